@@ -59,6 +59,22 @@ struct Rows
     }
 };
 
+// Rows, their titled model and a sort model over it, as a list sets them up.
+struct SortedRows
+{
+    Rows rows;
+    TitleModel source;
+    QRNBaseSortModel proxy;
+    explicit SortedRows(const QStringList& specs, const QStringList& headers = {"name"}, int checkColumn = 0)
+        : rows(specs)
+    {
+        source.setHeaderList(headers);
+        source.setCheckInColumn(checkColumn);
+        source.setDatas(&rows.array);
+        proxy.setSourceModel(&source);
+    }
+};
+
 QStringList visibleTitles(const QAbstractItemModel& m)
 {
     QStringList out;
@@ -332,12 +348,8 @@ void tst_ViewModels::sortFilters()
     QFETCH(QString, fixed);
     QFETCH(QStringList, visible);
 
-    Rows fixture(rows);
-    TitleModel source;
-    source.setHeaderList({"name"});
-    source.setDatas(&fixture.array);
-    QRNBaseSortModel proxy;
-    proxy.setSourceModel(&source);
+    SortedRows f(rows);
+    QRNBaseSortModel& proxy = f.proxy;
     QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
     proxy.setFilterIdSet(idSet);
     QCOMPARE(proxy.getFilterIdSet(), idSet);
@@ -353,12 +365,8 @@ void tst_ViewModels::sortFilters()
 
 void tst_ViewModels::sortStripesInVisibleOrder()
 {
-    Rows fixture({"a", "b:d", "c", "d", "e"});
-    TitleModel source;
-    source.setHeaderList({"name"});
-    source.setDatas(&fixture.array);
-    QRNBaseSortModel proxy;
-    proxy.setSourceModel(&source);
+    SortedRows f({"a", "b:d", "c", "d", "e"});
+    QRNBaseSortModel& proxy = f.proxy;
     const QColor even(10, 10, 10), odd(20, 20, 20), textOdd(1, 1, 1), textEven(2, 2, 2);
     proxy.setItemBgColor(even, odd);
     proxy.setItemTextColor(textOdd, textEven);
@@ -382,12 +390,8 @@ void tst_ViewModels::sortStripesInVisibleOrder()
 
 void tst_ViewModels::sortHoverTransparent()
 {
-    Rows fixture({"a", "b", "c"});
-    TitleModel source;
-    source.setHeaderList({"name"});
-    source.setDatas(&fixture.array);
-    QRNBaseSortModel proxy;
-    proxy.setSourceModel(&source);
+    SortedRows f({"a", "b", "c"});
+    QRNBaseSortModel& proxy = f.proxy;
     proxy.setItemBgColor(QColor(10, 10, 10), QColor(20, 20, 20));
     proxy.setHoverBgColor(QColor(0, 0, 0, 0), QColor(9, 9, 9, 0));
     proxy.setHoverRow(1);
@@ -397,13 +401,10 @@ void tst_ViewModels::sortHoverTransparent()
 
 void tst_ViewModels::sortCheckAllVisible()
 {
-    Rows fixture({"keep1", "hide1", "keep2:x", "hide2", "keep3"});
-    TitleModel source;
-    source.setHeaderList({"name", "other"});
-    source.setCheckInColumn(1); // the proxy's check column is 0 whatever the source says
-    source.setDatas(&fixture.array);
-    QRNBaseSortModel proxy;
-    proxy.setSourceModel(&source);
+    // The proxy's check column is 0 whatever the source's check column is.
+    SortedRows f({"keep1", "hide1", "keep2:x", "hide2", "keep3"}, {"name", "other"}, 1);
+    Rows& fixture = f.rows;
+    QRNBaseSortModel& proxy = f.proxy;
     QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
     proxy.setCustomFilterFixedString("keep");
     QSignalSpy aggregate(&proxy, &QRNBaseSortModel::itemCheckChange);
@@ -452,12 +453,8 @@ void tst_ViewModels::sortAggregate()
     QFETCH(QString, fixed);
     QFETCH(int, signalCount);
     QFETCH(int, state);
-    Rows fixture(rows);
-    TitleModel source;
-    source.setHeaderList({"name"});
-    source.setDatas(&fixture.array);
-    QRNBaseSortModel proxy;
-    proxy.setSourceModel(&source);
+    SortedRows f(rows);
+    QRNBaseSortModel& proxy = f.proxy;
     proxy.setFilterRegExp(QRegExp(fixed));
     QSignalSpy aggregate(&proxy, &QRNBaseSortModel::itemCheckChange);
     proxy.OnItemStateChange();
@@ -479,12 +476,8 @@ void tst_ViewModels::sortOrderIsText()
 {
     QFETCH(int, order);
     QFETCH(QStringList, expected);
-    Rows fixture({"9", "b", "10", "B", "2", "a"});
-    TitleModel source;
-    source.setHeaderList({"name"});
-    source.setDatas(&fixture.array);
-    QRNBaseSortModel proxy;
-    proxy.setSourceModel(&source);
+    SortedRows f({"9", "b", "10", "B", "2", "a"});
+    QRNBaseSortModel& proxy = f.proxy;
     QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy sorted(&proxy, &QRNBaseSortModel::emitSort);
     proxy.sort(0, Qt::SortOrder(order));
@@ -500,12 +493,8 @@ void tst_ViewModels::sortOrderIsText()
 
 void tst_ViewModels::sortFilterIdSetResetsOnce()
 {
-    Rows fixture({"a:fX", "b"});
-    TitleModel source;
-    source.setHeaderList({"name"});
-    source.setDatas(&fixture.array);
-    QRNBaseSortModel proxy;
-    proxy.setSourceModel(&source);
+    SortedRows f({"a:fX", "b"});
+    QRNBaseSortModel& proxy = f.proxy;
     QSignalSpy reset(&proxy, &QAbstractItemModel::modelReset);
     proxy.setFilterIdSet("X");
     proxy.setFilterIdSet("X");
