@@ -81,6 +81,24 @@ struct Record
     int b = 0;
 };
 
+// Both records name their members alike, one value or one list per type.
+template <typename T>
+void compareFields(const T& loaded, const T& saved)
+{
+    QCOMPARE(loaded.b, saved.b);
+    QCOMPARE(loaded.c, saved.c);
+    QCOMPARE(loaded.s, saved.s);
+    QCOMPARE(loaded.i, saved.i);
+    QCOMPARE(loaded.ll, saved.ll);
+    QCOMPARE(loaded.f, saved.f);
+    QCOMPARE(loaded.d, saved.d);
+    QCOMPARE(loaded.str, saved.str);
+    QCOMPARE(loaded.pt, saved.pt);
+    QCOMPARE(loaded.sz, saved.sz);
+    QCOMPARE(loaded.rc, saved.rc);
+    QCOMPARE(loaded.col, saved.col);
+}
+
 bool fillRecords(void* list, int count)
 {
     auto* records = static_cast<QList<Record*>*>(list);
@@ -179,19 +197,9 @@ void tst_CBaseSetting::roundTripsEveryType()
     CBaseSetting in;
     loaded.bindTo(in);
     QVERIFY(in.Load(file));
-    QCOMPARE(loaded.b, saved.b);
-    QCOMPARE(loaded.c, saved.c);
-    QCOMPARE(loaded.s, saved.s);
-    QCOMPARE(loaded.i, saved.i);
-    QCOMPARE(loaded.ll, saved.ll);
-    QCOMPARE(loaded.f, saved.f);
-    QCOMPARE(loaded.d, 0.123457);
-    QCOMPARE(loaded.str, saved.str);
-    QCOMPARE(loaded.pt, saved.pt);
-    QCOMPARE(loaded.sz, saved.sz);
-    QCOMPARE(loaded.rc, saved.rc);
-    QCOMPARE(loaded.col, saved.col);
     QVERIFY(readBytes(file).contains("<d>0.123457</d>"));
+    saved.d = 0.123457; // six significant digits
+    compareFields(loaded, saved);
 }
 
 void tst_CBaseSetting::roundTripsLists()
@@ -220,18 +228,7 @@ void tst_CBaseSetting::roundTripsLists()
     CBaseSetting in;
     loaded.bindTo(in);
     QVERIFY(in.Load(file));
-    QCOMPARE(loaded.b, saved.b);
-    QCOMPARE(loaded.c, saved.c);
-    QCOMPARE(loaded.s, saved.s);
-    QCOMPARE(loaded.i, saved.i);
-    QCOMPARE(loaded.ll, saved.ll);
-    QCOMPARE(loaded.f, saved.f);
-    QCOMPARE(loaded.d, saved.d);
-    QCOMPARE(loaded.str, saved.str);
-    QCOMPARE(loaded.pt, saved.pt);
-    QCOMPARE(loaded.sz, saved.sz);
-    QCOMPARE(loaded.rc, saved.rc);
-    QCOMPARE(loaded.col, saved.col);
+    compareFields(loaded, saved);
 }
 
 void tst_CBaseSetting::listLoadAppends()
