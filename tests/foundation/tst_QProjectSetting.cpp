@@ -42,13 +42,6 @@ private:
     bool* m_deleted;
 };
 
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
 // The program's start-up and normal exit in miniature: the record is handed to
 // the project settings, the frame fills the language and the version, the log
 // is open, and the process ends with all its objects still to be destroyed.

@@ -8,13 +8,6 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
 // Prints what a freshly made language list takes as its default language.
 int runChild(int argc, char** argv)
 {

@@ -8,13 +8,6 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
 const QByteArray kTs = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"de\">\n"
                        "<context><name>A</name>\n"
                        "  <message><location filename=\"../a.cpp\" line=\"3\"/><source>Cancel</source><translation type=\"unfinished\"></translation></message>\n"
