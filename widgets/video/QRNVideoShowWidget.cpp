@@ -375,6 +375,19 @@ void QRNVideoShowWidget::uploadYUV(Frame& frame)
 
 namespace {
 
+// Reads a shader's or program's log and drops it: nothing in the program shows it.
+void discardInfoLog(QOpenGLFunctions_2_0* gl, GLuint name,
+                    void (QOpenGLFunctions_2_0::*getParameter)(GLuint, GLenum, GLint*),
+                    void (QOpenGLFunctions_2_0::*getLog)(GLuint, GLsizei, GLsizei*, GLchar*))
+{
+    GLint length = 0;
+    (gl->*getParameter)(name, GL_INFO_LOG_LENGTH, &length);
+    if (length > 0) {
+        QByteArray log(length, '\0');
+        (gl->*getLog)(name, length, nullptr, log.data());
+    }
+}
+
 GLuint compileShader(QOpenGLFunctions_2_0* gl, GLenum kind, const char* source)
 {
     const GLuint shader = gl->glCreateShader(kind);
@@ -384,12 +397,7 @@ GLuint compileShader(QOpenGLFunctions_2_0* gl, GLenum kind, const char* source)
     gl->glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok == GL_TRUE)
         return shader;
-    GLint length = 0;
-    gl->glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    if (length > 0) {
-        QByteArray log(length, '\0');
-        gl->glGetShaderInfoLog(shader, length, nullptr, log.data());
-    }
+    discardInfoLog(gl, shader, &QOpenGLFunctions_2_0::glGetShaderiv, &QOpenGLFunctions_2_0::glGetShaderInfoLog);
     gl->glDeleteShader(shader);
     return 0;
 }
@@ -416,12 +424,8 @@ bool QRNVideoShowWidget::buildProgram()
     GLint ok = GL_FALSE;
     gl->glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        GLint length = 0;
-        gl->glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        if (length > 0) {
-            QByteArray log(length, '\0');
-            gl->glGetProgramInfoLog(program, length, nullptr, log.data());
-        }
+        discardInfoLog(gl, program, &QOpenGLFunctions_2_0::glGetProgramiv,
+                       &QOpenGLFunctions_2_0::glGetProgramInfoLog);
         gl->glDeleteProgram(program);
         gl->glDeleteShader(vertex);
         gl->glDeleteShader(fragment);
