@@ -1,14 +1,29 @@
 #include "platform/codec/DeviceList.h"
 
+#include "platform/audio-devices/AudioDeviceBackend.h"
+
 namespace codrava {
 
 namespace {
 
 std::mutex g_providerMutex;
 
+// Kind 2 lists the devices sound can be played to; any other kind lists them all.
+std::vector<std::string> systemDevices(int kind)
+{
+    QVector<platform::AudioDevice> devices;
+    std::vector<std::string> names;
+    if (!platform::AudioDeviceBackend::current().devices(devices))
+        return names;
+    for (const platform::AudioDevice& d : devices)
+        if (kind != 2 || d.outputStreams > 0)
+            names.push_back(d.name.toStdString());
+    return names;
+}
+
 DeviceList::Provider& provider()
 {
-    static DeviceList::Provider* p = new DeviceList::Provider([](int) { return std::vector<std::string>(); });
+    static DeviceList::Provider* p = new DeviceList::Provider(systemDevices);
     return *p;
 }
 
@@ -19,7 +34,7 @@ DeviceList::DeviceList(int kind) : CodecObject(kKind), m_kind(kind) {}
 void DeviceList::setProvider(Provider p)
 {
     std::lock_guard<std::mutex> lock(g_providerMutex);
-    provider() = p ? std::move(p) : Provider([](int) { return std::vector<std::string>(); });
+    provider() = p ? std::move(p) : Provider(systemDevices);
 }
 
 void DeviceList::refresh()

@@ -21,8 +21,7 @@ public:
     int count();
     const char* name(int index);
 
-    // Where the names come from: the platform's audio-device layer once it is
-    // linked in; until then an in-memory answer with no devices.
+    // Where the names come from; by default the platform's audio-device layer.
     static void setProvider(Provider provider);
 
 private:

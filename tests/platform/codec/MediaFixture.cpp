@@ -37,9 +37,9 @@ QJsonObject MediaFixture::probe(const QString& file)
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
 
-QJsonObject MediaFixture::firstStream(const QString& file, const QString& type)
+QJsonObject MediaFixture::firstStream(const QJsonObject& probe, const QString& type)
 {
-    for (const QJsonValue& s : probe(file).value("streams").toArray()) {
+    for (const QJsonValue& s : probe.value("streams").toArray()) {
         const QJsonObject o = s.toObject();
         if (o.value("codec_type").toString() == type && o.value("disposition").toObject().value("attached_pic").toInt() == 0)
             return o;

@@ -23,7 +23,8 @@ public:
 
     // ffprobe's format and streams sections.
     static QJsonObject probe(const QString& file);
-    static QJsonObject firstStream(const QString& file, const QString& type);
+    // The first stream of that type in a probe, covers left out.
+    static QJsonObject firstStream(const QJsonObject& probe, const QString& type);
     static double durationOf(const QString& file);
 
 private:

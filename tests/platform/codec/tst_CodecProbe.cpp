@@ -68,8 +68,8 @@ void tst_CodecProbe::probeMatchesFfprobe()
     const QString file = m_files.make(name, arguments);
     QVERIFY(!file.isEmpty());
     const QJsonObject probe = MediaFixture::probe(file);
-    const QJsonObject audio = MediaFixture::firstStream(file, "audio");
-    const QJsonObject video = MediaFixture::firstStream(file, "video");
+    const QJsonObject audio = MediaFixture::firstStream(probe, "audio");
+    const QJsonObject video = MediaFixture::firstStream(probe, "video");
 
     CodecInfo info = Info_Create(-1);
     QVERIFY(info);
@@ -143,20 +143,21 @@ void tst_CodecProbe::tagsAndCover()
 
 void tst_CodecProbe::decodePicture_data()
 {
-    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<int>("rotateTag");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("rotation");
     QTest::addColumn<int>("expectedWidth");
     QTest::addColumn<int>("expectedHeight");
-    QTest::newRow("own size") << QStringList() << 0 << 0 << 0 << 64 << 48;
-    QTest::newRow("scaled") << QStringList() << 32 << 24 << 0 << 32 << 24;
-    QTest::newRow("turned upright") << QStringList{"-metadata:s:v:0", "rotate=90"} << 0 << 0 << 270 << 48 << 64;
+    QTest::newRow("own size") << 0 << 0 << 0 << 0 << 64 << 48;
+    QTest::newRow("scaled") << 0 << 32 << 24 << 0 << 32 << 24;
+    // The tag turns the picture a quarter counter-clockwise for display.
+    QTest::newRow("turned upright") << 90 << 0 << 0 << 270 << 48 << 64;
 }
 
 void tst_CodecProbe::decodePicture()
 {
-    QFETCH(QStringList, extra);
+    QFETCH(int, rotateTag);
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(int, rotation);
@@ -164,10 +165,16 @@ void tst_CodecProbe::decodePicture()
     QFETCH(int, expectedHeight);
 
     // Left half red, right half green: the orientation shows in the pixels.
-    const QString file = m_files.make(QString("pic%1.mp4").arg(QTest::currentDataTag()).remove(' '), QStringList{
-        "-f", "lavfi", "-i", "color=c=red:size=64x48:rate=10:duration=1", "-f", "lavfi", "-i",
-        "color=c=lime:size=32x48:rate=10:duration=1", "-filter_complex", "[0][1]overlay=x=32", "-c:v", "libx264",
-        "-pix_fmt", "yuv444p"} + extra);
+    static QString plain;
+    if (plain.isEmpty()) {
+        plain = m_files.make("halves.mp4", {
+            "-f", "lavfi", "-i", "color=c=red:size=64x48:rate=10:duration=1", "-f", "lavfi", "-i",
+            "color=c=lime:size=32x48:rate=10:duration=1", "-filter_complex", "[0][1]overlay=x=32", "-c:v", "libx264",
+            "-pix_fmt", "yuv444p"});
+    }
+    QString file = plain;
+    if (rotateTag)
+        file = m_files.make("turned.mp4", {"-i", plain, "-c", "copy", "-metadata:s:v:0", QString("rotate=%1").arg(rotateTag)});
     QVERIFY(!file.isEmpty());
     CodecInfo info = Info_Create(-1);
     QCOMPARE(Info_OpenFile(info, file.toUtf8().constData()), 1);
@@ -188,10 +195,10 @@ void tst_CodecProbe::decodePicture()
         QVERIFY2(first[2] > 200 && first[1] < 60, "left is red");
         QVERIFY2(last[1] > 200 && last[2] < 60, "right is green");
     } else {
-        // Turned a quarter clockwise: red on top, green below.
-        QVERIFY2(first[2] > 200 && last[2] > 200, "top is red");
+        // Turned a quarter counter-clockwise: the right half on top, the left one below.
+        QVERIFY2(first[1] > 200 && last[1] > 200 && first[2] < 60, "top is green");
         const uint8_t* bottom = bytes + offset;
-        QVERIFY2(bottom[1] > 200 && bottom[2] < 60, "bottom is green");
+        QVERIFY2(bottom[2] > 200 && bottom[1] < 60, "bottom is red");
     }
     QCOMPARE(first[3], uint8_t(255));
     Info_ReleasePicture(info, picture);
