@@ -264,16 +264,9 @@ bool OutputMedia::openAudio(const OutputParams::Settings& s, const SourceFormat&
     if (s.sampleClass == 2 && (id == AV_CODEC_ID_FLAC || id == AV_CODEC_ID_ALAC) && c->sample_fmt == AV_SAMPLE_FMT_S32)
         c->bits_per_raw_sample = 24;
     applyAudioQuality(c, s.audioQuality);
-    if (codec->capabilities & AV_CODEC_CAP_EXPERIMENTAL)
-        c->strict_std_compliance = FF_COMPLIANCE_EXPERIMENTAL;
-    if (m_context->oformat->flags & AVFMT_GLOBALHEADER)
-        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(c, codec, nullptr) < 0)
+    m_audioStream = openEncoder(c);
+    if (!m_audioStream)
         return false;
-    m_audioStream = avformat_new_stream(m_context, nullptr);
-    if (!m_audioStream || avcodec_parameters_from_context(m_audioStream->codecpar, c) < 0)
-        return false;
-    m_audioStream->time_base = c->time_base;
     m_fifo = av_audio_fifo_alloc(c->sample_fmt, c->ch_layout.nb_channels, 8192);
     m_encodeFrame = av_frame_alloc();
     m_gain = s.volume / 100.0;
@@ -312,22 +305,30 @@ bool OutputMedia::openVideo(const OutputParams::Settings& s, const SourceFormat&
     if (s.videoProfile != -99)
         c->profile = s.videoProfile;
     applyVideoQuality(c, s.videoQuality);
-    if (codec->capabilities & AV_CODEC_CAP_EXPERIMENTAL)
-        c->strict_std_compliance = FF_COMPLIANCE_EXPERIMENTAL;
-    if (m_context->oformat->flags & AVFMT_GLOBALHEADER)
-        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(c, codec, nullptr) < 0)
+    m_videoStream = openEncoder(c);
+    if (!m_videoStream)
         return false;
-    m_videoStream = avformat_new_stream(m_context, nullptr);
-    if (!m_videoStream || avcodec_parameters_from_context(m_videoStream->codecpar, c) < 0)
-        return false;
-    m_videoStream->time_base = c->time_base;
     m_videoStream->avg_frame_rate = rate;
     m_videoStream->sample_aspect_ratio = c->sample_aspect_ratio;
     if (const unsigned tag = CodecIds::streamTag(s.videoCodec))
         m_videoStream->codecpar->codec_tag = tag;
     m_scaled = av_frame_alloc();
     return m_scaled != nullptr;
+}
+
+AVStream* OutputMedia::openEncoder(AVCodecContext* c)
+{
+    if (c->codec->capabilities & AV_CODEC_CAP_EXPERIMENTAL)
+        c->strict_std_compliance = FF_COMPLIANCE_EXPERIMENTAL;
+    if (m_context->oformat->flags & AVFMT_GLOBALHEADER)
+        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (avcodec_open2(c, c->codec, nullptr) < 0)
+        return nullptr;
+    AVStream* stream = avformat_new_stream(m_context, nullptr);
+    if (!stream || avcodec_parameters_from_context(stream->codecpar, c) < 0)
+        return nullptr;
+    stream->time_base = c->time_base;
+    return stream;
 }
 
 void OutputMedia::addChapters(const OutputParams::Settings& s)

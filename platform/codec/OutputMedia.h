@@ -55,6 +55,8 @@ public:
 private:
     bool openAudio(const OutputParams::Settings& s, const SourceFormat& src, AVCodecID id);
     bool openVideo(const OutputParams::Settings& s, const SourceFormat& src, AVCodecID id);
+    // Opens the configured encoder and gives it a stream of the output.
+    AVStream* openEncoder(AVCodecContext* encoder);
     bool encodeFifo(bool flush);
     bool sendAudio(AVFrame* frame);
     bool drain(AVCodecContext* encoder, AVStream* stream);
