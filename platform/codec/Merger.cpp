@@ -87,6 +87,11 @@ bool Merger::addFile(const std::string& source, int64_t start, int64_t duration,
         }
     }
     input->setRange(start, duration);
+    if (m_clips.empty() && !m_busy) {
+        // Progress is per clip: the new one starts at 0 from the moment it is added.
+        m_position = 0;
+        m_duration = input->duration();
+    }
     m_clips.push_back(Clip{std::move(input), start, duration});
     m_cv.notify_all();
     return true;
