@@ -1,0 +1,80 @@
+#include "analytics/QRNWebConfig.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+const char kGaCollectHost[] = "ga_collect_host";
+const char kGaMeasurementId[] = "ga_measurement_id";
+const char kGaApiSecret[] = "ga_api_secret";
+const char kProbeHost[] = "network_probe_host";
+const char kProbePort[] = "network_probe_port";
+
+QMutex s_lock;
+QHash<QString, QString> s_values;
+}
+
+QString QRNWebConfig::value(const QString& key, const QString& defaultValue)
+{
+    QMutexLocker locker(&s_lock);
+    return s_values.value(key, defaultValue);
+}
+
+void QRNWebConfig::setValue(const QString& key, const QString& value)
+{
+    QMutexLocker locker(&s_lock);
+    s_values.insert(key, value);
+}
+
+QString QRNWebConfig::gaCollectHost()
+{
+    return value(kGaCollectHost, QStringLiteral("www.google-analytics.com"));
+}
+
+void QRNWebConfig::setGaCollectHost(const QString& host)
+{
+    setValue(kGaCollectHost, host);
+}
+
+QString QRNWebConfig::gaMeasurementId()
+{
+    return value(kGaMeasurementId, QStringLiteral("G-M2QP7RDK4C"));
+}
+
+void QRNWebConfig::setGaMeasurementId(const QString& id)
+{
+    setValue(kGaMeasurementId, id);
+}
+
+QString QRNWebConfig::gaApiSecret()
+{
+    return value(kGaApiSecret, QStringLiteral("Rk3TzQ8wPbN1xYcV6mJd0L"));
+}
+
+void QRNWebConfig::setGaApiSecret(const QString& secret)
+{
+    setValue(kGaApiSecret, secret);
+}
+
+QString QRNWebConfig::networkProbeHost()
+{
+    return value(kProbeHost, QStringLiteral("www.example.com"));
+}
+
+void QRNWebConfig::setNetworkProbeHost(const QString& host)
+{
+    setValue(kProbeHost, host);
+}
+
+int QRNWebConfig::networkProbePort()
+{
+    bool ok = false;
+    const int port = value(kProbePort, QStringLiteral("443")).toInt(&ok);
+    return ok && port > 0 && port < 65536 ? port : 443;
+}
+
+void QRNWebConfig::setNetworkProbePort(int port)
+{
+    setValue(kProbePort, QString::number(port));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The addresses and keys of the program's web requests. Each is a per-user
+// setting whose default is the value the program shipped with; none is built
+// into a request.
+class QRNWebConfig
+{
+public:
+    // Host (with an optional ":port") of the analytics collection endpoint.
+    static QString gaCollectHost();
+    static void setGaCollectHost(const QString& host);
+
+    // Identifiers of the analytics property. Events are not sent while either is empty.
+    static QString gaMeasurementId();
+    static void setGaMeasurementId(const QString& id);
+    static QString gaApiSecret();
+    static void setGaApiSecret(const QString& secret);
+
+    // Where the network test connects to see whether the internet answers.
+    static QString networkProbeHost();
+    static void setNetworkProbeHost(const QString& host);
+    static int networkProbePort();
+    static void setNetworkProbePort(int port);
+
+private:
+    static QString value(const QString& key, const QString& defaultValue);
+    static void setValue(const QString& key, const QString& value);
+};

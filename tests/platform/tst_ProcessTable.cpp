@@ -1,0 +1,105 @@
+#include "platform/process-list/ProcessTable.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+using platform::FixedProcessTable;
+using platform::ProcessInfo;
+using platform::ProcessTable;
+using platform::ProcProcessTable;
+
+namespace {
+void addProcess(const QString& root, const QString& pid, const QByteArray& comm, const QString& exe = QString())
+{
+    QDir().mkpath(root + "/" + pid);
+    QFile file(root + "/" + pid + "/comm");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(comm);
+    file.close();
+    if (!exe.isEmpty())
+        QVERIFY(QFile::link(exe, root + "/" + pid + "/exe"));
+}
+} // namespace
+
+class TestProcessTable : public QObject {
+    Q_OBJECT
+private slots:
+    void readsAProcFolder();
+    void findsByExactName_data();
+    void findsByExactName();
+    void readsTheRunningSystem();
+    void installedTableIsCurrent();
+};
+
+void TestProcessTable::readsAProcFolder()
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    addProcess(root, "300", "capture-server\n", "/opt/sonavex/bin/capture-server");
+    addProcess(root, "12", "init\n");
+    addProcess(root, "self", "notaprocess\n");
+    addProcess(root, "-4", "negative\n");
+    QDir().mkpath(root + "/77"); // ended between listing and reading: no comm file
+    QVector<ProcessInfo> list;
+    QVERIFY(ProcProcessTable(root).processes(list));
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(0).pid, 12);
+    QCOMPARE(list.at(0).name, QString("init"));
+    QCOMPARE(list.at(0).executable, QString());
+    QCOMPARE(list.at(1).pid, 300);
+    QCOMPARE(list.at(1).name, QString("capture-server"));
+    QCOMPARE(list.at(1).executable, QString("/opt/sonavex/bin/capture-server"));
+
+    QVERIFY(!ProcProcessTable(root + "/missing").processes(list));
+    QVERIFY(list.isEmpty());
+}
+
+void TestProcessTable::findsByExactName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("pid");
+    QTest::newRow("first of two") << "audiod" << qint64(20);
+    QTest::newRow("prefix only") << "audio" << qint64(0);
+    QTest::newRow("case differs") << "AUDIOD" << qint64(0);
+    QTest::newRow("longer") << "audiod2x" << qint64(0);
+    QTest::newRow("empty") << "" << qint64(0);
+}
+
+void TestProcessTable::findsByExactName()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, pid);
+    FixedProcessTable table;
+    table.setProcesses({{5, "shell", ""}, {20, "audiod", ""}, {31, "audiod", ""}, {40, "audiod2", ""}});
+    QCOMPARE(table.findProcessIdByName(name), pid);
+    table.setFailing(true);
+    QCOMPARE(table.findProcessIdByName("audiod"), qint64(0));
+}
+
+void TestProcessTable::readsTheRunningSystem()
+{
+    QVector<ProcessInfo> list;
+    QVERIFY(ProcessTable::current().processes(list));
+    const qint64 own = getpid();
+    auto it = std::find_if(list.begin(), list.end(), [own](const ProcessInfo& p) { return p.pid == own; });
+    QVERIFY(it != list.end());
+    QCOMPARE(it->executable, QCoreApplication::applicationFilePath());
+    // The kernel keeps the first 15 bytes of a program's name.
+    QCOMPARE(it->name, QFileInfo(QCoreApplication::applicationFilePath()).fileName().left(15));
+}
+
+void TestProcessTable::installedTableIsCurrent()
+{
+    FixedProcessTable fake;
+    fake.setProcesses({{4242, "daemon", ""}});
+    ProcessTable* previous = ProcessTable::install(&fake);
+    QCOMPARE(ProcessTable::current().findProcessIdByName("daemon"), qint64(4242));
+    QCOMPARE(ProcessTable::install(previous), &fake);
+    QCOMPARE(ProcessTable::current().findProcessIdByName("daemon"), qint64(0));
+}
+
+QTEST_GUILESS_MAIN(TestProcessTable)
+#include "tst_ProcessTable.moc"
