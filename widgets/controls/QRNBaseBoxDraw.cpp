@@ -180,9 +180,7 @@ void QRNBaseBoxDraw::DrawCheckImage(QPainter& painter)
         return;
     QImage picture = *image;
     if (d->hasDisabledState) {
-        const int half = image->width() / 2;
-        picture = image->copy(d->button->isEnabled() ? 0 : half, 0, half, image->height());
-        picture.setDevicePixelRatio(2);
+        picture = QBaseImageDraw::statePicture(*image, d->button->isEnabled() ? 0 : 1, 2);
     }
     if (d->bgFillMode) {
         QBaseImageDraw::drawBtnImageBg(painter, d->button->rect(), picture, true);

@@ -13,14 +13,6 @@
 namespace {
 enum { StateNormal = 0, StateHover = 1, StatePressed = 2, StateDisabled = 3 };
 
-// Picture k of a four-state strip, as its own 2x image.
-QImage stripPicture(const QImage& strip, int k)
-{
-    const int w = strip.width() / 4;
-    QImage picture = strip.copy(k * w, 0, w, strip.height());
-    picture.setDevicePixelRatio(2);
-    return picture;
-}
 }
 
 struct QRNBaseButtonDraw::Private
@@ -380,7 +372,7 @@ void QRNBaseButtonDraw::paintEvent(QPaintEvent*)
 
 void QRNBaseButtonDraw::drawPicture(QPainter& painter, int picture)
 {
-    QBaseImageDraw::drawBtnImageBg(painter, d->button->rect(), stripPicture(*d->stateImage, picture), d->gridView);
+    QBaseImageDraw::drawBtnImageBg(painter, d->button->rect(), QBaseImageDraw::statePicture(*d->stateImage, picture), d->gridView);
 }
 
 void QRNBaseButtonDraw::DrawBackground(QPainter& painter)
@@ -440,7 +432,7 @@ void QRNBaseButtonDraw::DrawIcon(QPainter& painter)
             picture = StatePressed;
         else if (picture < 0 || picture > 3)
             picture = StateNormal;
-        image = stripPicture(*d->icon, picture);
+        image = QBaseImageDraw::statePicture(*d->icon, picture);
     }
     QRect& r = d->iconRect;
     const int w = r.width() > 0 ? r.width() : image.width() / 2;

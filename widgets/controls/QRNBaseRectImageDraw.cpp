@@ -11,13 +11,6 @@
 namespace {
 enum { StateNormal = 0, StateHover = 1, StatePressed = 2, StateDisabled = 3 };
 
-QImage stripPicture(const QImage& strip, int k)
-{
-    const int w = strip.width() / 4;
-    QImage picture = strip.copy(k * w, 0, w, strip.height());
-    picture.setDevicePixelRatio(2);
-    return picture;
-}
 }
 
 struct QRNBaseRectImageDraw::Private
@@ -286,7 +279,7 @@ void QRNBaseRectImageDraw::drawBackgroundImage(QPainter& painter)
         painter.drawImage(QPoint(0, 0), *d->backgroundImage);
         return;
     }
-    QBaseImageDraw::drawBtnImageBg(painter, area, stripPicture(*d->backgroundImage, picture), true);
+    QBaseImageDraw::drawBtnImageBg(painter, area, QBaseImageDraw::statePicture(*d->backgroundImage, picture), true);
 }
 
 void QRNBaseRectImageDraw::drawIcon(QPainter& painter)
@@ -302,7 +295,7 @@ void QRNBaseRectImageDraw::drawIcon(QPainter& painter)
             picture = StatePressed;
         else if (picture < 0 || picture > 3)
             picture = StateNormal;
-        image = stripPicture(*d->icon, picture);
+        image = QBaseImageDraw::statePicture(*d->icon, picture);
     }
     QRect& r = d->iconRect;
     const int w = r.width() != 0 ? r.width() : image.width() / 2;

@@ -62,6 +62,14 @@ void QBaseImageDraw::drawBtnImageBg(QPainter& painter, const QRect& target, cons
     }
 }
 
+QImage QBaseImageDraw::statePicture(const QImage& strip, int k, int count)
+{
+    const int w = strip.width() / count;
+    QImage picture = strip.copy(k * w, 0, w, strip.height());
+    picture.setDevicePixelRatio(2);
+    return picture;
+}
+
 QPainterPath QBaseImageDraw::GetRoundedRectanglePath(const QRectF& rect, double radius)
 {
     const double x = rect.x(), y = rect.y(), w = rect.width(), h = rect.height();

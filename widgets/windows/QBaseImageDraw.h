@@ -19,6 +19,8 @@ public:
     static void drawPixmap(QPainter& painter, const QRect& target, const QRect& source, const QPixmap& pixmap);
     // The whole image over the target, as a nine-part grid whose corners keep their size, or stretched.
     static void drawBtnImageBg(QPainter& painter, const QRect& target, const QImage& image, bool nineGrid);
+    // Picture k of a strip of count equal pictures side by side, as its own 2x image.
+    static QImage statePicture(const QImage& strip, int k, int count = 4);
     static QPainterPath GetRoundedRectanglePath(const QRectF& rect, double radius);
     static QImage createImage(const QRect& rect, int radius, int penWidth, const QColor& penColor,
                               const QColor& cornerColor, const QColor& fillColor, bool clearCorners);
