@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 using StripImages::near;

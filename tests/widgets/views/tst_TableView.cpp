@@ -12,6 +12,7 @@
 #include "widgets/views/QRNTableView.h"
 
 #include <QtTest>
+#include <QToolTip>
 
 #include <memory>
 

@@ -8,6 +8,7 @@
 #include "widgets/views/QRNStyleProgress.h"
 
 #include <QtTest>
+#include <QToolTip>
 
 #include <memory>
 

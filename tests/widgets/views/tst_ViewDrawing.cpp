@@ -4,6 +4,8 @@
 
 #include <QStandardItemModel>
 #include <QtTest>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 namespace {
 const QColor kCanvas(250, 250, 250), kItem(35, 35, 35);
