@@ -85,13 +85,10 @@ int MMCLogFile::MakeHeader(char* buffer)
 bool MMCLogFile::Log(const char* format, ...)
 {
     Lock();
-    int length = MakeHeader(m_buffer);
     va_list args;
     va_start(args, format);
-    const int text = std::vsnprintf(m_buffer + length, size_t(kBufferSize - length), format, args);
+    const int length = FormatLine(format, args);
     va_end(args);
-    if (text > 0)
-        length = text < kBufferSize - length ? length + text : kBufferSize - 1;
     if (m_file)
         Write(m_buffer, length);
     else
@@ -119,6 +116,15 @@ bool MMCLogFile::Write(const char* data, int length)
     if (m_flush)
         std::fflush(m_file);
     return true;
+}
+
+int MMCLogFile::FormatLine(const char* format, va_list args)
+{
+    const int header = MakeHeader(m_buffer);
+    const int text = std::vsnprintf(m_buffer + header, size_t(kBufferSize - header), format, args);
+    if (text <= 0)
+        return header;
+    return text < kBufferSize - header ? header + text : kBufferSize - 1;
 }
 
 char* MMCLogFile::buffer()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <pthread.h>
+#include <cstdarg>
 #include <cstdio>
 
 // The one diagnostic log file: every line is built in one shared buffer and
@@ -21,6 +22,9 @@ public:
     int MakeHeader(char* buffer);
     bool Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool Write(const char* data, int length);
+    // Header and formatted text into the shared buffer, cut at its end; the length.
+    // Called with the lock held.
+    int FormatLine(const char* format, va_list args);
 
     // The shared line buffer; only the holder of the lock may use it.
     static char* buffer();

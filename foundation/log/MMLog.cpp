@@ -67,13 +67,10 @@ void MMLog(const char* format, ...)
     LogFile.Lock();
     char* buffer = MMCLogFile::buffer();
     const int size = MMCLogFile::kBufferSize;
-    int length = LogFile.MakeHeader(buffer);
     va_list args;
     va_start(args, format);
-    const int text = std::vsnprintf(buffer + length, size_t(size - length), format, args);
+    int length = LogFile.FormatLine(format, args);
     va_end(args);
-    if (text > 0)
-        length = text < size - length ? length + text : size - 1;
     if (length > 0 && buffer[length - 1] != '\n' && length + 2 <= size) {
         buffer[length++] = '\n';
         buffer[length] = '\0';
