@@ -10,8 +10,9 @@ namespace {
 constexpr size_t kDeviceNameSize = 256;
 constexpr const char *kVirtualDevice = "Aurivox";
 
-// Called on the GUI thread only.
-std::unique_ptr<MMCaptureClientController> currentClient;
+// Called on the GUI thread only. A plain pointer: a client still open at exit is not ended by a
+// static destructor, which could run after the socket threads are gone.
+MMCaptureClientController *currentClient = nullptr;
 bool switched = false;
 char savedDeviceName[kDeviceNameSize] = {};
 
@@ -21,7 +22,7 @@ bool MMCapture_Begin(MMCaptureClientDelegate *delegate, bool switchOutput)
 {
     if (!delegate || currentClient)
         return false;
-    currentClient = std::make_unique<MMCaptureClientController>(0, delegate);
+    currentClient = new MMCaptureClientController(0, delegate);
     if (switchOutput) {
         switched = setDefaultOutputDevice(kVirtualDevice, savedDeviceName);
         if (!switched)
@@ -34,7 +35,10 @@ bool MMCapture_End()
 {
     if (!currentClient)
         return false;
-    currentClient.reset();
+    // Closing reports CCDisconnected to the delegate, which may call in here again.
+    MMCaptureClientController *client = currentClient;
+    currentClient = nullptr;
+    delete client;
     if (switched) {
         setDefaultOutputDevice(savedDeviceName, nullptr);
         switched = false;

@@ -1,9 +1,9 @@
 #include "capture/client/MMiTunesController.h"
 
 #include "foundation/log/MMLog.h"
+#include "foundation/platform/MMComUtils.h"
 #include "platform/audio-devices/AudioDeviceBackend.h"
 #include "platform/audio-plugins/AudioPlugInFolder.h"
-#include "platform/bundles/Bundle.h"
 #include "platform/privileged-launcher/PrivilegedTask.h"
 #include "platform/process-list/ProcessTable.h"
 
@@ -38,26 +38,12 @@ bool deviceById(quint32 deviceId, platform::AudioDevice &found)
     return false;
 }
 
-bool folderExists(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo(path).isDir();
-}
-
-// Major, minor and bug-fix numbers of a package's bundle version; missing parts count as 0.
-void packageVersion(const QString &path, int &major, int &minor, int &bugfix)
-{
-    major = minor = bugfix = 0;
-    const QStringList parts = platform::Bundle(path).version().split(QLatin1Char('.'));
-    int *fields[] = {&major, &minor, &bugfix};
-    for (int i = 0; i < 3 && i < parts.size(); ++i)
-        *fields[i] = parts.at(i).toInt();
-}
-
 bool sameVersion(const QString &carried, const QString &installed)
 {
-    int carriedParts[3], installedParts[3];
-    packageVersion(carried, carriedParts[0], carriedParts[1], carriedParts[2]);
-    packageVersion(installed, installedParts[0], installedParts[1], installedParts[2]);
+    int carriedParts[3] = {0, 0, 0};
+    int installedParts[3] = {0, 0, 0};
+    MMComUtils::applicationVersion(carried, &carriedParts[0], &carriedParts[1], &carriedParts[2]);
+    MMComUtils::applicationVersion(installed, &installedParts[0], &installedParts[1], &installedParts[2]);
     return std::equal(carriedParts, carriedParts + 3, installedParts);
 }
 
@@ -134,8 +120,8 @@ void MMiTunesController::installAudioDriverWithPath(const QString &driverPath)
     const QFileInfo carried(driverPath);
     const QString installed = platform::AudioPlugInFolder::path() + QLatin1Char('/') + carried.fileName();
     const QString deviceName = carried.completeBaseName();
-    const bool haveCarried = folderExists(driverPath);
-    const bool upToDate = !haveCarried || (folderExists(installed) && sameVersion(driverPath, installed));
+    const bool haveCarried = MMComUtils::checkIsExistsDir(driverPath);
+    const bool upToDate = !haveCarried || (MMComUtils::checkIsExistsDir(installed) && sameVersion(driverPath, installed));
     const bool present = findAudioDeviceByName(deviceName);
     if (upToDate && present)
         return;
