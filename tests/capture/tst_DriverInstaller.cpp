@@ -7,6 +7,7 @@
 #include "platform/process-list/ProcessTable.h"
 
 #include <QtTest>
+#include <unistd.h>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
 #include "platform/audio-plugins/AudioPlugInFolder.h"
 #include "platform/audio-plugins/CaptureDeviceBackend.h"
-#include "platform/process-list/ProcessTable.h"
+#include "platform/process-list/FixedProcessTable.h"
 
 #include <QtTest>
 
