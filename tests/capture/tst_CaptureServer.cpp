@@ -2,6 +2,13 @@
 
 #include "capture/client/MMCapture.h"
 #include "capture/client/MMCaptureClientController.h"
+#include "capture/client/MMiTunesController.h"
+#include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
+#include "platform/audio-plugins/AudioPlugInFolder.h"
+#include "platform/audio-plugins/CaptureDeviceBackend.h"
+#include "platform/privileged-launcher/PrivilegedTask.h"
+
+#include <csignal>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -111,6 +118,7 @@ private slots:
     void serverDiesMidSegment_data();
     void serverDiesMidSegment();
     void beginFindsServerOnLastPort();
+    void installerStartsTheServer();
 };
 
 void tst_CaptureServer::segmentArrivesExactly_data()
@@ -276,6 +284,55 @@ void tst_CaptureServer::beginFindsServerOnLastPort()
     ServerProcess first;
     QVERIFY(first.start({"--once"}));
     QCOMPARE(first.port, quint16(13035));
+}
+
+void tst_CaptureServer::installerStartsTheServer()
+{
+    if (!channelPortsFree() || MMiTunesController::coreAudioDaemonPid() != 0)
+        QSKIP("a capture server already runs on this machine");
+    QTemporaryDir dir;
+    const QString plugins = dir.filePath(QStringLiteral("Plug-Ins/HAL"));
+    const QString pidFile = plugins + QStringLiteral("/.aurivox-server.pid");
+    platform::AudioPlugInFolder::setPath(plugins);
+    platform::InMemoryAudioDeviceBackend system;
+    platform::CaptureDeviceBackend devices(&system);
+    platform::AudioDeviceBackend::install(&devices);
+    auto stopServer = [&pidFile] {
+        QFile file(pidFile);
+        if (file.open(QIODevice::ReadOnly))
+            ::kill(pid_t(file.readAll().trimmed().toInt()), SIGTERM);
+    };
+    auto cleanup = qScopeGuard([&] {
+        stopServer();
+        platform::AudioDeviceBackend::install(nullptr);
+        platform::AudioPlugInFolder::setPath(QString());
+    });
+
+    // The carried package as the program ships it; the plug-in folder is ours, so no password.
+    const QString package = qEnvironmentVariable("SONAVEX_BUNDLE_DIR") + QStringLiteral("/Resources/driver/Aurivox.driver");
+    QVERIFY(!MMiTunesController::findAudioDeviceByName(QStringLiteral("Aurivox")));
+    MMiTunesController::installAudioDriverWithPath(package);
+    const quint32 pid = MMiTunesController::coreAudioDaemonPid();
+    QVERIFY(pid != 0);
+    QVERIFY(MMiTunesController::findAudioDeviceByName(QStringLiteral("Aurivox")));
+    QVERIFY(QFileInfo(plugins + QStringLiteral("/Aurivox.driver/Contents/MacOS/aurivox-server")).isExecutable());
+    QVERIFY(QFileInfo::exists(plugins + QStringLiteral("/Aurivox.driver/Contents/Info.plist")));
+
+    // Up to date and present: nothing runs again.
+    MMiTunesController::installAudioDriverWithPath(package);
+    QCOMPARE(MMiTunesController::coreAudioDaemonPid(), pid);
+
+    // The installed server is the device's: the recorder switches to it and connects.
+    CaptureEventLog log;
+    QVERIFY(MMCapture_Begin(&log, true));
+    QCOMPARE(devices.defaultDevice(platform::AudioDirection::Output), platform::CaptureDeviceBackend::DeviceId);
+    QTest::qWait(200);
+    QVERIFY(MMCapture_End());
+    QCOMPARE(log.lines(), QStringList{"disconnected"});
+
+    stopServer();
+    QTRY_COMPARE(MMiTunesController::coreAudioDaemonPid(), 0u);
+    QVERIFY(!MMiTunesController::findAudioDeviceByName(QStringLiteral("Aurivox")));
 }
 
 QTEST_GUILESS_MAIN(tst_CaptureServer)
