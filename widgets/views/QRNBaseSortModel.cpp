@@ -1,0 +1,165 @@
+#include "widgets/views/QRNBaseSortModel.h"
+
+#include "widgets/views/IBaseChunk.h"
+#include "widgets/views/QBaseDetailsModel.h"
+
+#include <QBrush>
+
+QRNBaseSortModel::QRNBaseSortModel(QObject* parent)
+    : QSortFilterProxyModel(parent)
+{
+}
+
+void QRNBaseSortModel::setFilterIdSet(const QString& ids)
+{
+    if (ids == m_strFilterIdSet)
+        return;
+    beginResetModel();
+    m_strFilterIdSet = ids;
+    endResetModel();
+}
+
+QString QRNBaseSortModel::getFilterIdSet() const { return m_strFilterIdSet; }
+
+void QRNBaseSortModel::setDeleteFilter(FilterDeleteMode mode)
+{
+    if (mode == m_eDeleteFilter)
+        return;
+    beginResetModel();
+    m_eDeleteFilter = mode;
+    endResetModel();
+}
+
+bool QRNBaseSortModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    if (m_eDeleteFilter == FilterDeleteNone && m_strFilterIdSet.isEmpty())
+        return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+    const QAbstractItemModel* source = sourceModel();
+    IBaseChunk* chunk = source ? QBaseDetailsModel::chunkFromIndex(source->index(sourceRow, 0, sourceParent)) : nullptr;
+    if (!chunk)
+        return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+    if (m_eDeleteFilter == FilterDeleteHide && chunk->isDeleted())
+        return false;
+    if (m_eDeleteFilter == FilterDeleteOnly && !chunk->isDeleted())
+        return false;
+    if (!m_strFilterIdSet.isEmpty()) {
+        const std::string id = chunk->GetFilterId();
+        if (!id.empty()
+            && m_strFilterIdSet.contains(QString::fromLatin1(id.data(), int(id.size())), Qt::CaseSensitive))
+            return false;
+    }
+    return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+}
+
+bool QRNBaseSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    if (!left.isValid() || !right.isValid())
+        return false;
+    // Text order on purpose: numbers compare as text, so "10" sorts before "9".
+    const QString a = left.data(sortRole()).toString();
+    const QString b = right.data(sortRole()).toString();
+    return QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
+void QRNBaseSortModel::sort(int column, Qt::SortOrder order)
+{
+    QSortFilterProxyModel::sort(column, order);
+    emit emitSort(column, order);
+}
+
+QVariant QRNBaseSortModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    const int row = index.row();
+    if (role == Qt::BackgroundRole) {
+        if (row == m_nHoverRow && m_clrHoverBg.alpha() != 0)
+            return QBrush(m_clrHoverBg);
+        return QBrush(row % 2 ? m_clrItemBgOdd : m_clrItemBgEven);
+    }
+    if (role == Qt::ForegroundRole) {
+        IBaseChunk* chunk = QBaseDetailsModel::chunkFromIndex(mapToSource(index));
+        if (chunk && chunk->isDeleted())
+            return QBrush(m_clrItemDeleteText);
+        if (row == m_nHoverRow && m_clrHoverText.alpha() != 0)
+            return QBrush(m_clrHoverText);
+        return QBrush(row % 2 ? m_clrItemTextOdd : m_clrItemTextEven);
+    }
+    return QSortFilterProxyModel::data(index, role);
+}
+
+bool QRNBaseSortModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.column() != 0 || (role != Qt::CheckStateRole && role != Qt::UserRole))
+        return QSortFilterProxyModel::setData(index, value, role);
+    IBaseChunk* chunk = QBaseDetailsModel::chunkFromIndex(mapToSource(index));
+    if (chunk && chunk->getCheckEnable()) {
+        chunk->SetCheck(value.toInt());
+        emit dataChanged(index, index);
+    }
+    return true;
+}
+
+IBaseChunk* QRNBaseSortModel::chunkForProxyRow(int row) const
+{
+    return QBaseDetailsModel::chunkFromIndex(mapToSource(index(row, 0)));
+}
+
+int QRNBaseSortModel::getItemChangeState() const
+{
+    const int rows = rowCount();
+    if (rows == 0)
+        return 0;
+    int checked = 0;
+    for (int i = 0; i < rows; ++i) {
+        IBaseChunk* chunk = chunkForProxyRow(i);
+        if (chunk && chunk->GetCheck() != 0)
+            ++checked;
+    }
+    if (checked == rows)
+        return 2;
+    return checked == 0 ? 0 : 1;
+}
+
+void QRNBaseSortModel::OnItemStateChange()
+{
+    if (rowCount() == 0)
+        return;
+    emit itemCheckChange(getItemChangeState());
+}
+
+void QRNBaseSortModel::setAllItemCheck(int state)
+{
+    for (int i = 0; i < rowCount(); ++i)
+        setData(index(i, 0), state, Qt::CheckStateRole);
+}
+
+void QRNBaseSortModel::setAllItemCheck(bool checked) { setAllItemCheck(checked ? 2 : 0); }
+
+void QRNBaseSortModel::itemCheckStateChanged(const QModelIndex& index, int state)
+{
+    if (!index.isValid())
+        return;
+    setData(index, state, Qt::CheckStateRole);
+    OnItemStateChange();
+}
+
+void QRNBaseSortModel::setCustomFilterFixedString(const QString& text)
+{
+    setFilterFixedString(text);
+    OnItemStateChange();
+}
+
+void QRNBaseSortModel::setFilterRegExp(const QRegExp& regExp)
+{
+    QSortFilterProxyModel::setFilterRegExp(regExp);
+    OnItemStateChange();
+}
+
+void QRNBaseSortModel::refreshCheckState() { OnItemStateChange(); }
+
+void QRNBaseSortModel::refreshIndex(const QModelIndex& index)
+{
+    if (index.isValid())
+        emit dataChanged(index, index);
+}

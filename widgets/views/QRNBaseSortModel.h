@@ -1,0 +1,52 @@
+#pragma once
+
+#include "widgets/views/QRNViewModelDrawAttribute.h"
+
+#include <QRegExp>
+#include <QSortFilterProxyModel>
+
+class IBaseChunk;
+
+// The proxy of every sortable or filterable list: adds hiding by filter id and by the deleted
+// flag, stripes counted in visible order and check-all over the visible rows.
+class QRNBaseSortModel : public QSortFilterProxyModel, public QRNViewModelDrawAttribute
+{
+    Q_OBJECT
+public:
+    enum FilterDeleteMode { FilterDeleteNone = 0, FilterDeleteOnly = 1, FilterDeleteHide = 2 };
+
+    explicit QRNBaseSortModel(QObject* parent = nullptr);
+
+    virtual void setFilterIdSet(const QString& ids);
+    virtual QString getFilterIdSet() const;
+    virtual void OnItemStateChange();
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    void setDeleteFilter(FilterDeleteMode mode);
+    void refreshIndex(const QModelIndex& index);
+    void refreshCheckState();
+    void setFilterRegExp(const QRegExp& regExp);
+    int getItemChangeState() const;
+
+signals:
+    void emitSort(int column, Qt::SortOrder order);
+    void itemCheckChange(int state);
+
+public slots:
+    void setCustomFilterFixedString(const QString& text);
+    virtual void setAllItemCheck(bool checked);
+    virtual void setAllItemCheck(int state);
+    virtual void itemCheckStateChanged(const QModelIndex& index, int state);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+    IBaseChunk* chunkForProxyRow(int row) const;
+
+    QString m_strFilterIdSet;
+    FilterDeleteMode m_eDeleteFilter = FilterDeleteNone;
+};
