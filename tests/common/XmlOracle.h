@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFile>
+#include <QTest>
 #include <QProcess>
 #include <QString>
 
@@ -23,4 +24,12 @@ inline QByteArray readBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes a fixture file made by the test.
+inline void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(content), qint64(content.size()));
 }

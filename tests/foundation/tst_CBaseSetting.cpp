@@ -107,13 +107,6 @@ bool fillRecords(void* list, int count)
     return true;
 }
 
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
 } // namespace
 
 class tst_CBaseSetting : public QObject
