@@ -26,11 +26,11 @@ LocalWebServer::LocalWebServer(const QString& logPath, const QString& root, cons
         arguments << "--cert" << cert << "--key" << key;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start("python3", arguments);
-    if (!m_process.waitForStarted(10000))
+    if (!m_process.waitForStarted(30000))
         return;
     QElapsedTimer clock;
     clock.start();
-    while (!m_process.canReadLine() && clock.elapsed() < 10000)
+    while (!m_process.canReadLine() && clock.elapsed() < 60000)
         m_process.waitForReadyRead(200);
     const QByteArray line = m_process.readLine().trimmed();
     if (line.startsWith("PORT "))
