@@ -1,6 +1,7 @@
 #include "widgets/controls/QRNDateTimeEdit.h"
 
 #include "widgets/controls/QRNBaseButton.h"
+#include "widgets/controls/QRNShortMargins.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -17,10 +18,8 @@ struct QRNDateTimeEdit::Private
 {
     QRNBaseButton* upButton = nullptr;
     QRNBaseButton* downButton = nullptr;
-    qint16 left = -1;
-    qint16 top = 0;
-    qint16 right = 0;
-    qint16 bottom = 0;
+    // A negative left margin puts the buttons against the right margin.
+    QRNShortMargins margins{-1, 0, 0, 0};
     bool btnNaturalSize = true;
     int repeatTimerId = 0;
     bool repeatUp = true;
@@ -88,10 +87,7 @@ void QRNDateTimeEdit::setUpAndDownBtnImage(const QString& upPath, const QString&
 
 void QRNDateTimeEdit::setBtnMargins(int left, int top, int right, int bottom)
 {
-    d->left = qint16(left);
-    d->top = qint16(top);
-    d->right = qint16(right);
-    d->bottom = qint16(bottom);
+    d->margins.set(left, top, right, bottom);
     update();
     updateGeometry();
 }
@@ -125,10 +121,11 @@ void QRNDateTimeEdit::resetBtnLocation()
     const int W = width();
     const int H = height();
     const int upWidth = d->upButton ? d->upButton->width() : 0;
-    // A negative left margin puts the buttons against the right margin; the result is kept.
-    if (d->left < 0)
-        d->left = qint16(W - upWidth - d->right);
-    const int l = d->left, t = d->top, r = d->right, b = d->bottom;
+    // The computed left margin is kept, so later resizes leave the buttons where they are.
+    QRNShortMargins& m = d->margins;
+    if (m.left < 0)
+        m.left = qint16(W - upWidth - m.right);
+    const int l = m.left, t = m.top, r = m.right, b = m.bottom;
 
     if (d->btnNaturalSize) {
         if (d->upButton)

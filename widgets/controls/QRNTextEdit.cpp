@@ -1,6 +1,7 @@
 #include "widgets/controls/QRNTextEdit.h"
 
 #include "widgets/controls/QRNBaseTextEdit.h"
+#include "widgets/controls/QRNShortMargins.h"
 
 namespace {
 const char* const kTransparentEdit = "QTextEdit {background-color:transparent;border:none}";
@@ -8,10 +9,7 @@ const char* const kTransparentEdit = "QTextEdit {background-color:transparent;bo
 
 struct QRNTextEdit::Private
 {
-    qint16 left = 0;
-    qint16 top = 0;
-    qint16 right = 0;
-    qint16 bottom = 0;
+    QRNShortMargins margins;
     QRNBaseTextEdit* textEdit = nullptr;
 };
 
@@ -56,10 +54,7 @@ bool QRNTextEdit::setBackgroundImage(const QString& path)
 
 void QRNTextEdit::setEditMargins(int left, int top, int right, int bottom)
 {
-    d->left = qint16(left);
-    d->top = qint16(top);
-    d->right = qint16(right);
-    d->bottom = qint16(bottom);
+    d->margins.set(left, top, right, bottom);
     update();
     updateGeometry();
 }
@@ -97,8 +92,8 @@ void QRNTextEdit::resetEditRect()
 {
     if (!d->textEdit)
         return;
-    d->textEdit->setGeometry(QRect(QPoint(d->left, d->top),
-                                   QPoint(width() - 1 - d->right, height() - 1 - d->bottom)));
+    const QRNShortMargins& m = d->margins;
+    d->textEdit->setGeometry(QRect(QPoint(m.left, m.top), QPoint(width() - 1 - m.right, height() - 1 - m.bottom)));
 }
 
 bool QRNTextEdit::drawHaveFocus()
