@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing the recorder needs.
 # Idempotent: when everything is present it does nothing and prints nothing.
+# --bench also installs what the benchmarks compare against (never needed for tests).
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,10 @@ packages=(
   libxml2-utils ffmpeg python3 python3-mutagen vorbis-tools flac openssl
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
 )
+
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(libtag1-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,356 @@
+#include "tags/id3v2/Id3v2TagHandler.h"
+
+#include "tags/fields/TagFieldSet.h"
+#include "tags/stream/ITagStream.h"
+#include "tags/stream/TagBytes.h"
+#include "tags/stream/TagRegion.h"
+
+#include <cstring>
+#include <strings.h>
+
+using namespace tagbytes;
+
+namespace {
+
+constexpr int32_t kMaxValue = 8 * 1024 * 1024;
+
+struct FrameName
+{
+    int32_t id;
+    const char* v3;
+    const char* v2;
+};
+
+const FrameName kFrames[] = {
+    {TagFieldTitle, "TIT2", "TT2"},     {TagFieldArtist, "TPE1", "TP1"},
+    {TagFieldAlbum, "TALB", "TAL"},     {TagFieldGenre, "TCON", "TCO"},
+    {TagFieldYear, "TYER", "TYE"},      {TagFieldTrack, "TRCK", "TRK"},
+    {TagFieldComment, "COMM", "COM"},   {TagFieldCopyright, "TCOP", "TCR"},
+    {TagFieldLyrics, "USLT", "ULT"},    {TagFieldPicture, "APIC", "PIC"},
+    {TagFieldAlbumArtist, "TPE2", "TP2"}, {TagFieldComposer, "TCOM", "TCM"},
+    {TagFieldDisc, "TPOS", "TPA"},
+};
+
+enum class FrameKind { Text, Comment, Picture, Object };
+
+bool mapFrame(const char* name, int version, int32_t* id, FrameKind* kind)
+{
+    const size_t len = version <= 2 ? 3 : 4;
+    for (const FrameName& f : kFrames) {
+        if (std::memcmp(name, version <= 2 ? f.v2 : f.v3, len) == 0) {
+            *id = f.id;
+            *kind = f.id == TagFieldComment || f.id == TagFieldLyrics ? FrameKind::Comment
+                : f.id == TagFieldPicture ? FrameKind::Picture : FrameKind::Text;
+            return true;
+        }
+    }
+    *id = TagFieldPicture;
+    *kind = FrameKind::Object;
+    if (std::memcmp(name, version <= 2 ? "GEO" : "GEOB", len) == 0)
+        return true;
+    if (version > 2 && std::memcmp(name, "TDRC", 4) == 0) {
+        *id = TagFieldYear;
+        *kind = FrameKind::Text;
+        return true;
+    }
+    return false;
+}
+
+// Undoes unsynchronisation: every FF 00 pair stands for FF.
+std::string resync(const uint8_t* p, size_t n)
+{
+    std::string out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        out += char(p[i]);
+        if (p[i] == 0xFF && i + 1 < n && p[i + 1] == 0)
+            ++i;
+    }
+    return out;
+}
+
+// Skips a string ended by a zero unit; returns the position behind it.
+size_t skipString(const uint8_t* p, size_t pos, size_t end, int encoding)
+{
+    const size_t unit = encoding == 1 || encoding == 2 ? 2 : 1;
+    while (pos + unit <= end) {
+        const bool zero = unit == 1 ? p[pos] == 0 : (p[pos] == 0 && p[pos + 1] == 0);
+        pos += unit;
+        if (zero)
+            return pos;
+    }
+    return end;
+}
+
+void addText(TagFieldSet* set, int32_t slot, int32_t id, int encodingByte, const uint8_t* p, size_t n)
+{
+    if (n < 1 || n > size_t(kMaxValue))
+        return;
+    int32_t encoding;
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
+        encoding = TagFieldSet::Utf8;
+        p += 3;
+        n -= 3;
+    } else if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
+        encoding = TagFieldSet::Utf16BE;
+        p += 2;
+        n -= 2;
+    } else if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+        encoding = TagFieldSet::Utf16LE;
+        p += 2;
+        n -= 2;
+    } else {
+        switch (encodingByte) {
+        case 0: encoding = TagFieldSet::Legacy8Bit; break;
+        case 2: encoding = TagFieldSet::Utf16BE; break;
+        case 3: encoding = TagFieldSet::Utf8; break;
+        default: encoding = TagFieldSet::Undecided8Bit; break;
+        }
+    }
+    set->AddText(slot, id, encoding, p, int32_t(n));
+}
+
+void readFrame(TagFieldSet* set, int32_t slot, int version, int32_t id, FrameKind kind, const uint8_t* p, size_t n)
+{
+    if (n < 1)
+        return;
+    const int enc = p[0];
+    size_t pos = 1;
+    switch (kind) {
+    case FrameKind::Text:
+        addText(set, slot, id, enc, p + pos, n - pos);
+        return;
+    case FrameKind::Comment:
+        if (n - pos < 3)
+            return;
+        pos = skipString(p, pos + 3, n, enc);
+        addText(set, slot, id, enc, p + pos, n - pos);
+        return;
+    case FrameKind::Picture:
+        if (version <= 2) {
+            if (n - pos < 4)
+                return;
+            pos += 4; // image format and picture type
+        } else {
+            const void* zero = std::memchr(p + pos, 0, n - pos);
+            if (!zero)
+                return;
+            pos = size_t(static_cast<const uint8_t*>(zero) - p) + 1;
+            if (pos >= n)
+                return;
+            pos += 1; // picture type
+        }
+        pos = skipString(p, pos, n, enc);
+        break;
+    case FrameKind::Object: {
+        if (n - pos < 6 || ::strncasecmp(reinterpret_cast<const char*>(p + pos), "image/", 6) != 0)
+            return;
+        const void* zero = std::memchr(p + pos, 0, n - pos);
+        pos = zero ? size_t(static_cast<const uint8_t*>(zero) - p) + 1 : n;
+        pos = skipString(p, pos, n, enc); // file name
+        pos = skipString(p, pos, n, enc); // description
+        break;
+    }
+    }
+    const size_t size = n - pos;
+    if (size >= 1 && size <= size_t(kMaxValue))
+        set->AddBinary(slot, TagFieldPicture, int32_t(size), p + pos);
+}
+
+bool keepId(int32_t id)
+{
+    return id != TagFieldGrouping;
+}
+
+const char* frameName(int32_t id)
+{
+    for (const FrameName& f : kFrames)
+        if (f.id == id)
+            return f.v3;
+    return nullptr;
+}
+
+} // namespace
+
+Id3v2TagHandler::Id3v2TagHandler(ITagStream* stream, int32_t* result) : TagHandlerBase(TagSlotId3v2)
+{
+    const int32_t r = Load(stream);
+    if (result)
+        *result = r;
+}
+
+int32_t Id3v2TagHandler::LoadTag()
+{
+    m_tagLength = ReadTag(m_stream, m_fields, m_slot);
+    return 0;
+}
+
+int64_t Id3v2TagHandler::ReadTag(ITagStream* stream, TagFieldSet* fields, int32_t slot)
+{
+    uint8_t h[10];
+    if (!stream || !fields || !stream->SeekTo(0) || !stream->ReadFully(h, 10) || std::memcmp(h, "ID3", 3) != 0)
+        return 0;
+    const int version = h[3];
+    const int flags = h[5];
+    const int64_t size = synchsafe(h + 6);
+    if (version > 4 || size < 0)
+        return 0;
+    const int64_t tagLength = size + 10 + (version >= 3 && (flags & 0x10) ? 10 : 0);
+
+    // A tag may claim more than the file holds: read what is there, every frame
+    // checked against it.
+    const int64_t fileSize = stream->GetSize();
+    const int64_t available = std::max<int64_t>(0, std::min<int64_t>(size, fileSize - 10));
+    std::string raw;
+    if (!ReadStreamBytes(stream, 10, available, &raw))
+        return tagLength;
+    std::string body = version <= 3 && (flags & 0x80) ? resync(bytes(raw), raw.size()) : std::move(raw);
+    if (version <= 2 && (flags & 0x40))
+        return tagLength; // a compressed 2.2 tag has no defined layout
+    const uint8_t* b = bytes(body);
+    const size_t end = body.size();
+
+    size_t pos = 0;
+    if (version >= 3 && (flags & 0x40)) {
+        if (end < 4)
+            return tagLength;
+        if (version == 3) {
+            pos = 4 + size_t(be32(b));
+        } else {
+            const int64_t ext = synchsafe(b);
+            if (ext < 0)
+                return tagLength;
+            pos = size_t(ext);
+        }
+    }
+
+    const size_t headerSize = version <= 2 ? 6 : 10;
+    while (pos + headerSize <= end) {
+        const uint8_t* fh = b + pos;
+        int64_t frameSize;
+        int formatFlags = 0;
+        if (version <= 2) {
+            frameSize = be24(fh + 3);
+            if (!fh[0] && !fh[1] && !fh[2])
+                break; // padding
+        } else {
+            frameSize = version == 4 ? synchsafe(fh + 4) : int64_t(be32(fh + 4));
+            formatFlags = fh[9];
+            if (!fh[0] && !fh[1] && !fh[2] && !fh[3])
+                break; // padding
+        }
+        if (frameSize < 0 || pos + headerSize + uint64_t(frameSize) > end)
+            break;
+        const size_t dataStart = pos + headerSize;
+        pos = dataStart + size_t(frameSize);
+
+        int32_t id;
+        FrameKind kind;
+        if (frameSize == 0 || !mapFrame(reinterpret_cast<const char*>(fh), version, &id, &kind))
+            continue;
+
+        const uint8_t* data = b + dataStart;
+        size_t dataSize = size_t(frameSize);
+        std::string frameData;
+        if (version == 3) {
+            if (formatFlags & 0xC0)
+                continue; // compressed or encrypted: nothing readable here
+            if (formatFlags & 0x20) { // group id
+                if (dataSize < 1)
+                    continue;
+                ++data;
+                --dataSize;
+            }
+        } else if (version == 4) {
+            if (formatFlags & 0x0C)
+                continue; // compressed or encrypted
+            if (formatFlags & 0x40) {
+                if (dataSize < 1)
+                    continue;
+                ++data;
+                --dataSize;
+            }
+            if (formatFlags & 0x01) { // data length indicator
+                if (dataSize < 4)
+                    continue;
+                data += 4;
+                dataSize -= 4;
+            }
+            if ((formatFlags & 0x02) || (flags & 0x80)) {
+                frameData = resync(data, dataSize);
+                data = bytes(frameData);
+                dataSize = frameData.size();
+            }
+        }
+        readFrame(fields, slot, version, id, kind, data, dataSize);
+    }
+    return tagLength;
+}
+
+bool Id3v2TagHandler::BuildTag(std::string* tag)
+{
+    tag->assign("ID3\x03\x00\x00\x00\x00\x00\x00", 10);
+    const char* language = TagFieldSet::LocaleLanguageCode();
+    if (!language)
+        language = "eng";
+    for (int32_t i = 0; i < m_fields->Count(); ++i) {
+        const TagField f = m_fields->Get(i);
+        std::string frame;
+        if (f.id == TagFieldPicture) {
+            const char* mime = TagPictureMime(f.data, f.size);
+            frame += '\x01';
+            frame.append(mime, std::strlen(mime) + 1);
+            frame += '\x03';
+            frame.append("\xFF\xFE\x65\x00\x00\x00", 6);
+            frame.append(static_cast<const char*>(f.data), size_t(f.size));
+        } else {
+            std::string text;
+            if (!TagFieldSet::EncodeText(static_cast<const uint32_t*>(f.data), 3, &text))
+                continue;
+            text.resize(text.size() - 2); // no terminator
+            frame += '\x01';
+            if (f.id == TagFieldComment || f.id == TagFieldLyrics) {
+                frame.append(language, 3);
+                frame.append("\xFF\xFE\x00\x00", 4);
+            }
+            frame.append("\xFF\xFE", 2);
+            frame += text;
+        }
+        if (frame.size() > 0x0FFFFFFF)
+            return false;
+        std::string header(frameName(f.id), 4);
+        putBe32(header, uint32_t(frame.size()));
+        header.append(2, '\0');
+        *tag += header;
+        *tag += frame;
+    }
+    if (tag->size() - 10 > 0x0FFFFFFF)
+        return false; // more than the synchsafe size can say
+    std::string size;
+    putSynchsafe(size, uint32_t(tag->size() - 10));
+    tag->replace(6, 4, size);
+    return true;
+}
+
+int32_t Id3v2TagHandler::Write()
+{
+    if (!m_stream || !m_fields)
+        return -1;
+    m_fields->PruneForWrite(keepId);
+    if (m_tagLength > INT32_MAX)
+        return -1;
+    if (m_fields->Count() == 0) {
+        if (m_tagLength == 0)
+            return 1;
+        if (ResizeStreamRegion(m_stream, 0, int32_t(m_tagLength), 0) != 0)
+            return -1;
+        m_tagLength = 0;
+        return 0;
+    }
+    std::string tag;
+    if (!BuildTag(&tag)
+        || WriteStreamRegion(m_stream, 0, int32_t(m_tagLength), tag.data(), int32_t(tag.size())) != 0)
+        return -1;
+    m_tagLength = int64_t(tag.size());
+    return 0;
+}

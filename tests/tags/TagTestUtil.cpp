@@ -1,0 +1,166 @@
+#include "TagTestUtil.h"
+
+#include "tags/IAudioTagFile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+#include <ogg/ogg.h>
+#include <cstring>
+
+namespace tagtest {
+
+QByteArray run(const QString& program, const QStringList& args, QString* error)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        if (error)
+            *error = QString::fromUtf8(p.readAllStandardError());
+        return QByteArray();
+    }
+    QByteArray out = p.readAllStandardOutput();
+    if (out.isNull())
+        out = QByteArray("");
+    return out;
+}
+
+QByteArray python(const QString& code, const QStringList& args)
+{
+    QString error;
+    const QByteArray out = run("/usr/bin/python3", QStringList{"-c", code} + args, &error);
+    if (out.isNull())
+        qWarning("python failed: %s", qPrintable(error));
+    return out;
+}
+
+bool makeAudio(const QString& path, const QStringList& encoderArgs)
+{
+    const QStringList args = QStringList{"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=0.5"}
+        + encoderArgs + QStringList{path};
+    return !run("ffmpeg", args).isNull();
+}
+
+QByteArray audioMd5(const QString& path)
+{
+    return run("ffmpeg", {"-v", "error", "-i", path, "-map", "0:a", "-f", "md5", "-"}).trimmed();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
+
+std::vector<uint32_t> text32(const QString& text)
+{
+    std::vector<uint32_t> out;
+    for (uint c : text.toUcs4())
+        out.push_back(c);
+    out.push_back(0);
+    return out;
+}
+
+QString textOf(const TagField& field)
+{
+    if (field.kind != 0 || !field.data)
+        return QString();
+    const auto* p = static_cast<const uint32_t*>(field.data);
+    return QString::fromUcs4(reinterpret_cast<const uint*>(p), field.size / 4);
+}
+
+TagField textField(int32_t id, const std::vector<uint32_t>& text, int32_t slot)
+{
+    TagField f;
+    f.slot = slot;
+    f.id = id;
+    f.kind = 0;
+    f.size = int32_t(text.size() - 1) * 4;
+    f.data = text.data();
+    return f;
+}
+
+TagField binaryField(int32_t id, const QByteArray& data, int32_t slot)
+{
+    TagField f;
+    f.slot = slot;
+    f.id = id;
+    f.kind = 1;
+    f.size = data.size();
+    f.data = data.constData();
+    return f;
+}
+
+static QByteArray image(int width, int height, const char* format)
+{
+    QImage img(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            img.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x + y) % 256));
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return out;
+}
+
+QByteArray pngImage(int width, int height)
+{
+    return image(width, height, "PNG");
+}
+
+QByteArray jpegImage(int width, int height)
+{
+    return image(width, height, "JPEG");
+}
+
+QStringList entries(IAudioTagFile* file)
+{
+    QStringList out;
+    const int32_t n = file->Count();
+    for (int32_t i = 0; i < n; ++i) {
+        const TagField f = file->Get(i);
+        out << (f.kind == 1 ? QString("%1=<%2>").arg(f.id).arg(f.size) : QString("%1=%2").arg(f.id).arg(textOf(f)));
+    }
+    return out;
+}
+
+std::vector<wchar_t> widePath(const QString& path)
+{
+    std::vector<wchar_t> out;
+    for (uint c : path.toUcs4())
+        out.push_back(wchar_t(c));
+    out.push_back(0);
+    return out;
+}
+
+int oggPageCount(const QByteArray& data)
+{
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buf = ogg_sync_buffer(&sync, data.size());
+    std::memcpy(buf, data.constData(), size_t(data.size()));
+    ogg_sync_wrote(&sync, data.size());
+    ogg_page page;
+    int pages = 0;
+    int r;
+    bool lost = false;
+    while ((r = ogg_sync_pageout(&sync, &page)) != 0) {
+        if (r < 0)
+            lost = true;
+        else
+            ++pages;
+    }
+    ogg_sync_clear(&sync);
+    return lost ? -1 : pages;
+}
+
+} // namespace tagtest

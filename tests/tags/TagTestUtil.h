@@ -1,0 +1,40 @@
+#pragma once
+
+#include "tags/TagField.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class IAudioTagFile;
+
+// Fixtures for the tag tests: real audio made by independent tools, those tools as
+// oracles, and conversions between Qt strings and the library's 32-bit texts.
+namespace tagtest {
+
+// Runs a program; its standard output, or a null array when it failed.
+QByteArray run(const QString& program, const QStringList& args, QString* error = nullptr);
+// Runs Python code with the system's interpreter (which has mutagen); argv[1..] = args.
+QByteArray python(const QString& code, const QStringList& args = {});
+// A short sine made by ffmpeg with the given encoder arguments and suffix.
+bool makeAudio(const QString& path, const QStringList& encoderArgs);
+// md5 of the decoded audio, as ffmpeg computes it.
+QByteArray audioMd5(const QString& path);
+QByteArray readFile(const QString& path);
+bool writeFile(const QString& path, const QByteArray& data);
+
+std::vector<uint32_t> text32(const QString& text);
+QString textOf(const TagField& field);
+TagField textField(int32_t id, const std::vector<uint32_t>& text, int32_t slot = -1);
+TagField binaryField(int32_t id, const QByteArray& data, int32_t slot = -1);
+// A small valid PNG (generated) of the given size.
+QByteArray pngImage(int width, int height);
+QByteArray jpegImage(int width, int height);
+// All entries as "id=value" (pictures as "9=<size>"), in list order.
+QStringList entries(IAudioTagFile* file);
+std::vector<wchar_t> widePath(const QString& path);
+// Pages that pass the Ogg checksum test; -1 when bytes are lost between pages.
+int oggPageCount(const QByteArray& data);
+
+} // namespace tagtest
