@@ -30,7 +30,8 @@ LocalWebServer::LocalWebServer(const QString& logPath, const QString& root, cons
         return;
     QElapsedTimer clock;
     clock.start();
-    while (!m_process.canReadLine() && clock.elapsed() < 10000)
+    // Generous: an interpreter start on a loaded machine can take many seconds.
+    while (!m_process.canReadLine() && clock.elapsed() < 60000)
         m_process.waitForReadyRead(200);
     const QByteArray line = m_process.readLine().trimmed();
     if (line.startsWith("PORT "))

@@ -1,0 +1,243 @@
+#include "platform/codec/ByteStream.h"
+
+#include "platform/codec/StreamCipher.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace codrava {
+
+namespace {
+
+class FileStream final : public ByteStream {
+public:
+    FileStream(int fd, bool writable) : ByteStream(writable), m_fd(fd) {}
+    ~FileStream() override { ::close(m_fd); }
+
+protected:
+    int64_t rawRead(int64_t position, void* buffer, int64_t count) override
+    {
+        int64_t done = 0;
+        while (done < count) {
+            ssize_t n = ::pread(m_fd, static_cast<char*>(buffer) + done, size_t(count - done), position + done);
+            if (n < 0)
+                return done > 0 ? done : -1;
+            if (n == 0)
+                break;
+            done += n;
+        }
+        return done;
+    }
+    int64_t rawWrite(int64_t position, const void* data, int64_t count) override
+    {
+        int64_t done = 0;
+        while (done < count) {
+            ssize_t n = ::pwrite(m_fd, static_cast<const char*>(data) + done, size_t(count - done), position + done);
+            if (n <= 0)
+                return -1;
+            done += n;
+        }
+        return done;
+    }
+    int64_t rawSize() override
+    {
+        off_t end = ::lseek(m_fd, 0, SEEK_END);
+        return end < 0 ? -1 : int64_t(end);
+    }
+
+private:
+    int m_fd;
+};
+
+class MemoryStream final : public ByteStream {
+public:
+    MemoryStream(const void* data, int64_t size, bool copy) : ByteStream(copy)
+    {
+        if (copy) {
+            m_own.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+        } else {
+            m_borrowed = static_cast<const uint8_t*>(data);
+            m_borrowedSize = size;
+        }
+    }
+
+protected:
+    int64_t rawRead(int64_t position, void* buffer, int64_t count) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const uint8_t* bytes = m_borrowed ? m_borrowed : m_own.data();
+        const int64_t total = m_borrowed ? m_borrowedSize : int64_t(m_own.size());
+        if (position < 0 || position >= total)
+            return 0;
+        const int64_t n = std::min(count, total - position);
+        std::memcpy(buffer, bytes + position, size_t(n));
+        return n;
+    }
+    int64_t rawWrite(int64_t position, const void* data, int64_t count) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_borrowed || position < 0)
+            return -1;
+        if (size_t(position + count) > m_own.size())
+            m_own.resize(size_t(position + count));
+        std::memcpy(m_own.data() + position, data, size_t(count));
+        return count;
+    }
+    int64_t rawSize() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_borrowed ? m_borrowedSize : int64_t(m_own.size());
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<uint8_t> m_own;
+    const uint8_t* m_borrowed = nullptr;
+    int64_t m_borrowedSize = 0;
+};
+
+class SubStream final : public ByteStream {
+public:
+    SubStream(const Ref<ByteStream>& parent, int64_t offset, int64_t length)
+        : ByteStream(parent->writable()), m_parent(parent), m_offset(offset), m_length(length) {}
+
+protected:
+    int64_t rawRead(int64_t position, void* buffer, int64_t count) override
+    {
+        if (m_length > 0)
+            count = std::max<int64_t>(0, std::min(count, m_length - position));
+        return count == 0 ? 0 : m_parent->readAt(m_offset + position, buffer, count);
+    }
+    int64_t rawWrite(int64_t position, const void* data, int64_t count) override
+    {
+        if (m_length > 0 && position + count > m_length)
+            return -1;
+        return m_parent->writeAt(m_offset + position, data, count);
+    }
+    int64_t rawSize() override
+    {
+        if (m_length > 0)
+            return m_length;
+        const int64_t parentSize = m_parent->size();
+        return parentSize < 0 ? -1 : std::max<int64_t>(0, parentSize - m_offset);
+    }
+
+private:
+    Ref<ByteStream> m_parent;
+    int64_t m_offset;
+    int64_t m_length;
+};
+
+} // namespace
+
+ByteStream::ByteStream(bool writable) : CodecObject(kKind), m_writable(writable) {}
+
+ByteStream::~ByteStream() = default;
+
+ByteStream* ByteStream::openFile(const std::string& path, bool write)
+{
+    if (path.empty())
+        return nullptr;
+    const int flags = write ? (O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0)
+        return nullptr;
+    return new FileStream(fd, write);
+}
+
+ByteStream* ByteStream::memory(const void* data, int64_t size, bool copy)
+{
+    if ((!data && size > 0) || size < 0)
+        return nullptr;
+    return new MemoryStream(data, size, copy);
+}
+
+ByteStream* ByteStream::sub(const Ref<ByteStream>& parent, int64_t offset, int64_t length)
+{
+    if (!parent || offset < 0 || length < 0)
+        return nullptr;
+    return new SubStream(parent, offset, length);
+}
+
+int64_t ByteStream::readAt(int64_t position, void* buffer, int64_t count)
+{
+    if (position < 0 || count < 0 || (!buffer && count > 0))
+        return -1;
+    const int64_t n = rawRead(position, buffer, count);
+    std::shared_ptr<StreamCipher> cipher;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        cipher = m_cipher;
+    }
+    if (n > 0 && cipher)
+        cipher->apply(position, static_cast<uint8_t*>(buffer), size_t(n));
+    return n;
+}
+
+int64_t ByteStream::writeAt(int64_t position, const void* data, int64_t count)
+{
+    if (!m_writable || position < 0 || count < 0 || (!data && count > 0))
+        return -1;
+    std::shared_ptr<StreamCipher> cipher;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        cipher = m_cipher;
+    }
+    if (!cipher)
+        return rawWrite(position, data, count);
+    std::vector<uint8_t> copy(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + count);
+    cipher->apply(position, copy.data(), copy.size());
+    return rawWrite(position, copy.data(), count);
+}
+
+int64_t ByteStream::size() { return rawSize(); }
+
+int64_t ByteStream::read(void* buffer, int64_t count)
+{
+    int64_t at;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        at = m_cursor;
+    }
+    const int64_t n = readAt(at, buffer, count);
+    if (n > 0) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_cursor = at + n;
+    }
+    return n;
+}
+
+int64_t ByteStream::write(const void* data, int64_t count, int64_t position)
+{
+    int64_t at = position;
+    if (at < 0) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        at = m_cursor;
+    }
+    const int64_t n = writeAt(at, data, count);
+    if (n > 0) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_cursor = at + n;
+    }
+    return n;
+}
+
+int64_t ByteStream::tell()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_cursor;
+}
+
+void ByteStream::setKeySelector(uint32_t selector)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (selector == 0)
+        m_cipher.reset();
+    else
+        m_cipher = std::make_shared<StreamCipher>(selector);
+}
+
+} // namespace codrava

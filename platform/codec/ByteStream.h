@@ -1,0 +1,50 @@
+// CodecStream: a random-access byte source or sink (file, memory or window of another stream).
+#pragma once
+
+#include "platform/codec/CodecObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace codrava {
+
+class StreamCipher;
+
+class ByteStream : public CodecObject {
+public:
+    static constexpr Kind kKind = Kind::Stream;
+
+    static ByteStream* openFile(const std::string& path, bool write);
+    static ByteStream* memory(const void* data, int64_t size, bool copy);
+    static ByteStream* sub(const Ref<ByteStream>& parent, int64_t offset, int64_t length);
+    ~ByteStream() override;
+
+    // Positioned access, deciphered or enciphered with the key selector. Consumers
+    // keep their own positions; only read() and tell() use the stream's cursor.
+    int64_t readAt(int64_t position, void* buffer, int64_t count);
+    int64_t writeAt(int64_t position, const void* data, int64_t count);
+    int64_t size();
+    bool writable() const { return m_writable; }
+
+    int64_t read(void* buffer, int64_t count);
+    int64_t write(const void* data, int64_t count, int64_t position);
+    int64_t tell();
+
+    void setKeySelector(uint32_t selector);
+
+protected:
+    explicit ByteStream(bool writable);
+    virtual int64_t rawRead(int64_t position, void* buffer, int64_t count) = 0;
+    virtual int64_t rawWrite(int64_t position, const void* data, int64_t count) = 0;
+    virtual int64_t rawSize() = 0;
+
+private:
+    bool m_writable;
+    std::mutex m_mutex; // cursor and cipher
+    int64_t m_cursor = 0;
+    std::shared_ptr<StreamCipher> m_cipher;
+};
+
+} // namespace codrava

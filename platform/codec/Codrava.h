@@ -1,0 +1,455 @@
+/*
+ * Codrava: the recorder's codec library.
+ *
+ * A C interface of opaque handles over FFmpeg. Conventions every call keeps:
+ * - A handle is a pointer-sized value; 0 means none or failure. A handle of the
+ *   wrong kind, a released handle or a null handle is refused (0, or nothing done).
+ * - Create calls return a handle or 0; other opens return 1 on success; start
+ *   calls and state queries return exactly 1 for yes and 0 otherwise.
+ * - Times and durations are signed 64-bit microseconds; text is UTF-8.
+ * - Codec ids and pixel formats use the recorder's numbering (H.264 28, MPEG-4 13,
+ *   MJPEG 8, MP3 86017, AAC 86018, BGRA 30, YUVA420P 35); ids of codecs the
+ *   recorder never names come back as 0x7F000000 + the engine's own id.
+ * - Every call that takes a handle keeps its own reference or copy (parameters
+ *   are copied when a converter or merger opens; pushed frames are copied).
+ * - Strings, extradata, pictures and tag values returned by a handle stay valid
+ *   until that handle is released.
+ * - Three kinds are read as memory: a sample block is a 44-byte WAV-style header
+ *   followed by 16-bit values; a picture is a complete 32-bit bottom-up BMP file;
+ *   a tag value is { const uint8_t* data; int32_t size; }.
+ */
+#ifndef CODRAVA_H
+#define CODRAVA_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct CodecStreamHandle* CodecStream;
+typedef struct CodecInfoHandle* CodecInfo;
+typedef struct CodecPacketHandle* CodecPacket;
+typedef struct CodecPictureHandle* CodecPicture;
+typedef struct CodecPlayerHandle* CodecPlayer;
+typedef struct CodecTrackHandle* CodecTrack;
+typedef struct CodecFrameHandle* CodecFrame;
+typedef struct CodecSampleBlockHandle* CodecSampleBlock;
+typedef struct CodecOutputParamsHandle* CodecOutputParams;
+typedef struct CodecConverterHandle* CodecConverter;
+typedef struct CodecMergerHandle* CodecMerger;
+typedef struct CodecRecognizerHandle* CodecRecognizer;
+typedef struct CodecTagValueHandle* CodecTagValue;
+typedef struct CodecDeviceListHandle* CodecDeviceList;
+
+/* Filter installer handed to the video-filter plug-in engine. */
+typedef unsigned (*CodecFilterInstaller)(void* target, const char* name, void* buffer, int size);
+
+/* ---- Global and any handle ---- */
+int Codec_Init(int flags, int options);
+void Codec_SetWorkDirectory(const char* folder);
+void Codec_SetGlobalParams(const int32_t* values, int count);
+/* n >= 1 limits how many conversions run at once; 0 restores the library's own limit. */
+void Codec_SetMaxConverters(int n);
+/* 1: every blocking open and read returns at once, until 0 is set. */
+void Codec_SetInterrupt(int on);
+
+void* Object_Retain(void* object);
+void Object_Release(void* object);
+/* 1: the object's blocking work (open, read, conversion) returns early. */
+void Object_Interrupt(void* object, int on);
+
+/* ---- Byte streams ---- */
+/* mode 0 reads an existing file, 1 creates or truncates one for writing. */
+CodecStream Stream_OpenFile(const char* path, int mode);
+/* Reads at the stream's own cursor and advances it: bytes read, 0 at the end, -1 on error. */
+int64_t Stream_Read(CodecStream stream, void* buffer, int64_t count);
+/* Writes at an absolute position (-1: the cursor): bytes written or -1. */
+int64_t Stream_Write(CodecStream stream, const void* data, int64_t count, int64_t position);
+int64_t Stream_Tell(CodecStream stream, int unused);
+int64_t Stream_GetSize(CodecStream stream);
+/* A window of the parent from offset; length 0 reaches to the parent's end. */
+CodecStream Stream_CreateSub(CodecStream parent, int64_t offset, int64_t length);
+/* copy 1 copies the bytes; 0 borrows them (the caller keeps them alive). */
+CodecStream Stream_CreateMemory(const void* data, int64_t size, int copy);
+/* Deciphers reads and enciphers writes with that key selector; 0 is plain. */
+void Stream_SetKeySelector(CodecStream stream, uint32_t keySelector);
+CodecStream Stream_Retain(CodecStream stream);
+void Stream_Release(CodecStream stream);
+
+/* ---- Media information ---- */
+CodecInfo Info_Create(int features);
+int Info_OpenFile(CodecInfo info, const char* path);
+int Info_OpenStream(CodecInfo info, CodecStream stream);
+int Info_OpenDVD(CodecInfo info, const char* path);
+int Info_OpenDVDChecked(CodecInfo info, const char* path);
+void Info_Close(CodecInfo info);
+void Info_Free(CodecInfo info);
+
+int Info_SelectProgram(CodecInfo info, int program);
+int Info_GetProgramCount(CodecInfo info);
+const char* Info_GetProgramName(CodecInfo info);
+int Info_GetChapterCount(CodecInfo info);
+int64_t Info_GetChapterStart(CodecInfo info, int index);
+int64_t Info_GetChapterDuration(CodecInfo info, int index);
+const char* Info_GetChapterTitle(CodecInfo info, int index);
+const char* Info_GetFormatName(CodecInfo info);
+/* Text for every key but "cover_image", which gives a CodecTagValue. */
+const void* Info_GetMetadata(CodecInfo info, const char* key);
+
+int Info_GetVideoStreamCount(CodecInfo info);
+int Info_GetAudioStreamCount(CodecInfo info);
+int Info_GetSubtitleStreamCount(CodecInfo info);
+uint32_t Info_GetVideoCodecTag(CodecInfo info);
+uint32_t Info_GetAudioCodecTag(CodecInfo info);
+int64_t Info_GetDuration(CodecInfo info);
+int Info_HasVideo(CodecInfo info);
+int Info_HasAudio(CodecInfo info);
+int Info_IsSeekable(CodecInfo info);
+int Info_GetVideoCodecId(CodecInfo info);
+int Info_GetStreamCodecId(CodecInfo info);
+int64_t Info_GetValue01(CodecInfo info);
+int64_t Info_GetValue02(CodecInfo info);
+int Info_GetStreamValue01(CodecInfo info);
+int Info_GetStreamValue02(CodecInfo info);
+int Info_GetAudioValue01(CodecInfo info);
+int Info_GetVideoWidth(CodecInfo info);
+int Info_GetVideoHeight(CodecInfo info);
+int Info_GetDisplayWidth(CodecInfo info);
+int Info_GetDisplayHeight(CodecInfo info);
+int Info_GetFrameRateNum(CodecInfo info);
+int Info_GetFrameRateDen(CodecInfo info);
+int Info_GetVideoBitrate(CodecInfo info);
+int Info_GetAudioBitrate(CodecInfo info);
+int Info_GetAudioChannels(CodecInfo info);
+int Info_GetAudioSampleRate(CodecInfo info);
+int Info_GetAudioBitDepth(CodecInfo info);
+const uint8_t* Info_GetVideoExtradata(CodecInfo info);
+int Info_GetVideoExtradataSize(CodecInfo info);
+
+int Info_SelectAudioStream(CodecInfo info, int index);
+const char* Info_GetStreamLanguage(CodecInfo info);
+const char* Info_GetStreamTitle(CodecInfo info);
+const char* Info_GetStreamCodecName(CodecInfo info);
+const uint8_t* Info_GetAudioExtradata(CodecInfo info);
+int Info_GetAudioExtradataSize(CodecInfo info);
+
+int Info_SelectSubtitleStream(CodecInfo info, int index);
+const char* Info_GetSubtitleLanguage(CodecInfo info);
+const char* Info_GetSubtitleTitle(CodecInfo info);
+const char* Info_GetSubtitleCodecName(CodecInfo info);
+uint32_t Info_GetSubtitleCodecTag(CodecInfo info);
+const uint8_t* Info_GetSubtitleExtradata(CodecInfo info);
+int Info_GetSubtitleExtradataSize(CodecInfo info);
+
+int Info_GetRotation(CodecInfo info);
+int Info_GetFlip(CodecInfo info);
+void Info_SetRotation(CodecInfo info, int degrees);
+void Info_SetFlip(CodecInfo info, int flip);
+
+/* The picture at time, scaled to width x height (0 x 0: its own size), upright. */
+CodecPicture Info_DecodePicture(CodecInfo info, int64_t time, int mode, int width, int height, int bitsPerPixel);
+void Info_ReleasePicture(CodecInfo info, CodecPicture picture);
+CodecPacket Info_ReadPacket(CodecInfo info);
+
+/* Times are INT64_MIN when absent. */
+int64_t Packet_GetPts(CodecPacket packet);
+int64_t Packet_GetDts(CodecPacket packet);
+uint32_t Packet_GetDuration(CodecPacket packet);
+void Packet_Release(CodecPacket packet);
+
+int Picture_GetWidth(CodecPicture picture);
+int Picture_GetHeight(CodecPicture picture);
+int Picture_GetDataOffset(CodecPicture picture);
+int Picture_GetSize(CodecPicture picture);
+
+const void* TagValue_GetData(CodecTagValue value);
+int32_t TagValue_GetSize(CodecTagValue value);
+CodecTagValue TagValue_Create(const void* data, int32_t size);
+void TagValue_Free(CodecTagValue value);
+
+/* ---- Output parameters ---- */
+CodecOutputParams Param_Create(void);
+void Param_Release(CodecOutputParams param);
+/* -1: no stream of that kind; 0: the container's default. */
+void Param_SetVideoCodec(CodecOutputParams param, int codecId);
+void Param_SetAudioCodec(CodecOutputParams param, int codecId);
+void Param_SetAudioEncoder(CodecOutputParams param, const char* encoderName);
+void Param_SetVideoEncoderOption(CodecOutputParams param, int option);
+void Param_SetVideoProfile(CodecOutputParams param, int profile);
+void Param_SetValue01(CodecOutputParams param, int value);
+void Param_SetValue02(CodecOutputParams param, int value);
+void Param_SetValue03(CodecOutputParams param, int a, int b, int c, int d);
+void Param_SetVideoSize(CodecOutputParams param, int width, int height);
+void Param_SetFrameRate(CodecOutputParams param, int num, int den);
+/* Quality 1..100 (higher is better) wins over the bit rate; 0 and -1 leave it unset. */
+void Param_SetVideoQuality(CodecOutputParams param, int quality);
+void Param_SetVideoBitrate(CodecOutputParams param, int bitsPerSecond);
+void Param_SetChannels(CodecOutputParams param, int channels);
+void Param_SetSampleRate(CodecOutputParams param, int rate);
+void Param_SetAudioQuality(CodecOutputParams param, int quality);
+void Param_SetAudioBitrate(CodecOutputParams param, int bitsPerSecond);
+/* 1: 16-bit; 2: 24-bit; 3: 32-bit. */
+void Param_SetSampleFormat(CodecOutputParams param, int sampleClass);
+/* Percent; 100 leaves the sound unchanged. */
+void Param_SetVolume(CodecOutputParams param, int percent);
+void Param_SetEqualizer(CodecOutputParams param, const double* frequencies, const double* gains, unsigned count);
+void Param_SetCropSize(CodecOutputParams param, int width, int height);
+void Param_SetRotation(CodecOutputParams param, int degrees);
+void Param_SetFlip(CodecOutputParams param, int mode);
+void Param_SetAspectMode(CodecOutputParams param, int mode, int value);
+void Param_SetCropRect(CodecOutputParams param, double left, double top, double width, double height);
+void Param_SetEffectValue01(CodecOutputParams param, int value);
+void Param_SetBrightness(CodecOutputParams param, int value);
+void Param_SetSaturation(CodecOutputParams param, int value);
+void Param_SetContrast(CodecOutputParams param, int value);
+void Param_SetHue(CodecOutputParams param, int value);
+void Param_SelectProgram(CodecOutputParams param, int index);
+void Param_SelectAudioStream(CodecOutputParams param, int index);
+void Param_SelectVideoStream(CodecOutputParams param, int index);
+/* Streams a copying job takes: bit (index among its kind mod 64). */
+void Param_SetAudioStreamMask(CodecOutputParams param, uint64_t mask);
+void Param_SetSubtitleStreamMask(CodecOutputParams param, uint64_t mask);
+void Param_SetVideoStreamMask(CodecOutputParams param, uint64_t mask);
+void Param_SetStreamString01(CodecOutputParams param, const char* text);
+void Param_SetStreamString02(CodecOutputParams param, const char* text);
+void Param_AddChapter(CodecOutputParams param, int64_t start, int64_t length, const char* title);
+
+void ParamMain_SetValue08(CodecOutputParams param, int speedPercent);
+void ParamMain_SetAudioValue03(CodecOutputParams param, int speedPercent);
+void ParamMain_SetRate(CodecOutputParams param, int percent);
+void ParamMain_SetAudioValue04(CodecOutputParams param, int value);
+void ParamMain_SetAudioValue02(CodecOutputParams param, int64_t value);
+void ParamMain_SetDenoise(CodecOutputParams param, int on, int level);
+
+/* -1: no embedded subtitle. */
+void ParamSubtitle_SelectStream(CodecOutputParams param, int index);
+void ParamSubtitle_SetBurnIn(CodecOutputParams param, int on);
+void ParamSubtitle_SetFile(CodecOutputParams param, const char* path);
+void ParamSubtitle_SetCodec(CodecOutputParams param, int codecId);
+void ParamSubtitle_SetAlpha(CodecOutputParams param, int alpha);
+void ParamSubtitle_SetFontName(CodecOutputParams param, const char* name);
+void ParamSubtitle_SetFontSize(CodecOutputParams param, int size);
+void ParamSubtitle_SetBold(CodecOutputParams param, int on);
+void ParamSubtitle_SetItalic(CodecOutputParams param, int on);
+void ParamSubtitle_SetUnderline(CodecOutputParams param, int on);
+void ParamSubtitle_SetStrikeout(CodecOutputParams param, int on);
+void ParamSubtitle_SetValue01(CodecOutputParams param, int a, int b);
+void ParamSubtitle_SetValue02(CodecOutputParams param, int64_t value);
+void ParamSubtitle_SetValue03(CodecOutputParams param, int value);
+void ParamSubtitle_SetValue04(CodecOutputParams param, uint32_t argb);
+void ParamSubtitle_SetValue05(CodecOutputParams param, int value);
+void ParamSubtitle_SetValue06(CodecOutputParams param, uint32_t argb);
+void ParamSubtitle_SetValue07(CodecOutputParams param, int on);
+void ParamSubtitle_SetValue08(CodecOutputParams param, double value);
+void ParamSubtitle_SetValue09(CodecOutputParams param, double value);
+void ParamSubtitle_SetValue12(CodecOutputParams param, double value);
+void ParamSubtitle_SetValue13(CodecOutputParams param, double value);
+
+/* Picture, text and effect items drawn over the output; setters act on the item selected last. */
+void ParamWatermark_SetCount(CodecOutputParams param, int count);
+void ParamWatermark_SelectIndex(CodecOutputParams param, int index);
+void ParamWatermark_SetSourceFile(CodecOutputParams param, const char* path);
+void ParamWatermark_SetSourceStream(CodecOutputParams param, CodecStream stream);
+void ParamWatermark_SetSourcePlayer(CodecOutputParams param, CodecPlayer player);
+void ParamWatermark_SetSourceTrack(CodecOutputParams param, CodecTrack track);
+void ParamWatermark_SetAlpha(CodecOutputParams param, int alpha);
+void ParamWatermark_SetScale(CodecOutputParams param, int xPercent, int yPercent);
+void ParamWatermark_SetMixMode(CodecOutputParams param, int mode);
+void ParamWatermark_SetBilateral(CodecOutputParams param, int radius, int blur);
+void ParamWatermark_SetBlurVariance(CodecOutputParams param, double value);
+void ParamWatermark_SetSharpen(CodecOutputParams param, double value);
+void ParamWatermark_SetValue01(CodecOutputParams param, int value);
+void ParamWatermark_SetSaturation(CodecOutputParams param, int value);
+void ParamWatermark_SetContrast(CodecOutputParams param, int value);
+void ParamWatermark_SetHue(CodecOutputParams param, int value);
+void ParamWatermark_SetBrightness(CodecOutputParams param, int value);
+void ParamWatermark_SetColorBalance(CodecOutputParams param, int u, int v);
+void ParamWatermark_SetLoop(CodecOutputParams param, int loop);
+void ParamWatermark_SetAppend(CodecOutputParams param, int on);
+void ParamWatermark_SetMirror(CodecOutputParams param, int on);
+void ParamWatermark_SetAngle(CodecOutputParams param, int degrees);
+void ParamWatermark_SetAlign(CodecOutputParams param, int code);
+void ParamWatermark_SetMarginH(CodecOutputParams param, double margin);
+void ParamWatermark_SetMarginV(CodecOutputParams param, double margin);
+void ParamWatermark_SetPosition(CodecOutputParams param, double x, double y);
+void ParamWatermark_SetSize(CodecOutputParams param, double width, double height);
+void ParamWatermark_SetMaxSize(CodecOutputParams param, int width, int height);
+void ParamWatermark_SetMaskMaxSize(CodecOutputParams param, int width, int height);
+void ParamWatermark_SetMaskSmall(CodecOutputParams param, int on);
+void ParamWatermark_SetCropRect(CodecOutputParams param, double left, double top, double width, double height);
+void ParamWatermark_SetMaskStream(CodecOutputParams param, CodecStream stream);
+void ParamWatermark_SetMaskFile(CodecOutputParams param, const char* path);
+void ParamWatermark_SetEnable(CodecOutputParams param, int on);
+
+void ParamText_SetText(CodecOutputParams param, const char* text);
+void ParamText_SetAlpha(CodecOutputParams param, int alpha);
+void ParamText_SetScale(CodecOutputParams param, int xPercent, int yPercent);
+void ParamText_SetTopmost(CodecOutputParams param, int on);
+void ParamText_SetAssType(CodecOutputParams param, int type);
+void ParamText_SetFontName(CodecOutputParams param, const char* name);
+void ParamText_SetFontFile(CodecOutputParams param, const char* path);
+void ParamText_SetSize(CodecOutputParams param, int size);
+void ParamText_SetBold(CodecOutputParams param, int on);
+void ParamText_SetItalic(CodecOutputParams param, int on);
+void ParamText_SetUnderline(CodecOutputParams param, int on);
+void ParamText_SetStrikeout(CodecOutputParams param, int on);
+void ParamText_SetAngle(CodecOutputParams param, int degrees);
+void ParamText_SetColor(CodecOutputParams param, uint32_t argb);
+void ParamText_SetShadowColor(CodecOutputParams param, uint32_t argb);
+void ParamText_SetOutlineColor(CodecOutputParams param, uint32_t argb);
+void ParamText_SetShadowOffset(CodecOutputParams param, double value);
+void ParamText_SetOutlineSize(CodecOutputParams param, double value);
+void ParamText_SetSpacingH(CodecOutputParams param, double value);
+void ParamText_SetSpacingV(CodecOutputParams param, double value);
+void ParamText_SetAlign(CodecOutputParams param, int code);
+void ParamText_SetMarginH(CodecOutputParams param, double margin);
+void ParamText_SetMarginV(CodecOutputParams param, double margin);
+void ParamText_SetPosition(CodecOutputParams param, double x, double y);
+
+void ParamEffect_SelectArea(CodecOutputParams param, int area);
+unsigned ParamEffect_InstallFilterItem(void* target, const char* name, void* buffer, int size);
+
+/* Background-audio items; setters act on the item selected last. */
+void ParamAudioBg_SetCount(CodecOutputParams param, int count);
+void ParamAudioBg_SelectIndex(CodecOutputParams param, int index);
+void ParamAudioBg_SetSourceFile(CodecOutputParams param, const char* path);
+void ParamAudioBg_SetSourceStream(CodecOutputParams param, CodecStream stream);
+void ParamAudioBg_SetSourcePlayer(CodecOutputParams param, CodecPlayer player);
+void ParamAudioBg_SetLoop(CodecOutputParams param, int loop);
+void ParamAudioBg_SetEnable(CodecOutputParams param, int on);
+void ParamAudioBg_SetValue01(CodecOutputParams param, int64_t a, int32_t b);
+void ParamAudioBg_SetValue02(CodecOutputParams param, int volumePercent);
+void ParamAudioBg_SetDenoise(CodecOutputParams param, int mode, int parameter);
+void ParamAudioBg_SetVocal(CodecOutputParams param, int mode, int parameter);
+void ParamAudioBg_SetTimeRange(CodecOutputParams param, int64_t start, int64_t duration);
+void ParamAudioBg_SetRate(CodecOutputParams param, int percent);
+void ParamAudioBg_SetVolume(CodecOutputParams param, int percent);
+
+/* ---- Converters: one source to one output ---- */
+CodecConverter Converter_Create(int features);
+/* A converter that copies the streams without re-encoding them. */
+CodecConverter Converter_CreateSimple(int features);
+/* muxer null: guessed from the output's suffix. */
+int Converter_OpenFile(CodecConverter converter, const char* source, const char* output, const char* muxer, CodecOutputParams param);
+int Converter_OpenStream(CodecConverter converter, CodecStream source, const char* output, const char* muxer, CodecOutputParams param);
+int Converter_OpenDVD(CodecConverter converter, const char* discPath, const char* output, const char* muxer, CodecOutputParams param);
+/* Encodes what is pushed into the tracks until each one's end frame. */
+int Converter_OpenTracks(CodecConverter converter, CodecTrack video, CodecTrack audio, CodecTrack extra, const char* output, const char* muxer, CodecOutputParams param);
+int Converter_OpenStreamToStream(CodecConverter converter, CodecStream source, CodecStream output, const char* muxer, CodecOutputParams param);
+int Converter_OpenDVDToStream(CodecConverter converter, const char* discPath, CodecStream output, const char* muxer, CodecOutputParams param);
+int Converter_OpenTracksToStream(CodecConverter converter, CodecTrack video, CodecTrack audio, CodecTrack extra, CodecStream output, const char* muxer, CodecOutputParams param);
+/* Duration 0 reaches to the end; (0, 0) is the whole source. */
+void Converter_SetTimeRange(CodecConverter converter, int64_t start, int64_t duration);
+void* Converter_GetEffects(CodecConverter converter);
+/* Starts the conversion, or continues it after Converter_Pause. */
+int Converter_Start(CodecConverter converter);
+int Converter_Pause(CodecConverter converter);
+/* Returns when the output is closed. */
+void Converter_Stop(CodecConverter converter);
+int Converter_IsRunning(CodecConverter converter);
+int Converter_IsPaused(CodecConverter converter);
+/* 1 once the conversion has ended: completed, stopped (IsStopped 1) or failed (IsStopped 1). */
+int Converter_IsFinished(CodecConverter converter);
+int Converter_IsStopped(CodecConverter converter);
+/* Position only grows; duration 0 is unknown. */
+int64_t Converter_GetPosition(CodecConverter converter);
+int64_t Converter_GetDuration(CodecConverter converter);
+void Converter_Close(CodecConverter converter);
+void Converter_Release(CodecConverter converter);
+
+/* ---- Mergers: several clips to one output ---- */
+CodecMerger Merger_Create(int features);
+/* A merger that copies the streams of clips with equal encodings. */
+CodecMerger Merger_CreateLossless(int features);
+int Merger_Open(CodecMerger merger, const char* output, const char* muxer, CodecOutputParams param);
+int Merger_Start(CodecMerger merger);
+int Merger_AddFile(CodecMerger merger, const char* source, int64_t start, int64_t duration, CodecOutputParams param);
+int Merger_AddDVD(CodecMerger merger, const char* discPath, int64_t start, int64_t duration, CodecOutputParams param);
+/* 1 when every clip added so far is written. */
+int Merger_IsFinished(CodecMerger merger);
+int Merger_IsStopped(CodecMerger merger);
+int Merger_IsPaused(CodecMerger merger);
+int Merger_IsRunning(CodecMerger merger);
+/* Of the clip being added. */
+int64_t Merger_GetPosition(CodecMerger merger);
+int64_t Merger_GetDuration(CodecMerger merger);
+int Merger_Pause(CodecMerger merger);
+void Merger_Stop(CodecMerger merger);
+/* Completes the output file. */
+void Merger_Close(CodecMerger merger);
+void Merger_Release(CodecMerger merger);
+
+/* ---- Tracks fed by the system, frames and sample blocks ---- */
+/* 1 video, 2 audio. */
+CodecTrack Track_Create(int kind);
+void Track_SetCodecTag(CodecTrack track, uint32_t tag);
+void Track_SetVideoSize(CodecTrack track, int width, int height);
+/* Audio: sample format 0 u8, 1 s16, 2 s32, 3 float, 4 double; video: pixel format. */
+void Track_SetFormat(CodecTrack track, int format);
+void Track_SetSampleRate(CodecTrack track, int rate);
+void Track_SetChannels(CodecTrack track, int channels);
+void Track_SetBitsPerSample(CodecTrack track, int bits);
+void Track_SetChannelLayout(CodecTrack track, int64_t layout);
+/* Queues a copy of the frame; a frame without data ends the track. */
+int Track_PushFrame(CodecTrack track, CodecFrame frame);
+void Track_Flush(CodecTrack track);
+/* Bytes of samples and pixels queued and not yet taken. */
+int64_t Track_GetQueueSize(CodecTrack track);
+CodecTrack Track_Retain(CodecTrack track);
+void Track_Release(CodecTrack track);
+
+CodecFrame MediaFrame_Create(void);
+void MediaFrame_SetTime(CodecFrame frame, int64_t time);
+void MediaFrame_SetSize(CodecFrame frame, int width, int height);
+void MediaFrame_SetPixelFormat(CodecFrame frame, int format);
+void MediaFrame_SetColorSpace(CodecFrame frame, int space);
+/* Stores the pointer only; Track_PushFrame copies. Plane 0 null ends a video track. */
+void MediaFrame_SetPlane(CodecFrame frame, int plane, const void* data, int lineSize);
+void MediaFrame_SetSampleFormat(CodecFrame frame, int format);
+void MediaFrame_SetSampleRate(CodecFrame frame, int rate);
+void MediaFrame_SetChannels(CodecFrame frame, int channels);
+void MediaFrame_SetChannelLayout(CodecFrame frame, int64_t layout);
+/* Interleaved samples; (null, 0) makes the end frame. Stores the pointer only. */
+void MediaFrame_SetSamples(CodecFrame frame, const void* data, int sampleCount);
+int64_t MediaFrame_GetTime(CodecFrame frame);
+int64_t MediaFrame_GetDuration(CodecFrame frame);
+int MediaFrame_GetSampleRate(CodecFrame frame);
+int MediaFrame_GetSampleCount(CodecFrame frame);
+/* 1 when no sample's magnitude exceeds threshold x full scale. */
+int MediaFrame_IsSilent(CodecFrame frame, double threshold);
+/* The frame as 16-bit values: mode 1 levels |s| of the mono mix, mode 0 offset-binary samples. */
+CodecSampleBlock MediaFrame_GetPcmBlock(CodecFrame frame, int mode);
+void MediaFrame_ReleaseSampleBlock(CodecFrame frame, CodecSampleBlock block);
+void MediaFrame_Release(CodecFrame frame);
+
+int SampleBlock_GetSize(CodecSampleBlock block);
+int SampleBlock_GetDataOffset(CodecSampleBlock block);
+int SampleBlock_GetCount(CodecSampleBlock block);
+int SampleBlock_GetRate(CodecSampleBlock block);
+
+/* ---- Recognizer: no recognition service exists here; it completes and finds nothing ---- */
+CodecRecognizer Recognizer_Create(int features);
+int Recognizer_OpenTrack(CodecRecognizer recognizer, int unused, CodecTrack track, int options);
+int Recognizer_OpenFile(CodecRecognizer recognizer, const char* path);
+int Recognizer_Start(CodecRecognizer recognizer);
+int Recognizer_IsCompleted(CodecRecognizer recognizer);
+/* Text for every key but "cover_image", which gives a CodecTagValue; null when unknown. */
+const void* Recognizer_GetTag(CodecRecognizer recognizer, const char* key);
+void Recognizer_Stop(CodecRecognizer recognizer);
+void Recognizer_Reset(CodecRecognizer recognizer);
+void Recognizer_Release(CodecRecognizer recognizer);
+
+/* ---- Audio devices ---- */
+/* kind 2: output devices. */
+CodecDeviceList DeviceList_Create(int kind);
+void DeviceList_Refresh(CodecDeviceList list, int now);
+int DeviceList_GetCount(CodecDeviceList list);
+const char* DeviceList_GetName(CodecDeviceList list, int index);
+void DeviceList_Release(CodecDeviceList list);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,84 @@
+// CodecConverter: one source (file, stream or system-fed tracks) to one output.
+#pragma once
+
+#include "platform/codec/ByteStream.h"
+#include "platform/codec/FrameSource.h"
+#include "platform/codec/OutputParams.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace codrava {
+
+class InputMedia;
+class OutputMedia;
+class Track;
+
+class Converter : public CodecObject {
+public:
+    static constexpr Kind kKind = Kind::Converter;
+
+    // copy: the streams are copied, not re-encoded.
+    explicit Converter(bool copy);
+    ~Converter() override;
+
+    struct Target {
+        std::string path;
+        Ref<ByteStream> stream;
+        const char* muxer;
+    };
+
+    bool openFile(const std::string& source, const Target& target, const OutputParams& params);
+    bool openStream(const Ref<ByteStream>& source, const Target& target, const OutputParams& params);
+    bool openTracks(const Ref<Track>& video, const Ref<Track>& audio, const Target& target, const OutputParams& params);
+
+    void setTimeRange(int64_t start, int64_t duration);
+    bool start();
+    bool pause();
+    void stop();
+    void close();
+
+    bool isRunning();
+    bool isPaused();
+    bool isFinished();
+    bool isStopped();
+    int64_t position() const { return m_position.load(); }
+    int64_t duration();
+
+    void setInterrupted(bool on) override;
+
+private:
+    enum class State { Idle, Opened, Running, Ended };
+
+    bool openInput(std::unique_ptr<InputMedia> input, const Target& target, const OutputParams& params);
+    bool openOutput(const Target& target);
+    void discard();
+    void run();
+    bool pump();
+    bool waitWhilePaused();
+    bool cancelled();
+    void advance(int64_t time);
+
+    const bool m_copy;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    State m_state = State::Idle;
+    bool m_paused = false;
+    std::atomic<bool> m_stopRequested{false};
+    bool m_finished = false;
+    bool m_stopped = false;
+    std::atomic<int64_t> m_position{0};
+    int64_t m_start = 0;
+    int64_t m_length = 0;
+
+    std::unique_ptr<InputMedia> m_input;
+    std::unique_ptr<FrameSource> m_tracks;
+    std::unique_ptr<OutputMedia> m_output;
+    std::thread m_worker;
+};
+
+} // namespace codrava

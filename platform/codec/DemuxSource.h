@@ -1,0 +1,40 @@
+// An opened container: from a path or a CodecStream, with the owner's interrupt.
+#pragma once
+
+#include "platform/codec/ByteStream.h"
+
+#include <string>
+
+struct AVFormatContext;
+struct AVIOContext;
+
+namespace codrava {
+
+class DemuxSource {
+public:
+    DemuxSource() = default;
+    ~DemuxSource();
+    DemuxSource(const DemuxSource&) = delete;
+    DemuxSource& operator=(const DemuxSource&) = delete;
+
+    bool openFile(const std::string& path, const CodecObject* owner);
+    bool openStream(const Ref<ByteStream>& stream, const CodecObject* owner);
+    void close();
+
+    bool isOpen() const { return m_context != nullptr; }
+    AVFormatContext* context() const { return m_context; }
+
+    // Start of the container's time line in microseconds (0 when unknown).
+    int64_t startTime() const;
+    int64_t duration() const;
+    // Seeks so that the next packets cover `time` (microseconds from the start).
+    bool seek(int64_t time);
+
+private:
+    bool finishOpen(const char* url, const CodecObject* owner);
+
+    AVFormatContext* m_context = nullptr;
+    AVIOContext* m_io = nullptr;
+};
+
+} // namespace codrava

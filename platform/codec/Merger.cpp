@@ -1,0 +1,271 @@
+#include "platform/codec/Merger.h"
+
+#include "platform/codec/ConverterGate.h"
+#include "platform/codec/InputMedia.h"
+#include "platform/codec/OutputMedia.h"
+#include "platform/codec/StreamIo.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace codrava {
+
+Merger::Merger(bool lossless) : CodecObject(kKind), m_lossless(lossless) {}
+
+Merger::~Merger()
+{
+    stop();
+    close();
+}
+
+bool Merger::open(const std::string& output, const char* muxer, const OutputParams& params)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_opened || output.empty())
+        return false;
+    m_settings = params.settings();
+    m_output = std::make_unique<OutputMedia>(this);
+    if (!m_output->create(output, Ref<ByteStream>(), muxer)) {
+        m_output.reset();
+        return false;
+    }
+    if (!m_lossless) {
+        // The encoders are made with the first clip; refuse now what could never open.
+        OutputMedia probe(this);
+        SourceFormat any;
+        any.hasAudio = true;
+        any.sampleFormat = AV_SAMPLE_FMT_S16;
+        any.sampleRate = 44100;
+        av_channel_layout_default(&any.layout, 2);
+        const Ref<ByteStream> scratch(ByteStream::memory(nullptr, 0, true));
+        const bool audioOk = m_settings.audioCodec == -1
+            || (probe.create(output, scratch, muxer) && (probe.addEncoders(m_settings, any) || m_settings.videoCodec > 0));
+        av_channel_layout_uninit(&any.layout);
+        if (!audioOk) {
+            m_output.reset();
+            return false;
+        }
+    }
+    m_opened = true;
+    return true;
+}
+
+bool Merger::start()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_opened || m_stopped)
+        return false;
+    m_paused = false;
+    if (!m_started) {
+        m_started = true;
+        m_worker = std::thread([this] { run(); });
+    }
+    m_cv.notify_all();
+    return true;
+}
+
+bool Merger::addFile(const std::string& source, int64_t start, int64_t duration, const OutputParams& params)
+{
+    auto input = std::make_unique<InputMedia>(this);
+    if (!input->openFile(source))
+        return false;
+    OutputParams::Settings s = params.settings();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_opened || m_stopped || m_failed)
+        return false;
+    if (!input->prepare(s, m_settings.audioCodec != -1, m_settings.videoCodec != -1, m_lossless))
+        return false;
+    if (!m_output->headerWritten()) {
+        // The first clip fixes what is unspecified: sizes, rates, and for copies the streams.
+        const bool ok = m_lossless ? m_output->addCopies(input->copyStreams())
+                                   : m_output->addEncoders(m_settings, input->format());
+        if (!ok || !m_output->writeHeader()) {
+            m_failed = true;
+            return false;
+        }
+    }
+    input->setRange(start, duration);
+    if (m_clips.empty() && !m_busy) {
+        // Progress is per clip: the new one starts at 0 from the moment it is added.
+        m_position = 0;
+        m_duration = input->duration();
+    }
+    m_clips.push_back(Clip{std::move(input), start, duration});
+    m_cv.notify_all();
+    return true;
+}
+
+bool Merger::pause()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_started || m_stopped)
+        return false;
+    m_paused = true;
+    return true;
+}
+
+bool Merger::cancelled() const { return m_stopRequested || StreamIo::aborted(this); }
+
+void Merger::setInterrupted(bool on)
+{
+    CodecObject::setInterrupted(on);
+    m_cv.notify_all();
+    ConverterGate::instance().wake();
+}
+
+void Merger::advance(int64_t time)
+{
+    int64_t current = m_position.load();
+    while (time > current && !m_position.compare_exchange_weak(current, time)) {
+    }
+}
+
+void Merger::stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_opened)
+            return;
+        m_stopped = true;
+        m_stopRequested = true;
+        m_paused = false;
+        m_closing = true;
+    }
+    m_cv.notify_all();
+    ConverterGate::instance().wake();
+    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
+        m_worker.join();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_clips.clear();
+    if (m_output)
+        m_output->finish();
+}
+
+void Merger::close()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_opened)
+            return;
+        m_closing = true;
+        m_paused = false;
+    }
+    m_cv.notify_all();
+    // Clips still queued are written before the file is completed.
+    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
+        m_worker.join();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_clips.clear();
+    if (m_output) {
+        m_output->finish();
+        m_output.reset();
+    }
+}
+
+bool Merger::isFinished()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_opened && m_clips.empty() && !m_busy;
+}
+
+bool Merger::isStopped()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stopped;
+}
+
+bool Merger::isPaused()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_paused && !m_stopped;
+}
+
+bool Merger::isRunning()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_started && !m_stopped && (m_busy || !m_clips.empty());
+}
+
+void Merger::run()
+{
+    while (true) {
+        Clip clip;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_cv.wait(lock, [this] {
+                return cancelled() || (m_clips.empty() ? m_closing : !m_paused);
+            });
+            if (cancelled() || m_clips.empty())
+                return;
+            clip = std::move(m_clips.front());
+            m_clips.pop_front();
+            m_busy = true;
+            m_position = 0;
+            m_duration = clip.input->duration();
+        }
+        const bool ok = writeClip(clip);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_busy = false;
+        if (!ok) {
+            // A clip that cannot be written ends the merge; what was written stays.
+            m_stopped = true;
+            m_clips.clear();
+            return;
+        }
+        advance(m_duration);
+    }
+}
+
+bool Merger::writeClip(Clip& clip)
+{
+    ConverterGate& gate = ConverterGate::instance();
+    if (!gate.enter([this] { return cancelled(); }))
+        return false;
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    const int64_t offset = m_output->endTime();
+    AVFormatContext* source = clip.input->context();
+    const int64_t shift = offset - clip.start - (source->start_time != AV_NOPTS_VALUE ? source->start_time : 0);
+    bool ok = frame && packet;
+    while (ok) {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_cv.wait(lock, [this] { return !m_paused || cancelled(); });
+        }
+        if (cancelled()) {
+            ok = false;
+            break;
+        }
+        int64_t time = 0;
+        FrameSource::Result r;
+        if (m_lossless) {
+            int index = -1;
+            r = clip.input->nextPacket(packet, index, time);
+            if (r == FrameSource::Result::Frame) {
+                ok = m_output->writeCopied(packet, index, source->streams[packet->stream_index]->time_base, shift);
+                av_packet_unref(packet);
+            }
+        } else {
+            bool video = false;
+            r = clip.input->next(frame, video, time);
+            if (r == FrameSource::Result::Frame) {
+                ok = video ? m_output->writeVideo(frame, offset + time) : m_output->writeAudio(frame);
+                av_frame_unref(frame);
+            }
+        }
+        if (r == FrameSource::Result::Frame) {
+            advance(time);
+            continue;
+        }
+        ok = r == FrameSource::Result::End;
+        break;
+    }
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    gate.leave();
+    return ok;
+}
+
+} // namespace codrava

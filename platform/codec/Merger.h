@@ -1,0 +1,74 @@
+// CodecMerger: several clips joined into one output, one after another.
+#pragma once
+
+#include "platform/codec/OutputParams.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace codrava {
+
+class InputMedia;
+class OutputMedia;
+
+class Merger : public CodecObject {
+public:
+    static constexpr Kind kKind = Kind::Merger;
+
+    // lossless: clips of equal encodings are copied, not re-encoded.
+    explicit Merger(bool lossless);
+    ~Merger() override;
+
+    bool open(const std::string& output, const char* muxer, const OutputParams& params);
+    bool start();
+    bool addFile(const std::string& source, int64_t start, int64_t duration, const OutputParams& params);
+    bool pause();
+    void stop();
+    void close();
+
+    bool isFinished();
+    bool isStopped();
+    bool isPaused();
+    bool isRunning();
+    int64_t position() const { return m_position.load(); }
+    int64_t duration() const { return m_duration.load(); }
+
+    void setInterrupted(bool on) override;
+
+private:
+    struct Clip {
+        std::unique_ptr<InputMedia> input;
+        int64_t start;
+        int64_t length;
+    };
+
+    void run();
+    bool writeClip(Clip& clip);
+    bool cancelled() const;
+    void advance(int64_t time);
+
+    const bool m_lossless;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    OutputParams::Settings m_settings;
+    std::unique_ptr<OutputMedia> m_output;
+    std::deque<Clip> m_clips;
+    bool m_opened = false;
+    bool m_started = false;
+    bool m_paused = false;
+    bool m_busy = false;
+    bool m_closing = false;
+    bool m_stopped = false;
+    bool m_failed = false;
+    std::atomic<bool> m_stopRequested{false};
+    std::atomic<int64_t> m_position{0};
+    std::atomic<int64_t> m_duration{0};
+    std::thread m_worker;
+};
+
+} // namespace codrava

@@ -1,0 +1,96 @@
+// The output of a conversion or merge: encoders (or copied streams) and the muxer.
+#pragma once
+
+#include "platform/codec/ByteStream.h"
+#include "platform/codec/FrameSource.h"
+#include "platform/codec/OutputParams.h"
+
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/codec_id.h>
+}
+
+struct AVAudioFifo;
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVIOContext;
+struct AVPacket;
+struct SwrContext;
+struct SwsContext;
+
+namespace codrava {
+
+class OutputMedia {
+public:
+    explicit OutputMedia(const CodecObject* owner);
+    ~OutputMedia();
+    OutputMedia(const OutputMedia&) = delete;
+    OutputMedia& operator=(const OutputMedia&) = delete;
+
+    // Writes to the stream when there is one, else to the file at path. A null or
+    // empty muxer is guessed from the path.
+    bool create(const std::string& path, const Ref<ByteStream>& stream, const char* muxer);
+    // Re-encoding output for a source of that format; false when a codec, an
+    // encoder or the container refuses.
+    bool addEncoders(const OutputParams::Settings& settings, const SourceFormat& source);
+    // Copying output: one stream per source stream, encodings unchanged.
+    bool addCopies(const std::vector<AVStream*>& streams);
+    bool writeHeader();
+
+    bool writeAudio(AVFrame* frame);
+    bool writeVideo(AVFrame* frame, int64_t time);
+    // time shift in microseconds added to the packet's times.
+    bool writeCopied(AVPacket* packet, int copyIndex, AVRational sourceBase, int64_t shift);
+
+    // Flushes the encoders and completes the file; idempotent.
+    bool finish();
+    // End of what has been written, in microseconds.
+    int64_t endTime() const;
+    bool hasAudio() const { return m_audioEncoder != nullptr; }
+    bool hasVideo() const { return m_videoEncoder != nullptr; }
+    bool headerWritten() const { return m_headerWritten; }
+
+private:
+    bool openAudio(const OutputParams::Settings& s, const SourceFormat& src, AVCodecID id);
+    bool openVideo(const OutputParams::Settings& s, const SourceFormat& src, AVCodecID id);
+    // Opens the configured encoder and gives it a stream of the output.
+    AVStream* openEncoder(AVCodecContext* encoder);
+    bool encodeFifo(bool flush);
+    bool sendAudio(AVFrame* frame);
+    bool drain(AVCodecContext* encoder, AVStream* stream);
+    bool configureResampler(const AVFrame* frame);
+    void addChapters(const OutputParams::Settings& s);
+
+    const CodecObject* m_owner;
+    AVFormatContext* m_context = nullptr;
+    AVIOContext* m_io = nullptr;
+    AVPacket* m_packet = nullptr;
+    bool m_headerWritten = false;
+    bool m_finished = false;
+    bool m_failed = false;
+
+    AVCodecContext* m_audioEncoder = nullptr;
+    AVStream* m_audioStream = nullptr;
+    SwrContext* m_swr = nullptr;
+    AVAudioFifo* m_fifo = nullptr;
+    AVFrame* m_encodeFrame = nullptr;
+    int m_swrFormat = -1;
+    int m_swrRate = 0;
+    AVChannelLayout m_swrLayout{};
+    double m_gain = 1.0;
+    int64_t m_samplesSent = 0;
+
+    AVCodecContext* m_videoEncoder = nullptr;
+    AVStream* m_videoStream = nullptr;
+    SwsContext* m_sws = nullptr;
+    AVFrame* m_scaled = nullptr;
+    int64_t m_lastVideoPts = INT64_MIN;
+
+    std::vector<AVStream*> m_copies;
+    std::vector<int64_t> m_copyEnd;
+    std::vector<int64_t> m_copyLastDts;
+};
+
+} // namespace codrava

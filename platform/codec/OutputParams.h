@@ -1,0 +1,98 @@
+// CodecOutputParams: the description of one conversion or merge output.
+#pragma once
+
+#include "platform/codec/CodecObject.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace codrava {
+
+class OutputParams : public CodecObject {
+public:
+    static constexpr Kind kKind = Kind::Params;
+
+    // Values a setter records without the library acting on them (picture effects,
+    // overlays and subtitle styling of outputs the recorder leaves neutral).
+    struct Stored {
+        std::map<std::string, std::vector<double>> numbers;
+        std::map<std::string, std::string> texts;
+        std::map<std::string, std::vector<uint8_t>> bytes;
+        std::map<std::string, Ref<CodecObject>> objects;
+    };
+
+    struct Chapter {
+        int64_t start;
+        int64_t length;
+        std::string title;
+    };
+
+    // What the conversion acts on.
+    struct Settings {
+        int videoCodec = 0;  // recorder numbering; -1 none, 0 container default
+        int audioCodec = 0;
+        std::string audioEncoder;
+        int videoProfile = -99;
+        int width = 0;
+        int height = 0;
+        int frameRateNum = 0;
+        int frameRateDen = 0;
+        int videoQuality = 0;
+        int videoBitrate = 0;
+        int channels = 0;
+        int sampleRate = 0;
+        int audioQuality = 0;
+        int audioBitrate = 0;
+        int sampleClass = 0; // 1 16-bit, 2 24-bit, 3 32-bit
+        int volume = 100;
+        int program = 0;
+        int audioStream = 0;
+        int videoStream = 0;
+        uint64_t audioMask = ~uint64_t(0);
+        uint64_t videoMask = ~uint64_t(0);
+        uint64_t subtitleMask = ~uint64_t(0);
+        int subtitleStream = -1;
+        std::vector<Chapter> chapters;
+    };
+
+    OutputParams();
+
+    // A deep copy taken when a converter or merger opens.
+    Settings settings() const;
+
+    template <class F>
+    void edit(F f)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        f(m_settings);
+    }
+
+    void store(const std::string& name, std::vector<double> values);
+    void storeText(const std::string& name, const char* text);
+    void storeObject(const std::string& name, const Ref<CodecObject>& object);
+    void storeBytes(const std::string& name, const void* data, int size);
+
+    // Item lists: picture/text/effect items and background-audio items.
+    enum class List { Watermark, AudioBg };
+    void setItemCount(List list, int count);
+    void selectItem(List list, int index);
+    void storeItem(List list, const std::string& name, std::vector<double> values);
+    void storeItemText(List list, const std::string& name, const char* text);
+    void storeItemObject(List list, const std::string& name, const Ref<CodecObject>& object);
+    void storeItemBytes(List list, const std::string& name, const void* data, int size);
+    int itemCount(List list) const;
+
+private:
+    Stored* selected(List list);
+
+    mutable std::mutex m_mutex;
+    Settings m_settings;
+    Stored m_stored;
+    std::vector<Stored> m_items[2];
+    int m_selected[2] = {0, 0};
+};
+
+} // namespace codrava

@@ -1,0 +1,30 @@
+// CodecPicture: a decoded picture kept as a complete 32-bit bottom-up BMP file.
+#pragma once
+
+#include "platform/codec/CodecObject.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace codrava {
+
+class Picture : public CodecObject {
+public:
+    static constexpr Kind kKind = Kind::Picture;
+    static constexpr int kDataOffset = 54;
+
+    // topDownBgra: width x height pixels, rows of width x 4 bytes, top row first.
+    Picture(int width, int height, const uint8_t* topDownBgra);
+
+    const void* handle() const override { return m_file.data(); }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    int size() const { return static_cast<int>(m_file.size()); }
+
+private:
+    int m_width;
+    int m_height;
+    std::vector<uint8_t> m_file;
+};
+
+} // namespace codrava

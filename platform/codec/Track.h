@@ -1,0 +1,71 @@
+// CodecTrack: frames the system pushes, queued for one consumer.
+#pragma once
+
+#include "platform/codec/CodecObject.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace codrava {
+
+class MediaFrame;
+
+class Track : public CodecObject {
+public:
+    static constexpr Kind kKind = Kind::Track;
+    enum class Type { Video = 1, Audio = 2 };
+
+    struct Format {
+        uint32_t codecTag = 0;
+        int width = 0;
+        int height = 0;
+        int format = -1; // audio: sample format code; video: pixel format (recorder numbering)
+        int sampleRate = 0;
+        int channels = 0;
+        int bitsPerSample = 0;
+        int64_t channelLayout = 0;
+    };
+
+    // A pushed frame, copied: its samples (or pixels), description and time.
+    struct Queued {
+        bool end = false;
+        int64_t time = 0;
+        int sampleFormat = -1;
+        int sampleRate = 0;
+        int channels = 0;
+        int64_t channelLayout = 0;
+        int sampleCount = 0;
+        std::vector<uint8_t> data;
+    };
+
+    explicit Track(Type type);
+
+    Type type() const { return m_type; }
+    template <class F>
+    void edit(F f)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        f(m_format);
+    }
+    Format format() const;
+
+    bool push(const MediaFrame& frame);
+    void flush();
+    int64_t queuedBytes() const;
+    // Waits for the next frame; false when cancelled() turned true first.
+    bool pop(Queued& out, const std::function<bool()>& cancelled);
+
+private:
+    const Type m_type;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_cv;
+    Format m_format;
+    std::deque<Queued> m_queue;
+    int64_t m_bytes = 0;
+};
+
+} // namespace codrava

@@ -1,0 +1,28 @@
+// Frames of a system-fed audio track, for a converter.
+#pragma once
+
+#include "platform/codec/FrameSource.h"
+#include "platform/codec/Track.h"
+
+#include <functional>
+
+namespace codrava {
+
+class TrackSource : public FrameSource {
+public:
+    TrackSource(const Ref<Track>& video, const Ref<Track>& audio, std::function<bool()> cancelled);
+    ~TrackSource() override;
+
+    bool valid() const { return m_valid; }
+    SourceFormat format() const override { return m_format; }
+    int64_t duration() const override { return 0; }
+    Result next(AVFrame* frame, bool& video, int64_t& time) override;
+
+private:
+    Ref<Track> m_audio;
+    std::function<bool()> m_cancelled;
+    SourceFormat m_format;
+    bool m_valid = false;
+};
+
+} // namespace codrava

@@ -1,0 +1,53 @@
+#include "MediaFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+
+MediaFixture::MediaFixture() = default;
+
+QString MediaFixture::make(const QString& name, const QStringList& arguments)
+{
+    const QString out = path(name);
+    QProcess p;
+    QStringList args{"-hide_banner", "-loglevel", "error", "-y"};
+    args << arguments << out;
+    p.start("ffmpeg", args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        qWarning("ffmpeg failed: %s", p.readAllStandardError().constData());
+        return {};
+    }
+    return out;
+}
+
+QString MediaFixture::tone(const QString& name, double seconds, int rate, int channels, const QStringList& extra)
+{
+    QStringList args{"-f", "lavfi", "-i",
+                     QString("sine=frequency=440:sample_rate=%1:duration=%2").arg(rate).arg(seconds)};
+    args << "-ac" << QString::number(channels) << extra;
+    return make(name, args);
+}
+
+QJsonObject MediaFixture::probe(const QString& file)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-print_format", "json", "-show_format", "-show_streams", file});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QJsonObject MediaFixture::firstStream(const QJsonObject& probe, const QString& type)
+{
+    for (const QJsonValue& s : probe.value("streams").toArray()) {
+        const QJsonObject o = s.toObject();
+        if (o.value("codec_type").toString() == type && o.value("disposition").toObject().value("attached_pic").toInt() == 0)
+            return o;
+    }
+    return {};
+}
+
+double MediaFixture::durationOf(const QString& file)
+{
+    return probe(file).value("format").toObject().value("duration").toString().toDouble();
+}

@@ -1,0 +1,32 @@
+// Real media files made by the engine's own command-line tools, and their
+// independent description by ffprobe.
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class MediaFixture {
+public:
+    MediaFixture();
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // Runs ffmpeg with the arguments, writing `name`; returns its path or empty.
+    QString make(const QString& name, const QStringList& arguments);
+    // A sine tone of `seconds` at `rate` Hz with `channels` channels in the
+    // container `name`'s suffix implies; extra arguments go before the output.
+    QString tone(const QString& name, double seconds, int rate = 44100, int channels = 2,
+                 const QStringList& extra = {});
+
+    // ffprobe's format and streams sections.
+    static QJsonObject probe(const QString& file);
+    // The first stream of that type in a probe, covers left out.
+    static QJsonObject firstStream(const QJsonObject& probe, const QString& type);
+    static double durationOf(const QString& file);
+
+private:
+    QTemporaryDir m_dir;
+};

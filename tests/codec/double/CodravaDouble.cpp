@@ -1,0 +1,196 @@
+#include "CodravaDoubleState.h"
+
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace codrava_double {
+
+namespace {
+
+struct State {
+    std::mutex mutex;
+    std::vector<Call> calls;
+    std::map<std::string, std::deque<int64_t>> scripts;
+    std::map<std::string, std::deque<std::string>> textScripts;
+    std::map<std::string, int64_t> defaults;
+    std::map<std::string, std::string> textDefaults;
+    std::map<std::string, int> counters;
+    std::map<intptr_t, std::string> labels;
+    std::deque<std::unique_ptr<char[]>> handles;
+    std::deque<std::string> texts; // answers handed out stay valid until reset
+};
+
+State& state()
+{
+    static State* s = new State;
+    return *s;
+}
+
+int64_t builtInDefault(const std::string& name)
+{
+    static const char* const kYes[] = {"_Open", "_Start", "_Add", "_PushFrame", "_Select", "Codec_Init",
+                                       "_IsFinished", "_IsCompleted", "_Pause"};
+    for (const char* part : kYes)
+        if (name.find(part) != std::string::npos)
+            return 1;
+    return 0;
+}
+
+} // namespace
+
+std::string Call::text() const
+{
+    std::string s = name + "(";
+    for (size_t i = 0; i < args.size(); ++i)
+        s += (i ? ", " : "") + args[i];
+    return s + ")";
+}
+
+void reset()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.calls.clear();
+    s.scripts.clear();
+    s.textScripts.clear();
+    s.defaults.clear();
+    s.textDefaults.clear();
+    s.counters.clear();
+    s.labels.clear();
+    s.handles.clear();
+    s.texts.clear();
+}
+
+std::vector<Call> calls()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.calls;
+}
+
+std::vector<std::string> callTexts()
+{
+    std::vector<std::string> out;
+    for (const Call& c : calls())
+        out.push_back(c.text());
+    return out;
+}
+
+std::vector<Call> callsTo(const std::string& name)
+{
+    std::vector<Call> out;
+    for (const Call& c : calls())
+        if (c.name == name)
+            out.push_back(c);
+    return out;
+}
+
+void script(const std::string& name, const std::vector<int64_t>& results)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.scripts[name].insert(s.scripts[name].end(), results.begin(), results.end());
+}
+
+void scriptText(const std::string& name, const std::vector<std::string>& results)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.textScripts[name].insert(s.textScripts[name].end(), results.begin(), results.end());
+}
+
+void setDefault(const std::string& name, int64_t result)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.defaults[name] = result;
+}
+
+void setDefaultText(const std::string& name, const std::string& result)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.textDefaults[name] = result;
+}
+
+void* handle(const std::string& label)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (const auto& [address, name] : s.labels)
+        if (name == label)
+            return reinterpret_cast<void*>(address);
+    return nullptr;
+}
+
+namespace detail {
+
+Answer record(const char* name, std::initializer_list<std::string> args)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.calls.push_back(Call{name, std::vector<std::string>(args)});
+    Answer a;
+    auto script = s.scripts.find(name);
+    if (script != s.scripts.end() && !script->second.empty()) {
+        a.scripted = true;
+        a.value = script->second.front();
+        script->second.pop_front();
+    } else {
+        auto d = s.defaults.find(name);
+        a.value = d != s.defaults.end() ? d->second : builtInDefault(name);
+    }
+    auto text = s.textScripts.find(name);
+    if (text != s.textScripts.end() && !text->second.empty()) {
+        s.texts.push_back(text->second.front());
+        text->second.pop_front();
+        a.text = s.texts.back().c_str();
+    } else {
+        auto d = s.textDefaults.find(name);
+        if (d != s.textDefaults.end()) {
+            s.texts.push_back(d->second);
+            a.text = s.texts.back().c_str();
+        }
+    }
+    return a;
+}
+
+std::string quoted(const char* s)
+{
+    return s ? "\"" + std::string(s) + "\"" : "null";
+}
+
+std::string pointer(const void* p)
+{
+    if (!p)
+        return "null";
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.labels.find(reinterpret_cast<intptr_t>(p));
+    return it != s.labels.end() ? it->second : "ptr";
+}
+
+std::string number(double v)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", v);
+    return buffer;
+}
+
+intptr_t makeHandle(const std::string& kind)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    // Real memory, so that a handle is never confused with another pointer.
+    s.handles.push_back(std::make_unique<char[]>(64));
+    const intptr_t address = reinterpret_cast<intptr_t>(s.handles.back().get());
+    s.labels[address] = kind + "#" + std::to_string(++s.counters[kind]);
+    return address;
+}
+
+} // namespace detail
+
+} // namespace codrava_double

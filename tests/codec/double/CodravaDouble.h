@@ -1,0 +1,48 @@
+// A recording stand-in for the codec library, for tests that pin the exact calls
+// a subsystem makes without running the engine. Link `codrava_double` instead of
+// `Codrava`: every call of Codrava.h is recorded with its arguments and answers
+// what the test scripted, else a default.
+//
+// Arguments are recorded as text: numbers in decimal, strings in double quotes,
+// null pointers as "null", handles the double made as "<Kind>#<n>" (for example
+// "Converter#1", numbered per kind from 1 in the order they were made), any
+// other pointer as "ptr".
+//
+// Default answers: create calls return a new handle; opens, starts, pushes, adds,
+// selects, Init, IsFinished and IsCompleted return 1; every other number is 0,
+// every other pointer null. Info_ReadPacket returns null (no packets).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace codrava_double {
+
+struct Call {
+    std::string name;
+    std::vector<std::string> args;
+    std::string text() const; // "Name(a, b, c)"
+};
+
+// Forgets every call, script and handle.
+void reset();
+std::vector<Call> calls();
+// The calls as text, one per entry, in order.
+std::vector<std::string> callTexts();
+// The calls with that name.
+std::vector<Call> callsTo(const std::string& name);
+
+// The next calls to `name` answer these values in turn, then the default again.
+// A pointer result is scripted as its address (0 makes the call fail).
+void script(const std::string& name, const std::vector<int64_t>& results);
+// Answers of calls returning text (null entries allowed through scriptNull).
+void scriptText(const std::string& name, const std::vector<std::string>& results);
+// Replaces the default answer of `name` for every later call.
+void setDefault(const std::string& name, int64_t result);
+void setDefaultText(const std::string& name, const std::string& result);
+
+// The handle the double made as "<Kind>#<n>", or null.
+void* handle(const std::string& label);
+
+} // namespace codrava_double

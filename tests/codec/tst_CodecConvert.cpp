@@ -1,0 +1,405 @@
+// Converters of the codec library: real conversions checked with ffprobe.
+#include "platform/codec/Codrava.h"
+#include "MediaFixture.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QtTest>
+
+namespace {
+
+// Polls like the recorder does, until the converter reports the end; false on a hang.
+bool runToEnd(CodecConverter c, QVector<qint64>* positions = nullptr, int limitMs = 30000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!Converter_IsFinished(c)) {
+        if (positions)
+            positions->append(Converter_GetPosition(c));
+        if (t.elapsed() > limitMs)
+            return false;
+        QThread::msleep(5);
+    }
+    if (positions)
+        positions->append(Converter_GetPosition(c));
+    return true;
+}
+
+QByteArray utf8(const QString& s) { return s.toUtf8(); }
+
+} // namespace
+
+class tst_CodecConvert : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void convertsToEachFormat_data();
+    void convertsToEachFormat();
+    void timeRangeCutsWithinOneFrame_data();
+    void timeRangeCutsWithinOneFrame();
+    void volumeScalesTheSamples();
+    void stopEndsPromptly_data();
+    void stopEndsPromptly();
+    void pauseHoldsAndContinueResumes();
+    void copyingKeepsTheEncoding();
+    void concurrencyLimitHoldsTheSecond();
+    void badInputFailsWithoutCrash();
+
+private:
+    MediaFixture m_files;
+    QString m_wav;  // 2 s, 44.1 kHz stereo
+    QString m_long; // 40 s, for conversions that are stopped on the way
+};
+
+void tst_CodecConvert::initTestCase()
+{
+    QVERIFY(m_files.isValid());
+    m_wav = m_files.tone("tone.wav", 2.0);
+    m_long = m_files.tone("long.wav", 40.0);
+    QVERIFY(!m_wav.isEmpty() && !m_long.isEmpty());
+}
+
+void tst_CodecConvert::cleanup()
+{
+    Codec_SetMaxConverters(0);
+}
+
+void tst_CodecConvert::convertsToEachFormat_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("muxer");
+    QTest::addColumn<int>("codecId");
+    QTest::addColumn<int>("bitrate");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("sampleClass");
+    QTest::addColumn<QString>("codecName");
+    QTest::addColumn<int>("bitDepth");
+
+    QTest::newRow("mp3 320k") << "a.mp3" << "mp3" << 86017 << 320000 << 44100 << 2 << 0 << "mp3" << 0;
+    QTest::newRow("mp3 mono 22k") << "b.mp3" << "mp3" << 86017 << 64000 << 22050 << 1 << 0 << "mp3" << 0;
+    QTest::newRow("aac m4a") << "a.m4a" << "ipod" << 86018 << 128000 << 48000 << 2 << 0 << "aac" << 0;
+    QTest::newRow("aac m4r") << "a.m4r" << "ipod" << 86018 << 96000 << 44100 << 2 << 0 << "aac" << 0;
+    QTest::newRow("aac m4b") << "a.m4b" << "ipod" << 86018 << 64000 << 44100 << 1 << 0 << "aac" << 0;
+    QTest::newRow("flac 24-bit") << "a.flac" << "flac" << 86028 << 0 << 48000 << 1 << 2 << "flac" << 24;
+    QTest::newRow("flac 16-bit") << "b.flac" << "flac" << 86028 << 0 << 44100 << 2 << 1 << "flac" << 16;
+    QTest::newRow("wav 24-bit") << "a.wav" << "wav" << 65536 << 0 << 22050 << 1 << 2 << "pcm_s24le" << 24;
+    QTest::newRow("wav by default") << "b.wav" << "wav" << 0 << 0 << 44100 << 2 << 0 << "pcm_s16le" << 16;
+    QTest::newRow("ogg vorbis") << "a.ogg" << "ogg" << 86021 << 128000 << 44100 << 2 << 0 << "vorbis" << 0;
+    QTest::newRow("wma") << "a.wma" << "asf" << 86024 << 128000 << 44100 << 2 << 0 << "wmav2" << 0;
+    QTest::newRow("ac3") << "a.ac3" << "ac3" << 86019 << 192000 << 48000 << 2 << 0 << "ac3" << 0;
+    QTest::newRow("muxer from suffix") << "c.mp3" << QString() << 86017 << 128000 << 44100 << 2 << 0 << "mp3" << 0;
+}
+
+void tst_CodecConvert::convertsToEachFormat()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, muxer);
+    QFETCH(int, codecId);
+    QFETCH(int, bitrate);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, sampleClass);
+    QFETCH(QString, codecName);
+    QFETCH(int, bitDepth);
+
+    const QString out = m_files.path(output);
+    CodecOutputParams param = Param_Create();
+    Param_SetVideoCodec(param, 0);
+    Param_SetAudioCodec(param, codecId);
+    if (codecId == 86018)
+        Param_SetAudioEncoder(param, "aac");
+    Param_SetSampleRate(param, rate);
+    Param_SetChannels(param, channels);
+    Param_SetAudioBitrate(param, bitrate);
+    Param_SetAudioQuality(param, 0);
+    if (sampleClass)
+        Param_SetSampleFormat(param, sampleClass);
+
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), utf8(out).constData(),
+                                muxer.isEmpty() ? nullptr : utf8(muxer).constData(), param), 1);
+    Param_Release(param); // the converter took its own copy
+    Converter_SetTimeRange(c, 0, 0);
+    QCOMPARE(Converter_GetDuration(c), qint64(2000000));
+    QCOMPARE(Converter_Start(c), 1);
+    QVector<qint64> positions;
+    QVERIFY(runToEnd(c, &positions));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    QCOMPARE(Converter_IsRunning(c), 0);
+    for (int i = 1; i < positions.size(); ++i)
+        QVERIFY(positions[i] >= positions[i - 1]);
+    QCOMPARE(positions.last(), qint64(2000000));
+    Converter_Close(c);
+    Converter_Close(c); // closing twice is harmless
+    Converter_Release(c);
+
+    const QJsonObject probe = MediaFixture::probe(out);
+    const QJsonObject audio = MediaFixture::firstStream(probe, "audio");
+    QCOMPARE(audio.value("codec_name").toString(), codecName);
+    QCOMPARE(audio.value("sample_rate").toString().toInt(), rate);
+    QCOMPARE(audio.value("channels").toInt(), channels);
+    if (bitrate > 0) {
+        const double got = audio.value("bit_rate").toString().toDouble();
+        QVERIFY2(qAbs(got - bitrate) <= bitrate * 0.1, qPrintable(QString("bit rate %1").arg(got)));
+    }
+    if (bitDepth > 0) {
+        int depth = audio.value("bits_per_raw_sample").toString().toInt();
+        if (depth == 0)
+            depth = audio.value("bits_per_sample").toInt();
+        QCOMPARE(depth, bitDepth);
+    }
+    QCOMPARE(MediaFixture::firstStream(probe, "video"), QJsonObject());
+    const double duration = probe.value("format").toObject().value("duration").toString().toDouble();
+    QVERIFY2(qAbs(duration - 2.0) < 0.1, qPrintable(QString("duration %1").arg(duration)));
+}
+
+void tst_CodecConvert::timeRangeCutsWithinOneFrame_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("codecId");
+    QTest::addColumn<double>("frame"); // seconds of one frame of the output codec
+    QTest::newRow("wav") << "cut.wav" << 65536 << 1.0 / 44100;
+    QTest::newRow("mp3") << "cut.mp3" << 86017 << 1152.0 / 44100;
+    QTest::newRow("flac") << "cut.flac" << 86028 << 4608.0 / 44100;
+}
+
+void tst_CodecConvert::timeRangeCutsWithinOneFrame()
+{
+    QFETCH(QString, output);
+    QFETCH(int, codecId);
+    QFETCH(double, frame);
+
+    const QString out = m_files.path(output);
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, codecId);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_long).constData(), utf8(out).constData(), nullptr, param), 1);
+    Converter_SetTimeRange(c, 12300000, 1500000);
+    QCOMPARE(Converter_GetDuration(c), qint64(1500000));
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    Param_Release(param);
+    // The tool's own cut of the same range says what the container makes of 1.5 s
+    // (MP3 rounds up to whole frames and counts its padding).
+    const QString reference = m_files.make("reference-" + output, {"-ss", "12.3", "-t", "1.5", "-i", m_long});
+    const double expected = MediaFixture::durationOf(reference);
+    QVERIFY(qAbs(expected - 1.5) < 0.1);
+    const double duration = MediaFixture::durationOf(out);
+    QVERIFY2(qAbs(duration - expected) <= frame, qPrintable(QString("duration %1, tool %2").arg(duration).arg(expected)));
+    if (output.endsWith(".wav")) {
+        // Same samples as the tool's cut: the range starts where it should.
+        auto samples = [](const QString& file) {
+            QFile f(file);
+            f.open(QIODevice::ReadOnly);
+            const QByteArray b = f.readAll();
+            return b.mid(b.indexOf("data") + 8);
+        };
+        QCOMPARE(samples(out), samples(reference));
+    }
+}
+
+void tst_CodecConvert::volumeScalesTheSamples()
+{
+    const QString out = m_files.path("half.wav");
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 65536);
+    Param_SetVolume(param, 50);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), utf8(out).constData(), "wav", param), 1);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    Converter_Release(c);
+    Param_Release(param);
+
+    auto peak = [](const QString& file) {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        const int data = bytes.indexOf("data") + 8;
+        int p = 0;
+        for (int i = data; i + 1 < bytes.size(); i += 2)
+            p = qMax(p, qAbs(int(int16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8)))));
+        return p;
+    };
+    const int in = peak(m_wav);
+    const int half = peak(out);
+    QVERIFY(in > 1000);
+    QVERIFY2(qAbs(half - in / 2) <= 2, qPrintable(QString("%1 -> %2").arg(in).arg(half)));
+}
+
+void tst_CodecConvert::stopEndsPromptly_data()
+{
+    QTest::addColumn<bool>("interruptFirst");
+    QTest::newRow("stop") << false;
+    QTest::newRow("interrupt then stop") << true;
+}
+
+void tst_CodecConvert::stopEndsPromptly()
+{
+    QFETCH(bool, interruptFirst);
+    const QString out = m_files.path("stopped.mp3");
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 86017);
+    Param_SetAudioBitrate(param, 320000);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_long).constData(), utf8(out).constData(), "mp3", param), 1);
+    QCOMPARE(Converter_Start(c), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(Converter_GetPosition(c) > 0, 10000);
+    QCOMPARE(Converter_IsRunning(c), 1);
+    QElapsedTimer t;
+    t.start();
+    if (interruptFirst)
+        Object_Interrupt(c, 1);
+    Converter_Stop(c);
+    QVERIFY2(t.elapsed() < 2000, qPrintable(QString("stop took %1 ms").arg(t.elapsed())));
+    QCOMPARE(Converter_IsStopped(c), 1);
+    QCOMPARE(Converter_IsFinished(c), 1);
+    QCOMPARE(Converter_IsRunning(c), 0);
+    QCOMPARE(Converter_Start(c), 0);
+    Converter_Stop(c); // again: nothing more happens
+    Converter_Close(c);
+    Converter_Release(c);
+    Param_Release(param);
+    // The output was closed as a whole file, shorter than the source.
+    const double duration = MediaFixture::durationOf(out);
+    QVERIFY(duration > 0 && duration < 40.0);
+}
+
+void tst_CodecConvert::pauseHoldsAndContinueResumes()
+{
+    const QString out = m_files.path("paused.mp3");
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 86017);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_long).constData(), utf8(out).constData(), "mp3", param), 1);
+    QCOMPARE(Converter_Pause(c), 0); // not started
+    QCOMPARE(Converter_Start(c), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(Converter_GetPosition(c) > 0, 10000);
+    QCOMPARE(Converter_Pause(c), 1);
+    QCOMPARE(Converter_IsPaused(c), 1);
+    QCOMPARE(Converter_IsRunning(c), 1);
+    QThread::msleep(100);
+    const qint64 held = Converter_GetPosition(c);
+    QThread::msleep(200);
+    QCOMPARE(Converter_GetPosition(c), held);
+    QCOMPARE(Converter_Start(c), 1); // continue
+    QCOMPARE(Converter_IsPaused(c), 0);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    QCOMPARE(Converter_GetPosition(c), Converter_GetDuration(c));
+    Converter_Release(c);
+    Param_Release(param);
+}
+
+void tst_CodecConvert::copyingKeepsTheEncoding()
+{
+    const QString source = m_files.make("source.mp3", {"-i", m_long, "-b:a", "160k"});
+    QVERIFY(!source.isEmpty());
+    const QJsonObject before = MediaFixture::firstStream(MediaFixture::probe(source), "audio");
+
+    struct Row { const char* output; const char* muxer; int64_t start; int64_t length; double expected; };
+    const Row rows[] = {{"whole.mp3", "mp3", 0, 0, 40.0}, {"part.mp3", "mp3", 5000000, 10000000, 10.0},
+                        {"rewrapped.mka", "matroska", 0, 0, 40.0}};
+    for (const Row& row : rows) {
+        const QString out = m_files.path(row.output);
+        CodecOutputParams param = Param_Create();
+        CodecConverter c = Converter_CreateSimple(-1);
+        QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(out).constData(), row.muxer, param), 1);
+        Converter_SetTimeRange(c, row.start, row.length);
+        QCOMPARE(Converter_Start(c), 1);
+        QVERIFY(runToEnd(c));
+        QCOMPARE(Converter_IsStopped(c), 0);
+        Converter_Release(c);
+        Param_Release(param);
+        const QJsonObject after = MediaFixture::firstStream(MediaFixture::probe(out), "audio");
+        QCOMPARE(after.value("codec_name").toString(), QString("mp3"));
+        QCOMPARE(after.value("bit_rate").toString(), before.value("bit_rate").toString());
+        // Copied audio is cut at packets.
+        QVERIFY2(qAbs(MediaFixture::durationOf(out) - row.expected) < 0.06, row.output);
+    }
+}
+
+void tst_CodecConvert::concurrencyLimitHoldsTheSecond()
+{
+    Codec_SetMaxConverters(1);
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 86017);
+    Param_SetAudioBitrate(param, 320000);
+    CodecConverter first = Converter_Create(-1);
+    CodecConverter second = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(first, utf8(m_long).constData(), utf8(m_files.path("first.mp3")).constData(), "mp3", param), 1);
+    QCOMPARE(Converter_OpenFile(second, utf8(m_wav).constData(), utf8(m_files.path("second.mp3")).constData(), "mp3", param), 1);
+    QCOMPARE(Converter_Start(first), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(Converter_GetPosition(first) > 0, 10000);
+    QCOMPARE(Converter_Start(second), 1);
+    QThread::msleep(300);
+    QCOMPARE(Converter_GetPosition(second), qint64(0));
+    QCOMPARE(Converter_IsRunning(second), 1);
+    QCOMPARE(Converter_IsFinished(second), 0);
+    // Stopping the first frees its place.
+    Converter_Stop(first);
+    QVERIFY(runToEnd(second));
+    QCOMPARE(Converter_IsStopped(second), 0);
+    // A waiting converter can be stopped too.
+    Converter_Release(first);
+    Converter_Release(second);
+    Param_Release(param);
+}
+
+void tst_CodecConvert::badInputFailsWithoutCrash()
+{
+    const QByteArray out = utf8(m_files.path("bad.mp3"));
+    const QByteArray wav = utf8(m_wav);
+    CodecOutputParams param = Param_Create();
+    CodecConverter c = Converter_Create(-1);
+
+    // Refused at the open.
+    QCOMPARE(Converter_OpenFile(c, utf8(m_files.path("missing.wav")).constData(), out.constData(), "mp3", param), 0);
+    QCOMPARE(Converter_OpenFile(c, wav.constData(), out.constData(), "no-such-muxer", param), 0);
+    QCOMPARE(Converter_OpenFile(c, wav.constData(), out.constData(), "mp3", nullptr), 0);
+    QCOMPARE(Converter_OpenFile(c, nullptr, out.constData(), "mp3", param), 0);
+    QCOMPARE(Converter_OpenFile(c, wav.constData(), utf8(m_files.path("no/such/folder/x.mp3")).constData(), "mp3", param), 0);
+    Param_SetAudioCodec(param, 123456); // an id nobody knows
+    QCOMPARE(Converter_OpenFile(c, wav.constData(), out.constData(), "mp3", param), 0);
+    Param_SetAudioCodec(param, 86054); // known, but without an encoder here
+    QCOMPARE(Converter_OpenFile(c, wav.constData(), out.constData(), "asf", param), 0);
+    Param_SetAudioCodec(param, -1); // no audio, and the source has nothing else
+    QCOMPARE(Converter_OpenFile(c, wav.constData(), out.constData(), "mp3", param), 0);
+    QCOMPARE(Converter_OpenDVD(c, "/", out.constData(), "mp3", param), 0);
+    QCOMPARE(Converter_Start(c), 0);
+    Converter_Stop(c); // after a failed open, as the capture recorder does
+    Converter_Close(c);
+
+    // A file cut short in its middle converts what is there and ends.
+    QFile whole(m_long);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    QFile cut(m_files.path("cut-short.wav"));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.read(200000));
+    cut.close();
+    Param_SetAudioCodec(param, 86017);
+    QCOMPARE(Converter_OpenFile(c, utf8(cut.fileName()).constData(), out.constData(), "mp3", param), 1);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    Converter_Release(c);
+
+    // Null and wrong handles.
+    QCOMPARE(Converter_Start(nullptr), 0);
+    QCOMPARE(Converter_IsFinished(nullptr), 0);
+    QCOMPARE(Converter_GetPosition(nullptr), qint64(0));
+    Converter_Stop(nullptr);
+    Converter_Release(nullptr);
+    QCOMPARE(Converter_Start(reinterpret_cast<CodecConverter>(param)), 0);
+    Converter_Release(reinterpret_cast<CodecConverter>(param));
+    QCOMPARE(Converter_IsFinished(c), 0); // released: unknown now
+    Param_Release(param);
+}
+
+QTEST_GUILESS_MAIN(tst_CodecConvert)
+#include "tst_CodecConvert.moc"

@@ -1,0 +1,489 @@
+#include "widgets/views/QRNBaseStyleDelegate.h"
+
+#include "widgets/views/IBaseChunk.h"
+#include "widgets/views/QBaseDetailsModel.h"
+#include "widgets/views/QDelegateControl.h"
+#include "widgets/views/QRNStyleButton.h"
+#include "widgets/windows/QBaseImageDraw.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QToolTip>
+
+namespace {
+constexpr int kDeletedRole = Qt::UserRole + 4;
+constexpr int kDefaultBoxX = 5;
+constexpr int kTextRightPadding = 5;
+
+QColor roleColor(const QModelIndex& index, int role)
+{
+    return index.data(role).value<QBrush>().color();
+}
+
+bool mousePosition(const QEvent* event, QPoint* pos, QPoint* globalPos = nullptr)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        *pos = mouse->pos();
+        if (globalPos)
+            *globalPos = mouse->globalPos();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+}
+
+struct QRNBaseStyleDelegate::Private
+{
+    QColor m_clrSelectedBg{254, 202, 113};
+    QColor m_clrSelectedText{38, 38, 38};
+    QColor m_clrBottomLine{28, 28, 28};
+    int m_nHoverRow = -1;
+    bool m_bDrawBottomLine = true;
+    QPoint m_ptMouse;
+    bool m_bMouseInCtrlRect = false;
+    int m_nMouseState = 0;
+    bool m_bCheckboxEnable = true;
+    int m_nCheckColumn = -1;
+    QImage m_unCheckedImage;
+    QImage m_partiallyImage;
+    QImage m_checkedImage;
+    int m_nCheckboxWidth = 0;
+    int m_nCheckboxHeight = 0;
+    int m_nCheckboxOffset[4] = {0, 0, 0, 0};
+    QPoint m_ptCheckboxPos{kDefaultBoxX, -1};
+    int m_nCheckTextSpacing = 5;
+    int m_nDrawImageColumn = -1;
+};
+
+QRNBaseStyleDelegate::QRNBaseStyleDelegate(QObject* parent)
+    : QStyledItemDelegate(parent)
+    , d(new Private)
+{
+}
+
+QRNBaseStyleDelegate::~QRNBaseStyleDelegate()
+{
+    delete d;
+}
+
+void QRNBaseStyleDelegate::setSelectedBackgroundColor(const QColor& color) { d->m_clrSelectedBg = color; }
+QColor QRNBaseStyleDelegate::getSelectedBackgroundColor() const { return d->m_clrSelectedBg; }
+void QRNBaseStyleDelegate::setSelectedTextColor(const QColor& color) { d->m_clrSelectedText = color; }
+QColor QRNBaseStyleDelegate::getSelectedTextColor() const { return d->m_clrSelectedText; }
+void QRNBaseStyleDelegate::setDrawImageColumn(int column) { d->m_nDrawImageColumn = column; }
+int QRNBaseStyleDelegate::getDrawImageColumn() const { return d->m_nDrawImageColumn; }
+void QRNBaseStyleDelegate::setBottomLineColor(const QColor& color) { d->m_clrBottomLine = color; }
+void QRNBaseStyleDelegate::setDrawBottomLine(bool draw) { d->m_bDrawBottomLine = draw; }
+void QRNBaseStyleDelegate::setMouseInCtrlRect(bool inside) { d->m_bMouseInCtrlRect = inside; }
+bool QRNBaseStyleDelegate::mouseInCtrlRect() const { return d->m_bMouseInCtrlRect; }
+
+bool QRNBaseStyleDelegate::addButtonWidget(QDelegateControl* group)
+{
+    if (!group)
+        return false;
+    m_mapColumnControl.insert(group->column(), group);
+    return true;
+}
+
+void QRNBaseStyleDelegate::removeColumnWidget(int column) { m_mapColumnControl.remove(column); }
+
+void QRNBaseStyleDelegate::setHoverRow(int row)
+{
+    d->m_nHoverRow = row;
+    if (row == -1)
+        QApplication::restoreOverrideCursor();
+}
+
+int QRNBaseStyleDelegate::hoverRow() const { return d->m_nHoverRow; }
+void QRNBaseStyleDelegate::setMouseState(int state) { d->m_nMouseState = state; }
+int QRNBaseStyleDelegate::getMouseState() const { return d->m_nMouseState; }
+void QRNBaseStyleDelegate::setMousePoint(const QPoint& point) { d->m_ptMouse = point; }
+QPoint QRNBaseStyleDelegate::getMousePoint() const { return d->m_ptMouse; }
+void QRNBaseStyleDelegate::setCheckInColumn(int column) { d->m_nCheckColumn = column; }
+void QRNBaseStyleDelegate::setCheckboxEnable(bool enable) { d->m_bCheckboxEnable = enable; }
+bool QRNBaseStyleDelegate::checkboxEnable() const { return d->m_bCheckboxEnable; }
+
+void QRNBaseStyleDelegate::setCheckboxImage(const QString& unchecked, const QString& partially, const QString& checked)
+{
+    d->m_unCheckedImage = unchecked.isEmpty() ? QImage() : QImage(unchecked);
+    d->m_partiallyImage = partially.isEmpty() ? QImage() : QImage(partially);
+    d->m_checkedImage = checked.isEmpty() ? QImage() : QImage(checked);
+    if (!checked.isEmpty()) {
+        d->m_nCheckboxWidth = d->m_checkedImage.width() / 2;
+        d->m_nCheckboxHeight = d->m_checkedImage.height() / 2;
+    }
+    d->m_unCheckedImage.setDevicePixelRatio(2);
+    d->m_partiallyImage.setDevicePixelRatio(2);
+    d->m_checkedImage.setDevicePixelRatio(2);
+}
+
+QImage QRNBaseStyleDelegate::unCheckedImage() const { return d->m_unCheckedImage; }
+QImage QRNBaseStyleDelegate::partiallyImage() const { return d->m_partiallyImage; }
+QImage QRNBaseStyleDelegate::checkedImage() const { return d->m_checkedImage; }
+void QRNBaseStyleDelegate::setCheckboxOffest(int all) { setCheckboxOffest(all, all, all, all); }
+
+void QRNBaseStyleDelegate::setCheckboxOffest(int left, int top, int right, int bottom)
+{
+    d->m_nCheckboxOffset[0] = left;
+    d->m_nCheckboxOffset[1] = top;
+    d->m_nCheckboxOffset[2] = right;
+    d->m_nCheckboxOffset[3] = bottom;
+}
+
+void QRNBaseStyleDelegate::getCheckboxOffest(int& left, int& top, int& right, int& bottom) const
+{
+    left = d->m_nCheckboxOffset[0];
+    top = d->m_nCheckboxOffset[1];
+    right = d->m_nCheckboxOffset[2];
+    bottom = d->m_nCheckboxOffset[3];
+}
+
+void QRNBaseStyleDelegate::setCheckboxPos(const QPoint& pos) { d->m_ptCheckboxPos = pos; }
+QPoint QRNBaseStyleDelegate::checkboxPos() const { return d->m_ptCheckboxPos; }
+int QRNBaseStyleDelegate::checkboxWidth() const { return d->m_nCheckboxWidth; }
+int QRNBaseStyleDelegate::checkboxHeight() const { return d->m_nCheckboxHeight; }
+void QRNBaseStyleDelegate::setCheckTextSpacing(int spacing) { d->m_nCheckTextSpacing = spacing; }
+
+QDelegateControl* QRNBaseStyleDelegate::groupForColumn(int column) const
+{
+    return m_mapColumnControl.value(column, nullptr);
+}
+
+void QRNBaseStyleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt(option);
+    opt.state &= ~QStyle::State_HasFocus;
+    opt.palette.setColor(QPalette::All, QPalette::Highlight, d->m_clrSelectedBg);
+    opt.palette.setColor(QPalette::All, QPalette::HighlightedText, d->m_clrSelectedText);
+    if (index.isValid()) {
+        const QColor foreground = roleColor(index, Qt::ForegroundRole);
+        // A selected deleted row keeps its deleted colour.
+        if (index.data(kDeletedRole).toBool())
+            opt.palette.setColor(QPalette::All, QPalette::HighlightedText, foreground);
+        if (d->m_clrSelectedBg.alpha() == 0)
+            opt.palette.setColor(QPalette::All, QPalette::Highlight, roleColor(index, Qt::BackgroundRole));
+        if (d->m_clrSelectedText.alpha() == 0)
+            opt.palette.setColor(QPalette::All, QPalette::HighlightedText, foreground);
+    }
+    QStyledItemDelegate::paint(painter, opt, index);
+    DrawCheckbox(painter, opt, index);
+    drawBottomLine(painter, opt, index);
+    drawImage(painter, opt, index);
+    drawControl(painter, opt, index);
+    drawItemRounded(painter, opt, index);
+    DrawItemFrame(painter, opt, index);
+}
+
+QRect QRNBaseStyleDelegate::checkboxRect(const QRect& cell) const
+{
+    const int x = cell.left() + (d->m_ptCheckboxPos.x() == -1 ? kDefaultBoxX : d->m_ptCheckboxPos.x());
+    const int y = cell.top()
+        + (d->m_ptCheckboxPos.y() == -1 ? (cell.height() - d->m_nCheckboxHeight) / 2 : d->m_ptCheckboxPos.y());
+    return QRect(x, y, d->m_nCheckboxWidth, d->m_nCheckboxHeight);
+}
+
+QRect QRNBaseStyleDelegate::checkboxClickRect(const QRect& cell) const
+{
+    return checkboxRect(cell).adjusted(-d->m_nCheckboxOffset[0], -d->m_nCheckboxOffset[1], d->m_nCheckboxOffset[2],
+                                       d->m_nCheckboxOffset[3]);
+}
+
+void QRNBaseStyleDelegate::DrawCheckbox(QPainter* painter, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
+{
+    if (!painter || !index.isValid() || index.column() != d->m_nCheckColumn)
+        return;
+    IBaseChunk* row = QBaseDetailsModel::chunkFromIndex(index);
+    if (!row)
+        return;
+    painter->save();
+    const QRect cell = option.rect;
+    painter->fillRect(cell, currtItemBgColor(option, index));
+
+    const QRect box = checkboxRect(cell);
+    const int boxX = d->m_ptCheckboxPos.x() == -1 ? kDefaultBoxX : d->m_ptCheckboxPos.x();
+    const QRect textRect(QPoint(cell.left() + boxX + d->m_nCheckboxWidth + d->m_nCheckTextSpacing, cell.top()),
+                         QPoint(cell.right() - kTextRightPadding, cell.bottom()));
+    const QVariant fontValue = index.data(Qt::FontRole);
+    const QFont font = fontValue.isValid() ? fontValue.value<QFont>() : option.font;
+    const QVariant alignValue = index.data(Qt::TextAlignmentRole);
+    const int alignment = alignValue.isValid() ? alignValue.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter);
+    const bool selected = option.state & QStyle::State_Selected;
+    const QColor pen = (row->isDeleted() || !selected) ? roleColor(index, Qt::ForegroundRole) : getSelectedTextColor();
+    painter->setRenderHint(QPainter::TextAntialiasing, true);
+    painter->setFont(font);
+    painter->setPen(pen);
+    const QString text = QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                       qMax(0, textRect.width()));
+    painter->drawText(textRect, alignment, text);
+
+    const int state = row->GetCheck();
+    const QImage& image = state == 0 ? d->m_unCheckedImage : (state == 1 ? d->m_partiallyImage : d->m_checkedImage);
+    if (!image.isNull()) {
+        const QRect source(0, 0, image.width() / 2, image.height() / 2);
+        QBaseImageDraw::drawImage(*painter, box, source, image);
+    }
+    painter->restore();
+}
+
+void QRNBaseStyleDelegate::drawBottomLine(QPainter* painter, const QStyleOptionViewItem& option,
+                                          const QModelIndex&) const
+{
+    if (!painter || !d->m_bDrawBottomLine)
+        return;
+    const int height = painter->device() ? qMax(1, painter->device()->devicePixelRatio()) : 1;
+    const QRect cell = option.rect;
+    painter->fillRect(QRect(cell.left(), cell.bottom() - height + 1, cell.width(), height), d->m_clrBottomLine);
+}
+
+void QRNBaseStyleDelegate::drawImage(QPainter* painter, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const
+{
+    if (!painter || !index.isValid() || index.column() != d->m_nDrawImageColumn)
+        return;
+    QImage image = getDrawImage(index);
+    if (image.isNull())
+        return;
+    const QRNDrawViewRoundedInfo rounded = getDrawRoundedInfo();
+    ImageDrawInfo info;
+    info.bgColor = getImageBgColorForIndex(index);
+    info.drawBgWhenNull = getImageBgIsShow();
+    info.roundedColor = currtItemBgColor(option, index);
+    info.radius = rounded.imageRadius;
+    info.useFrameImage = rounded.imageUseFrameImage;
+    info.fgColor = getImageFgColorForIndex(index);
+    drawViewImage(painter, &image, getImgDrawRect(option, index), getImageDrawType(), &info);
+}
+
+void QRNBaseStyleDelegate::drawItemRounded(QPainter* painter, const QStyleOptionViewItem& option,
+                                           const QModelIndex& index) const
+{
+    const int r = getDrawRoundedInfo().radius;
+    if (!painter || r < 1 || !index.isValid())
+        return;
+    const int lastColumn = index.model()->columnCount(index.parent()) - 1;
+    const bool first = index.column() == 0;
+    if (!first && index.column() != lastColumn)
+        return;
+    const QImage frame = roundedFrameImage(r, 0, QColor(), getDrawRoundedInfo().color, Qt::transparent, false);
+    const QRect cell = option.rect;
+    // The left or right third of the frame image makes one rounded end of the row.
+    QImage end = frame.copy(first ? 0 : 4 * r, 0, 2 * r, 6 * r);
+    end.setDevicePixelRatio(2);
+    const QRect target = first ? QRect(cell.left(), cell.top(), r, cell.height())
+                               : QRect(cell.right() - r + 1, cell.top(), r, cell.height());
+    QBaseImageDraw::drawBtnImageBg(*painter, target, end, true);
+}
+
+void QRNBaseStyleDelegate::DrawItemFrame(QPainter*, const QStyleOptionViewItem&, const QModelIndex&) const {}
+
+bool QRNBaseStyleDelegate::groupDrawnInCell(const QDelegateControl* group, const QModelIndex& index) const
+{
+    if (!group || group->customDraw())
+        return false;
+    return !group->hoverShow() || index.row() == d->m_nHoverRow;
+}
+
+namespace {
+// Places widgets side by side in the cell; `first` is the x offset of the first one.
+QRect placeIn(const QRect& cell, QWidget* widget, int x, bool usePos)
+{
+    QPoint pos;
+    if (usePos) {
+        if (auto* button = qobject_cast<QRNStyleButton*>(widget); button && button->getTableViewPosEnable())
+            pos = button->getPos();
+    }
+    const int y = (cell.height() - widget->height()) / 2;
+    return QRect(cell.left() + x + pos.x(), cell.top() + y + pos.y(), widget->width(), widget->height());
+}
+}
+
+QList<QRNBaseStyleDelegate::PlacedControl> QRNBaseStyleDelegate::layoutAllControls(const QRect& cell,
+                                                                                   const QDelegateControl* group) const
+{
+    QList<PlacedControl> placed;
+    const int n = group->count();
+    if (n == 0)
+        return placed;
+    const int spacing = group->drawSpacing();
+    const int total = group->allWidgetWidth() + (n - 1) * spacing;
+    const int alignment = group->drawAlignment();
+    int x = 0;
+    if (alignment & (Qt::AlignHCenter | Qt::AlignVCenter))
+        x = (cell.width() - total) / 2;
+    else if (alignment & Qt::AlignRight)
+        x = cell.width() - total;
+    for (int i = 0; i < n; ++i) {
+        QWidget* widget = group->widgetFromIndex(i);
+        placed.append({widget, placeIn(cell, widget, x, true), nullptr});
+        x += widget->width() + spacing;
+    }
+    return placed;
+}
+
+QList<QRNBaseStyleDelegate::PlacedControl> QRNBaseStyleDelegate::layoutRowControls(const QRect& cell,
+                                                                                   const QDelegateControl* group,
+                                                                                   IBaseChunk* row,
+                                                                                   bool hoverRow) const
+{
+    QList<PlacedControl> taking;
+    int width = 0;
+    QChunkControl* controls = row->getChunkControl();
+    for (int i = 0; i < group->count(); ++i) {
+        QWidget* widget = group->widgetFromIndex(i);
+        QChunkControl::ControlAttribute* attr = controls->getControlAttribute(widget);
+        if (!attr || attr->bHide || (attr->bHoverOnly && !hoverRow))
+            continue;
+        taking.append({widget, QRect(), attr});
+        width += widget->width();
+    }
+    if (taking.isEmpty())
+        return taking;
+    const int spacing = group->drawSpacing();
+    const int total = width + (taking.size() - 1) * spacing;
+    const int alignment = group->drawAlignment();
+    int x = 0;
+    if (alignment & (Qt::AlignHCenter | Qt::AlignVCenter))
+        x = (cell.width() - total + 1) / 2;
+    else if (alignment & Qt::AlignRight)
+        x = cell.width() - total + 1;
+    for (PlacedControl& p : taking) {
+        p.rect = placeIn(cell, p.widget, x, p.attribute->eType == QChunkControl::ButtonControl);
+        x += p.widget->width() + spacing;
+    }
+    return taking;
+}
+
+void QRNBaseStyleDelegate::drawControl(QPainter* painter, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const
+{
+    QDelegateControl* group = groupForColumn(index.column());
+    if (!painter || !index.isValid() || !groupDrawnInCell(group, index))
+        return;
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool isHover = index.row() == d->m_nHoverRow;
+    const bool columnEnabled = index.data(Qt::EditRole).toBool();
+    for (const PlacedControl& p : layoutAllControls(option.rect, group)) {
+        auto* button = qobject_cast<QRNStyleButton*>(p.widget);
+        if (!button || !button->isShow())
+            continue;
+        button->SetBgSelected(selected || (button->getBgHoverFollwSelected() && isHover));
+        QStyleOptionButton opt;
+        opt.rect = p.rect;
+        opt.state = QStyle::State_Enabled;
+        opt.text = button->text();
+        if (columnEnabled) {
+            if (p.rect.contains(d->m_ptMouse)) {
+                if (button->getBtnState() == 1)
+                    opt.state |= QStyle::State_MouseOver;
+                else if (button->getBtnState() == 2)
+                    opt.state |= QStyle::State_Sunken;
+            }
+        } else {
+            opt.state &= ~QStyle::State_Enabled;
+        }
+        button->style()->drawControl(QStyle::CE_PushButton, &opt, painter, button);
+    }
+}
+
+bool QRNBaseStyleDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index)
+{
+    QPoint pos;
+    const bool isMouse = mousePosition(event, &pos);
+    bool boxApplies = false;
+    QRect clickArea;
+    if (index.isValid() && index.column() == d->m_nCheckColumn && d->m_bCheckboxEnable) {
+        IBaseChunk* row = QBaseDetailsModel::chunkFromIndex(index);
+        if (row && row->getCheckEnable()) {
+            boxApplies = true;
+            clickArea = checkboxClickRect(option.rect);
+            if (event->type() == QEvent::MouseButtonPress && clickArea.contains(pos)) {
+                emit emitCheckStateChange(index, row->GetCheck() == 2 ? 0 : 2);
+                return true;
+            }
+            if (event->type() == QEvent::MouseButtonRelease)
+                return true;
+        }
+    }
+    setMouseInCtrlRect(boxApplies && isMouse && clickArea.contains(pos));
+    return editorControlEvent(event, model, option, index);
+}
+
+bool QRNBaseStyleDelegate::routeControlEvent(QEvent* event, const QModelIndex& index,
+                                             const QList<PlacedControl>& placed, bool stopAtHit)
+{
+    QPoint globalPos;
+    mousePosition(event, &d->m_ptMouse, &globalPos);
+    const bool columnEnabled = index.data(Qt::EditRole).toBool();
+    bool handled = false;
+    bool inControl = false;
+    for (const PlacedControl& p : placed) {
+        auto* button = qobject_cast<QRNStyleButton*>(p.widget);
+        if (!button)
+            continue;
+        const bool shown = p.attribute ? true : button->isShow();
+        if (!(shown && p.rect.contains(d->m_ptMouse))) {
+            if (d->m_nMouseState != 0)
+                handled = true;
+            d->m_nMouseState = 0;
+            button->setBtnState(0);
+            continue;
+        }
+        d->m_nMouseState = 0;
+        button->setBtnState(0);
+        handled = true;
+        inControl = true;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            d->m_nMouseState = 2;
+            button->setBtnState(2);
+            break;
+        case QEvent::MouseButtonRelease:
+            d->m_nMouseState = 1;
+            button->setBtnState(1);
+            if (columnEnabled && (!p.attribute || p.attribute->bEnable))
+                button->clickWidgt(index);
+            emit clickWidgt(index);
+            break;
+        case QEvent::MouseMove: {
+            d->m_nMouseState = 1;
+            button->setBtnState(1);
+            const QString tip = p.attribute && !p.attribute->strToolTip.isEmpty() ? p.attribute->strToolTip
+                                                                                  : button->toolTip();
+            if (!tip.isEmpty())
+                QToolTip::showText(globalPos, tip);
+            break;
+        }
+        default:
+            break;
+        }
+        if (stopAtHit)
+            break;
+    }
+    setMouseInCtrlRect(inControl);
+    return handled;
+}
+
+bool QRNBaseStyleDelegate::editorControlEvent(QEvent* event, QAbstractItemModel* model,
+                                              const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    QDelegateControl* group = groupForColumn(index.column());
+    if (!group) {
+        setMouseInCtrlRect(false);
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+    QList<PlacedControl> placed;
+    if (!group->hoverShow() || index.row() == hoverRow())
+        placed = layoutAllControls(option.rect, group);
+    return routeControlEvent(event, index, placed, false);
+}

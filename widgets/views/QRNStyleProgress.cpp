@@ -1,0 +1,6 @@
+#include "widgets/views/QRNStyleProgress.h"
+
+QRNStyleProgress::QRNStyleProgress(QWidget* parent)
+    : QProgressBar(parent)
+{
+}
