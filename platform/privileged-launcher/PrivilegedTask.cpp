@@ -42,6 +42,11 @@ void PrivilegedTask::setElevationProgram(const QString& program)
     g_elevationProgram = program;
 }
 
+bool PrivilegedTask::elevationAvailable()
+{
+    return !PrivilegedTask().mustElevate() || !elevationProgram().isEmpty();
+}
+
 PrivilegedTask::PrivilegedTask() = default;
 
 PrivilegedTask::~PrivilegedTask()

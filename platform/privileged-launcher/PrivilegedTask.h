@@ -32,6 +32,8 @@ public:
     static Elevation elevation();
     // The program that grants the rights; empty means pkexec from the PATH.
     static void setElevationProgram(const QString& program);
+    // False when rights are needed and there is nothing to ask for them.
+    static bool elevationAvailable();
 
     // pkexec's own exit statuses, passed on as the task's status: the user
     // dismissed the password dialog, or the rights were not granted.
