@@ -32,17 +32,18 @@ void makeOverlay(void* pointer, const QColor& color)
     window->raise();
 }
 
+bool isOwnBundle(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()) == platform::Bundle::mainBundle().path();
+}
+
 // The program that starts the application at `path`: the program of a
 // Name.app bundle, our own executable for our bundle, or the file itself.
 QString programOf(const QString& path)
 {
     const QFileInfo info(path);
-    if (info.isDir()) {
-        const QString own = platform::Bundle::mainBundle().path();
-        if (QDir::cleanPath(info.absoluteFilePath()) == own)
-            return QCoreApplication::applicationFilePath();
-        return platform::Bundle(path).executablePath();
-    }
+    if (info.isDir())
+        return isOwnBundle(path) ? QCoreApplication::applicationFilePath() : platform::Bundle(path).executablePath();
     return info.isExecutable() ? info.absoluteFilePath() : QString();
 }
 } // namespace
@@ -73,7 +74,7 @@ void QRNCommonPlatfromApi::setAutoStartApp(const QString& path, bool enable)
     const QString program = programOf(path);
     if (program.isEmpty())
         return;
-    const platform::Bundle bundle(path);
+    const platform::Bundle bundle = isOwnBundle(path) ? platform::Bundle::mainBundle() : platform::Bundle(path);
     QString name = bundle.infoString(QStringLiteral("CFBundleDisplayName"));
     if (name.isEmpty())
         name = bundle.infoString(QStringLiteral("CFBundleName"));

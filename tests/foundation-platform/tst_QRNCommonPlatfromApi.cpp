@@ -1,4 +1,5 @@
 #include "foundation/platform/QRNCommonPlatfromApi.h"
+#include "platform/bundles/Bundle.h"
 #include "platform/login-items/LoginItems.h"
 
 #include "foundation-platform/PlatformFixtures.h"
@@ -18,6 +19,7 @@ private slots:
     void initTestCase();
     void autostartEntryWrittenAndRemoved();
     void disablingRemovesOnlyOurOwnEntry();
+    void ownProgramStartsAtLogin();
     void nothingHappensWithoutTheApplication();
     void overlayWindow();
 
@@ -83,6 +85,21 @@ void TestQRNCommonPlatfromApi::disablingRemovesOnlyOurOwnEntry()
         QRNCommonPlatfromApi::setAutoStartApp(sibling, false);
     QCOMPARE(LoginItems::items(), QStringList());
     QFile::remove(foreign);
+}
+
+void TestQRNCommonPlatfromApi::ownProgramStartsAtLogin()
+{
+    // The built program: Info.plist at the root, the executable in bin/.
+    const QString root = m_home.path() + "/Orvantix Sonavex";
+    QVERIFY(writeFile(root + "/Info.plist",
+                      fixtures::plist("<dict><key>CFBundleDisplayName</key><string>Orvantix Sonavex</string></dict>")));
+    platform::Bundle::setMainBundlePath(root);
+    QRNCommonPlatfromApi::setAutoStartApp(root, true);
+    platform::Bundle::setMainBundlePath(QString());
+    const QString text = entryText(root);
+    QVERIFY(text.contains("\nName=Orvantix Sonavex\n"));
+    QVERIFY(text.contains("\nExec=\"" + QCoreApplication::applicationFilePath() + "\"\n"));
+    QVERIFY(LoginItems::remove(root));
 }
 
 void TestQRNCommonPlatfromApi::nothingHappensWithoutTheApplication()

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 #include <QWidget>
+#include <QScreen>
 
 class TestRnMacosInterface : public QObject {
     Q_OBJECT
