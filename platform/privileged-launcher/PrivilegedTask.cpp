@@ -42,6 +42,11 @@ void PrivilegedTask::setElevationProgram(const QString& program)
     g_elevationProgram = program;
 }
 
+bool PrivilegedTask::elevationAvailable()
+{
+    return !PrivilegedTask().mustElevate() || !elevationProgram().isEmpty();
+}
+
 PrivilegedTask::PrivilegedTask() = default;
 
 PrivilegedTask::~PrivilegedTask()
@@ -77,7 +82,7 @@ bool PrivilegedTask::mustElevate() const
     case Elevation::Automatic:
         break;
     }
-    return geteuid() != 0;
+    return m_rightsRequired && geteuid() != 0;
 }
 
 QStringList PrivilegedTask::commandLine() const
@@ -91,6 +96,11 @@ QStringList PrivilegedTask::commandLine() const
         line << QStringLiteral("--keep-cwd");
     line << m_launchPath << m_arguments;
     return line;
+}
+
+void PrivilegedTask::setRightsRequired(bool required)
+{
+    m_rightsRequired = required;
 }
 
 int PrivilegedTask::launch()

@@ -32,6 +32,8 @@ public:
     static Elevation elevation();
     // The program that grants the rights; empty means pkexec from the PATH.
     static void setElevationProgram(const QString& program);
+    // False when rights are needed and there is nothing to ask for them.
+    static bool elevationAvailable();
 
     // pkexec's own exit statuses, passed on as the task's status: the user
     // dismissed the password dialog, or the rights were not granted.
@@ -46,6 +48,9 @@ public:
     void setLaunchPath(const QString& program); // absolute path
     void setArguments(const QStringList& arguments);
     void setCurrentDirectoryPath(const QString& path);
+    // Whether this task needs administrator rights at all (default true). Under Automatic
+    // elevation a task that does not need them runs directly, without a password dialog.
+    void setRightsRequired(bool required);
 
     // 0 when the program was started, else a LaunchError.
     int launch();
@@ -69,6 +74,7 @@ private:
     QString m_launchPath;
     QStringList m_arguments;
     QString m_directory;
+    bool m_rightsRequired = true;
     std::unique_ptr<QProcess> m_process;
     bool m_finished = false;
 };

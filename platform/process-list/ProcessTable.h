@@ -30,26 +30,4 @@ public:
     static ProcessTable* install(ProcessTable* table);
 };
 
-// Reads the list from a proc file system; its root is /proc on a running system.
-class ProcProcessTable : public ProcessTable {
-public:
-    explicit ProcProcessTable(const QString& root = QStringLiteral("/proc"));
-    bool processes(QVector<ProcessInfo>& out) const override;
-
-private:
-    QString m_root;
-};
-
-// A fixed list, for tests.
-class FixedProcessTable : public ProcessTable {
-public:
-    void setProcesses(const QVector<ProcessInfo>& processes);
-    void setFailing(bool failing);
-    bool processes(QVector<ProcessInfo>& out) const override;
-
-private:
-    QVector<ProcessInfo> m_processes;
-    bool m_failing = false;
-};
-
 } // namespace platform

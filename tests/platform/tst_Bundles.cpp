@@ -1,25 +1,16 @@
 #include "platform/bundles/Bundle.h"
 #include "platform/bundles/PropertyList.h"
 
+#include "foundation-platform/PlatformFixtures.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
 using platform::Bundle;
 using platform::PropertyList;
 
-namespace {
-QByteArray plist(const QByteArray& body)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + body + "\n</plist>\n";
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-} // namespace
+using fixtures::plist;
+using fixtures::writeFile;
 
 class TestBundles : public QObject {
     Q_OBJECT

@@ -1,4 +1,5 @@
-#include "platform/process-list/ProcessTable.h"
+#include "platform/process-list/FixedProcessTable.h"
+#include "platform/process-list/ProcProcessTable.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,0 +1,3 @@
+#include "capture/client/MMCaptureClientDelegate.h"
+
+MMCaptureClientDelegate::~MMCaptureClientDelegate() = default;

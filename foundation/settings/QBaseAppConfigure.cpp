@@ -1,0 +1,4 @@
+#include "foundation/settings/QBaseAppConfigure.h"
+
+QBaseAppConfigure::QBaseAppConfigure() = default;
+QBaseAppConfigure::~QBaseAppConfigure() = default;

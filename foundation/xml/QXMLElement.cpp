@@ -1,0 +1,491 @@
+#include "foundation/xml/QXMLElement.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>";
+const char kIndent[] = "    ";
+
+// The escaping of the packaged TinyXML: the five markup characters as entities,
+// control bytes as hexadecimal character references, everything else as is.
+void appendEscaped(std::string& out, const std::string& text)
+{
+    for (unsigned char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default:
+            if (c < 32) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "&#x%02X;", static_cast<unsigned>(c));
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+}
+
+// Element texts are read back with their white space condensed: leading and
+// trailing blanks vanish and a run of blanks becomes one. Those blanks are
+// written as character references, which the reader decodes after condensing,
+// so every text reads back exactly as it was.
+void appendText(std::string& out, const std::string& text)
+{
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        if (text[i] != ' ') {
+            size_t j = i;
+            while (j < n && text[j] != ' ')
+                ++j;
+            appendEscaped(out, text.substr(i, j - i));
+            i = j;
+            continue;
+        }
+        size_t j = i;
+        while (j < n && text[j] == ' ')
+            ++j;
+        const bool inner = i > 0 && j < n;
+        for (size_t k = i; k < j; ++k)
+            out += (inner && k == i) ? " " : "&#x20;";
+        i = j;
+    }
+}
+
+void appendAttribute(std::string& out, const TiXmlAttribute* attribute)
+{
+    const std::string value = attribute->ValueStr();
+    const char quote = value.find('"') == std::string::npos ? '"' : '\'';
+    out += ' ';
+    appendEscaped(out, attribute->NameTStr());
+    out += '=';
+    out += quote;
+    appendEscaped(out, value);
+    out += quote;
+}
+
+void appendIndent(std::string& out, int depth)
+{
+    for (int i = 0; i < depth; ++i)
+        out += kIndent;
+}
+
+void appendStartTag(std::string& out, const TiXmlElement* element, int depth)
+{
+    appendIndent(out, depth);
+    out += '<';
+    out += element->ValueStr();
+    for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next())
+        appendAttribute(out, a);
+}
+
+// The layout of a saved file: a text stays on the line of what precedes it.
+void printFileElement(std::string& out, const TiXmlElement* element, int depth)
+{
+    appendStartTag(out, element, depth);
+    const TiXmlNode* first = element->FirstChild();
+    if (!first) {
+        out += " />";
+        return;
+    }
+    out += '>';
+    if (first == element->LastChild() && first->ToText()) {
+        appendText(out, first->ValueStr());
+    } else {
+        for (const TiXmlNode* node = first; node; node = node->NextSibling()) {
+            if (const TiXmlText* text = node->ToText()) {
+                appendText(out, text->ValueStr());
+            } else if (const TiXmlElement* child = node->ToElement()) {
+                out += '\n';
+                printFileElement(out, child, depth + 1);
+            }
+        }
+        out += '\n';
+        appendIndent(out, depth);
+    }
+    out += "</";
+    out += element->ValueStr();
+    out += '>';
+}
+
+// The layout of a printed string: every element line ends with a line feed and
+// a text that is not an element's only child gets a line of its own.
+void printBufferElement(std::string& out, const TiXmlElement* element, int depth)
+{
+    appendStartTag(out, element, depth);
+    const TiXmlNode* first = element->FirstChild();
+    if (!first) {
+        out += " />\n";
+        return;
+    }
+    out += '>';
+    if (first == element->LastChild() && first->ToText()) {
+        appendText(out, first->ValueStr());
+    } else {
+        out += '\n';
+        for (const TiXmlNode* node = first; node; node = node->NextSibling()) {
+            if (const TiXmlText* text = node->ToText()) {
+                appendIndent(out, depth + 1);
+                appendText(out, text->ValueStr());
+                out += '\n';
+            } else if (const TiXmlElement* child = node->ToElement()) {
+                printBufferElement(out, child, depth + 1);
+            }
+        }
+        appendIndent(out, depth);
+    }
+    out += "</";
+    out += element->ValueStr();
+    out += ">\n";
+}
+
+QXMLElement* treeFromDocument(TiXmlDocument& document)
+{
+    TiXmlElement* root = document.RootElement();
+    if (!root)
+        return nullptr;
+    return new QXMLElement(root);
+}
+
+} // namespace
+
+QXMLElement* QXMLElement::CreateElementByName(const QString& name)
+{
+    return new QXMLElement(name, QNodeValue(QNodeValue::NoneType));
+}
+
+QXMLElement* QXMLElement::CreateElementByAttribute(QString name, QNodeValue value)
+{
+    return new QXMLElement(name, value);
+}
+
+QXMLElement* QXMLElement::CreateElementByFile(const QString& path)
+{
+    if (!QFile::exists(path))
+        return nullptr;
+    FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!file)
+        return nullptr;
+    TiXmlDocument document;
+    const bool loaded = document.LoadFile(file, TIXML_ENCODING_UNKNOWN);
+    std::fclose(file);
+    if (!loaded || document.Error())
+        return nullptr;
+    return treeFromDocument(document);
+}
+
+QXMLElement* QXMLElement::CreateElementByBuffer(const QString& text)
+{
+    TiXmlDocument document;
+    const QByteArray utf8 = text.toUtf8();
+    document.Parse(utf8.constData(), nullptr, TIXML_ENCODING_UNKNOWN);
+    if (document.Error())
+        return nullptr;
+    return treeFromDocument(document);
+}
+
+void QXMLElement::ReleaseElement(QXMLElement* element)
+{
+    delete element;
+}
+
+QXMLElement::QXMLElement(const QString& name, const QNodeValue& value) : m_strName(name), m_value(value) {}
+
+QXMLElement::QXMLElement(const QXMLElement* other) : m_strName(QLatin1String("")), m_value(QNodeValue::NoneType)
+{
+    if (!other)
+        return;
+    m_strName = other->m_strName;
+    m_value = other->m_value;
+    m_children.reserve(other->m_children.size());
+    for (const QXMLElement* child : other->m_children)
+        m_children.append(new QXMLElement(child));
+}
+
+QXMLElement::QXMLElement(TiXmlElement* element)
+{
+    InitXmlElements(element);
+}
+
+QXMLElement::~QXMLElement()
+{
+    Clear();
+}
+
+bool QXMLElement::InitXmlElements(TiXmlElement* element)
+{
+    if (!element)
+        return false;
+    m_strName = QString::fromStdString(element->ValueStr());
+    m_value = QNodeValue(QNodeValue::NoneType);
+    for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next())
+        AddChild(QString::fromStdString(a->NameTStr()), QNodeValue(QString::fromStdString(a->ValueStr())));
+    const TiXmlNode* first = element->FirstChild();
+    if (first && first->ToText() && !first->ValueStr().empty())
+        AddChild(QString(), QNodeValue(QString::fromStdString(first->ValueStr())));
+    for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+        m_children.append(new QXMLElement(child));
+    return true;
+}
+
+bool QXMLElement::InitXmlElement(QString name, QNodeValue value)
+{
+    m_strName = name;
+    m_value = value;
+    return true;
+}
+
+QString QXMLElement::GetName() const
+{
+    return m_strName;
+}
+
+QNodeValue QXMLElement::GetValue() const
+{
+    return m_value;
+}
+
+bool QXMLElement::IsElement() const
+{
+    return !m_children.isEmpty() || (!m_strName.isEmpty() && m_value.Type() == QNodeValue::NoneType);
+}
+
+bool QXMLElement::IsAttribute() const
+{
+    return m_children.isEmpty() && !m_strName.isEmpty() && m_value.Type() != QNodeValue::NoneType;
+}
+
+int QXMLElement::GetChildCount() const
+{
+    return m_children.size();
+}
+
+bool QXMLElement::SetName(QString name)
+{
+    m_strName = name;
+    return true;
+}
+
+bool QXMLElement::SetValue(QNodeValue value)
+{
+    if (!m_strName.isEmpty() && !IsAttribute())
+        return false;
+    m_value = value;
+    return true;
+}
+
+QXMLElement* QXMLElement::GetChildAt(int index) const
+{
+    if (index < 0 || index >= m_children.size())
+        return nullptr;
+    return m_children.at(index);
+}
+
+QXMLElement* QXMLElement::GetChild(QString name) const
+{
+    for (QXMLElement* child : m_children)
+        if (child->m_strName == name)
+            return child;
+    return nullptr;
+}
+
+QList<QXMLElement*> QXMLElement::GetChildren(QString name) const
+{
+    QList<QXMLElement*> found;
+    for (QXMLElement* child : m_children)
+        if (child->m_strName == name)
+            found.append(child);
+    return found;
+}
+
+int QXMLElement::GetChildArraySize(QString name) const
+{
+    int count = 0;
+    for (const QXMLElement* child : m_children)
+        if (child->m_strName == name)
+            ++count;
+    return count;
+}
+
+QXMLElement* QXMLElement::GetChildArrayIndexOf(QString name, int n) const
+{
+    if (n < 0 || n >= m_children.size())
+        return nullptr;
+    for (QXMLElement* child : m_children)
+        if (child->m_strName == name && n-- == 0)
+            return child;
+    return nullptr;
+}
+
+QNodeValue QXMLElement::GetChildValue(QString name) const
+{
+    if (const QXMLElement* child = GetChild(name))
+        return child->m_value;
+    return QNodeValue(QStringLiteral(""));
+}
+
+bool QXMLElement::AddChild(QXMLElement* child, bool copy)
+{
+    if (!child)
+        return false;
+    m_children.append(copy ? new QXMLElement(static_cast<const QXMLElement*>(child)) : child);
+    return true;
+}
+
+QXMLElement* QXMLElement::AddChild(QString name, QNodeValue value)
+{
+    QXMLElement* child = new QXMLElement(name, value);
+    m_children.append(child);
+    return child;
+}
+
+bool QXMLElement::RemoveChild(QXMLElement* child, bool del)
+{
+    if (!child)
+        return false;
+    const int index = m_children.indexOf(child);
+    if (index < 0)
+        return false;
+    m_children.remove(index);
+    if (del)
+        delete child;
+    return true;
+}
+
+bool QXMLElement::RemoveChild(QString name, bool onlyFirst)
+{
+    if (m_children.isEmpty())
+        return false;
+    bool removed = false;
+    for (int i = 0; i < m_children.size();) {
+        if (m_children.at(i)->m_strName != name) {
+            ++i;
+            continue;
+        }
+        const bool result = RemoveChildAt(i);
+        if (onlyFirst)
+            return result;
+        removed = removed || result;
+        if (!result)
+            ++i;
+    }
+    return removed;
+}
+
+bool QXMLElement::RemoveChildAt(int index)
+{
+    if (index < 0 || index >= m_children.size())
+        return false;
+    delete m_children.takeAt(index);
+    return true;
+}
+
+bool QXMLElement::Clear()
+{
+    qDeleteAll(m_children);
+    m_children.clear();
+    return true;
+}
+
+bool QXMLElement::FindAttribute(QString name)
+{
+    const int count = GetChildArraySize(name);
+    for (int i = 0; i < count; ++i) {
+        const QXMLElement* child = GetChildArrayIndexOf(name, i);
+        if (child && child->IsAttribute())
+            return true;
+    }
+    return false;
+}
+
+bool QXMLElement::isXmlNameRule(QString name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    if (trimmed.indexOf(QLatin1Char(' '), 1) > 0)
+        return false;
+    if (trimmed.startsWith(QLatin1String("xml")) || trimmed.startsWith(QLatin1String("Xml"))
+        || trimmed.startsWith(QLatin1String("XML")))
+        return false;
+    const QChar c = trimmed.at(0);
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
+void QXMLElement::CopyNodeAttributes(QXMLElement* source, TiXmlElement* target)
+{
+    if (!source || !target)
+        return;
+    for (QXMLElement* child : source->m_children) {
+        if (child->IsAttribute()) {
+            if (isXmlNameRule(child->m_strName))
+                target->SetAttribute(child->m_strName.toStdString(), child->m_value.Value().toStdString());
+        } else if (child->m_strName.isEmpty()) {
+            const QString text = child->m_value.Value();
+            if (!text.isEmpty()) {
+                TiXmlText node(text.toStdString());
+                target->InsertEndChild(node);
+            }
+        }
+    }
+}
+
+void QXMLElement::CopyNodeChilds(QXMLElement* source, TiXmlElement* target)
+{
+    if (!source || !target)
+        return;
+    for (QXMLElement* child : source->m_children) {
+        if (child->IsAttribute() || child->m_strName.isEmpty() || !isXmlNameRule(child->m_strName))
+            continue;
+        auto element = std::make_unique<TiXmlElement>(child->m_strName.toStdString());
+        CopyNodeAttributes(child, element.get());
+        CopyNodeChilds(child, element.get());
+        target->LinkEndChild(element.release());
+    }
+}
+
+bool QXMLElement::ExportXmlFile(const QString& path)
+{
+    if (!IsElement() || !isXmlNameRule(m_strName))
+        return false;
+    TiXmlElement root(m_strName.toStdString());
+    CopyNodeAttributes(this, &root);
+    CopyNodeChilds(this, &root);
+
+    std::string out = kDeclaration;
+    out += '\n';
+    printFileElement(out, &root, 0);
+    out += '\n';
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(out.data(), qint64(out.size())) != qint64(out.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool QXMLElement::ExportXmlBuffer(QString& out)
+{
+    TiXmlElement root(m_strName.toStdString());
+    CopyNodeAttributes(this, &root);
+    CopyNodeChilds(this, &root);
+    std::string printed;
+    printBufferElement(printed, &root, 0);
+    out = QStringLiteral("%1\r\n%2").arg(QLatin1String(kDeclaration), QString::fromStdString(printed));
+    return true;
+}

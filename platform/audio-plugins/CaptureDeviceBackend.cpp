@@ -1,0 +1,96 @@
+#include "platform/audio-plugins/CaptureDeviceBackend.h"
+
+#include "platform/audio-plugins/AudioPlugInFolder.h"
+#include "platform/process-list/ProcessTable.h"
+
+namespace platform {
+
+CaptureDeviceBackend::CaptureDeviceBackend(AudioDeviceBackend *system)
+    : m_system(system)
+{
+}
+
+bool CaptureDeviceBackend::serverRunning()
+{
+    return ProcessTable::current().findProcessIdByName(AudioPlugInFolder::daemonName()) != 0;
+}
+
+bool CaptureDeviceBackend::devices(QVector<AudioDevice> &out) const
+{
+    if (!m_system->devices(out))
+        return false;
+    if (serverRunning()) {
+        AudioDevice device;
+        device.id = DeviceId;
+        device.name = QByteArrayLiteral("Aurivox");
+        device.uid = QByteArrayLiteral("Aurivox_UID");
+        device.outputStreams = 1;
+        out.append(device);
+    }
+    return true;
+}
+
+quint32 CaptureDeviceBackend::defaultDevice(AudioDirection direction) const
+{
+    if (direction == AudioDirection::Output) {
+        QMutexLocker locker(&m_mutex);
+        if (m_default && serverRunning())
+            return DeviceId;
+    }
+    return m_system->defaultDevice(direction);
+}
+
+bool CaptureDeviceBackend::setDefaultDevice(AudioDirection direction, quint32 deviceId)
+{
+    if (deviceId != DeviceId) {
+        const bool done = m_system->setDefaultDevice(direction, deviceId);
+        if (done && direction == AudioDirection::Output) {
+            QMutexLocker locker(&m_mutex);
+            m_default = false;
+        }
+        return done;
+    }
+    if (direction != AudioDirection::Output || !serverRunning())
+        return false;
+    QMutexLocker locker(&m_mutex);
+    m_default = true;
+    return true;
+}
+
+bool CaptureDeviceBackend::mute(quint32 deviceId, AudioDirection direction, int &value) const
+{
+    if (deviceId != DeviceId)
+        return m_system->mute(deviceId, direction, value);
+    QMutexLocker locker(&m_mutex);
+    value = m_mute;
+    return direction == AudioDirection::Output;
+}
+
+bool CaptureDeviceBackend::setMute(quint32 deviceId, AudioDirection direction, int value)
+{
+    if (deviceId != DeviceId)
+        return m_system->setMute(deviceId, direction, value);
+    QMutexLocker locker(&m_mutex);
+    m_mute = value;
+    return direction == AudioDirection::Output;
+}
+
+bool CaptureDeviceBackend::volume(quint32 deviceId, AudioDirection direction, float &scalar) const
+{
+    if (deviceId != DeviceId)
+        return m_system->volume(deviceId, direction, scalar);
+    QMutexLocker locker(&m_mutex);
+    scalar = m_volume;
+    return direction == AudioDirection::Output;
+}
+
+bool CaptureDeviceBackend::setVolume(quint32 deviceId, AudioDirection direction, float scalar)
+{
+    if (deviceId != DeviceId)
+        return m_system->setVolume(deviceId, direction, scalar);
+    QMutexLocker locker(&m_mutex);
+    m_volume = scalar;
+    return direction == AudioDirection::Output;
+}
+
+} // namespace platform

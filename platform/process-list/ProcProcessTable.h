@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/process-list/ProcessTable.h"
+
+namespace platform {
+
+// Reads the list from a proc file system; its root is /proc on a running system.
+class ProcProcessTable : public ProcessTable {
+public:
+    explicit ProcProcessTable(const QString& root = QStringLiteral("/proc"));
+    bool processes(QVector<ProcessInfo>& out) const override;
+
+private:
+    QString m_root;
+};
+
+} // namespace platform

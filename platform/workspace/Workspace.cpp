@@ -1,0 +1,136 @@
+#include "platform/workspace/Workspace.h"
+
+#include "platform/bundles/Bundle.h"
+#include "platform/process-list/ProcessTable.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QProcess>
+#include <QUrl>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+
+namespace platform {
+
+namespace {
+QMutex g_foldersMutex;
+QStringList g_folders;
+bool g_foldersSet = false;
+
+bool showItemsOverDBus(const QString& path)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
+    // The file manager may have to be started first: give it a moment, not more.
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+QString bundleOfExecutable(const QString& executable)
+{
+    // Name.app/Contents/MacOS/program
+    QDir macos = QFileInfo(executable).absoluteDir();
+    if (macos.dirName() != QLatin1String("MacOS") || !macos.cdUp() || macos.dirName() != QLatin1String("Contents")
+        || !macos.cdUp())
+        return {};
+    return macos.absolutePath();
+}
+} // namespace
+
+bool Workspace::revealFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo item(path);
+    const QString folder = item.absolutePath();
+    if (item.exists() && showItemsOverDBus(item.absoluteFilePath()))
+        return true;
+    if (!QFileInfo(folder).isDir())
+        return false;
+    // The folder goes as one argument: no shell sees it.
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {folder});
+}
+
+bool Workspace::openApplication(const QString& bundlePath, const QStringList& arguments, qint64* pid)
+{
+    const QString program = Bundle(bundlePath).executablePath();
+    if (program.isEmpty() || !QFileInfo(program).isExecutable())
+        return false;
+    return QProcess::startDetached(program, arguments, QFileInfo(bundlePath).absolutePath(), pid);
+}
+
+QStringList Workspace::applicationFolders()
+{
+    QMutexLocker lock(&g_foldersMutex);
+    if (g_foldersSet)
+        return g_folders;
+    return {QDir::homePath() + QStringLiteral("/Applications"), QStringLiteral("/opt")};
+}
+
+void Workspace::setApplicationFolders(const QStringList& folders)
+{
+    QMutexLocker lock(&g_foldersMutex);
+    g_folders = folders;
+    g_foldersSet = true;
+}
+
+QString Workspace::locateApplication(const QString& bundleIdentifier)
+{
+    if (bundleIdentifier.isEmpty())
+        return {};
+    for (const QString& folder : applicationFolders()) {
+        QStringList level{folder};
+        for (int depth = 0; depth < 2 && !level.isEmpty(); ++depth) {
+            QStringList next;
+            for (const QString& dir : level) {
+                const QFileInfoList entries =
+                    QDir(dir).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+                for (const QFileInfo& entry : entries) {
+                    if (entry.fileName().endsWith(QLatin1String(".app"))) {
+                        if (Bundle(entry.absoluteFilePath()).identifier() == bundleIdentifier)
+                            return entry.absoluteFilePath();
+                    } else if (!entry.isSymLink()) {
+                        next << entry.absoluteFilePath();
+                    }
+                }
+            }
+            level = next;
+        }
+    }
+    return {};
+}
+
+QString Workspace::bundleIdentifierOfExecutable(const QString& executable)
+{
+    const QString bundle = bundleOfExecutable(executable);
+    return bundle.isEmpty() ? QString() : Bundle(bundle).identifier();
+}
+
+int Workspace::terminateApplications(const QString& bundleIdentifier)
+{
+    QVector<ProcessInfo> processes;
+    if (bundleIdentifier.isEmpty() || !ProcessTable::current().processes(processes))
+        return 0;
+    int asked = 0;
+    for (const ProcessInfo& process : processes) {
+        if (process.executable.isEmpty() || bundleIdentifierOfExecutable(process.executable) != bundleIdentifier)
+            continue;
+        if (::kill(static_cast<pid_t>(process.pid), SIGTERM) == 0)
+            ++asked;
+    }
+    return asked;
+}
+
+} // namespace platform

@@ -1,0 +1,304 @@
+#include "capture/channel/MMIPCSocket.h"
+#include "capture/channel/MMIProcessNotification.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+
+QByteArray scrambled(QByteArray body)
+{
+    body.detach();
+    MMIProcessNotification::scramble(body.data(), body.size());
+    return body;
+}
+
+QByteArray framed(const QByteArray &body)
+{
+    return scrambled(body) + "END\r\n";
+}
+
+// What an MMIPCSocket hands on, from whichever thread it does so.
+class Receiver : public MMIPCSocketDelegate
+{
+public:
+    void ipcSocketDidRecvData(const char *data, int size) override
+    {
+        QMutexLocker locker(&mutex);
+        bodies.append(QByteArray(data, size));
+    }
+    void ipcSocketDisconnected() override
+    {
+        QMutexLocker locker(&mutex);
+        ++disconnects;
+    }
+    QList<QByteArray> received() const
+    {
+        QMutexLocker locker(&mutex);
+        return bodies;
+    }
+    int disconnected() const
+    {
+        QMutexLocker locker(&mutex);
+        return disconnects;
+    }
+
+private:
+    mutable QMutex mutex;
+    QList<QByteArray> bodies;
+    int disconnects = 0;
+};
+
+// The transport's own report of how the link ended.
+class StopRecorder : public MMIProcessNotificationDelegate
+{
+public:
+    void iprocessNotificationDidStopped(MMIProcessNotification *, const MMIProcessStopError &error) override
+    {
+        QMutexLocker locker(&mutex);
+        codes.append(error.code);
+        domains.append(error.domain);
+    }
+    QList<qint64> stopCodes() const
+    {
+        QMutexLocker locker(&mutex);
+        return codes;
+    }
+    QStringList stopDomains() const
+    {
+        QMutexLocker locker(&mutex);
+        return domains;
+    }
+
+private:
+    mutable QMutex mutex;
+    QList<qint64> codes;
+    QStringList domains;
+};
+
+// The first of `count` consecutive ports on the loopback interface that nothing listens on.
+quint16 freePorts(int count)
+{
+    for (quint16 base = 20000 + quint16(QCoreApplication::applicationPid() % 20000); base < 60000; base += 16) {
+        bool free = true;
+        for (int i = 0; i < count && free; ++i) {
+            QTcpServer probe;
+            free = probe.listen(QHostAddress::LocalHost, quint16(base + i));
+        }
+        if (free)
+            return base;
+    }
+    return 0;
+}
+
+} // namespace
+
+class tst_CaptureChannel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scrambling();
+    void framing_data();
+    void framing();
+    void refusedPortsAreRetried();
+    void allPortsRefused();
+    void peerCloses();
+    void requestedStop();
+    void serverRole();
+};
+
+void tst_CaptureChannel::scrambling()
+{
+    QByteArray zeros(600, '\0');
+    const QByteArray keys = scrambled(zeros);
+    // One key per position, growing by one, restarting with every message.
+    for (int i = 1; i < keys.size(); ++i)
+        QCOMPARE(quint8(keys.at(i)), quint8(quint8(keys.at(0)) + i));
+    const QByteArray text = "The same body, scrambled twice, is itself again.";
+    QCOMPARE(scrambled(scrambled(text)), text);
+    QVERIFY(scrambled(text) != text);
+    QCOMPARE(MMIProcessNotification::EndTagData(), QByteArray("END\r\n"));
+}
+
+void tst_CaptureChannel::framing_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QList<int>>("chunks"); // sizes of the writes; the rest goes last
+    QTest::addColumn<QList<QByteArray>>("expected");
+
+    const QList<QByteArray> bodies{QByteArray(40, 'a'), QByteArray("\x01\x02\x03\x00\x05", 5), QByteArray(300, 'z')};
+    QByteArray stream;
+    for (const QByteArray &body : bodies)
+        stream += framed(body);
+    QTest::newRow("coalesced in one write") << stream << QList<int>{} << bodies;
+    QList<int> bytes;
+    for (int i = 0; i < 60; ++i)
+        bytes << 1;
+    QTest::newRow("split byte by byte") << stream << bytes << bodies;
+    // The first terminator ends at byte 45: cut it after "EN" and after "END\r".
+    QTest::newRow("split inside the terminator") << stream << QList<int>{42, 2, 44} << bodies;
+
+    QByteArray large(1 << 20, Qt::Uninitialized);
+    for (int i = 0; i < large.size(); ++i)
+        large[i] = char((i * 7919) >> 3);
+    large.replace("END\r\n", "end\r\n");
+    QTest::newRow("one large message") << framed(large) << QList<int>{65536, 65536, 3, 200000} << QList<QByteArray>{large};
+
+    // A piece of exactly five bytes is handed on whole, unscrambled.
+    QTest::newRow("empty body") << QByteArray("END\r\n") << QList<int>{} << QList<QByteArray>{scrambled("END\r\n")};
+    // A body whose scrambled form holds the terminator arrives as two broken messages.
+    QByteArray tricky = scrambled("abcEND\r\nxy");
+    QTest::newRow("terminator inside a scrambled body") << framed(tricky) << QList<int>{}
+                                                       << QList<QByteArray>{tricky.left(3), scrambled("xy")};
+}
+
+void tst_CaptureChannel::framing()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(QList<int>, chunks);
+    QFETCH(QList<QByteArray>, expected);
+
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    Receiver receiver;
+    MMIPCSocket client(MMIPCSocket::Client, server.serverPort(), &receiver);
+    QVERIFY(client.start());
+    QVERIFY(server.waitForNewConnection(5000));
+    std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+    QTRY_VERIFY(client.isConnected());
+
+    int at = 0;
+    for (int size : chunks) {
+        peer->write(stream.mid(at, size));
+        QVERIFY(peer->waitForBytesWritten(5000));
+        QTest::qWait(1);
+        at += size;
+    }
+    peer->write(stream.mid(at));
+    peer->waitForBytesWritten(5000);
+    QTRY_COMPARE(receiver.received().size(), expected.size());
+    QCOMPARE(receiver.received(), expected);
+    QCOMPARE(receiver.disconnected(), 0);
+}
+
+void tst_CaptureChannel::refusedPortsAreRetried()
+{
+    const quint16 base = freePorts(4);
+    QVERIFY(base);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, quint16(base + 3)));
+
+    Receiver receiver;
+    MMIPCSocket client(MMIPCSocket::Client, base, &receiver);
+    client.start();
+    QVERIFY(server.waitForNewConnection(10000));
+    std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+    QTRY_VERIFY(client.isConnected());
+    QCOMPARE(client.ipcsNotification()->currentConnectTimes(), quint64(3));
+    QCOMPARE(client.ipcsNotification()->retryConnectTimes(), quint64(3));
+    peer->write(framed("after three refusals"));
+    QTRY_COMPARE(receiver.received(), QList<QByteArray>{"after three refusals"});
+    QCOMPARE(receiver.disconnected(), 0);
+}
+
+void tst_CaptureChannel::allPortsRefused()
+{
+    const quint16 base = freePorts(5);
+    QVERIFY(base);
+    // The fifth port is one too many: it is never tried.
+    QTcpServer beyond;
+    QVERIFY(beyond.listen(QHostAddress::LocalHost, quint16(base + 4)));
+
+    StopRecorder recorder;
+    MMIProcessNotification transport(&recorder);
+    transport.setSocketPort(base);
+    transport.startNotification(1);
+    QTRY_COMPARE(recorder.stopCodes(), QList<qint64>{MMIProcessNotification::StartFailed});
+    QCOMPARE(recorder.stopDomains(), QStringList{QString()});
+    QCOMPARE(transport.currentConnectTimes(), quint64(3));
+    QVERIFY(transport.socketError().isConnectionRefused());
+    QVERIFY(!transport.isActivated());
+    QVERIFY(!beyond.hasPendingConnections());
+    QTest::qWait(50);
+    QCOMPARE(recorder.stopCodes().size(), 1);
+}
+
+void tst_CaptureChannel::peerCloses()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    StopRecorder recorder;
+    MMIProcessNotification transport(&recorder);
+    transport.setSocketPort(server.serverPort());
+    transport.startNotification(1);
+    QVERIFY(server.waitForNewConnection(5000));
+    std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+    QTRY_VERIFY(transport.isActivated());
+    peer->close();
+    QTRY_COMPARE(recorder.stopCodes(), QList<qint64>{MMIProcessNotification::ConnectionLost});
+    QVERIFY(transport.socketError().isClosedByPeer());
+    QVERIFY(!transport.isActivated());
+    // A lost link is not made again.
+    QTest::qWait(50);
+    QVERIFY(!server.hasPendingConnections());
+}
+
+void tst_CaptureChannel::requestedStop()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    Receiver receiver;
+    {
+        MMIPCSocket client(MMIPCSocket::Client, server.serverPort(), &receiver);
+        QVERIFY(!client.isConnected());
+        QVERIFY(!client.sendData("x", 1));
+        client.start();
+        QTRY_VERIFY(client.isConnected());
+        client.stop();
+        QCOMPARE(receiver.disconnected(), 1);
+        QVERIFY(!client.isConnected());
+    }
+    // Ending the socket stops its transport once more.
+    QCOMPARE(receiver.disconnected(), 2);
+}
+
+void tst_CaptureChannel::serverRole()
+{
+    const quint16 port = freePorts(1);
+    QVERIFY(port);
+    Receiver receiver;
+    MMIPCSocket server(MMIPCSocket::Server, port, &receiver);
+    QVERIFY(server.start());
+    QVERIFY(server.ipcsNotification()->persistentServer());
+
+    QTcpSocket first;
+    first.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(first.waitForConnected(5000));
+    QTRY_VERIFY(server.isConnected());
+    QVERIFY(server.sendData("hello", 5));
+    QTRY_COMPARE(first.bytesAvailable(), qint64(10));
+    QCOMPARE(first.readAll(), framed("hello"));
+
+    // A second connection is not kept: it is closed, and the first one goes on.
+    QTcpSocket second;
+    second.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(second.waitForConnected(5000));
+    QTRY_COMPARE(second.state(), QAbstractSocket::UnconnectedState);
+    first.write(framed("from the first"));
+    QTRY_COMPARE(receiver.received(), QList<QByteArray>{"from the first"});
+
+    // When the peer goes, the listening socket stays and serves the next connection.
+    first.close();
+    QTRY_COMPARE(receiver.disconnected(), 1);
+    QTcpSocket third;
+    third.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(third.waitForConnected(5000));
+    third.write(framed("from the third"));
+    QTRY_COMPARE(receiver.received().size(), 2);
+    QCOMPARE(receiver.received().last(), QByteArray("from the third"));
+}
+
+QTEST_GUILESS_MAIN(tst_CaptureChannel)
+#include "tst_CaptureChannel.moc"

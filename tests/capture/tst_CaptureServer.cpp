@@ -1,0 +1,339 @@
+#include "CaptureEventLog.h"
+
+#include "capture/client/MMCapture.h"
+#include "capture/client/MMCaptureClientController.h"
+#include "capture/client/MMiTunesController.h"
+#include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
+#include "platform/audio-plugins/AudioPlugInFolder.h"
+#include "platform/audio-plugins/CaptureDeviceBackend.h"
+#include "platform/privileged-launcher/PrivilegedTask.h"
+
+#include <csignal>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+template <typename T>
+QByteArray le(T value)
+{
+    QByteArray bytes(int(sizeof(T)), Qt::Uninitialized);
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray wavFile(quint16 tag, quint16 bits, quint16 channels, quint32 rate, const QByteArray &samples)
+{
+    const quint16 frame = quint16(channels * bits / 8);
+    QByteArray fmt = le(tag) + le(channels) + le(rate) + le(quint32(rate * frame)) + le(frame) + le(bits);
+    return "RIFF" + le(quint32(4 + 8 + fmt.size() + 8 + samples.size())) + "WAVE"
+        + "fmt " + le(quint32(fmt.size())) + fmt + "data" + le(quint32(samples.size())) + samples;
+}
+
+QByteArray noise(int size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(seed);
+    for (char &byte : bytes)
+        byte = char(generator.generate());
+    return bytes;
+}
+
+// Our capture server, run as the recorder meets it: a program of its own.
+class ServerProcess
+{
+public:
+    ~ServerProcess()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+    bool start(const QStringList &arguments)
+    {
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(qEnvironmentVariable("SONAVEX_BUNDLE_DIR") + QStringLiteral("/bin/aurivox-server"), arguments);
+        if (!process.waitForStarted(5000))
+            return false;
+        QByteArray line;
+        while (!line.endsWith('\n') && process.waitForReadyRead(5000))
+            line += process.readLine();
+        const QByteArray prefix = "listening on 127.0.0.1:";
+        if (!line.startsWith(prefix))
+            return false;
+        port = quint16(line.mid(prefix.size()).trimmed().toUInt());
+        return port != 0;
+    }
+
+    QProcess process;
+    quint16 port = 0;
+};
+
+QString writeScript(const QTemporaryDir &dir, const QJsonArray &steps, bool realtime = false)
+{
+    const QString path = dir.filePath(QStringLiteral("session.json"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(QJsonDocument(QJsonObject{{"realtime", realtime}, {"steps", steps}}).toJson());
+    return path;
+}
+
+QStringList withoutFrames(const QStringList &lines)
+{
+    QStringList kept;
+    for (const QString &line : lines)
+        if (!line.startsWith(QLatin1String("frame ")))
+            kept << line;
+    return kept;
+}
+
+bool channelPortsFree()
+{
+    for (quint16 port = 13035; port <= 13038; ++port) {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, port))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class tst_CaptureServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void segmentArrivesExactly_data();
+    void segmentArrivesExactly();
+    void everyMessageType();
+    void serverDiesMidSegment_data();
+    void serverDiesMidSegment();
+    void beginFindsServerOnLastPort();
+    void installerStartsTheServer();
+};
+
+void tst_CaptureServer::segmentArrivesExactly_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<double>("seconds");
+
+    QTest::newRow("unsigned 8-bit mono, one frame a message") << 1 << 8 << 1 << 8000 << 0 << 1 << 0.05;
+    QTest::newRow("signed 16-bit stereo") << 1 << 16 << 2 << 44100 << 1 << 512 << 1.0;
+    QTest::newRow("signed 32-bit stereo") << 1 << 32 << 2 << 48000 << 2 << 1024 << 0.5;
+    QTest::newRow("float stereo, messages of 800 KB") << 3 << 32 << 2 << 48000 << 3 << 100000 << 3.0;
+    QTest::newRow("double mono, odd block size") << 3 << 64 << 1 << 22050 << 4 << 333 << 1.0;
+}
+
+void tst_CaptureServer::segmentArrivesExactly()
+{
+    QFETCH(int, tag);
+    QFETCH(int, bits);
+    QFETCH(int, channels);
+    QFETCH(int, rate);
+    QFETCH(int, format);
+    QFETCH(int, frames);
+    QFETCH(double, seconds);
+
+    QTemporaryDir dir;
+    const int frameBytes = channels * bits / 8;
+    const QByteArray samples = noise(int(seconds * rate) * frameBytes, quint32(format + 1));
+    QFile wav(dir.filePath(QStringLiteral("source.wav")));
+    QVERIFY(wav.open(QIODevice::WriteOnly));
+    wav.write(wavFile(quint16(tag), quint16(bits), quint16(channels), quint32(rate), samples));
+    wav.close();
+
+    const QJsonArray steps{
+        QJsonObject{{"do", "segment"}, {"id", 5}, {"bundle", "com.example.Player"}, {"process", 321}, {"wav", "source.wav"}},
+        QJsonObject{{"do", "state"}, {"id", 5}, {"playing", true}},
+        QJsonObject{{"do", "samples"}, {"id", 5}, {"wav", "source.wav"}, {"frames", frames}},
+        QJsonObject{{"do", "end"}, {"id", 5}}};
+    ServerProcess server;
+    QVERIFY(server.start({"--once", "--port", "0", "--script", writeScript(dir, steps)}));
+    CaptureEventLog log;
+    log.setLogFrames(false);
+    {
+        MMCaptureClientController client(server.port, &log);
+        QTRY_VERIFY_WITH_TIMEOUT(log.count(QStringLiteral("end 5")) == 1, 20000);
+        QCOMPARE(log.lines(), (QStringList{
+            QStringLiteral("new 5 com.example.Player pid=321 fmt=%1 rate=%2 ch=%3 layout=0").arg(format).arg(rate).arg(channels),
+            QStringLiteral("state 5 playing"),
+            QStringLiteral("end 5")}));
+    }
+    QCOMPARE(log.bytes(5), qint64(samples.size()));
+    QCOMPARE(log.md5(5), QCryptographicHash::hash(samples, QCryptographicHash::Md5).toHex());
+    QVERIFY(log.valuesContinuous(5));
+    QCOMPARE(log.lines().last(), QStringLiteral("disconnected"));
+    // The client went away, so the server, serving one connection, ends.
+    QVERIFY(server.process.waitForFinished(5000));
+    QCOMPARE(server.process.exitCode(), 0);
+}
+
+void tst_CaptureServer::everyMessageType()
+{
+    QTemporaryDir dir;
+    const QByteArray samples = noise(4410 * 4, 7);
+    QFile wav(dir.filePath(QStringLiteral("player.wav")));
+    QVERIFY(wav.open(QIODevice::WriteOnly));
+    wav.write(wavFile(1, 16, 2, 44100, samples));
+    wav.close();
+
+    const QJsonArray steps{
+        QJsonObject{{"do", "segment"}, {"id", 1}, {"bundle", "com.example.Browser"}, {"process", 11},
+                    {"format", 3}, {"rate", 48000}, {"channels", 2}, {"layout", 3}},
+        QJsonObject{{"do", "segment"}, {"id", 2}, {"bundle", "com.example.Player"}, {"process", 22}, {"wav", "player.wav"}},
+        QJsonObject{{"do", "state"}, {"id", 1}, {"playing", true}},
+        QJsonObject{{"do", "samples"}, {"id", 1}, {"tone", 440}, {"seconds", 0.25}, {"frames", 480}},
+        QJsonObject{{"do", "samples"}, {"id", 2}, {"wav", "player.wav"}, {"frames", 441}},
+        QJsonObject{{"do", "state"}, {"id", 1}, {"playing", false}},
+        QJsonObject{{"do", "state"}, {"id", 1}, {"playing", true}},
+        QJsonObject{{"do", "end"}, {"id", 2}},
+        QJsonObject{{"do", "end"}, {"id", 1}},
+        QJsonObject{{"do", "close"}}};
+    ServerProcess server;
+    QVERIFY(server.start({"--once", "--port", "0", "--script", writeScript(dir, steps)}));
+    CaptureEventLog log;
+    MMCaptureClientController client(server.port, &log);
+    QTRY_VERIFY_WITH_TIMEOUT(log.count(QStringLiteral("disconnected")) == 1, 20000);
+
+    QCOMPARE(withoutFrames(log.lines()), (QStringList{
+        "new 1 com.example.Browser pid=11 fmt=3 rate=48000 ch=2 layout=3",
+        "new 2 com.example.Player pid=22 fmt=1 rate=44100 ch=2 layout=0",
+        "state 1 playing",
+        "state 1 paused",
+        "state 1 playing",
+        "end 2",
+        "end 1",
+        "disconnected"}));
+    const QStringList lines = log.lines();
+    QCOMPARE(lines.filter(QRegularExpression("^frame 1 value=\\d+ kind=2 bytes=3840$")).size(), 25);
+    QCOMPARE(lines.filter(QRegularExpression("^frame 2 value=\\d+ kind=2 bytes=1764$")).size(), 10);
+    QVERIFY(lines.indexOf("frame 1 value=11520 kind=2 bytes=3840") < lines.indexOf("frame 2 value=0 kind=2 bytes=1764"));
+    QCOMPARE(log.bytes(1), qint64(12000 * 2 * 4));
+    QVERIFY(log.valuesContinuous(1));
+    QCOMPARE(log.md5(2), QCryptographicHash::hash(samples, QCryptographicHash::Md5).toHex());
+}
+
+void tst_CaptureServer::serverDiesMidSegment_data()
+{
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("exits") << false;
+    QTest::newRow("killed") << true;
+}
+
+void tst_CaptureServer::serverDiesMidSegment()
+{
+    QFETCH(bool, killed);
+
+    QTemporaryDir dir;
+    QJsonArray steps{
+        QJsonObject{{"do", "segment"}, {"id", 3}, {"bundle", "com.example.Player"}, {"format", 1},
+                    {"rate", 48000}, {"channels", 2}},
+        QJsonObject{{"do", "samples"}, {"id", 3}, {"tone", 1000}, {"seconds", killed ? 30.0 : 0.1}, {"frames", 480}}};
+    if (!killed)
+        steps.append(QJsonObject{{"do", "exit"}});
+    ServerProcess server;
+    QVERIFY(server.start({"--port", "0", "--script", writeScript(dir, steps, killed)}));
+    CaptureEventLog log;
+    MMCaptureClientController client(server.port, &log);
+    QTRY_VERIFY_WITH_TIMEOUT(log.bytes(3) > 0, 10000);
+    if (killed)
+        server.process.kill();
+    QTRY_VERIFY_WITH_TIMEOUT(log.count(QStringLiteral("disconnected")) == 1, 10000);
+    const QStringList lines = log.lines();
+    QCOMPARE(lines.first(), QStringLiteral("new 3 com.example.Player pid=0 fmt=1 rate=48000 ch=2 layout=0"));
+    QCOMPARE(lines.last(), QStringLiteral("disconnected"));
+    QCOMPARE(lines.filter(QStringLiteral("end ")).size(), 0);
+    if (!killed)
+        QCOMPARE(log.bytes(3), qint64(4800 * 4));
+}
+
+void tst_CaptureServer::beginFindsServerOnLastPort()
+{
+    if (!channelPortsFree())
+        QSKIP("ports 13035 to 13038 are in use on this machine");
+    QTemporaryDir dir;
+    const QJsonArray steps{
+        QJsonObject{{"do", "segment"}, {"id", 8}, {"bundle", "com.example.Player"}, {"format", 3},
+                    {"rate", 44100}, {"channels", 1}},
+        QJsonObject{{"do", "end"}, {"id", 8}}};
+    ServerProcess server;
+    QVERIFY(server.start({"--once", "--port", "13038", "--script", writeScript(dir, steps)}));
+    CaptureEventLog log;
+    QVERIFY(MMCapture_Begin(&log, false));
+    QTRY_VERIFY_WITH_TIMEOUT(log.count(QStringLiteral("end 8")) == 1, 10000);
+    QVERIFY(MMCapture_End());
+    QCOMPARE(log.lines(), (QStringList{"new 8 com.example.Player pid=0 fmt=3 rate=44100 ch=1 layout=0",
+                                       "end 8", "disconnected"}));
+    QVERIFY(server.process.waitForFinished(5000));
+
+    // Without a port of its own the server takes the first free one of the channel's ports.
+    ServerProcess first;
+    QVERIFY(first.start({"--once"}));
+    QCOMPARE(first.port, quint16(13035));
+}
+
+void tst_CaptureServer::installerStartsTheServer()
+{
+    if (!channelPortsFree() || MMiTunesController::coreAudioDaemonPid() != 0)
+        QSKIP("a capture server already runs on this machine");
+    QTemporaryDir dir;
+    const QString plugins = dir.filePath(QStringLiteral("Plug-Ins/HAL"));
+    const QString pidFile = plugins + QStringLiteral("/.aurivox-server.pid");
+    platform::AudioPlugInFolder::setPath(plugins);
+    platform::InMemoryAudioDeviceBackend system;
+    platform::CaptureDeviceBackend devices(&system);
+    platform::AudioDeviceBackend::install(&devices);
+    auto stopServer = [&pidFile] {
+        QFile file(pidFile);
+        if (file.open(QIODevice::ReadOnly))
+            ::kill(pid_t(file.readAll().trimmed().toInt()), SIGTERM);
+    };
+    auto cleanup = qScopeGuard([&] {
+        stopServer();
+        platform::AudioDeviceBackend::install(nullptr);
+        platform::AudioPlugInFolder::setPath(QString());
+    });
+
+    // The carried package as the program ships it; the plug-in folder is ours, so no password.
+    const QString package = qEnvironmentVariable("SONAVEX_BUNDLE_DIR") + QStringLiteral("/Resources/driver/Aurivox.driver");
+    QVERIFY(!MMiTunesController::findAudioDeviceByName(QStringLiteral("Aurivox")));
+    MMiTunesController::installAudioDriverWithPath(package);
+    const quint32 pid = MMiTunesController::coreAudioDaemonPid();
+    QVERIFY(pid != 0);
+    QVERIFY(MMiTunesController::findAudioDeviceByName(QStringLiteral("Aurivox")));
+    QVERIFY(QFileInfo(plugins + QStringLiteral("/Aurivox.driver/Contents/MacOS/aurivox-server")).isExecutable());
+    QVERIFY(QFileInfo::exists(plugins + QStringLiteral("/Aurivox.driver/Contents/Info.plist")));
+
+    // Up to date and present: nothing runs again.
+    MMiTunesController::installAudioDriverWithPath(package);
+    QCOMPARE(MMiTunesController::coreAudioDaemonPid(), pid);
+
+    // The installed server is the device's: the recorder switches to it and connects.
+    CaptureEventLog log;
+    QVERIFY(MMCapture_Begin(&log, true));
+    QCOMPARE(devices.defaultDevice(platform::AudioDirection::Output), platform::CaptureDeviceBackend::DeviceId);
+    QTest::qWait(200);
+    QVERIFY(MMCapture_End());
+    QCOMPARE(log.lines(), QStringList{"disconnected"});
+
+    stopServer();
+    QTRY_COMPARE(MMiTunesController::coreAudioDaemonPid(), 0u);
+    QVERIFY(!MMiTunesController::findAudioDeviceByName(QStringLiteral("Aurivox")));
+}
+
+QTEST_GUILESS_MAIN(tst_CaptureServer)
+#include "tst_CaptureServer.moc"
