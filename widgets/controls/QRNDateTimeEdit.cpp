@@ -1,0 +1,239 @@
+#include "widgets/controls/QRNDateTimeEdit.h"
+
+#include "widgets/controls/QRNBaseButton.h"
+#include "widgets/controls/QRNShortMargins.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTimerEvent>
+#include <QWheelEvent>
+
+namespace {
+// Ticks of the press-and-hold timer that only count before stepping starts.
+constexpr int kRepeatDelayTicks = 5;
+constexpr int kRepeatIntervalMs = 100;
+}
+
+struct QRNDateTimeEdit::Private
+{
+    QRNBaseButton* upButton = nullptr;
+    QRNBaseButton* downButton = nullptr;
+    // A negative left margin puts the buttons against the right margin.
+    QRNShortMargins margins{-1, 0, 0, 0};
+    bool btnNaturalSize = true;
+    int repeatTimerId = 0;
+    bool repeatUp = true;
+    int repeatCount = 0;
+};
+
+QRNDateTimeEdit::QRNDateTimeEdit(QWidget* parent)
+    : QDateTimeEdit(parent)
+    , QRNBaseRectImageDraw(this)
+    , d(new Private)
+{
+    init();
+}
+
+QRNDateTimeEdit::QRNDateTimeEdit(const QVariant& value, QVariant::Type parserType, QWidget* parent)
+    : QDateTimeEdit(value, parserType, parent)
+    , QRNBaseRectImageDraw(this)
+    , d(new Private)
+{
+    init();
+}
+
+QRNDateTimeEdit::~QRNDateTimeEdit()
+{
+    delete d;
+}
+
+void QRNDateTimeEdit::init()
+{
+    setAcceptDrops(false);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &QRNDateTimeEdit::emitTimeEdited);
+}
+
+bool QRNDateTimeEdit::setBackgroundImage(const QString& path)
+{
+    if (!QRNBaseRectImageDraw::setBackgroundImage(path))
+        return false;
+    setStyleSheet(QStringLiteral("QDateTimeEdit {background-color:transparent;border:none}"));
+    return true;
+}
+
+void QRNDateTimeEdit::setUpAndDownBtnImage(const QString& upPath, const QString& downPath, bool naturalSize)
+{
+    delete d->upButton;
+    delete d->downButton;
+    d->upButton = d->downButton = nullptr;
+    if (upPath.isEmpty() || !QFileInfo::exists(upPath))
+        return;
+
+    d->upButton = new QRNBaseButton(this);
+    d->downButton = new QRNBaseButton(this);
+    d->upButton->setButtonImage(upPath, true);
+    d->downButton->setButtonImage(downPath, true);
+    for (QRNBaseButton* button : {d->upButton, d->downButton}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->show();
+        connect(button, &QAbstractButton::pressed, this, &QRNDateTimeEdit::pressBtn);
+        connect(button, &QAbstractButton::released, this, &QRNDateTimeEdit::releseBtn);
+    }
+    d->btnNaturalSize = naturalSize;
+    connect(d->upButton, &QAbstractButton::clicked, this, &QRNDateTimeEdit::stepUp);
+    connect(d->downButton, &QAbstractButton::clicked, this, &QRNDateTimeEdit::stepDown);
+}
+
+void QRNDateTimeEdit::setBtnMargins(int left, int top, int right, int bottom)
+{
+    d->margins.set(left, top, right, bottom);
+    update();
+    updateGeometry();
+}
+
+void QRNDateTimeEdit::setBtnMargins(const QMargins& margins)
+{
+    setBtnMargins(margins.left(), margins.top(), margins.right(), margins.bottom());
+}
+
+void QRNDateTimeEdit::setTextMargins(int left, int top, int right, int bottom)
+{
+    if (QLineEdit* edit = lineEdit())
+        edit->setTextMargins(left, top, right, bottom);
+}
+
+void QRNDateTimeEdit::setTextMargins(const QMargins& margins)
+{
+    setTextMargins(margins.left(), margins.top(), margins.right(), margins.bottom());
+}
+
+void QRNDateTimeEdit::setBtnMode(bool on)
+{
+    QRNBaseRectImageDraw::setBtnMode(on);
+    setFocusDraw(on);
+}
+
+void QRNDateTimeEdit::resetBtnLocation()
+{
+    if (!d->upButton && !d->downButton)
+        return;
+    const int W = width();
+    const int H = height();
+    const int upWidth = d->upButton ? d->upButton->width() : 0;
+    // The computed left margin is kept, so later resizes leave the buttons where they are.
+    QRNShortMargins& m = d->margins;
+    if (m.left < 0)
+        m.left = qint16(W - upWidth - m.right);
+    const int l = m.left, t = m.top, r = m.right, b = m.bottom;
+
+    if (d->btnNaturalSize) {
+        if (d->upButton)
+            d->upButton->move(l, t);
+        if (d->downButton)
+            d->downButton->move(l, H - d->downButton->height() - b);
+        return;
+    }
+    if (d->upButton)
+        d->upButton->setGeometry(QRect(QPoint(l, t), QPoint(W - 1 - r, t + (H - t - b) / 2 - 1)));
+    if (d->downButton) {
+        const int upHeight = d->upButton ? d->upButton->height() : 0;
+        const int top = H - b - upHeight;
+        d->downButton->setGeometry(QRect(l, top, W - r - l, top - t));
+    }
+}
+
+void QRNDateTimeEdit::stepBy(int steps)
+{
+    QDateTimeEdit::stepBy(steps);
+    emit emitTimeEdited(text());
+}
+
+void QRNDateTimeEdit::stepUp()
+{
+    QAbstractSpinBox::stepUp();
+}
+
+void QRNDateTimeEdit::stepDown()
+{
+    QAbstractSpinBox::stepDown();
+}
+
+void QRNDateTimeEdit::pressBtn()
+{
+    if (!d->upButton)
+        return;
+    d->repeatUp = sender() == d->upButton;
+    d->repeatCount = 0;
+    if (d->repeatTimerId)
+        killTimer(d->repeatTimerId);
+    d->repeatTimerId = startTimer(kRepeatIntervalMs, Qt::CoarseTimer);
+}
+
+void QRNDateTimeEdit::releseBtn()
+{
+    if (d->repeatTimerId)
+        killTimer(d->repeatTimerId);
+    d->repeatTimerId = 0;
+}
+
+void QRNDateTimeEdit::timerEvent(QTimerEvent* event)
+{
+    QDateTimeEdit::timerEvent(event);
+    if (!d->repeatTimerId || event->timerId() != d->repeatTimerId)
+        return;
+    if (d->repeatCount > kRepeatDelayTicks) {
+        if (d->repeatUp)
+            stepUp();
+        else
+            stepDown();
+    }
+    ++d->repeatCount;
+}
+
+void QRNDateTimeEdit::wheelEvent(QWheelEvent* event)
+{
+    const WheelPolicy policy = getWheelEnablePolicy();
+    // Consumed, so that the view around the edit does not scroll either.
+    if (policy == WheelDisabled || (policy == WheelOnFocus && !hasFocus())) {
+        event->accept();
+        return;
+    }
+    QDateTimeEdit::wheelEvent(event);
+}
+
+void QRNDateTimeEdit::focusInEvent(QFocusEvent* event)
+{
+    QDateTimeEdit::focusInEvent(event);
+    emit emitStartEditing();
+}
+
+void QRNDateTimeEdit::focusOutEvent(QFocusEvent* event)
+{
+    QDateTimeEdit::focusOutEvent(event);
+}
+
+void QRNDateTimeEdit::paintEvent(QPaintEvent* event)
+{
+    QRNBaseRectImageDraw::paintEvent(event);
+    if (!d->upButton && !d->downButton)
+        QDateTimeEdit::paintEvent(event);
+}
+
+void QRNDateTimeEdit::resizeEvent(QResizeEvent* event)
+{
+    QDateTimeEdit::resizeEvent(event);
+    resetBtnLocation();
+}
+
+void QRNDateTimeEdit::showEvent(QShowEvent* event)
+{
+    QDateTimeEdit::showEvent(event);
+    resetBtnLocation();
+}
+
+void QRNDateTimeEdit::changeEvent(QEvent* event)
+{
+    changeEventDraw(event);
+    QDateTimeEdit::changeEvent(event);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "widgets/controls/QRNBaseRectImageDraw.h"
+
+#include <QDateTimeEdit>
+
+class QRNBaseButton;
+
+// The time field: a date-time edit over a painted background whose step arrows are two drawn
+// buttons that step once per click and repeat while held. Every change of its text, typed or
+// stepped, is reported through one signal.
+class QRNDateTimeEdit : public QDateTimeEdit, public QRNBaseRectImageDraw
+{
+    Q_OBJECT
+public:
+    explicit QRNDateTimeEdit(QWidget* parent = nullptr);
+    QRNDateTimeEdit(const QVariant& value, QVariant::Type parserType, QWidget* parent = nullptr);
+    ~QRNDateTimeEdit() override;
+
+    bool setBackgroundImage(const QString& path);
+    void setUpAndDownBtnImage(const QString& upPath, const QString& downPath, bool naturalSize);
+    void setBtnMargins(int left, int top, int right, int bottom);
+    void setBtnMargins(const QMargins& margins);
+    void setTextMargins(int left, int top, int right, int bottom);
+    void setTextMargins(const QMargins& margins);
+    void setBtnMode(bool on);
+    void resetBtnLocation();
+
+    void stepBy(int steps) override;
+
+signals:
+    void emitTimeEdited(const QString& text);
+    void emitStartEditing();
+
+public slots:
+    void stepUp();
+    void stepDown();
+    void pressBtn();
+    void releseBtn();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Private;
+    void init();
+    Private* d;
+};
