@@ -1,6 +1,7 @@
 #include "analytics/QRNWebConfig.h"
 
-#include <QHash>
+#include "foundation/settings/QRNProjectSetting.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -11,20 +12,22 @@ const char kGaApiSecret[] = "ga_api_secret";
 const char kProbeHost[] = "network_probe_host";
 const char kProbePort[] = "network_probe_port";
 
+const char kSection[] = "WebRequests";
+
+// The settings file is read and written by worker threads as well.
 QMutex s_lock;
-QHash<QString, QString> s_values;
 }
 
 QString QRNWebConfig::value(const QString& key, const QString& defaultValue)
 {
     QMutexLocker locker(&s_lock);
-    return s_values.value(key, defaultValue);
+    return QRNProjectSetting::GetItemValue(kSection, key, defaultValue);
 }
 
 void QRNWebConfig::setValue(const QString& key, const QString& value)
 {
     QMutexLocker locker(&s_lock);
-    s_values.insert(key, value);
+    QRNProjectSetting::SetItemValue(kSection, key, value);
 }
 
 QString QRNWebConfig::gaCollectHost()

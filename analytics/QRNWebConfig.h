@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// The addresses and keys of the program's web requests. Each is a per-user
-// setting whose default is the value the program shipped with; none is built
-// into a request.
+// The addresses and keys of the program's web requests: per-user settings in
+// the section "WebRequests" of the project's default settings file, each
+// defaulting to the value the program shipped with. An empty value reads as
+// the default.
 class QRNWebConfig
 {
 public:

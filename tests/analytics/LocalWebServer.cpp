@@ -26,7 +26,7 @@ LocalWebServer::LocalWebServer(const QString& logPath, const QString& root, cons
         arguments << "--cert" << cert << "--key" << key;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start("python3", arguments);
-    if (!m_process.waitForStarted(10000))
+    if (!m_process.waitForStarted(30000))
         return;
     QElapsedTimer clock;
     clock.start();

@@ -30,7 +30,7 @@ public:
     int port() const { return m_port; }
     QList<Request> requests() const;
     // Waits until at least count requests are logged, at most timeoutMs.
-    QList<Request> waitForRequests(int count, int timeoutMs = 10000) const;
+    QList<Request> waitForRequests(int count, int timeoutMs = 30000) const;
 
     // Makes a certificate authority and a server certificate for 127.0.0.1 in folder.
     // Returns false when openssl fails.

@@ -163,6 +163,8 @@ def main():
 
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
+    # Clients that hang up early (stopped downloads) are expected.
+    server.handle_error = lambda request, address: None
     server.log_path = args.log
     server.root = args.root
     if args.cert:

@@ -37,6 +37,8 @@ private:
 
 void tst_QNetworkRequestClass::initTestCase()
 {
+    // The web settings live in the per-user settings file: keep it out of the real one.
+    QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_dir.isValid());
     QNetworkRequestClass::setupHttp();
     QNetworkRequestClass::setupHttp();

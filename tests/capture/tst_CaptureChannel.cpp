@@ -142,7 +142,7 @@ void tst_CaptureChannel::framing_data()
 
     QByteArray large(1 << 20, Qt::Uninitialized);
     for (int i = 0; i < large.size(); ++i)
-        large[i] = char((i * 7919) >> 3);
+        large[i] = char((quint32(i) * 7919u) >> 3);
     large.replace("END\r\n", "end\r\n");
     QTest::newRow("one large message") << framed(large) << QList<int>{65536, 65536, 3, 200000} << QList<QByteArray>{large};
 

@@ -1,4 +1,5 @@
 #include "CaptureEventLog.h"
+#include "ChannelPortsLock.h"
 #include "CaptureMessages.h"
 
 #include "capture/client/MMCapture.h"
@@ -179,6 +180,8 @@ void tst_CaptureClient::switchOutput()
 
 void tst_CaptureClient::beginAndEnd()
 {
+    const auto ports = lockChannelPorts();
+    QVERIFY(ports);
     m_devices.addDevice(device(1, "Speakers", 0, 2));
     m_devices.addDevice(device(2, "Aurivox", 0, 2));
     m_devices.putDefaultDevice(AudioDirection::Output, 1);

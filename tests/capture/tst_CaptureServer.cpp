@@ -1,4 +1,5 @@
 #include "CaptureEventLog.h"
+#include "ChannelPortsLock.h"
 
 #include "capture/client/MMCapture.h"
 #include "capture/client/MMCaptureClientController.h"
@@ -263,6 +264,8 @@ void tst_CaptureServer::serverDiesMidSegment()
 
 void tst_CaptureServer::beginFindsServerOnLastPort()
 {
+    const auto ports = lockChannelPorts();
+    QVERIFY(ports);
     if (!channelPortsFree())
         QSKIP("ports 13035 to 13038 are in use on this machine");
     QTemporaryDir dir;
@@ -288,6 +291,8 @@ void tst_CaptureServer::beginFindsServerOnLastPort()
 
 void tst_CaptureServer::installerStartsTheServer()
 {
+    const auto ports = lockChannelPorts();
+    QVERIFY(ports);
     if (!channelPortsFree() || MMiTunesController::coreAudioDaemonPid() != 0)
         QSKIP("a capture server already runs on this machine");
     QTemporaryDir dir;

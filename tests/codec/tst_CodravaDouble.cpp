@@ -86,7 +86,8 @@ void tst_CodravaDouble::everyDeclaredCallIsInTheLibrary()
     QVERIFY(header.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(header.readAll());
     const QString library = qEnvironmentVariable("SONAVEX_BUNDLE_DIR") + "/Frameworks/libCodrava.so";
-    void* handle = dlopen(library.toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
+    // Kept loaded: the library's process-wide tables live until the process ends.
+    void* handle = dlopen(library.toUtf8().constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     QVERIFY2(handle, dlerror());
     QRegularExpression declaration(R"(\b([A-Z][A-Za-z]+_[A-Za-z0-9]+)\s*\()");
     int count = 0;
@@ -96,7 +97,6 @@ void tst_CodravaDouble::everyDeclaredCallIsInTheLibrary()
         ++count;
     }
     QVERIFY(count > 300);
-    dlclose(handle);
 }
 
 QTEST_GUILESS_MAIN(tst_CodravaDouble)

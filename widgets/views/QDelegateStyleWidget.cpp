@@ -60,11 +60,9 @@ void QDelegateStyleWidget::DrawBackground(const QStyleOption* option, QPainter* 
         picture = 2;
     else if (option->state & State_Enabled)
         picture = 0;
-    const int quarter = d->m_imgDraw.width() / 4;
-    QImage part = d->m_imgDraw.copy(picture * quarter, 0, quarter, d->m_imgDraw.height());
-    part.setDevicePixelRatio(2);
     painter->save();
-    QBaseImageDraw::drawBtnImageBg(*painter, option->rect, part, d->m_bNineGrid);
+    QBaseImageDraw::drawBtnImageBg(*painter, option->rect, QBaseImageDraw::statePicture(d->m_imgDraw, picture),
+                                   d->m_bNineGrid);
     painter->restore();
 }
 
