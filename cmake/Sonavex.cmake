@@ -41,8 +41,17 @@ function(sonavex_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  sonavex_test_home(${name} home)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SONAVEX_BUNDLE_DIR=${SONAVEX_BUNDLE_DIR};SONAVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${ARG_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SONAVEX_BUNDLE_DIR=${SONAVEX_BUNDLE_DIR};SONAVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${home};${ARG_ENV}")
+endfunction()
+
+# Each test gets a home of its own, so tests running side by side (or in two
+# checkouts at once) never share settings files, logs or caches.
+function(sonavex_test_home name out)
+  set(dir ${CMAKE_BINARY_DIR}/test-home/${name})
+  file(MAKE_DIRECTORY ${dir})
+  set(${out} "HOME=${dir};XDG_CONFIG_HOME=${dir}/.config;XDG_CACHE_HOME=${dir}/.cache;XDG_DATA_HOME=${dir}/.local/share" PARENT_SCOPE)
 endfunction()
 
 # Adds every direct subfolder of the calling folder that has a build file.
