@@ -11,17 +11,22 @@ function(sonavex_use_pch target)
   target_precompile_headers(${target} REUSE_FROM sonavex_pch)
 endfunction()
 
-# sonavex_library(<name> [DEPS <targets...>])
-# A static library of every source below the calling folder (subfolders included).
+# sonavex_library(<name> [SHARED] [DEPS <targets...>])
+# A library of every source below the calling folder (subfolders included), static
+# unless SHARED: a shared one lands in the bundle's Frameworks/.
 function(sonavex_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     # A folder whose classes are still to come still gives a target others can link.
     set(sources ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
   endif()
-  add_library(${name} STATIC ${sources})
+  if(ARG_SHARED)
+    add_library(${name} SHARED ${sources})
+  else()
+    add_library(${name} STATIC ${sources})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Xml ${ARG_DEPS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
@@ -41,8 +46,17 @@ function(sonavex_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  sonavex_test_home(${name} home)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SONAVEX_BUNDLE_DIR=${SONAVEX_BUNDLE_DIR};SONAVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${ARG_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SONAVEX_BUNDLE_DIR=${SONAVEX_BUNDLE_DIR};SONAVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${home};${ARG_ENV}")
+endfunction()
+
+# Each test gets a home of its own, so tests running side by side (or in two
+# checkouts at once) never share settings files, logs or caches.
+function(sonavex_test_home name out)
+  set(dir ${CMAKE_BINARY_DIR}/test-home/${name})
+  file(MAKE_DIRECTORY ${dir})
+  set(${out} "HOME=${dir};XDG_CONFIG_HOME=${dir}/.config;XDG_CACHE_HOME=${dir}/.cache;XDG_DATA_HOME=${dir}/.local/share" PARENT_SCOPE)
 endfunction()
 
 # Adds every direct subfolder of the calling folder that has a build file.

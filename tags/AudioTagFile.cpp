@@ -1,9 +1,13 @@
 #include "tags/AudioTagFile.h"
 
 #include "tags/ape/ApeTagHandler.h"
+#include "tags/asf/AsfTagHandler.h"
 #include "tags/fields/TagFieldSet.h"
+#include "tags/flac/FlacTagHandler.h"
 #include "tags/id3v1/Id3v1TagHandler.h"
 #include "tags/id3v2/Id3v2TagHandler.h"
+#include "tags/mp4/Mp4TagHandler.h"
+#include "tags/ogg/OggVorbisTagHandler.h"
 #include "tags/stream/TagFileStream.h"
 #include "tags/sync/AudioFrameSync.h"
 #include "tags/wav/WavInfoTagHandler.h"
@@ -81,6 +85,14 @@ ITagHandler* AudioTagFile::CreateTagHandlerForFormat(int32_t format, ITagStream*
     switch (format) {
     case AudioTagFormatWav:
         return make<WavInfoTagHandler>(stream);
+    case AudioTagFormatWma:
+        return make<AsfTagHandler>(stream);
+    case AudioTagFormatM4a:
+        return make<Mp4TagHandler>(stream);
+    case AudioTagFormatOgg:
+        return make<OggVorbisTagHandler>(stream);
+    case AudioTagFormatFlac:
+        return make<FlacTagHandler>(stream);
     case AudioTagFormatMp3:
         return FindMpegAudioStart(stream) >= 0 ? make<ApeTagHandler>(stream) : nullptr;
     case AudioTagFormatAac:

@@ -25,6 +25,10 @@ struct Format
 const Format kFormats[] = {
     {"mp3", "-c:a libmp3lame -b:a 128k"},
     {"wav", "-c:a pcm_s16le"},
+    {"m4a", "-c:a aac -b:a 128k"},
+    {"ogg", "-c:a libvorbis -q:a 3"},
+    {"flac", "-c:a flac"},
+    {"wma", "-c:a wmav2 -b:a 128k"},
 };
 
 std::vector<uint32_t> text32(const std::string& ascii)
@@ -122,11 +126,18 @@ int main(int argc, char** argv)
     }
     // Each library gets its own fresh copies; two rounds, the second one counted.
     double timeOurs = 0, timeTaglib = 0;
-    for (int round = 0; round < 2; ++round) {
-        const auto a = copies(dir, bases, perFormat, "ours");
-        const auto b = copies(dir, bases, perFormat, "taglib");
-        timeOurs = seconds([&] { ours(a); });
-        timeTaglib = seconds([&] { taglib(b); });
+    for (size_t f = 0; f < bases.size(); ++f) {
+        double ours1 = 0, taglib1 = 0;
+        for (int round = 0; round < 2; ++round) {
+            const auto a = copies(dir, {bases[f]}, perFormat, "ours");
+            const auto b = copies(dir, {bases[f]}, perFormat, "taglib");
+            ours1 = seconds([&] { ours(a); });
+            taglib1 = seconds([&] { taglib(b); });
+        }
+        std::printf("%-5s ours %.3f ms, TagLib %.3f ms per file (ratio %.2f)\n", kFormats[f].suffix,
+                    ours1 * 1000 / perFormat, taglib1 * 1000 / perFormat, ours1 / taglib1);
+        timeOurs += ours1;
+        timeTaglib += taglib1;
     }
     const size_t files = bases.size() * size_t(perFormat);
     std::printf("files: %zu (%d per format)\n", files, perFormat);

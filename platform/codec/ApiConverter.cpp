@@ -19,6 +19,28 @@ int withOpen(CodecConverter converter, CodecOutputParams param, F f)
     return c && p && f(*c, *p) ? 1 : 0;
 }
 
+// One member call on the live object behind a handle; an unknown handle answers 0 or does nothing.
+template <class T, class M>
+int flagOf(const void* handle, M member)
+{
+    auto o = lookup<T>(handle);
+    return o && ((*o).*member)() ? 1 : 0;
+}
+
+template <class T, class M>
+int64_t numberOf(const void* handle, M member)
+{
+    auto o = lookup<T>(handle);
+    return o ? ((*o).*member)() : 0;
+}
+
+template <class T, class M>
+void act(const void* handle, M member)
+{
+    if (auto o = lookup<T>(handle))
+        ((*o).*member)();
+}
+
 } // namespace
 
 CodecConverter Converter_Create(int)
@@ -103,62 +125,52 @@ void* Converter_GetEffects(CodecConverter converter)
 
 int Converter_Start(CodecConverter converter)
 {
-    auto c = lookup<Converter>(converter);
-    return c && c->start() ? 1 : 0;
+    return flagOf<Converter>(converter, &Converter::start);
 }
 
 int Converter_Pause(CodecConverter converter)
 {
-    auto c = lookup<Converter>(converter);
-    return c && c->pause() ? 1 : 0;
+    return flagOf<Converter>(converter, &Converter::pause);
 }
 
 void Converter_Stop(CodecConverter converter)
 {
-    if (auto c = lookup<Converter>(converter))
-        c->stop();
+    act<Converter>(converter, &Converter::stop);
 }
 
 int Converter_IsRunning(CodecConverter converter)
 {
-    auto c = lookup<Converter>(converter);
-    return c && c->isRunning() ? 1 : 0;
+    return flagOf<Converter>(converter, &Converter::isRunning);
 }
 
 int Converter_IsPaused(CodecConverter converter)
 {
-    auto c = lookup<Converter>(converter);
-    return c && c->isPaused() ? 1 : 0;
+    return flagOf<Converter>(converter, &Converter::isPaused);
 }
 
 int Converter_IsFinished(CodecConverter converter)
 {
-    auto c = lookup<Converter>(converter);
-    return c && c->isFinished() ? 1 : 0;
+    return flagOf<Converter>(converter, &Converter::isFinished);
 }
 
 int Converter_IsStopped(CodecConverter converter)
 {
-    auto c = lookup<Converter>(converter);
-    return c && c->isStopped() ? 1 : 0;
+    return flagOf<Converter>(converter, &Converter::isStopped);
 }
 
 int64_t Converter_GetPosition(CodecConverter converter)
 {
-    auto c = lookup<Converter>(converter);
-    return c ? c->position() : 0;
+    return numberOf<Converter>(converter, &Converter::position);
 }
 
 int64_t Converter_GetDuration(CodecConverter converter)
 {
-    auto c = lookup<Converter>(converter);
-    return c ? c->duration() : 0;
+    return numberOf<Converter>(converter, &Converter::duration);
 }
 
 void Converter_Close(CodecConverter converter)
 {
-    if (auto c = lookup<Converter>(converter))
-        c->close();
+    act<Converter>(converter, &Converter::close);
 }
 
 void Converter_Release(CodecConverter converter)
@@ -188,8 +200,7 @@ int Merger_Open(CodecMerger merger, const char* output, const char* muxer, Codec
 
 int Merger_Start(CodecMerger merger)
 {
-    auto m = lookup<Merger>(merger);
-    return m && m->start() ? 1 : 0;
+    return flagOf<Merger>(merger, &Merger::start);
 }
 
 int Merger_AddFile(CodecMerger merger, const char* source, int64_t start, int64_t duration, CodecOutputParams param)
@@ -203,56 +214,47 @@ int Merger_AddDVD(CodecMerger, const char*, int64_t, int64_t, CodecOutputParams)
 
 int Merger_IsFinished(CodecMerger merger)
 {
-    auto m = lookup<Merger>(merger);
-    return m && m->isFinished() ? 1 : 0;
+    return flagOf<Merger>(merger, &Merger::isFinished);
 }
 
 int Merger_IsStopped(CodecMerger merger)
 {
-    auto m = lookup<Merger>(merger);
-    return m && m->isStopped() ? 1 : 0;
+    return flagOf<Merger>(merger, &Merger::isStopped);
 }
 
 int Merger_IsPaused(CodecMerger merger)
 {
-    auto m = lookup<Merger>(merger);
-    return m && m->isPaused() ? 1 : 0;
+    return flagOf<Merger>(merger, &Merger::isPaused);
 }
 
 int Merger_IsRunning(CodecMerger merger)
 {
-    auto m = lookup<Merger>(merger);
-    return m && m->isRunning() ? 1 : 0;
+    return flagOf<Merger>(merger, &Merger::isRunning);
 }
 
 int64_t Merger_GetPosition(CodecMerger merger)
 {
-    auto m = lookup<Merger>(merger);
-    return m ? m->position() : 0;
+    return numberOf<Merger>(merger, &Merger::position);
 }
 
 int64_t Merger_GetDuration(CodecMerger merger)
 {
-    auto m = lookup<Merger>(merger);
-    return m ? m->duration() : 0;
+    return numberOf<Merger>(merger, &Merger::duration);
 }
 
 int Merger_Pause(CodecMerger merger)
 {
-    auto m = lookup<Merger>(merger);
-    return m && m->pause() ? 1 : 0;
+    return flagOf<Merger>(merger, &Merger::pause);
 }
 
 void Merger_Stop(CodecMerger merger)
 {
-    if (auto m = lookup<Merger>(merger))
-        m->stop();
+    act<Merger>(merger, &Merger::stop);
 }
 
 void Merger_Close(CodecMerger merger)
 {
-    if (auto m = lookup<Merger>(merger))
-        m->close();
+    act<Merger>(merger, &Merger::close);
 }
 
 void Merger_Release(CodecMerger merger)

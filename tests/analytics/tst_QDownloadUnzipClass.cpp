@@ -77,12 +77,14 @@ public:
         connect(downloader, &QDownloadUnzipClass::signalProgress, this, &SignalRecorder::onProgress, Qt::QueuedConnection);
         connect(downloader, &QDownloadUnzipClass::signalFinished, this, &SignalRecorder::onFinished, Qt::QueuedConnection);
     }
-    // The states of the progress signals, each once, in order, without "downloading".
+    // The states of the progress signals, each once, in order, without the ongoing ones
+    // ("downloading", "unzipping") that the progress timer reports only when it happens to tick.
     QList<int> states() const
     {
         QList<int> seen;
         for (const auto& p : progress)
-            if (p.second != MMDownloadStateDownloading && (seen.isEmpty() || seen.last() != p.second))
+            if (p.second != MMDownloadStateDownloading && p.second != MMDownloadStateUnzipping
+                && (seen.isEmpty() || seen.last() != p.second))
                 seen.append(p.second);
         return seen;
     }

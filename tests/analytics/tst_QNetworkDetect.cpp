@@ -6,6 +6,11 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 class tst_QNetworkDetect : public QObject
 {
     Q_OBJECT
@@ -19,12 +24,16 @@ private slots:
 
 void tst_QNetworkDetect::reportsEachAnswer()
 {
-    quint16 port;
-    {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        port = probe.serverPort();
-    }
+    // A socket bound but not listening refuses connections and keeps the port from other programs.
+    const int reserved = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(reserved >= 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QVERIFY(::bind(reserved, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+    QVERIFY(::getsockname(reserved, reinterpret_cast<sockaddr*>(&address), &length) == 0);
+    const quint16 port = ntohs(address.sin_port);
     QRNWebConfig::setNetworkProbeHost("127.0.0.1");
     QRNWebConfig::setNetworkProbePort(port);
 
@@ -35,6 +44,7 @@ void tst_QNetworkDetect::reportsEachAnswer()
     QCOMPARE(states.at(0).at(0).toInt(), 0);
 
     // The network comes back: the next pass, after the pause, reports it.
+    ::close(reserved);
     QTcpServer probe;
     QVERIFY(probe.listen(QHostAddress::LocalHost, port));
     QTRY_COMPARE_WITH_TIMEOUT(states.size(), 2, 20000);

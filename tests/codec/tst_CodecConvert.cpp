@@ -337,6 +337,8 @@ void tst_CodecConvert::concurrencyLimitHoldsTheSecond()
     QCOMPARE(Converter_OpenFile(second, utf8(m_wav).constData(), utf8(m_files.path("second.mp3")).constData(), "mp3", param), 1);
     QCOMPARE(Converter_Start(first), 1);
     QTRY_VERIFY_WITH_TIMEOUT(Converter_GetPosition(first) > 0, 10000);
+    // A paused conversion keeps its place; without the pause a fast machine finishes the first too soon.
+    QCOMPARE(Converter_Pause(first), 1);
     QCOMPARE(Converter_Start(second), 1);
     QThread::msleep(300);
     QCOMPARE(Converter_GetPosition(second), qint64(0));

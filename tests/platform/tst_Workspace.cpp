@@ -57,10 +57,12 @@ void TestWorkspace::opensAndTerminatesABundle()
     qint64 pid = 0;
     QVERIFY(Workspace::openApplication(bundle, {"30"}, &pid));
     QVERIFY(pid > 0);
-    QTRY_COMPARE(QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget(), bundle + "/Contents/MacOS/sleeper");
+    // A loaded machine can take seconds to start a program.
+    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget(),
+                              bundle + "/Contents/MacOS/sleeper", 30000);
     QCOMPARE(Workspace::terminateApplications("com.example.other"), 0);
     QCOMPARE(Workspace::terminateApplications("com.example.sleeper"), 1);
-    QTRY_VERIFY(processState(pid) == 0 || processState(pid) == 'Z');
+    QTRY_VERIFY_WITH_TIMEOUT(processState(pid) == 0 || processState(pid) == 'Z', 30000);
 
     QVERIFY(!Workspace::openApplication(dir.path() + "/Missing.app"));
     const QString noProgram = makeBundle(dir.path() + "/NoProgram.app", "com.example.none", "1");

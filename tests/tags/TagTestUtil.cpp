@@ -3,8 +3,10 @@
 #include "tags/IAudioTagFile.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
 #include <QProcess>
 
 #include <ogg/ogg.h>
@@ -161,6 +163,56 @@ int oggPageCount(const QByteArray& data)
     }
     ogg_sync_clear(&sync);
     return lost ? -1 : pages;
+}
+
+QJsonObject jsonOf(const QByteArray& out)
+{
+    return QJsonDocument::fromJson(out).object();
+}
+
+QString md5Hex(const QByteArray& data)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
+}
+
+ScopedTagFile::ScopedTagFile() : file(CreateAudioTagFile())
+{
+}
+
+ScopedTagFile::~ScopedTagFile()
+{
+    ReleaseAudioTagFile(file);
+}
+
+int32_t openPath(IAudioTagFile* file, const QString& path)
+{
+    return file->Open(widePath(path).data());
+}
+
+QMap<int, QString> firstById(IAudioTagFile* file)
+{
+    QMap<int, QString> out;
+    for (int32_t i = 0; i < file->Count(); ++i) {
+        const TagField f = file->Get(i);
+        if (out.contains(f.id))
+            continue;
+        out[f.id] = f.kind == 1 ? "md5:" + md5Hex(QByteArray(static_cast<const char*>(f.data), f.size)) : textOf(f);
+    }
+    return out;
+}
+
+bool writeEveryField(IAudioTagFile* file, const QStringList& values, const QByteArray& cover)
+{
+    if (file->Clear() != 0)
+        return false;
+    for (int id = 0; id < 14; ++id) {
+        if (id == 9)
+            continue;
+        const std::vector<uint32_t> text = text32(values.value(id));
+        if (file->Add(textField(id, text)) != 0)
+            return false;
+    }
+    return file->Add(binaryField(9, cover)) == 0 && file->Write() == 0;
 }
 
 } // namespace tagtest

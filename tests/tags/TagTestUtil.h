@@ -3,6 +3,8 @@
 #include "tags/TagField.h"
 
 #include <QByteArray>
+#include <QJsonObject>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -36,5 +38,26 @@ QStringList entries(IAudioTagFile* file);
 std::vector<wchar_t> widePath(const QString& path);
 // Pages that pass the Ogg checksum test; -1 when bytes are lost between pages.
 int oggPageCount(const QByteArray& data);
+
+QJsonObject jsonOf(const QByteArray& out);
+QString md5Hex(const QByteArray& data);
+
+// A tag file released when it goes out of scope.
+struct ScopedTagFile
+{
+    ScopedTagFile();
+    ~ScopedTagFile();
+    ScopedTagFile(const ScopedTagFile&) = delete;
+    ScopedTagFile& operator=(const ScopedTagFile&) = delete;
+    IAudioTagFile* operator->() { return file; }
+    IAudioTagFile* file;
+};
+
+int32_t openPath(IAudioTagFile* file, const QString& path);
+// The first entry of each id: its text, or "md5:<hex>" for binary data.
+QMap<int, QString> firstById(IAudioTagFile* file);
+// Replaces every entry by the texts of ids 0..13 (values[9] unused) and the cover as
+// id 9, then writes; false at the first call that fails.
+bool writeEveryField(IAudioTagFile* file, const QStringList& values, const QByteArray& cover);
 
 } // namespace tagtest

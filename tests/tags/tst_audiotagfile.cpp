@@ -2,7 +2,6 @@
 
 #include "tags/IAudioTagFile.h"
 
-#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -78,29 +77,6 @@ t = ParseID3v1(open(sys.argv[1], 'rb').read()[-128:])
 print(json.dumps({k: str(v.text[0]) for k, v in (t or {}).items()}))
 )";
 
-QJsonObject jsonOf(const QByteArray& out)
-{
-    return QJsonDocument::fromJson(out).object();
-}
-
-QString md5Hex(const QByteArray& data)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
-}
-
-// First entry of each id, as "id=value".
-QMap<int, QString> firstById(IAudioTagFile* file)
-{
-    QMap<int, QString> out;
-    for (int32_t i = 0; i < file->Count(); ++i) {
-        const TagField f = file->Get(i);
-        if (out.contains(f.id))
-            continue;
-        out[f.id] = f.kind == 1 ? "md5:" + md5Hex(QByteArray(static_cast<const char*>(f.data), f.size)) : textOf(f);
-    }
-    return out;
-}
-
 const QStringList kMp3Args{"-c:a", "libmp3lame", "-b:a", "64k", "-fflags", "+bitexact", "-flags:a", "+bitexact",
                            "-id3v2_version", "0", "-write_id3v1", "0", "-write_xing", "0"};
 const QStringList kAacArgs{"-c:a", "aac", "-b:a", "64k", "-fflags", "+bitexact", "-flags:a", "+bitexact", "-f", "adts"};
@@ -120,18 +96,6 @@ QByteArray apeFile()
     for (int i = 0; i < payload.size(); ++i)
         payload[i] = char(i * 7);
     return d + h + payload;
-}
-
-struct Scoped
-{
-    IAudioTagFile* file = CreateAudioTagFile();
-    ~Scoped() { ReleaseAudioTagFile(file); }
-    IAudioTagFile* operator->() { return file; }
-};
-
-int32_t openPath(IAudioTagFile* file, const QString& path)
-{
-    return file->Open(widePath(path).data());
 }
 
 QByteArray synchsafe(int v)
@@ -310,7 +274,7 @@ void TestAudioTagFile::readsWhatOtherToolsWrote()
     }
     const QByteArray before = readFile(path);
 
-    Scoped file;
+    ScopedTagFile file;
     QCOMPARE(openPath(file.file, path), 0);
     const QMap<int, QString> got = firstById(file.file);
     for (auto it = expected.begin(); it != expected.end(); ++it) {
@@ -350,19 +314,10 @@ void TestAudioTagFile::writesWhatOtherToolsRead()
                              "2024", "5/12", "Comment", "(c) Label", "Lyrics", "", "Band", "Composer",
                              "Group", "1/2"};
     {
-        Scoped file;
+        ScopedTagFile file;
         QCOMPARE(openPath(file.file, path), 0);
         QCOMPARE(file->Format(), format);
-        QCOMPARE(file->Clear(), 0);
-        std::vector<std::vector<uint32_t>> texts;
-        for (int id = 0; id < 14; ++id) {
-            if (id == 9)
-                continue;
-            texts.push_back(text32(values[id]));
-            QCOMPARE(file->Add(textField(id, texts.back())), 0);
-        }
-        QCOMPARE(file->Add(binaryField(9, m_coverData)), 0);
-        QCOMPARE(file->Write(), 0);
+        QVERIFY(writeEveryField(file.file, values, m_coverData));
     }
     QCOMPARE(audioMd5(path), md5);
 
@@ -394,7 +349,7 @@ void TestAudioTagFile::writesWhatOtherToolsRead()
     QCOMPARE(probe["album"].toString(), QString("Album"));
 
     // Our own reading of our own writing: every field the format stores comes back.
-    Scoped again;
+    ScopedTagFile again;
     QCOMPARE(openPath(again.file, path), 0);
     const QMap<int, QString> got = firstById(again.file);
     for (int id = 0; id < 14; ++id) {
@@ -415,7 +370,7 @@ void TestAudioTagFile::apeAndId3v1Slots()
     const auto genre = text32("rock");
     const auto track = text32("3/12");
     {
-        Scoped file;
+        ScopedTagFile file;
         QCOMPARE(openPath(file.file, path), 0);
         QCOMPARE(file->Add(textField(0, title, 6)), 0);
         QCOMPARE(file->Add(binaryField(9, m_coverData, 6)), 0);
@@ -444,7 +399,7 @@ void TestAudioTagFile::clearRemovesEveryTag()
     const QByteArray audio = readFile(path);
     QVERIFY(!python(kWriteApe, {path, R"({"Title":"z"})"}).isNull());
     QVERIFY(!python(kWriteId3, {path, "3", "1", "2", R"({"TIT2":"x","TPE1":"y"})"}).isNull());
-    Scoped file;
+    ScopedTagFile file;
     QCOMPARE(openPath(file.file, path), 0);
     QCOMPARE(entries(file.file), (QStringList{"0=x", "1=y", "0=z", "0=x", "1=y"})); // ID3v2, APE, ID3v1
     QCOMPARE(file->Clear(), 0);
@@ -458,7 +413,7 @@ void TestAudioTagFile::exactLayouts()
     const QString path = fixture("l.mp3", kMp3Args);
     const QByteArray audio = readFile(path);
     const auto hello = text32("Hello");
-    Scoped file;
+    ScopedTagFile file;
     QCOMPARE(openPath(file.file, path), 0);
     QCOMPARE(file->Add(textField(0, hello)), 0);
     QCOMPARE(file->Write(), 0);
@@ -482,7 +437,7 @@ void TestAudioTagFile::listOrderAndFactory()
     const QString aac = fixture("o.aac", kAacArgs);
     const QString misnamed = m_dir.filePath("aac-inside.mp3");
     QVERIFY(QFile::copy(aac, misnamed));
-    Scoped file;
+    ScopedTagFile file;
     QCOMPARE(openPath(file.file, misnamed), 0);
     QCOMPARE(file->Format(), 3);
     const QString wav = fixture("o.wav", kWavArgs);
@@ -546,7 +501,7 @@ void TestAudioTagFile::unsynchronisedAndHiddenFrames()
     QVERIFY(body.size() > frames.size());
     QVERIFY(writeFile(path, QByteArray("ID3\x03\0\x80", 6) + synchsafe(body.size()) + body + audio));
     {
-        Scoped file;
+        ScopedTagFile file;
         QCOMPARE(openPath(file.file, path), 0);
         QCOMPARE(entries(file.file), (QStringList{"0=" + title, QString("9=<%1>").arg(picture.size())}));
         QCOMPARE(QByteArray(static_cast<const char*>(file->Get(1).data), picture.size()), picture);
@@ -561,7 +516,7 @@ void TestAudioTagFile::unsynchronisedAndHiddenFrames()
     f4 += "TPE2" + synchsafe(0) + QByteArray(2, '\0'); // zero-length frame
     f4 += "TCOM" + synchsafe(hidden.size()) + QByteArray(2, '\0') + hidden;
     QVERIFY(writeFile(path, QByteArray("ID3\x04\0\0", 6) + synchsafe(f4.size() + 50) + f4 + QByteArray(50, '\0') + audio));
-    Scoped file;
+    ScopedTagFile file;
     QCOMPARE(openPath(file.file, path), 0);
     QCOMPARE(entries(file.file), (QStringList{QString("9=<%1>").arg(picture.size()), "0=" + title, "11=hidden"}));
     QCOMPARE(QByteArray(static_cast<const char*>(file->Get(0).data), picture.size()), picture);
@@ -616,7 +571,7 @@ void TestAudioTagFile::malformedTags()
     const QString path = fixture("m.mp3", kMp3Args);
     const QByteArray original = prefix + readFile(path) + suffix;
     QVERIFY(writeFile(path, original));
-    Scoped file;
+    ScopedTagFile file;
     QCOMPARE(openPath(file.file, path), 0);
     QStringList got = entries(file.file);
     QCOMPARE(got, expected);

@@ -1,0 +1,550 @@
+#include "TagTestUtil.h"
+
+#include "tags/IAudioTagFile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tagtest;
+
+namespace {
+
+// Tags written by mutagen for each container: path, {key: value}; "COVER" values
+// name the cover file.
+const char* kWriteTags = R"(
+import sys, json, base64
+from mutagen import File
+from mutagen.flac import Picture
+from mutagen.mp4 import MP4, MP4Cover
+from mutagen.asf import ASF, ASFByteArrayAttribute, ASFDWordAttribute
+p, values = sys.argv[1], json.loads(sys.argv[2])
+f = File(p)
+if f.tags is None: f.add_tags()
+for k, v in values.items():
+    if isinstance(v, str) and v.startswith('COVER:'):
+        data = open(v[6:], 'rb').read()
+        if p.endswith('.m4a'):
+            f.tags[k] = [MP4Cover(data, MP4Cover.FORMAT_JPEG)]
+        elif p.endswith('.wma'):
+            import struct
+            mime = 'image/jpeg'.encode('utf-16-le') + b'\0\0'
+            f.tags[k] = [ASFByteArrayAttribute(b'\x03' + struct.pack('<I', len(data)) + mime + b'\0\0' + data)]
+        else:
+            pic = Picture(); pic.type = 4; pic.mime = 'image/jpeg'; pic.desc = 'back'; pic.data = data
+            pic.width, pic.height, pic.depth = 40, 30, 24
+            if p.endswith('.flac'): f.add_picture(pic)
+            else: f.tags[k] = [base64.b64encode(pic.write()).decode()]
+    elif p.endswith('.m4a') and k in ('trkn', 'disk'):
+        f.tags[k] = [tuple(v)]
+    elif p.endswith('.wma') and k == 'WM/Track':
+        f.tags[k] = [ASFDWordAttribute(v)]
+    else:
+        f.tags[k] = [v] if isinstance(v, str) else v
+f.save()
+)";
+
+// What mutagen reads back: every key with its first value; pictures as md5, type, MIME, size.
+const char* kReadTags = R"(
+import sys, json, hashlib, base64
+from mutagen import File
+from mutagen.flac import Picture
+f = File(sys.argv[1])
+out = {}
+def pic(data, info=None):
+    return {'md5': hashlib.md5(data).hexdigest(), **(info or {})}
+for k, v in (f.tags or {}).items():
+    v = v[0] if isinstance(v, list) else v
+    if k == 'covr': out[k] = pic(bytes(v), {'format': int(v.imageformat)})
+    elif k == 'WM/Picture':
+        raw = v.value; import struct
+        n = struct.unpack('<I', raw[1:5])[0]
+        out[k] = pic(raw[-n:], {'type': raw[0]})
+    elif k.lower() == 'metadata_block_picture':
+        p = Picture(base64.b64decode(v))
+        out['picture'] = pic(p.data, {'type': p.type, 'mime': p.mime, 'width': p.width, 'height': p.height})
+    elif k in ('trkn', 'disk'): out[k] = list(v)
+    else: out[k] = str(v.value) if hasattr(v, 'value') else str(v)
+if hasattr(f, 'pictures') and f.pictures:
+    p = f.pictures[0]
+    out['picture'] = pic(p.data, {'type': p.type, 'mime': p.mime, 'width': p.width, 'height': p.height, 'count': len(f.pictures)})
+print(json.dumps(out))
+)";
+
+// Pages of an Ogg file: sequence, flags and lacing count, as mutagen sees them.
+const char* kOggPages = R"(
+import sys, json
+from mutagen.ogg import OggPage
+out = []
+with open(sys.argv[1], 'rb') as fh:
+    while True:
+        try: p = OggPage(fh)
+        except EOFError: break
+        out.append({'seq': p.sequence, 'serial': p.serial, 'cont': p.continued, 'sizes': [len(x) for x in p.packets],
+                    'complete': p.complete})
+print(json.dumps(out))
+)";
+
+// The title as ffprobe reports it, whatever the case of its key, from the format
+// tags or the first stream's tags.
+QString probedTitle(const QJsonObject& probe)
+{
+    const QJsonArray streams = probe.value("streams").toArray();
+    for (const QJsonValue& tags : {probe.value("format").toObject().value("tags"), streams.at(0).toObject().value("tags")}) {
+        const QJsonObject object = tags.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            if (it.key().compare("title", Qt::CaseInsensitive) == 0)
+                return it.value().toString();
+    }
+    return QString();
+}
+
+const QStringList kBitexact{"-fflags", "+bitexact", "-flags:a", "+bitexact"};
+QStringList encoder(const QString& suffix)
+{
+    if (suffix == "m4a")
+        return QStringList{"-c:a", "aac", "-b:a", "64k"} + kBitexact;
+    if (suffix == "ogg")
+        return QStringList{"-c:a", "libvorbis", "-q:a", "1"} + kBitexact;
+    if (suffix == "flac")
+        return QStringList{"-c:a", "flac"} + kBitexact;
+    return QStringList{"-c:a", "wmav2", "-b:a", "64k"} + kBitexact;
+}
+
+} // namespace
+
+class TestContainerTags : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void readsWhatOtherToolsWrote_data();
+    void readsWhatOtherToolsWrote();
+    void writesWhatOtherToolsRead_data();
+    void writesWhatOtherToolsRead();
+    void oggPacketOfExactlyTwoPages();
+    void oggCommentAcrossSeveralPages();
+    void flacBlocksRebuilt();
+    void flacBlockTooLargeIsRefused();
+    void mp4NumbersAndRemoval();
+    void asfPictureHomes();
+    void malformedFilesStayIdentical_data();
+    void malformedFilesStayIdentical();
+
+private:
+    QString fixture(const QString& name, const QStringList& extra = {});
+    QTemporaryDir m_dir;
+    QString m_cover;
+    QByteArray m_coverData;
+};
+
+void TestContainerTags::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_coverData = jpegImage(40, 30);
+    m_cover = m_dir.filePath("cover.jpg");
+    QVERIFY(writeFile(m_cover, m_coverData));
+}
+
+QString TestContainerTags::fixture(const QString& name, const QStringList& extra)
+{
+    const QString suffix = QFileInfo(name).suffix();
+    const QString path = m_dir.filePath(name);
+    QFile::remove(path);
+    return makeAudio(path, encoder(suffix) + extra) ? path : QString();
+}
+
+void TestContainerTags::readsWhatOtherToolsWrote_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tags"); // JSON for mutagen
+    QTest::addColumn<QVariantMap>("expected");
+    const QString cjk = QString::fromUtf8("\xe5\xa4\x9c\xe6\x9b\xb2");
+    const QString accented = QString::fromUtf8("Bj\xc3\xb6rk \xc3\x89lise");
+    const auto json = [](const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); };
+
+    QTest::newRow("m4a") << "r.m4a"
+                         << json({{"\u00a9nam", cjk}, {"\u00a9ART", accented}, {"\u00a9alb", "Album"}, {"\u00a9gen", "Jazz"},
+                                  {"\u00a9day", "2021"}, {"trkn", QJsonArray{5, 12}}, {"\u00a9cmt", "Note"},
+                                  {"cprt", "C"}, {"\u00a9lyr", "La"}, {"covr", "COVER:"}, {"aART", "Band"},
+                                  {"\u00a9wrt", "Writer"}, {"\u00a9grp", "Group"}, {"disk", QJsonArray{1, 2}}})
+                         << QVariantMap{{"0", cjk}, {"1", accented}, {"2", "Album"}, {"3", "Jazz"}, {"4", "2021"},
+                                        {"5", "5/12"}, {"6", "Note"}, {"8", "La"}, {"9", "COVER"}, {"10", "Band"},
+                                        {"11", "Writer"}, {"12", "Group"}, {"13", "1/2"}};
+    const QJsonObject vorbis{{"TITLE", cjk}, {"ARTIST", accented}, {"ALBUM", "Album"}, {"GENRE", "Pop"},
+                             {"DATE", "2020"}, {"TRACKNUMBER", "4"}, {"DESCRIPTION", "Note"}, {"COPYRIGHT", "C"},
+                             {"LYRICIST", "La"}, {"METADATA_BLOCK_PICTURE", "COVER:"}};
+    const QVariantMap vorbisExpected{{"0", cjk}, {"1", accented}, {"2", "Album"}, {"3", "Pop"}, {"4", "2020"},
+                                     {"5", "4"}, {"6", "Note"}, {"7", "C"}, {"8", "La"}, {"9", "COVER"}};
+    QTest::newRow("ogg") << "r.ogg" << json(vorbis) << vorbisExpected;
+    QTest::newRow("flac") << "r.flac" << json(vorbis) << vorbisExpected;
+    QTest::newRow("wma") << "r.wma"
+                         << json({{"Title", cjk}, {"Author", accented}, {"WM/AlbumTitle", "Album"},
+                                  {"WM/Genre", "Rock"}, {"WM/Year", "2019"}, {"WM/Track", 4}, {"Description", "Note"},
+                                  {"Copyright", "C"}, {"WM/Lyrics", "La"}, {"WM/Picture", "COVER:"}})
+                         << QVariantMap{{"0", cjk}, {"1", accented}, {"2", "Album"}, {"3", "Rock"}, {"4", "2019"},
+                                        {"5", "5"}, {"6", "Note"}, {"7", "C"}, {"8", "La"}, {"9", "COVER"}};
+}
+
+void TestContainerTags::readsWhatOtherToolsWrote()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, tags);
+    QFETCH(QVariantMap, expected);
+    const QString path = fixture(name);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(!python(kWriteTags, {path, tags.replace("COVER:", "COVER:" + m_cover)}).isNull());
+    const QByteArray before = readFile(path);
+    ScopedTagFile file;
+    QCOMPARE(openPath(file.file, path), 0);
+    const QMap<int, QString> got = firstById(file.file);
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        QString want = it.value().toString();
+        if (want == "COVER")
+            want = "md5:" + md5Hex(m_coverData);
+        QCOMPARE(got.value(it.key().toInt()), want);
+    }
+    file->Close();
+    QCOMPARE(readFile(path), before);
+}
+
+void TestContainerTags::writesWhatOtherToolsRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<int>("format");
+    QTest::newRow("m4a, movie box behind the media") << "w.m4a" << QStringList() << 4;
+    QTest::newRow("m4a, movie box before the media") << "f.m4a" << QStringList{"-movflags", "+faststart"} << 4;
+    QTest::newRow("ogg") << "w.ogg" << QStringList() << 5;
+    QTest::newRow("flac") << "w.flac" << QStringList() << 7;
+    QTest::newRow("wma") << "w.wma" << QStringList() << 1;
+}
+
+void TestContainerTags::writesWhatOtherToolsRead()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, extra);
+    QFETCH(int, format);
+    const QString path = fixture(name, extra);
+    QVERIFY(!path.isEmpty());
+    const QByteArray md5 = audioMd5(path);
+    QVERIFY(!md5.isEmpty());
+    const QString title = QString::fromUtf8("\xe5\xa4\x9c\xe6\x9b\xb2 ") + QString(3000, 'x'); // long: the tag grows
+    const QString artist = QString::fromUtf8("Bj\xc3\xb6rk");
+    const QStringList values{title, artist, "Album", "Rock", "2024", "5/12", "Comment", "(c) Label", "Lyrics", "",
+                             "Band", "Composer", "Group", "1/2"};
+    {
+        ScopedTagFile file;
+        QCOMPARE(openPath(file.file, path), 0);
+        QCOMPARE(file->Format(), format);
+        QVERIFY(writeEveryField(file.file, values, m_coverData));
+    }
+    QCOMPARE(audioMd5(path), md5); // the audio payload is unchanged
+    // Ogg comments show up as stream tags, the others as format tags.
+    const QJsonObject probe = jsonOf(run("ffprobe", {"-v", "error", "-show_entries", "format_tags:stream_tags",
+                                                     "-of", "json", path}));
+    QCOMPARE(probedTitle(probe), title);
+
+    const QJsonObject tags = jsonOf(python(kReadTags, {path}));
+    const QString cover = md5Hex(m_coverData);
+    if (format == 4) {
+        QCOMPARE(tags["\u00a9nam"].toString(), title);
+        QCOMPARE(tags["\u00a9ART"].toString(), artist);
+        QCOMPARE(tags["trkn"].toArray(), (QJsonArray{5, 12}));
+        QCOMPARE(tags["disk"].toArray(), (QJsonArray{1, 2}));
+        QCOMPARE(tags["\u00a9grp"].toString(), QString("Group"));
+        QCOMPARE(tags["covr"].toObject()["md5"].toString(), cover);
+        QCOMPARE(tags["covr"].toObject()["format"].toInt(), 13);
+    } else if (format == 1) {
+        QCOMPARE(tags["Title"].toString(), title);
+        QCOMPARE(tags["Author"].toString(), artist);
+        QCOMPARE(tags["WM/AlbumTitle"].toString(), QString("Album"));
+        QCOMPARE(tags["WM/TrackNumber"].toString(), QString("5/12"));
+        QCOMPARE(tags["Copyright"].toString(), QString("(c) Label"));
+        QCOMPARE(tags["WM/Picture"].toObject()["md5"].toString(), cover);
+    } else {
+        QCOMPARE(tags["title"].toString(), title);
+        QCOMPARE(tags["artist"].toString(), artist);
+        QCOMPARE(tags["tracknumber"].toString(), QString("5/12"));
+        QCOMPARE(tags["lyricist"].toString(), QString("Lyrics"));
+        QCOMPARE(tags["picture"].toObject()["md5"].toString(), cover);
+        QCOMPARE(tags["picture"].toObject()["type"].toInt(), 3);
+        QCOMPARE(tags["picture"].toObject()["mime"].toString(), QString("image/jpeg"));
+        QCOMPARE(tags["picture"].toObject()["width"].toInt(), 40);
+        QCOMPARE(tags["picture"].toObject()["height"].toInt(), 30);
+    }
+    if (format == 5) {
+        QString err;
+        const QString info = QString::fromUtf8(run("ogginfo", {path}, &err));
+        QVERIFY2(!info.isNull() && !info.contains("WARNING") && !info.contains("ERROR"), qPrintable(info + err));
+    }
+    if (format == 7)
+        QVERIFY(!run("flac", {"-t", "-s", path}).isNull());
+
+    // Our own reading of our own writing.
+    ScopedTagFile again;
+    QCOMPARE(openPath(again.file, path), 0);
+    const QMap<int, QString> got = firstById(again.file);
+    QCOMPARE(got.value(0), title);
+    QCOMPARE(got.value(9), "md5:" + cover);
+    QCOMPARE(got.value(4), QString("2024"));
+}
+
+void TestContainerTags::oggPacketOfExactlyTwoPages()
+{
+    const QString path = fixture("p.ogg");
+    const QByteArray md5 = audioMd5(path);
+    const QString vendor = QString::fromUtf8(python("import sys\nfrom mutagen.oggvorbis import OggVorbis\nprint(OggVorbis(sys.argv[1]).tags.vendor, end='')", {path}));
+    // 7 signature bytes, vendor length and vendor, count, one comment, framing byte.
+    const int titleLength = 65026 - (7 + 4 + vendor.toUtf8().size() + 4 + 4 + 6 + 1);
+    const auto title = text32(QString(titleLength, 't'));
+    {
+        ScopedTagFile file;
+        QCOMPARE(openPath(file.file, path), 0);
+        QCOMPARE(file->Clear(), 0);
+        QCOMPARE(file->Add(textField(0, title)), 0);
+        QCOMPARE(file->Write(), 0);
+    }
+    const QJsonArray pages = QJsonDocument::fromJson(python(kOggPages, {path})).array();
+    QVERIFY(pages.size() > 3);
+    // Identification, then the comment as a full page of 65,025 bytes and a continued
+    // page starting with its last byte.
+    QCOMPARE(pages[1].toObject()["sizes"].toArray(), (QJsonArray{65025}));
+    QCOMPARE(pages[1].toObject()["complete"].toBool(), false);
+    QCOMPARE(pages[2].toObject()["cont"].toBool(), true);
+    QCOMPARE(pages[2].toObject()["sizes"].toArray()[0].toInt(), 1);
+    for (int i = 0; i < pages.size(); ++i)
+        QCOMPARE(pages[i].toObject()["seq"].toInt(), i);
+    QCOMPARE(oggPageCount(readFile(path)), pages.size());
+    QCOMPARE(audioMd5(path), md5);
+    const QByteArray listed = run("vorbiscomment", {"-l", path});
+    QCOMPARE(listed.trimmed().size(), 6 + titleLength);
+}
+
+void TestContainerTags::oggCommentAcrossSeveralPages()
+{
+    const QString path = fixture("several.ogg");
+    const QByteArray md5 = audioMd5(path);
+    const int before = QJsonDocument::fromJson(python(kOggPages, {path})).array().size();
+    QByteArray bigCover = jpegImage(400, 300);
+    bigCover += QByteArray(200000, '\x5a'); // trailing bytes: a cover of several pages
+    {
+        ScopedTagFile file;
+        QCOMPARE(openPath(file.file, path), 0);
+        QCOMPARE(file->Add(binaryField(9, bigCover)), 0);
+        QCOMPARE(file->Write(), 0);
+    }
+    const QJsonArray grown = QJsonDocument::fromJson(python(kOggPages, {path})).array();
+    QVERIFY(grown.size() >= before + 4);
+    for (int i = 0; i < grown.size(); ++i)
+        QCOMPARE(grown[i].toObject()["seq"].toInt(), i);
+    QCOMPARE(oggPageCount(readFile(path)), grown.size());
+    QCOMPARE(audioMd5(path), md5);
+    QVERIFY(!QString::fromUtf8(run("ogginfo", {path})).contains("WARNING"));
+    // And back: the packet spans several pages and shrinks to part of one.
+    {
+        ScopedTagFile file;
+        QCOMPARE(openPath(file.file, path), 0);
+        QCOMPARE(firstById(file.file).value(9), "md5:" + md5Hex(bigCover));
+        QCOMPARE(file->RemoveById(9), 0);
+        const auto t = text32("small");
+        QCOMPARE(file->Add(textField(0, t)), 0);
+        QCOMPARE(file->Write(), 0);
+    }
+    const QJsonArray shrunk = QJsonDocument::fromJson(python(kOggPages, {path})).array();
+    QVERIFY(shrunk.size() <= before + 1); // the setup header may keep a page of its own
+    QVERIFY(!QString::fromUtf8(run("ogginfo", {path})).contains("WARNING"));
+    for (int i = 0; i < shrunk.size(); ++i)
+        QCOMPARE(shrunk[i].toObject()["seq"].toInt(), i);
+    QCOMPARE(oggPageCount(readFile(path)), shrunk.size());
+    QCOMPARE(audioMd5(path), md5);
+}
+
+void TestContainerTags::flacBlocksRebuilt()
+{
+    const QString path = fixture("b.flac");
+    const QByteArray md5 = audioMd5(path);
+    // Seek table, two comment blocks, a picture and padding, made by metaflac.
+    QVERIFY(!run("metaflac", {"--add-seekpoint=10x", "--set-tag=TITLE=first", path}).isNull());
+    QVERIFY(!python("import sys\nfrom mutagen.flac import FLAC, VCFLACDict, MetadataBlock\n"
+                    "f = FLAC(sys.argv[1]); v = VCFLACDict(); v['ARTIST'] = ['second']\n"
+                    "f.metadata_blocks.append(v); f.save()", {path}).isNull());
+    QVERIFY(!run("metaflac", {"--import-picture-from=" + m_cover, "--add-padding=1000", path}).isNull());
+    const auto blockTypes = [&] {
+        QStringList types;
+        for (const QString& line : QString::fromUtf8(run("metaflac", {"--list", path})).split('\n'))
+            if (QRegularExpression("^  type: \\d+ \\(([A-Z_]+)\\)$").match(line).hasMatch())
+                types << line.mid(8).section(' ', 1, 1);
+        return types;
+    };
+    QStringList expected = blockTypes();
+    QCOMPARE(expected.count("(VORBIS_COMMENT)"), 2);
+    QVERIFY(expected.contains("(PADDING)") && expected.contains("(SEEKTABLE)"));
+    expected.removeAll("(VORBIS_COMMENT)");
+    expected.removeAll("(PICTURE)");
+    expected << "(VORBIS_COMMENT)" << "(PICTURE)";
+    ScopedTagFile file;
+    QCOMPARE(openPath(file.file, path), 0);
+    QCOMPARE(firstById(file.file).value(0), QString("first"));
+    QCOMPARE(firstById(file.file).value(1), QString("second"));
+    QCOMPARE(firstById(file.file).value(9), "md5:" + md5Hex(m_coverData));
+    QCOMPARE(file->RemoveById(1), 0);
+    QCOMPARE(file->Write(), 0);
+    file->Close();
+    const QString list = QString::fromUtf8(run("metaflac", {"--list", path}));
+    QCOMPARE(blockTypes(), expected); // kept blocks in order, padding unchanged, then ours
+    QVERIFY(list.count("is last: true") == 1);
+    QVERIFY(list.indexOf("is last: true") > list.indexOf("(PICTURE)"));
+    QVERIFY(!run("flac", {"-t", "-s", path}).isNull());
+    QCOMPARE(audioMd5(path), md5);
+    const QString exported = m_dir.filePath("exported.jpg");
+    QVERIFY(!run("metaflac", {"--export-picture-to=" + exported, path}).isNull());
+    QCOMPARE(readFile(exported), m_coverData);
+    QCOMPARE(QString::fromUtf8(run("metaflac", {"--export-tags-to=-", path})).trimmed(), QString("TITLE=first"));
+
+    // An empty list keeps a comment block with the vendor and drops the picture.
+    QCOMPARE(openPath(file.file, path), 0);
+    QCOMPARE(file->Clear(), 0);
+    QCOMPARE(file->Write(), 0);
+    file->Close();
+    const QString cleared = QString::fromUtf8(run("metaflac", {"--list", path}));
+    QVERIFY(cleared.contains("(VORBIS_COMMENT)"));
+    QVERIFY(!cleared.contains("(PICTURE)"));
+    QVERIFY(!run("flac", {"-t", "-s", path}).isNull());
+}
+
+void TestContainerTags::flacBlockTooLargeIsRefused()
+{
+    const QString path = fixture("huge.flac");
+    const QByteArray original = readFile(path);
+    QByteArray cover = jpegImage(8, 8);
+    cover += QByteArray(16 * 1024 * 1024, '\0'); // its block length cannot be said in 24 bits
+    ScopedTagFile file;
+    QCOMPARE(openPath(file.file, path), 0);
+    QCOMPARE(file->Add(binaryField(9, cover)), 0);
+    QCOMPARE(file->Write(), -1);
+    QCOMPARE(readFile(path), original);
+    const auto title = text32(QString(0x1000000 / 2, 'x') + QString(0x1000000 / 2, 'y'));
+    QCOMPARE(file->Clear(), 0);
+    QCOMPARE(file->Add(textField(0, title)), 0);
+    QCOMPARE(file->Write(), -1);
+    QCOMPARE(readFile(path), original);
+}
+
+void TestContainerTags::mp4NumbersAndRemoval()
+{
+    const QString path = fixture("n.m4a", {"-movflags", "+faststart"});
+    const QByteArray md5 = audioMd5(path);
+    const QByteArray original = readFile(path);
+    const auto track = text32("5/12");
+    const auto disc = text32("1");
+    {
+        ScopedTagFile file;
+        QCOMPARE(openPath(file.file, path), 0);
+        QCOMPARE(file->Clear(), 0);
+        QCOMPARE(file->Add(textField(5, track)), 0);
+        QCOMPARE(file->Add(textField(13, disc)), 0);
+        QCOMPARE(file->Write(), 0);
+    }
+    const QByteArray bytes = readFile(path);
+    const int trkn = bytes.indexOf("trkn");
+    QVERIFY(trkn > 0);
+    QCOMPARE(bytes.mid(trkn + 20, 8), QByteArray("\0\0\0\x05\0\x0c\0\0", 8));
+    {
+        ScopedTagFile file;
+        QCOMPARE(openPath(file.file, path), 0);
+        QCOMPARE(entries(file.file), (QStringList{"5=5/12", "13=1"}));
+        QCOMPARE(file->Clear(), 0);
+        QCOMPARE(file->Write(), 0);
+    }
+    // Removing every entry removes the whole user-data box and shrinks the movie box.
+    QVERIFY(!readFile(path).contains("ilst"));
+    QCOMPARE(audioMd5(path), md5);
+    QVERIFY(readFile(path).size() < bytes.size());
+    QVERIFY(readFile(path).size() <= original.size());
+}
+
+void TestContainerTags::asfPictureHomes()
+{
+    // A small cover goes into the extended content description, a large one into the
+    // metadata library; the file size in the file properties follows the header.
+    for (int size : {10000, 70000}) {
+        const QString path = fixture(QString("p%1.wma").arg(size));
+        const QByteArray md5 = audioMd5(path);
+        QByteArray cover = jpegImage(8, 8);
+        cover += QByteArray(size - cover.size(), '\x33');
+        {
+            ScopedTagFile file;
+            QCOMPARE(openPath(file.file, path), 0);
+            QCOMPARE(file->Add(binaryField(9, cover)), 0);
+            QCOMPARE(file->Write(), 0);
+        }
+        const QByteArray bytes = readFile(path);
+        const QByteArray library = QByteArray::fromHex("941c23449894d149a1411d134e457054");
+        QCOMPARE(bytes.contains(library), size > 65535);
+        const QByteArray properties = QByteArray::fromHex("a1dcab8c47a9cf118ee400c00c205365");
+        const int at = bytes.indexOf(properties);
+        QVERIFY(at > 0);
+        QCOMPARE(qFromLittleEndian<quint64>(bytes.constData() + at + 40), quint64(bytes.size()));
+        QCOMPARE(jsonOf(python(kReadTags, {path}))["WM/Picture"].toObject()["md5"].toString(), md5Hex(cover));
+        QCOMPARE(audioMd5(path), md5);
+        ScopedTagFile file;
+        QCOMPARE(openPath(file.file, path), 0);
+        QCOMPARE(firstById(file.file).value(9), "md5:" + md5Hex(cover));
+    }
+}
+
+void TestContainerTags::malformedFilesStayIdentical_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("m4a cut inside the movie box") << "x.m4a" << "cut-moov";
+    QTest::newRow("m4a chunk table claiming more entries") << "y.m4a" << "stco-count";
+    QTest::newRow("ogg page cut short") << "x.ogg" << "cut-page";
+    QTest::newRow("ogg comment whose second page is damaged") << "z.ogg" << "comment-page";
+    QTest::newRow("flac block past the end") << "x.flac" << "flac-block";
+    QTest::newRow("wma header claiming more than the file") << "x.wma" << "asf-size";
+}
+
+void TestContainerTags::malformedFilesStayIdentical()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, damage);
+    const QString path = fixture(name, name.endsWith(".m4a") ? QStringList{"-movflags", "+faststart"} : QStringList());
+    if (damage == "comment-page") // a comment header spanning several pages
+        QVERIFY(!python("import sys\nfrom mutagen.oggvorbis import OggVorbis\n"
+                        "f = OggVorbis(sys.argv[1]); f['TITLE'] = ['t' * 100000]; f.save()", {path}).isNull());
+    QByteArray data = readFile(path);
+    if (damage == "cut-moov") {
+        data = data.left(data.indexOf("moov") + 200);
+    } else if (damage == "stco-count") {
+        const int at = data.indexOf("stco");
+        qToBigEndian<quint32>(0x7fffffff, data.data() + at + 8);
+    } else if (damage == "cut-page") {
+        data = data.left(data.indexOf("OggS", 4) + 40); // inside the comment page
+    } else if (damage == "comment-page") {
+        const int commentPage = data.indexOf("OggS", 4);
+        data[data.indexOf("OggS", commentPage + 4) + 3] = 'X'; // its second page loses its capture pattern
+    } else if (damage == "flac-block") {
+        data[4 + 38 + 1] = char(0x7f); // the block after the stream information claims megabytes
+    } else if (damage == "asf-size") {
+        qToLittleEndian<quint64>(quint64(data.size()) * 4, data.data() + 16);
+    }
+    QVERIFY(writeFile(path, data));
+    ScopedTagFile file;
+    if (openPath(file.file, path) == 0) {
+        for (int32_t i = 0; i < file->Count(); ++i)
+            file->Get(i);
+        const auto title = text32(QString(500, 't'));
+        QCOMPARE(file->Add(textField(0, title)), 0);
+        QCOMPARE(file->Write(), -1);
+    }
+    file->Close();
+    QCOMPARE(readFile(path), data);
+}
+
+QTEST_MAIN(TestContainerTags)
+#include "tst_containertags.moc"
