@@ -11,17 +11,22 @@ function(sonavex_use_pch target)
   target_precompile_headers(${target} REUSE_FROM sonavex_pch)
 endfunction()
 
-# sonavex_library(<name> [DEPS <targets...>])
-# A static library of every source below the calling folder (subfolders included).
+# sonavex_library(<name> [SHARED] [DEPS <targets...>])
+# A library of every source below the calling folder (subfolders included), static
+# unless SHARED: a shared one lands in the bundle's Frameworks/.
 function(sonavex_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     # A folder whose classes are still to come still gives a target others can link.
     set(sources ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
   endif()
-  add_library(${name} STATIC ${sources})
+  if(ARG_SHARED)
+    add_library(${name} SHARED ${sources})
+  else()
+    add_library(${name} STATIC ${sources})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Xml ${ARG_DEPS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)

@@ -1,6 +1,7 @@
 // The capture path of the codec library: system-fed tracks, frames, sample
 // blocks, the recognizer and device lists; and mergers joining clips.
 #include "platform/codec/Codrava.h"
+#include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
 #include "MediaFixture.h"
 
 #include <QElapsedTimer>
@@ -414,6 +415,25 @@ void tst_CodecCapture::deviceListComesFromTheDeviceLayer()
     QCOMPARE(DeviceList_GetCount(list), 0);
     QVERIFY(!DeviceList_GetName(list, 0));
     QVERIFY(!DeviceList_GetName(list, -1));
+
+    // A backend the program installs is the one the library asks: one table for both.
+    platform::InMemoryAudioDeviceBackend backend;
+    platform::AudioDevice speakers;
+    speakers.id = 7;
+    speakers.name = "Speakers";
+    speakers.outputStreams = 1;
+    platform::AudioDevice microphone;
+    microphone.id = 8;
+    microphone.name = "Microphone";
+    microphone.inputStreams = 1;
+    backend.addDevice(speakers);
+    backend.addDevice(microphone);
+    platform::AudioDeviceBackend* previous = platform::AudioDeviceBackend::install(&backend);
+    DeviceList_Refresh(list, 1);
+    platform::AudioDeviceBackend::install(previous);
+    QCOMPARE(DeviceList_GetCount(list), 1);
+    QCOMPARE(QByteArray(DeviceList_GetName(list, 0)), QByteArray("Speakers"));
+
     DeviceList_Release(list);
     QCOMPARE(DeviceList_GetCount(list), 0);
     QCOMPARE(DeviceList_GetCount(nullptr), 0);
