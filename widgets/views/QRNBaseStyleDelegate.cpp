@@ -2,6 +2,7 @@
 
 #include "widgets/views/IBaseChunk.h"
 #include "widgets/views/QBaseDetailsModel.h"
+#include "widgets/views/QDelegateCheckBox.h"
 #include "widgets/views/QDelegateControl.h"
 #include "widgets/views/QRNStyleButton.h"
 #include "widgets/windows/QBaseImageDraw.h"
@@ -14,7 +15,6 @@
 
 namespace {
 constexpr int kDeletedRole = Qt::UserRole + 4;
-constexpr int kDefaultBoxX = 5;
 constexpr int kTextRightPadding = 5;
 
 QColor roleColor(const QModelIndex& index, int role)
@@ -46,26 +46,14 @@ struct QRNBaseStyleDelegate::Private
     QColor m_clrSelectedBg{254, 202, 113};
     QColor m_clrSelectedText{38, 38, 38};
     QColor m_clrBottomLine{28, 28, 28};
-    int m_nHoverRow = -1;
     bool m_bDrawBottomLine = true;
-    QPoint m_ptMouse;
-    bool m_bMouseInCtrlRect = false;
-    int m_nMouseState = 0;
-    bool m_bCheckboxEnable = true;
     int m_nCheckColumn = -1;
-    QImage m_unCheckedImage;
-    QImage m_partiallyImage;
-    QImage m_checkedImage;
-    int m_nCheckboxWidth = 0;
-    int m_nCheckboxHeight = 0;
-    int m_nCheckboxOffset[4] = {0, 0, 0, 0};
-    QPoint m_ptCheckboxPos{kDefaultBoxX, -1};
     int m_nCheckTextSpacing = 5;
     int m_nDrawImageColumn = -1;
 };
 
 QRNBaseStyleDelegate::QRNBaseStyleDelegate(QObject* parent)
-    : QStyledItemDelegate(parent)
+    : QRNItemControlDelegate(parent)
     , d(new Private)
 {
 }
@@ -83,80 +71,17 @@ void QRNBaseStyleDelegate::setDrawImageColumn(int column) { d->m_nDrawImageColum
 int QRNBaseStyleDelegate::getDrawImageColumn() const { return d->m_nDrawImageColumn; }
 void QRNBaseStyleDelegate::setBottomLineColor(const QColor& color) { d->m_clrBottomLine = color; }
 void QRNBaseStyleDelegate::setDrawBottomLine(bool draw) { d->m_bDrawBottomLine = draw; }
-void QRNBaseStyleDelegate::setMouseInCtrlRect(bool inside) { d->m_bMouseInCtrlRect = inside; }
-bool QRNBaseStyleDelegate::mouseInCtrlRect() const { return d->m_bMouseInCtrlRect; }
-
-bool QRNBaseStyleDelegate::addButtonWidget(QDelegateControl* group)
-{
-    if (!group)
-        return false;
-    m_mapColumnControl.insert(group->column(), group);
-    return true;
-}
-
-void QRNBaseStyleDelegate::removeColumnWidget(int column) { m_mapColumnControl.remove(column); }
-
 void QRNBaseStyleDelegate::setHoverRow(int row)
 {
-    d->m_nHoverRow = row;
+    QRNItemControlDelegate::setHoverRow(row);
     if (row == -1)
         QApplication::restoreOverrideCursor();
 }
 
-int QRNBaseStyleDelegate::hoverRow() const { return d->m_nHoverRow; }
-void QRNBaseStyleDelegate::setMouseState(int state) { d->m_nMouseState = state; }
-int QRNBaseStyleDelegate::getMouseState() const { return d->m_nMouseState; }
-void QRNBaseStyleDelegate::setMousePoint(const QPoint& point) { d->m_ptMouse = point; }
-QPoint QRNBaseStyleDelegate::getMousePoint() const { return d->m_ptMouse; }
 void QRNBaseStyleDelegate::setCheckInColumn(int column) { d->m_nCheckColumn = column; }
-void QRNBaseStyleDelegate::setCheckboxEnable(bool enable) { d->m_bCheckboxEnable = enable; }
-bool QRNBaseStyleDelegate::checkboxEnable() const { return d->m_bCheckboxEnable; }
-
-void QRNBaseStyleDelegate::setCheckboxImage(const QString& unchecked, const QString& partially, const QString& checked)
-{
-    d->m_unCheckedImage = unchecked.isEmpty() ? QImage() : QImage(unchecked);
-    d->m_partiallyImage = partially.isEmpty() ? QImage() : QImage(partially);
-    d->m_checkedImage = checked.isEmpty() ? QImage() : QImage(checked);
-    if (!checked.isEmpty()) {
-        d->m_nCheckboxWidth = d->m_checkedImage.width() / 2;
-        d->m_nCheckboxHeight = d->m_checkedImage.height() / 2;
-    }
-    d->m_unCheckedImage.setDevicePixelRatio(2);
-    d->m_partiallyImage.setDevicePixelRatio(2);
-    d->m_checkedImage.setDevicePixelRatio(2);
-}
-
-QImage QRNBaseStyleDelegate::unCheckedImage() const { return d->m_unCheckedImage; }
-QImage QRNBaseStyleDelegate::partiallyImage() const { return d->m_partiallyImage; }
-QImage QRNBaseStyleDelegate::checkedImage() const { return d->m_checkedImage; }
-void QRNBaseStyleDelegate::setCheckboxOffest(int all) { setCheckboxOffest(all, all, all, all); }
-
-void QRNBaseStyleDelegate::setCheckboxOffest(int left, int top, int right, int bottom)
-{
-    d->m_nCheckboxOffset[0] = left;
-    d->m_nCheckboxOffset[1] = top;
-    d->m_nCheckboxOffset[2] = right;
-    d->m_nCheckboxOffset[3] = bottom;
-}
-
-void QRNBaseStyleDelegate::getCheckboxOffest(int& left, int& top, int& right, int& bottom) const
-{
-    left = d->m_nCheckboxOffset[0];
-    top = d->m_nCheckboxOffset[1];
-    right = d->m_nCheckboxOffset[2];
-    bottom = d->m_nCheckboxOffset[3];
-}
-
-void QRNBaseStyleDelegate::setCheckboxPos(const QPoint& pos) { d->m_ptCheckboxPos = pos; }
-QPoint QRNBaseStyleDelegate::checkboxPos() const { return d->m_ptCheckboxPos; }
-int QRNBaseStyleDelegate::checkboxWidth() const { return d->m_nCheckboxWidth; }
-int QRNBaseStyleDelegate::checkboxHeight() const { return d->m_nCheckboxHeight; }
+int QRNBaseStyleDelegate::checkboxWidth() const { return checkbox().size().width(); }
+int QRNBaseStyleDelegate::checkboxHeight() const { return checkbox().size().height(); }
 void QRNBaseStyleDelegate::setCheckTextSpacing(int spacing) { d->m_nCheckTextSpacing = spacing; }
-
-QDelegateControl* QRNBaseStyleDelegate::groupForColumn(int column) const
-{
-    return m_mapColumnControl.value(column, nullptr);
-}
 
 void QRNBaseStyleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -183,20 +108,6 @@ void QRNBaseStyleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     DrawItemFrame(painter, opt, index);
 }
 
-QRect QRNBaseStyleDelegate::checkboxRect(const QRect& cell) const
-{
-    const int x = cell.left() + (d->m_ptCheckboxPos.x() == -1 ? kDefaultBoxX : d->m_ptCheckboxPos.x());
-    const int y = cell.top()
-        + (d->m_ptCheckboxPos.y() == -1 ? (cell.height() - d->m_nCheckboxHeight) / 2 : d->m_ptCheckboxPos.y());
-    return QRect(x, y, d->m_nCheckboxWidth, d->m_nCheckboxHeight);
-}
-
-QRect QRNBaseStyleDelegate::checkboxClickRect(const QRect& cell) const
-{
-    return checkboxRect(cell).adjusted(-d->m_nCheckboxOffset[0], -d->m_nCheckboxOffset[1], d->m_nCheckboxOffset[2],
-                                       d->m_nCheckboxOffset[3]);
-}
-
 void QRNBaseStyleDelegate::DrawCheckbox(QPainter* painter, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const
 {
@@ -209,9 +120,8 @@ void QRNBaseStyleDelegate::DrawCheckbox(QPainter* painter, const QStyleOptionVie
     const QRect cell = option.rect;
     painter->fillRect(cell, currtItemBgColor(option, index));
 
-    const QRect box = checkboxRect(cell);
-    const int boxX = d->m_ptCheckboxPos.x() == -1 ? kDefaultBoxX : d->m_ptCheckboxPos.x();
-    const QRect textRect(QPoint(cell.left() + boxX + d->m_nCheckboxWidth + d->m_nCheckTextSpacing, cell.top()),
+    const QRect box = checkbox().boxRect(cell);
+    const QRect textRect(QPoint(box.right() + 1 + d->m_nCheckTextSpacing, cell.top()),
                          QPoint(cell.right() - kTextRightPadding, cell.bottom()));
     const QVariant fontValue = index.data(Qt::FontRole);
     const QFont font = fontValue.isValid() ? fontValue.value<QFont>() : option.font;
@@ -226,12 +136,7 @@ void QRNBaseStyleDelegate::DrawCheckbox(QPainter* painter, const QStyleOptionVie
                                                        qMax(0, textRect.width()));
     painter->drawText(textRect, alignment, text);
 
-    const int state = row->GetCheck();
-    const QImage& image = state == 0 ? d->m_unCheckedImage : (state == 1 ? d->m_partiallyImage : d->m_checkedImage);
-    if (!image.isNull()) {
-        const QRect source(0, 0, image.width() / 2, image.height() / 2);
-        QBaseImageDraw::drawImage(*painter, box, source, image);
-    }
+    checkbox().draw(painter, box, row->GetCheck());
     painter->restore();
 }
 
@@ -253,14 +158,7 @@ void QRNBaseStyleDelegate::drawImage(QPainter* painter, const QStyleOptionViewIt
     QImage image = getDrawImage(index);
     if (image.isNull())
         return;
-    const QRNDrawViewRoundedInfo rounded = getDrawRoundedInfo();
-    ImageDrawInfo info;
-    info.bgColor = getImageBgColorForIndex(index);
-    info.drawBgWhenNull = getImageBgIsShow();
-    info.roundedColor = currtItemBgColor(option, index);
-    info.radius = rounded.imageRadius;
-    info.useFrameImage = rounded.imageUseFrameImage;
-    info.fgColor = getImageFgColorForIndex(index);
+    ImageDrawInfo info = itemImageDrawInfo(option, index);
     drawViewImage(painter, &image, getImgDrawRect(option, index), getImageDrawType(), &info);
 }
 
@@ -290,7 +188,7 @@ bool QRNBaseStyleDelegate::groupDrawnInCell(const QDelegateControl* group, const
 {
     if (!group || group->customDraw())
         return false;
-    return !group->hoverShow() || index.row() == d->m_nHoverRow;
+    return !group->hoverShow() || index.row() == hoverRow();
 }
 
 namespace {
@@ -370,7 +268,7 @@ void QRNBaseStyleDelegate::drawControl(QPainter* painter, const QStyleOptionView
     if (!painter || !index.isValid() || !groupDrawnInCell(group, index))
         return;
     const bool selected = option.state & QStyle::State_Selected;
-    const bool isHover = index.row() == d->m_nHoverRow;
+    const bool isHover = index.row() == hoverRow();
     const bool columnEnabled = index.data(Qt::EditRole).toBool();
     for (const PlacedControl& p : layoutAllControls(option.rect, group)) {
         auto* button = qobject_cast<QRNStyleButton*>(p.widget);
@@ -382,7 +280,7 @@ void QRNBaseStyleDelegate::drawControl(QPainter* painter, const QStyleOptionView
         opt.state = QStyle::State_Enabled;
         opt.text = button->text();
         if (columnEnabled) {
-            if (p.rect.contains(d->m_ptMouse)) {
+            if (p.rect.contains(getMousePoint())) {
                 if (button->getBtnState() == 1)
                     opt.state |= QStyle::State_MouseOver;
                 else if (button->getBtnState() == 2)
@@ -402,11 +300,11 @@ bool QRNBaseStyleDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     const bool isMouse = mousePosition(event, &pos);
     bool boxApplies = false;
     QRect clickArea;
-    if (index.isValid() && index.column() == d->m_nCheckColumn && d->m_bCheckboxEnable) {
+    if (index.isValid() && index.column() == d->m_nCheckColumn && checkbox().isEnabled()) {
         IBaseChunk* row = QBaseDetailsModel::chunkFromIndex(index);
         if (row && row->getCheckEnable()) {
             boxApplies = true;
-            clickArea = checkboxClickRect(option.rect);
+            clickArea = checkbox().hitRect(option.rect);
             if (event->type() == QEvent::MouseButtonPress && clickArea.contains(pos)) {
                 emit emitCheckStateChange(index, row->GetCheck() == 2 ? 0 : 2);
                 return true;
@@ -422,8 +320,10 @@ bool QRNBaseStyleDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
 bool QRNBaseStyleDelegate::routeControlEvent(QEvent* event, const QModelIndex& index,
                                              const QList<PlacedControl>& placed, bool stopAtHit)
 {
+    QPoint mouse = getMousePoint();
     QPoint globalPos;
-    mousePosition(event, &d->m_ptMouse, &globalPos);
+    mousePosition(event, &mouse, &globalPos);
+    setMousePoint(mouse);
     const bool columnEnabled = index.data(Qt::EditRole).toBool();
     bool handled = false;
     bool inControl = false;
@@ -432,31 +332,31 @@ bool QRNBaseStyleDelegate::routeControlEvent(QEvent* event, const QModelIndex& i
         if (!button)
             continue;
         const bool shown = p.attribute ? true : button->isShow();
-        if (!(shown && p.rect.contains(d->m_ptMouse))) {
-            if (d->m_nMouseState != 0)
+        if (!(shown && p.rect.contains(mouse))) {
+            if (getMouseState() != 0)
                 handled = true;
-            d->m_nMouseState = 0;
+            setMouseState(0);
             button->setBtnState(0);
             continue;
         }
-        d->m_nMouseState = 0;
+        setMouseState(0);
         button->setBtnState(0);
         handled = true;
         inControl = true;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            d->m_nMouseState = 2;
+            setMouseState(2);
             button->setBtnState(2);
             break;
         case QEvent::MouseButtonRelease:
-            d->m_nMouseState = 1;
+            setMouseState(1);
             button->setBtnState(1);
             if (columnEnabled && (!p.attribute || p.attribute->bEnable))
                 button->clickWidgt(index);
             emit clickWidgt(index);
             break;
         case QEvent::MouseMove: {
-            d->m_nMouseState = 1;
+            setMouseState(1);
             button->setBtnState(1);
             const QString tip = p.attribute && !p.attribute->strToolTip.isEmpty() ? p.attribute->strToolTip
                                                                                   : button->toolTip();

@@ -51,8 +51,6 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
 
 private:
-    void repaintRow(int row);
-
     struct Private;
     Private* d;
 };

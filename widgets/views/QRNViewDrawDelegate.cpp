@@ -102,6 +102,20 @@ QImage QRNViewDrawDelegate::roundedFrameImage(int radius, int penWidth, const QC
     return frame;
 }
 
+ImageDrawInfo QRNViewDrawDelegate::itemImageDrawInfo(const QStyleOptionViewItem& option,
+                                                     const QModelIndex& index) const
+{
+    const QRNDrawViewRoundedInfo rounded = getDrawRoundedInfo();
+    ImageDrawInfo info;
+    info.bgColor = getImageBgColorForIndex(index);
+    info.drawBgWhenNull = getImageBgIsShow();
+    info.roundedColor = currtItemBgColor(option, index);
+    info.radius = rounded.imageRadius;
+    info.useFrameImage = rounded.imageUseFrameImage;
+    info.fgColor = getImageFgColorForIndex(index);
+    return info;
+}
+
 QColor QRNViewDrawDelegate::itemBgColor(const QModelIndex& index) const
 {
     if (!index.isValid())

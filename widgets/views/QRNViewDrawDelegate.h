@@ -70,6 +70,9 @@ public:
     static void drawViewImage(QPainter* painter, QImage* image, QRect rect, drawPhotoType type, ImageDrawInfo* info);
 
 protected:
+    // How an item's image is drawn: the image colours, the item's current colour round its
+    // corners and the rounding of the item images.
+    ImageDrawInfo itemImageDrawInfo(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     // The frame image for corner radius r: 6r x 6r pixels at ratio 2, so its corners are r x r
     // logical pixels when drawn as a nine-part image.
     static QImage roundedFrameImage(int radius, int penWidth, const QColor& penColor, const QColor& outsideColor,

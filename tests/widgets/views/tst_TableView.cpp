@@ -11,6 +11,8 @@
 #include "widgets/views/QRNStyleButton.h"
 #include "widgets/views/QRNTableView.h"
 
+#include "widgets/views/ViewFixtures.h"
+
 #include <QtTest>
 #include <QToolTip>
 
@@ -18,32 +20,6 @@
 
 namespace {
 const QColor kHoverBg(51, 51, 51), kStripe(35, 35, 35);
-
-class TitleModel : public QBaseDetailsModel
-{
-public:
-    using QBaseDetailsModel::QBaseDetailsModel;
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role == Qt::DisplayRole && index.isValid())
-            return QString::fromStdString(static_cast<IBaseChunk*>(index.internalPointer())->GetTitle());
-        return QBaseDetailsModel::data(index, role);
-    }
-};
-
-// Counts the tool tips the view decides to show.
-class CountingView : public QRNTableView
-{
-public:
-    using QRNTableView::QRNTableView;
-    QStringList shown;
-    QString showToolTipText(const QModelIndex& index) override
-    {
-        const QString text = QRNTableView::showToolTipText(index);
-        shown << text;
-        return text;
-    }
-};
 
 struct Table
 {
@@ -54,7 +30,7 @@ struct Table
     QRNControlStyleDelegate delegate;
     QRNStyleButton button;
     QDelegateControl group{2};
-    CountingView view;
+    CountingView<QRNTableView> view;
 
     Table()
     {
@@ -86,11 +62,7 @@ struct Table
     QPoint centreOf(int row, int column) { return view.visualRect(proxy.index(row, column)).center(); }
     void mouse(QEvent::Type type, const QPoint& pos, Qt::MouseButton button = Qt::NoButton)
     {
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
-            ? Qt::MouseButtons(Qt::NoButton)
-            : Qt::MouseButtons(button);
-        QMouseEvent event(type, pos, view.viewport()->mapToGlobal(pos), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(view.viewport(), &event);
+        sendMouse(view, type, pos, button);
     }
     void moveTo(int row, int column) { mouse(QEvent::MouseMove, centreOf(row, column)); }
     void key(int key)

@@ -7,6 +7,8 @@
 #include "widgets/views/QRNStyleButton.h"
 #include "widgets/views/QRNStyleProgress.h"
 
+#include "widgets/views/ViewFixtures.h"
+
 #include <QtTest>
 #include <QToolTip>
 
@@ -34,18 +36,6 @@ QImage solid(int w, int h, const QColor& colour)
     image.fill(colour);
     return image;
 }
-
-class TitleModel : public QBaseDetailsModel
-{
-public:
-    using QBaseDetailsModel::QBaseDetailsModel;
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role == Qt::DisplayRole && index.isValid())
-            return QString::fromStdString(static_cast<IBaseChunk*>(index.internalPointer())->GetTitle());
-        return QBaseDetailsModel::data(index, role);
-    }
-};
 
 // Three rows, columns check / name / buttons; buttons A and B (20 x 20) in column 2.
 struct Fixture

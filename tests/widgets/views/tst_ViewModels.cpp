@@ -4,6 +4,8 @@
 #include "widgets/views/QRNBaseSortModel.h"
 
 #include <QAbstractItemModelTester>
+#include "widgets/views/ViewFixtures.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -13,18 +15,6 @@ constexpr int kChunkRole = Qt::UserRole + 3;
 constexpr int kDeletedRole = Qt::UserRole + 4;
 
 // A list's own model: the base plus the row title as display text.
-class TitleModel : public QBaseDetailsModel
-{
-public:
-    using QBaseDetailsModel::QBaseDetailsModel;
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role == Qt::DisplayRole && index.isValid())
-            return QString::fromStdString(static_cast<IBaseChunk*>(index.internalPointer())->GetTitle());
-        return QBaseDetailsModel::data(index, role);
-    }
-};
-
 // Rows described as "title[:flags]", flags: d deleted, c checked, p partially checked,
 // x check disabled, f<id> filter id.
 struct Rows
