@@ -75,6 +75,7 @@ private slots:
     void stripAddsButtons();
     void stripCurrentByCallAndByClick();
     void clickOnTabScrollsToItsPage();
+    void horizontalViewScrollsSideways();
     void scrollingMovesTheCurrentTab();
     void scrollingIntoTheFiller();
     void setCurrentIndexAndRangeChange();
@@ -265,6 +266,32 @@ void tst_TabScrollView::clickOnTabScrollsToItsPage()
     QTest::mouseClick(strip(view)->getItemWgt(1), Qt::LeftButton);
     QCOMPARE(bar->value(), 300);
     QCOMPARE(pagesOf(pages).last(), view.getItemWgt(1));
+}
+
+void tst_TabScrollView::horizontalViewScrollsSideways()
+{
+    QRNTabScrollView view(false);
+    for (int width : {300, 200, 400})
+        view.addItem("tab", QString(), page(width, false));
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QScrollBar* bar = view.contentAreaWgt()->scrollArea()->horizontalScrollBar();
+    QSignalSpy pages(&view, &QRNTabScrollView::emitCurrentWgtChange);
+
+    QTest::mouseClick(strip(view)->getItemWgt(2), Qt::LeftButton);
+    QCOMPARE(bar->value(), 480);
+    QCOMPARE(pagesOf(pages), QList<QWidget*>{view.getItemWgt(2)});
+
+    bar->setValue(280);
+    QCOMPARE(view.tabAreaWgt()->getCurrentIndex(), 1);
+    QCOMPARE(pagesOf(pages).last(), view.getItemWgt(1));
+
+    // The strip's own scroll bar can be replaced.
+    auto* tabBar = new QScrollBar(Qt::Horizontal);
+    strip(view)->setScrollBar(tabBar, false);
+    QCOMPARE(strip(view)->scrollAreaWgt()->scrollArea()->horizontalScrollBar(), tabBar);
 }
 
 void tst_TabScrollView::scrollingMovesTheCurrentTab()
