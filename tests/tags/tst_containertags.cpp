@@ -279,11 +279,8 @@ void TestContainerTags::writesWhatOtherToolsRead()
         QCOMPARE(tags["picture"].toObject()["width"].toInt(), 40);
         QCOMPARE(tags["picture"].toObject()["height"].toInt(), 30);
     }
-    if (format == 5) {
-        QString err;
-        const QString info = QString::fromUtf8(run("ogginfo", {path}, &err));
-        QVERIFY2(!info.isNull() && !info.contains("WARNING") && !info.contains("ERROR"), qPrintable(info + err));
-    }
+    if (format == 5)
+        QCOMPARE(oggInfoProblems(path), QString());
     if (format == 7)
         QVERIFY(!run("flac", {"-t", "-s", path}).isNull());
 
@@ -322,6 +319,7 @@ void TestContainerTags::oggPacketOfExactlyTwoPages()
     for (int i = 0; i < pages.size(); ++i)
         QCOMPARE(pages[i].toObject()["seq"].toInt(), i);
     QCOMPARE(oggPageCount(readFile(path)), pages.size());
+    QCOMPARE(oggInfoProblems(path), QString());
     QCOMPARE(audioMd5(path), md5);
     const QByteArray listed = run("vorbiscomment", {"-l", path});
     QCOMPARE(listed.trimmed().size(), 6 + titleLength);
@@ -346,7 +344,7 @@ void TestContainerTags::oggCommentAcrossSeveralPages()
         QCOMPARE(grown[i].toObject()["seq"].toInt(), i);
     QCOMPARE(oggPageCount(readFile(path)), grown.size());
     QCOMPARE(audioMd5(path), md5);
-    QVERIFY(!QString::fromUtf8(run("ogginfo", {path})).contains("WARNING"));
+    QCOMPARE(oggInfoProblems(path), QString());
     // And back: the packet spans several pages and shrinks to part of one.
     {
         ScopedTagFile file;
@@ -359,7 +357,7 @@ void TestContainerTags::oggCommentAcrossSeveralPages()
     }
     const QJsonArray shrunk = QJsonDocument::fromJson(python(kOggPages, {path})).array();
     QVERIFY(shrunk.size() <= before + 1); // the setup header may keep a page of its own
-    QVERIFY(!QString::fromUtf8(run("ogginfo", {path})).contains("WARNING"));
+    QCOMPARE(oggInfoProblems(path), QString());
     for (int i = 0; i < shrunk.size(); ++i)
         QCOMPARE(shrunk[i].toObject()["seq"].toInt(), i);
     QCOMPARE(oggPageCount(readFile(path)), shrunk.size());
