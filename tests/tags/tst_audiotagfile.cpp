@@ -551,6 +551,15 @@ void TestAudioTagFile::unsynchronisedAndHiddenFrames()
     QCOMPARE(openPath(file.file, path), 0);
     QCOMPARE(entries(file.file), (QStringList{QString("9=<%1>").arg(picture.size()), "0=" + title, "11=hidden"}));
     QCOMPARE(QByteArray(static_cast<const char*>(file->Get(0).data), picture.size()), picture);
+
+    // Version 2.4 with the tag's unsynchronisation flag: every frame is unsynchronised
+    // on its own, and the frame sizes count the bytes as stored.
+    const QByteArray tu = unsync(t);
+    QVERIFY(tu.size() > t.size());
+    const QByteArray g4 = "TIT2" + synchsafe(tu.size()) + QByteArray(2, '\0') + tu;
+    QVERIFY(writeFile(path, QByteArray("ID3\x04\0\x80", 6) + synchsafe(g4.size()) + g4 + audio));
+    QCOMPARE(openPath(file.file, path), 0);
+    QCOMPARE(entries(file.file), (QStringList{"0=" + title}));
 }
 
 void TestAudioTagFile::malformedTags_data()
