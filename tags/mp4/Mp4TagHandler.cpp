@@ -211,8 +211,13 @@ void Mp4TagHandler::ReadUserData(const std::string& udta)
             continue;
         }
         const int32_t id = itemId(child.type);
-        if (id >= 0 && child.size >= 13 && int64_t(child.size) <= kMaxItem && child.header == 8)
-            AddValue(reinterpret_cast<const char*>(child.type), id, p + child.offset + 12, child.size - 12);
+        if (id < 0 || child.size < 13 || int64_t(child.size) > kMaxItem || child.header != 8)
+            continue;
+        // The user-data form: text length and language (for "cprt": version, flags and
+        // a language) in front of the text; item-list values have neither.
+        const size_t skip = std::memcmp(child.type, "cprt", 4) ? 12 : 14;
+        if (child.size > skip)
+            AddValue(reinterpret_cast<const char*>(child.type), id, p + child.offset + skip, child.size - skip);
     }
 }
 
@@ -240,12 +245,6 @@ void Mp4TagHandler::AddValue(const char* type, int32_t id, const uint8_t* value,
         if (size > 0)
             m_fields->AddBinary(m_slot, TagFieldPicture, int32_t(size), value);
         return;
-    }
-    if (!std::memcmp(type, "cprt", 4)) {
-        if (size < 2)
-            return;
-        value += 2;
-        size -= 2;
     }
     if (size >= 2 && value[0] == 0xFE && value[1] == 0xFF)
         m_fields->AddText(m_slot, id, TagFieldSet::Utf16BE, value + 2, int32_t(size - 2));

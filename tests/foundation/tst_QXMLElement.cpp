@@ -6,8 +6,10 @@
 
 #include <tinyxml.h>
 
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -216,15 +218,34 @@ void tst_QXMLElement::failedWriteLeavesFileIntact()
     QCOMPARE(readBytes(file), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.xml"});
 
+    // A folder the user may not write to. The super-user writes anywhere, so then
+    // the attempt runs in a child process as an unprivileged user.
+    QVERIFY(QDir(dir.path()).mkdir("ro"));
+    const QString roFile = dir.filePath("ro/keep.xml");
+    QVERIFY(small->ExportXmlFile(roFile));
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(dir.filePath("ro"), readOnly));
+    bool refused = false;
     if (geteuid() != 0) {
-        QDir(dir.path()).mkdir("ro");
-        const QString roFile = dir.filePath("ro/keep.xml");
-        QVERIFY(small->ExportXmlFile(roFile));
-        QFile::setPermissions(dir.filePath("ro"), QFile::ReadOwner | QFile::ExeOwner);
-        QVERIFY(!big->ExportXmlFile(roFile));
-        QFile::setPermissions(dir.filePath("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QCOMPARE(readBytes(roFile), before);
+        refused = !big->ExportXmlFile(roFile);
+    } else {
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther));
+        const passwd* nobody = getpwnam("nobody");
+        QVERIFY(nobody);
+        const pid_t child = fork();
+        if (child == 0) {
+            if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+                _exit(2);
+            _exit(big->ExportXmlFile(roFile) ? 1 : 0);
+        }
+        int status = -1;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        refused = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
+    QFile::setPermissions(dir.filePath("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(refused);
+    QCOMPARE(readBytes(roFile), before);
+    QCOMPARE(QDir(dir.filePath("ro")).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.xml"});
 }
 
 void tst_QXMLElement::importRules()

@@ -1,7 +1,7 @@
 #include "platform/bundles/Bundle.h"
 #include "platform/bundles/PropertyList.h"
 
-#include "foundation-platform/PlatformFixtures.h"
+#include "common/PlatformFixtures.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

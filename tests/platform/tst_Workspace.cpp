@@ -1,6 +1,6 @@
 #include "platform/workspace/Workspace.h"
 
-#include "foundation-platform/PlatformFixtures.h"
+#include "common/PlatformFixtures.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -47,7 +47,25 @@ bool makeAudio(const QString& path, const QStringList& encoderArgs)
 
 QByteArray audioMd5(const QString& path)
 {
-    return run("ffmpeg", {"-v", "error", "-i", path, "-map", "0:a", "-f", "md5", "-"}).trimmed();
+    QString error;
+    const QByteArray md5 = run("ffmpeg", {"-v", "error", "-i", path, "-map", "0:a", "-f", "md5", "-"}, &error).trimmed();
+    if (md5.startsWith("MD5="))
+        return md5;
+    // Never equal to another answer, so a file that cannot be decoded fails any comparison.
+    static int failures = 0;
+    return QString("no audio md5 (%1) of %2: %3").arg(++failures).arg(path, error).toUtf8();
+}
+
+QString oggInfoProblems(const QString& path)
+{
+    QProcess p;
+    p.start("ogginfo", {path});
+    if (!p.waitForFinished(120000))
+        return "ogginfo did not run";
+    const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    const bool clean = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && !out.contains("WARNING")
+        && !out.contains("ERROR");
+    return clean ? QString() : "ogginfo: " + out;
 }
 
 QByteArray readFile(const QString& path)

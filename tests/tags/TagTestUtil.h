@@ -21,8 +21,10 @@ QByteArray run(const QString& program, const QStringList& args, QString* error =
 QByteArray python(const QString& code, const QStringList& args = {});
 // A short sine made by ffmpeg with the given encoder arguments and suffix.
 bool makeAudio(const QString& path, const QStringList& encoderArgs);
-// md5 of the decoded audio, as ffmpeg computes it.
+// md5 of the decoded audio, as ffmpeg computes it; a failure gives a text equal to no other answer.
 QByteArray audioMd5(const QString& path);
+// ogginfo's complaints about the file; empty when it finds the stream clean.
+QString oggInfoProblems(const QString& path);
 QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& data);
 

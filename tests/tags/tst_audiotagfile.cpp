@@ -216,6 +216,15 @@ void TestAudioTagFile::readsWhatOtherToolsWrote_data()
     QTest::newRow("aac ID3v2.3 UTF-16") << "d.aac" << "id3:3:1" << kAacArgs << json(v23) << all23;
     QJsonObject ascii{{"TIT2", "Plain"}, {"TPE1", "Artist"}, {"TALB", "Album"}, {"TCON", "Jazz"}, {"TYER", "1999"},
                       {"TRCK", "7"}, {"COMM", "Note"}};
+    // ISO-8859-1 frames are read through the legacy 8-bit rule, which keeps ASCII and a lone copyright sign.
+    QJsonObject latin1 = ascii;
+    latin1["TCOP"] = QString::fromUtf8("\xc2\xa9 2024 Label");
+    latin1["APIC"] = "COVER";
+    QTest::newRow("mp3 ID3v2.3 ISO-8859-1") << "j.mp3" << "id3:3:0" << kMp3Args << json(latin1)
+                                            << QVariantMap{{"0", "Plain"}, {"1", "Artist"}, {"2", "Album"},
+                                                           {"3", "Jazz"}, {"4", "1999"}, {"5", "7"}, {"6", "Note"},
+                                                           {"7", QString::fromUtf8("\xc2\xa9 2024 Label")},
+                                                           {"9", "COVER"}};
     QTest::newRow("mp3 ID3v1 only") << "e.mp3" << "id3v1" << kMp3Args << json(ascii)
                                     << QVariantMap{{"0", "Plain"}, {"1", "Artist"}, {"2", "Album"}, {"3", "Jazz"},
                                                    {"4", "1999"}, {"5", "7"}};
@@ -505,6 +514,27 @@ void TestAudioTagFile::unsynchronisedAndHiddenFrames()
         QCOMPARE(openPath(file.file, path), 0);
         QCOMPARE(entries(file.file), (QStringList{"0=" + title, QString("9=<%1>").arg(picture.size())}));
         QCOMPARE(QByteArray(static_cast<const char*>(file->Get(1).data), picture.size()), picture);
+    }
+
+    // Version 2.2: three-letter ids and sizes, a picture with a three-letter image
+    // format; the whole tag unsynchronised.
+    const auto frame22 = [](const char* id, const QByteArray& data) {
+        QByteArray size(3, '\0');
+        for (int i = 0; i < 3; ++i)
+            size[i] = char(data.size() >> (16 - 8 * i));
+        return QByteArray(id, 3) + size + data;
+    };
+    QByteArray f2 = frame22("TT2", t) + frame22("TP1", utf16Text("Artist"))
+        + frame22("COM", QByteArray("\0eng\0Note", 9)) + frame22("PIC", QByteArray("\0JPG\x03\0", 6) + picture)
+        + frame22("TRK", QByteArray("\0" "3/12", 5)) + frame22("TCM", QByteArray("\0", 1));
+    const QByteArray body22 = unsync(f2);
+    QVERIFY(writeFile(path, QByteArray("ID3\x02\0\x80", 6) + synchsafe(body22.size()) + body22 + audio));
+    {
+        ScopedTagFile file;
+        QCOMPARE(openPath(file.file, path), 0);
+        QCOMPARE(entries(file.file), (QStringList{"0=" + title, "1=Artist", "6=Note",
+                                                  QString("9=<%1>").arg(picture.size()), "5=3/12"}));
+        QCOMPARE(QByteArray(static_cast<const char*>(file->Get(3).data), picture.size()), picture);
     }
 
     // Version 2.4: frame-level unsynchronisation with a data length, a grouped frame.

@@ -130,6 +130,8 @@ private slots:
     void flacBlocksRebuilt();
     void flacBlockTooLargeIsRefused();
     void mp4NumbersAndRemoval();
+    void mp4UserDataForms();
+    void mp4MovieBoxWith64BitSize();
     void asfPictureHomes();
     void malformedFilesStayIdentical_data();
     void malformedFilesStayIdentical();
@@ -169,10 +171,11 @@ void TestContainerTags::readsWhatOtherToolsWrote_data()
     QTest::newRow("m4a") << "r.m4a"
                          << json({{"\u00a9nam", cjk}, {"\u00a9ART", accented}, {"\u00a9alb", "Album"}, {"\u00a9gen", "Jazz"},
                                   {"\u00a9day", "2021"}, {"trkn", QJsonArray{5, 12}}, {"\u00a9cmt", "Note"},
-                                  {"cprt", "C"}, {"\u00a9lyr", "La"}, {"covr", "COVER:"}, {"aART", "Band"},
+                                  {"cprt", "(c) Label"}, {"\u00a9lyr", "La"}, {"covr", "COVER:"}, {"aART", "Band"},
                                   {"\u00a9wrt", "Writer"}, {"\u00a9grp", "Group"}, {"disk", QJsonArray{1, 2}}})
                          << QVariantMap{{"0", cjk}, {"1", accented}, {"2", "Album"}, {"3", "Jazz"}, {"4", "2021"},
-                                        {"5", "5/12"}, {"6", "Note"}, {"8", "La"}, {"9", "COVER"}, {"10", "Band"},
+                                        {"5", "5/12"}, {"6", "Note"}, {"7", "(c) Label"}, {"8", "La"}, {"9", "COVER"},
+                                        {"10", "Band"},
                                         {"11", "Writer"}, {"12", "Group"}, {"13", "1/2"}};
     const QJsonObject vorbis{{"TITLE", cjk}, {"ARTIST", accented}, {"ALBUM", "Album"}, {"GENRE", "Pop"},
                              {"DATE", "2020"}, {"TRACKNUMBER", "4"}, {"DESCRIPTION", "Note"}, {"COPYRIGHT", "C"},
@@ -276,11 +279,8 @@ void TestContainerTags::writesWhatOtherToolsRead()
         QCOMPARE(tags["picture"].toObject()["width"].toInt(), 40);
         QCOMPARE(tags["picture"].toObject()["height"].toInt(), 30);
     }
-    if (format == 5) {
-        QString err;
-        const QString info = QString::fromUtf8(run("ogginfo", {path}, &err));
-        QVERIFY2(!info.isNull() && !info.contains("WARNING") && !info.contains("ERROR"), qPrintable(info + err));
-    }
+    if (format == 5)
+        QCOMPARE(oggInfoProblems(path), QString());
     if (format == 7)
         QVERIFY(!run("flac", {"-t", "-s", path}).isNull());
 
@@ -319,6 +319,7 @@ void TestContainerTags::oggPacketOfExactlyTwoPages()
     for (int i = 0; i < pages.size(); ++i)
         QCOMPARE(pages[i].toObject()["seq"].toInt(), i);
     QCOMPARE(oggPageCount(readFile(path)), pages.size());
+    QCOMPARE(oggInfoProblems(path), QString());
     QCOMPARE(audioMd5(path), md5);
     const QByteArray listed = run("vorbiscomment", {"-l", path});
     QCOMPARE(listed.trimmed().size(), 6 + titleLength);
@@ -343,7 +344,7 @@ void TestContainerTags::oggCommentAcrossSeveralPages()
         QCOMPARE(grown[i].toObject()["seq"].toInt(), i);
     QCOMPARE(oggPageCount(readFile(path)), grown.size());
     QCOMPARE(audioMd5(path), md5);
-    QVERIFY(!QString::fromUtf8(run("ogginfo", {path})).contains("WARNING"));
+    QCOMPARE(oggInfoProblems(path), QString());
     // And back: the packet spans several pages and shrinks to part of one.
     {
         ScopedTagFile file;
@@ -356,7 +357,7 @@ void TestContainerTags::oggCommentAcrossSeveralPages()
     }
     const QJsonArray shrunk = QJsonDocument::fromJson(python(kOggPages, {path})).array();
     QVERIFY(shrunk.size() <= before + 1); // the setup header may keep a page of its own
-    QVERIFY(!QString::fromUtf8(run("ogginfo", {path})).contains("WARNING"));
+    QCOMPARE(oggInfoProblems(path), QString());
     for (int i = 0; i < shrunk.size(); ++i)
         QCOMPARE(shrunk[i].toObject()["seq"].toInt(), i);
     QCOMPARE(oggPageCount(readFile(path)), shrunk.size());
@@ -467,6 +468,79 @@ void TestContainerTags::mp4NumbersAndRemoval()
     QVERIFY(readFile(path).size() <= original.size());
 }
 
+void TestContainerTags::mp4UserDataForms()
+{
+    // ffmpeg puts the movie box last, its user-data box (an empty item list here) at
+    // its end: that box is replaced by hand with the older text forms and a numeric genre.
+    const QString path = fixture("u.m4a", {"-map_metadata", "-1"});
+    QByteArray data = readFile(path);
+    const int moov = data.lastIndexOf("moov") - 4;
+    QVERIFY(moov > 0);
+    QCOMPARE(qFromBigEndian<quint32>(data.constData() + moov), quint32(data.size() - moov));
+    const int oldUdta = data.indexOf("udta", moov) - 4;
+    QVERIFY(oldUdta > moov);
+    QCOMPARE(qFromBigEndian<quint32>(data.constData() + oldUdta), quint32(data.size() - oldUdta));
+    data.truncate(oldUdta);
+    const auto box = [](const char* type, const QByteArray& payload) {
+        QByteArray b(4, '\0');
+        qToBigEndian<quint32>(quint32(payload.size() + 8), b.data());
+        return b + QByteArray(type, 4) + payload;
+    };
+    const QByteArray hdlr = box("hdlr", QByteArray(8, '\0') + "mdirappl" + QByteArray(10, '\0'));
+    const QByteArray gnre = box("gnre", box("data", QByteArray(8, '\0') + QByteArray("\0\x11", 2)));
+    const QByteArray udta = box("udta", box("\xa9nam", QByteArray("\0\x05\x15\xc7", 4) + "Quick")
+                                            + box("cprt", QByteArray("\0\0\0\0\x15\xc7", 6) + "Label")
+                                            + box("meta", QByteArray(4, '\0') + hdlr + box("ilst", gnre)));
+    data += udta;
+    qToBigEndian<quint32>(quint32(data.size() - moov), data.data() + moov);
+    QVERIFY(writeFile(path, data));
+    const QByteArray md5 = audioMd5(path);
+    QVERIFY(!md5.isEmpty());
+    ScopedTagFile file;
+    QCOMPARE(openPath(file.file, path), 0);
+    QCOMPARE(entries(file.file), (QStringList{"0=Quick", "7=Label", "3=Rock"}));
+    // Any change rewrites them as items of a fresh list.
+    const auto album = text32("Album");
+    QCOMPARE(file->Add(textField(2, album)), 0);
+    QCOMPARE(file->Write(), 0);
+    file->Close();
+    const QJsonObject tags = jsonOf(python(kReadTags, {path}));
+    QCOMPARE(tags["\u00a9nam"].toString(), QString("Quick"));
+    QCOMPARE(tags["\u00a9cpy"].toString(), QString("Label"));
+    QCOMPARE(tags["\u00a9gen"].toString(), QString("Rock"));
+    QCOMPARE(tags["\u00a9alb"].toString(), QString("Album"));
+    QVERIFY(!readFile(path).contains("cprt"));
+    QCOMPARE(audioMd5(path), md5);
+}
+
+void TestContainerTags::mp4MovieBoxWith64BitSize()
+{
+    // The movie box (last in the file) rewritten with the 64-bit size form.
+    const QString path = fixture("big.m4a");
+    QByteArray data = readFile(path);
+    const int moov = data.lastIndexOf("moov") - 4;
+    QCOMPARE(qFromBigEndian<quint32>(data.constData() + moov), quint32(data.size() - moov));
+    QByteArray header("\0\0\0\x01moov", 8);
+    header += QByteArray(8, '\0');
+    qToBigEndian<quint64>(quint64(data.size() - moov + 8), header.data() + 8);
+    data = data.left(moov) + header + data.mid(moov + 8);
+    QVERIFY(writeFile(path, data));
+    const QByteArray md5 = audioMd5(path);
+    QVERIFY(!md5.isEmpty());
+    {
+        ScopedTagFile file;
+        QCOMPARE(openPath(file.file, path), 0);
+        const auto title = text32(QString(2000, 'z'));
+        QCOMPARE(file->Add(textField(0, title)), 0);
+        QCOMPARE(file->Write(), 0);
+    }
+    const QByteArray after = readFile(path);
+    QCOMPARE(after.mid(moov, 8), QByteArray("\0\0\0\x01moov", 8));
+    QCOMPARE(qFromBigEndian<quint64>(after.constData() + moov + 8), quint64(after.size() - moov));
+    QCOMPARE(jsonOf(python(kReadTags, {path}))["\u00a9nam"].toString(), QString(2000, 'z'));
+    QCOMPARE(audioMd5(path), md5);
+}
+
 void TestContainerTags::asfPictureHomes()
 {
     // A small cover goes into the extended content description, a large one into the
@@ -494,6 +568,20 @@ void TestContainerTags::asfPictureHomes()
         ScopedTagFile file;
         QCOMPARE(openPath(file.file, path), 0);
         QCOMPARE(firstById(file.file).value(9), "md5:" + md5Hex(cover));
+
+        // A list with nothing ASF can store removes every description object.
+        QCOMPARE(file->Clear(), 0);
+        const auto composer = text32("Composer");
+        QCOMPARE(file->Add(textField(11, composer)), 0);
+        QCOMPARE(file->Write(), 0);
+        file->Close();
+        const QByteArray cleared = readFile(path);
+        for (const char* guid : {"3326b2758e66cf11a6d900aa0062ce6c", "40a4d0d207e3d21197f000a0c95ea850",
+                                 "941c23449894d149a1411d134e457054"})
+            QVERIFY2(!cleared.contains(QByteArray::fromHex(guid)), guid);
+        const int props = cleared.indexOf(properties);
+        QCOMPARE(qFromLittleEndian<quint64>(cleared.constData() + props + 40), quint64(cleared.size()));
+        QCOMPARE(audioMd5(path), md5);
     }
 }
 

@@ -155,6 +155,11 @@ void QRNBaseRectImageDraw::setCheckState(bool checked) { d->checkState = checked
 void QRNBaseRectImageDraw::setWheelEnablePolicy(WheelPolicy policy) { d->wheelPolicy = policy; }
 QRNBaseRectImageDraw::WheelPolicy QRNBaseRectImageDraw::getWheelEnablePolicy() const { return d->wheelPolicy; }
 
+bool QRNBaseRectImageDraw::wheelRefused() const
+{
+    return d->wheelPolicy == WheelDisabled || (d->wheelPolicy == WheelOnFocus && !(d->widget && d->widget->hasFocus()));
+}
+
 void QRNBaseRectImageDraw::setErrorStateImage(const QString& path)
 {
     d->errorImage = QImage();

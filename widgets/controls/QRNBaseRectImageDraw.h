@@ -43,6 +43,9 @@ public:
     void setCheckState(bool checked);
     void setWheelEnablePolicy(WheelPolicy policy);
     WheelPolicy getWheelEnablePolicy() const;
+    // Whether the policy takes the wheel from the control now: the control then consumes the
+    // event, so that it reaches neither the control nor its parent.
+    bool wheelRefused() const;
     void setErrorStateImage(const QString& path);
     void setErrorState(bool on);
     void setIconBtnMode(bool on);

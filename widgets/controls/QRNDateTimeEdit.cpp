@@ -193,9 +193,8 @@ void QRNDateTimeEdit::timerEvent(QTimerEvent* event)
 
 void QRNDateTimeEdit::wheelEvent(QWheelEvent* event)
 {
-    const WheelPolicy policy = getWheelEnablePolicy();
     // Consumed, so that the view around the edit does not scroll either.
-    if (policy == WheelDisabled || (policy == WheelOnFocus && !hasFocus())) {
+    if (wheelRefused()) {
         event->accept();
         return;
     }

@@ -108,8 +108,7 @@ void QRNLineEdit::mouseReleaseEvent(QMouseEvent* event)
 
 void QRNLineEdit::wheelEvent(QWheelEvent* event)
 {
-    const WheelPolicy policy = getWheelEnablePolicy();
-    if (policy == WheelDisabled || (policy == WheelOnFocus && !hasFocus())) {
+    if (wheelRefused()) {
         event->accept();
         return;
     }

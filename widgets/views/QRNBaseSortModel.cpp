@@ -5,6 +5,26 @@
 
 #include <QBrush>
 
+class QRNBaseSortModel::SortTextPass
+{
+public:
+    explicit SortTextPass(QRNBaseSortModel& model)
+        : m_model(model)
+    {
+        m_model.m_sortTextPass = true;
+    }
+    ~SortTextPass()
+    {
+        m_model.m_sortTextPass = false;
+        m_model.m_sortTextColumn = -1;
+        m_model.m_sortTexts.clear();
+        m_model.m_sortTextRead.clear();
+    }
+
+private:
+    QRNBaseSortModel& m_model;
+};
+
 QRNBaseSortModel::QRNBaseSortModel(QObject* parent)
     : QSortFilterProxyModel(parent)
 {
@@ -14,9 +34,11 @@ void QRNBaseSortModel::setFilterIdSet(const QString& ids)
 {
     if (ids == m_strFilterIdSet)
         return;
+    SortTextPass pass(*this);
     beginResetModel();
     m_strFilterIdSet = ids;
     endResetModel();
+    rowCount(); // filters and sorts the rows again while the pass lasts
 }
 
 QString QRNBaseSortModel::getFilterIdSet() const { return m_strFilterIdSet; }
@@ -25,9 +47,11 @@ void QRNBaseSortModel::setDeleteFilter(FilterDeleteMode mode)
 {
     if (mode == m_eDeleteFilter)
         return;
+    SortTextPass pass(*this);
     beginResetModel();
     m_eDeleteFilter = mode;
     endResetModel();
+    rowCount();
 }
 
 bool QRNBaseSortModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
@@ -56,14 +80,35 @@ bool QRNBaseSortModel::lessThan(const QModelIndex& left, const QModelIndex& righ
     if (!left.isValid() || !right.isValid())
         return false;
     // Text order on purpose: numbers compare as text, so "10" sorts before "9".
-    const QString a = left.data(sortRole()).toString();
-    const QString b = right.data(sortRole()).toString();
-    return QString::compare(a, b, Qt::CaseSensitive) < 0;
+    return QString::compare(sortText(left), sortText(right), Qt::CaseSensitive) < 0;
+}
+
+QString QRNBaseSortModel::sortText(const QModelIndex& index) const
+{
+    if (!m_sortTextPass || index.parent().isValid())
+        return index.data(sortRole()).toString();
+    if (m_sortTextColumn < 0) {
+        m_sortTextColumn = index.column();
+        const int rows = sourceModel() ? sourceModel()->rowCount() : 0;
+        m_sortTexts.assign(size_t(rows), QString());
+        m_sortTextRead.assign(size_t(rows), false);
+    }
+    const size_t row = size_t(index.row());
+    if (index.column() != m_sortTextColumn || row >= m_sortTexts.size())
+        return index.data(sortRole()).toString();
+    if (!m_sortTextRead[row]) {
+        m_sortTexts[row] = index.data(sortRole()).toString();
+        m_sortTextRead[row] = true;
+    }
+    return m_sortTexts[row];
 }
 
 void QRNBaseSortModel::sort(int column, Qt::SortOrder order)
 {
-    QSortFilterProxyModel::sort(column, order);
+    {
+        SortTextPass pass(*this);
+        QSortFilterProxyModel::sort(column, order);
+    }
     emit emitSort(column, order);
 }
 
@@ -146,13 +191,19 @@ void QRNBaseSortModel::itemCheckStateChanged(const QModelIndex& index, int state
 
 void QRNBaseSortModel::setCustomFilterFixedString(const QString& text)
 {
-    setFilterFixedString(text);
+    {
+        SortTextPass pass(*this);
+        setFilterFixedString(text);
+    }
     OnItemStateChange();
 }
 
 void QRNBaseSortModel::setFilterRegExp(const QRegExp& regExp)
 {
-    QSortFilterProxyModel::setFilterRegExp(regExp);
+    {
+        SortTextPass pass(*this);
+        QSortFilterProxyModel::setFilterRegExp(regExp);
+    }
     OnItemStateChange();
 }
 

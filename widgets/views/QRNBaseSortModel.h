@@ -5,6 +5,8 @@
 #include <QRegExp>
 #include <QSortFilterProxyModel>
 
+#include <vector>
+
 class IBaseChunk;
 
 // The proxy of every sortable or filterable list: adds hiding by filter id and by the deleted
@@ -49,4 +51,14 @@ protected:
 
     QString m_strFilterIdSet;
     FilterDeleteMode m_eDeleteFilter = FilterDeleteNone;
+
+private:
+    // While a whole sort or filter pass runs, each top-level row's sort text is read once
+    // instead of once per comparison; outside such a pass every comparison reads the model.
+    class SortTextPass;
+    QString sortText(const QModelIndex& index) const;
+    bool m_sortTextPass = false;
+    mutable int m_sortTextColumn = -1;
+    mutable std::vector<QString> m_sortTexts;
+    mutable std::vector<bool> m_sortTextRead;
 };

@@ -102,6 +102,7 @@ private slots:
     void sortAggregate();
     void sortOrderIsText_data();
     void sortOrderIsText();
+    void sortReadsTheCurrentTexts();
     void sortFilterIdSetResetsOnce();
 };
 
@@ -479,6 +480,32 @@ void tst_ViewModels::sortOrderIsText()
     // The order survives a filter reset.
     proxy.setFilterIdSet("none");
     QCOMPARE(visibleTitles(proxy), expected);
+}
+
+void tst_ViewModels::sortReadsTheCurrentTexts()
+{
+    // Texts change between sorts and filter passes: each pass must see them as they are now.
+    SortedRows f({"b", "c", "a"});
+    QRNBaseSortModel& proxy = f.proxy;
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    auto retitle = [&](int row, const char* title) {
+        f.rows.array[size_t(row)]->SetTitle(title);
+        emit f.source.dataChanged(f.source.index(row, 0), f.source.index(row, 0));
+    };
+    proxy.sort(0, Qt::AscendingOrder);
+    QCOMPARE(visibleTitles(proxy), (QStringList{"a", "b", "c"}));
+    retitle(2, "d");
+    QCOMPARE(visibleTitles(proxy), (QStringList{"b", "c", "d"}));
+    proxy.sort(0, Qt::DescendingOrder);
+    QCOMPARE(visibleTitles(proxy), (QStringList{"d", "c", "b"}));
+    retitle(0, "e");
+    proxy.setDeleteFilter(QRNBaseSortModel::FilterDeleteHide);
+    QCOMPARE(visibleTitles(proxy), (QStringList{"e", "d", "c"}));
+    retitle(1, "a");
+    proxy.setCustomFilterFixedString("x");
+    QCOMPARE(visibleTitles(proxy), QStringList());
+    proxy.setCustomFilterFixedString(QString());
+    QCOMPARE(visibleTitles(proxy), (QStringList{"e", "d", "a"}));
 }
 
 void tst_ViewModels::sortFilterIdSetResetsOnce()

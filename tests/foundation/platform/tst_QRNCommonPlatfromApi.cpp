@@ -2,7 +2,7 @@
 #include "platform/bundles/Bundle.h"
 #include "platform/login-items/LoginItems.h"
 
-#include "foundation-platform/PlatformFixtures.h"
+#include "common/PlatformFixtures.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "foundation/platform/QUiCommonInterface.h"
 #include "platform/system-info/SystemInfo.h"
 
-#include "foundation-platform/PlatformFixtures.h"
+#include "common/PlatformFixtures.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

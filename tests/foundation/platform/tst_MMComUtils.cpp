@@ -3,7 +3,7 @@
 #include "platform/privileged-launcher/PrivilegedTask.h"
 #include "platform/system-info/SystemInfo.h"
 
-#include "foundation-platform/PlatformFixtures.h"
+#include "common/PlatformFixtures.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

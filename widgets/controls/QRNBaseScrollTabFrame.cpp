@@ -1,0 +1,8 @@
+#include "widgets/controls/QRNBaseScrollTabFrame.h"
+
+QRNBaseScrollTabFrame::QRNBaseScrollTabFrame(QWidget* parent)
+    : QRNWidget(parent)
+{
+}
+
+QRNBaseScrollTabFrame::~QRNBaseScrollTabFrame() = default;
