@@ -154,6 +154,7 @@ private slots:
     void malformedTags_data();
     void malformedTags();
     void readOnlyFileIsRefused();
+    void failedWriteLeavesFileIntact_data();
     void failedWriteLeavesFileIntact();
 
 private:
@@ -648,10 +649,27 @@ void TestAudioTagFile::readOnlyFileIsRefused()
     QCOMPARE(readFile(path), original);
 }
 
+void TestAudioTagFile::failedWriteLeavesFileIntact_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("args");
+    const QStringList exact{"-fflags", "+bitexact", "-flags:a", "+bitexact"};
+    QTest::newRow("wav") << "big.wav" << kWavArgs;
+    QTest::newRow("mp3") << "big.mp3" << kMp3Args;
+    QTest::newRow("m4a, movie box before the media")
+        << "big.m4a" << QStringList{"-c:a", "aac", "-b:a", "64k", "-movflags", "+faststart"} + exact;
+    QTest::newRow("ogg") << "big.ogg" << QStringList{"-c:a", "libvorbis", "-q:a", "1"} + exact;
+    QTest::newRow("flac") << "big.flac" << QStringList{"-c:a", "flac"} + exact;
+    QTest::newRow("wma") << "big.wma" << QStringList{"-c:a", "wmav2", "-b:a", "64k"} + exact;
+}
+
 void TestAudioTagFile::failedWriteLeavesFileIntact()
 {
     // The file may not grow: the copy beside it fails, the original stays as it was.
-    const QString path = fixture("big.wav", kWavArgs);
+    QFETCH(QString, name);
+    QFETCH(QStringList, args);
+    const QString path = fixture(name, args);
+    QVERIFY(!path.isEmpty());
     const QByteArray original = readFile(path);
     const pid_t child = fork();
     if (child == 0) {
@@ -668,9 +686,10 @@ void TestAudioTagFile::failedWriteLeavesFileIntact()
     }
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(readFile(path), original);
-    QCOMPARE(QDir(m_dir.path()).entryList({".big*"}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(m_dir.path()).entryList({"." + name + "*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestAudioTagFile)
