@@ -25,6 +25,28 @@ void setProcessHost(const QString &host)
 
 } // namespace
 
+class MMIProcessNotification::CallbackScope
+{
+public:
+    explicit CallbackScope(MMIProcessNotification *owner)
+        : m_owner(owner)
+    {
+        std::lock_guard<std::mutex> lock(m_owner->m_callbackLock);
+        ++m_owner->m_runningCallbacks;
+    }
+    ~CallbackScope()
+    {
+        std::lock_guard<std::mutex> lock(m_owner->m_callbackLock);
+        if (--m_owner->m_runningCallbacks == 0)
+            m_owner->m_callbacksDone.notify_all();
+    }
+    CallbackScope(const CallbackScope &) = delete;
+    CallbackScope &operator=(const CallbackScope &) = delete;
+
+private:
+    MMIProcessNotification *m_owner;
+};
+
 MMIProcessNotificationDelegate::~MMIProcessNotificationDelegate() = default;
 
 void MMIProcessNotificationDelegate::iprocessNotificationDidRecvData(MMIProcessNotification *, QByteArray &) {}
@@ -39,9 +61,16 @@ MMIProcessNotification::MMIProcessNotification(MMIProcessNotificationDelegate *d
 
 MMIProcessNotification::~MMIProcessNotification()
 {
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        m_closing = true;
+    }
     stopNotificationWithErrorCode(StopRequested);
-    // A retry that ran while the stop waited for its socket may have made a new one.
+    // A kept listening socket, or a connection it accepted while the stop ran.
     freeResources();
+    // No socket calls in any more; callbacks that gave up their socket may still be running.
+    std::unique_lock<std::mutex> callbacks(m_callbackLock);
+    m_callbacksDone.wait(callbacks, [this] { return m_runningCallbacks == 0; });
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_socketError = AsyncSocketError();
     m_currentConnectTimes = 0;
@@ -70,6 +99,8 @@ void MMIProcessNotification::startNotification(qint64 type)
     quint16 port;
     {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
+        if (m_closing)
+            return;
         m_type = type;
         port = quint16(m_socketPort + m_currentConnectTimes);
         std::shared_ptr<AsyncSocket> &slot = type != 0 ? m_clientSocket : m_serverSocket;
@@ -253,18 +284,20 @@ std::shared_ptr<AsyncSocket> MMIProcessNotification::currentSocket(const AsyncSo
 
 void MMIProcessNotification::socketDidConnect(AsyncSocket *socket, const QString &, quint16 port)
 {
+    CallbackScope running(this);
     MMLog("[CC]Connect: %d", int(port));
     socket->readToData(EndTagData());
 }
 
 void MMIProcessNotification::socketDidAccept(AsyncSocket *, std::unique_ptr<AsyncSocket> newSocket)
 {
+    CallbackScope running(this);
     std::shared_ptr<AsyncSocket> kept;
     quint16 port;
     {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         // Only the first connection is served; later ones are closed as they go out of scope.
-        if (!m_clientSocket) {
+        if (!m_clientSocket && !m_closing) {
             m_clientSocket = std::move(newSocket);
             kept = m_clientSocket;
         }
@@ -277,6 +310,7 @@ void MMIProcessNotification::socketDidAccept(AsyncSocket *, std::unique_ptr<Asyn
 
 void MMIProcessNotification::socketDidRead(AsyncSocket *socket, QByteArray &data)
 {
+    CallbackScope running(this);
     processReadData(data);
     // The receiver may have ended the link meanwhile, and with it this socket.
     if (std::shared_ptr<AsyncSocket> current = currentSocket(socket))
@@ -285,6 +319,7 @@ void MMIProcessNotification::socketDidRead(AsyncSocket *socket, QByteArray &data
 
 void MMIProcessNotification::socketDidDisconnect(AsyncSocket *, const AsyncSocketError *error)
 {
+    CallbackScope running(this);
     if (!error) {
         stopNotificationWithErrorCode(ConnectionLost);
         return;

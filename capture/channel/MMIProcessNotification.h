@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -32,6 +33,7 @@ public:
 // Owns the sockets of one end of the capture channel: connects (client role) or accepts (server
 // role), retries on the next port when refused, scrambles what it sends and unscrambles what it
 // receives. Received messages and the end of the link reach the delegate on the socket's queue.
+// Destroying it waits for every callback still running; so never destroy it from its delegate.
 class MMIProcessNotification : public platform::AsyncSocketDelegate
 {
 public:
@@ -80,6 +82,13 @@ private:
     std::shared_ptr<platform::AsyncSocket> currentSocket(const platform::AsyncSocket *socket) const;
     void releaseSocket(std::shared_ptr<platform::AsyncSocket> &slot);
 
+    // Counts a socket callback while it runs. A callback that ends the link gives up its socket
+    // and goes on using this object, out of reach of the waits of releaseSocket.
+    class CallbackScope;
+    std::mutex m_callbackLock;
+    std::condition_variable m_callbacksDone;
+    int m_runningCallbacks = 0;
+
     // Guards the fields below. Never held while a socket is waited for: socket callbacks take it.
     mutable std::recursive_mutex m_lock;
     std::shared_ptr<platform::AsyncSocket> m_serverSocket;
@@ -91,4 +100,6 @@ private:
     quint64 m_currentConnectTimes = 0;
     platform::AsyncSocketError m_socketError;
     bool m_persistentServer = false;
+    // Set by the destructor: no socket is made or kept from then on.
+    bool m_closing = false;
 };

@@ -7,7 +7,7 @@
 class QDomDocument;
 
 namespace RN_PRO {
-enum LanguageType { English = 0, Chinese = 1, German = 2, French = 3, Japanese = 4, Spanish = 5 };
+enum LanguageType : int { English = 0, Chinese = 1, German = 2, French = 3, Japanese = 4, Spanish = 5 };
 }
 
 // One entry of the language list file.

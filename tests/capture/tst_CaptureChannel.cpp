@@ -4,6 +4,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+#include <atomic>
 
 namespace {
 
@@ -77,6 +78,22 @@ private:
     QStringList domains;
 };
 
+// Takes its time over a lost link, as a receiver busy on the socket's queue would.
+class SlowStopReceiver : public MMIProcessNotificationDelegate
+{
+public:
+    void iprocessNotificationDidStopped(MMIProcessNotification *, const MMIProcessStopError &error) override
+    {
+        if (error.code != MMIProcessNotification::ConnectionLost)
+            return;
+        entered.release();
+        QThread::msleep(200);
+        finished = true;
+    }
+    QSemaphore entered;
+    std::atomic<bool> finished{false};
+};
+
 // The first of `count` consecutive ports on the loopback interface that nothing listens on.
 quint16 freePorts(int count)
 {
@@ -106,6 +123,7 @@ private slots:
     void allPortsRefused();
     void peerCloses();
     void requestedStop();
+    void destroyedWhileTheLinkEnds();
     void serverRole();
 };
 
@@ -262,6 +280,24 @@ void tst_CaptureChannel::requestedStop()
     }
     // Ending the socket stops its transport once more.
     QCOMPARE(receiver.disconnected(), 2);
+}
+
+void tst_CaptureChannel::destroyedWhileTheLinkEnds()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    SlowStopReceiver receiver;
+    auto transport = std::make_unique<MMIProcessNotification>(&receiver);
+    transport->setSocketPort(server.serverPort());
+    transport->startNotification(1);
+    QVERIFY(server.waitForNewConnection(5000));
+    std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+    QTRY_VERIFY(transport->isActivated());
+    peer->close();
+    QVERIFY(receiver.entered.tryAcquire(1, 5000));
+    // The socket is already given up, but its callback still runs in the transport.
+    transport.reset();
+    QVERIFY(receiver.finished);
 }
 
 void tst_CaptureChannel::serverRole()

@@ -14,7 +14,7 @@ class QProgressIndicator : public QWidget
     Q_PROPERTY(bool displayedWhenStopped READ isDisplayedWhenStopped WRITE setDisplayedWhenStopped)
     Q_PROPERTY(QColor color READ color WRITE setColor)
 public:
-    enum IndicatorPolicy {
+    enum IndicatorPolicy : int {
         IndicatorCapsule = 1,
         IndicatorDot = 2,
         IndicatorAnnular = 3,
