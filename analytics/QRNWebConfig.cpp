@@ -32,7 +32,8 @@ void QRNWebConfig::setValue(const QString& key, const QString& value)
 
 QString QRNWebConfig::gaCollectHost()
 {
-    return value(kGaCollectHost, QStringLiteral("www.google-analytics.com"));
+    // No built-in host: usage events go nowhere until one is configured.
+    return value(kGaCollectHost, QString());
 }
 
 void QRNWebConfig::setGaCollectHost(const QString& host)

@@ -9,7 +9,8 @@
 class QRNWebConfig
 {
 public:
-    // Host (with an optional ":port") of the analytics collection endpoint.
+    // Host (with an optional ":port") of the analytics collection endpoint; empty
+    // (nothing is sent) until it is configured.
     static QString gaCollectHost();
     static void setGaCollectHost(const QString& host);
 

@@ -237,20 +237,25 @@ void tst_QRNGAManager::nothingSentWithoutIdentifiers_data()
 {
     QTest::addColumn<QString>("measurementId");
     QTest::addColumn<QString>("apiSecret");
-    QTest::newRow("no secret") << "G-TEST2" << "";
-    QTest::newRow("no measurement id") << "" << "secret";
+    QTest::addColumn<bool>("hostSet");
+    QTest::newRow("no secret") << "G-TEST2" << "" << true;
+    QTest::newRow("no measurement id") << "" << "secret" << true;
+    QTest::newRow("no collection host (the default)") << "G-TEST2" << "secret" << false;
 }
 
 void tst_QRNGAManager::nothingSentWithoutIdentifiers()
 {
     QFETCH(QString, measurementId);
     QFETCH(QString, apiSecret);
+    QFETCH(bool, hostSet);
     const int before = m_server->requests().size();
+    QRNWebConfig::setGaCollectHost(hostSet ? m_server->hostAndPort() : QString());
     QRNGAThread thread;
     thread.initGaConfigId("c", "", "", measurementId, apiSecret, "");
     thread.addGaInfo(makeEvent("Never", ""));
     // Sent in queue order: once the second event is in, the first was dropped.
     QTest::qWait(100);
+    QRNWebConfig::setGaCollectHost(m_server->hostAndPort());
     thread.initGaConfigId("c", "", "", "G-TEST2", "secret", "");
     thread.addGaInfo(makeEvent("Sent", ""));
     QCOMPARE(postedNames(before, 1), QStringList{"Sent"});
