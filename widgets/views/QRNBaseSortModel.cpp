@@ -57,11 +57,11 @@ void QRNBaseSortModel::setDeleteFilter(FilterDeleteMode mode)
 bool QRNBaseSortModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
     if (m_eDeleteFilter == FilterDeleteNone && m_strFilterIdSet.isEmpty())
-        return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+        return toolkitAcceptsRow(sourceRow, sourceParent);
     const QAbstractItemModel* source = sourceModel();
     IBaseChunk* chunk = source ? QBaseDetailsModel::chunkFromIndex(source->index(sourceRow, 0, sourceParent)) : nullptr;
     if (!chunk)
-        return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+        return toolkitAcceptsRow(sourceRow, sourceParent);
     if (m_eDeleteFilter == FilterDeleteHide && chunk->isDeleted())
         return false;
     if (m_eDeleteFilter == FilterDeleteOnly && !chunk->isDeleted())
@@ -72,7 +72,39 @@ bool QRNBaseSortModel::filterAcceptsRow(int sourceRow, const QModelIndex& source
             && m_strFilterIdSet.contains(QString::fromLatin1(id.data(), int(id.size())), Qt::CaseSensitive))
             return false;
     }
-    return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+    return toolkitAcceptsRow(sourceRow, sourceParent);
+}
+
+bool QRNBaseSortModel::toolkitAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    if (!m_filterPending)
+        return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+    // The toolkit's own test, with the filter that is about to be set.
+    if (m_pendingFilter.isEmpty())
+        return true;
+    const QAbstractItemModel* source = sourceModel();
+    const int keyColumn = filterKeyColumn();
+    if (keyColumn == -1) {
+        for (int column = 0, count = source->columnCount(sourceParent); column < count; ++column)
+            if (source->index(sourceRow, column, sourceParent).data(filterRole()).toString().contains(m_pendingFilter))
+                return true;
+        return false;
+    }
+    const QModelIndex key = source->index(sourceRow, keyColumn, sourceParent);
+    return !key.isValid() || key.data(filterRole()).toString().contains(m_pendingFilter);
+}
+
+// The toolkit moves rows in and out one interval at a time when its filter changes, which
+// takes about a second on a list of 100,000 rows. Rebuilding the rows once under the new
+// filter first leaves the toolkit's own update nothing to move; views see a layout change.
+void QRNBaseSortModel::applyTextFilter(const QRegExp& filter)
+{
+    m_pendingFilter = filter;
+    m_filterPending = true;
+    invalidate();
+    QSortFilterProxyModel::setFilterRegExp(filter);
+    m_filterPending = false;
+    m_pendingFilter = QRegExp();
 }
 
 bool QRNBaseSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
@@ -193,7 +225,7 @@ void QRNBaseSortModel::setCustomFilterFixedString(const QString& text)
 {
     {
         SortTextPass pass(*this);
-        setFilterFixedString(text);
+        applyTextFilter(QRegExp(text, filterCaseSensitivity(), QRegExp::FixedString));
     }
     OnItemStateChange();
 }
@@ -202,7 +234,7 @@ void QRNBaseSortModel::setFilterRegExp(const QRegExp& regExp)
 {
     {
         SortTextPass pass(*this);
-        QSortFilterProxyModel::setFilterRegExp(regExp);
+        applyTextFilter(regExp);
     }
     OnItemStateChange();
 }

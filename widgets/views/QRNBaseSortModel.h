@@ -57,6 +57,12 @@ private:
     // instead of once per comparison; outside such a pass every comparison reads the model.
     class SortTextPass;
     QString sortText(const QModelIndex& index) const;
+
+    // Sets the toolkit's text filter after rebuilding the rows once under it.
+    void applyTextFilter(const QRegExp& filter);
+    bool toolkitAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const;
+    QRegExp m_pendingFilter;
+    bool m_filterPending = false;
     bool m_sortTextPass = false;
     mutable int m_sortTextColumn = -1;
     mutable std::vector<QString> m_sortTexts;

@@ -104,6 +104,8 @@ private slots:
     void sortOrderIsText();
     void sortReadsTheCurrentTexts();
     void sortFilterIdSetResetsOnce();
+    void textFilterMatchesTheToolkit_data();
+    void textFilterMatchesTheToolkit();
 };
 
 void tst_ViewModels::detailsWithoutRows()
@@ -524,6 +526,71 @@ void tst_ViewModels::sortFilterIdSetResetsOnce()
     QSignalSpy changed(&proxy, &QAbstractItemModel::dataChanged);
     proxy.refreshIndex(proxy.index(0, 0));
     QCOMPARE(changed.count(), 1);
+}
+
+
+void tst_ViewModels::textFilterMatchesTheToolkit_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("regExp");
+    QTest::addColumn<int>("keyColumn");
+    QTest::addColumn<bool>("caseSensitive");
+    QTest::newRow("fixed string") << "ab" << false << 0 << true;
+    QTest::newRow("fixed string, any case") << "AB" << false << 0 << false;
+    QTest::newRow("fixed string keeps its dot") << "a.c" << false << 0 << true;
+    QTest::newRow("regular expression") << "^a.c$" << true << 0 << true;
+    QTest::newRow("every column") << "b" << false << -1 << true;
+    QTest::newRow("missing key column accepts all") << "zz" << false << 5 << true;
+    QTest::newRow("nothing matches") << "zz" << false << 0 << true;
+    QTest::newRow("cleared") << "" << false << 0 << true;
+}
+
+// Filtering rebuilds the rows in one pass instead of the toolkit's row-by-row update: the
+// visible rows, their order and what persistent indexes point at must be the toolkit's.
+void tst_ViewModels::textFilterMatchesTheToolkit()
+{
+    QFETCH(QString, pattern);
+    QFETCH(bool, regExp);
+    QFETCH(int, keyColumn);
+    QFETCH(bool, caseSensitive);
+
+    const QStringList titles{"abc", "a.c", "xab", "AB", "zab", "b", "ABC", "q"};
+    SortedRows f(titles);
+    QRNBaseSortModel& proxy = f.proxy;
+    QSortFilterProxyModel plain;
+    plain.setSourceModel(&f.source);
+    for (QSortFilterProxyModel* m : {static_cast<QSortFilterProxyModel*>(&proxy), &plain}) {
+        m->sort(0, Qt::DescendingOrder);
+        m->setFilterKeyColumn(keyColumn);
+        m->setFilterCaseSensitivity(caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    }
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    // Held indexes make the rows rebuild at once, while the new filter is still pending.
+    const QPersistentModelIndex xab = proxy.mapFromSource(f.source.index(2, 0));
+    const QPersistentModelIndex q = proxy.mapFromSource(f.source.index(7, 0));
+
+    if (regExp) {
+        const QRegExp expression(pattern, plain.filterCaseSensitivity());
+        proxy.setFilterRegExp(expression);
+        plain.setFilterRegExp(expression);
+    } else {
+        proxy.setCustomFilterFixedString(pattern);
+        plain.setFilterFixedString(pattern);
+    }
+    QCOMPARE(visibleTitles(proxy), visibleTitles(plain));
+    QCOMPARE(proxy.filterRegExp(), plain.filterRegExp());
+    const auto held = [&](const QPersistentModelIndex& index, int sourceRow) {
+        const QModelIndex expected = proxy.mapFromSource(f.source.index(sourceRow, 0));
+        return expected.isValid() ? index == expected : !index.isValid();
+    };
+    QVERIFY(held(xab, 2));
+    QVERIFY(held(q, 7));
+
+    // Back to everything, in the same order as the toolkit's.
+    proxy.setCustomFilterFixedString(QString());
+    plain.setFilterFixedString(QString());
+    QCOMPARE(visibleTitles(proxy), visibleTitles(plain));
+    QCOMPARE(proxy.rowCount(), titles.size());
 }
 
 QTEST_MAIN(tst_ViewModels)
