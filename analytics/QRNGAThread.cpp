@@ -132,8 +132,10 @@ void QRNGAThread::post(const QRNGAInfo& info)
     }
     const QString host = QRNWebConfig::gaCollectHost();
     // Without the property's identifiers the service would only refuse the event.
-    if (measurementId.isEmpty() || apiSecret.isEmpty() || host.isEmpty())
+    if (measurementId.isEmpty() || apiSecret.isEmpty() || host.isEmpty()) {
+        qDebug().noquote() << "-- event not sent: no measurement id, API secret or collection host --";
         return;
+    }
 
     const QString address = QStringLiteral("https://%1/mp/collect").arg(host);
     const QString query = QStringLiteral("?measurement_id=%1&api_secret=%2")

@@ -25,6 +25,8 @@ void keepMessage(QtMsgType, const QMessageLogContext&, const QString& text)
     s_messages.append(text);
 }
 
+const QString kNotSent = QStringLiteral("-- event not sent: no measurement id, API secret or collection host --");
+
 QStringList messages()
 {
     QMutexLocker locker(&s_messagesLock);
@@ -252,9 +254,9 @@ void tst_QRNGAManager::nothingSentWithoutIdentifiers()
     QRNWebConfig::setGaCollectHost(hostSet ? m_server->hostAndPort() : QString());
     QRNGAThread thread;
     thread.initGaConfigId("c", "", "", measurementId, apiSecret, "");
+    const int dropped = messages().count(kNotSent);
     thread.addGaInfo(makeEvent("Never", ""));
-    // Sent in queue order: once the second event is in, the first was dropped.
-    QTest::qWait(100);
+    QTRY_COMPARE_WITH_TIMEOUT(messages().count(kNotSent), dropped + 1, 10000);
     QRNWebConfig::setGaCollectHost(m_server->hostAndPort());
     thread.initGaConfigId("c", "", "", "G-TEST2", "secret", "");
     thread.addGaInfo(makeEvent("Sent", ""));
