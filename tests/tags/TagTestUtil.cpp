@@ -219,6 +219,20 @@ QMap<int, QString> firstById(IAudioTagFile* file)
     return out;
 }
 
+QString fieldDifferences(const QMap<int, QString>& read, const QVariantMap& expected, const QByteArray& cover)
+{
+    QStringList lines;
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        QString want = it.value().toString();
+        if (want == "COVER")
+            want = "md5:" + md5Hex(cover);
+        const QString got = read.value(it.key().toInt());
+        if (got != want)
+            lines << QString("field %1: read \"%2\", expected \"%3\"").arg(it.key(), got, want);
+    }
+    return lines.join('\n');
+}
+
 bool writeEveryField(IAudioTagFile* file, const QStringList& values, const QByteArray& cover)
 {
     if (file->Clear() != 0)

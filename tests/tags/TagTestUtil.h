@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <vector>
 
 class IAudioTagFile;
@@ -58,6 +59,9 @@ struct ScopedTagFile
 int32_t openPath(IAudioTagFile* file, const QString& path);
 // The first entry of each id: its text, or "md5:<hex>" for binary data.
 QMap<int, QString> firstById(IAudioTagFile* file);
+// Empty when every expected field (id -> text, "COVER" standing for the md5 of `cover`)
+// was read as expected; else one line per field that differs.
+QString fieldDifferences(const QMap<int, QString>& read, const QVariantMap& expected, const QByteArray& cover);
 // Replaces every entry by the texts of ids 0..13 (values[9] unused) and the cover as
 // id 9, then writes; false at the first call that fails.
 bool writeEveryField(IAudioTagFile* file, const QStringList& values, const QByteArray& cover);

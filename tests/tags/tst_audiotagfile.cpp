@@ -286,13 +286,8 @@ void TestAudioTagFile::readsWhatOtherToolsWrote()
 
     ScopedTagFile file;
     QCOMPARE(openPath(file.file, path), 0);
-    const QMap<int, QString> got = firstById(file.file);
-    for (auto it = expected.begin(); it != expected.end(); ++it) {
-        QString want = it.value().toString();
-        if (want == "COVER")
-            want = "md5:" + md5Hex(m_coverData);
-        QCOMPARE(got.value(it.key().toInt()), want);
-    }
+    const QString differences = fieldDifferences(firstById(file.file), expected, m_coverData);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
     file->Close();
     QCOMPARE(readFile(path), before); // reading never writes
 }

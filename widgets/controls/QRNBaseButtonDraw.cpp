@@ -1,5 +1,6 @@
 #include "widgets/controls/QRNBaseButtonDraw.h"
 
+#include "widgets/controls/QRNStateTextColors.h"
 #include "widgets/windows/QBaseImageDraw.h"
 
 #include <QAbstractButton>
@@ -25,12 +26,11 @@ struct QRNBaseButtonDraw::Private
     bool staticState = false;
     bool customTextRect = false;
     QRect textRect;
-    QColor currentColor = QColor(0, 0, 0);
     int pressX = 0;
     int pressY = 0;
     bool gridView = true;
     int tag = 0;
-    QColor textColors[4] = {QColor(0, 0, 0), QColor(0, 0, 0), QColor(0, 0, 0), QColor(0, 0, 0)};
+    QRNStateTextColors textColors;
     Qt::Alignment alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     QAbstractButton* button = nullptr;
     int tagPixelSize = 11;
@@ -126,21 +126,12 @@ int QRNBaseButtonDraw::getBtnState() const { return d->btnState; }
 Qt::Alignment QRNBaseButtonDraw::alignment() const { return d->alignment; }
 void QRNBaseButtonDraw::setAlignment(Qt::Alignment alignment) { d->alignment = alignment; }
 
-void QRNBaseButtonDraw::setTextColor(const QColor& color)
-{
-    for (QColor& c : d->textColors)
-        c = color;
-    d->currentColor = color;
-}
+void QRNBaseButtonDraw::setTextColor(const QColor& color) { d->textColors.setAll(color); }
 
 void QRNBaseButtonDraw::setTextColor(const QColor& normal, const QColor& hover, const QColor& pressed,
                                      const QColor& disabled)
 {
-    d->textColors[0] = normal;
-    d->textColors[1] = hover;
-    d->textColors[2] = pressed;
-    d->textColors[3] = disabled;
-    d->currentColor = normal;
+    d->textColors.set(normal, hover, pressed, disabled);
 }
 
 void QRNBaseButtonDraw::setTextRect(const QRect& rect)
@@ -267,7 +258,7 @@ bool QRNBaseButtonDraw::getEnterIsChangeMouse() const { return d->enterIsChangeM
 int QRNBaseButtonDraw::getMouseMapValue() const { return d->pressX; }
 int QRNBaseButtonDraw::getPressMapValueY() const { return d->pressY; }
 bool QRNBaseButtonDraw::isCustomDraw() const { return d->stateImage != nullptr; }
-QColor QRNBaseButtonDraw::currentDrawColor() const { return d->currentColor; }
+QColor QRNBaseButtonDraw::currentDrawColor() const { return d->textColors.current(); }
 
 void QRNBaseButtonDraw::setState(int state, bool repaintWhenChanged)
 {
@@ -386,7 +377,7 @@ void QRNBaseButtonDraw::DrawBackground(QPainter& painter)
         painter.drawImage(QPoint(0, 0), *d->stateImage);
         return;
     }
-    d->currentColor = d->textColors[picture];
+    d->textColors.use(picture);
     drawPicture(painter, picture);
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/controls/QRNBaseRectImageDraw.h"
 
+#include "widgets/controls/QRNStateTextColors.h"
 #include "widgets/windows/QBaseImageDraw.h"
 
 #include <QFile>
@@ -25,8 +26,7 @@ struct QRNBaseRectImageDraw::Private
     bool textDrawable = true;
     qint16 textMargins[4] = {1, 1, 1, 1};
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    QColor currentColor = QColor(0, 0, 0);
-    QColor textColors[4] = {QColor(0, 0, 0), QColor(0, 0, 0), QColor(0, 0, 0), QColor(0, 0, 0)};
+    QRNStateTextColors textColors;
     bool checkState = false;
     bool focusDraw = false;
     int btnState = StateNormal;
@@ -134,21 +134,12 @@ QMargins QRNBaseRectImageDraw::drawTextMargins() const
     return QMargins(d->textMargins[0], d->textMargins[1], d->textMargins[2], d->textMargins[3]);
 }
 
-void QRNBaseRectImageDraw::setTextColor(const QColor& color)
-{
-    for (QColor& c : d->textColors)
-        c = color;
-    d->currentColor = color;
-}
+void QRNBaseRectImageDraw::setTextColor(const QColor& color) { d->textColors.setAll(color); }
 
 void QRNBaseRectImageDraw::setTextColor(const QColor& normal, const QColor& hover, const QColor& pressed,
                                         const QColor& disabled)
 {
-    d->textColors[0] = normal;
-    d->textColors[1] = hover;
-    d->textColors[2] = pressed;
-    d->textColors[3] = disabled;
-    d->currentColor = normal;
+    d->textColors.set(normal, hover, pressed, disabled);
 }
 
 void QRNBaseRectImageDraw::setCheckState(bool checked) { d->checkState = checked; }
@@ -182,7 +173,7 @@ void QRNBaseRectImageDraw::setBtnMode(bool on) { d->btnMode = on; }
 bool QRNBaseRectImageDraw::isBtnMode() const { return d->btnMode; }
 bool QRNBaseRectImageDraw::isCustomDraw() const { return d->backgroundImage != nullptr; }
 int QRNBaseRectImageDraw::btnState() const { return d->btnState; }
-QColor QRNBaseRectImageDraw::currentColor() const { return d->currentColor; }
+QColor QRNBaseRectImageDraw::currentColor() const { return d->textColors.current(); }
 
 bool QRNBaseRectImageDraw::mousePressEventDraw(QMouseEvent* event)
 {
@@ -317,16 +308,12 @@ void QRNBaseRectImageDraw::drawIcon(QPainter& painter)
 QColor QRNBaseRectImageDraw::textColorNow()
 {
     if (!d->btnMode)
-        return d->textColors[0];
-    QColor color;
+        return d->textColors.at(StateNormal);
     if (d->checkState || (d->focusDraw && d->widget->hasFocus()))
-        color = d->textColors[StatePressed];
-    else if (d->btnState >= StateHover && d->btnState <= StateDisabled)
-        color = d->textColors[d->btnState];
-    else
-        color = d->textColors[StateNormal];
-    d->currentColor = color;
-    return color;
+        return d->textColors.use(StatePressed);
+    if (d->btnState >= StateHover && d->btnState <= StateDisabled)
+        return d->textColors.use(d->btnState);
+    return d->textColors.use(StateNormal);
 }
 
 void QRNBaseRectImageDraw::drawRectText(QPainter& painter)
