@@ -17,8 +17,11 @@ Converter::Converter(bool copy) : CodecObject(kKind), m_copy(copy) {}
 
 Converter::~Converter()
 {
-    stop();
     close();
+    // The worker holds a reference while it runs: the last one goes here only once
+    // its run is over, and then possibly on the worker itself.
+    if (m_worker.joinable())
+        m_worker.detach();
 }
 
 void Converter::discard()
@@ -116,23 +119,36 @@ int64_t Converter::duration()
 
 bool Converter::start()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_state == State::Running) {
-        // Continue after a pause.
-        if (m_stopRequested)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_state == State::Running) {
+            // Continue after a pause.
+            if (m_stopRequested)
+                return false;
+            m_paused = false;
+            m_cv.notify_all();
+            return true;
+        }
+        if (m_state != State::Opened)
             return false;
-        m_paused = false;
-        m_cv.notify_all();
-        return true;
     }
+    std::lock_guard<std::mutex> join(m_joinMutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_state != State::Opened)
         return false;
+    if (m_worker.joinable())
+        m_worker.join(); // the run of an earlier open, already over
     if (m_input)
         m_input->setRange(m_start, m_length);
     if (!m_output->writeHeader())
         return false;
     m_state = State::Running;
-    m_worker = std::thread([this] { run(); });
+    retain();
+    m_worker = std::thread([this] {
+        run();
+        release();
+    });
+    m_workerId = m_worker.get_id();
     return true;
 }
 
@@ -153,9 +169,23 @@ bool Converter::cancelled()
 void Converter::setInterrupted(bool on)
 {
     CodecObject::setInterrupted(on);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    wakeWaits();
+}
+
+void Converter::wakeWaits()
+{
     m_cv.notify_all();
-    // Track waits and the gate look at the flag on their own within a few milliseconds.
+    if (m_tracks)
+        m_tracks->wake();
     ConverterGate::instance().wake();
+}
+
+void Converter::joinWorker()
+{
+    std::lock_guard<std::mutex> join(m_joinMutex);
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 void Converter::stop()
@@ -164,29 +194,26 @@ void Converter::stop()
     if (m_state == State::Running) {
         m_stopRequested = true;
         m_paused = false;
-        m_cv.notify_all();
-        lock.unlock();
-        ConverterGate::instance().wake();
-        if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
-            m_worker.join();
-        lock.lock();
+        wakeWaits();
     } else if (m_state == State::Opened) {
         // Opened and never started: the output is closed as it is.
         m_output.reset();
         m_state = State::Ended;
         m_stopped = m_finished = true;
     }
-    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id()) {
-        lock.unlock();
-        m_worker.join();
-        lock.lock();
-    }
+    if (onWorker())
+        return; // asked from within the run, which ends once the caller returns to it
+    m_cv.wait(lock, [this] { return m_state != State::Running; });
+    lock.unlock();
+    joinWorker();
 }
 
 void Converter::close()
 {
     stop();
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_state == State::Running)
+        return; // asked from within the run: what it works on goes once it is over
     m_output.reset();
     m_input.reset();
     m_tracks.reset();
@@ -285,6 +312,7 @@ void Converter::run()
     const bool wasCancelled = cancelled();
     const bool written = m_output->finish();
     std::lock_guard<std::mutex> lock(m_mutex);
+    m_cv.notify_all(); // stoppers wait for the end of the run
     if (ok && written && !wasCancelled) {
         const int64_t length = m_input ? m_input->durationOf(m_start, m_length) : 0;
         if (length > 0)

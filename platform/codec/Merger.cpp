@@ -18,6 +18,10 @@ Merger::~Merger()
 {
     stop();
     close();
+    // The worker holds a reference while it runs: the last one goes here only once
+    // its run is over, and then possibly on the worker itself.
+    if (m_worker.joinable())
+        m_worker.detach();
 }
 
 bool Merger::open(const std::string& output, const char* muxer, const OutputParams& params)
@@ -54,13 +58,25 @@ bool Merger::open(const std::string& output, const char* muxer, const OutputPara
 
 bool Merger::start()
 {
+    std::lock_guard<std::mutex> join(m_joinMutex);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_opened || m_stopped)
         return false;
     m_paused = false;
     if (!m_started) {
         m_started = true;
-        m_worker = std::thread([this] { run(); });
+        m_workerRunning = true;
+        retain();
+        m_worker = std::thread([this] {
+            run();
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_workerRunning = false;
+                m_cv.notify_all();
+            }
+            release();
+        });
+        m_workerId = m_worker.get_id();
     }
     m_cv.notify_all();
     return true;
@@ -73,7 +89,7 @@ bool Merger::addFile(const std::string& source, int64_t start, int64_t duration,
         return false;
     OutputParams::Settings s = params.settings();
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_opened || m_stopped || m_failed)
+    if (!m_opened || m_stopped || m_failed || !m_output)
         return false;
     if (!input->prepare(s, m_settings.audioCodec != -1, m_settings.videoCodec != -1, m_lossless))
         return false;
@@ -122,22 +138,34 @@ void Merger::advance(int64_t time)
     }
 }
 
+bool Merger::awaitWorker(std::unique_lock<std::mutex>& lock)
+{
+    if (onWorker())
+        return false;
+    m_cv.wait(lock, [this] { return !m_workerRunning; });
+    lock.unlock();
+    {
+        std::lock_guard<std::mutex> join(m_joinMutex);
+        if (m_worker.joinable())
+            m_worker.join();
+    }
+    lock.lock();
+    return true;
+}
+
 void Merger::stop()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_opened)
-            return;
-        m_stopped = true;
-        m_stopRequested = true;
-        m_paused = false;
-        m_closing = true;
-    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_opened)
+        return;
+    m_stopped = true;
+    m_stopRequested = true;
+    m_paused = false;
+    m_closing = true;
     m_cv.notify_all();
     ConverterGate::instance().wake();
-    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
-        m_worker.join();
-    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!awaitWorker(lock))
+        return;
     m_clips.clear();
     if (m_output)
         m_output->finish();
@@ -145,18 +173,15 @@ void Merger::stop()
 
 void Merger::close()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_opened)
-            return;
-        m_closing = true;
-        m_paused = false;
-    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_opened)
+        return;
+    m_closing = true;
+    m_paused = false;
     m_cv.notify_all();
     // Clips still queued are written before the file is completed.
-    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
-        m_worker.join();
-    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!awaitWorker(lock))
+        return;
     m_clips.clear();
     if (m_output) {
         m_output->finish();

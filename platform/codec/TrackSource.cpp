@@ -37,6 +37,12 @@ TrackSource::TrackSource(const Ref<Track>& video, const Ref<Track>& audio, std::
 
 TrackSource::~TrackSource() { av_channel_layout_uninit(&m_format.layout); }
 
+void TrackSource::wake()
+{
+    if (m_audio)
+        m_audio->wake();
+}
+
 FrameSource::Result TrackSource::next(AVFrame* frame, bool& video, int64_t& time)
 {
     Track::Queued q;

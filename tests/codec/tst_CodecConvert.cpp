@@ -5,7 +5,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QSemaphore>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -28,6 +33,22 @@ bool runToEnd(CodecConverter c, QVector<qint64>* positions = nullptr, int limitM
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
+// Runs each call on a thread of its own, released together; false when any of them
+// has not returned after a long while (a deadlock: its thread is left behind).
+bool runTogether(const QVector<std::function<void()>>& calls)
+{
+    auto go = std::make_shared<QSemaphore>();
+    auto returned = std::make_shared<QSemaphore>();
+    for (const std::function<void()>& call : calls)
+        std::thread([=] {
+            go->acquire();
+            call();
+            returned->release();
+        }).detach();
+    go->release(calls.size());
+    return returned->tryAcquire(calls.size(), 20000);
+}
+
 } // namespace
 
 class tst_CodecConvert : public QObject {
@@ -44,6 +65,8 @@ private slots:
     void stopEndsPromptly_data();
     void stopEndsPromptly();
     void pauseHoldsAndContinueResumes();
+    void concurrentStopsAndClosesReturn_data();
+    void concurrentStopsAndClosesReturn();
     void copyingKeepsTheEncoding();
     void concurrencyLimitHoldsTheSecond();
     void badInputFailsWithoutCrash();
@@ -294,6 +317,70 @@ void tst_CodecConvert::pauseHoldsAndContinueResumes()
     QCOMPARE(Converter_IsStopped(c), 0);
     QCOMPARE(Converter_GetPosition(c), Converter_GetDuration(c));
     Converter_Release(c);
+    Param_Release(param);
+}
+
+void tst_CodecConvert::concurrentStopsAndClosesReturn_data()
+{
+    QTest::addColumn<bool>("merger");
+    QTest::addColumn<int>("threads");
+    QTest::newRow("converter, two threads") << false << 2;
+    QTest::newRow("converter, three threads") << false << 3;
+    QTest::newRow("merger, two threads") << true << 2;
+    QTest::newRow("merger, three threads") << true << 3;
+}
+
+void tst_CodecConvert::concurrentStopsAndClosesReturn()
+{
+    QFETCH(bool, merger);
+    QFETCH(int, threads);
+    const QByteArray source = utf8(m_wav);
+    const QByteArray out = utf8(m_files.path(merger ? "raced-merge.mp3" : "raced.mp3"));
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 86017);
+    enum State { Opened, Running, Paused, Stopped, OpenFailed, StateCount };
+    for (int round = 0; round < 100; ++round) {
+        const State state = State(round % StateCount);
+        const QByteArray from = state == OpenFailed ? utf8(m_files.path("missing.wav")) : source;
+        QVector<std::function<void()>> calls;
+        CodecMerger m = nullptr;
+        CodecConverter c = nullptr;
+        if (merger) {
+            m = Merger_Create(-1);
+            QCOMPARE(Merger_Open(m, out.constData(), "mp3", param), 1);
+            if (state != Opened) {
+                QCOMPARE(Merger_Start(m), 1);
+                QCOMPARE(Merger_AddFile(m, from.constData(), 0, 0, param), state == OpenFailed ? 0 : 1);
+            }
+            if (state == Paused)
+                QCOMPARE(Merger_Pause(m), 1);
+            if (state == Stopped)
+                Merger_Stop(m);
+            for (int t = 0; t < threads; ++t)
+                calls << (t % 2 ? std::function<void()>([m] { Merger_Close(m); }) : [m] { Merger_Stop(m); });
+        } else {
+            c = Converter_Create(-1);
+            QCOMPARE(Converter_OpenFile(c, from.constData(), out.constData(), "mp3", param), state == OpenFailed ? 0 : 1);
+            if (state == Running || state == Paused || state == Stopped)
+                QCOMPARE(Converter_Start(c), 1);
+            if (state == Paused)
+                QCOMPARE(Converter_Pause(c), 1);
+            if (state == Stopped)
+                Converter_Stop(c);
+            for (int t = 0; t < threads; ++t)
+                calls << (t % 2 ? std::function<void()>([c] { Converter_Close(c); }) : [c] { Converter_Stop(c); });
+        }
+        QVERIFY2(runTogether(calls), qPrintable(QString("round %1 hangs").arg(round)));
+        if (merger) {
+            QCOMPARE(Merger_IsStopped(m), 1);
+            Merger_Release(m);
+        } else {
+            if (state != OpenFailed)
+                QCOMPARE(Converter_IsFinished(c), 1);
+            QCOMPARE(Converter_IsRunning(c), 0);
+            Converter_Release(c);
+        }
+    }
     Param_Release(param);
 }
 
