@@ -304,8 +304,12 @@ bool Converter::pump()
 void Converter::run()
 {
     bool ok = false;
+    // A recording takes what the system pushes as it comes: it never waits for a
+    // place among the conversions, nor holds one while it idles between blocks.
     ConverterGate& gate = ConverterGate::instance();
-    if (gate.enter([this] { return cancelled(); })) {
+    if (m_tracks) {
+        ok = pump();
+    } else if (gate.enter([this] { return cancelled(); })) {
         ok = pump();
         gate.leave();
     }

@@ -127,12 +127,14 @@ class tst_CodecCapture : public QObject {
 
 private slots:
     void initTestCase();
+    void cleanup();
     void eachSampleFormatBecomesTheSameSound_data();
     void eachSampleFormatBecomesTheSameSound();
     void capturedAudioEncodes_data();
     void capturedAudioEncodes();
     void pushCopiesAndFlushDrops();
     void oneHourOfSamples();
+    void capturesLeaveTheLimitToExports();
     void sampleBlocksDescribeTheFrame();
     void recognizerCompletesWithNothing();
     void deviceListComesFromTheDeviceLayer();
@@ -148,6 +150,11 @@ private:
 void tst_CodecCapture::initTestCase()
 {
     QVERIFY(m_files.isValid());
+}
+
+void tst_CodecCapture::cleanup()
+{
+    Codec_SetMaxConverters(0);
 }
 
 void tst_CodecCapture::eachSampleFormatBecomesTheSameSound_data()
@@ -307,6 +314,45 @@ void tst_CodecCapture::oneHourOfSamples()
     Track_Release(track);
     const QJsonObject probe = MediaFixture::probe(out);
     QCOMPARE(probe.value("format").toObject().value("duration").toString().toDouble(), 3600.0);
+}
+
+void tst_CodecCapture::capturesLeaveTheLimitToExports()
+{
+    // Fewer places than open recordings: the recordings must neither take them nor wait for one.
+    Codec_SetMaxConverters(1);
+    const Feed feed{1, 8000, 1, 0};
+    QVector<CodecTrack> tracks;
+    QVector<CodecConverter> captures;
+    for (int i = 0; i < 8; ++i) {
+        tracks << makeTrack(feed);
+        captures << openCapture(tracks.last(), m_files.path(QString("held%1.wav").arg(i)), "wav", 65536, 0, 0);
+        QVERIFY(captures.last());
+    }
+    const QString source = m_files.tone("export-source.wav", 1.0);
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 86017);
+    CodecConverter exported = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(exported, utf8(source).constData(), utf8(m_files.path("beside.mp3")).constData(), "mp3", param), 1);
+    QCOMPARE(Converter_Start(exported), 1);
+    QVERIFY(waitFor([&] { return Converter_IsFinished(exported) != 0; }));
+    QCOMPARE(Converter_IsStopped(exported), 0);
+    Converter_Release(exported);
+    Param_Release(param);
+
+    // Every recording takes its samples while the others stay open.
+    QVector<int16_t> block(800, 1000);
+    for (int i = 0; i < captures.size(); ++i) {
+        QCOMPARE(push(tracks[i], feed, block.constData(), 800, 0), 1);
+        QCOMPARE(push(tracks[i], feed, nullptr, 0, 100000), 1);
+        QVERIFY2(waitFor([&] { return Converter_IsFinished(captures[i]) != 0; }), qPrintable(QString("recording %1").arg(i)));
+        QCOMPARE(Converter_IsStopped(captures[i]), 0);
+        QCOMPARE(Track_GetQueueSize(tracks[i]), qint64(0));
+    }
+    for (int i = 0; i < captures.size(); ++i) {
+        Converter_Release(captures[i]);
+        Track_Release(tracks[i]);
+        QCOMPARE(wavSamples(m_files.path(QString("held%1.wav").arg(i))).size(), 800);
+    }
 }
 
 void tst_CodecCapture::sampleBlocksDescribeTheFrame()
