@@ -33,6 +33,7 @@ void Converter::discard()
     m_paused = m_finished = m_stopped = false;
     m_stopRequested = false;
     m_position = 0;
+    setLibraryInterruptible(true);
 }
 
 bool Converter::openOutput(const Target& target)
@@ -143,6 +144,7 @@ bool Converter::start()
     if (!m_output->writeHeader())
         return false;
     m_state = State::Running;
+    setLibraryInterruptible(false);
     retain();
     m_worker = std::thread([this] {
         run();
@@ -253,7 +255,7 @@ void Converter::advance(int64_t time)
 bool Converter::waitWhilePaused()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_cv.wait(lock, [this] { return !m_paused || m_stopRequested || StreamIo::aborted(this); });
+    m_cv.wait(lock, [this] { return !m_paused || cancelled(); });
     return !cancelled();
 }
 

@@ -65,6 +65,7 @@ bool Merger::start()
     m_paused = false;
     if (!m_started) {
         m_started = true;
+        setLibraryInterruptible(false);
         m_workerRunning = true;
         retain();
         m_worker = std::thread([this] {

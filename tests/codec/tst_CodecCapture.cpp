@@ -135,6 +135,7 @@ private slots:
     void pushCopiesAndFlushDrops();
     void oneHourOfSamples();
     void capturesLeaveTheLimitToExports();
+    void recordingOutlivesTheLibraryInterrupt();
     void sampleBlocksDescribeTheFrame();
     void recognizerCompletesWithNothing();
     void deviceListComesFromTheDeviceLayer();
@@ -155,6 +156,7 @@ void tst_CodecCapture::initTestCase()
 void tst_CodecCapture::cleanup()
 {
     Codec_SetMaxConverters(0);
+    Codec_SetInterrupt(0);
 }
 
 void tst_CodecCapture::eachSampleFormatBecomesTheSameSound_data()
@@ -353,6 +355,42 @@ void tst_CodecCapture::capturesLeaveTheLimitToExports()
         Track_Release(tracks[i]);
         QCOMPARE(wavSamples(m_files.path(QString("held%1.wav").arg(i))).size(), 800);
     }
+}
+
+void tst_CodecCapture::recordingOutlivesTheLibraryInterrupt()
+{
+    const Feed feed{1, 8000, 1, 0};
+    CodecTrack track = makeTrack(feed);
+    CodecTrack heard = makeTrack(feed);
+    const QString out = m_files.path("interrupted.wav");
+    CodecConverter c = openCapture(track, out, "wav", 65536, 0, 0);
+    QVERIFY(c);
+    CodecRecognizer recognizer = Recognizer_Create(-1);
+    QCOMPARE(Recognizer_OpenTrack(recognizer, 0, heard, 0), 1);
+    QCOMPARE(Recognizer_Start(recognizer), 1);
+    QVector<int16_t> block(800, 1000);
+    QCOMPARE(push(track, feed, block.constData(), 800, 0), 1);
+    QVERIFY(waitFor([&] { return Track_GetQueueSize(track) == 0; })); // waiting for the next block
+
+    // Another part of the program aborts the library's blocking opens meanwhile.
+    Codec_SetInterrupt(1);
+    CodecInfo info = Info_Create(0);
+    QCOMPARE(Info_OpenFile(info, utf8(m_files.tone("opened-meanwhile.wav", 0.1)).constData()), 0);
+    Info_Free(info);
+    QCOMPARE(push(track, feed, block.constData(), 800, 100000), 1);
+    QCOMPARE(push(heard, feed, block.constData(), 800, 0), 1);
+    QCOMPARE(push(track, feed, nullptr, 0, 200000), 1);
+    QCOMPARE(push(heard, feed, nullptr, 0, 100000), 1);
+    QVERIFY(waitFor([&] { return Converter_IsFinished(c) != 0 && Recognizer_IsCompleted(recognizer) != 0; }));
+    Codec_SetInterrupt(0);
+
+    QCOMPARE(Converter_IsStopped(c), 0);
+    QCOMPARE(Converter_GetPosition(c), qint64(200000));
+    Converter_Release(c);
+    Recognizer_Release(recognizer);
+    Track_Release(track);
+    Track_Release(heard);
+    QCOMPARE(wavSamples(out).size(), 1600);
 }
 
 void tst_CodecCapture::sampleBlocksDescribeTheFrame()
