@@ -50,7 +50,7 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
     if (!input->prepare(s, wantAudio, wantVideo, m_copy) || !openOutput(target))
         return false;
     const bool ok = m_copy ? m_output->addCopies(input->copyStreams()) : m_output->addEncoders(s, input->format());
-    if (!ok)
+    if (!ok || !m_output->headerAccepted())
         return false;
     m_input = std::move(input);
     return true;
@@ -94,7 +94,8 @@ bool Converter::openTracks(const Ref<Track>& video, const Ref<Track>& audio, con
     discard();
     auto source = std::make_unique<TrackSource>(video, audio, [this] { return cancelled(); });
     const OutputParams::Settings s = params.settings();
-    if (!source->valid() || !openOutput(target) || !m_output->addEncoders(s, source->format())) {
+    if (!source->valid() || !openOutput(target) || !m_output->addEncoders(s, source->format())
+        || !m_output->headerAccepted()) {
         discard();
         return false;
     }
@@ -141,8 +142,13 @@ bool Converter::start()
         m_worker.join(); // the run of an earlier open, already over
     if (m_input)
         m_input->setRange(m_start, m_length);
-    if (!m_output->writeHeader())
+    if (!m_output->writeHeader()) {
+        // Final like any other failure after the open, so that pollers see an end.
+        m_output.reset();
+        m_state = State::Ended;
+        m_stopped = m_finished = true;
         return false;
+    }
     m_state = State::Running;
     setLibraryInterruptible(false);
     retain();

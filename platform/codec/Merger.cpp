@@ -45,7 +45,8 @@ bool Merger::open(const std::string& output, const char* muxer, const OutputPara
         av_channel_layout_default(&any.layout, 2);
         const Ref<ByteStream> scratch(ByteStream::memory(nullptr, 0, true));
         const bool audioOk = m_settings.audioCodec == -1
-            || (probe.create(output, scratch, muxer) && (probe.addEncoders(m_settings, any) || m_settings.videoCodec > 0));
+            || (probe.create(output, scratch, muxer)
+                && ((probe.addEncoders(m_settings, any) && probe.headerAccepted()) || m_settings.videoCodec > 0));
         av_channel_layout_uninit(&any.layout);
         if (!audioOk) {
             m_output.reset();

@@ -382,6 +382,38 @@ bool OutputMedia::addCopies(const std::vector<AVStream*>& streams)
     return true;
 }
 
+bool OutputMedia::headerAccepted() const
+{
+    AVFormatContext* scratch = nullptr;
+    if (!m_context || m_context->nb_streams == 0
+        || avformat_alloc_output_context2(&scratch, m_context->oformat, nullptr, nullptr) < 0 || !scratch)
+        return false;
+    bool ok = true;
+    for (unsigned i = 0; ok && i < m_context->nb_streams; ++i) {
+        const AVStream* from = m_context->streams[i];
+        AVStream* to = avformat_new_stream(scratch, nullptr);
+        ok = to && avcodec_parameters_copy(to->codecpar, from->codecpar) >= 0;
+        if (ok) {
+            to->time_base = from->time_base;
+            to->sample_aspect_ratio = from->sample_aspect_ratio;
+            to->avg_frame_rate = from->avg_frame_rate;
+            to->disposition = from->disposition;
+        }
+    }
+    const Ref<ByteStream> memory(ByteStream::memory(nullptr, 0, true));
+    AVIOContext* io = ok ? StreamIo::open(memory, true, nullptr) : nullptr;
+    if (io) {
+        scratch->pb = io;
+        scratch->flags |= AVFMT_FLAG_CUSTOM_IO;
+        ok = avformat_write_header(scratch, nullptr) >= 0;
+    } else {
+        ok = false;
+    }
+    avformat_free_context(scratch);
+    StreamIo::close(io);
+    return ok;
+}
+
 bool OutputMedia::writeHeader()
 {
     if (!m_context || m_headerWritten)

@@ -37,6 +37,9 @@ public:
     bool addEncoders(const OutputParams::Settings& settings, const SourceFormat& source);
     // Copying output: one stream per source stream, encodings unchanged.
     bool addCopies(const std::vector<AVStream*>& streams);
+    // Whether the muxer takes these streams: a header written to memory. Its table of
+    // known codecs answers "unknown" for many pairs that it then refuses.
+    bool headerAccepted() const;
     bool writeHeader();
 
     bool writeAudio(AVFrame* frame);

@@ -70,6 +70,8 @@ private slots:
     void copyingKeepsTheEncoding();
     void concurrencyLimitHoldsTheSecond();
     void badInputFailsWithoutCrash();
+    void pairsTheMuxerRefusesFailAtOpen_data();
+    void pairsTheMuxerRefusesFailAtOpen();
 
 private:
     MediaFixture m_files;
@@ -487,6 +489,45 @@ void tst_CodecConvert::badInputFailsWithoutCrash()
     QCOMPARE(Converter_Start(reinterpret_cast<CodecConverter>(param)), 0);
     Converter_Release(reinterpret_cast<CodecConverter>(param));
     QCOMPARE(Converter_IsFinished(c), 0); // released: unknown now
+    Param_Release(param);
+}
+
+void tst_CodecConvert::pairsTheMuxerRefusesFailAtOpen_data()
+{
+    QTest::addColumn<int>("codecId");
+    QTest::addColumn<QString>("muxer");
+    QTest::newRow("aac into mp3") << 86018 << "mp3";
+    QTest::newRow("mp3 into flac") << 86017 << "flac";
+    QTest::newRow("mp3 into adts") << 86017 << "adts";
+    QTest::newRow("aac into ogg") << 86018 << "ogg";
+    QTest::newRow("flac into mp4") << 86028 << "mp4";
+}
+
+void tst_CodecConvert::pairsTheMuxerRefusesFailAtOpen()
+{
+    QFETCH(int, codecId);
+    QFETCH(QString, muxer);
+    // Refused at the open, so that the callers' fall-backs run.
+    const QByteArray out = utf8(m_files.path("refused." + muxer));
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, codecId);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), out.constData(), utf8(muxer).constData(), param), 0);
+    QCOMPARE(Converter_Start(c), 0);
+    Converter_Release(c);
+
+    CodecTrack track = Track_Create(2);
+    Track_SetSampleRate(track, 44100);
+    Track_SetChannels(track, 2);
+    Track_SetFormat(track, 1);
+    CodecConverter capture = Converter_Create(-193);
+    QCOMPARE(Converter_OpenTracks(capture, nullptr, track, nullptr, out.constData(), utf8(muxer).constData(), param), 0);
+    Converter_Release(capture);
+    Track_Release(track);
+
+    CodecMerger m = Merger_Create(-1);
+    QCOMPARE(Merger_Open(m, out.constData(), utf8(muxer).constData(), param), 0);
+    Merger_Release(m);
     Param_Release(param);
 }
 
