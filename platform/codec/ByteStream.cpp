@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -146,6 +147,18 @@ ByteStream* ByteStream::openFile(const std::string& path, bool write)
     if (fd < 0)
         return nullptr;
     return new FileStream(fd, write);
+}
+
+bool ByteStream::canCreateFile(const std::string& path)
+{
+    if (path.empty() || path.back() == '/')
+        return false;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0)
+        return S_ISREG(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 ByteStream* ByteStream::memory(const void* data, int64_t size, bool copy)

@@ -195,9 +195,23 @@ bool OutputMedia::create(const std::string& path, const Ref<ByteStream>& stream,
     m_context->interrupt_callback = StreamIo::interruptFor(m_owner);
     if (format->flags & AVFMT_NOFILE)
         return false; // muxers that open files themselves could be led anywhere by a path
-    Ref<ByteStream> target = stream;
+    if (stream) {
+        m_target = stream;
+        return stream->writable();
+    }
+    // The file is made (or emptied) only by writeHeader(): an open that fails later
+    // must leave a file already there as it was.
+    m_path = path;
+    return ByteStream::canCreateFile(path);
+}
+
+bool OutputMedia::openTarget()
+{
+    if (m_io)
+        return true;
+    Ref<ByteStream> target = m_target;
     if (!target) {
-        target = Ref<ByteStream>(ByteStream::openFile(path, true));
+        target = Ref<ByteStream>(ByteStream::openFile(m_path, true));
         if (!target)
             return false;
     }
@@ -418,7 +432,7 @@ bool OutputMedia::writeHeader()
 {
     if (!m_context || m_headerWritten)
         return m_headerWritten;
-    if (avformat_write_header(m_context, nullptr) < 0)
+    if (!openTarget() || avformat_write_header(m_context, nullptr) < 0)
         return false;
     m_headerWritten = true;
     return true;

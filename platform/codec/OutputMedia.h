@@ -29,8 +29,8 @@ public:
     OutputMedia(const OutputMedia&) = delete;
     OutputMedia& operator=(const OutputMedia&) = delete;
 
-    // Writes to the stream when there is one, else to the file at path. A null or
-    // empty muxer is guessed from the path.
+    // Writes to the stream when there is one, else to the file at path, which is
+    // opened by writeHeader(). A null or empty muxer is guessed from the path.
     bool create(const std::string& path, const Ref<ByteStream>& stream, const char* muxer);
     // Re-encoding output for a source of that format; false when a codec, an
     // encoder or the container refuses.
@@ -64,9 +64,12 @@ private:
     bool sendAudio(AVFrame* frame);
     bool drain(AVCodecContext* encoder, AVStream* stream);
     bool configureResampler(const AVFrame* frame);
+    bool openTarget();
     void addChapters(const OutputParams::Settings& s);
 
     const CodecObject* m_owner;
+    std::string m_path;
+    Ref<ByteStream> m_target;
     AVFormatContext* m_context = nullptr;
     AVIOContext* m_io = nullptr;
     AVPacket* m_packet = nullptr;

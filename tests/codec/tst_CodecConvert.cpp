@@ -33,6 +33,14 @@ bool runToEnd(CodecConverter c, QVector<qint64>* positions = nullptr, int limitM
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
+QByteArray md5Of(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex();
+}
+
 // Runs each call on a thread of its own, released together; false when any of them
 // has not returned after a long while (a deadlock: its thread is left behind).
 bool runTogether(const QVector<std::function<void()>>& calls)
@@ -72,6 +80,8 @@ private slots:
     void badInputFailsWithoutCrash();
     void pairsTheMuxerRefusesFailAtOpen_data();
     void pairsTheMuxerRefusesFailAtOpen();
+    void failedOpenLeavesTheFileAlone();
+    void failedStartIsFinal();
 
 private:
     MediaFixture m_files;
@@ -528,6 +538,73 @@ void tst_CodecConvert::pairsTheMuxerRefusesFailAtOpen()
     CodecMerger m = Merger_Create(-1);
     QCOMPARE(Merger_Open(m, out.constData(), utf8(muxer).constData(), param), 0);
     Merger_Release(m);
+    Param_Release(param);
+}
+
+void tst_CodecConvert::failedOpenLeavesTheFileAlone()
+{
+    const QString existing = m_files.path("kept.mp3");
+    QVERIFY(QFile::copy(m_wav, existing));
+    const QByteArray before = md5Of(existing);
+    const QByteArray out = utf8(existing);
+    CodecOutputParams refused = Param_Create();
+    Param_SetAudioCodec(refused, 86018); // AAC, which the MP3 container cannot hold
+    CodecOutputParams unknown = Param_Create();
+    Param_SetAudioCodec(unknown, 123456);
+    CodecOutputParams fine = Param_Create();
+
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), out.constData(), "mp3", refused), 0);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), out.constData(), "mp3", unknown), 0);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_files.path("missing.wav")).constData(), out.constData(), "mp3", fine), 0);
+    Converter_Stop(c);
+    Converter_Close(c);
+    Converter_Release(c);
+    CodecTrack track = Track_Create(2);
+    Track_SetSampleRate(track, 44100);
+    Track_SetChannels(track, 2);
+    Track_SetFormat(track, 1);
+    CodecConverter capture = Converter_Create(-193);
+    QCOMPARE(Converter_OpenTracks(capture, nullptr, track, nullptr, out.constData(), "mp3", refused), 0);
+    Converter_Stop(capture);
+    Converter_Release(capture);
+    Track_Release(track);
+    CodecMerger m = Merger_Create(-1);
+    QCOMPARE(Merger_Open(m, out.constData(), "mp3", refused), 0);
+    Merger_Release(m);
+    QCOMPARE(md5Of(existing), before);
+
+    // An open that succeeds but is never started leaves it too.
+    CodecConverter unstarted = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(unstarted, utf8(m_wav).constData(), out.constData(), "mp3", fine), 1);
+    Converter_Stop(unstarted);
+    Converter_Release(unstarted);
+    CodecMerger empty = Merger_Create(-1);
+    QCOMPARE(Merger_Open(empty, out.constData(), "mp3", fine), 1);
+    QCOMPARE(Merger_Start(empty), 1);
+    Merger_Close(empty);
+    Merger_Release(empty);
+    QCOMPARE(md5Of(existing), before);
+    Param_Release(refused);
+    Param_Release(unknown);
+    Param_Release(fine);
+}
+
+void tst_CodecConvert::failedStartIsFinal()
+{
+    // The output folder goes away between the open and the start.
+    QVERIFY(QDir(m_files.path(".")).mkdir("vanishing"));
+    const QString out = m_files.path("vanishing/out.mp3");
+    CodecOutputParams param = Param_Create();
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), utf8(out).constData(), "mp3", param), 1);
+    QVERIFY(QDir(m_files.path("vanishing")).removeRecursively());
+    QCOMPARE(Converter_Start(c), 0);
+    QCOMPARE(Converter_IsFinished(c), 1);
+    QCOMPARE(Converter_IsStopped(c), 1);
+    QCOMPARE(Converter_IsRunning(c), 0);
+    Converter_Stop(c);
+    Converter_Release(c);
     Param_Release(param);
 }
 
