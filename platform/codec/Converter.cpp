@@ -62,6 +62,9 @@ bool Converter::openFile(const std::string& source, const Target& target, const 
     if (m_state == State::Running)
         return false;
     discard();
+    // Writing over the source would destroy it before it is read.
+    if (!target.path.empty() && ByteStream::sameFile(source, target.path))
+        return false;
     auto input = std::make_unique<InputMedia>(this);
     if (!input->openFile(source) || !openInput(std::move(input), target, params)) {
         discard();
@@ -77,6 +80,8 @@ bool Converter::openStream(const Ref<ByteStream>& source, const Target& target, 
     if (m_state == State::Running)
         return false;
     discard();
+    if (!target.path.empty() && source->readsFile(target.path))
+        return false;
     auto input = std::make_unique<InputMedia>(this);
     if (!input->openStream(source) || !openInput(std::move(input), target, params)) {
         discard();

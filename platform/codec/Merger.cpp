@@ -30,6 +30,7 @@ bool Merger::open(const std::string& output, const char* muxer, const OutputPara
     if (m_opened || output.empty())
         return false;
     m_settings = params.settings();
+    m_outputPath = output;
     m_output = std::make_unique<OutputMedia>(this);
     if (!m_output->create(output, Ref<ByteStream>(), muxer)) {
         m_output.reset();
@@ -86,6 +87,13 @@ bool Merger::start()
 
 bool Merger::addFile(const std::string& source, int64_t start, int64_t duration, const OutputParams& params)
 {
+    std::string output;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        output = m_outputPath;
+    }
+    if (ByteStream::sameFile(source, output))
+        return false; // the clip would be overwritten by the join
     auto input = std::make_unique<InputMedia>(this);
     if (!input->openFile(source))
         return false;

@@ -60,6 +60,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_cv;
     OutputParams::Settings m_settings;
+    std::string m_outputPath;
     std::unique_ptr<OutputMedia> m_output;
     std::deque<Clip> m_clips;
     bool m_opened = false;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -82,6 +83,8 @@ private slots:
     void pairsTheMuxerRefusesFailAtOpen();
     void failedOpenLeavesTheFileAlone();
     void failedStartIsFinal();
+    void outputOnTheSourceIsRefused_data();
+    void outputOnTheSourceIsRefused();
 
 private:
     MediaFixture m_files;
@@ -606,6 +609,50 @@ void tst_CodecConvert::failedStartIsFinal()
     Converter_Stop(c);
     Converter_Release(c);
     Param_Release(param);
+}
+
+void tst_CodecConvert::outputOnTheSourceIsRefused_data()
+{
+    QTest::addColumn<QString>("name"); // how the output names the source
+    QTest::newRow("same path") << "same";
+    QTest::newRow("symbolic link") << "link";
+    QTest::newRow("hard link") << "hard";
+}
+
+void tst_CodecConvert::outputOnTheSourceIsRefused()
+{
+    QFETCH(QString, name);
+    const QString source = m_files.path("source-" + name + ".wav");
+    QVERIFY(QFile::copy(m_wav, source));
+    QString output = source;
+    if (name == "link")
+        QVERIFY(QFile::link(source, output = m_files.path("link.wav")));
+    if (name == "hard")
+        QCOMPARE(::link(utf8(source).constData(), utf8(output = m_files.path("hard.wav")).constData()), 0);
+    const QByteArray before = md5Of(source);
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 65536);
+
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(output).constData(), "wav", param), 0);
+    QCOMPARE(Converter_Start(c), 0);
+    Converter_Release(c);
+    CodecConverter copy = Converter_CreateSimple(-1);
+    QCOMPARE(Converter_OpenFile(copy, utf8(source).constData(), utf8(output).constData(), "wav", param), 0);
+    Converter_Release(copy);
+    CodecStream stream = Stream_OpenFile(utf8(source).constData(), 0);
+    CodecConverter fromStream = Converter_Create(-1);
+    QCOMPARE(Converter_OpenStream(fromStream, stream, utf8(output).constData(), "wav", param), 0);
+    Converter_Release(fromStream);
+    Stream_Release(stream);
+    CodecMerger m = Merger_Create(-1);
+    QCOMPARE(Merger_Open(m, utf8(output).constData(), "wav", param), 1);
+    QCOMPARE(Merger_Start(m), 1);
+    QCOMPARE(Merger_AddFile(m, utf8(source).constData(), 0, 0, param), 0);
+    Merger_Close(m);
+    Merger_Release(m);
+    Param_Release(param);
+    QCOMPARE(md5Of(source), before);
 }
 
 QTEST_GUILESS_MAIN(tst_CodecConvert)
