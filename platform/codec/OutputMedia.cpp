@@ -30,19 +30,16 @@ bool isStillImage(AVCodecID id)
         || id == AV_CODEC_ID_TIFF || id == AV_CODEC_ID_WEBP;
 }
 
-bool isIntegerPcm(AVCodecID id)
-{
-    return id == AV_CODEC_ID_PCM_S16LE || id == AV_CODEC_ID_PCM_S24LE || id == AV_CODEC_ID_PCM_S32LE;
-}
-
+// The codec id decides the PCM format. Only the plain 16-bit ids, which presets
+// give for "PCM" whatever its depth, are widened by a 24- or 32-bit class.
 AVCodecID pcmForClass(int sampleClass, AVCodecID id)
 {
-    switch (sampleClass) {
-    case 1: return AV_CODEC_ID_PCM_S16LE;
-    case 2: return AV_CODEC_ID_PCM_S24LE;
-    case 3: return AV_CODEC_ID_PCM_S32LE;
-    default: return id;
-    }
+    const int wide = sampleClass == 2 ? 24 : sampleClass == 3 ? 32 : 0;
+    if (id == AV_CODEC_ID_PCM_S16LE && wide)
+        return wide == 24 ? AV_CODEC_ID_PCM_S24LE : AV_CODEC_ID_PCM_S32LE;
+    if (id == AV_CODEC_ID_PCM_S16BE && wide)
+        return wide == 24 ? AV_CODEC_ID_PCM_S24BE : AV_CODEC_ID_PCM_S32BE;
+    return id;
 }
 
 AVSampleFormat chooseSampleFormat(const AVCodec* codec, int sampleClass, AVSampleFormat source)
@@ -233,8 +230,7 @@ bool OutputMedia::addEncoders(const OutputParams::Settings& s, const SourceForma
         AVCodecID id = s.audioCodec > 0 ? CodecIds::toEngine(s.audioCodec) : of->audio_codec;
         if (s.audioCodec > 0 && id == AV_CODEC_ID_NONE)
             return false;
-        if (isIntegerPcm(id))
-            id = pcmForClass(s.sampleClass, id);
+        id = pcmForClass(s.sampleClass, id);
         if (id != AV_CODEC_ID_NONE && !openAudio(s, src, id))
             return false;
     }

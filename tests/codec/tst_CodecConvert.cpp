@@ -126,6 +126,14 @@ void tst_CodecConvert::convertsToEachFormat_data()
     QTest::newRow("flac 16-bit") << "b.flac" << "flac" << 86028 << 0 << 44100 << 2 << 1 << "flac" << 16;
     QTest::newRow("wav 24-bit") << "a.wav" << "wav" << 65536 << 0 << 22050 << 1 << 2 << "pcm_s24le" << 24;
     QTest::newRow("wav by default") << "b.wav" << "wav" << 0 << 0 << 44100 << 2 << 0 << "pcm_s16le" << 16;
+    // The PCM id decides; the class only widens the plain 16-bit ids.
+    QTest::newRow("wav 32-bit by id") << "c.wav" << "wav" << 65544 << 0 << 44100 << 2 << 2 << "pcm_s32le" << 32;
+    QTest::newRow("wav 24-bit by id") << "d.wav" << "wav" << 65548 << 0 << 44100 << 2 << 1 << "pcm_s24le" << 24;
+    QTest::newRow("wav 32-bit by class") << "e.wav" << "wav" << 65536 << 0 << 44100 << 2 << 3 << "pcm_s32le" << 32;
+    QTest::newRow("wav 8-bit by id") << "f.wav" << "wav" << 65541 << 0 << 44100 << 2 << 2 << "pcm_u8" << 8;
+    QTest::newRow("aiff 16-bit big-endian") << "a.aiff" << "aiff" << 65537 << 0 << 44100 << 2 << 0 << "pcm_s16be" << 16;
+    QTest::newRow("aiff 24-bit big-endian by class") << "b.aiff" << "aiff" << 65537 << 0 << 44100 << 2 << 2 << "pcm_s24be" << 24;
+    QTest::newRow("aiff 24-bit big-endian by id") << "c.aiff" << "aiff" << 65549 << 0 << 44100 << 2 << 1 << "pcm_s24be" << 24;
     QTest::newRow("ogg vorbis") << "a.ogg" << "ogg" << 86021 << 128000 << 44100 << 2 << 0 << "vorbis" << 0;
     QTest::newRow("wma") << "a.wma" << "asf" << 86024 << 128000 << 44100 << 2 << 0 << "wmav2" << 0;
     QTest::newRow("ac3") << "a.ac3" << "ac3" << 86019 << 192000 << 48000 << 2 << 0 << "ac3" << 0;
