@@ -130,11 +130,24 @@ void applyAudioQuality(AVCodecContext* c, int quality)
         q = quality / 10.0;               // 0 .. 10 best
     else if (name == "aac")
         q = 0.1 + quality * 1.9 / 100.0;  // 0.1 .. 2 best
-    if (q < 0)
+    if (q >= 0) {
+        c->flags |= AV_CODEC_FLAG_QSCALE;
+        c->global_quality = int(std::lround(q * FF_QP2LAMBDA));
+        c->bit_rate = 0;
         return;
-    c->flags |= AV_CODEC_FLAG_QSCALE;
-    c->global_quality = int(std::lround(q * FF_QP2LAMBDA));
-    c->bit_rate = 0;
+    }
+    // Lossy encoders without a quality scale take a bit rate from 32 to 320 kb/s, on
+    // the steps that the MPEG audio and AC-3 encoders accept.
+    static const int kSteps[] = {32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    const AVCodecDescriptor* d = avcodec_descriptor_get(c->codec_id);
+    if (!d || !(d->props & AV_CODEC_PROP_LOSSY))
+        return;
+    const int wanted = 32 + (quality - 1) * (320 - 32) / 99;
+    int best = kSteps[0];
+    for (int step : kSteps)
+        if (std::abs(step - wanted) < std::abs(best - wanted))
+            best = step;
+    c->bit_rate = int64_t(best) * 1000;
 }
 
 void applyVideoQuality(AVCodecContext* c, int quality)
@@ -270,7 +283,8 @@ bool OutputMedia::openAudio(const OutputParams::Settings& s, const SourceFormat&
     c->sample_rate = chooseRate(codec, s.sampleRate > 0 ? s.sampleRate : (src.sampleRate > 0 ? src.sampleRate : 44100));
     chooseLayout(codec, s.channels, src.layout, &c->ch_layout);
     c->time_base = AVRational{1, c->sample_rate};
-    c->bit_rate = s.audioBitrate > 0 ? s.audioBitrate : 0;
+    if (s.audioBitrate > 0)
+        c->bit_rate = s.audioBitrate; // else the encoder's default, unless a quality is given
     if (s.sampleClass == 2 && (id == AV_CODEC_ID_FLAC || id == AV_CODEC_ID_ALAC) && c->sample_fmt == AV_SAMPLE_FMT_S32)
         c->bits_per_raw_sample = 24;
     applyAudioQuality(c, s.audioQuality);

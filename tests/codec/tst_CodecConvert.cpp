@@ -68,6 +68,8 @@ private slots:
     void cleanup();
     void convertsToEachFormat_data();
     void convertsToEachFormat();
+    void qualityOpensEncodersWithoutAScale_data();
+    void qualityOpensEncodersWithoutAScale();
     void timeRangeCutsWithinOneFrame_data();
     void timeRangeCutsWithinOneFrame();
     void volumeScalesTheSamples();
@@ -201,6 +203,43 @@ void tst_CodecConvert::convertsToEachFormat()
     QCOMPARE(MediaFixture::firstStream(probe, "video"), QJsonObject());
     const double duration = probe.value("format").toObject().value("duration").toString().toDouble();
     QVERIFY2(qAbs(duration - 2.0) < 0.1, qPrintable(QString("duration %1").arg(duration)));
+}
+
+void tst_CodecConvert::qualityOpensEncodersWithoutAScale_data()
+{
+    QTest::addColumn<int>("codecId");
+    QTest::addColumn<QString>("muxer");
+    QTest::addColumn<QString>("codecName");
+    QTest::newRow("wma") << 86024 << "asf" << "wmav2";
+    QTest::newRow("ac3") << 86019 << "ac3" << "ac3";
+    QTest::newRow("mp2") << 86016 << "mp2" << "mp2";
+}
+
+void tst_CodecConvert::qualityOpensEncodersWithoutAScale()
+{
+    QFETCH(int, codecId);
+    QFETCH(QString, muxer);
+    QFETCH(QString, codecName);
+    // Quality 0 is "none": the encoder's own default bit rate.
+    QMap<int, double> rates;
+    for (int quality : {0, 10, 90}) {
+        const QString out = m_files.path(QString("q%1.%2").arg(quality).arg(muxer));
+        CodecOutputParams param = Param_Create();
+        Param_SetAudioCodec(param, codecId);
+        Param_SetAudioQuality(param, quality);
+        CodecConverter c = Converter_Create(-1);
+        QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), utf8(out).constData(), utf8(muxer).constData(), param), 1);
+        QCOMPARE(Converter_Start(c), 1);
+        QVERIFY(runToEnd(c));
+        QCOMPARE(Converter_IsStopped(c), 0);
+        Converter_Release(c);
+        Param_Release(param);
+        const QJsonObject probe = MediaFixture::probe(out);
+        QCOMPARE(MediaFixture::firstStream(probe, "audio").value("codec_name").toString(), codecName);
+        rates[quality] = probe.value("format").toObject().value("bit_rate").toString().toDouble();
+        QVERIFY(rates[quality] > 0);
+    }
+    QVERIFY2(rates[90] > rates[10], qPrintable(QString("%1 <= %2").arg(rates[90]).arg(rates[10])));
 }
 
 void tst_CodecConvert::timeRangeCutsWithinOneFrame_data()
