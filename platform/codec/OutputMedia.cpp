@@ -454,8 +454,8 @@ bool OutputMedia::configureResampler(const AVFrame* frame)
         && !av_channel_layout_compare(&frame->ch_layout, &m_swrLayout))
         return true;
     // A new input format: what the old resampler still holds goes out first.
-    if (m_swr)
-        encodeFifo(false);
+    if (m_swr && (!drainResampler() || !encodeFifo(false)))
+        return false;
     swr_free(&m_swr);
     AVCodecContext* c = m_audioEncoder;
     AVChannelLayout in{};
@@ -479,6 +479,24 @@ bool OutputMedia::configureResampler(const AVFrame* frame)
     av_channel_layout_uninit(&m_swrLayout);
     av_channel_layout_copy(&m_swrLayout, &frame->ch_layout);
     return true;
+}
+
+bool OutputMedia::drainResampler()
+{
+    if (!m_swr)
+        return true;
+    AVCodecContext* c = m_audioEncoder;
+    const int room = swr_get_out_samples(m_swr, 0);
+    if (room <= 0)
+        return room == 0;
+    uint8_t** buffer = nullptr;
+    if (av_samples_alloc_array_and_samples(&buffer, nullptr, c->ch_layout.nb_channels, room, c->sample_fmt, 0) < 0)
+        return false;
+    const int n = swr_convert(m_swr, buffer, room, nullptr, 0);
+    const bool ok = n >= 0 && (n == 0 || av_audio_fifo_write(m_fifo, reinterpret_cast<void**>(buffer), n) == n);
+    av_freep(&buffer[0]);
+    av_freep(&buffer);
+    return ok;
 }
 
 bool OutputMedia::writeAudio(AVFrame* frame)
@@ -624,21 +642,8 @@ bool OutputMedia::finish()
     if (!m_headerWritten)
         return false;
     bool ok = !m_failed;
-    if (m_audioEncoder && ok) {
-        if (m_swr) {
-            AVCodecContext* c = m_audioEncoder;
-            uint8_t** buffer = nullptr;
-            const int room = std::max(swr_get_out_samples(m_swr, 0), 1);
-            if (av_samples_alloc_array_and_samples(&buffer, nullptr, c->ch_layout.nb_channels, room, c->sample_fmt, 0) >= 0) {
-                const int n = swr_convert(m_swr, buffer, room, nullptr, 0);
-                if (n > 0)
-                    av_audio_fifo_write(m_fifo, reinterpret_cast<void**>(buffer), n);
-                av_freep(&buffer[0]);
-                av_freep(&buffer);
-            }
-        }
-        ok = encodeFifo(true) && sendAudio(nullptr);
-    }
+    if (m_audioEncoder && ok)
+        ok = drainResampler() && encodeFifo(true) && sendAudio(nullptr);
     if (m_videoEncoder && ok) {
         ok = avcodec_send_frame(m_videoEncoder, nullptr) >= 0 && drain(m_videoEncoder, m_videoStream);
     }

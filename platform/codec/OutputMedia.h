@@ -64,6 +64,8 @@ private:
     bool sendAudio(AVFrame* frame);
     bool drain(AVCodecContext* encoder, AVStream* stream);
     bool configureResampler(const AVFrame* frame);
+    // Moves what the resampler still holds (its filter's delay) into the queue to encode.
+    bool drainResampler();
     bool openTarget();
     void addChapters(const OutputParams::Settings& s);
 

@@ -141,6 +141,7 @@ private slots:
     void deviceListComesFromTheDeviceLayer();
     void threeClipsMergeIntoTheirSum_data();
     void threeClipsMergeIntoTheirSum();
+    void clipsOfOtherFormatsMergeSampleExact();
     void mergerStopsOnRequest();
     void badTracksAreRefused();
 
@@ -575,6 +576,37 @@ void tst_CodecCapture::threeClipsMergeIntoTheirSum()
     Merger_Release(m);
     const double duration = MediaFixture::durationOf(out);
     QVERIFY2(qAbs(duration - 3.0) <= tolerance, qPrintable(QString("duration %1").arg(duration)));
+}
+
+void tst_CodecCapture::clipsOfOtherFormatsMergeSampleExact()
+{
+    // Rates, channel counts and codecs change from clip to clip; the join is 44.1 kHz
+    // stereo like its first clip, and holds every sample of each.
+    const QStringList clips{m_files.tone("first.wav", 1.0, 44100, 2),
+                            m_files.tone("resampled.flac", 1.0, 48000, 1),
+                            m_files.tone("third.wav", 0.5, 44100, 2),
+                            m_files.tone("resampled-again.wav", 0.5, 22050, 2, {"-c:a", "pcm_s24le"}),
+                            m_files.tone("last.flac", 0.25, 44100, 1)};
+    const int expected = 44100 + 44100 + 22050 + 22050 + 11025;
+    const QString out = m_files.path("mixed-join.wav");
+    CodecMerger m = Merger_Create(-1);
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 65536);
+    QCOMPARE(Merger_Open(m, utf8(out).constData(), "wav", param), 1);
+    QCOMPARE(Merger_Start(m), 1);
+    for (const QString& clip : clips) {
+        QVERIFY(!clip.isEmpty());
+        QCOMPARE(Merger_AddFile(m, utf8(clip).constData(), 0, 0, param), 1);
+        QVERIFY(waitFor([&] { return Merger_IsFinished(m) == 1; }));
+        QCOMPARE(Merger_IsStopped(m), 0);
+    }
+    Merger_Close(m);
+    Merger_Release(m);
+    Param_Release(param);
+    const QJsonObject audio = MediaFixture::firstStream(MediaFixture::probe(out), "audio");
+    QCOMPARE(audio.value("sample_rate").toString(), QString("44100"));
+    QCOMPARE(audio.value("channels").toInt(), 2);
+    QCOMPARE(wavSamples(out).size() / 2, expected);
 }
 
 void tst_CodecCapture::mergerStopsOnRequest()
