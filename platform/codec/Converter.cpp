@@ -279,16 +279,22 @@ bool Converter::pump()
     const int64_t shift = m_input && m_copy
         ? -(m_start + (m_input->context()->start_time != AV_NOPTS_VALUE ? m_input->context()->start_time : 0))
         : 0;
+    const AVRational frameRate = source->format().frameRate;
+    const int64_t pictureLength = frameRate.num > 0 && frameRate.den > 0 ? av_rescale(1000000, frameRate.den, frameRate.num) : 0;
     while (ok) {
         if (!waitWhilePaused())
             break;
+        // Progress is the end of what was written, so that a source shorter than it
+        // declares ends at its real length.
         int64_t time = 0;
+        int64_t end = 0;
         FrameSource::Result r;
         if (m_copy) {
             int index = -1;
             r = m_input->nextPacket(packet, index, time);
             if (r == FrameSource::Result::Frame) {
                 const AVRational base = m_input->context()->streams[packet->stream_index]->time_base;
+                end = time + (packet->duration > 0 ? av_rescale_q(packet->duration, base, AVRational{1, 1000000}) : 0);
                 ok = m_output->writeCopied(packet, index, base, shift);
                 av_packet_unref(packet);
             }
@@ -296,12 +302,14 @@ bool Converter::pump()
             bool video = false;
             r = source->next(frame, video, time);
             if (r == FrameSource::Result::Frame) {
+                end = time + (video ? pictureLength
+                                    : frame->sample_rate > 0 ? av_rescale(frame->nb_samples, 1000000, frame->sample_rate) : 0);
                 ok = video ? m_output->writeVideo(frame, time) : m_output->writeAudio(frame);
                 av_frame_unref(frame);
             }
         }
         if (r == FrameSource::Result::Frame) {
-            advance(time);
+            advance(end);
             continue;
         }
         if (r == FrameSource::Result::End)
@@ -331,9 +339,10 @@ void Converter::run()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_cv.notify_all(); // stoppers wait for the end of the run
     if (ok && written && !wasCancelled) {
+        // Whole packets and encoder frames may reach past the range: never past its length.
         const int64_t length = m_input ? m_input->durationOf(m_start, m_length) : 0;
-        if (length > 0)
-            advance(length);
+        if (length > 0 && m_position > length)
+            m_position = length;
     } else {
         // Stopped on request, or failed: both are final and reported as stopped.
         m_stopped = true;

@@ -63,7 +63,7 @@ FrameSource::Result TrackSource::next(AVFrame* frame, bool& video, int64_t& time
         return Result::Failed;
     std::memcpy(frame->data[0], q.data.data(), q.data.size());
     video = false;
-    time = q.time + int64_t(q.sampleCount) * 1000000 / q.sampleRate;
+    time = q.time;
     return Result::Frame;
 }
 

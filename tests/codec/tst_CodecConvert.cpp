@@ -81,6 +81,8 @@ private slots:
     void copyingKeepsTheEncoding();
     void concurrencyLimitHoldsTheSecond();
     void badInputFailsWithoutCrash();
+    void truncatedSourceReportsItsRealLength_data();
+    void truncatedSourceReportsItsRealLength();
     void pairsTheMuxerRefusesFailAtOpen_data();
     void pairsTheMuxerRefusesFailAtOpen();
     void failedOpenLeavesTheFileAlone();
@@ -550,6 +552,47 @@ void tst_CodecConvert::badInputFailsWithoutCrash()
     Converter_Release(reinterpret_cast<CodecConverter>(param));
     QCOMPARE(Converter_IsFinished(c), 0); // released: unknown now
     Param_Release(param);
+}
+
+void tst_CodecConvert::truncatedSourceReportsItsRealLength_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("encoding");
+    // Both headers declare 7.3 s; the files end after about 2.5 s (less the header's share).
+    QTest::newRow("mp3") << "declared.mp3" << QStringList{"-c:a", "libmp3lame", "-b:a", "128k"};
+    QTest::newRow("m4a, index first") << "declared.m4a" << QStringList{"-c:a", "aac", "-movflags", "+faststart"};
+}
+
+void tst_CodecConvert::truncatedSourceReportsItsRealLength()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, encoding);
+    const QString whole = m_files.tone(name, 7.3, 44100, 2, encoding);
+    QVERIFY(!whole.isEmpty());
+    QFile in(whole);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    const QString cut = m_files.path("cut-" + name);
+    QFile out(cut);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes.left(int(bytes.size() * 2.5 / 7.3)));
+    out.close();
+
+    const QString converted = m_files.path("from-cut-" + name + ".wav");
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 65536);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(cut).constData(), utf8(converted).constData(), "wav", param), 1);
+    QVERIFY(qAbs(Converter_GetDuration(c) - 7300000) < 50000); // what the header says
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0); // a source that ends early is still converted
+    const qint64 position = Converter_GetPosition(c);
+    Converter_Release(c);
+    Param_Release(param);
+    const double written = MediaFixture::durationOf(converted);
+    QVERIFY2(written > 2.0 && written < 2.6, qPrintable(QString("wrote %1 s").arg(written)));
+    QVERIFY2(qAbs(position / 1e6 - written) < 0.001, qPrintable(QString("reports %1 s, wrote %2 s").arg(position / 1e6).arg(written)));
 }
 
 void tst_CodecConvert::pairsTheMuxerRefusesFailAtOpen_data()
