@@ -11,7 +11,7 @@ Paths:
   /redirect?to=<path>  302 to <path>
   /loop                302 to itself, for ever
   /notmodified         304 without a body
-  /wrongrange/<name>   the file from its first byte as "206 bytes 0-...", whatever was asked
+  /wrongrange/<name>   the file from byte ?from=<n> (default 0) on as "206 bytes n-...", whatever was asked
   /empty               200 with an empty body
   /slow                announces 10 MB, sends 1 KB every 50 ms
   /files/<name>        a file of the root folder, honouring Range (206, 416)
@@ -75,7 +75,7 @@ class Handler(BaseHTTPRequestHandler):
             return None
         return path
 
-    def send_file(self, name, ranges=True, length=True, chunk=0, pause=0.0, wrong_range=False):
+    def send_file(self, name, ranges=True, length=True, chunk=0, pause=0.0, wrong_range=None):
         path = self.file_path(name)
         if path is None:
             self.answer(404, b"no such file")
@@ -86,9 +86,9 @@ class Handler(BaseHTTPRequestHandler):
         status = 200
         headers = {}
         wanted = self.headers.get("Range")
-        if wrong_range:
-            headers["Content-Range"] = "bytes 0-%d/%d" % (len(data) - 1, len(data))
-            self.answer(206, data, headers, length)
+        if wrong_range is not None:
+            headers["Content-Range"] = "bytes %d-%d/%d" % (wrong_range, len(data) - 1, len(data))
+            self.answer(206, data[wrong_range:], headers, length)
             return
         if ranges and wanted and wanted.startswith("bytes=") and wanted.endswith("-"):
             start = int(wanted[len("bytes="):-1])
@@ -135,7 +135,8 @@ class Handler(BaseHTTPRequestHandler):
             self.send_response(304)
             self.end_headers()
         elif kind == "wrongrange":
-            self.send_file(rest, wrong_range=True)
+            start = int(urllib.parse.parse_qs(url.query).get("from", ["0"])[0])
+            self.send_file(rest, wrong_range=start)
         elif kind == "empty":
             self.answer(200, b"")
         elif kind == "slow":
