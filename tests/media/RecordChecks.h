@@ -9,10 +9,14 @@
 template <typename Record>
 using FieldChange = std::function<void(Record&)>;
 
+// One row of a field table: `record` names the record's type, `field` the row.
+#define FIELD_ROW(record, field, compared, ...) \
+    QTest::newRow(field) << FieldChange<record>([](record& r) { __VA_ARGS__; }) << (compared)
+
 // A record with one field changed: unequal exactly when the field is compared; copies
-// and assignments carry the change; reset undoes it.
+// and assignments carry the change; reset undoes it unless the record keeps that field.
 template <typename Record>
-void checkFieldChange(const FieldChange<Record>& change, bool compared)
+void checkFieldChange(const FieldChange<Record>& change, bool compared, bool resetUndoes = true)
 {
     const Record untouched;
     Record changed;
@@ -27,5 +31,5 @@ void checkFieldChange(const FieldChange<Record>& change, bool compared)
     QVERIFY(assigned == changed);
 
     changed.reset();
-    QVERIFY(changed == untouched);
+    QCOMPARE(changed == untouched, resetUndoes || !compared);
 }
