@@ -32,12 +32,7 @@ public:
 // The state letter of a thread of this process ('S' while it sleeps).
 char threadState(pid_t tid)
 {
-    QFile stat(QString("/proc/self/task/%1/stat").arg(tid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = stat.readAll();
-    const int close = text.lastIndexOf(')');
-    return close > 0 && close + 2 < text.size() ? text.at(close + 2) : 0;
+    return fixtures::procState(QString("/proc/self/task/%1/stat").arg(tid));
 }
 
 } // namespace

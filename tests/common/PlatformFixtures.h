@@ -64,4 +64,17 @@ inline bool addBundleIcon(const QString& bundle, const QString& fileName, const 
     return bandedImage(size).save(path, "PNG");
 }
 
+// The state letter in a /proc stat file ("/proc/<pid>/stat" or
+// "/proc/self/task/<tid>/stat"): 'S' sleeping, 'Z' ended but not collected;
+// 0 when the file is gone.
+inline char procState(const QString& statFile)
+{
+    QFile stat(statFile);
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    const int close = text.lastIndexOf(')');
+    return close > 0 && close + 2 < text.size() ? text.at(close + 2) : 0;
+}
+
 } // namespace fixtures

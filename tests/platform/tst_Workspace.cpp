@@ -12,12 +12,7 @@ namespace {
 // 'Z' for a process that ended but was not yet collected, 0 once it is gone.
 char processState(qint64 pid)
 {
-    QFile stat(QString("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = stat.readAll();
-    const int close = text.lastIndexOf(')');
-    return close > 0 && close + 2 < text.size() ? text.at(close + 2) : 0;
+    return fixtures::procState(QString("/proc/%1/stat").arg(pid));
 }
 } // namespace
 
