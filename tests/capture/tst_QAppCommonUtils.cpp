@@ -177,6 +177,13 @@ void tst_QAppCommonUtils::iconFiles()
     QCOMPARE(QACUtils::getIconPath(bare), QString());
     QCOMPARE(QACUtils::getIconPath(QString()), QString());
     QCOMPARE(QACUtils::getIconPath(dir.path() + "/Missing.app"), QString());
+
+    // An icon that cannot be written is no icon: a file stands where the folder should.
+    const QString folder = QFileInfo(icon).absolutePath();
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(writeFile(folder, "in the way"));
+    QCOMPARE(QACUtils::getIconPath(bundle), QString());
+    QVERIFY(QFile::remove(folder));
 }
 
 void tst_QAppCommonUtils::startsAndEndsAnApplication()
