@@ -72,12 +72,14 @@ void QRNAboutDlg::InitCtrl()
     m_labVisit->resize(m_labVisit->width(), 21);
     updateLink();
 
+    // Sizes in the desktop's points of the original look, which are pixels: at 96 dots per
+    // inch 15 points would run the title into the version line below it.
     QFont font = m_labTitle->font();
     font.setFamily(QProjectConfig::getProjectConfig()->font().family());
-    font.setPointSize(15);
+    font.setPixelSize(15);
     m_labTitle->setFont(font);
     m_labTitle->adjustSize();
-    font.setPointSize(13);
+    font.setPixelSize(13);
     m_labVersion->setFont(font);
     m_labVisit->setFont(font);
     m_labLink->setFont(font);

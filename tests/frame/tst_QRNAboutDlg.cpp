@@ -99,7 +99,9 @@ private slots:
         QLabel* notice = noticeLabel(dialog);
         QVERIFY(title && side && version && visit && link && notice);
         QCOMPARE(title->pos(), QPoint(140, 80));
-        QCOMPARE(title->font().pointSize(), 15);
+        QCOMPARE(title->font().pixelSize(), 15);
+        QCOMPARE(version->font().pixelSize(), 13);
+        QVERIFY(title->geometry().bottom() < version->y());
         QCOMPARE(title->size(), title->sizeHint());
         QCOMPARE(side->pos(), QPoint(title->width() + 145, 78));
         QCOMPARE(version->geometry(), QRect(140, 100, 300, 20));
