@@ -8,6 +8,13 @@ QRNConvertStopObject::QRNConvertStopObject(QObject* parent)
 {
 }
 
+// Waits here, not only in the base: a thread started just before the destruction
+// must still find this run().
+QRNConvertStopObject::~QRNConvertStopObject()
+{
+    stopExecute();
+}
+
 void QRNConvertStopObject::run()
 {
     if (m_stopHandle)

@@ -9,6 +9,7 @@ class QRNConvertStopObject : public QRNBaseStopThread
 
 public:
     explicit QRNConvertStopObject(QObject* parent = nullptr);
+    ~QRNConvertStopObject() override;
 
 protected:
     void run() override;

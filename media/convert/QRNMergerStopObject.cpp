@@ -8,6 +8,13 @@ QRNMergerStopObject::QRNMergerStopObject(QObject* parent)
 {
 }
 
+// Waits here, not only in the base: a thread started just before the destruction
+// must still find this run().
+QRNMergerStopObject::~QRNMergerStopObject()
+{
+    stopExecute();
+}
+
 void QRNMergerStopObject::run()
 {
     if (m_stopHandle)

@@ -9,6 +9,7 @@ class QRNMergerStopObject : public QRNBaseStopThread
 
 public:
     explicit QRNMergerStopObject(QObject* parent = nullptr);
+    ~QRNMergerStopObject() override;
 
 protected:
     void run() override;
