@@ -167,6 +167,11 @@ void QRNInitMainWindow::InitMenu()
     if (!m_menuBar) {
         m_menuBar = new QMenuBar(this);
         m_menuBar->setNativeMenuBar(false);
+        // It stands on the drawn title band: no background of its own, the title's colour.
+        m_menuBar->setStyleSheet(QStringLiteral("QMenuBar{background:transparent;color:%1;}"
+                                                "QMenuBar::item{background:transparent;}"
+                                                "QMenuBar::item:selected{background:rgba(255,255,255,40);}")
+                                     .arg(QRNInitStyleManager::getInstance()->projectPalette().textColor.name()));
     }
     m_helpMenu = m_menuBar->addMenu(menuText("Help"));
     if (flag == 1) {
