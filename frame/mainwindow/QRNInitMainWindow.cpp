@@ -246,7 +246,13 @@ void QRNInitMainWindow::InitLogPath()
     const QString folder = QRNProjectPath::getLogFilePath(QString::fromLatin1(kCompany), QString::fromLatin1(kProductTitle));
     QRNProjectSetting::setLogFilePath(folder + QStringLiteral("/log.txt"));
     MMLogInit(folder.toUtf8().constData(), "log.txt");
-    MMLog("[UI] --------------- %s (version %s) ---------------", kProductTitle, kVersion);
+    writeStartBanners(QString::fromLatin1(kProductTitle), QString::fromLatin1(kVersion));
+}
+
+void QRNInitMainWindow::writeStartBanners(const QString& product, const QString& version)
+{
+    MMLog("[UI] --------------- %s (version %s) ---------------", product.toUtf8().constData(),
+          version.toUtf8().constData());
     MMLog("[UI] Build Time: %s, %s", __DATE__, __TIME__);
     MMLog("[UI] System Version :%s", QUiCommonInterface::SystemVersionInfo().toUtf8().constData());
 }

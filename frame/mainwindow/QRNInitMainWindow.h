@@ -45,6 +45,9 @@ public:
     virtual bool setLanguge(QString path);
     virtual int mainMenuFlag();
 
+    // The three "[UI] " lines that open a log: product and version, build time, system.
+    static void writeStartBanners(const QString& product, const QString& version);
+
     void setTranslator(QTranslator* translator);
     void resizeShow();
     void setWindowsFixed();
