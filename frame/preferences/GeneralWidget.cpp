@@ -14,16 +14,6 @@
 #include <QSignalBlocker>
 
 namespace {
-QString tr_(const char* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
-QProjectSetting* settings()
-{
-    return dynamic_cast<QProjectSetting*>(QRNProjectSetting::projectInstance()->getProDataConfig());
-}
-
 QString languageList()
 {
     return QRNProjectPath::getResourcePath(QString()) + QStringLiteral("/Language/Language.xml");
@@ -71,11 +61,11 @@ GeneralWidget::GeneralWidget(QWidget* parent)
     QInitCtrlStyle::InitLabel(m_labClose, 12, false);
     m_labClose->hide();
     m_cmbClose = combo(this, 120, 98);
-    m_cmbClose->addItems({tr_("Exit"), tr_("Minimize to Tray")});
+    m_cmbClose->addItems({trText("Exit"), trText("Minimize to Tray")});
     m_cmbClose->hide();
 
     m_cmbLanguage->addItems(QRNProjectSetting::GetLanguage(languageList()));
-    if (QProjectSetting* s = settings()) {
+    if (QProjectSetting* s = projectSettings()) {
         m_loadedLanguage = qMax(0, m_cmbLanguage->findText(s->sc_display_language));
         m_loadedUpdate = s->bc_auto_update;
         m_loadedCloseIndex = s->bc_auto_close_min ? 1 : 0;
@@ -94,7 +84,7 @@ GeneralWidget::GeneralWidget(QWidget* parent)
 
 QString GeneralWidget::getTagName()
 {
-    return tr_("General");
+    return trText("General");
 }
 
 int GeneralWidget::getWgtHeight()
@@ -114,17 +104,17 @@ void GeneralWidget::retranslateUi()
         const QSignalBlocker blocker(m_cmbClose);
         const int index = m_cmbClose->currentIndex();
         m_cmbClose->clear();
-        m_cmbClose->addItems({tr_("Exit"), tr_("Minimize to Tray")});
+        m_cmbClose->addItems({trText("Exit"), trText("Minimize to Tray")});
         m_cmbClose->setCurrentIndex(index);
     }
-    QInitCtrlStyle::InitLabelTextSize(m_labLanguage, 300, tr_("Language:"), Qt::ElideMiddle);
-    QInitCtrlStyle::InitLabelTextSize(m_labClose, 300, tr_("When close the main interface:"), Qt::ElideMiddle);
-    m_chkUpdate->setText(tr_("Check for updates automatically"));
-    m_chkStartup->setText(tr_("Launch the program upon computer startup"));
-    m_chkLog->setText(tr_("Enabling log"));
-    const QString reset = tr_("Restore all popup reminders");
+    QInitCtrlStyle::InitLabelTextSize(m_labLanguage, 300, trText("Language:"), Qt::ElideMiddle);
+    QInitCtrlStyle::InitLabelTextSize(m_labClose, 300, trText("When close the main interface:"), Qt::ElideMiddle);
+    m_chkUpdate->setText(trText("Check for updates automatically"));
+    m_chkStartup->setText(trText("Launch the program upon computer startup"));
+    m_chkLog->setText(trText("Enabling log"));
+    const QString reset = trText("Restore all popup reminders");
     QInitCtrlStyle::InitBtnRetranslate(m_btnReset, 180, reset, false, RN_UI::CS_Button, 16);
-    m_btnTip->setToolTip(tr_("Clicking on \"%1\" will restore all popups \nthat you have set to no longer be reminded.").arg(reset));
+    m_btnTip->setToolTip(trText("Clicking on \"%1\" will restore all popups \nthat you have set to no longer be reminded.").arg(reset));
     resetControlLocation();
 }
 
@@ -144,7 +134,7 @@ void GeneralWidget::OnBtnReset()
 
 void GeneralWidget::saveSetting()
 {
-    QProjectSetting* s = settings();
+    QProjectSetting* s = projectSettings();
     if (!s)
         return;
     if (m_chkUpdate->isChecked() != m_loadedUpdate) {

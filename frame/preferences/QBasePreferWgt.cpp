@@ -1,6 +1,10 @@
 #include "frame/preferences/QBasePreferWgt.h"
 
+#include "foundation/settings/QProjectSetting.h"
+#include "foundation/settings/QRNProjectSetting.h"
 #include "frame/style/QInitCtrlStyle.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFile>
@@ -64,4 +68,14 @@ void QBasePreferWgt::paintEvent(QPaintEvent* event)
     const QRect title = m_titleLab->geometry();
     const int y = title.top() + title.height() / 2 - 1;
     painter.drawLine(title.right() + 18, y, width() - 26, y);
+}
+
+QProjectSetting* QBasePreferWgt::projectSettings()
+{
+    return dynamic_cast<QProjectSetting*>(QRNProjectSetting::projectInstance()->getProDataConfig());
+}
+
+QString QBasePreferWgt::trText(const char* text)
+{
+    return QCoreApplication::translate("QObject", text);
 }

@@ -3,6 +3,7 @@
 #include "widgets/windows/QRNWidget.h"
 
 class QLabel;
+class QProjectSetting;
 
 // A page of the preferences: loads its values at construction, writes them on saveSetting.
 class QBasePreferWgt : public QRNWidget
@@ -23,6 +24,11 @@ public:
     // Whether a file can be made in the folder: probes the first free of "Orvantix Sonavex.txt",
     // "Orvantix Sonavex1.txt" ... "Orvantix Sonavex99.txt"; refused when all are taken.
     static bool isWritableDir(const QString& folder);
+
+    // The settings record the pages load from and write to; null when the program set none.
+    static QProjectSetting* projectSettings();
+    // Page texts are translated in the generic object context.
+    static QString trText(const char* text);
 
     // A control centred in a 30-pixel row starting at y.
     static int rowY(int y, const QWidget* control);

@@ -13,16 +13,6 @@
 #include <QLabel>
 
 namespace {
-QString tr_(const char* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
-QProjectSetting* settings()
-{
-    return dynamic_cast<QProjectSetting*>(QRNProjectSetting::projectInstance()->getProDataConfig());
-}
-
 QLabel* label(QWidget* parent)
 {
     auto* l = new QLabel(parent);
@@ -57,8 +47,8 @@ QCapturePreferWgt::QCapturePreferWgt(QWidget* parent)
     m_cmbSplit->resize(232, 22);
     m_cmbSplit->setBtnMargins(m_cmbSplit->width() - 22, -1, 0, 0);
     QInitCtrlStyle::InitFont(m_cmbSplit, 12, false);
-    m_cmbSplit->addItem(tr_("When a new track begins"), QStringLiteral("New Track"));
-    m_cmbSplit->addItem(tr_("When a new track begins or replays"), QStringLiteral("Replay"));
+    m_cmbSplit->addItem(trText("When a new track begins"), QStringLiteral("New Track"));
+    m_cmbSplit->addItem(trText("When a new track begins or replays"), QStringLiteral("Replay"));
 
     QCapturePreferInfo info;
     InitInfo(info);
@@ -78,7 +68,7 @@ QRNLineEdit* QCapturePreferWgt::numberEdit()
 
 QString QCapturePreferWgt::getTagName()
 {
-    return tr_("Capturing");
+    return trText("Capturing");
 }
 
 int QCapturePreferWgt::getWgtHeight()
@@ -88,7 +78,7 @@ int QCapturePreferWgt::getWgtHeight()
 
 void QCapturePreferWgt::InitInfo(QCapturePreferInfo& info)
 {
-    if (QProjectSetting* s = settings()) {
+    if (QProjectSetting* s = projectSettings()) {
         info.isFilterTime = s->b_is_filter_time;
         info.filterTime = quint64(s->ll_filter_time);
         info.isRecordNewReplay = s->b_is_record_new_replay;
@@ -120,7 +110,7 @@ void QCapturePreferWgt::getInfoByView(QCapturePreferInfo& info)
 
 void QCapturePreferWgt::saveSetting()
 {
-    QProjectSetting* s = settings();
+    QProjectSetting* s = projectSettings();
     if (!s)
         return;
     QCapturePreferInfo info;
@@ -146,17 +136,17 @@ void QCapturePreferWgt::retranslateUi()
         {m_labSeconds, "seconds"},                          {m_labMilliseconds, "milliseconds"},
     };
     for (const auto& t : texts) {
-        static_cast<QLabel*>(t.first)->setText(tr_(t.second));
+        static_cast<QLabel*>(t.first)->setText(trText(t.second));
         t.first->adjustSize();
     }
-    m_chkDuration->setText(tr_("The duration is less than"));
-    m_chkSilent->setText(tr_("The recording is silent"));
-    m_chkSilence->setText(tr_("The silence is more than"));
+    m_chkDuration->setText(trText("The duration is less than"));
+    m_chkSilent->setText(trText("The recording is silent"));
+    m_chkSilence->setText(trText("The silence is more than"));
     for (QRNCheckBox* box : {m_chkDuration, m_chkSilent, m_chkSilence})
         box->adjustSize();
 
     const QFontMetrics fm(m_cmbSplit->font());
-    const QString first = tr_("When a new track begins"), second = tr_("When a new track begins or replays");
+    const QString first = trText("When a new track begins"), second = trText("When a new track begins or replays");
     const int w = qMax(182, qMax(fm.horizontalAdvance(first), fm.horizontalAdvance(second)));
     m_cmbSplit->resize(w + 50, 22);
     m_cmbSplit->setDrawTextMargins(8, 0, 20, 0);

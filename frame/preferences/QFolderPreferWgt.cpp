@@ -18,16 +18,6 @@
 QFolderPreferWgt::FolderChooser QFolderPreferWgt::s_chooser;
 
 namespace {
-QString tr_(const char* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
-QProjectSetting* settings()
-{
-    return dynamic_cast<QProjectSetting*>(QRNProjectSetting::projectInstance()->getProDataConfig());
-}
-
 QString normalised(QString path)
 {
     QRNProjectPath::formatPath(path);
@@ -56,7 +46,7 @@ QFolderPreferWgt::QFolderPreferWgt(QWidget* parent)
     connect(m_btnSelect, &QRNBaseButton::clicked, this, &QFolderPreferWgt::OnChangePath);
     connect(m_btnOpen, &QRNBaseButton::clicked, this, &QFolderPreferWgt::OnOpenLocationDir);
 
-    if (QProjectSetting* s = settings())
+    if (QProjectSetting* s = projectSettings())
         showFolder(normalised(s->s_default_export_path));
     retranslateUi();
 }
@@ -68,7 +58,7 @@ void QFolderPreferWgt::setFolderChooser(FolderChooser chooser)
 
 QString QFolderPreferWgt::getTagName()
 {
-    return tr_("Output");
+    return trText("Output");
 }
 
 int QFolderPreferWgt::getWgtHeight()
@@ -86,15 +76,15 @@ void QFolderPreferWgt::showFolder(const QString& folder)
 void QFolderPreferWgt::retranslateUi()
 {
     QBasePreferWgt::retranslateUi();
-    m_btnSelect->setToolTip(tr_("Select output path"));
-    m_btnOpen->setToolTip(tr_("Open Folder"));
-    m_labFolder->setText(tr_("Output folder:"));
+    m_btnSelect->setToolTip(trText("Select output path"));
+    m_btnOpen->setToolTip(trText("Open Folder"));
+    m_labFolder->setText(trText("Output folder:"));
     resetControlLocation();
 }
 
 void QFolderPreferWgt::OnChangePath()
 {
-    const QString caption = tr_("Save to");
+    const QString caption = trText("Save to");
     const QString chosen = s_chooser ? s_chooser(this, caption, m_folder)
                                      : QFileDialog::getExistingDirectory(this, caption, m_folder, QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty())
@@ -111,10 +101,10 @@ void QFolderPreferWgt::OnOpenLocationDir()
         QRNMessageBox box(this);
         box.setMessageIcon(QRNMessageBox::IconError);
         box.setTitle(QString());
-        box.setMessage(tr_("Invalid path"));
+        box.setMessage(trText("Invalid path"));
         box.setMessageLayout(10);
         box.setDrawTextMaxWidth(190);
-        QInitCtrlStyle::InitRNButton1(box.addButton(tr_("OK"), 1, true), 155, 27);
+        QInitCtrlStyle::InitRNButton1(box.addButton(trText("OK"), 1, true), 155, 27);
         box.exec();
         return;
     }
@@ -126,7 +116,7 @@ void QFolderPreferWgt::OnOpenLocationDir()
 
 void QFolderPreferWgt::saveSetting()
 {
-    QProjectSetting* s = settings();
+    QProjectSetting* s = projectSettings();
     if (!s || normalised(s->s_default_export_path) == m_folder)
         return;
     s->s_default_export_path = m_folder;
