@@ -1,9 +1,9 @@
 #include "history/QCaptureHistoryDelegate.h"
 
 #include "history/QCaptureHistoryModel.h"
+#include "frame/style/QInitCtrlStyle.h"
 #include "history/QHistoryChunk.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 
 namespace {
@@ -38,10 +38,7 @@ void QCaptureHistoryDelegate::paintContent(QPainter* painter, const QStyleOption
     const QMargins card = getDelegateInfo().itemMargins;
     // The card is inset at the bottom; the text is centred on the card, not on the cell.
     const QRect textRect = opt.rect.adjusted(kTextInset, 0, 0, -(card.top() + card.bottom()));
-    const QFontMetrics metrics(font);
-    const int room = textRect.width() - kTextInset;
-    if (metrics.horizontalAdvance(text) >= room)
-        text = metrics.elidedText(text, Qt::ElideMiddle, room);
+    QInitCtrlStyle::IniTextSize(font, textRect.width() - kTextInset, text, Qt::ElideMiddle);
     painter->save();
     painter->setFont(font);
     painter->setPen(QColor(255, 255, 255));

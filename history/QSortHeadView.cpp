@@ -1,5 +1,6 @@
 #include "history/QSortHeadView.h"
 
+#include "frame/style/QInitCtrlStyle.h"
 #include "widgets/windows/QBaseImageDraw.h"
 
 #include <QMouseEvent>
@@ -38,9 +39,7 @@ void QSortHeadView::drawText(QPainter* painter, const QRect& rect, int logicalIn
     painter->setPen(QColor(255, 255, 255));
     painter->setFont(font());
     QString text = title(logicalIndex);
-    const QFontMetrics metrics(font());
-    if (metrics.horizontalAdvance(text) >= textRect.width())
-        text = metrics.elidedText(text, Qt::ElideRight, textRect.width());
+    QInitCtrlStyle::IniTextSize(font(), textRect.width(), text, Qt::ElideRight);
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
     painter->restore();
 }
