@@ -42,6 +42,24 @@ private:
     std::vector<IBaseChunk*> m_rows;
 };
 
+// One column over the records, through the history model and its sort model.
+struct SortedList
+{
+    SortedList(const QStringList& lines, const QStringList& keys)
+        : rows(lines)
+    {
+        manager.addHistoryHeader(keys, -1, HD_Plain);
+        model.setHeaderManager(&manager);
+        model.setDatas(rows.rows());
+        proxy.setHeaderManager(&manager);
+        proxy.setSourceModel(&model);
+    }
+    Records rows;
+    QHistoryHeaderManager manager;
+    QHistoryModel model;
+    QHistorySortModel proxy;
+};
+
 QString reversed(const QString& key)
 {
     QString out = key;
@@ -230,31 +248,17 @@ void tst_HistoryColumns::typedSorting()
     QFETCH(QStringList, keys);
     QFETCH(QStringList, records);
     QFETCH(QStringList, ascending);
-    Records rows(records);
-    QHistoryHeaderManager manager;
-    manager.addHistoryHeader(keys, -1, HD_Plain);
-    QHistoryModel model;
-    model.setHeaderManager(&manager);
-    model.setDatas(rows.rows());
-    QHistorySortModel proxy;
-    proxy.setHeaderManager(&manager);
-    proxy.setSourceModel(&model);
-    proxy.sort(0, Qt::AscendingOrder);
-    QCOMPARE(shownTitles(proxy), ascending);
+    SortedList list(records, keys);
+    list.proxy.sort(0, Qt::AscendingOrder);
+    QCOMPARE(shownTitles(list.proxy), ascending);
 }
 
 void tst_HistoryColumns::categoryFilter()
 {
-    Records rows({"Title=a;Category=Player", "Title=b;Category= Player ", "Title=c;Category=player",
-                  "Title=d;Category=Browser", "Title=ab;Category=Player"});
-    QHistoryHeaderManager manager;
-    manager.addHistoryHeader({"Title"}, -1, HD_Plain);
-    QHistoryModel model;
-    model.setHeaderManager(&manager);
-    model.setDatas(rows.rows());
-    QHistorySortModel proxy;
-    proxy.setHeaderManager(&manager);
-    proxy.setSourceModel(&model);
+    SortedList list({"Title=a;Category=Player", "Title=b;Category= Player ", "Title=c;Category=player",
+                     "Title=d;Category=Browser", "Title=ab;Category=Player"},
+                    {"Title"});
+    QHistorySortModel& proxy = list.proxy;
     proxy.setFilterKeyColumn(-1);
 
     proxy.setFilterCategory("Player");
