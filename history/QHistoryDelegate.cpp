@@ -19,6 +19,12 @@ QImage slice(const QImage& image, int x, int width)
     return image.copy(x, 0, width, image.height());
 }
 
+// An empty path is no picture; the toolkit would warn about a file without name.
+QImage loadPicture(const QString& path)
+{
+    return path.isEmpty() ? QImage() : QImage(path);
+}
+
 QImage* loadStrip(const QString& path)
 {
     if (path.isEmpty() || !QFile::exists(path))
@@ -184,9 +190,9 @@ QRect QHistoryDelegate::paintCover(QPainter* painter, const QStyleOptionViewItem
         return rect;
 
     // Read at every paint, so a cover replaced or deleted on disk shows at the next repaint.
-    QImage picture(record->Value(QStringLiteral("CoverPath")).toQString());
+    QImage picture = loadPicture(record->Value(QStringLiteral("CoverPath")).toQString());
     if (picture.isNull())
-        picture = QImage(m_info.defaultCoverPath);
+        picture = loadPicture(m_info.defaultCoverPath);
     picture.setDevicePixelRatio(2.0);
     const int pw = picture.width();
     const int ph = picture.height();
