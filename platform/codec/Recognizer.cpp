@@ -45,6 +45,8 @@ bool Recognizer::start()
         return true;
     }
     m_stopRequested = false;
+    // It listens for as long as the recording lasts, which no library-wide interrupt ends.
+    setLibraryInterruptible(false);
     m_listener = std::thread([this] { listen(); });
     return true;
 }
