@@ -1,9 +1,9 @@
 #include "history/QCaptureHistoryModel.h"
 
+#include "capture/utils/QACUtils.h"
 #include "history/QHistoryChunk.h"
 
 #include <QBrush>
-#include <QDateTime>
 #include <QFont>
 
 namespace {
@@ -14,12 +14,6 @@ enum Column { CoverColumn = 0, TitleColumn = 1, ArtistColumn = 2, AlbumColumn = 
 QCaptureHistoryModel::QCaptureHistoryModel(QObject* parent)
     : QBaseDetailsModel(parent)
 {
-}
-
-QString QCaptureHistoryModel::dateText(quint64 microseconds)
-{
-    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(qint64(microseconds / 1000), Qt::UTC).toLocalTime();
-    return moment.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
 }
 
 QString QCaptureHistoryModel::columnText(QHistoryChunk* record, int column)
@@ -36,7 +30,7 @@ QString QCaptureHistoryModel::columnText(QHistoryChunk* record, int column)
     case DurationColumn:
         return record->Value(QStringLiteral("Duration"), HD_TimeHourMinuteSecond);
     case DateColumn:
-        return dateText(record->Value(QStringLiteral("CreateTime")).toQUInt64());
+        return QACUtils::dateToString(record->Value(QStringLiteral("CreateTime")).toQUInt64());
     default:
         return QString();
     }

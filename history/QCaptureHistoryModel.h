@@ -16,8 +16,4 @@ public:
 
     // The text of a column of the table for a record; empty for the columns without text.
     static QString columnText(QHistoryChunk* record, int column);
-
-private:
-    // The local moment, to the minute, of a time stored in microseconds since the epoch.
-    static QString dateText(quint64 microseconds);
 };
