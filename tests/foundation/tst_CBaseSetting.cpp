@@ -334,6 +334,19 @@ void tst_CBaseSetting::bindingRules()
     QCOMPARE(setting.getValues().first().pValue, static_cast<void*>(&a));
 
     QVERIFY(setting.Bind("S", "late", SVT_INT, nullptr));
+    // Names the file could not hold are refused, so a save never writes an unreadable file.
+    for (const auto& names : {qMakePair(QString("S"), QString("a<b")), qMakePair(QString("S"), QString("1st")),
+                              qMakePair(QString("my section"), QString("k")), qMakePair(QString(" S"), QString("k")),
+                              qMakePair(QString("S"), QString("a&b")), qMakePair(QString("S"), QString())}) {
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(QString("Bind refused, not an XML name: \"%1\" / \"%2\"")
+                                                        .arg(names.first, names.second)));
+        QVERIFY(!setting.Bind(names.first, names.second, SVT_INT, &b));
+    }
+    QCOMPARE(setting.getValues().size(), 2);
+    const QString file = path("names.xml");
+    QVERIFY(setting.Save(file));
+    QVERIFY(xmllintAccepts(file));
+    QVERIFY(setting.Load(file));
     QVERIFY(setting.Bind("S", "late", SVT_BOOL, &b));
     QCOMPARE(setting.getValues().at(1).pValue, static_cast<void*>(&b));
     QCOMPARE(setting.getValues().at(1).eType, SVT_INT);
