@@ -8,6 +8,7 @@
 #include <QSemaphore>
 #include <QtTest>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -33,6 +34,22 @@ bool runToEnd(CodecConverter c, QVector<qint64>* positions = nullptr, int limitM
 }
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
+
+// The 16-bit samples of a WAV file's data chunk.
+QVector<int16_t> pcmSamples(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray b = f.readAll();
+    const int at = b.indexOf("data");
+    if (at < 0)
+        return {};
+    const QByteArray data = b.mid(at + 8);
+    QVector<int16_t> out(data.size() / 2);
+    std::memcpy(out.data(), data.constData(), size_t(out.size()) * 2);
+    return out;
+}
 
 QByteArray md5Of(const QString& file)
 {
@@ -72,6 +89,8 @@ private slots:
     void qualityOpensEncodersWithoutAScale();
     void timeRangeCutsWithinOneFrame_data();
     void timeRangeCutsWithinOneFrame();
+    void rangeStartingInsideAPacketIsSampleExact_data();
+    void rangeStartingInsideAPacketIsSampleExact();
     void volumeScalesTheSamples();
     void stopEndsPromptly_data();
     void stopEndsPromptly();
@@ -289,6 +308,42 @@ void tst_CodecConvert::timeRangeCutsWithinOneFrame()
         };
         QCOMPARE(samples(out), samples(reference));
     }
+}
+
+void tst_CodecConvert::rangeStartingInsideAPacketIsSampleExact_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("encoding");
+    // 12.3 s is inside a packet of either: 1152 samples of MP3, 1024 of AAC.
+    QTest::newRow("mp3") << "ranged.mp3" << QStringList{"-c:a", "libmp3lame", "-b:a", "192k"};
+    QTest::newRow("m4a") << "ranged.m4a" << QStringList{"-c:a", "aac", "-b:a", "192k"};
+}
+
+void tst_CodecConvert::rangeStartingInsideAPacketIsSampleExact()
+{
+    QFETCH(QString, source);
+    QFETCH(QStringList, encoding);
+    const QString file = m_files.make(source, QStringList{"-i", m_long} << encoding);
+    QVERIFY(!file.isEmpty());
+    const QString out = m_files.path(source + "-cut.wav");
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 65536);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(file).constData(), utf8(out).constData(), "wav", param), 1);
+    Converter_SetTimeRange(c, 12300000, 1500000);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    Param_Release(param);
+    // The tool decodes the same way and cuts at the sample.
+    const QString reference = m_files.make(source + "-reference.wav", {"-ss", "12.3", "-t", "1.5", "-i", file, "-c:a", "pcm_s16le"});
+    QVERIFY(!reference.isEmpty());
+    const QVector<int16_t> ours = pcmSamples(out);
+    const QVector<int16_t> theirs = pcmSamples(reference);
+    QCOMPARE(ours.size(), theirs.size());
+    QCOMPARE(ours.size(), int(1.5 * 44100) * 2);
+    QVERIFY(ours == theirs);
 }
 
 void tst_CodecConvert::volumeScalesTheSamples()
