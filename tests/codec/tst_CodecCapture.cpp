@@ -132,6 +132,8 @@ private slots:
     void eachSampleFormatBecomesTheSameSound();
     void capturedAudioEncodes_data();
     void capturedAudioEncodes();
+    void channelLayoutMaskIsKept_data();
+    void channelLayoutMaskIsKept();
     void pushCopiesAndFlushDrops();
     void oneHourOfSamples();
     void capturesLeaveTheLimitToExports();
@@ -259,6 +261,38 @@ void tst_CodecCapture::capturedAudioEncodes()
     QCOMPARE(audio.value("sample_rate").toString().toInt(), rate ? rate : 48000);
     QCOMPARE(audio.value("channels").toInt(), channels ? channels : 2);
     QVERIFY(qAbs(probe.value("format").toObject().value("duration").toString().toDouble() - 2.0) < 0.1);
+}
+
+void tst_CodecCapture::channelLayoutMaskIsKept_data()
+{
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<qint64>("mask");
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("5.1 with side speakers") << 6 << qint64(0x60F) << "5.1(side)";
+    QTest::newRow("5.1 with back speakers") << 6 << qint64(0x3F) << "5.1";
+    QTest::newRow("quad with side speakers") << 4 << qint64(0x603) << "quad(side)";
+}
+
+void tst_CodecCapture::channelLayoutMaskIsKept()
+{
+    QFETCH(int, channels);
+    QFETCH(qint64, mask);
+    QFETCH(QString, layout);
+    const Feed feed{1, 48000, channels, mask};
+    const QString out = m_files.path(QString("layout-%1.wav").arg(mask));
+    CodecTrack track = makeTrack(feed);
+    CodecConverter c = openCapture(track, out, "wav", 65536, 0, 0);
+    QVERIFY(c);
+    QVector<int16_t> block(4800 * channels, 1000);
+    QCOMPARE(push(track, feed, block.constData(), 4800, 0), 1);
+    QCOMPARE(push(track, feed, nullptr, 0, 100000), 1);
+    QVERIFY(waitFor([&] { return Converter_IsFinished(c) != 0; }));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    Track_Release(track);
+    const QJsonObject audio = MediaFixture::firstStream(MediaFixture::probe(out), "audio");
+    QCOMPARE(audio.value("channels").toInt(), channels);
+    QCOMPARE(audio.value("channel_layout").toString(), layout);
 }
 
 void tst_CodecCapture::pushCopiesAndFlushDrops()
