@@ -98,6 +98,7 @@ private slots:
     void concurrentStopsAndClosesReturn_data();
     void concurrentStopsAndClosesReturn();
     void copyingKeepsTheEncoding();
+    void copiedCutStartsAtZero();
     void concurrencyLimitHoldsTheSecond();
     void badInputFailsWithoutCrash();
     void truncatedSourceReportsItsRealLength_data();
@@ -529,6 +530,31 @@ void tst_CodecConvert::copyingKeepsTheEncoding()
         // Copied audio is cut at packets.
         QVERIFY2(qAbs(MediaFixture::durationOf(out) - row.expected) < 0.06, row.output);
     }
+}
+
+void tst_CodecConvert::copiedCutStartsAtZero()
+{
+    const QString source = m_files.make("copied.m4a", {"-i", m_long, "-c:a", "aac", "-b:a", "128k"});
+    QVERIFY(!source.isEmpty());
+    const QString out = m_files.path("copied-cut.m4a");
+    CodecOutputParams param = Param_Create();
+    CodecConverter c = Converter_CreateSimple(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(out).constData(), "ipod", param), 1);
+    Converter_SetTimeRange(c, 5000000, 10000000);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    Param_Release(param);
+    // The cut's times are moved to its own start; copies are cut at whole AAC frames.
+    const double frame = 1024.0 / 44100;
+    const QJsonObject probe = MediaFixture::probe(out);
+    const QJsonObject audio = MediaFixture::firstStream(probe, "audio");
+    QCOMPARE(audio.value("codec_name").toString(), QString("aac"));
+    const double start = probe.value("format").toObject().value("start_time").toString().toDouble();
+    const double duration = probe.value("format").toObject().value("duration").toString().toDouble();
+    QVERIFY2(qAbs(start) <= frame, qPrintable(QString("starts at %1 s").arg(start)));
+    QVERIFY2(qAbs(duration - 10.0) <= frame, qPrintable(QString("lasts %1 s").arg(duration)));
 }
 
 void tst_CodecConvert::concurrencyLimitHoldsTheSecond()
