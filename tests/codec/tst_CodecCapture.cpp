@@ -139,6 +139,8 @@ private slots:
     void capturesLeaveTheLimitToExports();
     void recordingOutlivesTheLibraryInterrupt();
     void sampleBlocksDescribeTheFrame();
+    void levelsOfEachSampleFormat_data();
+    void levelsOfEachSampleFormat();
     void recognizerCompletesWithNothing();
     void deviceListComesFromTheDeviceLayer();
     void threeClipsMergeIntoTheirSum_data();
@@ -485,6 +487,42 @@ void tst_CodecCapture::sampleBlocksDescribeTheFrame()
     QCOMPARE(MediaFrame_IsSilent(quiet, 0.001), 1);
     MediaFrame_Release(quiet);
     MediaFrame_Release(nullptr);
+}
+
+void tst_CodecCapture::levelsOfEachSampleFormat_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("u8") << 0;
+    QTest::newRow("s16") << 1;
+    QTest::newRow("s32") << 2;
+    QTest::newRow("float") << 3;
+    QTest::newRow("double") << 4;
+}
+
+void tst_CodecCapture::levelsOfEachSampleFormat()
+{
+    QFETCH(int, format);
+    // A quarter of full scale, and its negative, in every format: levels of 8192.
+    QByteArray samples(4 * bytesPerSample(format), '\0');
+    for (int i = 0; i < 4; ++i)
+        putSample(samples.data() + i * bytesPerSample(format), format, i % 2 ? -0.25 : 0.25);
+    CodecFrame frame = MediaFrame_Create();
+    MediaFrame_SetSampleFormat(frame, format);
+    MediaFrame_SetSampleRate(frame, 8000);
+    MediaFrame_SetChannels(frame, 1);
+    MediaFrame_SetSamples(frame, samples.constData(), 4);
+    QCOMPARE(MediaFrame_IsSilent(frame, 0.2), 0);
+    QCOMPARE(MediaFrame_IsSilent(frame, 0.3), 1);
+    CodecSampleBlock levels = MediaFrame_GetPcmBlock(frame, 1);
+    QVERIFY(levels);
+    QCOMPARE(SampleBlock_GetCount(levels), 4);
+    const auto* values = reinterpret_cast<const uint8_t*>(levels) + SampleBlock_GetDataOffset(levels);
+    for (int i = 0; i < 4; ++i) {
+        uint16_t level = 0;
+        std::memcpy(&level, values + 2 * i, 2);
+        QCOMPARE(level, uint16_t(8192));
+    }
+    MediaFrame_Release(frame);
 }
 
 void tst_CodecCapture::recognizerCompletesWithNothing()
