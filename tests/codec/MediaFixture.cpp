@@ -47,6 +47,15 @@ QJsonObject MediaFixture::firstStream(const QJsonObject& probe, const QString& t
     return {};
 }
 
+QByteArray MediaFixture::decodedMd5(const QString& file, const QString& pcm)
+{
+    QProcess p;
+    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-i", file, "-map", "0:a:0", "-c:a", pcm, "-f", "md5", "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput().trimmed();
+}
+
 double MediaFixture::durationOf(const QString& file)
 {
     return probe(file).value("format").toObject().value("duration").toString().toDouble();

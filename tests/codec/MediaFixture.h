@@ -26,6 +26,8 @@ public:
     // The first stream of that type in a probe, covers left out.
     static QJsonObject firstStream(const QJsonObject& probe, const QString& type);
     static double durationOf(const QString& file);
+    // MD5 of the first audio stream decoded to `pcm` (e.g. "pcm_s16le"), by the engine's tool.
+    static QByteArray decodedMd5(const QString& file, const QString& pcm);
 
 private:
     QTemporaryDir m_dir;

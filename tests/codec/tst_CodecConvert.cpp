@@ -91,6 +91,8 @@ private slots:
     void timeRangeCutsWithinOneFrame();
     void rangeStartingInsideAPacketIsSampleExact_data();
     void rangeStartingInsideAPacketIsSampleExact();
+    void losslessOutputsKeepTheSamples_data();
+    void losslessOutputsKeepTheSamples();
     void volumeScalesTheSamples();
     void stopEndsPromptly_data();
     void stopEndsPromptly();
@@ -345,6 +347,44 @@ void tst_CodecConvert::rangeStartingInsideAPacketIsSampleExact()
     QCOMPARE(ours.size(), theirs.size());
     QCOMPARE(ours.size(), int(1.5 * 44100) * 2);
     QVERIFY(ours == theirs);
+}
+
+void tst_CodecConvert::losslessOutputsKeepTheSamples_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("muxer");
+    QTest::addColumn<int>("codecId");
+    QTest::addColumn<int>("sampleClass");
+    QTest::addColumn<QString>("pcm"); // the source's own depth
+    QTest::newRow("flac 16-bit") << "same.flac" << "flac" << 86028 << 1 << "pcm_s16le";
+    QTest::newRow("flac 24-bit") << "same24.flac" << "flac" << 86028 << 2 << "pcm_s24le";
+    QTest::newRow("aiff") << "same.aiff" << "aiff" << 65537 << 0 << "pcm_s16le";
+    QTest::newRow("aiff 24-bit") << "same24.aiff" << "aiff" << 65537 << 2 << "pcm_s24le";
+}
+
+void tst_CodecConvert::losslessOutputsKeepTheSamples()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, muxer);
+    QFETCH(int, codecId);
+    QFETCH(int, sampleClass);
+    QFETCH(QString, pcm);
+    const QString source = pcm == "pcm_s16le" ? m_wav : m_files.tone("tone24.wav", 2.0, 48000, 2, {"-c:a", "pcm_s24le"});
+    const QString out = m_files.path(output);
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, codecId);
+    if (sampleClass)
+        Param_SetSampleFormat(param, sampleClass);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(out).constData(), utf8(muxer).constData(), param), 1);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    Param_Release(param);
+    const QByteArray expected = MediaFixture::decodedMd5(source, pcm);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(MediaFixture::decodedMd5(out, pcm), expected);
 }
 
 void tst_CodecConvert::volumeScalesTheSamples()
