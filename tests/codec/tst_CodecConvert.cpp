@@ -1,5 +1,6 @@
 // Converters of the codec library: real conversions checked with ffprobe.
 #include "platform/codec/Codrava.h"
+#include "tags/IAudioTagFile.h"
 #include "MediaFixture.h"
 
 #include <QElapsedTimer>
@@ -93,6 +94,8 @@ private slots:
     void rangeStartingInsideAPacketIsSampleExact();
     void losslessOutputsKeepTheSamples_data();
     void losslessOutputsKeepTheSamples();
+    void outputsTakeTags_data();
+    void outputsTakeTags();
     void volumeScalesTheSamples();
     void stopEndsPromptly_data();
     void stopEndsPromptly();
@@ -385,6 +388,84 @@ void tst_CodecConvert::losslessOutputsKeepTheSamples()
     const QByteArray expected = MediaFixture::decodedMd5(source, pcm);
     QVERIFY(!expected.isEmpty());
     QCOMPARE(MediaFixture::decodedMd5(out, pcm), expected);
+}
+
+void tst_CodecConvert::outputsTakeTags_data()
+{
+    // The audio outputs the presets offer, tagged afterwards by the tag library.
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("muxer");
+    QTest::addColumn<int>("codecId");
+    QTest::newRow("mp3") << "tagged.mp3" << "mp3" << 86017;
+    QTest::newRow("m4a") << "tagged.m4a" << "ipod" << 86018;
+    QTest::newRow("m4r") << "tagged.m4r" << "ipod" << 86018;
+    QTest::newRow("flac") << "tagged.flac" << "flac" << 86028;
+    QTest::newRow("ogg") << "tagged.ogg" << "ogg" << 86021;
+    QTest::newRow("wma") << "tagged.wma" << "asf" << 86024;
+    QTest::newRow("wav") << "tagged.wav" << "wav" << 65536;
+}
+
+void tst_CodecConvert::outputsTakeTags()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, muxer);
+    QFETCH(int, codecId);
+    const QString out = m_files.path(output);
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, codecId);
+    if (codecId == 86018)
+        Param_SetAudioEncoder(param, "aac");
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), utf8(out).constData(), utf8(muxer).constData(), param), 1);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    Param_Release(param);
+    auto text = [](const QString& s) {
+        std::vector<uint32_t> t;
+        for (uint c : s.toUcs4())
+            t.push_back(c);
+        t.push_back(0);
+        return t;
+    };
+    const std::vector<uint32_t> title = text("Night Drive");
+    const std::vector<uint32_t> artist = text("Ana Ruiz");
+    std::vector<wchar_t> path;
+    for (uint c : out.toUcs4())
+        path.push_back(wchar_t(c));
+    path.push_back(0);
+    IAudioTagFile* tags = CreateAudioTagFile();
+    QCOMPARE(tags->Open(path.data()), 0);
+    for (const auto& [id, value] : {std::make_pair(TagFieldTitle, &title), std::make_pair(TagFieldArtist, &artist)}) {
+        TagField field;
+        field.id = id;
+        field.kind = 0;
+        field.size = int32_t(value->size() - 1) * 4;
+        field.data = value->data();
+        QCOMPARE(tags->Add(field), 0);
+    }
+    QCOMPARE(tags->Write(), 0);
+    tags->Close();
+    ReleaseAudioTagFile(tags);
+
+    // Another reader finds the tags (Ogg keeps them with the stream) and the whole sound.
+    const QJsonObject probe = MediaFixture::probe(out);
+    QJsonObject found = probe.value("format").toObject().value("tags").toObject();
+    const QJsonObject streamTags = MediaFixture::firstStream(probe, "audio").value("tags").toObject();
+    for (auto it = streamTags.begin(); it != streamTags.end(); ++it)
+        found.insert(it.key(), it.value());
+    QStringList titles, artists;
+    for (auto it = found.begin(); it != found.end(); ++it) {
+        if (it.key().compare("title", Qt::CaseInsensitive) == 0)
+            titles << it.value().toString();
+        if (it.key().compare("artist", Qt::CaseInsensitive) == 0 || it.key() == "WM/AlbumArtist")
+            artists << it.value().toString();
+    }
+    QVERIFY2(titles.contains("Night Drive"), qPrintable(QJsonDocument(found).toJson(QJsonDocument::Compact)));
+    QVERIFY2(artists.contains("Ana Ruiz"), qPrintable(QJsonDocument(found).toJson(QJsonDocument::Compact)));
+    const double duration = probe.value("format").toObject().value("duration").toString().toDouble();
+    QVERIFY2(qAbs(duration - 2.0) < 0.1, qPrintable(QString("duration %1").arg(duration)));
 }
 
 void tst_CodecConvert::volumeScalesTheSamples()
