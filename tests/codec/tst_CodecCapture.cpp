@@ -142,6 +142,7 @@ private slots:
     void levelsOfEachSampleFormat_data();
     void levelsOfEachSampleFormat();
     void recognizerCompletesWithNothing();
+    void concurrentRecognizerStopsReturn();
     void deviceListComesFromTheDeviceLayer();
     void threeClipsMergeIntoTheirSum_data();
     void threeClipsMergeIntoTheirSum();
@@ -561,6 +562,24 @@ void tst_CodecCapture::recognizerCompletesWithNothing()
     Recognizer_Release(fileRecognizer);
     QCOMPARE(Recognizer_IsCompleted(nullptr), 0);
     QCOMPARE(Recognizer_OpenTrack(nullptr, 0, nullptr, 0), 0);
+}
+
+void tst_CodecCapture::concurrentRecognizerStopsReturn()
+{
+    const Feed feed{1, 8000, 1, 0};
+    for (int round = 0; round < 100; ++round) {
+        CodecTrack track = makeTrack(feed);
+        CodecRecognizer r = Recognizer_Create(-1);
+        QCOMPARE(Recognizer_OpenTrack(r, 0, track, 0), 1);
+        QCOMPARE(Recognizer_Start(r), 1);
+        const int threads = 2 + round % 2;
+        QVector<std::function<void()>> calls;
+        for (int t = 0; t < threads; ++t)
+            calls << [r] { Recognizer_Stop(r); };
+        QVERIFY2(MediaFixture::runTogether(calls), qPrintable(QString("round %1 hangs").arg(round)));
+        Recognizer_Release(r);
+        Track_Release(track);
+    }
 }
 
 void tst_CodecCapture::deviceListComesFromTheDeviceLayer()

@@ -6,13 +6,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
-#include <QSemaphore>
 #include <QtTest>
 
 #include <cstring>
 #include <functional>
-#include <memory>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -58,22 +55,6 @@ QByteArray md5Of(const QString& file)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex();
-}
-
-// Runs each call on a thread of its own, released together; false when any of them
-// has not returned after a long while (a deadlock: its thread is left behind).
-bool runTogether(const QVector<std::function<void()>>& calls)
-{
-    auto go = std::make_shared<QSemaphore>();
-    auto returned = std::make_shared<QSemaphore>();
-    for (const std::function<void()>& call : calls)
-        std::thread([=] {
-            go->acquire();
-            call();
-            returned->release();
-        }).detach();
-    go->release(calls.size());
-    return returned->tryAcquire(calls.size(), 20000);
 }
 
 } // namespace
@@ -611,7 +592,7 @@ void tst_CodecConvert::concurrentStopsAndClosesReturn()
             for (int t = 0; t < threads; ++t)
                 calls << (t % 2 ? std::function<void()>([c] { Converter_Close(c); }) : [c] { Converter_Stop(c); });
         }
-        QVERIFY2(runTogether(calls), qPrintable(QString("round %1 hangs").arg(round)));
+        QVERIFY2(MediaFixture::runTogether(calls), qPrintable(QString("round %1 hangs").arg(round)));
         if (merger) {
             QCOMPARE(Merger_IsStopped(m), 1);
             Merger_Release(m);
