@@ -5,6 +5,7 @@
 #include "formats/records/FrameRateParam.h"
 #include "formats/records/MediaEncoderChunk.h"
 #include "formats/records/QCategorieChunk.h"
+#include "formats/records/QFEFormatChunk.h"
 #include "formats/records/QMediaTypeChunk.h"
 #include "formats/records/QResolutionsParam.h"
 #include "foundation/xml/QXMLElement.h"
@@ -214,6 +215,19 @@ void QReadFormatConfigFile::readEncoders(QXMLElement* root, QFEBaseChunk* mediaT
         // A matched element yields at most one preset: later media types never see it.
         encoders->RemoveChildAt(i);
     }
+}
+
+QFEFormatChunk* QReadFormatConfigFile::readCurrentFormatInfo(QXMLElement* root)
+{
+    const QXMLElement* current = root ? root->GetChild(QStringLiteral("Current")) : nullptr;
+    const QXMLElement* format = current ? current->GetChild(QStringLiteral("format")) : nullptr;
+    if (!format)
+        return nullptr;
+    auto* preset = new QFEFormatChunk;
+    preset->categorie = textOf(format, "categorie");
+    preset->mediaType = textOf(format, "mediaType");
+    preset->encoder = textOf(format, "encoder");
+    return preset;
 }
 
 void QReadFormatConfigFile::readDefEncoderInfo(QXMLElement* element, MediaDefInfo& info)

@@ -12,6 +12,7 @@ class QXMLElement;
 namespace MEDIA_FORMAT {
 class AudioCodecInfo;
 class CodecParam;
+class QFEFormatChunk;
 class VideoCodecInfo;
 }
 
@@ -37,6 +38,10 @@ public:
     void readCategorie(QXMLElement* root, QFEBaseChunk* target);
     void readMediaType(QXMLElement* root, QFEBaseChunk* category);
     void readEncoders(QXMLElement* root, QFEBaseChunk* mediaType);
+
+    // The preset named by the first "format" of the first "Current", unbound; null
+    // without either. The caller owns it.
+    static MEDIA_FORMAT::QFEFormatChunk* readCurrentFormatInfo(QXMLElement* root);
 
     static void readDefEncoderInfo(QXMLElement* element, MEDIA_FORMAT::MediaDefInfo& info);
     void readVCode(QXMLElement* element, std::vector<MEDIA_FORMAT::VideoCodecInfo>& codecs);

@@ -3,6 +3,7 @@
 #include "formats/records/ChannelsParam.h"
 #include "formats/records/FrameRateParam.h"
 #include "formats/records/MediaEncoderChunk.h"
+#include "formats/records/QFEFormatChunk.h"
 #include "formats/records/QMediaTypeChunk.h"
 #include "formats/records/QResolutionsParam.h"
 #include "foundation/xml/QXMLElement.h"
@@ -118,6 +119,16 @@ void QSaveFormatConfigFile::getEncodersXml(QXMLElement* element, QFEBaseChunk* m
         else if (encoder->editModel == AudioOnlyModel)
             getACodeXml(item, encoder->ACode);
     }
+}
+
+void QSaveFormatConfigFile::saveCurrentFormatInfo(QXMLElement* root, const QFEFormatChunk* preset)
+{
+    if (!root || !preset)
+        return;
+    QXMLElement* format = appendElement(appendElement(root, "Current"), "format");
+    addValue(format, "categorie", QNodeValue(preset->categorie));
+    addValue(format, "mediaType", QNodeValue(preset->mediaType));
+    addValue(format, "encoder", QNodeValue(preset->encoder));
 }
 
 void QSaveFormatConfigFile::getDefEncoderInfo(QXMLElement* parent, MediaDefInfo info)

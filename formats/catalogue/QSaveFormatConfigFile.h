@@ -9,6 +9,7 @@ class QXMLElement;
 
 namespace MEDIA_FORMAT {
 class AudioCodecInfo;
+class QFEFormatChunk;
 class VideoCodecInfo;
 }
 
@@ -25,6 +26,9 @@ public:
     void getCategorieXml(QXMLElement* element, QFEBaseChunk* root);
     void getMediaTypeXml(QXMLElement* element, QFEBaseChunk* category);
     void getEncodersXml(QXMLElement* element, QFEBaseChunk* mediaType, const QString& category);
+
+    // Appends "Current" with one "format" naming the preset; nothing for a null argument.
+    static void saveCurrentFormatInfo(QXMLElement* root, const MEDIA_FORMAT::QFEFormatChunk* preset);
 
     static void getDefEncoderInfo(QXMLElement* parent, MEDIA_FORMAT::MediaDefInfo info);
     void getVCodeXml(QXMLElement* parent, const std::vector<MEDIA_FORMAT::VideoCodecInfo>& codecs);

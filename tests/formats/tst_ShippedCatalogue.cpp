@@ -10,7 +10,7 @@
 #include "formats/records/QFEFormatChunk.h"
 #include "foundation/xml/QXMLElement.h"
 #include "media/analysis/QFormatAnalysisManager.h"
-#include "platform/codec/Codrava.h"
+#include "RecorderOutput.h"
 
 #include <QJsonObject>
 #include <QProcess>
@@ -78,29 +78,6 @@ const QSet<QString>& constantRateCodecs()
 {
     static const QSet<QString> codecs = {"mp3", "wmav2", "ac3", "mp2"};
     return codecs;
-}
-
-// The recorder's output parameters for a format record.
-CodecOutputParams outputParams(const QXBFormatInfo& format)
-{
-    QFormatAnalysisManager vocabulary;
-    CodecOutputParams param = Param_Create();
-    Param_SetVideoCodec(param, vocabulary.getCodecIDForEncodeKey(format.m_videoEncoder));
-    Param_SetAudioCodec(param, vocabulary.getCodecIDForEncodeKey(format.m_audioEncoder));
-    if (format.m_channels != 0)
-        Param_SetChannels(param, int(format.m_channels));
-    if (format.m_sampleRate != 0)
-        Param_SetSampleRate(param, int(format.m_sampleRate));
-    if (format.m_audioBitrate != 0)
-        Param_SetAudioBitrate(param, int(format.m_audioBitrate));
-    Param_SetAudioQuality(param, int(format.m_quality));
-    switch (format.m_bitDepth) {
-    case 16: Param_SetSampleFormat(param, 1); break;
-    case 24: Param_SetSampleFormat(param, 2); break;
-    case 32: Param_SetSampleFormat(param, 3); break;
-    default: break;
-    }
-    return param;
 }
 
 QStringList valuesOf(const QXMLElement* element, const QString& child, const QString& attribute)
@@ -265,17 +242,9 @@ void tst_ShippedCatalogue::everyPresetConverts()
     QFormatAnalysisManager vocabulary;
     const QString muxer = vocabulary.getFileFormatForName(format.m_formatName);
     const QString output = m_files.path(QStringLiteral("%1 %2.%3").arg(mediaType, preset, format.m_suffix));
-    CodecOutputParams param = outputParams(format);
-    CodecConverter converter = Converter_Create(-193);
-    QCOMPARE(Converter_OpenFile(converter, m_source.toUtf8().constData(), output.toUtf8().constData(),
-                                muxer.toUtf8().constData(), param),
-             1);
-    Param_Release(param);
-    QCOMPARE(Converter_Start(converter), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(Converter_IsFinished(converter), 60000);
-    QCOMPARE(Converter_IsStopped(converter), 0);
-    Converter_Close(converter);
-    Converter_Release(converter);
+    convertWithFormat(m_source, output, format);
+    if (QTest::currentTestFailed())
+        return;
 
     const QJsonObject probe = MediaFixture::probe(output);
     const QJsonObject audio = MediaFixture::firstStream(probe, QStringLiteral("audio"));
