@@ -63,7 +63,10 @@ bool QRNTranslateFile::readTranslateFile(QString path)
                 entry.text = textOf(child);
                 entry.key = entry.text;
             } else {
-                entry.translations.insert(child->GetName().toLower(), textOf(child));
+                // One blank is how a missing translation is written: it reads back as none.
+                const QString translation = textOf(child);
+                entry.translations.insert(child->GetName().toLower(),
+                                          translation == QLatin1String(" ") ? QString() : translation);
             }
         }
         if (!entry.key.isEmpty())
