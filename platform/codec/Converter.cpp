@@ -158,6 +158,13 @@ void Converter::setInterrupted(bool on)
     ConverterGate::instance().wake();
 }
 
+void Converter::joinWorker()
+{
+    std::lock_guard<std::mutex> join(m_joinMutex);
+    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
+        m_worker.join();
+}
+
 void Converter::stop()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -167,8 +174,7 @@ void Converter::stop()
         m_cv.notify_all();
         lock.unlock();
         ConverterGate::instance().wake();
-        if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
-            m_worker.join();
+        joinWorker();
         lock.lock();
     } else if (m_state == State::Opened) {
         // Opened and never started: the output is closed as it is.
@@ -176,11 +182,9 @@ void Converter::stop()
         m_state = State::Ended;
         m_stopped = m_finished = true;
     }
-    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id()) {
-        lock.unlock();
-        m_worker.join();
-        lock.lock();
-    }
+    lock.unlock();
+    joinWorker();
+    lock.lock();
 }
 
 void Converter::close()

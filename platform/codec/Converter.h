@@ -64,6 +64,8 @@ private:
     void advance(int64_t time);
 
     const bool m_copy;
+    void joinWorker();
+
     std::mutex m_mutex;
     std::condition_variable m_cv;
     State m_state = State::Idle;
@@ -79,6 +81,8 @@ private:
     std::unique_ptr<FrameSource> m_tracks;
     std::unique_ptr<OutputMedia> m_output;
     std::thread m_worker;
+    // Stop and close may come from two threads at once; one of them joins.
+    std::mutex m_joinMutex;
 };
 
 } // namespace codrava

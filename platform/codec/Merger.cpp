@@ -122,6 +122,13 @@ void Merger::advance(int64_t time)
     }
 }
 
+void Merger::joinWorker()
+{
+    std::lock_guard<std::mutex> join(m_joinMutex);
+    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
+        m_worker.join();
+}
+
 void Merger::stop()
 {
     {
@@ -135,8 +142,7 @@ void Merger::stop()
     }
     m_cv.notify_all();
     ConverterGate::instance().wake();
-    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
-        m_worker.join();
+    joinWorker();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_clips.clear();
     if (m_output)
@@ -154,8 +160,7 @@ void Merger::close()
     }
     m_cv.notify_all();
     // Clips still queued are written before the file is completed.
-    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
-        m_worker.join();
+    joinWorker();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_clips.clear();
     if (m_output) {

@@ -53,6 +53,8 @@ private:
     void advance(int64_t time);
 
     const bool m_lossless;
+    void joinWorker();
+
     std::mutex m_mutex;
     std::condition_variable m_cv;
     OutputParams::Settings m_settings;
@@ -69,6 +71,8 @@ private:
     std::atomic<int64_t> m_position{0};
     std::atomic<int64_t> m_duration{0};
     std::thread m_worker;
+    // Stop and close may come from two threads at once; one of them joins.
+    std::mutex m_joinMutex;
 };
 
 } // namespace codrava

@@ -39,7 +39,8 @@ AVCodecID pcmForClass(int sampleClass, AVCodecID id)
 {
     switch (sampleClass) {
     case 1: return AV_CODEC_ID_PCM_S16LE;
-    case 2: return AV_CODEC_ID_PCM_S24LE;
+    // 24 or 32 bits: a job that names 32-bit PCM keeps it.
+    case 2: return id == AV_CODEC_ID_PCM_S32LE ? id : AV_CODEC_ID_PCM_S24LE;
     case 3: return AV_CODEC_ID_PCM_S32LE;
     default: return id;
     }
