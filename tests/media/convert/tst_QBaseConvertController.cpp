@@ -72,6 +72,7 @@ private slots:
     void infoOwnership();
     void infoCopiesRetainHandlesAndShareManagers();
     void managerLookups();
+    void untaggableOutputIsReported();
 };
 
 void tst_QBaseConvertController::defaultJobCallLog()
@@ -545,6 +546,20 @@ void tst_QBaseConvertController::managerLookups()
     texts->clearMedia();
     QCOMPARE(texts->mediaCount(), 0);
     texts->release();
+}
+
+void tst_QBaseConvertController::untaggableOutputIsReported()
+{
+    Job job;
+    job.info().m_destPath = "/nonexistent/folder/out.mp3";
+    job.info().m_tagSetting.m_title = "x";
+    QVERIFY(!job.controller->setAudioTag());
+    QBaseConvertController* orphan = new QBaseConvertController;
+    QBaseConverterInfo info;
+    info.m_destPath = QDir::temp().filePath("not-audio-at-all.txt");
+    orphan->setConverterInfo(&info);
+    QVERIFY(!orphan->setAudioTag());
+    orphan->release();
 }
 
 QTEST_APPLESS_MAIN(tst_QBaseConvertController)
