@@ -1,5 +1,5 @@
 // The merge converter on the codec library's recording double.
-#include "CodravaDouble.h"
+#include "DoubleLog.h"
 #include "media/convert/QBaseConvertController.h"
 #include "media/convert/QBaseConverterInfo.h"
 #include "media/convert/QRNMergeConverter.h"
@@ -33,19 +33,6 @@ QList<int> statesOf(const QSignalSpy& spy)
     return out;
 }
 
-QStringList callsOf(std::initializer_list<const char*> prefixes)
-{
-    QStringList out;
-    for (const auto& call : codrava_double::calls()) {
-        for (const char* prefix : prefixes) {
-            if (call.name.rfind(prefix, 0) == 0) {
-                out << QString::fromStdString(call.text());
-                break;
-            }
-        }
-    }
-    return out;
-}
 
 } // namespace
 
