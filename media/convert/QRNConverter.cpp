@@ -406,17 +406,21 @@ QRNConverter::RunResult QRNConverter::poll()
             QUiCommonInterface::Sleep(500000);
             continue;
         }
-        const quint64 position = quint64(Converter_GetPosition(m_pConverter));
-        const quint64 duration = quint64(Converter_GetDuration(m_pConverter));
-        if (duration > 0) {
-            const float ratio = float(position) * 10000.0f / float(duration);
-            const uint progress = ratio >= 10000.0f ? 10000u : uint(ratio);
-            if (progress > last) {
-                last = progress;
-                emit emitConvertProgress(progress);
-            }
-        }
+        emitGrownProgress(quint64(Converter_GetPosition(m_pConverter)),
+                          quint64(Converter_GetDuration(m_pConverter)), last);
         QUiCommonInterface::Sleep(100000);
+    }
+}
+
+void QRNConverter::emitGrownProgress(quint64 position, quint64 duration, uint& last)
+{
+    if (duration == 0)
+        return;
+    const float ratio = float(position) * 10000.0f / float(duration);
+    const uint progress = ratio >= 10000.0f ? 10000u : uint(ratio);
+    if (progress > last) {
+        last = progress;
+        emit emitConvertProgress(progress);
     }
 }
 

@@ -55,6 +55,8 @@ signals:
 
 protected:
     void run() override;
+    // Sends position / duration on the 0 to 10000 scale when it is above `last`.
+    void emitGrownProgress(quint64 position, quint64 duration, uint& last);
 
     QBaseConvertController* m_controller;
     std::atomic<bool> m_stopRequested;

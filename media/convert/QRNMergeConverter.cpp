@@ -198,16 +198,8 @@ void QRNMergeConverter::run()
             if (Merger_IsPaused(m_merger) == 1) {
                 QUiCommonInterface::Sleep(500000);
             } else {
-                const quint64 position = quint64(Merger_GetPosition(m_merger));
-                const quint64 duration = quint64(Merger_GetDuration(m_merger));
-                if (duration > 0) {
-                    const float ratio = float(position) * 10000.0f / float(duration);
-                    const uint progress = ratio >= 10000.0f ? 10000u : uint(ratio);
-                    if (progress > last) {
-                        last = progress;
-                        emit emitConvertProgress(progress);
-                    }
-                }
+                emitGrownProgress(quint64(Merger_GetPosition(m_merger)),
+                                  quint64(Merger_GetDuration(m_merger)), last);
                 QUiCommonInterface::Sleep(100000);
             }
             if (Merger_IsFinished(m_merger) == 1) {

@@ -1,4 +1,4 @@
-#include "CodravaDouble.h"
+#include "DoubleLog.h"
 #include "media/convert/QAudioSubMediaManager.h"
 #include "media/convert/QBaseConvertController.h"
 #include "media/convert/QBaseConverterInfo.h"
@@ -14,8 +14,6 @@ Q_DECLARE_METATYPE(JobSetup)
 
 namespace {
 
-using Texts = std::vector<std::string>;
-
 // A job released when the test ends.
 struct Job
 {
@@ -25,27 +23,7 @@ struct Job
 };
 
 // The calls whose name starts with one of the prefixes, in order, as text.
-Texts callsOf(std::initializer_list<const char*> prefixes)
-{
-    Texts out;
-    for (const auto& call : codrava_double::calls()) {
-        for (const char* prefix : prefixes) {
-            if (call.name.rfind(prefix, 0) == 0) {
-                out.push_back(call.text());
-                break;
-            }
-        }
-    }
-    return out;
-}
 
-QStringList toList(const Texts& texts)
-{
-    QStringList list;
-    for (const auto& t : texts)
-        list << QString::fromStdString(t);
-    return list;
-}
 
 } // namespace
 
@@ -72,6 +50,7 @@ private slots:
     void infoOwnership();
     void infoCopiesRetainHandlesAndShareManagers();
     void managerLookups();
+    void untaggableOutputIsReported();
 };
 
 void tst_QBaseConvertController::defaultJobCallLog()
@@ -79,7 +58,7 @@ void tst_QBaseConvertController::defaultJobCallLog()
     Job job;
     CodecOutputParams param = Param_Create();
     QVERIFY(job.controller->setOutputParamConfig(param));
-    const Texts expected{
+    const QStringList expected{
         "Param_Create()",
         "Param_SetVideoCodec(Param#1, 0)",
         "Param_SetAudioCodec(Param#1, 0)",
@@ -120,7 +99,7 @@ void tst_QBaseConvertController::defaultJobCallLog()
         "ParamSubtitle_SetValue08(Param#1, 0)",
         "ParamSubtitle_SetValue09(Param#1, 0)",
     };
-    QCOMPARE(toList(codrava_double::callTexts()), toList(expected));
+    QCOMPARE(callLog(), expected);
     QVERIFY(!job.controller->setOutputParamConfig(nullptr));
 }
 
@@ -321,15 +300,15 @@ void tst_QBaseConvertController::watermarksShareOutputItems()
 
     CodecOutputParams param = Param_Create();
     QVERIFY(job.controller->setWatarmarkerConfig(param));
-    const Texts got = callsOf({"ParamWatermark_SetCount", "ParamAudioBg_SetCount", "ParamWatermark_SelectIndex", "ParamText_SetText"});
-    const Texts expected{
+    const QStringList got = callsOf({"ParamWatermark_SetCount", "ParamAudioBg_SetCount", "ParamWatermark_SelectIndex", "ParamText_SetText"});
+    const QStringList expected{
         "ParamWatermark_SetCount(Param#1, 3)", "ParamAudioBg_SetCount(Param#1, 0)",
         "ParamWatermark_SelectIndex(Param#1, 0)", "ParamWatermark_SelectIndex(Param#1, 1)",
         "ParamWatermark_SelectIndex(Param#1, 0)", "ParamText_SetText(Param#1, \"t0\")",
         "ParamWatermark_SelectIndex(Param#1, 1)", "ParamText_SetText(Param#1, \"t1\")",
         "ParamWatermark_SelectIndex(Param#1, 2)", "ParamText_SetText(Param#1, \"t2\")",
     };
-    QCOMPARE(toList(got), toList(expected));
+    QCOMPARE(got, expected);
 }
 
 void tst_QBaseConvertController::sourcelessImageSetsAllButTheSource()
@@ -344,7 +323,7 @@ void tst_QBaseConvertController::sourcelessImageSetsAllButTheSource()
     CodecOutputParams param = Param_Create();
     images->refreshMediaConfig(param, setting);
     images->release();
-    const Texts expected{
+    const QStringList expected{
         "Param_Create()",
         "ParamWatermark_SetAlpha(Param#1, 255)",
         "ParamWatermark_SetScale(Param#1, 100, 100)",
@@ -371,7 +350,7 @@ void tst_QBaseConvertController::sourcelessImageSetsAllButTheSource()
         "ParamWatermark_SetCropRect(Param#1, 0, 0, 1, 1)",
         "ParamWatermark_SetMaskFile(Param#1, \"/m/mask.png\")",
     };
-    QCOMPARE(toList(codrava_double::callTexts()), toList(expected));
+    QCOMPARE(callLog(), expected);
 }
 
 void tst_QBaseConvertController::mutedBackgroundSendsVolumeZero()
@@ -386,8 +365,8 @@ void tst_QBaseConvertController::mutedBackgroundSendsVolumeZero()
     audio->release();
     CodecOutputParams param = Param_Create();
     QVERIFY(job.controller->setWatarmarkerConfig(param));
-    const Texts got = callsOf({"ParamAudioBg", "Stream_", "Param_SetEqualizer"});
-    const Texts expected{
+    const QStringList got = callsOf({"ParamAudioBg", "Stream_", "Param_SetEqualizer"});
+    const QStringList expected{
         "ParamAudioBg_SetCount(Param#1, 1)",
         "ParamAudioBg_SelectIndex(Param#1, 0)",
         "Stream_OpenFile(\"/a/bg.mp3\", 0)",
@@ -401,7 +380,7 @@ void tst_QBaseConvertController::mutedBackgroundSendsVolumeZero()
         "ParamAudioBg_SetValue01(Param#1, 0, 0)",
         "Param_SetEqualizer(Param#1, null, null, 0)",
     };
-    QCOMPARE(toList(got), toList(expected));
+    QCOMPARE(got, expected);
 }
 
 void tst_QBaseConvertController::chapters_data()
@@ -448,9 +427,9 @@ void tst_QBaseConvertController::chapters()
     codrava_double::setDefault("Info_GetChapterDuration", 10000000);
     CodecOutputParams param = Param_Create();
     QVERIFY(job.controller->setChapter(param));
-    QCOMPARE(toList(callsOf({"Param_AddChapter"})), chapters);
-    const Texts info = callsOf({"Info_Create", "Info_Open", "Info_Close", "Info_Free"});
-    QCOMPARE(toList(info), QStringList({"Info_Create(-1)", "Info_OpenFile(Info#1, \"/in/movie.mkv\")",
+    QCOMPARE(callsOf({"Param_AddChapter"}), chapters);
+    const QStringList info = callsOf({"Info_Create", "Info_Open", "Info_Close", "Info_Free"});
+    QCOMPARE(info, QStringList({"Info_Create(-1)", "Info_OpenFile(Info#1, \"/in/movie.mkv\")",
                                         "Info_Close(Info#1)", "Info_Free(Info#1)"}));
 }
 
@@ -461,7 +440,7 @@ void tst_QBaseConvertController::chaptersNeedAFileSource()
     job.info().m_videoTrack = Track_Create(1);
     QVERIFY(!job.controller->setChapter(param));
     QVERIFY(!job.controller->setChapter(nullptr));
-    QVERIFY(callsOf({"Info_"}).empty());
+    QVERIFY(callsOf({"Info_"}).isEmpty());
 
     Job disc;
     disc.info().m_discSource = true;
@@ -469,7 +448,7 @@ void tst_QBaseConvertController::chaptersNeedAFileSource()
     disc.info().m_subtitleValue.m_programIndex = 3;
     codrava_double::script("Info_OpenDVD", {0});
     QVERIFY(disc.controller->setChapter(param));
-    QCOMPARE(toList(callsOf({"Info_"})),
+    QCOMPARE(callsOf({"Info_"}),
              QStringList({"Info_Create(-1)", "Info_OpenDVD(Info#1, \"/dvd\")", "Info_SelectProgram(Info#1, 3)",
                           "Info_Close(Info#1)", "Info_Free(Info#1)"}));
 }
@@ -525,13 +504,13 @@ void tst_QBaseConvertController::infoCopiesRetainHandlesAndShareManagers()
         codrava_double::reset();
         copy = new QBaseConverterInfo(original);
         QCOMPARE(copy->imageWatarmarkManager(), images);
-        QCOMPARE(toList(codrava_double::callTexts()), QStringList({"Stream_Retain(ptr)", "Track_Retain(ptr)"}));
+        QCOMPARE(callLog(), QStringList({"Stream_Retain(ptr)", "Track_Retain(ptr)"}));
     }
     // The original let its references go; the copy keeps the manager alive.
     QCOMPARE(copy->imageWatarmarkManager()->mediaCount(), 0);
     codrava_double::reset();
     delete copy;
-    QCOMPARE(toList(codrava_double::callTexts()), QStringList({"Stream_Release(ptr)", "Track_Release(ptr)"}));
+    QCOMPARE(callLog(), QStringList({"Stream_Release(ptr)", "Track_Release(ptr)"}));
 }
 
 void tst_QBaseConvertController::managerLookups()
@@ -545,6 +524,20 @@ void tst_QBaseConvertController::managerLookups()
     texts->clearMedia();
     QCOMPARE(texts->mediaCount(), 0);
     texts->release();
+}
+
+void tst_QBaseConvertController::untaggableOutputIsReported()
+{
+    Job job;
+    job.info().m_destPath = "/nonexistent/folder/out.mp3";
+    job.info().m_tagSetting.m_title = "x";
+    QVERIFY(!job.controller->setAudioTag());
+    QBaseConvertController* orphan = new QBaseConvertController;
+    QBaseConverterInfo info;
+    info.m_destPath = QDir::temp().filePath("not-audio-at-all.txt");
+    orphan->setConverterInfo(&info);
+    QVERIFY(!orphan->setAudioTag());
+    orphan->release();
 }
 
 QTEST_APPLESS_MAIN(tst_QBaseConvertController)

@@ -1,6 +1,6 @@
 // The converter thread on the codec library's recording double: states, progress,
 // fall-backs, retries and handles, scripted call by call.
-#include "CodravaDouble.h"
+#include "DoubleLog.h"
 #include "media/convert/QBaseConvertController.h"
 #include "media/convert/QBaseConverterInfo.h"
 #include "media/convert/QRNConvertStopObject.h"
@@ -12,8 +12,6 @@
 #include <QtTest>
 
 namespace {
-
-using Texts = std::vector<std::string>;
 
 struct Job
 {
@@ -63,36 +61,8 @@ struct Watch
     QSignalSpy finished;
 };
 
-Texts callsOf(std::initializer_list<const char*> prefixes)
-{
-    Texts out;
-    for (const auto& call : codrava_double::calls()) {
-        for (const char* prefix : prefixes) {
-            if (call.name.rfind(prefix, 0) == 0) {
-                out.push_back(call.text());
-                break;
-            }
-        }
-    }
-    return out;
-}
 
-QStringList toList(const Texts& texts)
-{
-    QStringList list;
-    for (const auto& t : texts)
-        list << QString::fromStdString(t);
-    return list;
-}
 
-int indexOf(const Texts& calls, const std::string& text, int from = 0)
-{
-    for (int i = from; i < int(calls.size()); ++i) {
-        if (calls[size_t(i)] == text)
-            return i;
-    }
-    return -1;
-}
 
 QByteArray md5Of(const QString& path)
 {
@@ -151,12 +121,12 @@ void tst_QRNConverter::successfulRun()
     QCOMPARE(converter.convertProcessState(), 4);
     QTRY_COMPARE(converter.convertState(), 4);
 
-    const Texts calls = codrava_double::callTexts();
-    QVERIFY(indexOf(calls, "Converter_OpenFile(Converter#1, \"/in/a.wav\", \"/out/a.mp3\", \"mp3\", Param#1)") >= 0);
-    QVERIFY(indexOf(calls, "Converter_SetTimeRange(Converter#1, 0, 0)") >= 0);
+    const QStringList calls = callLog();
+    QVERIFY(calls.indexOf("Converter_OpenFile(Converter#1, \"/in/a.wav\", \"/out/a.mp3\", \"mp3\", Param#1)") >= 0);
+    QVERIFY(calls.indexOf("Converter_SetTimeRange(Converter#1, 0, 0)") >= 0);
     // Closed at the end of the run, then closed and released once the finish arrived.
-    QTRY_VERIFY(indexOf(codrava_double::callTexts(), "Converter_Release(Converter#1)") >= 0);
-    QVERIFY(indexOf(calls, "Param_Release(Param#1)") >= 0);
+    QTRY_VERIFY(callLog().indexOf("Converter_Release(Converter#1)") >= 0);
+    QVERIFY(calls.indexOf("Param_Release(Param#1)") >= 0);
 }
 
 void tst_QRNConverter::failedOpenWithoutFallbacks()
@@ -170,7 +140,7 @@ void tst_QRNConverter::failedOpenWithoutFallbacks()
     QCOMPARE(watch.stateList(), QList<int>({0, 1, 6}));
     QVERIFY(watch.progressFollowsTheRule());
     QCOMPARE(callsOf({"Converter_OpenFile"}).size(), size_t(1));
-    QVERIFY(callsOf({"Converter_Start"}).empty());
+    QVERIFY(callsOf({"Converter_Start"}).isEmpty());
 }
 
 // The library reports a failure after the start as finished and stopped.
@@ -242,7 +212,7 @@ void tst_QRNConverter::fallbacks()
     QVERIFY(converter.startConvert(job.controller));
     QVERIFY(watch.waitForEnd());
     QCOMPARE(watch.stateList().last(), finalState);
-    QCOMPARE(toList(callsOf({"Converter_OpenFile", "Param_SetVideoCodec", "Param_SetAudioCodec"})), calls);
+    QCOMPARE(callsOf({"Converter_OpenFile", "Param_SetVideoCodec", "Param_SetAudioCodec"}), calls);
 }
 
 void tst_QRNConverter::losslessRetries_data()
@@ -277,7 +247,7 @@ void tst_QRNConverter::losslessRetries()
     for (const auto& call : codrava_double::callsTo("Converter_OpenFile"))
         formats << QString::fromStdString(call.args[3]).remove('"');
     QCOMPARE(formats, opened);
-    QCOMPARE(toList(callsOf({"Param_SetSubtitleStreamMask", "ParamSubtitle_"})),
+    QCOMPARE(callsOf({"Param_SetSubtitleStreamMask", "ParamSubtitle_"}),
              QStringList({"Param_SetSubtitleStreamMask(Param#1, 0)", "ParamSubtitle_SetBurnIn(Param#1, 0)",
                           "ParamSubtitle_SetFile(Param#1, null)", "ParamSubtitle_SelectStream(Param#1, -1)",
                           "ParamSubtitle_SetBurnIn(Param#1, 0)", "ParamSubtitle_SetFile(Param#1, null)"}));
@@ -295,18 +265,14 @@ void tst_QRNConverter::secondJobKeepsItsConverter()
     codrava_double::script("Converter_IsFinished", {0, 0, 1});
     QVERIFY(converter.startConvert(second.controller));
     QTRY_COMPARE(watch.finished.size(), 2);
-    QTRY_VERIFY(indexOf(codrava_double::callTexts(), "Converter_Release(Converter#2)") >= 0);
+    QTRY_VERIFY(callLog().indexOf("Converter_Release(Converter#2)") >= 0);
 
-    const Texts calls = codrava_double::callTexts();
-    const int created = indexOf(calls, "Converter_Create(-1)", indexOf(calls, "Converter_Create(-1)") + 1);
-    QVERIFY(indexOf(calls, "Converter_Release(Converter#1)") < created);
+    const QStringList calls = callLog();
+    const int created = calls.indexOf("Converter_Create(-1)", calls.indexOf("Converter_Create(-1)") + 1);
+    QVERIFY(calls.indexOf("Converter_Release(Converter#1)") < created);
     // #2 is let go only after its own run has polled it for the last time.
-    int lastPoll = -1;
-    for (int i = 0; i < int(calls.size()); ++i) {
-        if (calls[size_t(i)] == "Converter_IsFinished(Converter#2)")
-            lastPoll = i;
-    }
-    const int firstClose = indexOf(calls, "Converter_Close(Converter#2)");
+    const int lastPoll = calls.lastIndexOf("Converter_IsFinished(Converter#2)");
+    const int firstClose = calls.indexOf("Converter_Close(Converter#2)");
     QVERIFY(lastPoll >= 0 && firstClose > lastPoll);
     QCOMPARE(watch.stateList(), QList<int>({0, 1, 2, 5, 4, 0, 1, 2, 5, 4}));
 }
@@ -366,7 +332,7 @@ void tst_QRNConverter::copyOnlyCopiesEveryByte()
     QCOMPARE(watch.stateList(), QList<int>({0, 4}));
     QVERIFY(watch.progressFollowsTheRule());
     QCOMPARE(md5Of(job.info().m_destPath), md5Of(source));
-    QVERIFY(callsOf({"Converter_Open"}).empty());
+    QVERIFY(callsOf({"Converter_Open"}).isEmpty());
 }
 
 void tst_QRNConverter::copyOnlyNeverOverwrites()
@@ -437,7 +403,7 @@ void tst_QRNConverter::converterLimit()
     QFETCH(int, limit);
     QRNConverter::setStartConvertMaxInfo(width, height, count, false);
     QRNConverter::setAllFinishRestore();
-    QCOMPARE(toList(codrava_double::callTexts()),
+    QCOMPARE(callLog(),
              QStringList({QString("Codec_SetMaxConverters(%1)").arg(limit), "Codec_SetMaxConverters(0)"}));
     QVERIFY(QRNConverter::IsHighCpuEncID(0x48323635));
     QVERIFY(!QRNConverter::IsHighCpuEncID(28));
@@ -453,7 +419,7 @@ void tst_QRNConverter::stopThreads()
     QVERIFY(stopper->startExecute(a));
     QVERIFY(stopper->startExecute(b)); // waits for the first stop to return
     delete stopper; // and destruction waits for the second
-    QCOMPARE(toList(callsOf({"Converter_Stop"})),
+    QCOMPARE(callsOf({"Converter_Stop"}),
              QStringList({"Converter_Stop(Converter#1)", "Converter_Stop(Converter#2)"}));
     QTRY_COMPARE(done.size(), 2);
 }
