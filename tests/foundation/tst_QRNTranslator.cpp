@@ -211,7 +211,9 @@ void tst_QRNTranslator::shippedTranslationsAreComplete()
     for (const QRNTranslateItem& item : translations.getContextList()) {
         for (const QString& code : QStringList{"zh", "de", "fr", "jp", "es"})
             QVERIFY2(!item.translations.value(code).isEmpty(), qPrintable(item.key + " / " + code));
-        QVERIFY2(item.translations.value("de") != item.key || item.key == "OK", qPrintable(item.key));
+        // "OK" and "Version" are German words as well.
+        QVERIFY2(item.translations.value("de") != item.key || item.key == "OK" || item.key == "Version",
+                 qPrintable(item.key));
     }
     const QString rewritten = path("rewritten.xml");
     QVERIFY(translations.saveTranslateFile(rewritten));
