@@ -1,9 +1,12 @@
 #include "analytics/QRNWebConfig.h"
 
+#include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QRNProjectSetting.h"
 
 #include <QDate>
 #include <QLocale>
+#include <QDomDocument>
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -31,6 +34,17 @@ QString QRNWebConfig::value(const QString& key, const QString& defaultValue)
     return QRNProjectSetting::GetItemValue(kSection, key, defaultValue);
 }
 
+QString QRNWebConfig::shippedValue(const QString& key)
+{
+    // Identifiers and keys are never built into the code: they come with the program
+    // as a resource, and without it nothing is sent.
+    QFile file(QRNProjectPath::getResourcePath(QString()) + QStringLiteral("/projectConfig/WebRequests.xml"));
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+        return QString();
+    return document.documentElement().firstChildElement(QLatin1String(kSection)).attribute(key);
+}
+
 void QRNWebConfig::setValue(const QString& key, const QString& value)
 {
     QMutexLocker locker(&s_lock);
@@ -50,7 +64,7 @@ void QRNWebConfig::setGaCollectHost(const QString& host)
 
 QString QRNWebConfig::gaMeasurementId()
 {
-    return value(kGaMeasurementId, QStringLiteral("G-M2QP7RDK4C"));
+    return value(kGaMeasurementId, shippedValue(kGaMeasurementId));
 }
 
 void QRNWebConfig::setGaMeasurementId(const QString& id)
@@ -60,7 +74,7 @@ void QRNWebConfig::setGaMeasurementId(const QString& id)
 
 QString QRNWebConfig::gaApiSecret()
 {
-    return value(kGaApiSecret, QStringLiteral("Rk3TzQ8wPbN1xYcV6mJd0L"));
+    return value(kGaApiSecret, shippedValue(kGaApiSecret));
 }
 
 void QRNWebConfig::setGaApiSecret(const QString& secret)

@@ -4,8 +4,8 @@
 
 // The addresses and keys of the program's web requests: per-user settings in
 // the section "WebRequests" of the project's default settings file, each
-// defaulting to the value the program shipped with. An empty value reads as
-// the default.
+// defaulting to the value the program shipped with (the same section of the
+// resource projectConfig/WebRequests.xml). An empty value reads as the default.
 class QRNWebConfig
 {
 public:
@@ -45,5 +45,6 @@ public:
 
 private:
     static QString value(const QString& key, const QString& defaultValue);
+    static QString shippedValue(const QString& key);
     static void setValue(const QString& key, const QString& value);
 };

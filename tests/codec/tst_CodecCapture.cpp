@@ -132,12 +132,17 @@ private slots:
     void eachSampleFormatBecomesTheSameSound();
     void capturedAudioEncodes_data();
     void capturedAudioEncodes();
+    void channelLayoutMaskIsKept_data();
+    void channelLayoutMaskIsKept();
     void pushCopiesAndFlushDrops();
     void oneHourOfSamples();
     void capturesLeaveTheLimitToExports();
     void recordingOutlivesTheLibraryInterrupt();
     void sampleBlocksDescribeTheFrame();
+    void levelsOfEachSampleFormat_data();
+    void levelsOfEachSampleFormat();
     void recognizerCompletesWithNothing();
+    void concurrentRecognizerStopsReturn();
     void deviceListComesFromTheDeviceLayer();
     void threeClipsMergeIntoTheirSum_data();
     void threeClipsMergeIntoTheirSum();
@@ -259,6 +264,38 @@ void tst_CodecCapture::capturedAudioEncodes()
     QCOMPARE(audio.value("sample_rate").toString().toInt(), rate ? rate : 48000);
     QCOMPARE(audio.value("channels").toInt(), channels ? channels : 2);
     QVERIFY(qAbs(probe.value("format").toObject().value("duration").toString().toDouble() - 2.0) < 0.1);
+}
+
+void tst_CodecCapture::channelLayoutMaskIsKept_data()
+{
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<qint64>("mask");
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("5.1 with side speakers") << 6 << qint64(0x60F) << "5.1(side)";
+    QTest::newRow("5.1 with back speakers") << 6 << qint64(0x3F) << "5.1";
+    QTest::newRow("quad with side speakers") << 4 << qint64(0x603) << "quad(side)";
+}
+
+void tst_CodecCapture::channelLayoutMaskIsKept()
+{
+    QFETCH(int, channels);
+    QFETCH(qint64, mask);
+    QFETCH(QString, layout);
+    const Feed feed{1, 48000, channels, mask};
+    const QString out = m_files.path(QString("layout-%1.wav").arg(mask));
+    CodecTrack track = makeTrack(feed);
+    CodecConverter c = openCapture(track, out, "wav", 65536, 0, 0);
+    QVERIFY(c);
+    QVector<int16_t> block(4800 * channels, 1000);
+    QCOMPARE(push(track, feed, block.constData(), 4800, 0), 1);
+    QCOMPARE(push(track, feed, nullptr, 0, 100000), 1);
+    QVERIFY(waitFor([&] { return Converter_IsFinished(c) != 0; }));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    Track_Release(track);
+    const QJsonObject audio = MediaFixture::firstStream(MediaFixture::probe(out), "audio");
+    QCOMPARE(audio.value("channels").toInt(), channels);
+    QCOMPARE(audio.value("channel_layout").toString(), layout);
 }
 
 void tst_CodecCapture::pushCopiesAndFlushDrops()
@@ -453,6 +490,42 @@ void tst_CodecCapture::sampleBlocksDescribeTheFrame()
     MediaFrame_Release(nullptr);
 }
 
+void tst_CodecCapture::levelsOfEachSampleFormat_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("u8") << 0;
+    QTest::newRow("s16") << 1;
+    QTest::newRow("s32") << 2;
+    QTest::newRow("float") << 3;
+    QTest::newRow("double") << 4;
+}
+
+void tst_CodecCapture::levelsOfEachSampleFormat()
+{
+    QFETCH(int, format);
+    // A quarter of full scale, and its negative, in every format: levels of 8192.
+    QByteArray samples(4 * bytesPerSample(format), '\0');
+    for (int i = 0; i < 4; ++i)
+        putSample(samples.data() + i * bytesPerSample(format), format, i % 2 ? -0.25 : 0.25);
+    CodecFrame frame = MediaFrame_Create();
+    MediaFrame_SetSampleFormat(frame, format);
+    MediaFrame_SetSampleRate(frame, 8000);
+    MediaFrame_SetChannels(frame, 1);
+    MediaFrame_SetSamples(frame, samples.constData(), 4);
+    QCOMPARE(MediaFrame_IsSilent(frame, 0.2), 0);
+    QCOMPARE(MediaFrame_IsSilent(frame, 0.3), 1);
+    CodecSampleBlock levels = MediaFrame_GetPcmBlock(frame, 1);
+    QVERIFY(levels);
+    QCOMPARE(SampleBlock_GetCount(levels), 4);
+    const auto* values = reinterpret_cast<const uint8_t*>(levels) + SampleBlock_GetDataOffset(levels);
+    for (int i = 0; i < 4; ++i) {
+        uint16_t level = 0;
+        std::memcpy(&level, values + 2 * i, 2);
+        QCOMPARE(level, uint16_t(8192));
+    }
+    MediaFrame_Release(frame);
+}
+
 void tst_CodecCapture::recognizerCompletesWithNothing()
 {
     const Feed feed{1, 8000, 1, 0};
@@ -489,6 +562,24 @@ void tst_CodecCapture::recognizerCompletesWithNothing()
     Recognizer_Release(fileRecognizer);
     QCOMPARE(Recognizer_IsCompleted(nullptr), 0);
     QCOMPARE(Recognizer_OpenTrack(nullptr, 0, nullptr, 0), 0);
+}
+
+void tst_CodecCapture::concurrentRecognizerStopsReturn()
+{
+    const Feed feed{1, 8000, 1, 0};
+    for (int round = 0; round < 100; ++round) {
+        CodecTrack track = makeTrack(feed);
+        CodecRecognizer r = Recognizer_Create(-1);
+        QCOMPARE(Recognizer_OpenTrack(r, 0, track, 0), 1);
+        QCOMPARE(Recognizer_Start(r), 1);
+        const int threads = 2 + round % 2;
+        QVector<std::function<void()>> calls;
+        for (int t = 0; t < threads; ++t)
+            calls << [r] { Recognizer_Stop(r); };
+        QVERIFY2(MediaFixture::runTogether(calls), qPrintable(QString("round %1 hangs").arg(round)));
+        Recognizer_Release(r);
+        Track_Release(track);
+    }
 }
 
 void tst_CodecCapture::deviceListComesFromTheDeviceLayer()

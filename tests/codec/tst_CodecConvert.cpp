@@ -1,16 +1,15 @@
 // Converters of the codec library: real conversions checked with ffprobe.
 #include "platform/codec/Codrava.h"
+#include "tags/IAudioTagFile.h"
 #include "MediaFixture.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
-#include <QSemaphore>
 #include <QtTest>
 
+#include <cstring>
 #include <functional>
-#include <memory>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -34,28 +33,28 @@ bool runToEnd(CodecConverter c, QVector<qint64>* positions = nullptr, int limitM
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
+// The 16-bit samples of a WAV file's data chunk.
+QVector<int16_t> pcmSamples(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray b = f.readAll();
+    const int at = b.indexOf("data");
+    if (at < 0)
+        return {};
+    const QByteArray data = b.mid(at + 8);
+    QVector<int16_t> out(data.size() / 2);
+    std::memcpy(out.data(), data.constData(), size_t(out.size()) * 2);
+    return out;
+}
+
 QByteArray md5Of(const QString& file)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex();
-}
-
-// Runs each call on a thread of its own, released together; false when any of them
-// has not returned after a long while (a deadlock: its thread is left behind).
-bool runTogether(const QVector<std::function<void()>>& calls)
-{
-    auto go = std::make_shared<QSemaphore>();
-    auto returned = std::make_shared<QSemaphore>();
-    for (const std::function<void()>& call : calls)
-        std::thread([=] {
-            go->acquire();
-            call();
-            returned->release();
-        }).detach();
-    go->release(calls.size());
-    return returned->tryAcquire(calls.size(), 20000);
 }
 
 } // namespace
@@ -72,6 +71,12 @@ private slots:
     void qualityOpensEncodersWithoutAScale();
     void timeRangeCutsWithinOneFrame_data();
     void timeRangeCutsWithinOneFrame();
+    void rangeStartingInsideAPacketIsSampleExact_data();
+    void rangeStartingInsideAPacketIsSampleExact();
+    void losslessOutputsKeepTheSamples_data();
+    void losslessOutputsKeepTheSamples();
+    void outputsTakeTags_data();
+    void outputsTakeTags();
     void volumeScalesTheSamples();
     void stopEndsPromptly_data();
     void stopEndsPromptly();
@@ -79,6 +84,7 @@ private slots:
     void concurrentStopsAndClosesReturn_data();
     void concurrentStopsAndClosesReturn();
     void copyingKeepsTheEncoding();
+    void copiedCutStartsAtZero();
     void concurrencyLimitHoldsTheSecond();
     void badInputFailsWithoutCrash();
     void truncatedSourceReportsItsRealLength_data();
@@ -291,6 +297,158 @@ void tst_CodecConvert::timeRangeCutsWithinOneFrame()
     }
 }
 
+void tst_CodecConvert::rangeStartingInsideAPacketIsSampleExact_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("encoding");
+    // 12.3 s is inside a packet of either: 1152 samples of MP3, 1024 of AAC.
+    QTest::newRow("mp3") << "ranged.mp3" << QStringList{"-c:a", "libmp3lame", "-b:a", "192k"};
+    QTest::newRow("m4a") << "ranged.m4a" << QStringList{"-c:a", "aac", "-b:a", "192k"};
+}
+
+void tst_CodecConvert::rangeStartingInsideAPacketIsSampleExact()
+{
+    QFETCH(QString, source);
+    QFETCH(QStringList, encoding);
+    const QString file = m_files.make(source, QStringList{"-i", m_long} << encoding);
+    QVERIFY(!file.isEmpty());
+    const QString out = m_files.path(source + "-cut.wav");
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 65536);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(file).constData(), utf8(out).constData(), "wav", param), 1);
+    Converter_SetTimeRange(c, 12300000, 1500000);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    Param_Release(param);
+    // The tool decodes the same way and cuts at the sample.
+    const QString reference = m_files.make(source + "-reference.wav", {"-ss", "12.3", "-t", "1.5", "-i", file, "-c:a", "pcm_s16le"});
+    QVERIFY(!reference.isEmpty());
+    const QVector<int16_t> ours = pcmSamples(out);
+    const QVector<int16_t> theirs = pcmSamples(reference);
+    QCOMPARE(ours.size(), theirs.size());
+    QCOMPARE(ours.size(), int(1.5 * 44100) * 2);
+    QVERIFY(ours == theirs);
+}
+
+void tst_CodecConvert::losslessOutputsKeepTheSamples_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("muxer");
+    QTest::addColumn<int>("codecId");
+    QTest::addColumn<int>("sampleClass");
+    QTest::addColumn<QString>("pcm"); // the source's own depth
+    QTest::newRow("flac 16-bit") << "same.flac" << "flac" << 86028 << 1 << "pcm_s16le";
+    QTest::newRow("flac 24-bit") << "same24.flac" << "flac" << 86028 << 2 << "pcm_s24le";
+    QTest::newRow("aiff") << "same.aiff" << "aiff" << 65537 << 0 << "pcm_s16le";
+    QTest::newRow("aiff 24-bit") << "same24.aiff" << "aiff" << 65537 << 2 << "pcm_s24le";
+}
+
+void tst_CodecConvert::losslessOutputsKeepTheSamples()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, muxer);
+    QFETCH(int, codecId);
+    QFETCH(int, sampleClass);
+    QFETCH(QString, pcm);
+    const QString source = pcm == "pcm_s16le" ? m_wav : m_files.tone("tone24.wav", 2.0, 48000, 2, {"-c:a", "pcm_s24le"});
+    const QString out = m_files.path(output);
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, codecId);
+    if (sampleClass)
+        Param_SetSampleFormat(param, sampleClass);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(out).constData(), utf8(muxer).constData(), param), 1);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    Param_Release(param);
+    const QByteArray expected = MediaFixture::decodedMd5(source, pcm);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(MediaFixture::decodedMd5(out, pcm), expected);
+}
+
+void tst_CodecConvert::outputsTakeTags_data()
+{
+    // The audio outputs the presets offer, tagged afterwards by the tag library.
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("muxer");
+    QTest::addColumn<int>("codecId");
+    QTest::newRow("mp3") << "tagged.mp3" << "mp3" << 86017;
+    QTest::newRow("m4a") << "tagged.m4a" << "ipod" << 86018;
+    QTest::newRow("m4r") << "tagged.m4r" << "ipod" << 86018;
+    QTest::newRow("flac") << "tagged.flac" << "flac" << 86028;
+    QTest::newRow("ogg") << "tagged.ogg" << "ogg" << 86021;
+    QTest::newRow("wma") << "tagged.wma" << "asf" << 86024;
+    QTest::newRow("wav") << "tagged.wav" << "wav" << 65536;
+}
+
+void tst_CodecConvert::outputsTakeTags()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, muxer);
+    QFETCH(int, codecId);
+    const QString out = m_files.path(output);
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, codecId);
+    if (codecId == 86018)
+        Param_SetAudioEncoder(param, "aac");
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), utf8(out).constData(), utf8(muxer).constData(), param), 1);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    Param_Release(param);
+    auto text = [](const QString& s) {
+        std::vector<uint32_t> t;
+        for (uint c : s.toUcs4())
+            t.push_back(c);
+        t.push_back(0);
+        return t;
+    };
+    const std::vector<uint32_t> title = text("Night Drive");
+    const std::vector<uint32_t> artist = text("Ana Ruiz");
+    std::vector<wchar_t> path;
+    for (uint c : out.toUcs4())
+        path.push_back(wchar_t(c));
+    path.push_back(0);
+    IAudioTagFile* tags = CreateAudioTagFile();
+    QCOMPARE(tags->Open(path.data()), 0);
+    for (const auto& [id, value] : {std::make_pair(TagFieldTitle, &title), std::make_pair(TagFieldArtist, &artist)}) {
+        TagField field;
+        field.id = id;
+        field.kind = 0;
+        field.size = int32_t(value->size() - 1) * 4;
+        field.data = value->data();
+        QCOMPARE(tags->Add(field), 0);
+    }
+    QCOMPARE(tags->Write(), 0);
+    tags->Close();
+    ReleaseAudioTagFile(tags);
+
+    // Another reader finds the tags (Ogg keeps them with the stream) and the whole sound.
+    const QJsonObject probe = MediaFixture::probe(out);
+    QJsonObject found = probe.value("format").toObject().value("tags").toObject();
+    const QJsonObject streamTags = MediaFixture::firstStream(probe, "audio").value("tags").toObject();
+    for (auto it = streamTags.begin(); it != streamTags.end(); ++it)
+        found.insert(it.key(), it.value());
+    QStringList titles, artists;
+    for (auto it = found.begin(); it != found.end(); ++it) {
+        if (it.key().compare("title", Qt::CaseInsensitive) == 0)
+            titles << it.value().toString();
+        if (it.key().compare("artist", Qt::CaseInsensitive) == 0 || it.key() == "WM/AlbumArtist")
+            artists << it.value().toString();
+    }
+    QVERIFY2(titles.contains("Night Drive"), qPrintable(QJsonDocument(found).toJson(QJsonDocument::Compact)));
+    QVERIFY2(artists.contains("Ana Ruiz"), qPrintable(QJsonDocument(found).toJson(QJsonDocument::Compact)));
+    const double duration = probe.value("format").toObject().value("duration").toString().toDouble();
+    QVERIFY2(qAbs(duration - 2.0) < 0.1, qPrintable(QString("duration %1").arg(duration)));
+}
+
 void tst_CodecConvert::volumeScalesTheSamples()
 {
     const QString out = m_files.path("half.wav");
@@ -434,7 +592,7 @@ void tst_CodecConvert::concurrentStopsAndClosesReturn()
             for (int t = 0; t < threads; ++t)
                 calls << (t % 2 ? std::function<void()>([c] { Converter_Close(c); }) : [c] { Converter_Stop(c); });
         }
-        QVERIFY2(runTogether(calls), qPrintable(QString("round %1 hangs").arg(round)));
+        QVERIFY2(MediaFixture::runTogether(calls), qPrintable(QString("round %1 hangs").arg(round)));
         if (merger) {
             QCOMPARE(Merger_IsStopped(m), 1);
             Merger_Release(m);
@@ -474,6 +632,31 @@ void tst_CodecConvert::copyingKeepsTheEncoding()
         // Copied audio is cut at packets.
         QVERIFY2(qAbs(MediaFixture::durationOf(out) - row.expected) < 0.06, row.output);
     }
+}
+
+void tst_CodecConvert::copiedCutStartsAtZero()
+{
+    const QString source = m_files.make("copied.m4a", {"-i", m_long, "-c:a", "aac", "-b:a", "128k"});
+    QVERIFY(!source.isEmpty());
+    const QString out = m_files.path("copied-cut.m4a");
+    CodecOutputParams param = Param_Create();
+    CodecConverter c = Converter_CreateSimple(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(out).constData(), "ipod", param), 1);
+    Converter_SetTimeRange(c, 5000000, 10000000);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    Param_Release(param);
+    // The cut's times are moved to its own start; copies are cut at whole AAC frames.
+    const double frame = 1024.0 / 44100;
+    const QJsonObject probe = MediaFixture::probe(out);
+    const QJsonObject audio = MediaFixture::firstStream(probe, "audio");
+    QCOMPARE(audio.value("codec_name").toString(), QString("aac"));
+    const double start = probe.value("format").toObject().value("start_time").toString().toDouble();
+    const double duration = probe.value("format").toObject().value("duration").toString().toDouble();
+    QVERIFY2(qAbs(start) <= frame, qPrintable(QString("starts at %1 s").arg(start)));
+    QVERIFY2(qAbs(duration - 10.0) <= frame, qPrintable(QString("lasts %1 s").arg(duration)));
 }
 
 void tst_CodecConvert::concurrencyLimitHoldsTheSecond()
