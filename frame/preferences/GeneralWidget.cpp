@@ -114,7 +114,9 @@ void GeneralWidget::retranslateUi()
     m_chkLog->setText(trText("Enabling log"));
     const QString reset = trText("Restore all popup reminders");
     QInitCtrlStyle::InitBtnRetranslate(m_btnReset, 180, reset, false, RN_UI::CS_Button, 16);
-    m_btnTip->setToolTip(trText("Clicking on \"%1\" will restore all popups \nthat you have set to no longer be reminded.").arg(reset));
+    // Two texts, one per line: the translation file holds no line feeds.
+    m_btnTip->setToolTip(trText("Clicking on \"%1\" will restore all popups").arg(reset) + QStringLiteral(" \n")
+                         + trText("that you have set to no longer be reminded."));
     resetControlLocation();
 }
 

@@ -29,6 +29,7 @@ public:
     QRNCheckBox* startupSwitch() const { return m_chkStartup; }
     QRNCheckBox* logSwitch() const { return m_chkLog; }
     QRNBaseButton* resetButton() const { return m_btnReset; }
+    QRNBaseButton* tipButton() const { return m_btnTip; }
 
 signals:
     void sendUpdate(bool on);

@@ -203,6 +203,9 @@ private slots:
         QVERIFY(text > 64);
         QCOMPARE(reset->width(), text + 16);
         QCOMPARE(host.dialog.applyButton()->text(), QStringLiteral("Appliquer"));
+        QCOMPARE(host.general->tipButton()->toolTip(),
+                 QStringLiteral("Cliquer sur « Rétablir tous les rappels » rétablit tous les messages \n"
+                                "que vous avez choisi de ne plus afficher."));
         QCOMPARE(host.dialog.applyButton()->geometry().right() + 1, host.dialog.width() - 34);
         QCOMPARE(host.dialog.cancelButton()->geometry().right() + 1 + 15, host.dialog.applyButton()->x());
         host.dialog.setLanguge(RN_PRO::English);
