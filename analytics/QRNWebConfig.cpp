@@ -3,6 +3,8 @@
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QRNProjectSetting.h"
 
+#include <QDate>
+#include <QLocale>
 #include <QDomDocument>
 #include <QFile>
 #include <QMutex>
@@ -14,6 +16,11 @@ const char kGaMeasurementId[] = "ga_measurement_id";
 const char kGaApiSecret[] = "ga_api_secret";
 const char kProbeHost[] = "network_probe_host";
 const char kProbePort[] = "network_probe_port";
+const char kProductScheme[] = "product_web_scheme";
+const char kProductHost[] = "product_web_host";
+const char kProductId[] = "product_id";
+const char kMakerHome[] = "maker_home_url";
+const char kCopyrightYear[] = "copyright_year";
 
 const char kSection[] = "WebRequests";
 
@@ -95,4 +102,56 @@ int QRNWebConfig::networkProbePort()
 void QRNWebConfig::setNetworkProbePort(int port)
 {
     setValue(kProbePort, QString::number(port));
+}
+
+QString QRNWebConfig::productWebScheme()
+{
+    return value(kProductScheme, QString());
+}
+
+void QRNWebConfig::setProductWebScheme(const QString& scheme)
+{
+    setValue(kProductScheme, scheme);
+}
+
+QString QRNWebConfig::productWebHost()
+{
+    return value(kProductHost, QString());
+}
+
+void QRNWebConfig::setProductWebHost(const QString& host)
+{
+    setValue(kProductHost, host);
+}
+
+QString QRNWebConfig::productId()
+{
+    return value(kProductId, QString());
+}
+
+void QRNWebConfig::setProductId(const QString& id)
+{
+    setValue(kProductId, id);
+}
+
+QString QRNWebConfig::makerHomeUrl()
+{
+    return value(kMakerHome, QString());
+}
+
+void QRNWebConfig::setMakerHomeUrl(const QString& url)
+{
+    setValue(kMakerHome, url);
+}
+
+QString QRNWebConfig::copyrightYear()
+{
+    static const QString built = QString::number(
+        QLocale::c().toDate(QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy")).year());
+    return value(kCopyrightYear, built);
+}
+
+void QRNWebConfig::setCopyrightYear(const QString& year)
+{
+    setValue(kCopyrightYear, year);
 }

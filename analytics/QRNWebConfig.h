@@ -26,6 +26,23 @@ public:
     static int networkProbePort();
     static void setNetworkProbePort(int port);
 
+    // The maker's redirect service that every product web page goes through: scheme, host
+    // (with an optional ":port") and the product number. None is built in: without a
+    // scheme and a host there are no product pages.
+    static QString productWebScheme();
+    static void setProductWebScheme(const QString& scheme);
+    static QString productWebHost();
+    static void setProductWebHost(const QString& host);
+    static QString productId();
+    static void setProductId(const QString& id);
+
+    // The maker's home page shown in the About box; none is built in.
+    static QString makerHomeUrl();
+    static void setMakerHomeUrl(const QString& url);
+    // The year of the rights notice; the year the program was built when none is set.
+    static QString copyrightYear();
+    static void setCopyrightYear(const QString& year);
+
 private:
     static QString value(const QString& key, const QString& defaultValue);
     static QString shippedValue(const QString& key);
