@@ -63,7 +63,9 @@ bool QRNTranslateFile::readTranslateFile(QString path)
                 entry.text = textOf(child);
                 entry.key = entry.text;
             } else {
-                entry.translations.insert(child->GetName().toLower(), textOf(child));
+                // The file writes a missing translation as one blank.
+                const QString text = textOf(child);
+                entry.translations.insert(child->GetName().toLower(), text.trimmed().isEmpty() ? QString() : text);
             }
         }
         if (!entry.key.isEmpty())

@@ -61,7 +61,7 @@ void tst_QRNTranslator::fileRoundTrip()
                                           "    <Item>\n"
                                           "        <Text>Cancel</Text>\n"
                                           "        <de>Abbrechen</de>\n"
-                                          "        <fr>&#x20;</fr>\n"
+                                          "        <fr><![CDATA[ ]]></fr>\n"
                                           "    </Item>\n"
                                           "</RNTranslate>\n"));
     QVERIFY(xmllintAccepts(saved));
