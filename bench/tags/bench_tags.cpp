@@ -1,11 +1,15 @@
-// Tag read-and-rewrite throughput: our library against TagLib on the same files.
-// Usage: bench_tags [files per format]   (needs ffmpeg to make the fixtures)
+// Tag reading and rewriting, our library against TagLib on the same files: the time
+// of each, per format and as the geometric mean of the ratios over the formats.
+// Our rewrite is atomic (a copy synced and renamed into place), TagLib's in place.
+// Usage: bench_tags [files per format] [runs]   (needs ffmpeg to make the fixtures)
 #include "tags/IAudioTagFile.h"
 
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,10 +42,13 @@ std::vector<uint32_t> text32(const std::string& ascii)
     return out;
 }
 
-void ours(const std::vector<std::string>& files)
+const std::vector<uint32_t> kTitle = text32("A longer title written by the benchmark");
+const std::vector<uint32_t> kArtist = text32("Benchmark Artist");
+
+// Opens each file and reads every entry; with `rewrite`, also replaces title and
+// artist and writes the file back (atomically: a copy renamed into place).
+void ours(const std::vector<std::string>& files, bool rewrite)
 {
-    const auto title = text32("A longer title written by the benchmark");
-    const auto artist = text32("Benchmark Artist");
     for (const std::string& path : files) {
         std::vector<wchar_t> wide(path.begin(), path.end());
         wide.push_back(0);
@@ -50,12 +57,14 @@ void ours(const std::vector<std::string>& files)
             volatile int32_t sink = 0;
             for (int32_t i = 0; i < file->Count(); ++i)
                 sink = sink + file->Get(i).size;
-            file->RemoveById(0);
-            file->RemoveById(1);
-            file->Add({-1, 0, 0, int32_t(title.size() - 1) * 4, title.data()});
-            file->Add({-1, 1, 0, int32_t(artist.size() - 1) * 4, artist.data()});
-            if (file->Write() != 0)
-                std::fprintf(stderr, "write failed: %s\n", path.c_str());
+            if (rewrite) {
+                file->RemoveById(0);
+                file->RemoveById(1);
+                file->Add({-1, 0, 0, int32_t(kTitle.size() - 1) * 4, kTitle.data()});
+                file->Add({-1, 1, 0, int32_t(kArtist.size() - 1) * 4, kArtist.data()});
+                if (file->Write() != 0)
+                    std::fprintf(stderr, "write failed: %s\n", path.c_str());
+            }
         } else {
             std::fprintf(stderr, "open failed: %s\n", path.c_str());
         }
@@ -63,7 +72,8 @@ void ours(const std::vector<std::string>& files)
     }
 }
 
-void taglib(const std::vector<std::string>& files)
+// The same with TagLib, which rewrites in place.
+void taglib(const std::vector<std::string>& files, bool rewrite)
 {
     for (const std::string& path : files) {
         TagLib::FileRef ref(path.c_str());
@@ -75,10 +85,12 @@ void taglib(const std::vector<std::string>& files)
         volatile size_t sink = tag->title().size() + tag->artist().size() + tag->album().size()
             + tag->comment().size() + tag->genre().size() + tag->year() + tag->track();
         (void)sink;
-        tag->setTitle("A longer title written by the benchmark");
-        tag->setArtist("Benchmark Artist");
-        if (!ref.save())
-            std::fprintf(stderr, "TagLib write failed: %s\n", path.c_str());
+        if (rewrite) {
+            tag->setTitle("A longer title written by the benchmark");
+            tag->setArtist("Benchmark Artist");
+            if (!ref.save())
+                std::fprintf(stderr, "TagLib write failed: %s\n", path.c_str());
+        }
     }
 }
 
@@ -103,11 +115,19 @@ double seconds(Fn fn)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const int perFormat = argc > 1 ? std::max(1, std::atoi(argv[1])) : 150;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     char templ[] = "/tmp/bench_tags_XXXXXX";
     if (!mkdtemp(templ))
         return 1;
@@ -124,26 +144,38 @@ int main(int argc, char** argv)
         }
         bases.push_back(base);
     }
-    // Each library gets its own fresh copies; two rounds, the second one counted.
-    double timeOurs = 0, timeTaglib = 0;
+    // Per format and run, each library works on fresh copies of its own; the median
+    // of the runs counts. One warm-up run is not counted.
+    std::printf("%d files per format, median of %d runs, ms per file\n", perFormat, runs);
+    std::printf("%-5s %9s %9s %6s   %9s %9s %6s\n", "", "read", "TagLib", "ratio", "rewrite", "TagLib", "ratio");
+    double logRead = 0, logRewrite = 0;
     for (size_t f = 0; f < bases.size(); ++f) {
-        double ours1 = 0, taglib1 = 0;
-        for (int round = 0; round < 2; ++round) {
-            const auto a = copies(dir, {bases[f]}, perFormat, "ours");
-            const auto b = copies(dir, {bases[f]}, perFormat, "taglib");
-            ours1 = seconds([&] { ours(a); });
-            taglib1 = seconds([&] { taglib(b); });
+        std::vector<double> readOurs, readTaglib, writeOurs, writeTaglib;
+        for (int run = 0; run <= runs; ++run) {
+            auto a = copies(dir, {bases[f]}, perFormat, "ours");
+            auto b = copies(dir, {bases[f]}, perFormat, "taglib");
+            const double r1 = seconds([&] { ours(a, false); });
+            const double r2 = seconds([&] { taglib(b, false); });
+            const double w1 = seconds([&] { ours(a, true); });
+            const double w2 = seconds([&] { taglib(b, true); });
+            if (run == 0)
+                continue;
+            readOurs.push_back(r1);
+            readTaglib.push_back(r2);
+            writeOurs.push_back(w1);
+            writeTaglib.push_back(w2);
         }
-        std::printf("%-5s ours %.3f ms, TagLib %.3f ms per file (ratio %.2f)\n", kFormats[f].suffix,
-                    ours1 * 1000 / perFormat, taglib1 * 1000 / perFormat, ours1 / taglib1);
-        timeOurs += ours1;
-        timeTaglib += taglib1;
+        const double ms = 1000.0 / perFormat;
+        const double ro = median(readOurs) * ms, rt = median(readTaglib) * ms;
+        const double wo = median(writeOurs) * ms, wt = median(writeTaglib) * ms;
+        std::printf("%-5s %9.3f %9.3f %6.2f   %9.3f %9.3f %6.2f\n", kFormats[f].suffix, ro, rt, ro / rt, wo, wt,
+                    wo / wt);
+        logRead += std::log(ro / rt);
+        logRewrite += std::log(wo / wt);
     }
-    const size_t files = bases.size() * size_t(perFormat);
-    std::printf("files: %zu (%d per format)\n", files, perFormat);
-    std::printf("ours:   %.3f s (%.3f ms per file)\n", timeOurs, timeOurs * 1000 / double(files));
-    std::printf("TagLib: %.3f s (%.3f ms per file)\n", timeTaglib, timeTaglib * 1000 / double(files));
-    std::printf("ratio ours/TagLib: %.2f\n", timeOurs / timeTaglib);
+    const double n = double(bases.size());
+    std::printf("geometric mean of the ratios ours/TagLib: read %.2f, rewrite %.2f\n", std::exp(logRead / n),
+                std::exp(logRewrite / n));
     fs::remove_all(dir);
     return 0;
 }

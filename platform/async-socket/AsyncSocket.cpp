@@ -90,6 +90,11 @@ AsyncSocketError errorFrom(const asio::error_code &ec)
 
 constexpr size_t kInitialBuffer = 256 * 1024;
 constexpr size_t kMinimumFree = 64 * 1024;
+// A message at least this long that starts at the front of the buffer is handed out
+// as the buffer itself, without a copy; a fresh small buffer takes over.
+constexpr size_t kHandOverAbove = 1024 * 1024;
+// No message is longer: a peer that sends more without a delimiter is cut off.
+constexpr size_t kLargestBuffer = size_t(1) << 30;
 
 } // namespace
 
@@ -117,7 +122,8 @@ struct AsyncSocket::Impl : std::enable_shared_from_this<AsyncSocket::Impl>
     quint64 generation = 0;
     QString host;
 
-    std::vector<char> buffer;
+    // Received bytes [begin, end); its size is the capacity (grown without zero-filling).
+    QByteArray buffer;
     size_t begin = 0;
     size_t end = 0;
     size_t searchFrom = 0;
@@ -293,16 +299,28 @@ struct AsyncSocket::Impl : std::enable_shared_from_this<AsyncSocket::Impl>
             const size_t width = size_t(delimiter.size());
             const size_t from = std::max(searchFrom, begin);
             const void *hit = end - from >= width
-                ? memmem(buffer.data() + from, end - from, delimiter.constData(), width)
+                ? memmem(buffer.constData() + from, end - from, delimiter.constData(), width)
                 : nullptr;
             if (!hit) {
                 searchFrom = end - begin >= width ? end - width + 1 : begin;
                 startReceive();
                 break;
             }
-            const size_t stop = size_t(static_cast<const char *>(hit) - buffer.data()) + width;
-            QByteArray piece(buffer.data() + begin, int(stop - begin));
-            begin = searchFrom = stop;
+            const size_t stop = size_t(static_cast<const char *>(hit) - buffer.constData()) + width;
+            QByteArray piece;
+            if (begin == 0 && stop >= kHandOverAbove) {
+                const size_t rest = end - stop;
+                QByteArray fresh(int(std::max(kInitialBuffer, rest + kMinimumFree)), Qt::Uninitialized);
+                std::memcpy(fresh.data(), buffer.constData() + stop, rest);
+                piece = std::move(buffer);
+                piece.resize(int(stop)); // keeps the allocation: no copy
+                buffer = std::move(fresh);
+                begin = searchFrom = 0;
+                end = rest;
+            } else {
+                piece = QByteArray(buffer.constData() + begin, int(stop - begin));
+                begin = searchFrom = stop;
+            }
             reads.pop_front();
             if (owner && delegate)
                 delegate->socketDidRead(owner, piece);
@@ -316,20 +334,36 @@ struct AsyncSocket::Impl : std::enable_shared_from_this<AsyncSocket::Impl>
             return;
         if (begin == end) {
             begin = end = searchFrom = 0;
-        } else if (begin > 0 && buffer.size() - end < kMinimumFree) {
-            std::memmove(buffer.data(), buffer.data() + begin, end - begin);
+        } else if (begin > 0 && size_t(buffer.size()) - end < kMinimumFree) {
+            std::memmove(buffer.data(), buffer.constData() + begin, end - begin);
             end -= begin;
             searchFrom -= begin;
             begin = 0;
         }
-        if (buffer.size() < kInitialBuffer)
-            buffer.resize(kInitialBuffer);
-        if (buffer.size() - end < kMinimumFree)
-            buffer.resize(std::max(buffer.size() * 2, end + kMinimumFree));
+        const size_t held = end - begin;
+        size_t capacity = size_t(buffer.size());
+        if (capacity < kInitialBuffer)
+            capacity = kInitialBuffer;
+        else if (capacity > 4 * kInitialBuffer && held + kMinimumFree <= kInitialBuffer)
+            capacity = kInitialBuffer; // a large message has gone: give its room back
+        if (capacity - held < kMinimumFree)
+            capacity = std::max(capacity * 2, held + kMinimumFree);
+        if (capacity > kLargestBuffer) {
+            fail(socketError(AsyncSocketError::OtherError, QStringLiteral("Message too large")));
+            return;
+        }
+        if (capacity != size_t(buffer.size())) {
+            QByteArray moved(int(capacity), Qt::Uninitialized);
+            std::memcpy(moved.data(), buffer.constData() + begin, held);
+            buffer = std::move(moved);
+            searchFrom -= begin;
+            begin = 0;
+            end = held;
+        }
         receiving = true;
         auto self = shared_from_this();
         const quint64 gen = generation;
-        socket.async_read_some(asio::buffer(buffer.data() + end, buffer.size() - end),
+        socket.async_read_some(asio::buffer(buffer.data() + end, size_t(buffer.size()) - end),
                                [self, gen](const asio::error_code &ec, size_t count) {
             if (gen != self->generation)
                 return;

@@ -192,9 +192,12 @@ void drawPicture(QPainter& p, const QRectF& cell, const Row& row, const Look& lo
         if (band.isValid() && bottom > 0) {
             p.save();
             p.setClipPath(outline);
-            p.fillRect(QRectF(body.left(), body.bottom() - bottom, body.width(), bottom), band);
+            const double top = body.bottom() - bottom;
+            p.fillRect(QRectF(body.left(), top, body.width(), bottom), band);
+            // The line lies wholly inside the strip: half of it above the strip's edge would
+            // fall into the stretched cells of the picture and smear over a tall box.
             p.setPen(QPen(look.border, 2));
-            p.drawLine(QPointF(body.left(), body.bottom() - bottom), QPointF(body.right(), body.bottom() - bottom));
+            p.drawLine(QPointF(body.left(), top + 1), QPointF(body.right(), top + 1));
             p.restore();
         }
         if (look.border.isValid()) {

@@ -1,6 +1,8 @@
 #include "capture/channel/MMIPCSocket.h"
 #include "capture/channel/MMIProcessNotification.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -119,6 +121,7 @@ private slots:
     void scrambling();
     void framing_data();
     void framing();
+    void largeMessageGivesItsMemoryBack();
     void refusedPortsAreRetried();
     void allPortsRefused();
     void peerCloses();
@@ -199,6 +202,76 @@ void tst_CaptureChannel::framing()
     QTRY_COMPARE(receiver.received().size(), expected.size());
     QCOMPARE(receiver.received(), expected);
     QCOMPARE(receiver.disconnected(), 0);
+}
+
+namespace {
+
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+
+// Keeps only the size and a digest of each body.
+class DigestReceiver : public MMIPCSocketDelegate
+{
+public:
+    void ipcSocketDidRecvData(const char *data, int size) override
+    {
+        QMutexLocker locker(&mutex);
+        sizes.append(size);
+        digests.append(QCryptographicHash::hash(QByteArray::fromRawData(data, size), QCryptographicHash::Md5));
+    }
+    QList<int> received() const
+    {
+        QMutexLocker locker(&mutex);
+        return sizes;
+    }
+    mutable QMutex mutex;
+    QList<int> sizes;
+    QList<QByteArray> digests;
+};
+
+} // namespace
+
+void tst_CaptureChannel::largeMessageGivesItsMemoryBack()
+{
+    // The receiving side must not keep the room of a 64 MB message once it is handed on.
+    const qint64 before = residentBytes();
+    QVERIFY(before > 0);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    DigestReceiver receiver;
+    MMIPCSocket client(MMIPCSocket::Client, server.serverPort(), &receiver);
+    QVERIFY(client.start());
+    QVERIFY(server.waitForNewConnection(5000));
+    std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+    QTRY_VERIFY(client.isConnected());
+
+    QByteArray digest;
+    {
+        QByteArray large(64 * 1024 * 1024, Qt::Uninitialized);
+        char *bytes = large.data();
+        for (int i = 0; i < large.size(); ++i)
+            bytes[i] = char((quint32(i) * 2654435761u) >> 24);
+        large.replace("END\r\n", "end\r\n");
+        digest = QCryptographicHash::hash(large, QCryptographicHash::Md5);
+        peer->write(framed(large));
+    }
+    peer->write(framed("small"));
+    while (peer->bytesToWrite() > 0)
+        QVERIFY(peer->waitForBytesWritten(20000));
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.received().size(), 2, 60000);
+    QCOMPARE(receiver.received(), (QList<int>{64 * 1024 * 1024, 5}));
+    QCOMPARE(receiver.digests.first(), digest);
+    const qint64 after = residentBytes();
+    QVERIFY2(after - before < 32 * 1024 * 1024,
+             qPrintable(QString("%1 MB more resident after the message").arg((after - before) >> 20)));
 }
 
 void tst_CaptureChannel::refusedPortsAreRetried()

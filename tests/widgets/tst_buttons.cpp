@@ -7,6 +7,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -47,6 +48,20 @@ QRect pixelsOf(const QImage& image, const QRect& region, const QColor& colour, i
                 box |= QRect(x, y, 1, 1);
     return box;
 }
+}
+
+// Where an image is (nearly) white: the text of a badge.
+static QString whiteMask(const QImage& image)
+{
+    QString mask;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            mask += c.red() > 200 && c.green() > 200 && c.blue() > 200 ? QLatin1Char('#') : QLatin1Char('.');
+        }
+        mask += QLatin1Char('\n');
+    }
+    return mask.contains(QLatin1Char('#')) ? mask : QString();
 }
 
 class TestButtons : public QObject
@@ -226,16 +241,23 @@ private slots:
         }
         QCOMPARE(pixelsOf(image, button.rect(), orange, 20), QRect(60, 0, 20, 20));
         QVERIFY(near(image.pixelColor(57, 10), kStates[0]));
-        // The number: white pixels centred in the badge, as wide as the text in the badge font.
+        // The number: the very text, pixel for pixel, that the badge font draws in white on
+        // the badge's orange, centred in its 20 x 20 square.
         QFont font = button.font();
         font.setFamily(QStringLiteral("Tahoma"));
         font.setPixelSize(pixelSize);
-        const int expected = QFontMetrics(font).boundingRect(text).width();
-        const QRect white = pixelsOf(image, QRect(60, 0, 20, 20), Qt::white, 90);
-        QVERIFY(!white.isNull());
-        QVERIFY2(qAbs(white.width() - expected) <= 3,
-                 qPrintable(QStringLiteral("text %1 px wide, font says %2").arg(white.width()).arg(expected)));
-        QVERIFY(qAbs((white.left() + white.right()) - (60 + 79)) <= 3);
+        QImage reference(20, 20, QImage::Format_ARGB32_Premultiplied);
+        reference.fill(orange);
+        {
+            QPainter painter(&reference);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            painter.drawText(reference.rect(), Qt::AlignCenter, text);
+        }
+        const QImage drawn = image.copy(60, 0, 20, 20);
+        QCOMPARE(whiteMask(drawn), whiteMask(reference));
+        QVERIFY(!whiteMask(reference).isEmpty());
     }
 
     void badgeImageThatDoesNotLoadDrawsNumberOnly()

@@ -283,6 +283,20 @@ private slots:
         QVERIFY(rows > 0);
     }
 
+    // The message box stretches the middle of its background beyond 58-pixel corner cells:
+    // the stretched rows and columns must be plain, so a tall or wide box shows no band.
+    void messageBackgroundStretchesEvenly()
+    {
+        const QImage image(qEnvironmentVariable("SONAVEX_BUNDLE_DIR") + QStringLiteral("/Resources/pic/bg_msg.png"));
+        QVERIFY(!image.isNull());
+        const int corner = 58 * 2;
+        const int x = image.width() / 2, y = image.height() - corner + 10; // a column, a row in the button strip
+        for (int row = corner; row < image.height() - corner; ++row)
+            QVERIFY2(image.pixel(x, row) == image.pixel(x, corner), qPrintable(QString("row %1 differs").arg(row)));
+        for (int column = corner; column < image.width() - corner; ++column)
+            QVERIFY2(image.pixel(column, y) == image.pixel(corner, y), qPrintable(QString("column %1 differs").arg(column)));
+    }
+
     void generatedImages()
     {
         QFETCH(QString, path);
