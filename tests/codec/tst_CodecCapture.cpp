@@ -714,10 +714,7 @@ void tst_CodecCapture::mergerStopsOnRequest()
     QVERIFY(waitFor([&] { return Merger_GetPosition(m) > 0; }));
     QCOMPARE(Merger_Pause(m), 1);
     QCOMPARE(Merger_IsPaused(m), 1);
-    QElapsedTimer t;
-    t.start();
-    Merger_Stop(m);
-    QVERIFY(t.elapsed() < 2000);
+    QVERIFY(MediaFixture::runTogether({[m] { Merger_Stop(m); }}));
     QCOMPARE(Merger_IsStopped(m), 1);
     QCOMPARE(Merger_AddFile(m, utf8(source).constData(), 0, 0, param), 0);
     Merger_Close(m);
@@ -766,10 +763,7 @@ void tst_CodecCapture::badTracksAreRefused()
     QVERIFY(waiting);
     QThread::msleep(50);
     QCOMPARE(Converter_IsFinished(waiting), 0);
-    QElapsedTimer t;
-    t.start();
-    Converter_Stop(waiting);
-    QVERIFY(t.elapsed() < 1000);
+    QVERIFY(MediaFixture::runTogether({[waiting] { Converter_Stop(waiting); }}));
     QCOMPARE(Converter_IsStopped(waiting), 1);
     Converter_Release(waiting);
     // The track outlives the converter that held it.

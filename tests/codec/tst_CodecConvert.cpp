@@ -497,12 +497,9 @@ void tst_CodecConvert::stopEndsPromptly()
     QCOMPARE(Converter_Start(c), 1);
     QTRY_VERIFY_WITH_TIMEOUT(Converter_GetPosition(c) > 0, 10000);
     QCOMPARE(Converter_IsRunning(c), 1);
-    QElapsedTimer t;
-    t.start();
     if (interruptFirst)
         Object_Interrupt(c, 1);
-    Converter_Stop(c);
-    QVERIFY2(t.elapsed() < 2000, qPrintable(QString("stop took %1 ms").arg(t.elapsed())));
+    QVERIFY(MediaFixture::runTogether({[c] { Converter_Stop(c); }}));
     QCOMPARE(Converter_IsStopped(c), 1);
     QCOMPARE(Converter_IsFinished(c), 1);
     QCOMPARE(Converter_IsRunning(c), 0);
