@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -29,8 +30,19 @@ public:
     // Name.app/Contents/MacOS); empty when it belongs to no bundle.
     static QString bundleIdentifierOfExecutable(const QString& executable);
     // Asks every process of ours whose program belongs to a bundle with that
-    // identifier to end (SIGTERM); the number asked.
-    static int terminateApplications(const QString& bundleIdentifier);
+    // identifier to end (SIGTERM); the number asked. `running`, when given,
+    // receives the number of such processes found.
+    static int terminateApplications(const QString& bundleIdentifier, int* running = nullptr);
+
+    // The icon of the application at `path`: the picture named by the bundle's
+    // CFBundleIconFile in Contents/Resources, in any format Qt reads (a name
+    // without extension also finds Name.<ext>). A null image when there is none.
+    // Safe on any thread.
+    static QImage iconForFile(const QString& path);
+    // The full path of the installed application whose bundle file name is
+    // `name` ("Name.app", letter case ignored), in the application folders at
+    // most two levels down; empty when there is none.
+    static QString fullPathForApplication(const QString& name);
 };
 
 } // namespace platform
