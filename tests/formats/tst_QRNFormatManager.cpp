@@ -117,6 +117,7 @@ private slots:
     void failedCatalogueLeavesTheUserFiles_data();
     void failedCatalogueLeavesTheUserFiles();
     void unwritableCurrentFileIsReported();
+    void catalogueIsWrittenBackWhole();
     void defaultPresetRecordConverts();
 
 private:
@@ -471,6 +472,39 @@ void tst_QRNFormatManager::unwritableCurrentFileIsReported()
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(refused);
     QVERIFY(logging.text().contains("Current format preset not saved"));
+}
+
+void tst_QRNFormatManager::catalogueIsWrittenBackWhole()
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("FormatConfig.xml"));
+    {
+        auto formats = manager(2);
+        QVERIFY(formats->saveDate(copy));
+        formats->clearMediaDatas();
+        QCOMPARE(formats->getRootNode()->GetChildCount(), 0);
+    }
+    QString message;
+    QVERIFY2(xmllintAccepts(copy, &message), qPrintable(message));
+    QRNFormatManager original(nullptr, QRNFormatManager::FormatFilters(2), m_catalogue, m_files.custom(),
+                              m_files.recent(), m_files.current());
+    QRNFormatManager reread(nullptr, QRNFormatManager::FormatFilters(2), copy, m_files.custom(), m_files.recent(),
+                            m_files.current());
+    auto names = [](QFEBaseChunk* root) {
+        QStringList found;
+        for (const QFEBaseChunk* category : root->childNodes())
+            for (const QFEBaseChunk* type : category->childNodes())
+                for (const QFEBaseChunk* preset : type->childNodes())
+                    found.append(category->Name() + '/' + type->Name() + '/' + preset->Name());
+        return found;
+    };
+    QCOMPARE(names(reread.getRootNode()), names(original.getRootNode()));
+    QCOMPARE(names(reread.getRootNode()).size(), 9);
+    MediaEncoderChunk encoder;
+    QVERIFY(reread.getMediaChunk(encoder, QStringLiteral("Audio"), QStringLiteral("MP3"),
+                                 QStringLiteral("Same as source")));
+    QCOMPARE(encoder.Default.ACode.Name(), QStringLiteral("MP3 "));
+    QCOMPARE(encoder.formatAuto, AutoChannels | AutoSampleRate);
 }
 
 void tst_QRNFormatManager::defaultPresetRecordConverts()
