@@ -1,5 +1,6 @@
 #include "platform/workspace/Workspace.h"
 
+#include "platform/audio-devices/AudioDeviceBackend.h"
 #include "platform/bundles/Bundle.h"
 #include "platform/process-list/ProcessTable.h"
 
@@ -11,11 +12,14 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <cerrno>
 #include <csignal>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -36,6 +40,11 @@ bool showItemsOverDBus(const QString& path)
     // The file manager may have to be started first: give it a moment, not more.
     const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
     return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+bool isDesktopEntry(const QString& path)
+{
+    return path.endsWith(QLatin1String(".desktop")) && QFileInfo(path).isFile();
 }
 
 QString bundleOfExecutable(const QString& executable)
@@ -65,6 +74,14 @@ bool Workspace::revealFile(const QString& path)
 
 bool Workspace::openApplication(const QString& bundlePath, const QStringList& arguments, qint64* pid)
 {
+    if (isDesktopEntry(bundlePath)) {
+        const DesktopEntry entry(bundlePath);
+        QStringList command = entry.commandLine();
+        if (!entry.isValid() || command.isEmpty())
+            return false;
+        const QString program = command.takeFirst();
+        return QProcess::startDetached(program, command + arguments, entry.workingDirectory(), pid);
+    }
     const QString program = Bundle(bundlePath).executablePath();
     if (program.isEmpty() || !QFileInfo(program).isExecutable())
         return false;
@@ -109,6 +126,10 @@ QString Workspace::locateApplication(const QString& bundleIdentifier)
             level = next;
         }
     }
+    for (const DesktopEntry& entry : desktopApplications()) {
+        if (entry.identifier() == bundleIdentifier)
+            return entry.path();
+    }
     return {};
 }
 
@@ -123,14 +144,71 @@ int Workspace::terminateApplications(const QString& bundleIdentifier)
     QVector<ProcessInfo> processes;
     if (bundleIdentifier.isEmpty() || !ProcessTable::current().processes(processes))
         return 0;
-    int asked = 0;
+    QSet<qint64> pids;
     for (const ProcessInfo& process : processes) {
-        if (process.executable.isEmpty() || bundleIdentifierOfExecutable(process.executable) != bundleIdentifier)
-            continue;
-        if (::kill(static_cast<pid_t>(process.pid), SIGTERM) == 0)
+        if (!process.executable.isEmpty() && bundleIdentifierOfExecutable(process.executable) == bundleIdentifier)
+            pids.insert(process.pid);
+    }
+    // Desktop applications are known by what the sound server says of its clients.
+    QVector<AudioClient> clients;
+    AudioDeviceBackend::current().audioClients(clients);
+    const QByteArray identifier = bundleIdentifier.toUtf8();
+    for (const AudioClient& client : qAsConst(clients)) {
+        if (client.identifier == identifier && client.pid > 1 && client.pid != ::getpid())
+            pids.insert(client.pid);
+    }
+    int asked = 0;
+    for (qint64 pid : qAsConst(pids)) {
+        if (::kill(static_cast<pid_t>(pid), SIGTERM) == 0)
             ++asked;
     }
     return asked;
+}
+
+QVector<DesktopEntry> Workspace::desktopApplications()
+{
+    QVector<DesktopEntry> shown;
+    QSet<QString> seen;
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        QDirIterator files(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        QStringList paths;
+        while (files.hasNext())
+            paths << files.next();
+        paths.sort();
+        for (const QString& path : qAsConst(paths)) {
+            DesktopEntry entry(path);
+            const QString id = entry.identifier();
+            if (!entry.isValid() || id.isEmpty() || seen.contains(id))
+                continue;
+            seen.insert(id);
+            if (entry.isShownApplication())
+                shown.append(entry);
+        }
+    }
+    return shown;
+}
+
+QString Workspace::applicationIdentifier(const QString& path)
+{
+    if (isDesktopEntry(path))
+        return DesktopEntry(path).identifier();
+    return Bundle(path).identifier();
+}
+
+QString Workspace::applicationName(const QString& path)
+{
+    if (isDesktopEntry(path))
+        return DesktopEntry(path).name();
+    const Bundle bundle(path);
+    if (!bundle.isValid())
+        return {};
+    const QString name = bundle.infoString(QStringLiteral("CFBundleName"));
+    return name.isEmpty() ? QFileInfo(path).completeBaseName() : name;
+}
+
+QIcon Workspace::applicationIcon(const QString& path)
+{
+    return isDesktopEntry(path) ? DesktopEntry(path).icon() : QIcon();
 }
 
 } // namespace platform
