@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -19,7 +21,7 @@ const char kDevice[] = "Aurivox";
 const char kDeviceMonitor[] = "Aurivox.monitor";
 // Each segment's samples are passed on in blocks of this length, so the recorder sees them
 // within a fraction of a second and pauses and ends arrive after the samples before them.
-constexpr pa_usec_t kBlockUsec = 20 * PA_USEC_PER_MSEC;
+constexpr pa_usec_t kBlockUsec = 100 * PA_USEC_PER_MSEC;
 // A recorder that takes nothing for this long has gone.
 constexpr int kSendTimeoutSeconds = 10;
 
@@ -395,6 +397,7 @@ bool LiveCaptureServer::start(QString *error)
     await(pa_context_subscribe(m_context,
         pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK_INPUT | PA_SUBSCRIPTION_MASK_SERVER | PA_SUBSCRIPTION_MASK_SINK),
         nullptr, nullptr));
+    startGuard();
     return true;
 }
 
@@ -445,6 +448,86 @@ void LiveCaptureServer::restore()
     unloadModule(m_loopbackModule);
     unloadModule(m_sinkModule);
     m_loopbackModule = m_sinkModule = m_sink = PA_INVALID_INDEX;
+    tellGuard("done");
+}
+
+void LiveCaptureServer::startGuard()
+{
+    int channel[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) != 0)
+        return;
+    // Everything the guard is told goes as arguments of its own program: no shell sees them.
+    const QByteArray sink = QByteArray::number(m_sink);
+    const QByteArray sinkModule = QByteArray::number(m_sinkModule);
+    const QByteArray loopbackModule = QByteArray::number(m_loopbackModule);
+    const char *arguments[] = {"aurivox-server", "--guard", sink.constData(), sinkModule.constData(),
+                               loopbackModule.constData(), m_output.constData(), nullptr};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // The sound server's client library works only in a process it started in.
+        const int nothing = ::open("/dev/null", O_RDWR);
+        ::dup2(nothing, STDIN_FILENO);
+        ::dup2(nothing, STDOUT_FILENO);
+        ::dup2(channel[1], 3);
+        // What stops the server from a terminal stops the server; the guard waits for its end.
+        for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+            ::signal(number, SIG_IGN);
+        ::execv("/proc/self/exe", const_cast<char *const *>(arguments));
+        ::_exit(127);
+    }
+    ::close(channel[1]);
+    if (pid < 0)
+        ::close(channel[0]);
+    else
+        m_guard = channel[0];
+}
+
+void LiveCaptureServer::tellGuard(const QByteArray &line)
+{
+    if (m_guard < 0)
+        return;
+    const QByteArray message = line + '\n';
+    if (::send(m_guard, message.constData(), size_t(message.size()), MSG_NOSIGNAL) != message.size() || line == "done") {
+        ::close(m_guard);
+        m_guard = -1;
+    }
+}
+
+int LiveCaptureServer::guard(int argc, char *argv[])
+{
+    // Not the device's server: the process list must not count it as one.
+    ::prctl(PR_SET_NAME, "aurivox-guard", 0, 0, 0);
+    if (argc != 6)
+        return 2;
+    QByteArray said;
+    char buffer[512];
+    for (;;) {
+        const ssize_t got = ::recv(3, buffer, sizeof buffer, 0);
+        if (got > 0)
+            said.append(buffer, int(got));
+        else if (got == 0 || errno != EINTR)
+            break;
+    }
+    const QList<QByteArray> lines = said.split('\n');
+    if (lines.contains("done"))
+        return 0;
+    LiveCaptureServer cleaner(false);
+    cleaner.m_sink = uint32_t(QByteArray(argv[2]).toUInt());
+    cleaner.m_sinkModule = uint32_t(QByteArray(argv[3]).toUInt());
+    cleaner.m_loopbackModule = uint32_t(QByteArray(argv[4]).toUInt());
+    cleaner.m_output = argv[5];
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("output "))
+            cleaner.m_output = line.mid(7);
+    }
+    cleaner.m_loop = pa_mainloop_new();
+    cleaner.m_api = pa_mainloop_get_api(cleaner.m_loop);
+    cleaner.m_context = pa_context_new(cleaner.m_api, "Aurivox capture server");
+    if (!cleaner.m_context || pa_context_connect(cleaner.m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0
+        || !cleaner.awaitReady())
+        return 1;
+    cleaner.restore();
+    return 0;
 }
 
 void LiveCaptureServer::serverChanged(const pa_server_info *info)
@@ -452,9 +535,10 @@ void LiveCaptureServer::serverChanged(const pa_server_info *info)
     // The user chose another output meanwhile: that is where the device's sound goes on to now,
     // and the default to put back at the end.
     const QByteArray chosen = info->default_sink_name ? info->default_sink_name : "";
-    if (chosen.isEmpty() || chosen == kDevice || chosen == m_output)
+    if (chosen.isEmpty() || chosen == kDevice || chosen == m_output || chosen.contains('\n'))
         return;
     m_output = chosen;
+    tellGuard("output " + m_output);
     auto found = [](pa_context *, const pa_sink_input_info *input, int eol, void *data) {
         if (eol == 0 && input)
             static_cast<LiveCaptureServer *>(data)->followOutput(input);

@@ -28,6 +28,11 @@ public:
     // The exit status.
     int serve(int listener);
 
+    // The guard's program: `aurivox-server --guard <sink> <sink module> <loopback module>
+    // <output>`, told on descriptor 3 of changes and of a clean end; when the server ends
+    // without one, it puts the sound server back as the server would have. The exit status.
+    static int guard(int argc, char *argv[]);
+
     // Called from the sound server's callbacks.
     struct Segment;
     void streamInfo(const pa_sink_input_info *info);
@@ -55,6 +60,10 @@ private:
     void closeSegment(uint32_t input, bool tellPeer);
     void closeConnection();
     void restore();
+    // A process of its own that puts the sound server back as restore() does when this one
+    // ends without doing it itself (killed with SIGKILL, say).
+    void startGuard();
+    void tellGuard(const QByteArray &line);
 
     bool m_once;
     pa_mainloop *m_loop = nullptr;
@@ -68,6 +77,8 @@ private:
     uint32_t m_sinkModule = PA_INVALID_INDEX;    // the module that made it
     uint32_t m_loopbackModule = PA_INVALID_INDEX;
     QByteArray m_output; // where the device's sound goes on to, and the default put back at the end
+
+    int m_guard = -1; // our end of the guard's channel
 
     int m_listener = -1;
     pa_io_event *m_listenEvent = nullptr;

@@ -56,6 +56,8 @@ void waitForPeerToClose(int fd)
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && std::strcmp(argv[1], "--guard") == 0)
+        return LiveCaptureServer::guard(argc, argv);
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Capture server of the virtual audio device \"Aurivox\"."));

@@ -118,7 +118,7 @@ class tst_LiveCapture : public QObject
 private slots:
     void initTestCase();
     void recordsEachApplication();
-    void killedServerLeavesOnlyTheSink();
+    void killedServerIsCleanedUp();
     void refusesToRunWithoutSoundServer();
 
 private:
@@ -222,7 +222,7 @@ void tst_LiveCapture::recordsEachApplication()
     QCOMPARE(modulesNamed("module-loopback"), 0);
 }
 
-void tst_LiveCapture::killedServerLeavesOnlyTheSink()
+void tst_LiveCapture::killedServerIsCleanedUp()
 {
     if (!m_sound)
         QSKIP(qPrintable(m_missing));
@@ -233,9 +233,16 @@ void tst_LiveCapture::killedServerLeavesOnlyTheSink()
         server.process.kill();
         QVERIFY(server.process.waitForFinished(10000));
     }
-    QCOMPARE(PrivateSoundServer::names(QStringLiteral("sinks")).count("Aurivox"), 1);
+    // Its guard puts the user's output back and removes the device.
+    QTRY_COMPARE_WITH_TIMEOUT(PrivateSoundServer::defaultSink(), QByteArray("Speakers"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!PrivateSoundServer::names(QStringLiteral("sinks")).contains("Aurivox"), 30000);
+    QCOMPARE(modulesNamed("module-loopback"), 0);
 
-    // The next server adopts the sink, puts the user's output back and plays into it once.
+    // What a server killed together with its guard leaves: the next server takes it over, plays
+    // the device into the user's output once, and removes it all when it stops.
+    QVERIFY(PrivateSoundServer::run({"load-module", "module-null-sink", "sink_name=Aurivox"}));
+    QVERIFY(PrivateSoundServer::run({"load-module", "module-loopback", "source=Aurivox.monitor", "sink=Speakers"}));
+    QVERIFY(PrivateSoundServer::run({"set-default-sink", "Aurivox"}));
     CaptureServerProcess next;
     QVERIFY(next.start({"--port", "0"}));
     QCOMPARE(PrivateSoundServer::names(QStringLiteral("sinks")).count("Aurivox"), 1);

@@ -1,4 +1,5 @@
 #include "platform/audio-devices/SoundServerAudioDeviceBackend.h"
+#include "platform/audio-plugins/SystemAudioDevices.h"
 
 #include "common/PrivateSoundServer.h"
 
@@ -31,6 +32,7 @@ private slots:
     void muteAndVolumeRoundTrip_data();
     void muteAndVolumeRoundTrip();
     void noServerNoBackend();
+    void programInstallsTheSoundServer();
 
 private:
     std::unique_ptr<PrivateSoundServer> m_sound;
@@ -153,6 +155,22 @@ void tst_SoundServerDevices::noServerNoBackend()
         previous.isNull() ? qunsetenv("PULSE_SERVER") : qputenv("PULSE_SERVER", previous);
     });
     QVERIFY(!SoundServerAudioDeviceBackend::connect());
+}
+
+void tst_SoundServerDevices::programInstallsTheSoundServer()
+{
+    if (!m_sound)
+        QSKIP(qPrintable(m_missing));
+    QVERIFY(SystemAudioDevices::install());
+    QVector<AudioDevice> devices;
+    QVERIFY(AudioDeviceBackend::current().devices(devices));
+    QVERIFY(idOf(devices, "Speakers") != 0);
+    // The device "Aurivox" is listed only while its capture server runs.
+    QVERIFY(PrivateSoundServer::run({"load-module", "module-null-sink", "sink_name=Aurivox",
+                                     "sink_properties=device.description=Aurivox"}));
+    QVERIFY(AudioDeviceBackend::current().devices(devices));
+    QCOMPARE(idOf(devices, "Aurivox"), 0u);
+    QVERIFY(idOf(devices, "Aurivox.monitor") != 0);
 }
 
 QTEST_GUILESS_MAIN(tst_SoundServerDevices)
