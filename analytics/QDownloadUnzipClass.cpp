@@ -207,29 +207,10 @@ void QDownloadUnzipClass::UnZipCompletionHandler(const char*, bool succeeded, in
 void QDownloadUnzipClass::onHeader(const QByteArray& line)
 {
     // A new response (after a redirect) starts with its status line.
-    if (line.startsWith("HTTP/")) {
-        m_rangeStart = -1;
-        m_rangeTotal = -1;
-        return;
-    }
-    if (!line.toLower().startsWith("content-range:"))
-        return;
-    // "bytes <first>-<last>/<total>" or "bytes */<total>"
-    const QByteArray value = line.mid(int(qstrlen("content-range:"))).trimmed();
-    if (!value.startsWith("bytes "))
-        return;
-    const QByteArray range = value.mid(6);
-    const int slash = range.indexOf('/');
-    if (slash < 0)
-        return;
-    bool ok = false;
-    const qint64 total = range.mid(slash + 1).toLongLong(&ok);
-    m_rangeTotal = ok ? total : -1;
-    const int dash = range.indexOf('-');
-    if (dash > 0 && dash < slash) {
-        const qint64 first = range.left(dash).toLongLong(&ok);
-        m_rangeStart = ok ? first : -1;
-    }
+    if (line.startsWith("HTTP/"))
+        m_range.clear();
+    else
+        m_range.readHeaderLine(line);
 }
 
 bool QDownloadUnzipClass::writeToFile(const char* data, qint64 count)
@@ -245,8 +226,8 @@ size_t QDownloadUnzipClass::onWrite(const char* data, size_t count)
         m_bodyStarted = true;
         long status = 0;
         curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
-        if (status < 200 || status > 299) {
-            // An error page is no part of the file.
+        if (status != 200 && status != 206) {
+            // An error page, a redirect that was not followed or "not modified": no part of the file.
             m_discardBody = true;
         } else if (m_resumeOffset > 0 && status != 206) {
             // The server ignored the range and sends the whole file: start over.
@@ -257,7 +238,7 @@ size_t QDownloadUnzipClass::onWrite(const char* data, size_t count)
             m_resumeOffset = 0;
             if (m_dataDelegate)
                 m_dataDelegate->beginData();
-        } else if (m_resumeOffset > 0 && m_rangeStart != m_resumeOffset) {
+        } else if (status == 206 && !m_range.continuesAt(m_resumeOffset)) {
             // A part that does not continue the file would corrupt it.
             m_rangeMismatch = true;
             return 0;
@@ -309,8 +290,7 @@ int QDownloadUnzipClass::performTransfer()
     m_discardBody = false;
     m_writeFailed = false;
     m_rangeMismatch = false;
-    m_rangeStart = -1;
-    m_rangeTotal = -1;
+    m_range.clear();
     m_resumeOffset = QFileInfo(m_tmpPath).size();
 
     const QByteArray url = m_url.toUtf8();
@@ -425,9 +405,12 @@ void QDownloadUnzipClass::run()
     }
     // A complete partial file answered with "range not satisfiable" is done.
     const qint64 onDisk = QFileInfo(m_tmpPath).size();
+    const qint64 total = m_range.total();
     const bool alreadyComplete = resumed && status == 416
-        && ((m_rangeTotal >= 0 && m_rangeTotal == onDisk) || (m_rangeTotal < 0 && m_info && !m_info->md5.isEmpty()));
-    if (!alreadyComplete && (status < 200 || status > 399 || m_rangeMismatch)) {
+        && ((total >= 0 && total == onDisk) || (total < 0 && m_info && !m_info->md5.isEmpty()));
+    // Only the whole file (200) or the rest of it (206 from where the partial file ends) is a success.
+    const bool complete = status == 200 || (status == 206 && !m_rangeMismatch && m_range.continuesAt(m_resumeOffset));
+    if (!alreadyComplete && !complete) {
         endWith(MMDownloadStateFailed, ErrorTransfer);
         return;
     }

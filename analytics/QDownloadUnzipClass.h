@@ -3,6 +3,7 @@
 #include "analytics/IBaseDownload.h"
 #include "analytics/MMDownloadState.h"
 #include "analytics/QBaseDownloadInfo.h"
+#include "platform/http-request/HttpContentRange.h"
 
 #include <QMutex>
 #include <QThread>
@@ -106,6 +107,5 @@ private:
     bool m_discardBody = false;
     bool m_writeFailed = false;
     bool m_rangeMismatch = false;
-    qint64 m_rangeStart = -1;
-    qint64 m_rangeTotal = -1;
+    HttpContentRange m_range;
 };

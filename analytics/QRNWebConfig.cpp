@@ -1,7 +1,12 @@
 #include "analytics/QRNWebConfig.h"
 
+#include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QRNProjectSetting.h"
 
+#include <QDate>
+#include <QLocale>
+#include <QDomDocument>
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -11,6 +16,11 @@ const char kGaMeasurementId[] = "ga_measurement_id";
 const char kGaApiSecret[] = "ga_api_secret";
 const char kProbeHost[] = "network_probe_host";
 const char kProbePort[] = "network_probe_port";
+const char kProductScheme[] = "product_web_scheme";
+const char kProductHost[] = "product_web_host";
+const char kProductId[] = "product_id";
+const char kMakerHome[] = "maker_home_url";
+const char kCopyrightYear[] = "copyright_year";
 
 const char kSection[] = "WebRequests";
 
@@ -22,6 +32,17 @@ QString QRNWebConfig::value(const QString& key, const QString& defaultValue)
 {
     QMutexLocker locker(&s_lock);
     return QRNProjectSetting::GetItemValue(kSection, key, defaultValue);
+}
+
+QString QRNWebConfig::shippedValue(const QString& key)
+{
+    // Identifiers and keys are never built into the code: they come with the program
+    // as a resource, and without it nothing is sent.
+    QFile file(QRNProjectPath::getResourcePath(QString()) + QStringLiteral("/projectConfig/WebRequests.xml"));
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+        return QString();
+    return document.documentElement().firstChildElement(QLatin1String(kSection)).attribute(key);
 }
 
 void QRNWebConfig::setValue(const QString& key, const QString& value)
@@ -43,7 +64,7 @@ void QRNWebConfig::setGaCollectHost(const QString& host)
 
 QString QRNWebConfig::gaMeasurementId()
 {
-    return value(kGaMeasurementId, QStringLiteral("G-M2QP7RDK4C"));
+    return value(kGaMeasurementId, shippedValue(kGaMeasurementId));
 }
 
 void QRNWebConfig::setGaMeasurementId(const QString& id)
@@ -53,7 +74,7 @@ void QRNWebConfig::setGaMeasurementId(const QString& id)
 
 QString QRNWebConfig::gaApiSecret()
 {
-    return value(kGaApiSecret, QStringLiteral("Rk3TzQ8wPbN1xYcV6mJd0L"));
+    return value(kGaApiSecret, shippedValue(kGaApiSecret));
 }
 
 void QRNWebConfig::setGaApiSecret(const QString& secret)
@@ -81,4 +102,56 @@ int QRNWebConfig::networkProbePort()
 void QRNWebConfig::setNetworkProbePort(int port)
 {
     setValue(kProbePort, QString::number(port));
+}
+
+QString QRNWebConfig::productWebScheme()
+{
+    return value(kProductScheme, QString());
+}
+
+void QRNWebConfig::setProductWebScheme(const QString& scheme)
+{
+    setValue(kProductScheme, scheme);
+}
+
+QString QRNWebConfig::productWebHost()
+{
+    return value(kProductHost, QString());
+}
+
+void QRNWebConfig::setProductWebHost(const QString& host)
+{
+    setValue(kProductHost, host);
+}
+
+QString QRNWebConfig::productId()
+{
+    return value(kProductId, QString());
+}
+
+void QRNWebConfig::setProductId(const QString& id)
+{
+    setValue(kProductId, id);
+}
+
+QString QRNWebConfig::makerHomeUrl()
+{
+    return value(kMakerHome, QString());
+}
+
+void QRNWebConfig::setMakerHomeUrl(const QString& url)
+{
+    setValue(kMakerHome, url);
+}
+
+QString QRNWebConfig::copyrightYear()
+{
+    static const QString built = QString::number(
+        QLocale::c().toDate(QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy")).year());
+    return value(kCopyrightYear, built);
+}
+
+void QRNWebConfig::setCopyrightYear(const QString& year)
+{
+    setValue(kCopyrightYear, year);
 }

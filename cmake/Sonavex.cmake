@@ -42,6 +42,10 @@ function(sonavex_test name)
   target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   sonavex_use_pch(${name})
+  # A test includes its own moc output, so the generated collection is all but empty:
+  # loading the precompiled header for it would cost more than compiling it.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)

@@ -325,32 +325,31 @@ int32_t AudioTagFile::WriteSlot(int32_t slot)
     ITagHandler* h = m_handlers[slot];
     if (!h || !m_dirty[slot])
         return 1;
-    // A handler's changes reach the file together or not at all.
-    int32_t result = h->Write();
-    if (result >= 0 && m_stream->CommitChanges() != 0)
-        result = -1;
-    if (result < 0) {
-        m_stream->DiscardChanges();
-        h->Reload(); // forget positions that belonged to the discarded attempt
-    }
-    return result;
+    return h->Write();
 }
 
 int32_t AudioTagFile::Write()
 {
     if (m_format == AudioTagFormatClosed)
         return -1;
+    // Every handler writes into one private copy of the file (see TagFileStream),
+    // which replaces the file only when all of them have succeeded.
     bool failed = false;
     static const int32_t kFirst[] = {TagSlotId3v1, TagSlotApe, TagSlotWavInfo, TagSlotAsf,
                                      TagSlotMp4, TagSlotOggVorbis, TagSlotFlac};
-    for (int32_t slot : kFirst)
-        failed |= WriteSlot(slot) < 0;
-    const int32_t id3 = WriteSlot(TagSlotId3v2);
-    failed |= id3 < 0;
-    if (id3 == 0) {
-        // The tag at the start moved everything behind it: others find theirs again.
+    for (int32_t i = 0; !failed && i < int32_t(sizeof kFirst / sizeof kFirst[0]); ++i)
+        failed = WriteSlot(kFirst[i]) < 0;
+    const int32_t id3 = failed ? 1 : WriteSlot(TagSlotId3v2);
+    failed = failed || id3 < 0;
+    if (!failed && m_stream->CommitChanges() != 0)
+        failed = true;
+    if (failed)
+        m_stream->DiscardChanges();
+    if (failed || id3 == 0) {
+        // After a failure every handler forgets positions of the discarded copy; after a
+        // new tag at the start the others find theirs again behind it.
         for (int32_t s = 0; s < TagSlotCount; ++s) {
-            if (s == TagSlotId3v2 || !m_handlers[s])
+            if (!m_handlers[s] || (!failed && s == TagSlotId3v2))
                 continue;
             if (m_handlers[s]->Reload() < 0) {
                 delete m_handlers[s];

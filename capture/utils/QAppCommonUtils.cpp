@@ -1,6 +1,60 @@
 #include "capture/utils/QAppCommonUtils.h"
 
 #include "capture/client/MMiTunesController.h"
+#include "platform/bundles/Bundle.h"
+#include "platform/bundles/PropertyList.h"
+#include "platform/workspace/Workspace.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+QString QAppCommonUtils::getShortCut(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isSymLink() ? info.symLinkTarget() : QString();
+}
+
+bool QAppCommonUtils::isCommandApp(const QString& path)
+{
+    const QString target = QFileInfo(path).isSymLink() ? getShortCut(path) : path;
+    QFile file(target);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The magic of a 64-bit little-endian Mach-O file begins CF FA.
+    const QByteArray head = file.read(2);
+    return head.size() == 2 && head == QByteArray("\xCF\xFA", 2);
+}
+
+QPixmap QAppCommonUtils::getAppIcon(const QString& path)
+{
+    const QImage icon = platform::Workspace::iconForFile(path);
+    return icon.isNull() ? QPixmap() : QPixmap::fromImage(icon);
+}
+
+QString QAppCommonUtils::getAppBundleIdentifier(const QString& appPath)
+{
+    if (appPath.isEmpty())
+        return QString();
+    return platform::Workspace::applicationIdentifier(appPath);
+}
+
+QString QAppCommonUtils::getPlistBundleIdentifier(const QString& plistPath)
+{
+    const QVariant value = platform::PropertyList::readDictionary(plistPath).value(QStringLiteral("CFBundleIdentifier"));
+    return value.type() == QVariant::String ? value.toString() : QString();
+}
+
+bool QAppCommonUtils::startApp(const QString& path)
+{
+    return platform::Workspace::openApplication(path);
+}
+
+bool QAppCommonUtils::killAppFromBundleIdentifier(const QString& bundleIdentifier)
+{
+    int running = 0;
+    const int asked = platform::Workspace::terminateApplications(bundleIdentifier, &running);
+    return asked == running;
+}
 
 void QAppCommonUtils::installAudioDriverWithPath(const QString &driverPath)
 {

@@ -1,11 +1,29 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 
 // Helpers of the capture engine around applications and the virtual device.
 class QAppCommonUtils
 {
 public:
+    // The target of the symbolic link at `path`; empty when it is no link.
+    static QString getShortCut(const QString& path);
+    // Whether the file (or the file a link at `path` points to) starts like a
+    // 64-bit Mach-O program.
+    static bool isCommandApp(const QString& path);
+    // The application's icon from the workspace; null when it has none.
+    static QPixmap getAppIcon(const QString& path);
+    // The identifier of the bundle at `appPath`; empty when there is none.
+    static QString getAppBundleIdentifier(const QString& appPath);
+    // "CFBundleIdentifier" of the dictionary stored in a property-list file;
+    // empty when the file holds no dictionary or the dictionary no such string.
+    static QString getPlistBundleIdentifier(const QString& plistPath);
+    // Starts the application at `path`; true when it was started.
+    static bool startApp(const QString& path);
+    // Asks every running application with the identifier to end, without
+    // waiting; true when none runs or every one was asked.
+    static bool killAppFromBundleIdentifier(const QString& bundleIdentifier);
     // Installs or upgrades the virtual device from the package carried at `driverPath`.
     static void installAudioDriverWithPath(const QString &driverPath);
 };

@@ -4,6 +4,7 @@
 #include "foundation/log/MMLog.h"
 #include "foundation/settings/QBaseAppConfigure.h"
 
+#include <QDateTime>
 #include <QDomDocument>
 #include <QFile>
 #include <QSaveFile>
@@ -203,15 +204,12 @@ void QRNProjectSetting::InitAttributeFilePath()
 
 namespace {
 
-// Opens the attribute file into `document`, creating an empty one when missing;
-// false when an existing file cannot be opened.
+// Opens the attribute file into `document`; a missing file gives an empty "ROOTITEM"
+// document without creating anything. False when an existing file cannot be opened.
 bool openAttributeFile(const QString& path, QDomDocument& document)
 {
     if (QFile::exists(path))
         return QRNProjectSetting::isValidFile(path, document);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.close();
     document.appendChild(document.createElement(QStringLiteral("ROOTITEM")));
     return true;
 }
@@ -234,14 +232,9 @@ QString QRNProjectSetting::GetItemValue(QString section, QString key, QString de
     QDomDocument document;
     if (!openAttributeFile(path, document))
         return defaultValue;
-    QDomElement element = findSection(document, section);
-    if (!element.isNull()) {
-        const QString value = element.attribute(key);
-        return value.isEmpty() ? defaultValue : value;
-    }
-    document.documentElement().appendChild(document.createElement(section));
-    SaveXml(path, document);
-    return defaultValue;
+    // Reading never writes: the file is the user's, changed only by SetItemValue.
+    const QString value = findSection(document, section).attribute(key);
+    return value.isEmpty() ? defaultValue : value;
 }
 
 void QRNProjectSetting::SetItemValue(QString section, QString key, QString value)
@@ -265,10 +258,12 @@ bool QRNProjectSetting::isValidFile(QString path, QDomDocument& document)
     if (!QRNProLanguageSetting::readXmlFile(path, document, parsed))
         return false;
     if (!parsed) {
-        // A damaged file is replaced by an empty one; the next save writes it whole.
-        QFile::remove(path);
-        QFile fresh(path);
-        fresh.open(QIODevice::WriteOnly);
+        // A damaged file is kept aside for the user (it may hold hosts and identifiers
+        // set by hand); reading goes on with an empty document.
+        const QString aside = path + QStringLiteral(".damaged-")
+            + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+        if (QFile::rename(path, aside))
+            MMLog("[UI] Damaged settings kept as %s", QFile::encodeName(aside).constData());
     }
     return true;
 }

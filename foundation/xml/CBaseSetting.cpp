@@ -1,5 +1,6 @@
 #include "foundation/xml/CBaseSetting.h"
 
+#include "foundation/log/MMLog.h"
 #include "foundation/xml/QXMLElement.h"
 
 #include <QColor>
@@ -132,6 +133,25 @@ bool appendToList(void* list, SETTING_VAL_TYPE type, const QNodeValue& value)
     }
 }
 
+// An XML name the element tree also writes (its name rule refuses some XML names,
+// such as those that begin with "xml" or "_").
+bool isXmlName(const QString& name)
+{
+    if (name.isEmpty() || !QXMLElement().isXmlNameRule(name))
+        return false;
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        const bool ascii = c.unicode() < 0x80;
+        const bool start = ascii ? (c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char(':'))
+                                 : (c.isLetter() || c.category() == QChar::Number_Letter);
+        const bool inner = start || (ascii ? (c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.'))
+                                           : (c.isDigit() || c.isMark() || c == QChar(0xB7)));
+        if (!(i == 0 ? start : inner))
+            return false;
+    }
+    return true;
+}
+
 // A struct list holds its records by pointer; the pointer type does not matter.
 QList<void*>* structList(void* list)
 {
@@ -242,6 +262,15 @@ CBaseSetting::~CBaseSetting() = default;
 
 bool CBaseSetting::addBinding(const SETTING_VAL_INFO& info)
 {
+    // A name that is not an XML name would be written as it is and make the whole
+    // file unreadable at the next load.
+    if (!isXmlName(info.strSection) || !isXmlName(info.strKey)) {
+        qDebug("Bind refused, not an XML name: \"%s\" / \"%s\"", qUtf8Printable(info.strSection),
+               qUtf8Printable(info.strKey));
+        MMLog("Settings: binding refused, not an XML name: \"%s\" / \"%s\"", qUtf8Printable(info.strSection),
+              qUtf8Printable(info.strKey));
+        return false;
+    }
     for (SETTING_VAL_INFO& bound : m_values) {
         if (bound.strSection != info.strSection || bound.strKey != info.strKey)
             continue;

@@ -1,11 +1,16 @@
 #include "foundation/xml/QXMLElement.h"
 
+#include "foundation/log/MMLog.h"
+#include "foundation/xml/XmlNestingDepth.h"
+
 #include <QFile>
 #include <QSaveFile>
 
 #include <tinyxml.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -37,12 +42,27 @@ void appendEscaped(std::string& out, const std::string& text)
     }
 }
 
+bool isBlank(const std::string& text)
+{
+    for (unsigned char c : text)
+        if (!std::isspace(c))
+            return false;
+    return true;
+}
+
 // Element texts are read back with their white space condensed: leading and
 // trailing blanks vanish and a run of blanks becomes one. Those blanks are
-// written as character references, which the reader decodes after condensing,
-// so every text reads back exactly as it was.
+// written as character references, which the reader decodes after condensing.
+// A text of white space alone would still be dropped whole, so it goes into a
+// CDATA section, which the reader keeps as it is. Every text reads back exactly.
 void appendText(std::string& out, const std::string& text)
 {
+    if (!text.empty() && isBlank(text)) {
+        out += "<![CDATA[";
+        out += text;
+        out += "]]>";
+        return;
+    }
     const size_t n = text.size();
     size_t i = 0;
     while (i < n) {
@@ -151,12 +171,45 @@ void printBufferElement(std::string& out, const TiXmlElement* element, int depth
     out += ">\n";
 }
 
-QXMLElement* treeFromDocument(TiXmlDocument& document)
+// Line ends become LF, as an XML reader must make them, except inside CDATA
+// sections, whose text is kept as written.
+std::string normalisedLineEnds(const QByteArray& raw)
 {
-    TiXmlElement* root = document.RootElement();
-    if (!root)
+    std::string out;
+    out.reserve(size_t(raw.size()));
+    const char* p = raw.constData();
+    const char* end = p + raw.size();
+    while (p < end) {
+        if (*p == '<' && end - p >= 9 && std::memcmp(p, "<![CDATA[", 9) == 0) {
+            const char* close = static_cast<const char*>(memmem(p, size_t(end - p), "]]>", 3));
+            const char* stop = close ? close + 3 : end;
+            out.append(p, stop);
+            p = stop;
+        } else if (*p == '\r') {
+            out += '\n';
+            p += p + 1 < end && p[1] == '\n' ? 2 : 1;
+        } else {
+            out += *p++;
+        }
+    }
+    return out;
+}
+
+// Reads a document the nesting of which the reader can follow; null otherwise.
+QXMLElement* treeFromText(const char* text, size_t size, const QString& origin)
+{
+    const int depth = XmlNestingDepth::measure(text, size);
+    if (depth > XmlNestingDepth::kLimit) {
+        MMLog("XML refused, elements nested deeper than %d: %s", XmlNestingDepth::kLimit,
+              origin.toUtf8().constData());
         return nullptr;
-    return new QXMLElement(root);
+    }
+    TiXmlDocument document;
+    document.Parse(text, nullptr, TIXML_ENCODING_UNKNOWN);
+    if (document.Error())
+        return nullptr;
+    TiXmlElement* root = document.RootElement();
+    return root ? new QXMLElement(root) : nullptr;
 }
 
 } // namespace
@@ -173,27 +226,20 @@ QXMLElement* QXMLElement::CreateElementByAttribute(QString name, QNodeValue valu
 
 QXMLElement* QXMLElement::CreateElementByFile(const QString& path)
 {
-    if (!QFile::exists(path))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!file)
+    const QByteArray raw = file.readAll();
+    if (file.error() != QFileDevice::NoError || raw.isEmpty())
         return nullptr;
-    TiXmlDocument document;
-    const bool loaded = document.LoadFile(file, TIXML_ENCODING_UNKNOWN);
-    std::fclose(file);
-    if (!loaded || document.Error())
-        return nullptr;
-    return treeFromDocument(document);
+    const std::string text = normalisedLineEnds(raw);
+    return treeFromText(text.c_str(), text.size(), path);
 }
 
 QXMLElement* QXMLElement::CreateElementByBuffer(const QString& text)
 {
-    TiXmlDocument document;
     const QByteArray utf8 = text.toUtf8();
-    document.Parse(utf8.constData(), nullptr, TIXML_ENCODING_UNKNOWN);
-    if (document.Error())
-        return nullptr;
-    return treeFromDocument(document);
+    return treeFromText(utf8.constData(), size_t(utf8.size()), QStringLiteral("text"));
 }
 
 void QXMLElement::ReleaseElement(QXMLElement* element)

@@ -8,6 +8,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QVariant>
+
+#include <limits>
 
 bool ServerScript::load(const QString &path, QString *error)
 {
@@ -36,8 +39,29 @@ bool ServerScript::load(const QString &path, QString *error)
         auto number = [&object](const char *key, double fallback) {
             return object.value(QLatin1String(key)).toDouble(fallback);
         };
+        // Whole numbers are read exactly (never through a double) and checked against
+        // the range of the field they go into.
+        QString badNumber;
+        auto integer = [&](const char *key, qint64 fallback, qint64 lowest, qint64 highest) {
+            const QJsonValue value = object.value(QLatin1String(key));
+            if (value.isUndefined())
+                return fallback;
+            const QVariant exact = value.toVariant();
+            const bool whole = exact.userType() == QMetaType::LongLong || exact.userType() == QMetaType::Int;
+            const qint64 n = whole ? exact.toLongLong() : 0;
+            if (!whole || n < lowest || n > highest) {
+                if (badNumber.isEmpty())
+                    badNumber = QStringLiteral("\"%1\" must be a whole number from %2 to %3")
+                                    .arg(QLatin1String(key)).arg(lowest).arg(highest);
+                return fallback;
+            }
+            return n;
+        };
+        auto integer32 = [&](const char *key, int fallback) {
+            return int(integer(key, fallback, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+        };
         Step step;
-        step.id = qint64(number("id", 0));
+        step.id = integer("id", 0, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
         if (object.contains(QStringLiteral("wav")))
             step.wav = base.absoluteFilePath(object.value(QStringLiteral("wav")).toString());
         if (kind == QLatin1String("segment")) {
@@ -52,17 +76,17 @@ bool ServerScript::load(const QString &path, QString *error)
                 step.channels = wave.channels();
             }
             step.bundle = object.value(QStringLiteral("bundle")).toString().toUtf8();
-            step.process = int(number("process", 0));
-            step.format = int(number("format", step.format));
-            step.rate = int(number("rate", step.rate));
-            step.channels = int(number("channels", step.channels));
-            step.layout = int(number("layout", 0));
+            step.process = integer32("process", 0);
+            step.format = integer32("format", step.format);
+            step.rate = integer32("rate", step.rate);
+            step.channels = integer32("channels", step.channels);
+            step.layout = integer32("layout", 0);
         } else if (kind == QLatin1String("samples")) {
             step.kind = Step::Samples;
             step.tone = number("tone", 0);
             step.seconds = number("seconds", 0);
             step.amplitude = number("amplitude", 0.5);
-            step.frames = int(number("frames", step.frames));
+            step.frames = integer32("frames", step.frames);
             if (step.frames < 1)
                 return fail(QStringLiteral("%1: frames must be at least 1").arg(where));
             if (step.wav.isEmpty() && (step.tone <= 0 || step.seconds <= 0))
@@ -82,6 +106,8 @@ bool ServerScript::load(const QString &path, QString *error)
         } else {
             return fail(QStringLiteral("%1: unknown step \"%2\"").arg(where, kind));
         }
+        if (!badNumber.isEmpty())
+            return fail(QStringLiteral("%1: %2").arg(where, badNumber));
         m_steps.append(step);
     }
     return true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -46,6 +47,14 @@ protected:
     {
         off_t end = ::lseek(m_fd, 0, SEEK_END);
         return end < 0 ? -1 : int64_t(end);
+    }
+
+public:
+    bool readsFile(const std::string& path) override
+    {
+        struct stat mine, other;
+        return ::fstat(m_fd, &mine) == 0 && ::stat(path.c_str(), &other) == 0 && mine.st_dev == other.st_dev
+            && mine.st_ino == other.st_ino;
     }
 
 private:
@@ -117,6 +126,8 @@ protected:
             return -1;
         return m_parent->writeAt(m_offset + position, data, count);
     }
+    bool readsFile(const std::string& path) override { return m_parent->readsFile(path); }
+
     int64_t rawSize() override
     {
         if (m_length > 0)
@@ -147,6 +158,27 @@ ByteStream* ByteStream::openFile(const std::string& path, bool write)
         return nullptr;
     return new FileStream(fd, write);
 }
+
+bool ByteStream::canCreateFile(const std::string& path)
+{
+    if (path.empty() || path.back() == '/')
+        return false;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0)
+        return S_ISREG(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool ByteStream::sameFile(const std::string& a, const std::string& b)
+{
+    struct stat first, second;
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
+bool ByteStream::readsFile(const std::string&) { return false; }
 
 ByteStream* ByteStream::memory(const void* data, int64_t size, bool copy)
 {

@@ -17,6 +17,12 @@ public:
     static constexpr Kind kKind = Kind::Stream;
 
     static ByteStream* openFile(const std::string& path, bool write);
+    // Whether openFile(path, true) can be expected to succeed, without touching the path.
+    static bool canCreateFile(const std::string& path);
+    // Whether both paths name one existing file (by device and inode, whatever the names).
+    static bool sameFile(const std::string& a, const std::string& b);
+    // Whether this stream reads the existing file at path.
+    virtual bool readsFile(const std::string& path);
     static ByteStream* memory(const void* data, int64_t size, bool copy);
     static ByteStream* sub(const Ref<ByteStream>& parent, int64_t offset, int64_t length);
     ~ByteStream() override;

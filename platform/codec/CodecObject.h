@@ -29,6 +29,11 @@ public:
 
     virtual void setInterrupted(bool on) { m_interrupted.store(on); }
     bool interrupted() const { return m_interrupted.load(); }
+    // Whether the library-wide interrupt ends this object's work too. It is meant for
+    // opens and reads that block; a running recording or conversion turns it off and
+    // then answers only to its own stop and interrupt.
+    void setLibraryInterruptible(bool on) { m_libraryInterruptible.store(on); }
+    bool libraryInterruptible() const { return m_libraryInterruptible.load(); }
 
     // Makes the object reachable through its handle; the object starts with one reference.
     static void publish(CodecObject* object);
@@ -45,6 +50,7 @@ private:
     Kind m_kind;
     std::atomic<int> m_refs{1};
     std::atomic<bool> m_interrupted{false};
+    std::atomic<bool> m_libraryInterruptible{true};
 };
 
 // Holds one reference for its lifetime.

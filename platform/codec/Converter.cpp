@@ -17,8 +17,11 @@ Converter::Converter(bool copy) : CodecObject(kKind), m_copy(copy) {}
 
 Converter::~Converter()
 {
-    stop();
     close();
+    // The worker holds a reference while it runs: the last one goes here only once
+    // its run is over, and then possibly on the worker itself.
+    if (m_worker.joinable())
+        m_worker.detach();
 }
 
 void Converter::discard()
@@ -30,6 +33,7 @@ void Converter::discard()
     m_paused = m_finished = m_stopped = false;
     m_stopRequested = false;
     m_position = 0;
+    setLibraryInterruptible(true);
 }
 
 bool Converter::openOutput(const Target& target)
@@ -46,7 +50,7 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
     if (!input->prepare(s, wantAudio, wantVideo, m_copy) || !openOutput(target))
         return false;
     const bool ok = m_copy ? m_output->addCopies(input->copyStreams()) : m_output->addEncoders(s, input->format());
-    if (!ok)
+    if (!ok || !m_output->headerAccepted())
         return false;
     m_input = std::move(input);
     return true;
@@ -58,6 +62,9 @@ bool Converter::openFile(const std::string& source, const Target& target, const 
     if (m_state == State::Running)
         return false;
     discard();
+    // Writing over the source would destroy it before it is read.
+    if (!target.path.empty() && ByteStream::sameFile(source, target.path))
+        return false;
     auto input = std::make_unique<InputMedia>(this);
     if (!input->openFile(source) || !openInput(std::move(input), target, params)) {
         discard();
@@ -73,6 +80,8 @@ bool Converter::openStream(const Ref<ByteStream>& source, const Target& target, 
     if (m_state == State::Running)
         return false;
     discard();
+    if (!target.path.empty() && source->readsFile(target.path))
+        return false;
     auto input = std::make_unique<InputMedia>(this);
     if (!input->openStream(source) || !openInput(std::move(input), target, params)) {
         discard();
@@ -90,7 +99,8 @@ bool Converter::openTracks(const Ref<Track>& video, const Ref<Track>& audio, con
     discard();
     auto source = std::make_unique<TrackSource>(video, audio, [this] { return cancelled(); });
     const OutputParams::Settings s = params.settings();
-    if (!source->valid() || !openOutput(target) || !m_output->addEncoders(s, source->format())) {
+    if (!source->valid() || !openOutput(target) || !m_output->addEncoders(s, source->format())
+        || !m_output->headerAccepted()) {
         discard();
         return false;
     }
@@ -116,23 +126,42 @@ int64_t Converter::duration()
 
 bool Converter::start()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_state == State::Running) {
-        // Continue after a pause.
-        if (m_stopRequested)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_state == State::Running) {
+            // Continue after a pause.
+            if (m_stopRequested)
+                return false;
+            m_paused = false;
+            m_cv.notify_all();
+            return true;
+        }
+        if (m_state != State::Opened)
             return false;
-        m_paused = false;
-        m_cv.notify_all();
-        return true;
     }
+    std::lock_guard<std::mutex> join(m_joinMutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_state != State::Opened)
         return false;
+    if (m_worker.joinable())
+        m_worker.join(); // the run of an earlier open, already over
     if (m_input)
         m_input->setRange(m_start, m_length);
-    if (!m_output->writeHeader())
+    if (!m_output->writeHeader()) {
+        // Final like any other failure after the open, so that pollers see an end.
+        m_output.reset();
+        m_state = State::Ended;
+        m_stopped = m_finished = true;
         return false;
+    }
     m_state = State::Running;
-    m_worker = std::thread([this] { run(); });
+    setLibraryInterruptible(false);
+    retain();
+    m_worker = std::thread([this] {
+        run();
+        release();
+    });
+    m_workerId = m_worker.get_id();
     return true;
 }
 
@@ -153,9 +182,23 @@ bool Converter::cancelled()
 void Converter::setInterrupted(bool on)
 {
     CodecObject::setInterrupted(on);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    wakeWaits();
+}
+
+void Converter::wakeWaits()
+{
     m_cv.notify_all();
-    // Track waits and the gate look at the flag on their own within a few milliseconds.
+    if (m_tracks)
+        m_tracks->wake();
     ConverterGate::instance().wake();
+}
+
+void Converter::joinWorker()
+{
+    std::lock_guard<std::mutex> join(m_joinMutex);
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 void Converter::stop()
@@ -164,29 +207,26 @@ void Converter::stop()
     if (m_state == State::Running) {
         m_stopRequested = true;
         m_paused = false;
-        m_cv.notify_all();
-        lock.unlock();
-        ConverterGate::instance().wake();
-        if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
-            m_worker.join();
-        lock.lock();
+        wakeWaits();
     } else if (m_state == State::Opened) {
         // Opened and never started: the output is closed as it is.
         m_output.reset();
         m_state = State::Ended;
         m_stopped = m_finished = true;
     }
-    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id()) {
-        lock.unlock();
-        m_worker.join();
-        lock.lock();
-    }
+    if (onWorker())
+        return; // asked from within the run, which ends once the caller returns to it
+    m_cv.wait(lock, [this] { return m_state != State::Running; });
+    lock.unlock();
+    joinWorker();
 }
 
 void Converter::close()
 {
     stop();
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_state == State::Running)
+        return; // asked from within the run: what it works on goes once it is over
     m_output.reset();
     m_input.reset();
     m_tracks.reset();
@@ -226,7 +266,7 @@ void Converter::advance(int64_t time)
 bool Converter::waitWhilePaused()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_cv.wait(lock, [this] { return !m_paused || m_stopRequested || StreamIo::aborted(this); });
+    m_cv.wait(lock, [this] { return !m_paused || cancelled(); });
     return !cancelled();
 }
 
@@ -239,16 +279,22 @@ bool Converter::pump()
     const int64_t shift = m_input && m_copy
         ? -(m_start + (m_input->context()->start_time != AV_NOPTS_VALUE ? m_input->context()->start_time : 0))
         : 0;
+    const AVRational frameRate = source->format().frameRate;
+    const int64_t pictureLength = frameRate.num > 0 && frameRate.den > 0 ? av_rescale(1000000, frameRate.den, frameRate.num) : 0;
     while (ok) {
         if (!waitWhilePaused())
             break;
+        // Progress is the end of what was written, so that a source shorter than it
+        // declares ends at its real length.
         int64_t time = 0;
+        int64_t end = 0;
         FrameSource::Result r;
         if (m_copy) {
             int index = -1;
             r = m_input->nextPacket(packet, index, time);
             if (r == FrameSource::Result::Frame) {
                 const AVRational base = m_input->context()->streams[packet->stream_index]->time_base;
+                end = time + (packet->duration > 0 ? av_rescale_q(packet->duration, base, AVRational{1, 1000000}) : 0);
                 ok = m_output->writeCopied(packet, index, base, shift);
                 av_packet_unref(packet);
             }
@@ -256,12 +302,14 @@ bool Converter::pump()
             bool video = false;
             r = source->next(frame, video, time);
             if (r == FrameSource::Result::Frame) {
+                end = time + (video ? pictureLength
+                                    : frame->sample_rate > 0 ? av_rescale(frame->nb_samples, 1000000, frame->sample_rate) : 0);
                 ok = video ? m_output->writeVideo(frame, time) : m_output->writeAudio(frame);
                 av_frame_unref(frame);
             }
         }
         if (r == FrameSource::Result::Frame) {
-            advance(time);
+            advance(end);
             continue;
         }
         if (r == FrameSource::Result::End)
@@ -277,18 +325,24 @@ bool Converter::pump()
 void Converter::run()
 {
     bool ok = false;
+    // A recording takes what the system pushes as it comes: it never waits for a
+    // place among the conversions, nor holds one while it idles between blocks.
     ConverterGate& gate = ConverterGate::instance();
-    if (gate.enter([this] { return cancelled(); })) {
+    if (m_tracks) {
+        ok = pump();
+    } else if (gate.enter([this] { return cancelled(); })) {
         ok = pump();
         gate.leave();
     }
     const bool wasCancelled = cancelled();
     const bool written = m_output->finish();
     std::lock_guard<std::mutex> lock(m_mutex);
+    m_cv.notify_all(); // stoppers wait for the end of the run
     if (ok && written && !wasCancelled) {
+        // Whole packets and encoder frames may reach past the range: never past its length.
         const int64_t length = m_input ? m_input->durationOf(m_start, m_length) : 0;
-        if (length > 0)
-            advance(length);
+        if (length > 0 && m_position > length)
+            m_position = length;
     } else {
         // Stopped on request, or failed: both are final and reported as stopped.
         m_stopped = true;

@@ -17,6 +17,7 @@ namespace codrava {
 class InputMedia;
 class OutputMedia;
 class Track;
+class TrackSource;
 
 class Converter : public CodecObject {
 public:
@@ -62,6 +63,10 @@ private:
     bool waitWhilePaused();
     bool cancelled();
     void advance(int64_t time);
+    bool onWorker() const { return std::this_thread::get_id() == m_workerId; }
+    void joinWorker();
+    // Wakes every wait of the run so that it looks at its stop and pause conditions again.
+    void wakeWaits();
 
     const bool m_copy;
     std::mutex m_mutex;
@@ -76,9 +81,12 @@ private:
     int64_t m_length = 0;
 
     std::unique_ptr<InputMedia> m_input;
-    std::unique_ptr<FrameSource> m_tracks;
+    std::unique_ptr<TrackSource> m_tracks;
     std::unique_ptr<OutputMedia> m_output;
+    // Only one caller at a time may join the worker; m_workerId is set under m_mutex.
+    std::mutex m_joinMutex;
     std::thread m_worker;
+    std::thread::id m_workerId;
 };
 
 } // namespace codrava

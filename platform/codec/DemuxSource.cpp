@@ -1,5 +1,6 @@
 #include "platform/codec/DemuxSource.h"
 
+#include "platform/codec/LibraryState.h"
 #include "platform/codec/StreamIo.h"
 
 extern "C" {
@@ -13,7 +14,8 @@ DemuxSource::~DemuxSource() { close(); }
 bool DemuxSource::openFile(const std::string& path, const CodecObject* owner)
 {
     close();
-    if (path.empty() || StreamIo::aborted(owner))
+    // An open started while the library-wide interrupt is up fails, whoever opens.
+    if (path.empty() || StreamIo::aborted(owner) || LibraryState::interrupted())
         return false;
     m_context = avformat_alloc_context();
     if (!m_context)
@@ -26,7 +28,7 @@ bool DemuxSource::openFile(const std::string& path, const CodecObject* owner)
 bool DemuxSource::openStream(const Ref<ByteStream>& stream, const CodecObject* owner)
 {
     close();
-    if (!stream || StreamIo::aborted(owner))
+    if (!stream || StreamIo::aborted(owner) || LibraryState::interrupted())
         return false;
     m_io = StreamIo::open(stream, false, owner);
     if (!m_io)

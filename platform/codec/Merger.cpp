@@ -18,6 +18,10 @@ Merger::~Merger()
 {
     stop();
     close();
+    // The worker holds a reference while it runs: the last one goes here only once
+    // its run is over, and then possibly on the worker itself.
+    if (m_worker.joinable())
+        m_worker.detach();
 }
 
 bool Merger::open(const std::string& output, const char* muxer, const OutputParams& params)
@@ -26,6 +30,7 @@ bool Merger::open(const std::string& output, const char* muxer, const OutputPara
     if (m_opened || output.empty())
         return false;
     m_settings = params.settings();
+    m_outputPath = output;
     m_output = std::make_unique<OutputMedia>(this);
     if (!m_output->create(output, Ref<ByteStream>(), muxer)) {
         m_output.reset();
@@ -41,7 +46,8 @@ bool Merger::open(const std::string& output, const char* muxer, const OutputPara
         av_channel_layout_default(&any.layout, 2);
         const Ref<ByteStream> scratch(ByteStream::memory(nullptr, 0, true));
         const bool audioOk = m_settings.audioCodec == -1
-            || (probe.create(output, scratch, muxer) && (probe.addEncoders(m_settings, any) || m_settings.videoCodec > 0));
+            || (probe.create(output, scratch, muxer)
+                && ((probe.addEncoders(m_settings, any) && probe.headerAccepted()) || m_settings.videoCodec > 0));
         av_channel_layout_uninit(&any.layout);
         if (!audioOk) {
             m_output.reset();
@@ -54,13 +60,26 @@ bool Merger::open(const std::string& output, const char* muxer, const OutputPara
 
 bool Merger::start()
 {
+    std::lock_guard<std::mutex> join(m_joinMutex);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_opened || m_stopped)
         return false;
     m_paused = false;
     if (!m_started) {
         m_started = true;
-        m_worker = std::thread([this] { run(); });
+        setLibraryInterruptible(false);
+        m_workerRunning = true;
+        retain();
+        m_worker = std::thread([this] {
+            run();
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_workerRunning = false;
+                m_cv.notify_all();
+            }
+            release();
+        });
+        m_workerId = m_worker.get_id();
     }
     m_cv.notify_all();
     return true;
@@ -68,12 +87,19 @@ bool Merger::start()
 
 bool Merger::addFile(const std::string& source, int64_t start, int64_t duration, const OutputParams& params)
 {
+    std::string output;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        output = m_outputPath;
+    }
+    if (ByteStream::sameFile(source, output))
+        return false; // the clip would be overwritten by the join
     auto input = std::make_unique<InputMedia>(this);
     if (!input->openFile(source))
         return false;
     OutputParams::Settings s = params.settings();
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_opened || m_stopped || m_failed)
+    if (!m_opened || m_stopped || m_failed || !m_output)
         return false;
     if (!input->prepare(s, m_settings.audioCodec != -1, m_settings.videoCodec != -1, m_lossless))
         return false;
@@ -122,22 +148,34 @@ void Merger::advance(int64_t time)
     }
 }
 
+bool Merger::awaitWorker(std::unique_lock<std::mutex>& lock)
+{
+    if (onWorker())
+        return false;
+    m_cv.wait(lock, [this] { return !m_workerRunning; });
+    lock.unlock();
+    {
+        std::lock_guard<std::mutex> join(m_joinMutex);
+        if (m_worker.joinable())
+            m_worker.join();
+    }
+    lock.lock();
+    return true;
+}
+
 void Merger::stop()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_opened)
-            return;
-        m_stopped = true;
-        m_stopRequested = true;
-        m_paused = false;
-        m_closing = true;
-    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_opened)
+        return;
+    m_stopped = true;
+    m_stopRequested = true;
+    m_paused = false;
+    m_closing = true;
     m_cv.notify_all();
     ConverterGate::instance().wake();
-    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
-        m_worker.join();
-    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!awaitWorker(lock))
+        return;
     m_clips.clear();
     if (m_output)
         m_output->finish();
@@ -145,18 +183,15 @@ void Merger::stop()
 
 void Merger::close()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_opened)
-            return;
-        m_closing = true;
-        m_paused = false;
-    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_opened)
+        return;
+    m_closing = true;
+    m_paused = false;
     m_cv.notify_all();
     // Clips still queued are written before the file is completed.
-    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
-        m_worker.join();
-    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!awaitWorker(lock))
+        return;
     m_clips.clear();
     if (m_output) {
         m_output->finish();

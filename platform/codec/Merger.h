@@ -49,6 +49,10 @@ private:
 
     void run();
     bool writeClip(Clip& clip);
+    bool onWorker() const { return std::this_thread::get_id() == m_workerId; }
+    // Waits (lock held on m_mutex) until the worker is over, then joins it; false when
+    // asked from the worker itself, which cannot wait for its own end.
+    bool awaitWorker(std::unique_lock<std::mutex>& lock);
     bool cancelled() const;
     void advance(int64_t time);
 
@@ -56,6 +60,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_cv;
     OutputParams::Settings m_settings;
+    std::string m_outputPath;
     std::unique_ptr<OutputMedia> m_output;
     std::deque<Clip> m_clips;
     bool m_opened = false;
@@ -68,7 +73,11 @@ private:
     std::atomic<bool> m_stopRequested{false};
     std::atomic<int64_t> m_position{0};
     std::atomic<int64_t> m_duration{0};
+    bool m_workerRunning = false;
+    // Only one caller at a time may join the worker; m_workerId is set under m_mutex.
+    std::mutex m_joinMutex;
     std::thread m_worker;
+    std::thread::id m_workerId;
 };
 
 } // namespace codrava

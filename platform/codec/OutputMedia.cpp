@@ -30,19 +30,16 @@ bool isStillImage(AVCodecID id)
         || id == AV_CODEC_ID_TIFF || id == AV_CODEC_ID_WEBP;
 }
 
-bool isIntegerPcm(AVCodecID id)
-{
-    return id == AV_CODEC_ID_PCM_S16LE || id == AV_CODEC_ID_PCM_S24LE || id == AV_CODEC_ID_PCM_S32LE;
-}
-
+// The codec id decides the PCM format. Only the plain 16-bit ids, which presets
+// give for "PCM" whatever its depth, are widened by a 24- or 32-bit class.
 AVCodecID pcmForClass(int sampleClass, AVCodecID id)
 {
-    switch (sampleClass) {
-    case 1: return AV_CODEC_ID_PCM_S16LE;
-    case 2: return AV_CODEC_ID_PCM_S24LE;
-    case 3: return AV_CODEC_ID_PCM_S32LE;
-    default: return id;
-    }
+    const int wide = sampleClass == 2 ? 24 : sampleClass == 3 ? 32 : 0;
+    if (id == AV_CODEC_ID_PCM_S16LE && wide)
+        return wide == 24 ? AV_CODEC_ID_PCM_S24LE : AV_CODEC_ID_PCM_S32LE;
+    if (id == AV_CODEC_ID_PCM_S16BE && wide)
+        return wide == 24 ? AV_CODEC_ID_PCM_S24BE : AV_CODEC_ID_PCM_S32BE;
+    return id;
 }
 
 AVSampleFormat chooseSampleFormat(const AVCodec* codec, int sampleClass, AVSampleFormat source)
@@ -133,11 +130,24 @@ void applyAudioQuality(AVCodecContext* c, int quality)
         q = quality / 10.0;               // 0 .. 10 best
     else if (name == "aac")
         q = 0.1 + quality * 1.9 / 100.0;  // 0.1 .. 2 best
-    if (q < 0)
+    if (q >= 0) {
+        c->flags |= AV_CODEC_FLAG_QSCALE;
+        c->global_quality = int(std::lround(q * FF_QP2LAMBDA));
+        c->bit_rate = 0;
         return;
-    c->flags |= AV_CODEC_FLAG_QSCALE;
-    c->global_quality = int(std::lround(q * FF_QP2LAMBDA));
-    c->bit_rate = 0;
+    }
+    // Lossy encoders without a quality scale take a bit rate from 32 to 320 kb/s, on
+    // the steps that the MPEG audio and AC-3 encoders accept.
+    static const int kSteps[] = {32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    const AVCodecDescriptor* d = avcodec_descriptor_get(c->codec_id);
+    if (!d || !(d->props & AV_CODEC_PROP_LOSSY))
+        return;
+    const int wanted = 32 + (quality - 1) * (320 - 32) / 99;
+    int best = kSteps[0];
+    for (int step : kSteps)
+        if (std::abs(step - wanted) < std::abs(best - wanted))
+            best = step;
+    c->bit_rate = int64_t(best) * 1000;
 }
 
 void applyVideoQuality(AVCodecContext* c, int quality)
@@ -195,9 +205,23 @@ bool OutputMedia::create(const std::string& path, const Ref<ByteStream>& stream,
     m_context->interrupt_callback = StreamIo::interruptFor(m_owner);
     if (format->flags & AVFMT_NOFILE)
         return false; // muxers that open files themselves could be led anywhere by a path
-    Ref<ByteStream> target = stream;
+    if (stream) {
+        m_target = stream;
+        return stream->writable();
+    }
+    // The file is made (or emptied) only by writeHeader(): an open that fails later
+    // must leave a file already there as it was.
+    m_path = path;
+    return ByteStream::canCreateFile(path);
+}
+
+bool OutputMedia::openTarget()
+{
+    if (m_io)
+        return true;
+    Ref<ByteStream> target = m_target;
     if (!target) {
-        target = Ref<ByteStream>(ByteStream::openFile(path, true));
+        target = Ref<ByteStream>(ByteStream::openFile(m_path, true));
         if (!target)
             return false;
     }
@@ -219,8 +243,7 @@ bool OutputMedia::addEncoders(const OutputParams::Settings& s, const SourceForma
         AVCodecID id = s.audioCodec > 0 ? CodecIds::toEngine(s.audioCodec) : of->audio_codec;
         if (s.audioCodec > 0 && id == AV_CODEC_ID_NONE)
             return false;
-        if (isIntegerPcm(id))
-            id = pcmForClass(s.sampleClass, id);
+        id = pcmForClass(s.sampleClass, id);
         if (id != AV_CODEC_ID_NONE && !openAudio(s, src, id))
             return false;
     }
@@ -260,7 +283,8 @@ bool OutputMedia::openAudio(const OutputParams::Settings& s, const SourceFormat&
     c->sample_rate = chooseRate(codec, s.sampleRate > 0 ? s.sampleRate : (src.sampleRate > 0 ? src.sampleRate : 44100));
     chooseLayout(codec, s.channels, src.layout, &c->ch_layout);
     c->time_base = AVRational{1, c->sample_rate};
-    c->bit_rate = s.audioBitrate > 0 ? s.audioBitrate : 0;
+    if (s.audioBitrate > 0)
+        c->bit_rate = s.audioBitrate; // else the encoder's default, unless a quality is given
     if (s.sampleClass == 2 && (id == AV_CODEC_ID_FLAC || id == AV_CODEC_ID_ALAC) && c->sample_fmt == AV_SAMPLE_FMT_S32)
         c->bits_per_raw_sample = 24;
     applyAudioQuality(c, s.audioQuality);
@@ -382,11 +406,43 @@ bool OutputMedia::addCopies(const std::vector<AVStream*>& streams)
     return true;
 }
 
+bool OutputMedia::headerAccepted() const
+{
+    AVFormatContext* scratch = nullptr;
+    if (!m_context || m_context->nb_streams == 0
+        || avformat_alloc_output_context2(&scratch, m_context->oformat, nullptr, nullptr) < 0 || !scratch)
+        return false;
+    bool ok = true;
+    for (unsigned i = 0; ok && i < m_context->nb_streams; ++i) {
+        const AVStream* from = m_context->streams[i];
+        AVStream* to = avformat_new_stream(scratch, nullptr);
+        ok = to && avcodec_parameters_copy(to->codecpar, from->codecpar) >= 0;
+        if (ok) {
+            to->time_base = from->time_base;
+            to->sample_aspect_ratio = from->sample_aspect_ratio;
+            to->avg_frame_rate = from->avg_frame_rate;
+            to->disposition = from->disposition;
+        }
+    }
+    const Ref<ByteStream> memory(ByteStream::memory(nullptr, 0, true));
+    AVIOContext* io = ok ? StreamIo::open(memory, true, nullptr) : nullptr;
+    if (io) {
+        scratch->pb = io;
+        scratch->flags |= AVFMT_FLAG_CUSTOM_IO;
+        ok = avformat_write_header(scratch, nullptr) >= 0;
+    } else {
+        ok = false;
+    }
+    avformat_free_context(scratch);
+    StreamIo::close(io);
+    return ok;
+}
+
 bool OutputMedia::writeHeader()
 {
     if (!m_context || m_headerWritten)
         return m_headerWritten;
-    if (avformat_write_header(m_context, nullptr) < 0)
+    if (!openTarget() || avformat_write_header(m_context, nullptr) < 0)
         return false;
     m_headerWritten = true;
     return true;
@@ -398,8 +454,8 @@ bool OutputMedia::configureResampler(const AVFrame* frame)
         && !av_channel_layout_compare(&frame->ch_layout, &m_swrLayout))
         return true;
     // A new input format: what the old resampler still holds goes out first.
-    if (m_swr)
-        encodeFifo(false);
+    if (m_swr && (!drainResampler() || !encodeFifo(false)))
+        return false;
     swr_free(&m_swr);
     AVCodecContext* c = m_audioEncoder;
     AVChannelLayout in{};
@@ -423,6 +479,24 @@ bool OutputMedia::configureResampler(const AVFrame* frame)
     av_channel_layout_uninit(&m_swrLayout);
     av_channel_layout_copy(&m_swrLayout, &frame->ch_layout);
     return true;
+}
+
+bool OutputMedia::drainResampler()
+{
+    if (!m_swr)
+        return true;
+    AVCodecContext* c = m_audioEncoder;
+    const int room = swr_get_out_samples(m_swr, 0);
+    if (room <= 0)
+        return room == 0;
+    uint8_t** buffer = nullptr;
+    if (av_samples_alloc_array_and_samples(&buffer, nullptr, c->ch_layout.nb_channels, room, c->sample_fmt, 0) < 0)
+        return false;
+    const int n = swr_convert(m_swr, buffer, room, nullptr, 0);
+    const bool ok = n >= 0 && (n == 0 || av_audio_fifo_write(m_fifo, reinterpret_cast<void**>(buffer), n) == n);
+    av_freep(&buffer[0]);
+    av_freep(&buffer);
+    return ok;
 }
 
 bool OutputMedia::writeAudio(AVFrame* frame)
@@ -568,21 +642,8 @@ bool OutputMedia::finish()
     if (!m_headerWritten)
         return false;
     bool ok = !m_failed;
-    if (m_audioEncoder && ok) {
-        if (m_swr) {
-            AVCodecContext* c = m_audioEncoder;
-            uint8_t** buffer = nullptr;
-            const int room = std::max(swr_get_out_samples(m_swr, 0), 1);
-            if (av_samples_alloc_array_and_samples(&buffer, nullptr, c->ch_layout.nb_channels, room, c->sample_fmt, 0) >= 0) {
-                const int n = swr_convert(m_swr, buffer, room, nullptr, 0);
-                if (n > 0)
-                    av_audio_fifo_write(m_fifo, reinterpret_cast<void**>(buffer), n);
-                av_freep(&buffer[0]);
-                av_freep(&buffer);
-            }
-        }
-        ok = encodeFifo(true) && sendAudio(nullptr);
-    }
+    if (m_audioEncoder && ok)
+        ok = drainResampler() && encodeFifo(true) && sendAudio(nullptr);
     if (m_videoEncoder && ok) {
         ok = avcodec_send_frame(m_videoEncoder, nullptr) >= 0 && drain(m_videoEncoder, m_videoStream);
     }

@@ -29,14 +29,17 @@ public:
     OutputMedia(const OutputMedia&) = delete;
     OutputMedia& operator=(const OutputMedia&) = delete;
 
-    // Writes to the stream when there is one, else to the file at path. A null or
-    // empty muxer is guessed from the path.
+    // Writes to the stream when there is one, else to the file at path, which is
+    // opened by writeHeader(). A null or empty muxer is guessed from the path.
     bool create(const std::string& path, const Ref<ByteStream>& stream, const char* muxer);
     // Re-encoding output for a source of that format; false when a codec, an
     // encoder or the container refuses.
     bool addEncoders(const OutputParams::Settings& settings, const SourceFormat& source);
     // Copying output: one stream per source stream, encodings unchanged.
     bool addCopies(const std::vector<AVStream*>& streams);
+    // Whether the muxer takes these streams: a header written to memory. Its table of
+    // known codecs answers "unknown" for many pairs that it then refuses.
+    bool headerAccepted() const;
     bool writeHeader();
 
     bool writeAudio(AVFrame* frame);
@@ -61,9 +64,14 @@ private:
     bool sendAudio(AVFrame* frame);
     bool drain(AVCodecContext* encoder, AVStream* stream);
     bool configureResampler(const AVFrame* frame);
+    // Moves what the resampler still holds (its filter's delay) into the queue to encode.
+    bool drainResampler();
+    bool openTarget();
     void addChapters(const OutputParams::Settings& s);
 
     const CodecObject* m_owner;
+    std::string m_path;
+    Ref<ByteStream> m_target;
     AVFormatContext* m_context = nullptr;
     AVIOContext* m_io = nullptr;
     AVPacket* m_packet = nullptr;

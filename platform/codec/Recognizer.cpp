@@ -36,6 +36,7 @@ bool Recognizer::openFile(const std::string& path)
 
 bool Recognizer::start()
 {
+    std::lock_guard<std::mutex> join(m_joinMutex);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_listener.joinable() || (!m_track && !m_fileOpened))
         return false;
@@ -45,6 +46,8 @@ bool Recognizer::start()
         return true;
     }
     m_stopRequested = false;
+    // It listens for as long as the recording lasts, which no library-wide interrupt ends.
+    setLibraryInterruptible(false);
     m_listener = std::thread([this] { listen(); });
     return true;
 }
@@ -64,6 +67,14 @@ void Recognizer::listen()
 void Recognizer::stop()
 {
     m_stopRequested = true;
+    Ref<Track> track;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        track = m_track;
+    }
+    if (track)
+        track->wake();
+    std::lock_guard<std::mutex> join(m_joinMutex);
     if (m_listener.joinable() && m_listener.get_id() != std::this_thread::get_id())
         m_listener.join();
 }

@@ -29,6 +29,8 @@ private:
     void listen();
 
     std::mutex m_mutex;
+    // Only one caller at a time may join the listener; start() takes it before m_mutex.
+    std::mutex m_joinMutex;
     Ref<Track> m_track;
     bool m_fileOpened = false;
     std::atomic<bool> m_stopRequested{false};

@@ -112,7 +112,9 @@ void StreamIo::close(AVIOContext*& io)
 
 bool StreamIo::aborted(const CodecObject* owner)
 {
-    return LibraryState::interrupted() || (owner && owner->interrupted());
+    if (!owner)
+        return LibraryState::interrupted();
+    return owner->interrupted() || (owner->libraryInterruptible() && LibraryState::interrupted());
 }
 
 AVIOInterruptCB StreamIo::interruptFor(const CodecObject* owner)

@@ -15,7 +15,7 @@ public:
     static AVIOContext* open(const Ref<ByteStream>& stream, bool write, const CodecObject* owner);
     static void close(AVIOContext*& io);
 
-    // True when the library or the owner was asked to interrupt.
+    // True when the owner was asked to interrupt, or the library while the owner heeds it.
     static bool aborted(const CodecObject* owner);
     static AVIOInterruptCB interruptFor(const CodecObject* owner);
 };

@@ -64,6 +64,13 @@ int64_t Track::queuedBytes() const
     return m_bytes;
 }
 
+void Track::wake()
+{
+    // Taking the lock orders the wake after a pop() that is between its test and its wait.
+    { std::lock_guard<std::mutex> lock(m_mutex); }
+    m_cv.notify_all();
+}
+
 bool Track::pop(Queued& out, const std::function<bool()>& cancelled)
 {
     std::unique_lock<std::mutex> lock(m_mutex);

@@ -58,6 +58,8 @@ public:
     int64_t queuedBytes() const;
     // Waits for the next frame; false when cancelled() turned true first.
     bool pop(Queued& out, const std::function<bool()>& cancelled);
+    // Makes a waiting pop() look at its cancel condition again.
+    void wake();
 
 private:
     const Type m_type;

@@ -37,6 +37,12 @@ TrackSource::TrackSource(const Ref<Track>& video, const Ref<Track>& audio, std::
 
 TrackSource::~TrackSource() { av_channel_layout_uninit(&m_format.layout); }
 
+void TrackSource::wake()
+{
+    if (m_audio)
+        m_audio->wake();
+}
+
 FrameSource::Result TrackSource::next(AVFrame* frame, bool& video, int64_t& time)
 {
     Track::Queued q;
@@ -57,7 +63,7 @@ FrameSource::Result TrackSource::next(AVFrame* frame, bool& video, int64_t& time
         return Result::Failed;
     std::memcpy(frame->data[0], q.data.data(), q.data.size());
     video = false;
-    time = q.time + int64_t(q.sampleCount) * 1000000 / q.sampleRate;
+    time = q.time;
     return Result::Frame;
 }
 

@@ -17,6 +17,8 @@ public:
     SourceFormat format() const override { return m_format; }
     int64_t duration() const override { return 0; }
     Result next(AVFrame* frame, bool& video, int64_t& time) override;
+    // Makes a wait for the next frame look at its cancel condition again.
+    void wake();
 
 private:
     Ref<Track> m_audio;

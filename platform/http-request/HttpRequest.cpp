@@ -96,6 +96,7 @@ int HttpRequest::performOnce()
     m_bodyStarted = false;
     m_toFile = false;
     m_resumeOffset = 0;
+    m_range.clear();
 
     CURL* handle = curl_easy_init();
     if (!handle) {
@@ -122,6 +123,8 @@ int HttpRequest::performOnce()
         curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &HttpRequest::writeCallback);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &HttpRequest::headerCallback);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &HttpRequest::progressCallback);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
@@ -181,6 +184,18 @@ size_t HttpRequest::writeCallback(char* data, size_t size, size_t count, void* s
     return static_cast<HttpRequest*>(self)->onWrite(data, size * count);
 }
 
+size_t HttpRequest::headerCallback(char* data, size_t size, size_t count, void* self)
+{
+    const QByteArray line(data, int(size * count));
+    HttpContentRange* range = &static_cast<HttpRequest*>(self)->m_range;
+    // Each response of a redirect chain starts with its status line.
+    if (line.startsWith("HTTP/"))
+        range->clear();
+    else
+        range->readHeaderLine(line);
+    return size * count;
+}
+
 int HttpRequest::progressCallback(void* self, qint64, qint64, qint64, qint64)
 {
     return static_cast<HttpRequest*>(self)->m_cancelled ? 1 : 0;
@@ -198,6 +213,15 @@ size_t HttpRequest::onWrite(const char* data, size_t count)
         curl_easy_getinfo(m_handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
         // Only a successful body becomes the file; an error page stays in memory.
         m_toFile = !m_destination.isEmpty() && status / 100 == 2;
+        if (m_toFile && status == 206 && !m_range.continuesAt(m_resumeOffset)) {
+            // Only a part that starts where the partial file ends may be appended; the
+            // whole file in one part replaces it, anything else fails.
+            if (!m_range.continuesAt(0)) {
+                m_error = QStringLiteral("The server sent a part that does not continue the download");
+                return 0;
+            }
+            m_resumeOffset = 0;
+        }
         if (m_toFile) {
             const bool append = status == 206 && m_resumeOffset > 0;
             if (!append)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/http-request/HttpContentRange.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -68,6 +70,7 @@ protected:
 private:
     friend class HttpRequestQueue;
     static size_t writeCallback(char* data, size_t size, size_t count, void* self);
+    static size_t headerCallback(char* data, size_t size, size_t count, void* self);
     static int progressCallback(void* self, qint64, qint64, qint64, qint64);
     size_t onWrite(const char* data, size_t count);
     int performOnce();
@@ -101,4 +104,5 @@ private:
     QString m_error;
     qint64 m_bytesRead = 0;
     qint64 m_contentLength = -1;
+    HttpContentRange m_range;
 };

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QStandardPaths>
 #include <QTextStream>
 
 namespace platform {
@@ -107,13 +109,49 @@ bool DesktopEntry::isShownApplication() const
     return m_valid && m_type == QLatin1String("Application") && !m_noDisplay && !m_hidden && !m_name.isEmpty();
 }
 
-QIcon DesktopEntry::icon() const
+QString DesktopEntry::iconFile() const
 {
     if (m_icon.isEmpty())
         return {};
     if (QDir::isAbsolutePath(m_icon))
-        return QFileInfo(m_icon).isFile() ? QIcon(m_icon) : QIcon();
-    return QIcon::fromTheme(m_icon);
+        return QFileInfo(m_icon).isFile() ? m_icon : QString();
+    // A name never leads out of the icon folders.
+    if (m_icon.contains(QLatin1Char('/')) || m_icon.startsWith(QLatin1Char('.')))
+        return {};
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    QStringList folders{QDir::homePath() + QStringLiteral("/.icons")};
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders << data + QStringLiteral("/icons");
+    QString best;
+    int bestSize = -1;
+    for (const QString& folder : qAsConst(folders)) {
+        const QDir theme(folder + QStringLiteral("/hicolor"));
+        for (const QString& size : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            // "48x48" or "scalable", which draws at any size.
+            const int pixels = size == QLatin1String("scalable") ? 1 << 20 : size.section(QLatin1Char('x'), 0, 0).toInt();
+            for (const char* format : {"png", "svg", "xpm"}) {
+                const QString file = theme.filePath(size + QStringLiteral("/apps/") + m_icon + QLatin1Char('.')
+                                                    + QLatin1String(format));
+                if (pixels > bestSize && readable.contains(format) && QFileInfo(file).isFile()) {
+                    best = file;
+                    bestSize = pixels;
+                }
+            }
+        }
+    }
+    if (!best.isEmpty())
+        return best;
+    QStringList pixmaps;
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        pixmaps << data + QStringLiteral("/pixmaps");
+    for (const QString& folder : qAsConst(pixmaps)) {
+        for (const char* format : {"png", "svg", "xpm"}) {
+            const QString file = folder + QLatin1Char('/') + m_icon + QLatin1Char('.') + QLatin1String(format);
+            if (readable.contains(format) && QFileInfo(file).isFile())
+                return file;
+        }
+    }
+    return {};
 }
 
 QStringList DesktopEntry::commandLine() const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QIcon>
 #include <QString>
 #include <QStringList>
 
@@ -24,8 +23,10 @@ public:
     bool isShownApplication() const;
     bool isHidden() const { return m_hidden; }
 
-    // The entry's icon: the file it names, else the icon of that name in the icon theme.
-    QIcon icon() const;
+    // The picture of the entry's icon: the file it names, else the largest picture of that name
+    // Qt can read in the fallback icon theme "hicolor" or among the pixmaps of the data
+    // folders. Empty when there is none. Safe on any thread.
+    QString iconFile() const;
     // Exec as a program and its arguments, opened with no files; empty when it is malformed.
     // Never passed through a shell.
     QStringList commandLine() const;

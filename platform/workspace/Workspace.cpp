@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QProcess>
@@ -55,6 +56,55 @@ QString bundleOfExecutable(const QString& executable)
         || !macos.cdUp())
         return {};
     return macos.absolutePath();
+}
+
+// The first bundle (a folder Name.app) in the application folders, at most two
+// levels down, that `matches`; folders reached through links are not searched.
+template <typename Match>
+QString findApplication(const Match& matches)
+{
+    for (const QString& folder : Workspace::applicationFolders()) {
+        QStringList level{folder};
+        for (int depth = 0; depth < 2 && !level.isEmpty(); ++depth) {
+            QStringList next;
+            for (const QString& dir : level) {
+                const QFileInfoList entries =
+                    QDir(dir).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+                for (const QFileInfo& entry : entries) {
+                    if (entry.fileName().endsWith(QLatin1String(".app"), Qt::CaseInsensitive)) {
+                        if (matches(entry))
+                            return entry.absoluteFilePath();
+                    } else if (!entry.isSymLink()) {
+                        next << entry.absoluteFilePath();
+                    }
+                }
+            }
+            level = next;
+        }
+    }
+    return {};
+}
+
+// A picture file in the bundle's resources named by CFBundleIconFile; a name
+// that would lead out of the resources is none.
+QString bundleIconFile(const Bundle& bundle)
+{
+    const QString name = bundle.infoString(QStringLiteral("CFBundleIconFile"));
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String("..") || name == QLatin1String("."))
+        return {};
+    const QDir resources(bundle.contentsPath() + QStringLiteral("/Resources"));
+    if (QFileInfo(resources.filePath(name)).isFile())
+        return resources.filePath(name);
+    if (!QFileInfo(name).suffix().isEmpty())
+        return {};
+    // "AppIcon" stands for AppIcon.png, AppIcon.svg ...: the first one Qt can read.
+    const QFileInfoList candidates =
+        resources.entryInfoList({name + QStringLiteral(".*")}, QDir::Files, QDir::Name);
+    for (const QFileInfo& candidate : candidates) {
+        if (candidate.completeBaseName() == name && !QImageReader::imageFormat(candidate.filePath()).isEmpty())
+            return candidate.filePath();
+    }
+    return {};
 }
 } // namespace
 
@@ -107,25 +157,11 @@ QString Workspace::locateApplication(const QString& bundleIdentifier)
 {
     if (bundleIdentifier.isEmpty())
         return {};
-    for (const QString& folder : applicationFolders()) {
-        QStringList level{folder};
-        for (int depth = 0; depth < 2 && !level.isEmpty(); ++depth) {
-            QStringList next;
-            for (const QString& dir : level) {
-                const QFileInfoList entries =
-                    QDir(dir).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-                for (const QFileInfo& entry : entries) {
-                    if (entry.fileName().endsWith(QLatin1String(".app"))) {
-                        if (Bundle(entry.absoluteFilePath()).identifier() == bundleIdentifier)
-                            return entry.absoluteFilePath();
-                    } else if (!entry.isSymLink()) {
-                        next << entry.absoluteFilePath();
-                    }
-                }
-            }
-            level = next;
-        }
-    }
+    const QString found = findApplication([&bundleIdentifier](const QFileInfo& entry) {
+        return Bundle(entry.absoluteFilePath()).identifier() == bundleIdentifier;
+    });
+    if (!found.isEmpty())
+        return found;
     for (const DesktopEntry& entry : desktopApplications()) {
         if (entry.identifier() == bundleIdentifier)
             return entry.path();
@@ -139,8 +175,10 @@ QString Workspace::bundleIdentifierOfExecutable(const QString& executable)
     return bundle.isEmpty() ? QString() : Bundle(bundle).identifier();
 }
 
-int Workspace::terminateApplications(const QString& bundleIdentifier)
+int Workspace::terminateApplications(const QString& bundleIdentifier, int* running)
 {
+    if (running)
+        *running = 0;
     QVector<ProcessInfo> processes;
     if (bundleIdentifier.isEmpty() || !ProcessTable::current().processes(processes))
         return 0;
@@ -157,12 +195,48 @@ int Workspace::terminateApplications(const QString& bundleIdentifier)
         if (client.identifier == identifier && client.pid > 1 && client.pid != ::getpid())
             pids.insert(client.pid);
     }
+    if (running)
+        *running = pids.size();
     int asked = 0;
     for (qint64 pid : qAsConst(pids)) {
         if (::kill(static_cast<pid_t>(pid), SIGTERM) == 0)
             ++asked;
     }
     return asked;
+}
+
+QImage Workspace::iconForFile(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    const QString file = isDesktopEntry(path) ? DesktopEntry(path).iconFile() : bundleIconFile(Bundle(path));
+    if (file.isEmpty())
+        return {};
+    QImageReader reader(file);
+    return reader.read();
+}
+
+QString Workspace::fullPathForApplication(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return {};
+    const QString found = findApplication(
+        [&name](const QFileInfo& entry) { return entry.fileName().compare(name, Qt::CaseInsensitive) == 0; });
+    if (!found.isEmpty())
+        return found;
+    // "Firefox.app" is the entry "Firefox ESR", the desktop id "org.videolan.VLC" is "VLC.app".
+    QString wanted = name.trimmed();
+    if (wanted.endsWith(QLatin1String(".app"), Qt::CaseInsensitive))
+        wanted.chop(4);
+    for (const DesktopEntry& entry : desktopApplications()) {
+        const QString id = entry.identifier();
+        for (const QString& candidate : {entry.name(), entry.name().section(QLatin1Char(' '), 0, 0), id,
+                                         id.section(QLatin1Char('.'), -1)}) {
+            if (candidate.compare(wanted, Qt::CaseInsensitive) == 0)
+                return entry.path();
+        }
+    }
+    return {};
 }
 
 QVector<DesktopEntry> Workspace::desktopApplications()
@@ -204,11 +278,6 @@ QString Workspace::applicationName(const QString& path)
         return {};
     const QString name = bundle.infoString(QStringLiteral("CFBundleName"));
     return name.isEmpty() ? QFileInfo(path).completeBaseName() : name;
-}
-
-QIcon Workspace::applicationIcon(const QString& path)
-{
-    return isDesktopEntry(path) ? DesktopEntry(path).icon() : QIcon();
 }
 
 } // namespace platform

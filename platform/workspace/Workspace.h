@@ -2,7 +2,7 @@
 
 #include "platform/workspace/DesktopEntry.h"
 
-#include <QIcon>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -38,8 +38,22 @@ public:
     static QString bundleIdentifierOfExecutable(const QString& executable);
     // Asks every process of ours whose program belongs to a bundle with that
     // identifier, and every process the sound server knows under it, to end
-    // (SIGTERM); the number asked.
-    static int terminateApplications(const QString& bundleIdentifier);
+    // (SIGTERM); the number asked. `running`, when given, receives the number
+    // of such processes found.
+    static int terminateApplications(const QString& bundleIdentifier, int* running = nullptr);
+
+    // The icon of the application at `path`: for a bundle the picture named by
+    // its CFBundleIconFile in Contents/Resources, in any format Qt reads (a
+    // name without extension also finds Name.<ext>); for a desktop entry the
+    // file its Icon names, or the largest picture of that name in the icon
+    // theme. A null image when there is none. Safe on any thread.
+    static QImage iconForFile(const QString& path);
+    // The full path of the installed application whose bundle file name is
+    // `name` ("Name.app", letter case ignored), in the application folders at
+    // most two levels down; else of the desktop entry whose name, first word
+    // of its name, desktop id or last part of its desktop id is "Name".
+    // Empty when there is none.
+    static QString fullPathForApplication(const QString& name);
 
     // The installed desktop applications the desktop shows, by desktop id; an
     // entry of an earlier folder hides one of the same id in a later folder.
@@ -48,8 +62,6 @@ public:
     // when it is neither.
     static QString applicationIdentifier(const QString& path);
     static QString applicationName(const QString& path);
-    // The icon of the desktop entry at `path`; none for anything else.
-    static QIcon applicationIcon(const QString& path);
 };
 
 } // namespace platform

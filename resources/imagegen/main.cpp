@@ -137,6 +137,27 @@ void drawGlyph(QPainter& p, const QRectF& box, const QString& glyph, const QColo
         path.lineTo(c.x(), c.y() + k * u * 0.2);
         path.lineTo(c.x() + u * 0.4, c.y() - k * u * 0.2);
         p.drawPath(path);
+    } else if (glyph == QLatin1String("search")) {
+        const double r = u * 0.5;
+        const QPointF lens(c.x() - u * 0.15, c.y() - u * 0.15);
+        p.drawEllipse(lens, r, r);
+        p.drawLine(QPointF(lens.x() + r * 0.72, lens.y() + r * 0.72), QPointF(c.x() + u * 0.8, c.y() + u * 0.8));
+    } else if (glyph == QLatin1String("wave")) {
+        // Level bars of a sound, tallest in the middle.
+        static const double heights[] = {0.3, 0.6, 1.0, 0.75, 0.45};
+        pen.setWidthF(s * 0.09);
+        p.setPen(pen);
+        for (int i = 0; i < 5; ++i) {
+            const double x = c.x() + (i - 2) * u * 0.3, h = heights[i] * u * 0.55;
+            p.drawLine(QPointF(x, c.y() - h), QPointF(x, c.y() + h));
+        }
+    } else if (glyph == QLatin1String("knob-left") || glyph == QLatin1String("knob-right")) {
+        // The knob of a switch, at the end its state names.
+        const double r = box.height() * 0.36;
+        const double x = glyph == QLatin1String("knob-left") ? box.left() + box.height() / 2 : box.right() - box.height() / 2;
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(x, c.y()), r, r);
     } else if (glyph == QLatin1String("dot")) {
         p.setPen(Qt::NoPen);
         p.setBrush(color);

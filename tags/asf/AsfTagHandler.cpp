@@ -406,9 +406,15 @@ int32_t AsfTagHandler::Write()
     putLe32(field, count);
     header.replace(24, 4, field);
     if (fileProperties && delta) {
+        // The recorded file size holds the header: a value that cannot, or that would
+        // not fit after the change, is not a file we can rewrite.
         const uint64_t fileSize = le64(bytes(header) + fileProperties + 40);
+        int64_t newSize = 0;
+        if (fileSize > uint64_t(INT64_MAX) || int64_t(fileSize) < m_headerSize
+            || __builtin_add_overflow(int64_t(fileSize), delta, &newSize))
+            return -1;
         field.clear();
-        putLe64(field, uint64_t(int64_t(fileSize) + delta));
+        putLe64(field, uint64_t(newSize));
         header.replace(fileProperties + 40, 8, field);
     }
     if (WriteStreamRegion(m_stream, 0, int32_t(m_headerSize), header.data(), int32_t(header.size())) != 0)

@@ -4,10 +4,11 @@
 
 #include <string>
 
-// The audio file itself over a POSIX descriptor. When a region must grow or shrink
-// the new content is written to a file beside the original, and from then on every
-// read and write goes there; CommitChanges renames it into place, DiscardChanges
-// throws it away, so a failure never leaves the original half-moved.
+// The audio file itself over a POSIX descriptor. A read-write stream never changes
+// the original: the first change (a write, a new size or a region resize) builds a
+// copy beside it, and from then on every read and write goes there. CommitChanges
+// renames the copy into place, DiscardChanges throws it away, so the file on disk is
+// always either the old one or the new one, whole, even when the process is killed.
 class TagFileStream : public ITagStream
 {
 public:
@@ -29,10 +30,17 @@ public:
     static std::string Utf8Path(const wchar_t* path);
 
 private:
-    bool CopyRange(int from, int to, int64_t offset, int64_t length, int64_t toOffset);
+    // Makes the copy with [offset, offset + oldLength) resized to newLength; the new
+    // bytes read as zeros. From the original or from an earlier copy.
+    bool Stage(int64_t offset, int64_t oldLength, int64_t newLength);
+    // The copies are named ".<name>.sonavex-" and six characters, beside the file;
+    // those a killed process left behind are removed when the next change starts.
+    std::string StagedPrefix() const;
+    void RemoveLeftovers() const;
 
     int m_fd = -1;
     int m_originalFd = -1;      // the original while a staged copy is in use
+    bool m_writable = false;
     std::string m_path;
     std::string m_stagedPath;
 };

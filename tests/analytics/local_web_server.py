@@ -9,6 +9,9 @@ Paths:
   /text/<t>            200 with the body <t>
   /status/<code>       that status with the body "error page <code>"
   /redirect?to=<path>  302 to <path>
+  /loop                302 to itself, for ever
+  /notmodified         304 without a body
+  /wrongrange/<name>   the file from byte ?from=<n> (default 0) on as "206 bytes n-...", whatever was asked
   /empty               200 with an empty body
   /slow                announces 10 MB, sends 1 KB every 50 ms
   /files/<name>        a file of the root folder, honouring Range (206, 416)
@@ -72,7 +75,7 @@ class Handler(BaseHTTPRequestHandler):
             return None
         return path
 
-    def send_file(self, name, ranges=True, length=True, chunk=0, pause=0.0):
+    def send_file(self, name, ranges=True, length=True, chunk=0, pause=0.0, wrong_range=None):
         path = self.file_path(name)
         if path is None:
             self.answer(404, b"no such file")
@@ -83,6 +86,10 @@ class Handler(BaseHTTPRequestHandler):
         status = 200
         headers = {}
         wanted = self.headers.get("Range")
+        if wrong_range is not None:
+            headers["Content-Range"] = "bytes %d-%d/%d" % (wrong_range, len(data) - 1, len(data))
+            self.answer(206, data[wrong_range:], headers, length)
+            return
         if ranges and wanted and wanted.startswith("bytes=") and wanted.endswith("-"):
             start = int(wanted[len("bytes="):-1])
             if start >= len(data):
@@ -122,6 +129,14 @@ class Handler(BaseHTTPRequestHandler):
         elif kind == "redirect":
             target = urllib.parse.parse_qs(url.query).get("to", ["/"])[0]
             self.answer(302, b"moved", {"Location": target})
+        elif kind == "loop":
+            self.answer(302, b"moved", {"Location": "/loop"})
+        elif kind == "notmodified":
+            self.send_response(304)
+            self.end_headers()
+        elif kind == "wrongrange":
+            start = int(urllib.parse.parse_qs(url.query).get("from", ["0"])[0])
+            self.send_file(rest, wrong_range=start)
         elif kind == "empty":
             self.answer(200, b"")
         elif kind == "slow":

@@ -68,6 +68,8 @@ private slots:
     void sameRequestIdIsQueuedOnce();
     void downloadWritesTheFileWithProgress();
     void synchronousRequestTellsTheDelegate();
+    void resumedDownloadAppendsOnlyTheRest_data();
+    void resumedDownloadAppendsOnlyTheRest();
 
 private:
     QTemporaryDir m_dir;
@@ -205,6 +207,52 @@ void tst_MMHttpRequest::synchronousRequestTellsTheDelegate()
     QCOMPARE(body, QByteArray("sync"));
     QCOMPARE(m_delegate->completedCount(), 1);
     QCOMPARE(m_delegate->started(), QStringList{"s"});
+}
+
+void tst_MMHttpRequest::resumedDownloadAppendsOnlyTheRest_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("succeeds");
+    QTest::newRow("206 with the rest") << "/files/resume.bin" << true;
+    QTest::newRow("200 with the whole file") << "/norange/resume.bin" << true;
+    QTest::newRow("206 with the whole file") << "/wrongrange/resume.bin" << true;
+    QTest::newRow("206 with a part from elsewhere") << "/wrongrange/resume.bin?from=500" << false;
+}
+
+void tst_MMHttpRequest::resumedDownloadAppendsOnlyTheRest()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, succeeds);
+    QByteArray content(100000, Qt::Uninitialized);
+    for (int i = 0; i < content.size(); ++i)
+        content[i] = char(i * 13 % 241);
+    QFile served(m_dir.filePath("resume.bin"));
+    QVERIFY(served.open(QIODevice::WriteOnly));
+    served.write(content);
+    served.close();
+
+    QTemporaryDir work;
+    HttpRequest request(QUrl(m_server->url(path)));
+    request.setDownloadDestinationPath(work.filePath("resume.bin"));
+    request.setAllowResumeForFileDownloads(true);
+    QFile partial(request.temporaryFileDownloadPath());
+    QVERIFY(partial.open(QIODevice::WriteOnly));
+    partial.write(content.left(1000));
+    partial.close();
+
+    request.startSynchronous();
+    QCOMPARE(m_server->requests().last().header("Range"), QByteArray("bytes=1000-"));
+    QCOMPARE(request.hasError(), !succeeds);
+    if (succeeds) {
+        QFile saved(request.downloadDestinationPath());
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), content);
+    } else {
+        // The partial file stays as it was, for a later attempt.
+        QVERIFY(!QFile::exists(request.downloadDestinationPath()));
+        QVERIFY(partial.open(QIODevice::ReadOnly));
+        QCOMPARE(partial.readAll(), content.left(1000));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_MMHttpRequest)

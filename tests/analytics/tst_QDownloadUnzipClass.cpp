@@ -237,6 +237,7 @@ void tst_QDownloadUnzipClass::resumesPartialFile_data()
     QTest::newRow("server ignores the range, md5") << "/norange/" << 5000 << true << QByteArray("bytes=5000-");
     QTest::newRow("partial file is complete (416)") << "/files/" << 300000 << false << QByteArray("bytes=300000-");
     QTest::newRow("partial file is complete (416), md5") << "/files/" << 300000 << true << QByteArray("bytes=300000-");
+    QTest::newRow("redirected to the file") << "/redirect?to=/files/" << 1000 << false << QByteArray("bytes=1000-");
 }
 
 void tst_QDownloadUnzipClass::resumesPartialFile()
@@ -262,28 +263,36 @@ void tst_QDownloadUnzipClass::resumesPartialFile()
     QCOMPARE(readAll(info.targetPath), m_content);
     QVERIFY(!QFile::exists(info.targetPath + "_tmp"));
     const auto requests = m_server->requests().mid(before);
-    QCOMPARE(requests.size(), 1);
-    QCOMPARE(requests[0].header("Range"), rangeSent);
+    QCOMPARE(requests.size(), route.startsWith("/redirect") ? 2 : 1);
+    QCOMPARE(requests.last().header("Range"), rangeSent);
 }
 
 void tst_QDownloadUnzipClass::failuresKeepThePartialFile_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("resume");
     QTest::addColumn<QString>("md5");
     QTest::addColumn<int>("error");
     QTest::addColumn<QByteArray>("partialAfter");
     const QByteArray partial = m_content.left(1000);
-    QTest::newRow("404") << "/status/404" << "" << int(QDownloadUnzipClass::ErrorTransfer) << partial;
-    QTest::newRow("refused connection") << "refused" << "" << int(QDownloadUnzipClass::ErrorTransfer) << partial;
-    QTest::newRow("md5 mismatch") << "/files/data.bin" << QString(32, '0') << int(QDownloadUnzipClass::ErrorMd5Mismatch)
-                                  << m_content;
-    QTest::newRow("md5 in upper case") << "/files/data.bin" << md5Of(m_content).toUpper()
+    const int transfer = QDownloadUnzipClass::ErrorTransfer;
+    QTest::newRow("404") << "/status/404" << true << "" << transfer << partial;
+    QTest::newRow("refused connection") << "refused" << true << "" << transfer << partial;
+    QTest::newRow("md5 mismatch") << "/files/data.bin" << true << QString(32, '0')
+                                  << int(QDownloadUnzipClass::ErrorMd5Mismatch) << m_content;
+    QTest::newRow("md5 in upper case") << "/files/data.bin" << true << md5Of(m_content).toUpper()
                                        << int(QDownloadUnzipClass::ErrorMd5Mismatch) << m_content;
+    QTest::newRow("304 to a resume") << "/notmodified" << true << "" << transfer << partial;
+    QTest::newRow("304 to a new download") << "/notmodified" << false << "" << transfer << QByteArray();
+    QTest::newRow("302 without a target") << "/status/302" << false << "" << transfer << QByteArray();
+    QTest::newRow("endless redirects") << "/loop" << true << "" << transfer << partial;
+    QTest::newRow("206 from the first byte to a resume") << "/wrongrange/data.bin" << true << "" << transfer << partial;
 }
 
 void tst_QDownloadUnzipClass::failuresKeepThePartialFile()
 {
     QFETCH(QString, path);
+    QFETCH(bool, resume);
     QFETCH(QString, md5);
     QFETCH(int, error);
     QFETCH(QByteArray, partialAfter);
@@ -303,7 +312,7 @@ void tst_QDownloadUnzipClass::failuresKeepThePartialFile()
     QDownloadUnzipClass downloader;
     downloader.setNeedUncompress(false);
     SignalRecorder recorder(&downloader);
-    QVERIFY(run(downloader, recorder, info, true));
+    QVERIFY(run(downloader, recorder, info, resume));
     QCOMPARE(recorder.finished, QList<int>{MMDownloadStateFailed});
     QCOMPARE(recorder.states().last(), int(MMDownloadStateFailed));
     QCOMPARE(downloader.downloadErrorCode(), error);

@@ -66,7 +66,8 @@ private slots:
     void senderPostsEnabledEventsOnly();
     void nothingSentWithoutIdentifiers_data();
     void nothingSentWithoutIdentifiers();
-    void defaultsAreTheShippedIdentifiers();
+    void identifiersComeFromTheShippedResource_data();
+    void identifiersComeFromTheShippedResource();
     void destroyAndResetStart();
     void managerSendsThroughItsTable();
     void releaseIsHarmless();
@@ -266,15 +267,41 @@ void tst_QRNGAManager::nothingSentWithoutIdentifiers()
     thread.destroy();
 }
 
-void tst_QRNGAManager::defaultsAreTheShippedIdentifiers()
+void tst_QRNGAManager::identifiersComeFromTheShippedResource_data()
 {
+    QTest::addColumn<bool>("shipped");
+    QTest::newRow("with the resource") << true;
+    QTest::newRow("without the resource") << false;
+}
+
+void tst_QRNGAManager::identifiersComeFromTheShippedResource()
+{
+    // Nothing is built into the code: the identifiers come with the program's
+    // resources, and a build without them sends nothing.
+    QFETCH(bool, shipped);
+    const QString resource = QRNProjectPath::getResourcePath(QString()) + "/projectConfig/WebRequests.xml";
+    QFile file(resource);
+    QDomDocument document;
+    QVERIFY(file.open(QIODevice::ReadOnly) && document.setContent(&file));
+    const QDomElement section = document.documentElement().firstChildElement("WebRequests");
+    QVERIFY(!section.attribute("ga_measurement_id").isEmpty() && !section.attribute("ga_api_secret").isEmpty());
+    if (!shipped)
+        QRNProjectPath::setResourcePathPrefix("no-such-folder");
     const int before = m_server->requests().size();
+    const int dropped = messages().count(kNotSent);
     QRNGAThread thread;
+    QRNProjectPath::setResourcePathPrefix(QString());
     thread.initGAConfig("c", "", "", "");
     thread.addGaInfo(makeEvent("Default", ""));
-    QCOMPARE(postedNames(before, 1), QStringList{"Default"});
-    QCOMPARE(m_server->requests().at(before).path,
-             QByteArray("/mp/collect?measurement_id=G-M2QP7RDK4C&api_secret=Rk3TzQ8wPbN1xYcV6mJd0L"));
+    if (shipped) {
+        QCOMPARE(postedNames(before, 1), QStringList{"Default"});
+        QCOMPARE(QString::fromUtf8(m_server->requests().at(before).path),
+                 QString("/mp/collect?measurement_id=%1&api_secret=%2")
+                     .arg(section.attribute("ga_measurement_id"), section.attribute("ga_api_secret")));
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(messages().count(kNotSent), dropped + 1, 10000);
+        QCOMPARE(m_server->requests().size(), before);
+    }
     thread.destroy();
 }
 

@@ -89,6 +89,8 @@ private slots:
     void segmentArrivesExactly_data();
     void segmentArrivesExactly();
     void everyMessageType();
+    void scriptNumbersAreExact_data();
+    void scriptNumbersAreExact();
     void serverDiesMidSegment_data();
     void serverDiesMidSegment();
     void beginFindsServerOnLastPort();
@@ -200,6 +202,54 @@ void tst_CaptureServer::everyMessageType()
     QCOMPARE(log.bytes(1), qint64(12000 * 2 * 4));
     QVERIFY(log.valuesContinuous(1));
     QCOMPARE(log.md5(2), QCryptographicHash::hash(samples, QCryptographicHash::Md5).toHex());
+}
+
+void tst_CaptureServer::scriptNumbersAreExact_data()
+{
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<QByteArray>("process");
+    QTest::addColumn<QString>("refusal"); // empty: the session plays
+    QTest::newRow("largest id") << QByteArray("9223372036854775807") << QByteArray("7") << QString();
+    QTest::newRow("smallest id") << QByteArray("-9223372036854775808") << QByteArray("7") << QString();
+    QTest::newRow("id above 2^53") << QByteArray("9007199254740993") << QByteArray("7") << QString();
+    QTest::newRow("id beyond 64 bits") << QByteArray("9223372036854775808") << QByteArray("7")
+                                       << "step 1: \"id\" must be a whole number from -9223372036854775808 to 9223372036854775807";
+    QTest::newRow("fractional id") << QByteArray("1.5") << QByteArray("7")
+                                   << "step 1: \"id\" must be a whole number from -9223372036854775808 to 9223372036854775807";
+    QTest::newRow("process beyond 32 bits") << QByteArray("1") << QByteArray("4294967296")
+                                            << "step 1: \"process\" must be a whole number from -2147483648 to 2147483647";
+}
+
+void tst_CaptureServer::scriptNumbersAreExact()
+{
+    QFETCH(QByteArray, id);
+    QFETCH(QByteArray, process);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("session.json"));
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"steps\": [{\"do\": \"segment\", \"id\": " + id + ", \"bundle\": \"com.example.Player\", \"process\": "
+               + process + ", \"format\": 3, \"rate\": 48000, \"channels\": 2, \"layout\": 3},"
+               " {\"do\": \"end\", \"id\": " + id + "}, {\"do\": \"close\"}]}");
+    file.close();
+
+    if (!refusal.isEmpty()) {
+        QProcess server;
+        server.start(qEnvironmentVariable("SONAVEX_BUNDLE_DIR") + QStringLiteral("/bin/aurivox-server"),
+                     {"--once", "--port", "0", "--script", script});
+        QVERIFY(server.waitForFinished(10000));
+        QCOMPARE(server.exitCode(), 2);
+        QCOMPARE(QString::fromUtf8(server.readAllStandardError()).trimmed(), script + ": " + refusal);
+        return;
+    }
+    ServerProcess server;
+    QVERIFY(server.start({"--once", "--port", "0", "--script", script}));
+    CaptureEventLog log;
+    MMCaptureClientController client(server.port, &log);
+    QTRY_VERIFY_WITH_TIMEOUT(log.count(QStringLiteral("disconnected")) == 1, 20000);
+    QCOMPARE(log.lines(), (QStringList{"new " + id + " com.example.Player pid=" + process + " fmt=3 rate=48000 ch=2 layout=3",
+                                       "end " + id, "disconnected"}));
 }
 
 void tst_CaptureServer::serverDiesMidSegment_data()

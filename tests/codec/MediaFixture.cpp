@@ -3,6 +3,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSemaphore>
+
+#include <memory>
+#include <thread>
 
 MediaFixture::MediaFixture() = default;
 
@@ -45,6 +49,29 @@ QJsonObject MediaFixture::firstStream(const QJsonObject& probe, const QString& t
             return o;
     }
     return {};
+}
+
+QByteArray MediaFixture::decodedMd5(const QString& file, const QString& pcm)
+{
+    QProcess p;
+    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-i", file, "-map", "0:a:0", "-c:a", pcm, "-f", "md5", "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput().trimmed();
+}
+
+bool MediaFixture::runTogether(const QVector<std::function<void()>>& calls)
+{
+    auto go = std::make_shared<QSemaphore>();
+    auto returned = std::make_shared<QSemaphore>();
+    for (const std::function<void()>& call : calls)
+        std::thread([=] {
+            go->acquire();
+            call();
+            returned->release();
+        }).detach();
+    go->release(calls.size());
+    return returned->tryAcquire(calls.size(), 20000);
 }
 
 double MediaFixture::durationOf(const QString& file)

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVector>
+
+#include <functional>
 
 class MediaFixture {
 public:
@@ -26,6 +29,11 @@ public:
     // The first stream of that type in a probe, covers left out.
     static QJsonObject firstStream(const QJsonObject& probe, const QString& type);
     static double durationOf(const QString& file);
+    // Runs each call on a thread of its own, released together; false when any of them
+    // has not returned after a long while (a deadlock: its thread is left behind).
+    static bool runTogether(const QVector<std::function<void()>>& calls);
+    // MD5 of the first audio stream decoded to `pcm` (e.g. "pcm_s16le"), by the engine's tool.
+    static QByteArray decodedMd5(const QString& file, const QString& pcm);
 
 private:
     QTemporaryDir m_dir;

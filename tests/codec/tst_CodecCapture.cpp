@@ -127,17 +127,26 @@ class tst_CodecCapture : public QObject {
 
 private slots:
     void initTestCase();
+    void cleanup();
     void eachSampleFormatBecomesTheSameSound_data();
     void eachSampleFormatBecomesTheSameSound();
     void capturedAudioEncodes_data();
     void capturedAudioEncodes();
+    void channelLayoutMaskIsKept_data();
+    void channelLayoutMaskIsKept();
     void pushCopiesAndFlushDrops();
     void oneHourOfSamples();
+    void capturesLeaveTheLimitToExports();
+    void recordingOutlivesTheLibraryInterrupt();
     void sampleBlocksDescribeTheFrame();
+    void levelsOfEachSampleFormat_data();
+    void levelsOfEachSampleFormat();
     void recognizerCompletesWithNothing();
+    void concurrentRecognizerStopsReturn();
     void deviceListComesFromTheDeviceLayer();
     void threeClipsMergeIntoTheirSum_data();
     void threeClipsMergeIntoTheirSum();
+    void clipsOfOtherFormatsMergeSampleExact();
     void mergerStopsOnRequest();
     void badTracksAreRefused();
 
@@ -148,6 +157,12 @@ private:
 void tst_CodecCapture::initTestCase()
 {
     QVERIFY(m_files.isValid());
+}
+
+void tst_CodecCapture::cleanup()
+{
+    Codec_SetMaxConverters(0);
+    Codec_SetInterrupt(0);
 }
 
 void tst_CodecCapture::eachSampleFormatBecomesTheSameSound_data()
@@ -251,6 +266,38 @@ void tst_CodecCapture::capturedAudioEncodes()
     QVERIFY(qAbs(probe.value("format").toObject().value("duration").toString().toDouble() - 2.0) < 0.1);
 }
 
+void tst_CodecCapture::channelLayoutMaskIsKept_data()
+{
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<qint64>("mask");
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("5.1 with side speakers") << 6 << qint64(0x60F) << "5.1(side)";
+    QTest::newRow("5.1 with back speakers") << 6 << qint64(0x3F) << "5.1";
+    QTest::newRow("quad with side speakers") << 4 << qint64(0x603) << "quad(side)";
+}
+
+void tst_CodecCapture::channelLayoutMaskIsKept()
+{
+    QFETCH(int, channels);
+    QFETCH(qint64, mask);
+    QFETCH(QString, layout);
+    const Feed feed{1, 48000, channels, mask};
+    const QString out = m_files.path(QString("layout-%1.wav").arg(mask));
+    CodecTrack track = makeTrack(feed);
+    CodecConverter c = openCapture(track, out, "wav", 65536, 0, 0);
+    QVERIFY(c);
+    QVector<int16_t> block(4800 * channels, 1000);
+    QCOMPARE(push(track, feed, block.constData(), 4800, 0), 1);
+    QCOMPARE(push(track, feed, nullptr, 0, 100000), 1);
+    QVERIFY(waitFor([&] { return Converter_IsFinished(c) != 0; }));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    Track_Release(track);
+    const QJsonObject audio = MediaFixture::firstStream(MediaFixture::probe(out), "audio");
+    QCOMPARE(audio.value("channels").toInt(), channels);
+    QCOMPARE(audio.value("channel_layout").toString(), layout);
+}
+
 void tst_CodecCapture::pushCopiesAndFlushDrops()
 {
     const Feed feed{1, 8000, 1, 0};
@@ -307,6 +354,81 @@ void tst_CodecCapture::oneHourOfSamples()
     Track_Release(track);
     const QJsonObject probe = MediaFixture::probe(out);
     QCOMPARE(probe.value("format").toObject().value("duration").toString().toDouble(), 3600.0);
+}
+
+void tst_CodecCapture::capturesLeaveTheLimitToExports()
+{
+    // Fewer places than open recordings: the recordings must neither take them nor wait for one.
+    Codec_SetMaxConverters(1);
+    const Feed feed{1, 8000, 1, 0};
+    QVector<CodecTrack> tracks;
+    QVector<CodecConverter> captures;
+    for (int i = 0; i < 8; ++i) {
+        tracks << makeTrack(feed);
+        captures << openCapture(tracks.last(), m_files.path(QString("held%1.wav").arg(i)), "wav", 65536, 0, 0);
+        QVERIFY(captures.last());
+    }
+    const QString source = m_files.tone("export-source.wav", 1.0);
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 86017);
+    CodecConverter exported = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(exported, utf8(source).constData(), utf8(m_files.path("beside.mp3")).constData(), "mp3", param), 1);
+    QCOMPARE(Converter_Start(exported), 1);
+    QVERIFY(waitFor([&] { return Converter_IsFinished(exported) != 0; }));
+    QCOMPARE(Converter_IsStopped(exported), 0);
+    Converter_Release(exported);
+    Param_Release(param);
+
+    // Every recording takes its samples while the others stay open.
+    QVector<int16_t> block(800, 1000);
+    for (int i = 0; i < captures.size(); ++i) {
+        QCOMPARE(push(tracks[i], feed, block.constData(), 800, 0), 1);
+        QCOMPARE(push(tracks[i], feed, nullptr, 0, 100000), 1);
+        QVERIFY2(waitFor([&] { return Converter_IsFinished(captures[i]) != 0; }), qPrintable(QString("recording %1").arg(i)));
+        QCOMPARE(Converter_IsStopped(captures[i]), 0);
+        QCOMPARE(Track_GetQueueSize(tracks[i]), qint64(0));
+    }
+    for (int i = 0; i < captures.size(); ++i) {
+        Converter_Release(captures[i]);
+        Track_Release(tracks[i]);
+        QCOMPARE(wavSamples(m_files.path(QString("held%1.wav").arg(i))).size(), 800);
+    }
+}
+
+void tst_CodecCapture::recordingOutlivesTheLibraryInterrupt()
+{
+    const Feed feed{1, 8000, 1, 0};
+    CodecTrack track = makeTrack(feed);
+    CodecTrack heard = makeTrack(feed);
+    const QString out = m_files.path("interrupted.wav");
+    CodecConverter c = openCapture(track, out, "wav", 65536, 0, 0);
+    QVERIFY(c);
+    CodecRecognizer recognizer = Recognizer_Create(-1);
+    QCOMPARE(Recognizer_OpenTrack(recognizer, 0, heard, 0), 1);
+    QCOMPARE(Recognizer_Start(recognizer), 1);
+    QVector<int16_t> block(800, 1000);
+    QCOMPARE(push(track, feed, block.constData(), 800, 0), 1);
+    QVERIFY(waitFor([&] { return Track_GetQueueSize(track) == 0; })); // waiting for the next block
+
+    // Another part of the program aborts the library's blocking opens meanwhile.
+    Codec_SetInterrupt(1);
+    CodecInfo info = Info_Create(0);
+    QCOMPARE(Info_OpenFile(info, utf8(m_files.tone("opened-meanwhile.wav", 0.1)).constData()), 0);
+    Info_Free(info);
+    QCOMPARE(push(track, feed, block.constData(), 800, 100000), 1);
+    QCOMPARE(push(heard, feed, block.constData(), 800, 0), 1);
+    QCOMPARE(push(track, feed, nullptr, 0, 200000), 1);
+    QCOMPARE(push(heard, feed, nullptr, 0, 100000), 1);
+    QVERIFY(waitFor([&] { return Converter_IsFinished(c) != 0 && Recognizer_IsCompleted(recognizer) != 0; }));
+    Codec_SetInterrupt(0);
+
+    QCOMPARE(Converter_IsStopped(c), 0);
+    QCOMPARE(Converter_GetPosition(c), qint64(200000));
+    Converter_Release(c);
+    Recognizer_Release(recognizer);
+    Track_Release(track);
+    Track_Release(heard);
+    QCOMPARE(wavSamples(out).size(), 1600);
 }
 
 void tst_CodecCapture::sampleBlocksDescribeTheFrame()
@@ -368,6 +490,42 @@ void tst_CodecCapture::sampleBlocksDescribeTheFrame()
     MediaFrame_Release(nullptr);
 }
 
+void tst_CodecCapture::levelsOfEachSampleFormat_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("u8") << 0;
+    QTest::newRow("s16") << 1;
+    QTest::newRow("s32") << 2;
+    QTest::newRow("float") << 3;
+    QTest::newRow("double") << 4;
+}
+
+void tst_CodecCapture::levelsOfEachSampleFormat()
+{
+    QFETCH(int, format);
+    // A quarter of full scale, and its negative, in every format: levels of 8192.
+    QByteArray samples(4 * bytesPerSample(format), '\0');
+    for (int i = 0; i < 4; ++i)
+        putSample(samples.data() + i * bytesPerSample(format), format, i % 2 ? -0.25 : 0.25);
+    CodecFrame frame = MediaFrame_Create();
+    MediaFrame_SetSampleFormat(frame, format);
+    MediaFrame_SetSampleRate(frame, 8000);
+    MediaFrame_SetChannels(frame, 1);
+    MediaFrame_SetSamples(frame, samples.constData(), 4);
+    QCOMPARE(MediaFrame_IsSilent(frame, 0.2), 0);
+    QCOMPARE(MediaFrame_IsSilent(frame, 0.3), 1);
+    CodecSampleBlock levels = MediaFrame_GetPcmBlock(frame, 1);
+    QVERIFY(levels);
+    QCOMPARE(SampleBlock_GetCount(levels), 4);
+    const auto* values = reinterpret_cast<const uint8_t*>(levels) + SampleBlock_GetDataOffset(levels);
+    for (int i = 0; i < 4; ++i) {
+        uint16_t level = 0;
+        std::memcpy(&level, values + 2 * i, 2);
+        QCOMPARE(level, uint16_t(8192));
+    }
+    MediaFrame_Release(frame);
+}
+
 void tst_CodecCapture::recognizerCompletesWithNothing()
 {
     const Feed feed{1, 8000, 1, 0};
@@ -404,6 +562,24 @@ void tst_CodecCapture::recognizerCompletesWithNothing()
     Recognizer_Release(fileRecognizer);
     QCOMPARE(Recognizer_IsCompleted(nullptr), 0);
     QCOMPARE(Recognizer_OpenTrack(nullptr, 0, nullptr, 0), 0);
+}
+
+void tst_CodecCapture::concurrentRecognizerStopsReturn()
+{
+    const Feed feed{1, 8000, 1, 0};
+    for (int round = 0; round < 100; ++round) {
+        CodecTrack track = makeTrack(feed);
+        CodecRecognizer r = Recognizer_Create(-1);
+        QCOMPARE(Recognizer_OpenTrack(r, 0, track, 0), 1);
+        QCOMPARE(Recognizer_Start(r), 1);
+        const int threads = 2 + round % 2;
+        QVector<std::function<void()>> calls;
+        for (int t = 0; t < threads; ++t)
+            calls << [r] { Recognizer_Stop(r); };
+        QVERIFY2(MediaFixture::runTogether(calls), qPrintable(QString("round %1 hangs").arg(round)));
+        Recognizer_Release(r);
+        Track_Release(track);
+    }
 }
 
 void tst_CodecCapture::deviceListComesFromTheDeviceLayer()
@@ -491,6 +667,37 @@ void tst_CodecCapture::threeClipsMergeIntoTheirSum()
     Merger_Release(m);
     const double duration = MediaFixture::durationOf(out);
     QVERIFY2(qAbs(duration - 3.0) <= tolerance, qPrintable(QString("duration %1").arg(duration)));
+}
+
+void tst_CodecCapture::clipsOfOtherFormatsMergeSampleExact()
+{
+    // Rates, channel counts and codecs change from clip to clip; the join is 44.1 kHz
+    // stereo like its first clip, and holds every sample of each.
+    const QStringList clips{m_files.tone("first.wav", 1.0, 44100, 2),
+                            m_files.tone("resampled.flac", 1.0, 48000, 1),
+                            m_files.tone("third.wav", 0.5, 44100, 2),
+                            m_files.tone("resampled-again.wav", 0.5, 22050, 2, {"-c:a", "pcm_s24le"}),
+                            m_files.tone("last.flac", 0.25, 44100, 1)};
+    const int expected = 44100 + 44100 + 22050 + 22050 + 11025;
+    const QString out = m_files.path("mixed-join.wav");
+    CodecMerger m = Merger_Create(-1);
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 65536);
+    QCOMPARE(Merger_Open(m, utf8(out).constData(), "wav", param), 1);
+    QCOMPARE(Merger_Start(m), 1);
+    for (const QString& clip : clips) {
+        QVERIFY(!clip.isEmpty());
+        QCOMPARE(Merger_AddFile(m, utf8(clip).constData(), 0, 0, param), 1);
+        QVERIFY(waitFor([&] { return Merger_IsFinished(m) == 1; }));
+        QCOMPARE(Merger_IsStopped(m), 0);
+    }
+    Merger_Close(m);
+    Merger_Release(m);
+    Param_Release(param);
+    const QJsonObject audio = MediaFixture::firstStream(MediaFixture::probe(out), "audio");
+    QCOMPARE(audio.value("sample_rate").toString(), QString("44100"));
+    QCOMPARE(audio.value("channels").toInt(), 2);
+    QCOMPARE(wavSamples(out).size() / 2, expected);
 }
 
 void tst_CodecCapture::mergerStopsOnRequest()

@@ -1,11 +1,16 @@
 // Converters of the codec library: real conversions checked with ffprobe.
 #include "platform/codec/Codrava.h"
+#include "tags/IAudioTagFile.h"
 #include "MediaFixture.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QtTest>
+
+#include <cstring>
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +33,30 @@ bool runToEnd(CodecConverter c, QVector<qint64>* positions = nullptr, int limitM
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
+// The 16-bit samples of a WAV file's data chunk.
+QVector<int16_t> pcmSamples(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray b = f.readAll();
+    const int at = b.indexOf("data");
+    if (at < 0)
+        return {};
+    const QByteArray data = b.mid(at + 8);
+    QVector<int16_t> out(data.size() / 2);
+    std::memcpy(out.data(), data.constData(), size_t(out.size()) * 2);
+    return out;
+}
+
+QByteArray md5Of(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex();
+}
+
 } // namespace
 
 class tst_CodecConvert : public QObject {
@@ -38,15 +67,34 @@ private slots:
     void cleanup();
     void convertsToEachFormat_data();
     void convertsToEachFormat();
+    void qualityOpensEncodersWithoutAScale_data();
+    void qualityOpensEncodersWithoutAScale();
     void timeRangeCutsWithinOneFrame_data();
     void timeRangeCutsWithinOneFrame();
+    void rangeStartingInsideAPacketIsSampleExact_data();
+    void rangeStartingInsideAPacketIsSampleExact();
+    void losslessOutputsKeepTheSamples_data();
+    void losslessOutputsKeepTheSamples();
+    void outputsTakeTags_data();
+    void outputsTakeTags();
     void volumeScalesTheSamples();
     void stopEndsPromptly_data();
     void stopEndsPromptly();
     void pauseHoldsAndContinueResumes();
+    void concurrentStopsAndClosesReturn_data();
+    void concurrentStopsAndClosesReturn();
     void copyingKeepsTheEncoding();
+    void copiedCutStartsAtZero();
     void concurrencyLimitHoldsTheSecond();
     void badInputFailsWithoutCrash();
+    void truncatedSourceReportsItsRealLength_data();
+    void truncatedSourceReportsItsRealLength();
+    void pairsTheMuxerRefusesFailAtOpen_data();
+    void pairsTheMuxerRefusesFailAtOpen();
+    void failedOpenLeavesTheFileAlone();
+    void failedStartIsFinal();
+    void outputOnTheSourceIsRefused_data();
+    void outputOnTheSourceIsRefused();
 
 private:
     MediaFixture m_files;
@@ -88,6 +136,14 @@ void tst_CodecConvert::convertsToEachFormat_data()
     QTest::newRow("flac 16-bit") << "b.flac" << "flac" << 86028 << 0 << 44100 << 2 << 1 << "flac" << 16;
     QTest::newRow("wav 24-bit") << "a.wav" << "wav" << 65536 << 0 << 22050 << 1 << 2 << "pcm_s24le" << 24;
     QTest::newRow("wav by default") << "b.wav" << "wav" << 0 << 0 << 44100 << 2 << 0 << "pcm_s16le" << 16;
+    // The PCM id decides; the class only widens the plain 16-bit ids.
+    QTest::newRow("wav 32-bit by id") << "c.wav" << "wav" << 65544 << 0 << 44100 << 2 << 2 << "pcm_s32le" << 32;
+    QTest::newRow("wav 24-bit by id") << "d.wav" << "wav" << 65548 << 0 << 44100 << 2 << 1 << "pcm_s24le" << 24;
+    QTest::newRow("wav 32-bit by class") << "e.wav" << "wav" << 65536 << 0 << 44100 << 2 << 3 << "pcm_s32le" << 32;
+    QTest::newRow("wav 8-bit by id") << "f.wav" << "wav" << 65541 << 0 << 44100 << 2 << 2 << "pcm_u8" << 8;
+    QTest::newRow("aiff 16-bit big-endian") << "a.aiff" << "aiff" << 65537 << 0 << 44100 << 2 << 0 << "pcm_s16be" << 16;
+    QTest::newRow("aiff 24-bit big-endian by class") << "b.aiff" << "aiff" << 65537 << 0 << 44100 << 2 << 2 << "pcm_s24be" << 24;
+    QTest::newRow("aiff 24-bit big-endian by id") << "c.aiff" << "aiff" << 65549 << 0 << 44100 << 2 << 1 << "pcm_s24be" << 24;
     QTest::newRow("ogg vorbis") << "a.ogg" << "ogg" << 86021 << 128000 << 44100 << 2 << 0 << "vorbis" << 0;
     QTest::newRow("wma") << "a.wma" << "asf" << 86024 << 128000 << 44100 << 2 << 0 << "wmav2" << 0;
     QTest::newRow("ac3") << "a.ac3" << "ac3" << 86019 << 192000 << 48000 << 2 << 0 << "ac3" << 0;
@@ -157,6 +213,43 @@ void tst_CodecConvert::convertsToEachFormat()
     QVERIFY2(qAbs(duration - 2.0) < 0.1, qPrintable(QString("duration %1").arg(duration)));
 }
 
+void tst_CodecConvert::qualityOpensEncodersWithoutAScale_data()
+{
+    QTest::addColumn<int>("codecId");
+    QTest::addColumn<QString>("muxer");
+    QTest::addColumn<QString>("codecName");
+    QTest::newRow("wma") << 86024 << "asf" << "wmav2";
+    QTest::newRow("ac3") << 86019 << "ac3" << "ac3";
+    QTest::newRow("mp2") << 86016 << "mp2" << "mp2";
+}
+
+void tst_CodecConvert::qualityOpensEncodersWithoutAScale()
+{
+    QFETCH(int, codecId);
+    QFETCH(QString, muxer);
+    QFETCH(QString, codecName);
+    // Quality 0 is "none": the encoder's own default bit rate.
+    QMap<int, double> rates;
+    for (int quality : {0, 10, 90}) {
+        const QString out = m_files.path(QString("q%1.%2").arg(quality).arg(muxer));
+        CodecOutputParams param = Param_Create();
+        Param_SetAudioCodec(param, codecId);
+        Param_SetAudioQuality(param, quality);
+        CodecConverter c = Converter_Create(-1);
+        QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), utf8(out).constData(), utf8(muxer).constData(), param), 1);
+        QCOMPARE(Converter_Start(c), 1);
+        QVERIFY(runToEnd(c));
+        QCOMPARE(Converter_IsStopped(c), 0);
+        Converter_Release(c);
+        Param_Release(param);
+        const QJsonObject probe = MediaFixture::probe(out);
+        QCOMPARE(MediaFixture::firstStream(probe, "audio").value("codec_name").toString(), codecName);
+        rates[quality] = probe.value("format").toObject().value("bit_rate").toString().toDouble();
+        QVERIFY(rates[quality] > 0);
+    }
+    QVERIFY2(rates[90] > rates[10], qPrintable(QString("%1 <= %2").arg(rates[90]).arg(rates[10])));
+}
+
 void tst_CodecConvert::timeRangeCutsWithinOneFrame_data()
 {
     QTest::addColumn<QString>("output");
@@ -202,6 +295,158 @@ void tst_CodecConvert::timeRangeCutsWithinOneFrame()
         };
         QCOMPARE(samples(out), samples(reference));
     }
+}
+
+void tst_CodecConvert::rangeStartingInsideAPacketIsSampleExact_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("encoding");
+    // 12.3 s is inside a packet of either: 1152 samples of MP3, 1024 of AAC.
+    QTest::newRow("mp3") << "ranged.mp3" << QStringList{"-c:a", "libmp3lame", "-b:a", "192k"};
+    QTest::newRow("m4a") << "ranged.m4a" << QStringList{"-c:a", "aac", "-b:a", "192k"};
+}
+
+void tst_CodecConvert::rangeStartingInsideAPacketIsSampleExact()
+{
+    QFETCH(QString, source);
+    QFETCH(QStringList, encoding);
+    const QString file = m_files.make(source, QStringList{"-i", m_long} << encoding);
+    QVERIFY(!file.isEmpty());
+    const QString out = m_files.path(source + "-cut.wav");
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 65536);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(file).constData(), utf8(out).constData(), "wav", param), 1);
+    Converter_SetTimeRange(c, 12300000, 1500000);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    Param_Release(param);
+    // The tool decodes the same way and cuts at the sample.
+    const QString reference = m_files.make(source + "-reference.wav", {"-ss", "12.3", "-t", "1.5", "-i", file, "-c:a", "pcm_s16le"});
+    QVERIFY(!reference.isEmpty());
+    const QVector<int16_t> ours = pcmSamples(out);
+    const QVector<int16_t> theirs = pcmSamples(reference);
+    QCOMPARE(ours.size(), theirs.size());
+    QCOMPARE(ours.size(), int(1.5 * 44100) * 2);
+    QVERIFY(ours == theirs);
+}
+
+void tst_CodecConvert::losslessOutputsKeepTheSamples_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("muxer");
+    QTest::addColumn<int>("codecId");
+    QTest::addColumn<int>("sampleClass");
+    QTest::addColumn<QString>("pcm"); // the source's own depth
+    QTest::newRow("flac 16-bit") << "same.flac" << "flac" << 86028 << 1 << "pcm_s16le";
+    QTest::newRow("flac 24-bit") << "same24.flac" << "flac" << 86028 << 2 << "pcm_s24le";
+    QTest::newRow("aiff") << "same.aiff" << "aiff" << 65537 << 0 << "pcm_s16le";
+    QTest::newRow("aiff 24-bit") << "same24.aiff" << "aiff" << 65537 << 2 << "pcm_s24le";
+}
+
+void tst_CodecConvert::losslessOutputsKeepTheSamples()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, muxer);
+    QFETCH(int, codecId);
+    QFETCH(int, sampleClass);
+    QFETCH(QString, pcm);
+    const QString source = pcm == "pcm_s16le" ? m_wav : m_files.tone("tone24.wav", 2.0, 48000, 2, {"-c:a", "pcm_s24le"});
+    const QString out = m_files.path(output);
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, codecId);
+    if (sampleClass)
+        Param_SetSampleFormat(param, sampleClass);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(out).constData(), utf8(muxer).constData(), param), 1);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    Param_Release(param);
+    const QByteArray expected = MediaFixture::decodedMd5(source, pcm);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(MediaFixture::decodedMd5(out, pcm), expected);
+}
+
+void tst_CodecConvert::outputsTakeTags_data()
+{
+    // The audio outputs the presets offer, tagged afterwards by the tag library.
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("muxer");
+    QTest::addColumn<int>("codecId");
+    QTest::newRow("mp3") << "tagged.mp3" << "mp3" << 86017;
+    QTest::newRow("m4a") << "tagged.m4a" << "ipod" << 86018;
+    QTest::newRow("m4r") << "tagged.m4r" << "ipod" << 86018;
+    QTest::newRow("flac") << "tagged.flac" << "flac" << 86028;
+    QTest::newRow("ogg") << "tagged.ogg" << "ogg" << 86021;
+    QTest::newRow("wma") << "tagged.wma" << "asf" << 86024;
+    QTest::newRow("wav") << "tagged.wav" << "wav" << 65536;
+}
+
+void tst_CodecConvert::outputsTakeTags()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, muxer);
+    QFETCH(int, codecId);
+    const QString out = m_files.path(output);
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, codecId);
+    if (codecId == 86018)
+        Param_SetAudioEncoder(param, "aac");
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), utf8(out).constData(), utf8(muxer).constData(), param), 1);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    Param_Release(param);
+    auto text = [](const QString& s) {
+        std::vector<uint32_t> t;
+        for (uint c : s.toUcs4())
+            t.push_back(c);
+        t.push_back(0);
+        return t;
+    };
+    const std::vector<uint32_t> title = text("Night Drive");
+    const std::vector<uint32_t> artist = text("Ana Ruiz");
+    std::vector<wchar_t> path;
+    for (uint c : out.toUcs4())
+        path.push_back(wchar_t(c));
+    path.push_back(0);
+    IAudioTagFile* tags = CreateAudioTagFile();
+    QCOMPARE(tags->Open(path.data()), 0);
+    for (const auto& [id, value] : {std::make_pair(TagFieldTitle, &title), std::make_pair(TagFieldArtist, &artist)}) {
+        TagField field;
+        field.id = id;
+        field.kind = 0;
+        field.size = int32_t(value->size() - 1) * 4;
+        field.data = value->data();
+        QCOMPARE(tags->Add(field), 0);
+    }
+    QCOMPARE(tags->Write(), 0);
+    tags->Close();
+    ReleaseAudioTagFile(tags);
+
+    // Another reader finds the tags (Ogg keeps them with the stream) and the whole sound.
+    const QJsonObject probe = MediaFixture::probe(out);
+    QJsonObject found = probe.value("format").toObject().value("tags").toObject();
+    const QJsonObject streamTags = MediaFixture::firstStream(probe, "audio").value("tags").toObject();
+    for (auto it = streamTags.begin(); it != streamTags.end(); ++it)
+        found.insert(it.key(), it.value());
+    QStringList titles, artists;
+    for (auto it = found.begin(); it != found.end(); ++it) {
+        if (it.key().compare("title", Qt::CaseInsensitive) == 0)
+            titles << it.value().toString();
+        if (it.key().compare("artist", Qt::CaseInsensitive) == 0 || it.key() == "WM/AlbumArtist")
+            artists << it.value().toString();
+    }
+    QVERIFY2(titles.contains("Night Drive"), qPrintable(QJsonDocument(found).toJson(QJsonDocument::Compact)));
+    QVERIFY2(artists.contains("Ana Ruiz"), qPrintable(QJsonDocument(found).toJson(QJsonDocument::Compact)));
+    const double duration = probe.value("format").toObject().value("duration").toString().toDouble();
+    QVERIFY2(qAbs(duration - 2.0) < 0.1, qPrintable(QString("duration %1").arg(duration)));
 }
 
 void tst_CodecConvert::volumeScalesTheSamples()
@@ -297,6 +542,70 @@ void tst_CodecConvert::pauseHoldsAndContinueResumes()
     Param_Release(param);
 }
 
+void tst_CodecConvert::concurrentStopsAndClosesReturn_data()
+{
+    QTest::addColumn<bool>("merger");
+    QTest::addColumn<int>("threads");
+    QTest::newRow("converter, two threads") << false << 2;
+    QTest::newRow("converter, three threads") << false << 3;
+    QTest::newRow("merger, two threads") << true << 2;
+    QTest::newRow("merger, three threads") << true << 3;
+}
+
+void tst_CodecConvert::concurrentStopsAndClosesReturn()
+{
+    QFETCH(bool, merger);
+    QFETCH(int, threads);
+    const QByteArray source = utf8(m_wav);
+    const QByteArray out = utf8(m_files.path(merger ? "raced-merge.mp3" : "raced.mp3"));
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 86017);
+    enum State { Opened, Running, Paused, Stopped, OpenFailed, StateCount };
+    for (int round = 0; round < 100; ++round) {
+        const State state = State(round % StateCount);
+        const QByteArray from = state == OpenFailed ? utf8(m_files.path("missing.wav")) : source;
+        QVector<std::function<void()>> calls;
+        CodecMerger m = nullptr;
+        CodecConverter c = nullptr;
+        if (merger) {
+            m = Merger_Create(-1);
+            QCOMPARE(Merger_Open(m, out.constData(), "mp3", param), 1);
+            if (state != Opened) {
+                QCOMPARE(Merger_Start(m), 1);
+                QCOMPARE(Merger_AddFile(m, from.constData(), 0, 0, param), state == OpenFailed ? 0 : 1);
+            }
+            if (state == Paused)
+                QCOMPARE(Merger_Pause(m), 1);
+            if (state == Stopped)
+                Merger_Stop(m);
+            for (int t = 0; t < threads; ++t)
+                calls << (t % 2 ? std::function<void()>([m] { Merger_Close(m); }) : [m] { Merger_Stop(m); });
+        } else {
+            c = Converter_Create(-1);
+            QCOMPARE(Converter_OpenFile(c, from.constData(), out.constData(), "mp3", param), state == OpenFailed ? 0 : 1);
+            if (state == Running || state == Paused || state == Stopped)
+                QCOMPARE(Converter_Start(c), 1);
+            if (state == Paused)
+                QCOMPARE(Converter_Pause(c), 1);
+            if (state == Stopped)
+                Converter_Stop(c);
+            for (int t = 0; t < threads; ++t)
+                calls << (t % 2 ? std::function<void()>([c] { Converter_Close(c); }) : [c] { Converter_Stop(c); });
+        }
+        QVERIFY2(MediaFixture::runTogether(calls), qPrintable(QString("round %1 hangs").arg(round)));
+        if (merger) {
+            QCOMPARE(Merger_IsStopped(m), 1);
+            Merger_Release(m);
+        } else {
+            if (state != OpenFailed)
+                QCOMPARE(Converter_IsFinished(c), 1);
+            QCOMPARE(Converter_IsRunning(c), 0);
+            Converter_Release(c);
+        }
+    }
+    Param_Release(param);
+}
+
 void tst_CodecConvert::copyingKeepsTheEncoding()
 {
     const QString source = m_files.make("source.mp3", {"-i", m_long, "-b:a", "160k"});
@@ -323,6 +632,31 @@ void tst_CodecConvert::copyingKeepsTheEncoding()
         // Copied audio is cut at packets.
         QVERIFY2(qAbs(MediaFixture::durationOf(out) - row.expected) < 0.06, row.output);
     }
+}
+
+void tst_CodecConvert::copiedCutStartsAtZero()
+{
+    const QString source = m_files.make("copied.m4a", {"-i", m_long, "-c:a", "aac", "-b:a", "128k"});
+    QVERIFY(!source.isEmpty());
+    const QString out = m_files.path("copied-cut.m4a");
+    CodecOutputParams param = Param_Create();
+    CodecConverter c = Converter_CreateSimple(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(out).constData(), "ipod", param), 1);
+    Converter_SetTimeRange(c, 5000000, 10000000);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    Param_Release(param);
+    // The cut's times are moved to its own start; copies are cut at whole AAC frames.
+    const double frame = 1024.0 / 44100;
+    const QJsonObject probe = MediaFixture::probe(out);
+    const QJsonObject audio = MediaFixture::firstStream(probe, "audio");
+    QCOMPARE(audio.value("codec_name").toString(), QString("aac"));
+    const double start = probe.value("format").toObject().value("start_time").toString().toDouble();
+    const double duration = probe.value("format").toObject().value("duration").toString().toDouble();
+    QVERIFY2(qAbs(start) <= frame, qPrintable(QString("starts at %1 s").arg(start)));
+    QVERIFY2(qAbs(duration - 10.0) <= frame, qPrintable(QString("lasts %1 s").arg(duration)));
 }
 
 void tst_CodecConvert::concurrencyLimitHoldsTheSecond()
@@ -401,6 +735,197 @@ void tst_CodecConvert::badInputFailsWithoutCrash()
     Converter_Release(reinterpret_cast<CodecConverter>(param));
     QCOMPARE(Converter_IsFinished(c), 0); // released: unknown now
     Param_Release(param);
+}
+
+void tst_CodecConvert::truncatedSourceReportsItsRealLength_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("encoding");
+    // Both headers declare 7.3 s; the files end after about 2.5 s (less the header's share).
+    QTest::newRow("mp3") << "declared.mp3" << QStringList{"-c:a", "libmp3lame", "-b:a", "128k"};
+    QTest::newRow("m4a, index first") << "declared.m4a" << QStringList{"-c:a", "aac", "-movflags", "+faststart"};
+}
+
+void tst_CodecConvert::truncatedSourceReportsItsRealLength()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, encoding);
+    const QString whole = m_files.tone(name, 7.3, 44100, 2, encoding);
+    QVERIFY(!whole.isEmpty());
+    QFile in(whole);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    const QString cut = m_files.path("cut-" + name);
+    QFile out(cut);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes.left(int(bytes.size() * 2.5 / 7.3)));
+    out.close();
+
+    const QString converted = m_files.path("from-cut-" + name + ".wav");
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 65536);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(cut).constData(), utf8(converted).constData(), "wav", param), 1);
+    QVERIFY(qAbs(Converter_GetDuration(c) - 7300000) < 50000); // what the header says
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0); // a source that ends early is still converted
+    const qint64 position = Converter_GetPosition(c);
+    Converter_Release(c);
+    Param_Release(param);
+    const double written = MediaFixture::durationOf(converted);
+    QVERIFY2(written > 2.0 && written < 2.6, qPrintable(QString("wrote %1 s").arg(written)));
+    QVERIFY2(qAbs(position / 1e6 - written) < 0.001, qPrintable(QString("reports %1 s, wrote %2 s").arg(position / 1e6).arg(written)));
+}
+
+void tst_CodecConvert::pairsTheMuxerRefusesFailAtOpen_data()
+{
+    QTest::addColumn<int>("codecId");
+    QTest::addColumn<QString>("muxer");
+    QTest::newRow("aac into mp3") << 86018 << "mp3";
+    QTest::newRow("mp3 into flac") << 86017 << "flac";
+    QTest::newRow("mp3 into adts") << 86017 << "adts";
+    QTest::newRow("aac into ogg") << 86018 << "ogg";
+    QTest::newRow("flac into mp4") << 86028 << "mp4";
+}
+
+void tst_CodecConvert::pairsTheMuxerRefusesFailAtOpen()
+{
+    QFETCH(int, codecId);
+    QFETCH(QString, muxer);
+    // Refused at the open, so that the callers' fall-backs run.
+    const QByteArray out = utf8(m_files.path("refused." + muxer));
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, codecId);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), out.constData(), utf8(muxer).constData(), param), 0);
+    QCOMPARE(Converter_Start(c), 0);
+    Converter_Release(c);
+
+    CodecTrack track = Track_Create(2);
+    Track_SetSampleRate(track, 44100);
+    Track_SetChannels(track, 2);
+    Track_SetFormat(track, 1);
+    CodecConverter capture = Converter_Create(-193);
+    QCOMPARE(Converter_OpenTracks(capture, nullptr, track, nullptr, out.constData(), utf8(muxer).constData(), param), 0);
+    Converter_Release(capture);
+    Track_Release(track);
+
+    CodecMerger m = Merger_Create(-1);
+    QCOMPARE(Merger_Open(m, out.constData(), utf8(muxer).constData(), param), 0);
+    Merger_Release(m);
+    Param_Release(param);
+}
+
+void tst_CodecConvert::failedOpenLeavesTheFileAlone()
+{
+    const QString existing = m_files.path("kept.mp3");
+    QVERIFY(QFile::copy(m_wav, existing));
+    const QByteArray before = md5Of(existing);
+    const QByteArray out = utf8(existing);
+    CodecOutputParams refused = Param_Create();
+    Param_SetAudioCodec(refused, 86018); // AAC, which the MP3 container cannot hold
+    CodecOutputParams unknown = Param_Create();
+    Param_SetAudioCodec(unknown, 123456);
+    CodecOutputParams fine = Param_Create();
+
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), out.constData(), "mp3", refused), 0);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), out.constData(), "mp3", unknown), 0);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_files.path("missing.wav")).constData(), out.constData(), "mp3", fine), 0);
+    Converter_Stop(c);
+    Converter_Close(c);
+    Converter_Release(c);
+    CodecTrack track = Track_Create(2);
+    Track_SetSampleRate(track, 44100);
+    Track_SetChannels(track, 2);
+    Track_SetFormat(track, 1);
+    CodecConverter capture = Converter_Create(-193);
+    QCOMPARE(Converter_OpenTracks(capture, nullptr, track, nullptr, out.constData(), "mp3", refused), 0);
+    Converter_Stop(capture);
+    Converter_Release(capture);
+    Track_Release(track);
+    CodecMerger m = Merger_Create(-1);
+    QCOMPARE(Merger_Open(m, out.constData(), "mp3", refused), 0);
+    Merger_Release(m);
+    QCOMPARE(md5Of(existing), before);
+
+    // An open that succeeds but is never started leaves it too.
+    CodecConverter unstarted = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(unstarted, utf8(m_wav).constData(), out.constData(), "mp3", fine), 1);
+    Converter_Stop(unstarted);
+    Converter_Release(unstarted);
+    CodecMerger empty = Merger_Create(-1);
+    QCOMPARE(Merger_Open(empty, out.constData(), "mp3", fine), 1);
+    QCOMPARE(Merger_Start(empty), 1);
+    Merger_Close(empty);
+    Merger_Release(empty);
+    QCOMPARE(md5Of(existing), before);
+    Param_Release(refused);
+    Param_Release(unknown);
+    Param_Release(fine);
+}
+
+void tst_CodecConvert::failedStartIsFinal()
+{
+    // The output folder goes away between the open and the start.
+    QVERIFY(QDir(m_files.path(".")).mkdir("vanishing"));
+    const QString out = m_files.path("vanishing/out.mp3");
+    CodecOutputParams param = Param_Create();
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), utf8(out).constData(), "mp3", param), 1);
+    QVERIFY(QDir(m_files.path("vanishing")).removeRecursively());
+    QCOMPARE(Converter_Start(c), 0);
+    QCOMPARE(Converter_IsFinished(c), 1);
+    QCOMPARE(Converter_IsStopped(c), 1);
+    QCOMPARE(Converter_IsRunning(c), 0);
+    Converter_Stop(c);
+    Converter_Release(c);
+    Param_Release(param);
+}
+
+void tst_CodecConvert::outputOnTheSourceIsRefused_data()
+{
+    QTest::addColumn<QString>("name"); // how the output names the source
+    QTest::newRow("same path") << "same";
+    QTest::newRow("symbolic link") << "link";
+    QTest::newRow("hard link") << "hard";
+}
+
+void tst_CodecConvert::outputOnTheSourceIsRefused()
+{
+    QFETCH(QString, name);
+    const QString source = m_files.path("source-" + name + ".wav");
+    QVERIFY(QFile::copy(m_wav, source));
+    QString output = source;
+    if (name == "link")
+        QVERIFY(QFile::link(source, output = m_files.path("link.wav")));
+    if (name == "hard")
+        QCOMPARE(::link(utf8(source).constData(), utf8(output = m_files.path("hard.wav")).constData()), 0);
+    const QByteArray before = md5Of(source);
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 65536);
+
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(output).constData(), "wav", param), 0);
+    QCOMPARE(Converter_Start(c), 0);
+    Converter_Release(c);
+    CodecConverter copy = Converter_CreateSimple(-1);
+    QCOMPARE(Converter_OpenFile(copy, utf8(source).constData(), utf8(output).constData(), "wav", param), 0);
+    Converter_Release(copy);
+    CodecStream stream = Stream_OpenFile(utf8(source).constData(), 0);
+    CodecConverter fromStream = Converter_Create(-1);
+    QCOMPARE(Converter_OpenStream(fromStream, stream, utf8(output).constData(), "wav", param), 0);
+    Converter_Release(fromStream);
+    Stream_Release(stream);
+    CodecMerger m = Merger_Create(-1);
+    QCOMPARE(Merger_Open(m, utf8(output).constData(), "wav", param), 1);
+    QCOMPARE(Merger_Start(m), 1);
+    QCOMPARE(Merger_AddFile(m, utf8(source).constData(), 0, 0, param), 0);
+    Merger_Close(m);
+    Merger_Release(m);
+    Param_Release(param);
+    QCOMPARE(md5Of(source), before);
 }
 
 QTEST_GUILESS_MAIN(tst_CodecConvert)

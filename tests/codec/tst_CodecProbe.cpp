@@ -16,6 +16,8 @@ private slots:
     void probeMatchesFfprobe_data();
     void probeMatchesFfprobe();
     void tagsAndCover();
+    void tagsOfEachContainer_data();
+    void tagsOfEachContainer();
     void decodePicture_data();
     void decodePicture();
     void packetsCoverTheDuration();
@@ -138,6 +140,32 @@ void tst_CodecProbe::tagsAndCover()
     // Only values made by the system are freed by it.
     TagValue_Free(cover);
     QCOMPARE(TagValue_GetSize(cover), view->size);
+    Info_Free(info);
+}
+
+void tst_CodecProbe::tagsOfEachContainer_data()
+{
+    // Ogg keeps its comments with the stream, the others with the container.
+    QTest::addColumn<QString>("name");
+    QTest::newRow("ogg vorbis") << "tagged.ogg";
+    QTest::newRow("ogg opus") << "tagged.opus";
+    QTest::newRow("flac") << "tagged.flac";
+    QTest::newRow("m4a") << "tagged.m4a";
+}
+
+void tst_CodecProbe::tagsOfEachContainer()
+{
+    QFETCH(QString, name);
+    const QString file = m_files.make(name, {"-f", "lavfi", "-i", "sine=duration=1", "-metadata", "title=Night Drive",
+                                             "-metadata", "artist=Ana Ruiz", "-metadata", "date=2021-05-04"});
+    QVERIFY(!file.isEmpty());
+    CodecInfo info = Info_Create(-1);
+    QCOMPARE(Info_OpenFile(info, file.toUtf8().constData()), 1);
+    QCOMPARE(QString(static_cast<const char*>(Info_GetMetadata(info, "title"))), QString("Night Drive"));
+    QCOMPARE(QString(static_cast<const char*>(Info_GetMetadata(info, "artist"))), QString("Ana Ruiz"));
+    QCOMPARE(QString(static_cast<const char*>(Info_GetMetadata(info, "year"))), QString("2021"));
+    QVERIFY(!Info_GetMetadata(info, "album"));
+    Info_Close(info);
     Info_Free(info);
 }
 

@@ -117,6 +117,8 @@ private slots:
     void goldenCommonFile();
     void roundTripsEveryType();
     void roundTripsLists();
+    void blankTextsRoundTrip_data();
+    void blankTextsRoundTrip();
     void listLoadAppends();
     void structLists();
     void narrowingWarnings();
@@ -193,6 +195,37 @@ void tst_CBaseSetting::roundTripsEveryType()
     QVERIFY(readBytes(file).contains("<d>0.123457</d>"));
     saved.d = 0.123457; // six significant digits
     compareFields(loaded, saved);
+}
+
+void tst_CBaseSetting::blankTextsRoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one blank") << QStringLiteral(" ");
+    QTest::newRow("three blanks") << QStringLiteral("   ");
+    QTest::newRow("tab") << QStringLiteral("\t");
+    QTest::newRow("blank and line end") << QStringLiteral(" \r\n");
+}
+
+void tst_CBaseSetting::blankTextsRoundTrip()
+{
+    QFETCH(QString, text);
+    QString value = text;
+    QStringList list{text, "x"};
+    CBaseSetting out;
+    out.Bind("COMMON", "s", SVT_STRING, &value);
+    out.Bind("LIST", "s", SETTING_VAL_TYPE(SVT_LIST | SVT_STRING), &list);
+    const QString file = path("blank.xml");
+    QVERIFY(out.Save(file));
+    QVERIFY(xmllintAccepts(file));
+
+    QString loaded = QStringLiteral("default");
+    QStringList loadedList;
+    CBaseSetting in;
+    in.Bind("COMMON", "s", SVT_STRING, &loaded);
+    in.Bind("LIST", "s", SETTING_VAL_TYPE(SVT_LIST | SVT_STRING), &loadedList);
+    QVERIFY(in.Load(file));
+    QCOMPARE(loaded, text);
+    QCOMPARE(loadedList, list);
 }
 
 void tst_CBaseSetting::roundTripsLists()
@@ -301,6 +334,19 @@ void tst_CBaseSetting::bindingRules()
     QCOMPARE(setting.getValues().first().pValue, static_cast<void*>(&a));
 
     QVERIFY(setting.Bind("S", "late", SVT_INT, nullptr));
+    // Names the file could not hold are refused, so a save never writes an unreadable file.
+    for (const auto& names : {qMakePair(QString("S"), QString("a<b")), qMakePair(QString("S"), QString("1st")),
+                              qMakePair(QString("my section"), QString("k")), qMakePair(QString(" S"), QString("k")),
+                              qMakePair(QString("S"), QString("a&b")), qMakePair(QString("S"), QString())}) {
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(QString("Bind refused, not an XML name: \"%1\" / \"%2\"")
+                                                        .arg(names.first, names.second)));
+        QVERIFY(!setting.Bind(names.first, names.second, SVT_INT, &b));
+    }
+    QCOMPARE(setting.getValues().size(), 2);
+    const QString file = path("names.xml");
+    QVERIFY(setting.Save(file));
+    QVERIFY(xmllintAccepts(file));
+    QVERIFY(setting.Load(file));
     QVERIFY(setting.Bind("S", "late", SVT_BOOL, &b));
     QCOMPARE(setting.getValues().at(1).pValue, static_cast<void*>(&b));
     QCOMPARE(setting.getValues().at(1).eType, SVT_INT);
@@ -329,6 +375,8 @@ void tst_CBaseSetting::badFilesKeepValues_data()
     QTest::newRow("empty") << QByteArray() << true;
     QTest::newRow("truncated") << QByteArray("<?xml version=\"1.0\" ?>\n<Root_Item>\n    <COMMON>\n        <n>9</n") << true;
     QTest::newRow("not xml") << QByteArray("n = 9\n") << true;
+    QTest::newRow("nested 40000 deep") << "<Root_Item><COMMON><n>9</n></COMMON>" + QByteArray("<a>").repeated(40000)
+        + QByteArray("</a>").repeated(40000) + "</Root_Item>" << true;
 }
 
 void tst_CBaseSetting::badFilesKeepValues()

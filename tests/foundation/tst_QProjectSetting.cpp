@@ -96,7 +96,7 @@ private slots:
     void damagedFileGivesDefaults();
     void logPath();
     void attributeFile();
-    void brokenAttributeFileIsReplaced();
+    void brokenAttributeFileIsKeptAside();
 
 private:
     QProcessEnvironment childEnvironment(const QString& home) const;
@@ -348,7 +348,7 @@ void tst_QProjectSetting::attributeFile()
     QVERIFY(QDir().mkpath(m_home.filePath("attr")));
     QRNProjectSetting::setAttributeFilePath(file);
     QCOMPARE(QRNProjectSetting::GetItemValue("Language_item", "Language_Name", "English"), QStringLiteral("English"));
-    QCOMPARE(readBytes(file), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOTITEM>\n    <Language_item/>\n</ROOTITEM>\n"));
+    QVERIFY(!QFile::exists(file)); // reading creates nothing
 
     QRNProjectSetting::SetItemValue("Language_item", "Language_Name", "Deutsch");
     QCOMPARE(QRNProjectSetting::GetItemValue("Language_item", "Language_Name", "English"), QStringLiteral("Deutsch"));
@@ -357,25 +357,38 @@ void tst_QProjectSetting::attributeFile()
 
     writeFile(file, "<ROOTITEM><S a=\"first\"/><S a=\"second\"/></ROOTITEM>");
     QCOMPARE(QRNProjectSetting::GetItemValue("S", "a", "d"), QStringLiteral("first"));
+    const QByteArray before = readBytes(file);
+    QCOMPARE(QRNProjectSetting::GetItemValue("Missing", "a", "d"), QStringLiteral("d"));
+    QCOMPARE(readBytes(file), before);
     QRNProjectSetting::SetItemValue("S", "a", "changed");
     QVERIFY(readBytes(file).contains("<S a=\"changed\"/>\n    <S a=\"second\"/>"));
     QRNProjectSetting::setAttributeFilePath(QString());
 }
 
-void tst_QProjectSetting::brokenAttributeFileIsReplaced()
+void tst_QProjectSetting::brokenAttributeFileIsKeptAside()
 {
     const QString logs = m_home.filePath("attrlogs");
     MMLogEnable(1);
     QVERIFY(MMLogInit(QFile::encodeName(logs).constData(), "log.txt"));
-    const QString file = m_home.filePath("broken.xml");
-    writeFile(file, "<ROOTITEM><Language_item");
+    const QString folder = m_home.filePath("broken");
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + "/ProjectDefaultSetting.xml";
+    const QByteArray damaged = "<ROOTITEM><WebRequests ga_collect_host=\"stats.example.org\"";
+    writeFile(file, damaged);
     QRNProjectSetting::setAttributeFilePath(file);
-    QCOMPARE(QRNProjectSetting::GetItemValue("Language_item", "Language_Name", "English"), QStringLiteral("English"));
+    QCOMPARE(QRNProjectSetting::GetItemValue("WebRequests", "ga_collect_host", "none"), QStringLiteral("none"));
+    // The damaged file is kept beside, whole; nothing new is written by reading.
+    QVERIFY(!QFile::exists(file));
+    const QStringList aside = QDir(folder).entryList({"ProjectDefaultSetting.xml.damaged-*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(readBytes(folder + "/" + aside.first()), damaged);
+    QRNProjectSetting::SetItemValue("WebRequests", "ga_collect_host", "new.example.org");
     QVERIFY(xmllintAccepts(file));
-    QVERIFY(readBytes(file).contains("<Language_item/>"));
+    QCOMPARE(QRNProjectSetting::GetItemValue("WebRequests", "ga_collect_host", "none"), QStringLiteral("new.example.org"));
     const QByteArray log = readBytes(logs + "/log.txt");
     QVERIFY2(log.contains("] [UI] Xml Path:" + QFile::encodeName(file) + "\n"), log.constData());
-    QCOMPARE(log.count("] [UI] "), 2);
+    QVERIFY2(log.contains("] [UI] Damaged settings kept as " + QFile::encodeName(folder + "/" + aside.first()) + "\n"),
+             log.constData());
     MMLogClose();
     MMLogEnable(0);
     QRNProjectSetting::setAttributeFilePath(QString());

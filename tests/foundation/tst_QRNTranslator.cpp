@@ -209,9 +209,13 @@ void tst_QRNTranslator::shippedTranslationsAreComplete()
     QCOMPARE(codes, (QStringList{"en", "zh", "de", "fr", "jp", "es"}));
     QVERIFY(!translations.getContextList().isEmpty());
     for (const QRNTranslateItem& item : translations.getContextList()) {
-        for (const QString& code : QStringList{"zh", "de", "fr", "jp", "es"})
+        bool translated = false;
+        for (const QString& code : QStringList{"zh", "de", "fr", "jp", "es"}) {
             QVERIFY2(!item.translations.value(code).isEmpty(), qPrintable(item.key + " / " + code));
-        QVERIFY2(item.translations.value("de") != item.key || item.key == "OK", qPrintable(item.key));
+            translated = translated || item.translations.value(code) != item.key;
+        }
+        // A word may well be the same in one language ("Version" in German), never in all.
+        QVERIFY2(translated, qPrintable(item.key));
     }
     const QString rewritten = path("rewritten.xml");
     QVERIFY(translations.saveTranslateFile(rewritten));

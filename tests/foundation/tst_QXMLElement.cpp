@@ -1,6 +1,7 @@
 #include "foundation/xml/QXMLElement.h"
 
 #include "common/XmlOracle.h"
+#include "foundation/log/MMLog.h"
 
 #include <QtTest>
 
@@ -52,6 +53,8 @@ private slots:
     void significantBlanksRoundTrip();
     void badFiles_data();
     void badFiles();
+    void deepNestingIsRefused_data();
+    void deepNestingIsRefused();
     void childAccess();
     void nameRule_data();
     void nameRule();
@@ -293,6 +296,10 @@ void tst_QXMLElement::significantBlanksRoundTrip_data()
     QTest::newRow("mixed") << QStringLiteral(" a   b\tc \n d  ");
     QTest::newRow("plain") << QStringLiteral("one two");
     QTest::newRow("reference-like") << QStringLiteral("&#x41; &amp;");
+    QTest::newRow("one blank only") << QStringLiteral(" ");
+    QTest::newRow("three blanks only") << QStringLiteral("   ");
+    QTest::newRow("tab only") << QStringLiteral("\t");
+    QTest::newRow("line ends only") << QStringLiteral("\r\n \n\r");
 }
 
 void tst_QXMLElement::significantBlanksRoundTrip()
@@ -342,6 +349,53 @@ void tst_QXMLElement::badFiles()
     }
     QVERIFY(!QXMLElement::CreateElementByFile(file));
     QVERIFY(!QXMLElement::CreateElementByBuffer(QString::fromLatin1(content)));
+}
+
+void tst_QXMLElement::deepNestingIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<int>("depth"); // of the tree read, 0 when refused
+    const auto nested = [](int depth, const QByteArray& open, const QByteArray& close) {
+        return open.repeated(depth) + close.repeated(depth);
+    };
+    QTest::newRow("40000 levels") << nested(40000, "<a>", "</a>") << 0;
+    QTest::newRow("256 levels") << nested(256, "<a>", "</a>") << 256;
+    QTest::newRow("257 levels") << nested(257, "<a>", "</a>") << 0;
+    QTest::newRow("256 levels with empty elements on the way") << nested(256, "<a><b/><c x='1' />", "</a>") << 256;
+    // End tags the reader never sees as such do not make the document shallower.
+    QTest::newRow("end tags in attribute values") << nested(300, "<a x=\"</a></a>\" y='</a>'>", "</a>") << 0;
+    QTest::newRow("end tags in comments and CDATA")
+        << nested(300, "<a><!-- </a></a> --><![CDATA[</a></a>]]>", "</a>") << 0;
+    QTest::newRow("end tags in declarations and other markup")
+        << nested(300, "<a><?xml version=\"</a></a>\" ?><!DOCTYPE x </a>", "</a>") << 0;
+}
+
+void tst_QXMLElement::deepNestingIsRefused()
+{
+    // The reader recurses per level: a deep document would overflow the stack.
+    QFETCH(QByteArray, document);
+    QFETCH(int, depth);
+    QTemporaryDir logs;
+    MMLogEnable(1);
+    QVERIFY(MMLogInit(QFile::encodeName(logs.path()).constData(), "log.txt"));
+    const QString file = path("deep.xml");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(document);
+    f.close();
+    Tree fromFile(QXMLElement::CreateElementByFile(file));
+    Tree fromBuffer(QXMLElement::CreateElementByBuffer(QString::fromUtf8(document)));
+    MMLogClose();
+    MMLogEnable(0);
+    for (QXMLElement* root : {fromFile.root, fromBuffer.root}) {
+        int levels = 0;
+        for (QXMLElement* node = root; node; node = node->GetChild("a"))
+            ++levels;
+        QCOMPARE(levels, depth);
+    }
+    QFile log(logs.filePath("log.txt"));
+    const QByteArray logged = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    QCOMPARE(logged.count("XML refused, elements nested deeper than 256"), depth ? 0 : 2);
 }
 
 void tst_QXMLElement::childAccess()

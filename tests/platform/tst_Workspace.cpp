@@ -16,12 +16,7 @@ namespace {
 // 'Z' for a process that ended but was not yet collected, 0 once it is gone.
 char processState(qint64 pid)
 {
-    QFile stat(QString("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = stat.readAll();
-    const int close = text.lastIndexOf(')');
-    return close > 0 && close + 2 < text.size() ? text.at(close + 2) : 0;
+    return fixtures::procState(QString("/proc/%1/stat").arg(pid));
 }
 } // namespace
 
@@ -31,6 +26,9 @@ private slots:
     void locatesBundlesByIdentifier();
     void opensAndTerminatesABundle();
     void revealRefusesMissingFolders();
+    void findsApplicationsByBundleName();
+    void readsBundleIcons_data();
+    void readsBundleIcons();
     void listsDesktopApplications();
     void opensAndTerminatesADesktopApplication();
     void desktopCommandLines_data();
@@ -61,8 +59,6 @@ void TestWorkspace::makeDesktopFixture(const QString& root)
                           + "/file-player.png\nExec=\"/bin/sleep\" 30\n"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(root + "/home-data"));
     qputenv("XDG_DATA_DIRS", QFile::encodeName(root));
-    QIcon::setThemeSearchPaths({root + "/icons"});
-    QIcon::setThemeName("hicolor");
 }
 
 void TestWorkspace::locatesBundlesByIdentifier()
@@ -111,6 +107,66 @@ void TestWorkspace::revealRefusesMissingFolders()
     QVERIFY(!Workspace::revealFile("/no/such/folder/file.txt"));
 }
 
+void TestWorkspace::findsApplicationsByBundleName()
+{
+    QTemporaryDir dir;
+    QVERIFY(!makeBundle(dir.path() + "/apps/Deezer.app", "com.example.deezer", "1").isEmpty());
+    QVERIFY(!makeBundle(dir.path() + "/apps/Suite/Editor.app", "com.example.editor", "1").isEmpty());
+    QVERIFY(!makeBundle(dir.path() + "/apps/a/b/Deep.app", "com.example.deep", "1").isEmpty());
+    QVERIFY(QDir().mkpath(dir.path() + "/elsewhere/Linked.app"));
+    QVERIFY(QFile::link(dir.path() + "/elsewhere", dir.path() + "/apps/link"));
+    Workspace::setApplicationFolders({dir.path() + "/none", dir.path() + "/apps"});
+    QCOMPARE(Workspace::fullPathForApplication("Deezer.app"), dir.path() + "/apps/Deezer.app");
+    QCOMPARE(Workspace::fullPathForApplication("DEEZER.app"), dir.path() + "/apps/Deezer.app");
+    QCOMPARE(Workspace::fullPathForApplication("editor.APP"), dir.path() + "/apps/Suite/Editor.app");
+    QCOMPARE(Workspace::fullPathForApplication("Deep.app"), QString());
+    QCOMPARE(Workspace::fullPathForApplication("Linked.app"), QString());
+    QCOMPARE(Workspace::fullPathForApplication("Deezer"), QString());
+    QCOMPARE(Workspace::fullPathForApplication("  "), QString());
+    QCOMPARE(Workspace::fullPathForApplication(QString()), QString());
+}
+
+void TestWorkspace::readsBundleIcons_data()
+{
+    QTest::addColumn<QString>("iconEntry"); // CFBundleIconFile
+    QTest::addColumn<QString>("file");      // the picture written in Contents/Resources
+    QTest::addColumn<bool>("found");
+    QTest::newRow("named with extension") << "AppIcon.png" << "AppIcon.png" << true;
+    QTest::newRow("named without extension") << "AppIcon" << "AppIcon.png" << true;
+    QTest::newRow("other format") << "Icon.bmp" << "Icon.bmp" << true;
+    QTest::newRow("no entry") << QString() << "AppIcon.png" << false;
+    QTest::newRow("missing picture") << "Gone.png" << "AppIcon.png" << false;
+    QTest::newRow("out of the bundle") << "../../../outside.png" << "AppIcon.png" << false;
+    QTest::newRow("not a picture") << "notes.txt" << "notes.txt" << false;
+}
+
+void TestWorkspace::readsBundleIcons()
+{
+    QFETCH(QString, iconEntry);
+    QFETCH(QString, file);
+    QFETCH(bool, found);
+    QTemporaryDir dir;
+    const QString bundle = makeBundle(dir.path() + "/Player.app", "com.example.player", "1", QString(), iconEntry);
+    QVERIFY(!bundle.isEmpty());
+    if (file.endsWith(".txt")) {
+        QVERIFY(fixtures::writeFile(bundle + "/Contents/Resources/" + file, "not a picture"));
+    } else {
+        QImage picture(64, 32, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(QDir().mkpath(bundle + "/Contents/Resources"));
+        QVERIFY(picture.save(bundle + "/Contents/Resources/" + file));
+    }
+    QVERIFY(QImage(64, 32, QImage::Format_RGB32).save(dir.path() + "/outside.png"));
+    const QImage icon = Workspace::iconForFile(bundle);
+    QCOMPARE(!icon.isNull(), found);
+    if (found) {
+        QCOMPARE(icon.size(), QSize(64, 32));
+        QCOMPARE(QColor(icon.pixel(10, 10)), QColor(Qt::red));
+    }
+    QVERIFY(Workspace::iconForFile(dir.path() + "/None.app").isNull());
+    QVERIFY(Workspace::iconForFile(QString()).isNull());
+}
+
 void TestWorkspace::listsDesktopApplications()
 {
     QTemporaryDir dir;
@@ -128,9 +184,13 @@ void TestWorkspace::listsDesktopApplications()
     QCOMPARE(entries.at(0).path(), themed);
     QCOMPARE(Workspace::applicationIdentifier(themed), QString("org.example.Themed"));
     QCOMPARE(Workspace::applicationName(file), QString("File Player"));
-    QVERIFY(!Workspace::applicationIcon(themed).isNull());
-    QCOMPARE(Workspace::applicationIcon(themed).pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
-    QCOMPARE(Workspace::applicationIcon(file).pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    QCOMPARE(Workspace::iconForFile(themed).pixelColor(8, 8), QColor(Qt::red));
+    QCOMPARE(Workspace::iconForFile(file).pixelColor(8, 8), QColor(Qt::red));
+    QVERIFY(Workspace::iconForFile(dir.path() + "/applications/org.example.Hidden.desktop").isNull());
+    // The installed-player locator's names find entries too, letter case ignored.
+    QCOMPARE(Workspace::fullPathForApplication("themed.app"), themed);
+    QCOMPARE(Workspace::fullPathForApplication("Themed Player.app"), themed);
+    QCOMPARE(Workspace::fullPathForApplication("FILE-PLAYER.app"), QString());
     QCOMPARE(Workspace::locateApplication("vendor-file-player"), file);
     QCOMPARE(Workspace::locateApplication("org.example.Hidden"), QString());
 
@@ -186,5 +246,5 @@ void TestWorkspace::desktopCommandLines()
     QCOMPARE(platform::DesktopEntry(path).commandLine(), expected);
 }
 
-QTEST_MAIN(TestWorkspace)
+QTEST_GUILESS_MAIN(TestWorkspace)
 #include "tst_Workspace.moc"

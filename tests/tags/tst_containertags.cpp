@@ -590,6 +590,8 @@ void TestContainerTags::malformedFilesStayIdentical_data()
     QTest::newRow("ogg comment whose second page is damaged") << "z.ogg" << "comment-page";
     QTest::newRow("flac block past the end") << "x.flac" << "flac-block";
     QTest::newRow("wma header claiming more than the file") << "x.wma" << "asf-size";
+    QTest::newRow("wma file size at the largest 64-bit number") << "y.wma" << "asf-file-size-max";
+    QTest::newRow("wma file size smaller than its header") << "z.wma" << "asf-file-size-small";
 }
 
 void TestContainerTags::malformedFilesStayIdentical()
@@ -615,6 +617,11 @@ void TestContainerTags::malformedFilesStayIdentical()
         data[4 + 38 + 1] = char(0x7f); // the block after the stream information claims megabytes
     } else if (damage == "asf-size") {
         qToLittleEndian<quint64>(quint64(data.size()) * 4, data.data() + 16);
+    } else if (damage.startsWith("asf-file-size")) {
+        const QByteArray fileProperties = QByteArray::fromHex("a1dcab8c47a9cf118ee400c00c205365");
+        const int at = data.indexOf(fileProperties);
+        QVERIFY(at > 0);
+        qToLittleEndian<quint64>(damage.endsWith("max") ? quint64(INT64_MAX) : 100, data.data() + at + 40);
     }
     QVERIFY(writeFile(path, data));
     ScopedTagFile file;

@@ -159,6 +159,9 @@ void TestTagStreams::stagedResizeCommitsOrLeavesOriginal()
         QCOMPARE(readFile(path), in);
         QCOMPARE(WriteStreamRegion(&file, 0, 0, "HEAD", 4), 0);
         QCOMPARE(file.CommitChanges(), 0);
+        // A rewrite of the same size goes to a copy as well.
+        QCOMPARE(WriteStreamRegion(&file, 4, 4, "BODY", 4), 0);
+        file.DiscardChanges();
     }
     QCOMPARE(readFile(path), "HEAD" + in);
     // The rewritten file keeps its permissions, and no staged copy is left behind.
@@ -282,12 +285,14 @@ void TestTagStreams::oggRenumbering()
         TagFileStream file(widePath(path).data(), 1, &r);
         // Add 0 to keep the file playable, but walk and rewrite every page.
         QCOMPARE(RenumberOggPages(&file, 0, int32_t(serial), 0), 0);
+        QCOMPARE(file.CommitChanges(), 0);
     }
     QCOMPARE(readFile(path), data);
     {
         TagFileStream file(widePath(path).data(), 1, &r);
         QCOMPARE(RenumberOggPages(&file, 0, int32_t(serial), 3), 0);
         QCOMPARE(RenumberOggPages(&file, 0, int32_t(serial) + 1, 9), 0); // no such stream: untouched
+        QCOMPARE(file.CommitChanges(), 0);
     }
     const QByteArray after = readFile(path);
     QCOMPARE(after.size(), data.size());

@@ -259,6 +259,7 @@ int QRNBaseButtonDraw::getMouseMapValue() const { return d->pressX; }
 int QRNBaseButtonDraw::getPressMapValueY() const { return d->pressY; }
 bool QRNBaseButtonDraw::isCustomDraw() const { return d->stateImage != nullptr; }
 QColor QRNBaseButtonDraw::currentDrawColor() const { return d->textColors.current(); }
+const QRNStateTextColors& QRNBaseButtonDraw::textColors() const { return d->textColors; }
 
 void QRNBaseButtonDraw::setState(int state, bool repaintWhenChanged)
 {

@@ -13,6 +13,7 @@ class QImage;
 class QMouseEvent;
 class QPaintEvent;
 class QPainter;
+class QRNStateTextColors;
 class QTimerEvent;
 
 // Painter mix-in of push-style buttons: background from a strip of four state pictures
@@ -36,6 +37,7 @@ public:
     void setAlignment(Qt::Alignment alignment);
     void setTextColor(const QColor& color);
     void setTextColor(const QColor& normal, const QColor& hover, const QColor& pressed, const QColor& disabled);
+    const QRNStateTextColors& textColors() const;
     void setTextRect(const QRect& rect);
     QRect textRect() const;
     bool setBtnIcon(const QString& path);

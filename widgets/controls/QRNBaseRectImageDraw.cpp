@@ -142,6 +142,8 @@ void QRNBaseRectImageDraw::setTextColor(const QColor& normal, const QColor& hove
     d->textColors.set(normal, hover, pressed, disabled);
 }
 
+const QRNStateTextColors& QRNBaseRectImageDraw::textColors() const { return d->textColors; }
+
 void QRNBaseRectImageDraw::setCheckState(bool checked) { d->checkState = checked; }
 void QRNBaseRectImageDraw::setWheelEnablePolicy(WheelPolicy policy) { d->wheelPolicy = policy; }
 QRNBaseRectImageDraw::WheelPolicy QRNBaseRectImageDraw::getWheelEnablePolicy() const { return d->wheelPolicy; }

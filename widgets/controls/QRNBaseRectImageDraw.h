@@ -11,6 +11,7 @@ class QImage;
 class QMouseEvent;
 class QPaintEvent;
 class QPainter;
+class QRNStateTextColors;
 class QWidget;
 
 // Painter mix-in of edit-like controls: background picture (optionally a four-state strip),
@@ -40,6 +41,7 @@ public:
     QMargins drawTextMargins() const;
     void setTextColor(const QColor& color);
     void setTextColor(const QColor& normal, const QColor& hover, const QColor& pressed, const QColor& disabled);
+    const QRNStateTextColors& textColors() const;
     void setCheckState(bool checked);
     void setWheelEnablePolicy(WheelPolicy policy);
     WheelPolicy getWheelEnablePolicy() const;

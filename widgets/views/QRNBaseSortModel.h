@@ -48,6 +48,9 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
     IBaseChunk* chunkForProxyRow(int row) const;
+    // The toolkit's own row test (fixed filter over the key columns), also while a new text
+    // filter is being applied; subclasses that skip the filter-id and deleted-row modes call it.
+    bool toolkitAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const;
 
     QString m_strFilterIdSet;
     FilterDeleteMode m_eDeleteFilter = FilterDeleteNone;
@@ -60,7 +63,6 @@ private:
 
     // Sets the toolkit's text filter after rebuilding the rows once under it.
     void applyTextFilter(const QRegExp& filter);
-    bool toolkitAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const;
     QRegExp m_pendingFilter;
     bool m_filterPending = false;
     bool m_sortTextPass = false;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+
+// How deeply the elements of an XML text nest, found without building anything.
+// The XML reader recurses once per level, so a hostile document of a few hundred
+// kilobytes could exhaust the stack; documents are measured before they are read.
+// The scan follows the reader's own reading of tags, quoted attribute values,
+// comments, CDATA sections and other markup, so it never counts fewer levels than
+// the reader would enter; it stops where the reader would report an error.
+class XmlNestingDepth
+{
+public:
+    static constexpr int kLimit = 256;
+
+    // The deepest nesting of `text`, counted up to `stopAt` (more is not looked for).
+    static int measure(const char* text, size_t size, int stopAt = kLimit + 1);
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "foundation/xml/QNodeValue.h"
+#include "history/HistoryDisplay.h"
+#include "history/IHistoryChunk.h"
+
+#include <QString>
+
+class QXMLElement;
+
+// One saved recording of the history: nineteen values reached by their key names, which are
+// also the attribute names of its "HISTORY_ITEM" element in History.xml. "Resolution" and
+// "AudioQuality" are derived from two values each and can only be read.
+class QHistoryChunk : public IHistoryChunk
+{
+public:
+    explicit QHistoryChunk(bool withMutex = false);
+    explicit QHistoryChunk(QXMLElement* element, bool withMutex = false);
+    explicit QHistoryChunk(QHistoryChunk* other, bool withMutex = false);
+    ~QHistoryChunk() override;
+
+    // Takes over every stored value; the row state, playing flag and filters stay.
+    QHistoryChunk& operator=(const QHistoryChunk& other);
+
+    void InitItem();
+    void InitItem(QXMLElement* element);
+    void SetValue(QString key, QNodeValue value);
+    QNodeValue Value(QString key) const;
+    virtual QString Value(QString key, HistoryDisplay kind);
+
+    // A new "HISTORY_ITEM" element that the caller owns; normalises the two paths in place.
+    QXMLElement* ToHistoryNode();
+    void AddHistoryNode(QXMLElement* element, QString key, QNodeValue value);
+
+private:
+    struct Field;
+    static const Field* fieldTable();
+    static const Field* findField(const QString& key);
+    void store(const Field& field, QNodeValue value);
+    QNodeValue load(const Field& field) const;
+
+    QString m_strFilePath;
+    quint64 m_nFileSize = 0;
+    quint64 m_nDuration = 0;
+    quint64 m_nCreateTime = 0;
+    quint64 m_nPlayPosition = 0;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    quint64 m_nBitRate = 0;
+    quint64 m_nSampleRate = 0;
+    int m_nChannels = 0;
+    QString m_strArtist;
+    QString m_strTitle;
+    QString m_strAlbum;
+    QString m_strCoverPath;
+    bool m_bIsNewFile = false;
+    QString m_strCategory;
+    QString m_strMediaType;
+    QString m_strFormatType;
+    QString m_strData;
+};

@@ -1,0 +1,225 @@
+#include "history/QHistoryManager.h"
+
+#include "foundation/log/MMLog.h"
+#include "foundation/xml/QXMLElement.h"
+#include "history/QHistoryChunk.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+const QString kRootName = QStringLiteral("ROOTITEM");
+const QString kVersionName = QStringLiteral("VERSION");
+const QString kItemName = QStringLiteral("HISTORY_ITEM");
+constexpr int kVersion = 1;
+
+struct ReleaseElement
+{
+    void operator()(QXMLElement* element) const { QXMLElement::ReleaseElement(element); }
+};
+using ElementPtr = std::unique_ptr<QXMLElement, ReleaseElement>;
+
+QHistoryChunk* asRecord(IBaseChunk* chunk) { return static_cast<QHistoryChunk*>(chunk); }
+}
+
+QHistoryManager::QHistoryManager(QObject* parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<QSet<QString>>("QSet<QString>");
+}
+
+QHistoryManager::~QHistoryManager()
+{
+    if (m_bSaveAuto)
+        SaveHistory(m_strSavePath);
+    for (IBaseChunk* record : m_records)
+        delete asRecord(record);
+}
+
+bool QHistoryManager::ReadHistory(const QString& path, bool rememberPath)
+{
+    ClearList();
+    m_strKeptAside.clear();
+
+    ElementPtr root(QXMLElement::CreateElementByFile(path));
+    bool readable = root && root->GetName() == kRootName;
+    QXMLElement* version = readable ? root->GetChild(kVersionName) : nullptr;
+    readable = readable && version;
+    if (readable && version->GetValue().toInt() != kVersion) {
+        MMLog("[UI] History XML Version > %d", kVersion);
+        readable = false;
+    }
+
+    if (!readable) {
+        if (rememberPath) {
+            // The file becomes the save target only when nothing in it can be lost: it is
+            // missing, or it was moved aside first. Otherwise the next save would replace the
+            // user's history with an empty one.
+            if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+                m_strSavePath = path;
+            } else if (moveAside(path)) {
+                m_strSavePath = path;
+                SaveHistory(m_strSavePath);
+            }
+        }
+        return false;
+    }
+
+    if (rememberPath)
+        m_strSavePath = path;
+    // Visited in one pass: looking each item up by its index would cost a scan per record.
+    const int children = root->GetChildCount();
+    m_records.reserve(size_t(children));
+    for (int i = 0; i < children; ++i) {
+        QXMLElement* child = root->GetChildAt(i);
+        if (child && child->GetName() == kItemName)
+            m_records.push_back(new QHistoryChunk(child, false));
+    }
+    root.reset();
+    recomputeCategories();
+    emit emitCategoryChange(m_categories);
+    emit emitHistoryChange();
+    return true;
+}
+
+bool QHistoryManager::moveAside(const QString& path)
+{
+    QString target = path + QStringLiteral(".bak");
+    // Only a plain file is moved: anything else at that path is not a history to keep.
+    if (!QFileInfo(path).isFile()) {
+        MMLog("[UI] History path %s is not a file; the history is not saved", QFile::encodeName(path).constData());
+        return false;
+    }
+    // An earlier kept file may hold the older history: it is never replaced.
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+        target = QStringLiteral("%1.bak.%2").arg(path).arg(n);
+    if (!QFile::rename(path, target)) {
+        MMLog("[UI] History file %s cannot be read nor moved aside: it stays as it is and the history is not saved",
+              QFile::encodeName(path).constData());
+        return false;
+    }
+    MMLog("[UI] History file cannot be read; it is kept as %s", QFile::encodeName(target).constData());
+    m_strKeptAside = target;
+    return true;
+}
+
+QString QHistoryManager::keptAsidePath() const { return m_strKeptAside; }
+
+bool QHistoryManager::SaveHistory(const QString& path)
+{
+    ElementPtr root(QXMLElement::CreateElementByName(kRootName));
+    if (!root)
+        return false;
+    root->AddChild(kVersionName, QNodeValue(kVersion));
+    for (IBaseChunk* record : m_records) {
+        if (!record)
+            continue;
+        if (QXMLElement* item = asRecord(record)->ToHistoryNode())
+            root->AddChild(item, false);
+    }
+    const bool written = root->ExportXmlFile(path);
+    if (!written && !path.isEmpty())
+        MMLog("[UI] History cannot be saved to %s", QFile::encodeName(path).constData());
+    return written;
+}
+
+bool QHistoryManager::AddHistoryItem(QHistoryChunk* item, bool copy)
+{
+    if (!item)
+        return false;
+    m_records.push_back(copy ? new QHistoryChunk(item, false) : item);
+    if (m_bSaveAuto)
+        SaveHistory(m_strSavePath);
+    recomputeCategories();
+    emit emitCategoryChange(m_categories);
+    emit emitHistoryInCrease();
+    emit emitHistoryChange();
+    return true;
+}
+
+bool QHistoryManager::DeleteHistoryItem(QHistoryChunk* item, bool deleteItem)
+{
+    if (!item)
+        return false;
+    const auto found = std::find(m_records.begin(), m_records.end(), static_cast<IBaseChunk*>(item));
+    if (found == m_records.end())
+        return false;
+    m_records.erase(found);
+    if (deleteItem)
+        delete item;
+    afterRemoval(m_categories.size());
+    return true;
+}
+
+bool QHistoryManager::DeleteHistoryItemAt(int index)
+{
+    if (!IsValid(index))
+        return false;
+    IBaseChunk* record = m_records[size_t(index)];
+    m_records.erase(m_records.begin() + index);
+    if (!record)
+        return true;
+    delete asRecord(record);
+    afterRemoval(m_categories.size());
+    return true;
+}
+
+void QHistoryManager::afterRemoval(int categoriesBefore)
+{
+    recomputeCategories();
+    if (m_categories.size() != categoriesBefore)
+        emit emitCategoryChange(m_categories);
+    if (m_bSaveAuto)
+        SaveHistory(m_strSavePath);
+    emit emitHistoryChange();
+}
+
+void QHistoryManager::ClearList()
+{
+    for (IBaseChunk* record : m_records)
+        delete asRecord(record);
+    m_records.clear();
+    m_categories.clear();
+    emit emitHistoryChange();
+    emit emitCategoryChange(m_categories);
+}
+
+void QHistoryManager::DeleteHistory()
+{
+    ClearList();
+    if (m_bSaveAuto)
+        SaveHistory(m_strSavePath);
+    emit emitHistoryChange();
+}
+
+void QHistoryManager::GetHistoryCategory(QSet<QString>& categories) const
+{
+    categories.clear();
+    for (IBaseChunk* record : m_records) {
+        if (record)
+            categories.insert(asRecord(record)->Value(QStringLiteral("Category")).toQString());
+    }
+}
+
+void QHistoryManager::recomputeCategories() { GetHistoryCategory(m_categories); }
+
+bool QHistoryManager::haveCategory(QString text)
+{
+    recomputeCategories();
+    return m_categories.contains(text.trimmed());
+}
+
+void QHistoryManager::SetSavePath(const QString& path) { m_strSavePath = path; }
+void QHistoryManager::SetSaveAuto(bool save) { m_bSaveAuto = save; }
+int QHistoryManager::GetItemCount() const { return int(m_records.size()); }
+
+QHistoryChunk* QHistoryManager::GetItemAt(int index) const
+{
+    return IsValid(index) ? asRecord(m_records[size_t(index)]) : nullptr;
+}
+
+bool QHistoryManager::IsValid(int index) const { return index >= 0 && index < GetItemCount(); }
+std::vector<IBaseChunk*>* QHistoryManager::GetHistoryDatas() { return &m_records; }

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <vector>
+
+class IBaseChunk;
+class QHistoryChunk;
+
+// The recording history: the records in file order, the set of their categories and the file
+// History.xml, rewritten whole after every change while saving after changes is on.
+class QHistoryManager : public QObject
+{
+    Q_OBJECT
+public:
+    explicit QHistoryManager(QObject* parent = nullptr);
+    ~QHistoryManager() override;
+
+    // Replaces the store's content with the file's. With `rememberPath`, the file becomes the
+    // save target; a file that exists but cannot be read is first moved aside, never overwritten.
+    bool ReadHistory(const QString& path, bool rememberPath);
+    bool SaveHistory(const QString& path);
+    bool AddHistoryItem(QHistoryChunk* item, bool copy);
+    bool DeleteHistoryItem(QHistoryChunk* item, bool deleteItem);
+    bool DeleteHistoryItemAt(int index);
+    void ClearList();
+    void DeleteHistory();
+    void GetHistoryCategory(QSet<QString>& categories) const;
+    bool haveCategory(QString text);
+    void SetSavePath(const QString& path);
+    void SetSaveAuto(bool save);
+    int GetItemCount() const;
+    QHistoryChunk* GetItemAt(int index) const;
+    bool IsValid(int index) const;
+    // The records themselves, in order, as the row models take them; the store owns them.
+    std::vector<IBaseChunk*>* GetHistoryDatas();
+
+    // Where an unreadable history file was moved by the last read; empty when none was.
+    QString keptAsidePath() const;
+
+signals:
+    void emitHistoryInCrease();
+    void emitCategoryChange(QSet<QString> categories);
+    void emitHistoryChange();
+
+private:
+    void recomputeCategories();
+    void afterRemoval(int categoriesBefore);
+    bool moveAside(const QString& path);
+
+    QString m_strSavePath;
+    bool m_bSaveAuto = true;
+    std::vector<IBaseChunk*> m_records;
+    QSet<QString> m_categories;
+    QString m_strKeptAside;
+};

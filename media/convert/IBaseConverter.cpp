@@ -1,0 +1,3 @@
+#include "media/convert/IBaseConverter.h"
+
+IBaseConverter::~IBaseConverter() = default;

@@ -1,0 +1,5 @@
+#include "media/records/AudioItemInfo.h"
+
+AudioItemInfo::AudioItemInfo() = default;
+
+AudioItemInfo::~AudioItemInfo() = default;

@@ -1,0 +1,3 @@
+#include "media/records/QVEBaseSubject.h"
+
+QVEBaseSubject::~QVEBaseSubject() = default;

@@ -1,0 +1,3 @@
+#include "media/records/QVECommonInfo.h"
+
+QVECommonInfo::QVECommonInfo() = default;

@@ -1,0 +1,7 @@
+#pragma once
+
+class QVECommonInfo
+{
+public:
+    QVECommonInfo();
+};

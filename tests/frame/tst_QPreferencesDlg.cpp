@@ -1,0 +1,274 @@
+#include "FrameFixture.h"
+
+#include "foundation/paths/QRNProjectPath.h"
+#include "foundation/settings/QProjectSetting.h"
+#include "foundation/settings/QRNProjectSetting.h"
+#include "frame/preferences/GeneralWidget.h"
+#include "frame/preferences/QCapturePreferWgt.h"
+#include "frame/preferences/QFolderPreferWgt.h"
+#include "frame/preferences/QPreferencesDlg.h"
+#include "widgets/controls/QRNBaseButton.h"
+#include "widgets/controls/QRNCheckBox.h"
+#include "widgets/controls/QRNLineEdit.h"
+#include "widgets/controls/QRNSDComboBox.h"
+#include "widgets/controls/QRNTabScrollView.h"
+#include "widgets/windows/QRNMessageBox.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+// The host's steps: three pages in their order, the dialog's language, the finish.
+struct Host
+{
+    Host()
+    {
+        general = new GeneralWidget;
+        capture = new QCapturePreferWgt;
+        output = new QFolderPreferWgt;
+        for (QBasePreferWgt* page : {static_cast<QBasePreferWgt*>(general), static_cast<QBasePreferWgt*>(capture),
+                                     static_cast<QBasePreferWgt*>(output)})
+            page->setFixedHeight(page->getWgtHeight());
+        dialog.addPreferWgt(general, QStringLiteral("/image/Preferences/btn_config.png"), true);
+        dialog.addPreferWgt(capture, QStringLiteral("/image/Preferences/btn_capture.png"), true);
+        dialog.addPreferWgt(output, QStringLiteral("/image/Preferences/btn_output.png"), true);
+        dialog.setLanguge(QRNProjectSetting::getLanguageType());
+        dialog.addFinishWgt();
+        QObject::connect(general, &GeneralWidget::sendLanguageType, &dialog, &QPreferencesDlg::setLanguge);
+    }
+    QPreferencesDlg dialog;
+    GeneralWidget* general;
+    QCapturePreferWgt* capture;
+    QFolderPreferWgt* output;
+};
+
+// Answers the reset question with the given button once the box runs.
+void answerResetQuestion(int result)
+{
+    QTimer::singleShot(0, [result] {
+        if (auto* box = qobject_cast<QRNMessageBox*>(QApplication::activeModalWidget())) {
+            for (QRNBaseButton* button : box->buttonList())
+                if (button->getDoneSign() == result)
+                    button->click();
+        }
+    });
+}
+
+QByteArray md5(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5) : QByteArray();
+}
+}
+
+class TestQPreferencesDlg : public QObject
+{
+    Q_OBJECT
+
+private:
+    QProjectSetting* m_settings = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        FrameFixture::setUpProject();
+        QRNProjectSetting::projectInstance();
+        QRNProjectSetting::GetLanguage(QRNProjectPath::getResourcePath(QString()) + "/Language/Language.xml");
+    }
+
+    void init()
+    {
+        m_settings = new QProjectSetting;
+        QRNProjectSetting::projectInstance()->setProDataConfig(m_settings);
+        m_settings->sc_display_language = QStringLiteral("Deutsch");
+        m_settings->bc_show_logs = true;
+        m_settings->s_default_export_path = QDir::tempPath();
+        QRNProjectSetting::setLanguageType(QStringLiteral("English"));
+    }
+
+    void layout()
+    {
+        Host host;
+        host.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host.dialog));
+        const int W = host.dialog.width(), H = host.dialog.height();
+        QCOMPARE(host.dialog.size(), QImage(QRNProjectPath::getResourcePath(QString()) + "/image/Preferences/bg_pre.png").size() / 2);
+        QRNBaseButton* apply = host.dialog.applyButton();
+        QCOMPARE(apply->geometry(), QRect(W - 80 - 34, H - 59 + (50 - 24) / 2, 80, 24));
+        QCOMPARE(host.dialog.cancelButton()->geometry().right() + 1 + 15, apply->x());
+        QCOMPARE(host.dialog.resetButton()->pos(), QPoint(34, apply->y()));
+        QCOMPARE(host.dialog.pageView()->geometry(), QRect(QPoint(9, 31), QPoint(W - 10, H - 60)));
+        QCOMPARE(host.dialog.pageView()->count(), 3);
+        QCOMPARE(host.general->height(), 240);
+        QCOMPARE(host.capture->height(), 244);
+        QCOMPARE(host.output->height(), 300);
+    }
+
+    void applyWithoutChanges()
+    {
+        Host host;
+        QSignalSpy update(host.general, &GeneralWidget::sendUpdate);
+        QSignalSpy language(host.general, &GeneralWidget::emitLangugeChangeSet);
+        QSignalSpy log(host.general, &GeneralWidget::emitLogEnable);
+        QSignalSpy startup(host.general, &GeneralWidget::emitAutoStartup);
+        QSignalSpy path(host.output, &QFolderPreferWgt::emitPathChange);
+        // What the pages loaded is changed behind their backs: only the Capturing page writes.
+        m_settings->bc_auto_update = false;
+        m_settings->bc_show_logs = false;
+        m_settings->sc_display_language = QStringLiteral("Français");
+        m_settings->ll_filter_time = 7;
+        m_settings->b_is_silence_split = true;
+        host.dialog.applyButton()->click();
+        QCOMPARE(host.dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!m_settings->bc_auto_update);
+        QVERIFY(!m_settings->bc_show_logs);
+        QCOMPARE(m_settings->sc_display_language, QStringLiteral("Français"));
+        QCOMPARE(m_settings->ll_filter_time, qint64(3000000));
+        QVERIFY(!m_settings->b_is_silence_split);
+        QCOMPARE(update.size() + language.size() + log.size() + startup.size() + path.size(), 0);
+    }
+
+    void captureValues()
+    {
+        Host host;
+        host.capture->durationEdit()->setText(QStringLiteral("100000"));
+        host.capture->silenceEdit()->setText(QStringLiteral("100000"));
+        host.capture->splitCombo()->setCurrentIndex(0);
+        host.dialog.OnBtnOk();
+        QCOMPARE(m_settings->ll_filter_time, qint64(100000000000));
+        QCOMPARE(m_settings->ll_silence_time, qint64(100000000));
+        QVERIFY(!m_settings->b_is_record_new_replay);
+        host.capture->durationEdit()->setText(QString());
+        host.capture->saveSetting();
+        QCOMPARE(m_settings->ll_filter_time, qint64(0));
+    }
+
+    void resetAllThenCancel()
+    {
+        Host host;
+        QCOMPARE(host.general->languageCombo()->currentText(), QStringLiteral("Deutsch"));
+        host.capture->durationEdit()->setText(QStringLiteral("9"));
+        host.general->updateSwitch()->setChecked(false);
+        answerResetQuestion(1);
+        host.dialog.OnBtnResetAll();
+        QCOMPARE(host.capture->durationEdit()->text(), QStringLiteral("3"));
+        QCOMPARE(host.capture->silenceEdit()->text(), QStringLiteral("500"));
+        QCOMPARE(host.capture->splitCombo()->currentText(), QStringLiteral("When a new track begins or replays"));
+        QVERIFY(host.general->updateSwitch()->isChecked());
+        QCOMPARE(host.general->languageCombo()->currentIndex(), 0);
+        QCOMPARE(QRNProjectSetting::getLanguageType(), RN_PRO::English);
+        QVERIFY(host.general->getChangeLanguage());
+        host.dialog.cancelButton()->click();
+        QCOMPARE(m_settings->sc_display_language, QStringLiteral("Deutsch"));
+        QVERIFY(m_settings->bc_auto_update);
+    }
+
+    void resetAllAnsweredNo()
+    {
+        Host host;
+        host.capture->durationEdit()->setText(QStringLiteral("9"));
+        answerResetQuestion(2);
+        host.dialog.OnBtnResetAll();
+        QCOMPARE(host.capture->durationEdit()->text(), QStringLiteral("9"));
+        QVERIFY(!host.general->getChangeLanguage());
+    }
+
+    void keys()
+    {
+        Host host;
+        host.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host.dialog));
+        QTest::keyClick(&host.dialog, Qt::Key_Return);
+        QTest::keyClick(&host.dialog, Qt::Key_Enter);
+        QVERIFY(host.dialog.isVisible());
+        QTest::keyClick(&host.dialog, Qt::Key_Escape);
+        QVERIFY(!host.dialog.isVisible());
+        QCOMPARE(host.dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(m_settings->ll_filter_time, qint64(3000000));
+    }
+
+    void longResetAllWidens()
+    {
+        Host host;
+        host.dialog.setLanguge(RN_PRO::French);
+        host.dialog.show();
+        QRNBaseButton* reset = host.dialog.resetButton();
+        QCOMPARE(reset->text(), QStringLiteral("Tout réinitialiser"));
+        const int text = QFontMetrics(reset->font()).horizontalAdvance(reset->text());
+        QVERIFY(text > 64);
+        QCOMPARE(reset->width(), text + 16);
+        QCOMPARE(host.dialog.applyButton()->text(), QStringLiteral("Appliquer"));
+        QCOMPARE(host.dialog.applyButton()->geometry().right() + 1, host.dialog.width() - 34);
+        QCOMPARE(host.dialog.cancelButton()->geometry().right() + 1 + 15, host.dialog.applyButton()->x());
+        host.dialog.setLanguge(RN_PRO::English);
+    }
+
+    void generalSaves()
+    {
+        Host host;
+        QSignalSpy log(host.general, &GeneralWidget::emitLogEnable);
+        QSignalSpy language(host.general, &GeneralWidget::emitLangugeChangeSet);
+        m_settings->bc_pop_close_message = false;
+        host.general->logSwitch()->setChecked(false);
+        host.general->languageCombo()->setCurrentIndex(0);
+        host.general->resetButton()->click();
+        host.general->saveSetting();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log.first().first().toBool(), false);
+        QVERIFY(!m_settings->bc_show_logs);
+        QCOMPARE(language.size(), 1);
+        QCOMPARE(m_settings->sc_display_language, QStringLiteral("English"));
+        QVERIFY(m_settings->bc_pop_close_message);
+    }
+
+    void writeProbe()
+    {
+        QTemporaryDir folder;
+        const QString first = folder.filePath("Orvantix Sonavex.txt");
+        QFile existing(first);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("kept as it was");
+        existing.close();
+        const QByteArray before = md5(first);
+        QVERIFY(QBasePreferWgt::isWritableDir(folder.path()));
+        QCOMPARE(md5(first), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"Orvantix Sonavex.txt"});
+
+        for (int n = 1; n <= 99; ++n) {
+            QFile taken(folder.filePath(QStringLiteral("Orvantix Sonavex%1.txt").arg(n)));
+            QVERIFY(taken.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(!QBasePreferWgt::isWritableDir(folder.path()));
+        QVERIFY(!QBasePreferWgt::isWritableDir(folder.filePath("missing")));
+
+        // The folder chooser of the Output page: a refused folder changes nothing.
+        Host host;
+        QString offered;
+        QFolderPreferWgt::setFolderChooser([&offered](QWidget*, const QString&, const QString&) { return offered; });
+        const QString start = host.output->folder();
+        offered = folder.path();
+        host.output->OnChangePath();
+        QCOMPARE(host.output->folder(), start);
+        QTemporaryDir free;
+        offered = free.path();
+        host.output->OnChangePath();
+        QCOMPARE(host.output->folder(), free.path());
+        QCOMPARE(host.output->pathEdit()->text(), free.path());
+        offered.clear();
+        host.output->OnChangePath();
+        QCOMPARE(host.output->folder(), free.path());
+        QSignalSpy changed(host.output, &QFolderPreferWgt::emitPathChange);
+        host.output->saveSetting();
+        QCOMPARE(m_settings->s_default_export_path, free.path());
+        QCOMPARE(changed.size(), 1);
+        QFolderPreferWgt::setFolderChooser(nullptr);
+    }
+};
+
+QTEST_MAIN(TestQPreferencesDlg)
+#include "tst_QPreferencesDlg.moc"
