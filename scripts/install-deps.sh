@@ -10,10 +10,12 @@ packages=(
   qtbase5-dev libqt5opengl5-dev
   libtinyxml-dev libminizip-dev zlib1g-dev libogg-dev libcurl4-openssl-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
-  libasio-dev
+  libasio-dev libpulse-dev
   # tests: independent oracles, offscreen and software OpenGL, one fixed font
   libxml2-utils ffmpeg python3 python3-mutagen vorbis-tools flac openssl zip file
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
+  # tests: a private sound server and its tools
+  pulseaudio pulseaudio-utils
 )
 
 if [ "${1:-}" = "--bench" ]; then

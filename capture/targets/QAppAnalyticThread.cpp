@@ -8,7 +8,8 @@
 #include <QMutexLocker>
 
 namespace {
-const QString kSupportedSuffixes = QStringLiteral(".app;");
+// Installed desktop entries are applications as bundles are.
+const QString kSupportedSuffixes = QStringLiteral(".app;.desktop;");
 } // namespace
 
 QAppAnalyticThread::QAppAnalyticThread(QObject* parent) : QThread(parent) {}

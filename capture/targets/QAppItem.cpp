@@ -1,5 +1,7 @@
 #include "capture/targets/QAppItem.h"
 
+#include "platform/workspace/Workspace.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -14,7 +16,9 @@ QAppItem& QAppItem::operator=(const QAppItem& other) = default;
 void QAppItem::setAppFilePath(const QString& appFilePath)
 {
     m_appFilePath = appFilePath;
-    m_appName = QFileInfo(appFilePath).baseName();
+    // A desktop entry's file is named by its id; the user knows it by the name it shows.
+    m_appName = appFilePath.endsWith(QLatin1String(".desktop")) ? platform::Workspace::applicationName(appFilePath)
+                                                                : QFileInfo(appFilePath).baseName();
 }
 
 bool QAppItem::operator!=(const QAppItem& other) const

@@ -35,7 +35,7 @@ QString QAppCommonUtils::getAppBundleIdentifier(const QString& appPath)
 {
     if (appPath.isEmpty())
         return QString();
-    return platform::Bundle(appPath).identifier();
+    return platform::Workspace::applicationIdentifier(appPath);
 }
 
 QString QAppCommonUtils::getPlistBundleIdentifier(const QString& plistPath)

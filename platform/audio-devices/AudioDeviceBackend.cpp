@@ -18,6 +18,12 @@ AudioDeviceBackend& emptyBackend()
 
 AudioDeviceBackend::~AudioDeviceBackend() = default;
 
+bool AudioDeviceBackend::audioClients(QVector<AudioClient>& out) const
+{
+    out.clear();
+    return false;
+}
+
 AudioDeviceBackend& AudioDeviceBackend::current()
 {
     AudioDeviceBackend* backend = g_installed.load();

@@ -20,6 +20,13 @@ struct AudioDevice {
 
 enum class AudioDirection { Input, Output };
 
+// A program connected to the sound system, named by the application
+// identifier rule (platform/application-ids).
+struct AudioClient {
+    qint64 pid = 0;
+    QByteArray identifier;
+};
+
 // The system's audio devices. Every call answers false (or 0) when the
 // backend cannot read or write the property, as the sound system would.
 class AudioDeviceBackend {
@@ -37,6 +44,10 @@ public:
     // Scalar volume, 0.0 to 1.0.
     virtual bool volume(quint32 deviceId, AudioDirection direction, float& scalar) const = 0;
     virtual bool setVolume(quint32 deviceId, AudioDirection direction, float scalar) = 0;
+
+    // The programs connected to the sound system, when it knows them; false
+    // when it does not (the default).
+    virtual bool audioClients(QVector<AudioClient>& out) const;
 
     // The backend the program uses. Until a sound-server backend is installed
     // it is an empty device table, as on a machine without audio hardware.

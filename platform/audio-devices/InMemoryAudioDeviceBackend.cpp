@@ -67,6 +67,19 @@ void InMemoryAudioDeviceBackend::setDefaultRefused(bool refused)
     m_defaultRefused = refused;
 }
 
+void InMemoryAudioDeviceBackend::setClients(const QVector<AudioClient>& clients)
+{
+    QMutexLocker lock(&m_mutex);
+    m_clients = clients;
+}
+
+bool InMemoryAudioDeviceBackend::audioClients(QVector<AudioClient>& out) const
+{
+    QMutexLocker lock(&m_mutex);
+    out = m_clients;
+    return true;
+}
+
 bool InMemoryAudioDeviceBackend::devices(QVector<AudioDevice>& out) const
 {
     QMutexLocker lock(&m_mutex);

@@ -26,6 +26,8 @@ public:
     void setListFailing(bool failing);
     // Refuses every change of the default device.
     void setDefaultRefused(bool refused);
+    // The programs it reports as connected.
+    void setClients(const QVector<AudioClient>& clients);
 
     bool devices(QVector<AudioDevice>& out) const override;
     quint32 defaultDevice(AudioDirection direction) const override;
@@ -34,6 +36,7 @@ public:
     bool setMute(quint32 deviceId, AudioDirection direction, int value) override;
     bool volume(quint32 deviceId, AudioDirection direction, float& scalar) const override;
     bool setVolume(quint32 deviceId, AudioDirection direction, float scalar) override;
+    bool audioClients(QVector<AudioClient>& out) const override;
 
 private:
     struct Levels {
@@ -56,6 +59,7 @@ private:
     quint32 m_defaultOutput = 0;
     bool m_listFailing = false;
     bool m_defaultRefused = false;
+    QVector<AudioClient> m_clients;
 };
 
 } // namespace platform

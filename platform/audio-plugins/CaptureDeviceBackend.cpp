@@ -3,6 +3,8 @@
 #include "platform/audio-plugins/AudioPlugInFolder.h"
 #include "platform/process-list/ProcessTable.h"
 
+#include <algorithm>
+
 namespace platform {
 
 CaptureDeviceBackend::CaptureDeviceBackend(AudioDeviceBackend *system)
@@ -19,10 +21,17 @@ bool CaptureDeviceBackend::devices(QVector<AudioDevice> &out) const
 {
     if (!m_system->devices(out))
         return false;
-    if (serverRunning()) {
+    const QByteArray name = QByteArrayLiteral("Aurivox");
+    const bool running = serverRunning();
+    // A sound server's own "Aurivox" is the device only while its capture server runs: a null
+    // sink left behind by a server that was killed records nothing.
+    const auto sameName = [&name](const AudioDevice &device) { return device.name == name; };
+    if (!running)
+        out.erase(std::remove_if(out.begin(), out.end(), sameName), out.end());
+    else if (std::none_of(out.cbegin(), out.cend(), sameName)) {
         AudioDevice device;
         device.id = DeviceId;
-        device.name = QByteArrayLiteral("Aurivox");
+        device.name = name;
         device.uid = QByteArrayLiteral("Aurivox_UID");
         device.outputStreams = 1;
         out.append(device);
@@ -91,6 +100,11 @@ bool CaptureDeviceBackend::setVolume(quint32 deviceId, AudioDirection direction,
     QMutexLocker locker(&m_mutex);
     m_volume = scalar;
     return direction == AudioDirection::Output;
+}
+
+bool CaptureDeviceBackend::audioClients(QVector<AudioClient> &out) const
+{
+    return m_system->audioClients(out);
 }
 
 } // namespace platform

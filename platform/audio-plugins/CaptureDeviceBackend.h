@@ -6,8 +6,10 @@
 
 namespace platform {
 
-// The system's devices plus the virtual output device "Aurivox" while its capture server runs.
-// The device can be made the default output; everything else goes to the system's backend.
+// The system's devices plus the virtual output device "Aurivox" while its capture server runs:
+// the sound server's own sink of that name when it has one (the live server made it), else a
+// device of this layer that can be made the default output. Everything else goes to the
+// system's backend.
 class CaptureDeviceBackend : public AudioDeviceBackend
 {
 public:
@@ -23,6 +25,7 @@ public:
     bool setMute(quint32 deviceId, AudioDirection direction, int value) override;
     bool volume(quint32 deviceId, AudioDirection direction, float &scalar) const override;
     bool setVolume(quint32 deviceId, AudioDirection direction, float scalar) override;
+    bool audioClients(QVector<AudioClient> &out) const override;
 
     static bool serverRunning();
 

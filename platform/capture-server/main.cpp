@@ -1,6 +1,8 @@
 // The capture server of the virtual audio device "Aurivox": listens on the loopback interface and
-// plays scripted capture sessions to each connection, one connection at a time.
+// serves one connection at a time, either with what applications play into the device on the
+// desktop's sound server (live) or with a scripted capture session.
 
+#include "platform/capture-server/LiveCaptureServer.h"
 #include "platform/capture-server/ServerScript.h"
 #include "platform/capture-server/SessionPlayer.h"
 
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -53,6 +56,8 @@ void waitForPeerToClose(int fd)
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && std::strcmp(argv[1], "--guard") == 0)
+        return LiveCaptureServer::guard(argc, argv);
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Capture server of the virtual audio device \"Aurivox\"."));
@@ -61,7 +66,7 @@ int main(int argc, char *argv[])
         QStringLiteral("Port to listen on; 0 lets the system choose (default: the first free one of 13035 to 13038)."),
         QStringLiteral("port"));
     const QCommandLineOption scriptOption(QStringLiteral("script"),
-        QStringLiteral("Session to play to each connection (default: none, the connection stays silent)."),
+        QStringLiteral("Session to play to each connection (default: none, record what plays into the device on the sound server)."),
         QStringLiteral("file"));
     const QCommandLineOption realtimeOption(QStringLiteral("realtime"),
         QStringLiteral("Send samples at their playing speed instead of as fast as possible."));
@@ -78,6 +83,16 @@ int main(int argc, char *argv[])
         }
     }
     const bool realtime = parser.isSet(realtimeOption) || script.realtime();
+
+    std::unique_ptr<LiveCaptureServer> live;
+    if (!parser.isSet(scriptOption)) {
+        live = std::make_unique<LiveCaptureServer>(parser.isSet(onceOption));
+        QString error;
+        if (!live->start(&error)) {
+            std::fprintf(stderr, "aurivox-server: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
 
     int listener = -1;
     quint16 port = 0;
@@ -105,6 +120,11 @@ int main(int argc, char *argv[])
         port = ntohs(bound.sin_port);
     std::printf("listening on 127.0.0.1:%u\n", unsigned(port));
     std::fflush(stdout);
+    if (live) {
+        const int status = live->serve(listener);
+        ::close(listener);
+        return status;
+    }
 
     for (;;) {
         const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);

@@ -25,6 +25,14 @@ bool ProcProcessTable::processes(QVector<ProcessInfo>& out) const
         const qint64 pid = entry.toLongLong(&numeric);
         if (!numeric || pid <= 0)
             continue;
+        // A process that has ended but whose parent has not collected it yet runs no more.
+        QFile stat(root.filePath(entry + QStringLiteral("/stat")));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray fields = stat.read(4096);
+            const int close = fields.lastIndexOf(')');
+            if (close > 0 && close + 2 < fields.size() && fields.at(close + 2) == 'Z')
+                continue;
+        }
         // A process may end between the listing and the read: skip it then.
         QFile comm(root.filePath(entry + QStringLiteral("/comm")));
         if (!comm.open(QIODevice::ReadOnly))

@@ -1,5 +1,6 @@
 #include "platform/workspace/Workspace.h"
 
+#include "platform/audio-devices/AudioDeviceBackend.h"
 #include "platform/bundles/Bundle.h"
 #include "platform/process-list/ProcessTable.h"
 
@@ -12,11 +13,14 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <cerrno>
 #include <csignal>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -37,6 +41,11 @@ bool showItemsOverDBus(const QString& path)
     // The file manager may have to be started first: give it a moment, not more.
     const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
     return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+bool isDesktopEntry(const QString& path)
+{
+    return path.endsWith(QLatin1String(".desktop")) && QFileInfo(path).isFile();
 }
 
 QString bundleOfExecutable(const QString& executable)
@@ -115,6 +124,14 @@ bool Workspace::revealFile(const QString& path)
 
 bool Workspace::openApplication(const QString& bundlePath, const QStringList& arguments, qint64* pid)
 {
+    if (isDesktopEntry(bundlePath)) {
+        const DesktopEntry entry(bundlePath);
+        QStringList command = entry.commandLine();
+        if (!entry.isValid() || command.isEmpty())
+            return false;
+        const QString program = command.takeFirst();
+        return QProcess::startDetached(program, command + arguments, entry.workingDirectory(), pid);
+    }
     const QString program = Bundle(bundlePath).executablePath();
     if (program.isEmpty() || !QFileInfo(program).isExecutable())
         return false;
@@ -140,9 +157,16 @@ QString Workspace::locateApplication(const QString& bundleIdentifier)
 {
     if (bundleIdentifier.isEmpty())
         return {};
-    return findApplication([&bundleIdentifier](const QFileInfo& entry) {
+    const QString found = findApplication([&bundleIdentifier](const QFileInfo& entry) {
         return Bundle(entry.absoluteFilePath()).identifier() == bundleIdentifier;
     });
+    if (!found.isEmpty())
+        return found;
+    for (const DesktopEntry& entry : desktopApplications()) {
+        if (entry.identifier() == bundleIdentifier)
+            return entry.path();
+    }
+    return {};
 }
 
 QString Workspace::bundleIdentifierOfExecutable(const QString& executable)
@@ -158,13 +182,24 @@ int Workspace::terminateApplications(const QString& bundleIdentifier, int* runni
     QVector<ProcessInfo> processes;
     if (bundleIdentifier.isEmpty() || !ProcessTable::current().processes(processes))
         return 0;
-    int asked = 0;
+    QSet<qint64> pids;
     for (const ProcessInfo& process : processes) {
-        if (process.executable.isEmpty() || bundleIdentifierOfExecutable(process.executable) != bundleIdentifier)
-            continue;
-        if (running)
-            ++*running;
-        if (::kill(static_cast<pid_t>(process.pid), SIGTERM) == 0)
+        if (!process.executable.isEmpty() && bundleIdentifierOfExecutable(process.executable) == bundleIdentifier)
+            pids.insert(process.pid);
+    }
+    // Desktop applications are known by what the sound server says of its clients.
+    QVector<AudioClient> clients;
+    AudioDeviceBackend::current().audioClients(clients);
+    const QByteArray identifier = bundleIdentifier.toUtf8();
+    for (const AudioClient& client : qAsConst(clients)) {
+        if (client.identifier == identifier && client.pid > 1 && client.pid != ::getpid())
+            pids.insert(client.pid);
+    }
+    if (running)
+        *running = pids.size();
+    int asked = 0;
+    for (qint64 pid : qAsConst(pids)) {
+        if (::kill(static_cast<pid_t>(pid), SIGTERM) == 0)
             ++asked;
     }
     return asked;
@@ -174,7 +209,7 @@ QImage Workspace::iconForFile(const QString& path)
 {
     if (path.isEmpty())
         return {};
-    const QString file = bundleIconFile(Bundle(path));
+    const QString file = isDesktopEntry(path) ? DesktopEntry(path).iconFile() : bundleIconFile(Bundle(path));
     if (file.isEmpty())
         return {};
     QImageReader reader(file);
@@ -185,8 +220,64 @@ QString Workspace::fullPathForApplication(const QString& name)
 {
     if (name.trimmed().isEmpty())
         return {};
-    return findApplication(
+    const QString found = findApplication(
         [&name](const QFileInfo& entry) { return entry.fileName().compare(name, Qt::CaseInsensitive) == 0; });
+    if (!found.isEmpty())
+        return found;
+    // "Firefox.app" is the entry "Firefox ESR", the desktop id "org.videolan.VLC" is "VLC.app".
+    QString wanted = name.trimmed();
+    if (wanted.endsWith(QLatin1String(".app"), Qt::CaseInsensitive))
+        wanted.chop(4);
+    for (const DesktopEntry& entry : desktopApplications()) {
+        const QString id = entry.identifier();
+        for (const QString& candidate : {entry.name(), entry.name().section(QLatin1Char(' '), 0, 0), id,
+                                         id.section(QLatin1Char('.'), -1)}) {
+            if (candidate.compare(wanted, Qt::CaseInsensitive) == 0)
+                return entry.path();
+        }
+    }
+    return {};
+}
+
+QVector<DesktopEntry> Workspace::desktopApplications()
+{
+    QVector<DesktopEntry> shown;
+    QSet<QString> seen;
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        QDirIterator files(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        QStringList paths;
+        while (files.hasNext())
+            paths << files.next();
+        paths.sort();
+        for (const QString& path : qAsConst(paths)) {
+            DesktopEntry entry(path);
+            const QString id = entry.identifier();
+            if (!entry.isValid() || id.isEmpty() || seen.contains(id))
+                continue;
+            seen.insert(id);
+            if (entry.isShownApplication())
+                shown.append(entry);
+        }
+    }
+    return shown;
+}
+
+QString Workspace::applicationIdentifier(const QString& path)
+{
+    if (isDesktopEntry(path))
+        return DesktopEntry(path).identifier();
+    return Bundle(path).identifier();
+}
+
+QString Workspace::applicationName(const QString& path)
+{
+    if (isDesktopEntry(path))
+        return DesktopEntry(path).name();
+    const Bundle bundle(path);
+    if (!bundle.isValid())
+        return {};
+    const QString name = bundle.infoString(QStringLiteral("CFBundleName"));
+    return name.isEmpty() ? QFileInfo(path).completeBaseName() : name;
 }
 
 } // namespace platform

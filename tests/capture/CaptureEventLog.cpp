@@ -62,6 +62,8 @@ void CaptureEventLog::CCRecvFrameData(int64_t segmentId, const CMCaptureFrameDat
     Segment &segment = m_segments[segmentId];
     segment.hash->addData(reinterpret_cast<const char *>(frame->samples), frame->byteCount);
     segment.bytes += frame->byteCount;
+    if (m_keepSamples)
+        segment.samples.append(reinterpret_cast<const char *>(frame->samples), frame->byteCount);
     if (frame->value != segment.expectedValue)
         segment.continuous = false;
     if (segment.frameBytes > 0)
@@ -84,6 +86,18 @@ void CaptureEventLog::setLogFrames(bool on)
 {
     QMutexLocker locker(&m_mutex);
     m_logFrames = on;
+}
+
+void CaptureEventLog::setKeepSamples(bool on)
+{
+    QMutexLocker locker(&m_mutex);
+    m_keepSamples = on;
+}
+
+QByteArray CaptureEventLog::samples(qint64 segmentId) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_segments.value(segmentId).samples;
 }
 
 QStringList CaptureEventLog::lines() const

@@ -24,6 +24,9 @@ public:
 
     // Frame lines are kept only when asked for: long streams would flood the log.
     void setLogFrames(bool on);
+    // The samples themselves are kept only when asked for, likewise.
+    void setKeepSamples(bool on);
+    QByteArray samples(qint64 segmentId) const;
     QStringList lines() const;
     int count(const QString &line) const;
     qint64 bytes(qint64 segmentId) const;
@@ -42,6 +45,7 @@ private:
         int frameBytes = 0;
         bool continuous = true;
         QByteArray digest;
+        QByteArray samples;
     };
 
     void add(const QString &line);
@@ -50,4 +54,5 @@ private:
     QStringList m_lines;
     QHash<qint64, Segment> m_segments;
     bool m_logFrames = true;
+    bool m_keepSamples = false;
 };

@@ -1,10 +1,13 @@
 #include "CaptureEventLog.h"
+#include "CaptureServerProcess.h"
 #include "ChannelPortsLock.h"
 
 #include "capture/client/MMCapture.h"
 #include "capture/client/MMCaptureClientController.h"
 #include "capture/client/MMiTunesController.h"
+#include "common/PrivateSoundServer.h"
 #include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
+#include "platform/audio-devices/SoundServerAudioDeviceBackend.h"
 #include "platform/audio-plugins/AudioPlugInFolder.h"
 #include "platform/audio-plugins/CaptureDeviceBackend.h"
 #include "platform/privileged-launcher/PrivilegedTask.h"
@@ -46,37 +49,7 @@ QByteArray noise(int size, quint32 seed)
     return bytes;
 }
 
-// Our capture server, run as the recorder meets it: a program of its own.
-class ServerProcess
-{
-public:
-    ~ServerProcess()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-
-    bool start(const QStringList &arguments)
-    {
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(qEnvironmentVariable("SONAVEX_BUNDLE_DIR") + QStringLiteral("/bin/aurivox-server"), arguments);
-        if (!process.waitForStarted(5000))
-            return false;
-        QByteArray line;
-        while (!line.endsWith('\n') && process.waitForReadyRead(5000))
-            line += process.readLine();
-        const QByteArray prefix = "listening on 127.0.0.1:";
-        if (!line.startsWith(prefix))
-            return false;
-        port = quint16(line.mid(prefix.size()).trimmed().toUInt());
-        return port != 0;
-    }
-
-    QProcess process;
-    quint16 port = 0;
-};
+using ServerProcess = CaptureServerProcess;
 
 QString writeScript(const QTemporaryDir &dir, const QJsonArray &steps, bool realtime = false)
 {
@@ -121,6 +94,7 @@ private slots:
     void serverDiesMidSegment_data();
     void serverDiesMidSegment();
     void beginFindsServerOnLastPort();
+    void installerStartsTheServer_data();
     void installerStartsTheServer();
 };
 
@@ -335,22 +309,41 @@ void tst_CaptureServer::beginFindsServerOnLastPort()
 
     // Without a port of its own the server takes the first free one of the channel's ports.
     ServerProcess first;
-    QVERIFY(first.start({"--once"}));
+    QVERIFY(first.start({"--once", "--script", writeScript(dir, QJsonArray())}));
     QCOMPARE(first.port, quint16(13035));
+}
+
+void tst_CaptureServer::installerStartsTheServer_data()
+{
+    QTest::addColumn<bool>("soundServer");
+    QTest::newRow("with a sound server") << true;
+    QTest::newRow("without a sound server") << false;
 }
 
 void tst_CaptureServer::installerStartsTheServer()
 {
+    QFETCH(bool, soundServer);
     const auto ports = lockChannelPorts();
     QVERIFY(ports);
     if (!channelPortsFree() || MMiTunesController::coreAudioDaemonPid() != 0)
         QSKIP("a capture server already runs on this machine");
+    // The installed server records from the sound server that PULSE_SERVER names.
     QTemporaryDir dir;
+    PrivateSoundServer sound;
+    QString reason;
+    if (soundServer && !sound.start(&reason))
+        QSKIP(qPrintable(reason));
+    const QByteArray previous = qgetenv("PULSE_SERVER");
+    if (!soundServer)
+        qputenv("PULSE_SERVER", "unix:" + dir.filePath(QStringLiteral("nothing-listens")).toUtf8());
     const QString plugins = dir.filePath(QStringLiteral("Plug-Ins/HAL"));
     const QString pidFile = plugins + QStringLiteral("/.aurivox-server.pid");
     platform::AudioPlugInFolder::setPath(plugins);
-    platform::InMemoryAudioDeviceBackend system;
-    platform::CaptureDeviceBackend devices(&system);
+    std::unique_ptr<platform::AudioDeviceBackend> system = platform::SoundServerAudioDeviceBackend::connect();
+    QCOMPARE(system != nullptr, soundServer);
+    if (!system)
+        system = std::make_unique<platform::InMemoryAudioDeviceBackend>();
+    platform::CaptureDeviceBackend devices(system.get());
     platform::AudioDeviceBackend::install(&devices);
     auto stopServer = [&pidFile] {
         QFile file(pidFile);
@@ -361,17 +354,28 @@ void tst_CaptureServer::installerStartsTheServer()
         stopServer();
         platform::AudioDeviceBackend::install(nullptr);
         platform::AudioPlugInFolder::setPath(QString());
+        if (!soundServer)
+            previous.isNull() ? qunsetenv("PULSE_SERVER") : qputenv("PULSE_SERVER", previous);
     });
 
     // The carried package as the program ships it; the plug-in folder is ours, so no password.
     const QString package = qEnvironmentVariable("SONAVEX_BUNDLE_DIR") + QStringLiteral("/Resources/driver/Aurivox.driver");
     QVERIFY(!MMiTunesController::findAudioDeviceByName(QStringLiteral("Aurivox")));
     MMiTunesController::installAudioDriverWithPath(package);
+    QVERIFY(QFileInfo(plugins + QStringLiteral("/Aurivox.driver/Contents/MacOS/aurivox-server")).isExecutable());
+    QVERIFY(QFileInfo::exists(plugins + QStringLiteral("/Aurivox.driver/Contents/Info.plist")));
+    if (!soundServer) {
+        // The server said why and ended: the device is missing, as without a driver.
+        QCOMPARE(MMiTunesController::coreAudioDaemonPid(), 0u);
+        QVERIFY(!MMiTunesController::findAudioDeviceByName(QStringLiteral("Aurivox")));
+        CaptureEventLog log;
+        QVERIFY(!MMCapture_Begin(&log, true));
+        QVERIFY(MMCapture_End());
+        return;
+    }
     const quint32 pid = MMiTunesController::coreAudioDaemonPid();
     QVERIFY(pid != 0);
     QVERIFY(MMiTunesController::findAudioDeviceByName(QStringLiteral("Aurivox")));
-    QVERIFY(QFileInfo(plugins + QStringLiteral("/Aurivox.driver/Contents/MacOS/aurivox-server")).isExecutable());
-    QVERIFY(QFileInfo::exists(plugins + QStringLiteral("/Aurivox.driver/Contents/Info.plist")));
 
     // Up to date and present: nothing runs again.
     MMiTunesController::installAudioDriverWithPath(package);
@@ -380,14 +384,15 @@ void tst_CaptureServer::installerStartsTheServer()
     // The installed server is the device's: the recorder switches to it and connects.
     CaptureEventLog log;
     QVERIFY(MMCapture_Begin(&log, true));
-    QCOMPARE(devices.defaultDevice(platform::AudioDirection::Output), platform::CaptureDeviceBackend::DeviceId);
-    QTest::qWait(200);
+    QCOMPARE(PrivateSoundServer::defaultSink(), QByteArray("Aurivox"));
     QVERIFY(MMCapture_End());
+    QCOMPARE(PrivateSoundServer::defaultSink(), QByteArray("Speakers"));
     QCOMPARE(log.lines(), QStringList{"disconnected"});
 
     stopServer();
     QTRY_COMPARE(MMiTunesController::coreAudioDaemonPid(), 0u);
     QVERIFY(!MMiTunesController::findAudioDeviceByName(QStringLiteral("Aurivox")));
+    QTRY_VERIFY(!PrivateSoundServer::names(QStringLiteral("sinks")).contains("Aurivox"));
 }
 
 QTEST_GUILESS_MAIN(tst_CaptureServer)

@@ -67,6 +67,8 @@ void tst_QAppAnalyticThread::initTestCase()
     QVERIFY(QFile::link(root + "/Applications/notes.txt", root + "/shortcut to text"));
     QVERIFY(fixtures::writeFile(root + "/Y.app", "plain file"));
     QVERIFY(fixtures::writeFile(root + "/Applications/notes.txt", "text"));
+    QVERIFY(fixtures::writeFile(root + "/applications/org.example.Player.desktop",
+                                "[Desktop Entry]\nType=Application\nName=Example Player\nExec=true\n"));
 }
 
 void tst_QAppAnalyticThread::pass_data()
@@ -89,6 +91,9 @@ void tst_QAppAnalyticThread::pass_data()
                                           "/shortcut to text"};
     QTest::newRow("doubled separators") << QStringList{"//Applications//X.APP"}
                                         << QStringList{"/Applications/X.APP|X"} << QStringList();
+    QTest::newRow("installed desktop entry") << QStringList{"/applications/org.example.Player.desktop"}
+                                             << QStringList{"/applications/org.example.Player.desktop|Example Player"}
+                                             << QStringList();
     QTest::newRow("nothing usable") << QStringList{"/Applications", "/none"} << QStringList()
                                     << QStringList{"/Applications", "/none"};
 }

@@ -44,6 +44,11 @@ void TestProcessTable::readsAProcFolder()
     addProcess(root, "self", "notaprocess\n");
     addProcess(root, "-4", "negative\n");
     QDir().mkpath(root + "/77"); // ended between listing and reading: no comm file
+    addProcess(root, "90", "capture-server\n");
+    QFile zombie(root + "/90/stat"); // ended, not yet collected by its parent
+    QVERIFY(zombie.open(QIODevice::WriteOnly));
+    zombie.write("90 (odd) name) Z 1 90 90 0 -1");
+    zombie.close();
     QVector<ProcessInfo> list;
     QVERIFY(ProcProcessTable(root).processes(list));
     QCOMPARE(list.size(), 2);

@@ -1,11 +1,15 @@
 #include "platform/workspace/Workspace.h"
 
 #include "common/PlatformFixtures.h"
+#include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 using fixtures::makeBundle;
+using fixtures::writeFile;
 using platform::Workspace;
 
 namespace {
@@ -25,7 +29,37 @@ private slots:
     void findsApplicationsByBundleName();
     void readsBundleIcons_data();
     void readsBundleIcons();
+    void listsDesktopApplications();
+    void opensAndTerminatesADesktopApplication();
+    void desktopCommandLines_data();
+    void desktopCommandLines();
+
+private:
+    // An XDG data folder of three entries: one the menus do not show, one with an icon of the
+    // theme, one (in a vendor folder) with an icon file.
+    void makeDesktopFixture(const QString& root);
 };
+
+void TestWorkspace::makeDesktopFixture(const QString& root)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QVERIFY(QDir().mkpath(root + "/icons/hicolor/16x16/apps"));
+    QVERIFY(image.save(root + "/icons/hicolor/16x16/apps/themed-player.png"));
+    QVERIFY(image.save(root + "/file-player.png"));
+    QVERIFY(writeFile(root + "/icons/hicolor/index.theme",
+                      "[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps\n\n[16x16/apps]\nSize=16\nType=Fixed\n"));
+    QVERIFY(writeFile(root + "/applications/org.example.Hidden.desktop",
+                      "[Desktop Entry]\nType=Application\nName=Hidden Helper\nExec=true\nNoDisplay=true\n"));
+    QVERIFY(writeFile(root + "/applications/org.example.Themed.desktop",
+                      "# a player\n[Desktop Entry]\nType=Application\nName=Themed Player\nName[de]=Spieler\n"
+                      "Icon=themed-player\nExec=sleep 30 %U\n\n[Desktop Action New]\nName=Other\n"));
+    QVERIFY(writeFile(root + "/applications/vendor/file-player.desktop",
+                      "[Desktop Entry]\nType=Application\nName=File\\sPlayer\nIcon=" + root.toUtf8()
+                          + "/file-player.png\nExec=\"/bin/sleep\" 30\n"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root + "/home-data"));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(root));
+}
 
 void TestWorkspace::locatesBundlesByIdentifier()
 {
@@ -131,6 +165,85 @@ void TestWorkspace::readsBundleIcons()
     }
     QVERIFY(Workspace::iconForFile(dir.path() + "/None.app").isNull());
     QVERIFY(Workspace::iconForFile(QString()).isNull());
+}
+
+void TestWorkspace::listsDesktopApplications()
+{
+    QTemporaryDir dir;
+    makeDesktopFixture(dir.path());
+    const QVector<platform::DesktopEntry> entries = Workspace::desktopApplications();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.at(0).identifier(), QString("org.example.Themed"));
+    QCOMPARE(entries.at(0).name(), QString("Themed Player"));
+    QCOMPARE(entries.at(1).identifier(), QString("vendor-file-player"));
+    QCOMPARE(entries.at(1).name(), QString("File Player"));
+
+    // Paths are the entries' files; identifier, name and icon come the same way as for bundles.
+    const QString themed = dir.path() + "/applications/org.example.Themed.desktop";
+    const QString file = dir.path() + "/applications/vendor/file-player.desktop";
+    QCOMPARE(entries.at(0).path(), themed);
+    QCOMPARE(Workspace::applicationIdentifier(themed), QString("org.example.Themed"));
+    QCOMPARE(Workspace::applicationName(file), QString("File Player"));
+    QCOMPARE(Workspace::iconForFile(themed).pixelColor(8, 8), QColor(Qt::red));
+    QCOMPARE(Workspace::iconForFile(file).pixelColor(8, 8), QColor(Qt::red));
+    QVERIFY(Workspace::iconForFile(dir.path() + "/applications/org.example.Hidden.desktop").isNull());
+    // The installed-player locator's names find entries too, letter case ignored.
+    QCOMPARE(Workspace::fullPathForApplication("themed.app"), themed);
+    QCOMPARE(Workspace::fullPathForApplication("Themed Player.app"), themed);
+    QCOMPARE(Workspace::fullPathForApplication("FILE-PLAYER.app"), QString());
+    QCOMPARE(Workspace::locateApplication("vendor-file-player"), file);
+    QCOMPARE(Workspace::locateApplication("org.example.Hidden"), QString());
+
+    // The user's own entry of an id hides the installed one.
+    QVERIFY(writeFile(dir.path() + "/home-data/applications/org.example.Themed.desktop",
+                      "[Desktop Entry]\nType=Application\nName=Themed Player\nHidden=true\n"));
+    QCOMPARE(Workspace::desktopApplications().size(), 1);
+}
+
+void TestWorkspace::opensAndTerminatesADesktopApplication()
+{
+    QTemporaryDir dir;
+    makeDesktopFixture(dir.path());
+    qint64 pid = 0;
+    QVERIFY(Workspace::openApplication(dir.path() + "/applications/org.example.Themed.desktop", {}, &pid));
+    QVERIFY(pid > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith("/sleep"), 30000);
+
+    // The sound server names its clients by the same rule.
+    platform::InMemoryAudioDeviceBackend sound;
+    sound.setClients({{pid, "org.example.Themed"}, {qint64(::getpid()), "org.example.Themed"}});
+    platform::AudioDeviceBackend::install(&sound);
+    auto uninstall = qScopeGuard([] { platform::AudioDeviceBackend::install(nullptr); });
+    QCOMPARE(Workspace::terminateApplications("vendor-file-player"), 0);
+    QCOMPARE(Workspace::terminateApplications("org.example.Themed"), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(processState(pid) == 0 || processState(pid) == 'Z', 30000);
+}
+
+void TestWorkspace::desktopCommandLines_data()
+{
+    QTest::addColumn<QByteArray>("exec");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("field codes of files vanish") << QByteArray("player %U --new %f") << QStringList{"player", "--new"};
+    QTest::newRow("quoted program and argument")
+        << QByteArray(R"("/opt/My Player/run" "a \\"b\\" c")") << QStringList{"/opt/My Player/run", R"(a "b" c)"};
+    QTest::newRow("icon, name, own file and percent")
+        << QByteArray("run %i --title=%c --from %k 100%%")
+        << QStringList{"run", "--icon", "icon-name", "--title=Some Name", "--from", "ENTRY", "100%"};
+    QTest::newRow("no shell: its characters are plain text")
+        << QByteArray("run $(touch x) ;rm") << QStringList{"run", "$(touch", "x)", ";rm"};
+    QTest::newRow("unterminated quote") << QByteArray("run \"open") << QStringList{};
+    QTest::newRow("empty") << QByteArray("") << QStringList{};
+}
+
+void TestWorkspace::desktopCommandLines()
+{
+    QFETCH(QByteArray, exec);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/applications/entry.desktop";
+    QVERIFY(writeFile(path, "[Desktop Entry]\nType=Application\nName=Some Name\nIcon=icon-name\nExec=" + exec + "\n"));
+    expected.replaceInStrings("ENTRY", path);
+    QCOMPARE(platform::DesktopEntry(path).commandLine(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestWorkspace)

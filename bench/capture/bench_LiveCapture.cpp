@@ -1,0 +1,166 @@
+// Usage: bench_live_capture [seconds of sound, default 60] [parec's latency in ms, default: its own]
+//
+// Plays a 48 kHz stereo stream through a private sound server into the live capture server,
+// received by the capture client, and then the same stream recorded alone by parec. Prints
+// each one's processor time per minute of sound and the ratio of the two.
+
+#include "capture/channel/CMCaptureFrameData.h"
+#include "capture/client/MMCaptureClientController.h"
+#include "capture/client/MMCaptureClientDelegate.h"
+#include "common/PrivateSoundServer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kFrameBytes = 2 * 4; // stereo 32-bit float
+
+class Counter : public MMCaptureClientDelegate
+{
+public:
+    void CCNewSegment(int64_t, const CMCaptureProcessInfo *, const CMCaptureVideoFormat *,
+                      const CMCaptureAudioFormat *) override {}
+    void CCEndSegment(int64_t) override { ended = true; }
+    void CCRecvFrameData(int64_t, const CMCaptureFrameData *frame) override { bytes += frame->byteCount; }
+    void CCStateChanged(int64_t, bool) override {}
+    void CCDisconnected() override {}
+
+    std::atomic<qint64> bytes{0};
+    std::atomic<bool> ended{false};
+};
+
+// Processor time of a process so far, user and system, in seconds.
+double cpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    // utime and stime are the 14th and 15th fields; the list starts at the 3rd.
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+bool writeStream(const QString &path, double seconds)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const qint64 frames = qint64(seconds * kRate);
+    QByteArray block;
+    for (qint64 frame = 0; frame < frames; ++frame) {
+        const float value = float(0.5 * std::sin(2 * M_PI * 440.0 * double(frame) / kRate));
+        char bytes[4];
+        qToLittleEndian(value, bytes);
+        block.append(bytes, 4).append(bytes, 4);
+        if (block.size() >= 1 << 20) {
+            file.write(block);
+            block.clear();
+        }
+    }
+    return file.write(block) == block.size();
+}
+
+QProcess *play(const QString &path, const QString &sink)
+{
+    auto *player = new QProcess;
+    player->start(QStringLiteral("pacat"), {"--playback", "--raw", "--format=float32le", "--rate=48000",
+                                            "--channels=2", "--property=application.id=org.example.Bench",
+                                            "-d", sink, path});
+    return player;
+}
+
+void waitUntil(const std::function<bool()> &done)
+{
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        usleep(20000);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const double seconds = argc > 1 ? QString(argv[1]).toDouble() : 60.0;
+    const QString latency = argc > 2 ? QString(argv[2]) : QString();
+    PrivateSoundServer sound;
+    QString reason;
+    if (!sound.start(&reason)) {
+        std::fprintf(stderr, "no sound server: %s\n", qPrintable(reason));
+        return 1;
+    }
+    QTemporaryDir dir;
+    const QString stream = dir.filePath(QStringLiteral("stream.raw"));
+    if (!writeStream(stream, seconds))
+        return 1;
+
+    // Ours: the live server records the stream and sends it to the capture client.
+    QProcess server;
+    server.start(QStringLiteral(SONAVEX_CAPTURE_SERVER), {"--port", "0"});
+    if (!server.waitForReadyRead(30000))
+        return 1;
+    const quint16 port = quint16(server.readLine().mid(int(strlen("listening on 127.0.0.1:"))).trimmed().toUInt());
+    Counter counter;
+    double ours = 0;
+    {
+        MMCaptureClientController client(port, &counter);
+        QProcess *player = play(stream, QStringLiteral("Aurivox"));
+        waitUntil([&] { return counter.bytes > 0; });
+        const double before = cpuSeconds(server.processId());
+        player->waitForFinished(int(seconds * 1000) + 60000);
+        waitUntil([&] { return counter.ended.load(); });
+        ours = cpuSeconds(server.processId()) - before;
+        delete player;
+    }
+    const double oursMinutes = double(counter.bytes) / kFrameBytes / kRate / 60;
+    server.terminate();
+    server.waitForFinished(10000);
+
+    // parec: the same stream recorded alone from the output it plays into.
+    QProcess *player = play(stream, QStringLiteral("Speakers"));
+    QByteArray input;
+    waitUntil([&] {
+        input = PrivateSoundServer::names(QStringLiteral("sink-inputs"), 0).value(0);
+        return !input.isEmpty();
+    });
+    QProcess parec;
+    const QString recorded = dir.filePath(QStringLiteral("parec.raw"));
+    parec.setStandardOutputFile(recorded);
+    QStringList arguments{"-d", "Speakers.monitor", "--monitor-stream=" + QString::fromLatin1(input), "--raw",
+                          "--format=float32le", "--rate=48000", "--channels=2"};
+    if (!latency.isEmpty())
+        arguments << "--latency-msec=" + latency;
+    parec.start(QStringLiteral("parec"), arguments);
+    parec.waitForStarted(10000);
+    player->waitForFinished(int(seconds * 1000) + 60000);
+    const double theirs = cpuSeconds(parec.processId());
+    parec.terminate();
+    parec.waitForFinished(10000);
+    delete player;
+    const double theirsMinutes = double(QFileInfo(recorded).size()) / kFrameBytes / kRate / 60;
+
+    const double oursPerMinute = ours / oursMinutes;
+    const double theirsPerMinute = theirs / theirsMinutes;
+    std::printf("live capture server: %.3f s of processor time per minute of sound (%.2f min)\n", oursPerMinute,
+                oursMinutes);
+    std::printf("parec alone:         %.3f s of processor time per minute of sound (%.2f min)\n", theirsPerMinute,
+                theirsMinutes);
+    std::printf("ratio: %.2f (goal: at most 1.5)\n", oursPerMinute / theirsPerMinute);
+    return 0;
+}

@@ -1,0 +1,275 @@
+#include "CaptureEventLog.h"
+#include "CaptureServerProcess.h"
+
+#include "capture/client/MMCapture.h"
+#include "capture/client/MMCaptureClientController.h"
+#include "capture/client/MMiTunesController.h"
+#include "common/PrivateSoundServer.h"
+#include "platform/audio-devices/SoundServerAudioDeviceBackend.h"
+#include "platform/audio-plugins/CaptureDeviceBackend.h"
+
+#include <QRegularExpression>
+#include <QtEndian>
+#include <QtTest>
+
+#include <cmath>
+#include <complex>
+#include <csignal>
+
+namespace {
+
+// One of the test's applications: a tone player of its own process.
+class Player
+{
+public:
+    ~Player()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+    bool start(const QString &id, const QString &name, double hertz, double amplitude, double seconds)
+    {
+        process.start(QStringLiteral(SONAVEX_TONE_PLAYER),
+                      {id, name, QString::number(hertz), QString::number(amplitude), QString::number(seconds)});
+        return process.waitForStarted(10000) && waitFor("ready");
+    }
+
+    bool waitFor(const QByteArray &word)
+    {
+        while (!process.canReadLine() && process.waitForReadyRead(30000)) {
+        }
+        return process.readLine().startsWith(word);
+    }
+
+    void tell(const QByteArray &command) { process.write(command + '\n'); }
+
+    QProcess process;
+};
+
+// Left channel of interleaved 16-bit stereo (or the only channel of mono) as numbers.
+QVector<double> channel(const QByteArray &samples, int channels)
+{
+    QVector<double> out;
+    const int frameBytes = 2 * channels;
+    out.reserve(samples.size() / frameBytes);
+    for (int at = 0; at + frameBytes <= samples.size(); at += frameBytes)
+        out << qFromLittleEndian<qint16>(samples.constData() + at) / 32768.0;
+    return out;
+}
+
+// Frequency from the rising zero crossings.
+double frequency(const QVector<double> &values, int rate)
+{
+    int crossings = 0;
+    for (int i = 1; i < values.size(); ++i)
+        crossings += values[i - 1] < 0 && values[i] >= 0;
+    return values.isEmpty() ? 0 : crossings * double(rate) / values.size();
+}
+
+double peakOfRms(const QVector<double> &values)
+{
+    double sum = 0;
+    for (double value : values)
+        sum += value * value;
+    return values.isEmpty() ? 0 : std::sqrt(2 * sum / values.size());
+}
+
+// The amplitude of one frequency over the whole signal.
+double amplitudeAt(const QVector<double> &values, double hertz, int rate)
+{
+    std::complex<double> sum;
+    for (int i = 0; i < values.size(); ++i)
+        sum += values[i] * std::polar(1.0, -2 * M_PI * hertz * i / rate);
+    return values.isEmpty() ? 0 : 2 * std::abs(sum) / values.size();
+}
+
+struct SegmentLine
+{
+    qint64 id = 0;
+    QString rest;
+};
+
+// The announcement of the segment of an identifier: its id and what follows the identifier.
+SegmentLine segmentOf(const CaptureEventLog &log, const QString &identifier)
+{
+    const QRegularExpression pattern(QStringLiteral("^new (\\d+) %1 (.*)$").arg(QRegularExpression::escape(identifier)));
+    for (const QString &line : log.lines()) {
+        const QRegularExpressionMatch match = pattern.match(line);
+        if (match.hasMatch())
+            return {match.captured(1).toLongLong(), match.captured(2)};
+    }
+    return {};
+}
+
+int modulesNamed(const char *name)
+{
+    return PrivateSoundServer::names(QStringLiteral("modules")).count(name);
+}
+
+} // namespace
+
+class tst_LiveCapture : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void recordsEachApplication();
+    void killedServerIsCleanedUp();
+    void refusesToRunWithoutSoundServer();
+
+private:
+    std::unique_ptr<PrivateSoundServer> m_sound;
+    QString m_missing;
+};
+
+void tst_LiveCapture::initTestCase()
+{
+    m_sound = std::make_unique<PrivateSoundServer>();
+    if (!m_sound->start(&m_missing))
+        m_sound.reset();
+}
+
+void tst_LiveCapture::recordsEachApplication()
+{
+    if (!m_sound)
+        QSKIP(qPrintable(m_missing));
+    // The fake speaker listened to from the start, as a sound card would play.
+    QTemporaryDir dir;
+    QProcess speakers;
+    speakers.setStandardOutputFile(dir.filePath(QStringLiteral("speakers.raw")));
+    speakers.start(QStringLiteral("parec"), {"-d", "Speakers.monitor", "--raw", "--format=s16le", "--rate=48000",
+                                             "--channels=1", "--latency-msec=50"});
+    QVERIFY(speakers.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(dir.filePath(QStringLiteral("speakers.raw"))).size() > 0, 30000);
+    CaptureServerProcess server;
+    QVERIFY(server.start({"--port", "0"}));
+
+    // The recorder's device layer sees the device and makes it the default output.
+    std::unique_ptr<platform::SoundServerAudioDeviceBackend> system = platform::SoundServerAudioDeviceBackend::connect();
+    QVERIFY(system);
+    platform::CaptureDeviceBackend devices(system.get());
+    platform::AudioDeviceBackend::install(&devices);
+    auto uninstall = qScopeGuard([] { platform::AudioDeviceBackend::install(nullptr); });
+    QVERIFY(MMiTunesController::findAudioDeviceByName(QStringLiteral("Aurivox")));
+    char previous[256] = {};
+    QVERIFY(setDefaultOutputDevice("Aurivox", previous));
+    QCOMPARE(QByteArray(previous), QByteArray("Speakers"));
+    QCOMPARE(PrivateSoundServer::defaultSink(), QByteArray("Aurivox"));
+
+    CaptureEventLog log;
+    log.setLogFrames(false);
+    log.setKeepSamples(true);
+    MMCaptureClientController client(server.port, &log);
+    Player first;
+    Player second;
+    QVERIFY(first.start("org.example.First", "First", 440, 0.5, 1.0));
+    QVERIFY(second.start("org.example.Second", "Second", 1000, 0.25, 60));
+    QTRY_VERIFY_WITH_TIMEOUT(segmentOf(log, "org.example.First").id && segmentOf(log, "org.example.Second").id, 30000);
+    const SegmentLine one = segmentOf(log, "org.example.First");
+    const SegmentLine two = segmentOf(log, "org.example.Second");
+    QCOMPARE(one.rest, QStringLiteral("pid=%1 fmt=1 rate=48000 ch=2 layout=3").arg(first.process.processId()));
+    QCOMPARE(two.rest, QStringLiteral("pid=%1 fmt=1 rate=48000 ch=2 layout=3").arg(second.process.processId()));
+    // Both players start paused.
+    QTRY_COMPARE(log.count(QStringLiteral("state %1 paused").arg(one.id)), 1);
+    QTRY_COMPARE(log.count(QStringLiteral("state %1 paused").arg(two.id)), 1);
+
+    first.tell("play");
+    second.tell("play");
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(QStringLiteral("end %1").arg(one.id)), 1, 30000);
+    QVERIFY(first.waitFor("done"));
+    QTRY_VERIFY_WITH_TIMEOUT(log.bytes(two.id) >= 48000 * 4, 30000);
+    second.tell("pause");
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(QStringLiteral("state %1 paused").arg(two.id)), 2, 30000);
+    QCOMPARE(log.count(QStringLiteral("end %1").arg(two.id)), 0);
+    second.tell("quit");
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(QStringLiteral("end %1").arg(two.id)), 1, 30000);
+
+    // Each segment holds its own player's tone alone: frequency, level, and for the player
+    // that ended by itself, length.
+    const QVector<double> firstTone = channel(log.samples(one.id), 2);
+    QVERIFY2(qAbs(firstTone.size() - 48000) <= 960, qPrintable(QString::number(firstTone.size())));
+    QVERIFY2(qAbs(frequency(firstTone, 48000) - 440) < 2, qPrintable(QString::number(frequency(firstTone, 48000))));
+    QVERIFY(qAbs(20 * std::log10(peakOfRms(firstTone) / 0.5)) < 1);
+    const QVector<double> secondTone = channel(log.samples(two.id), 2);
+    QVERIFY(qAbs(frequency(secondTone, 48000) - 1000) < 4);
+    QVERIFY(qAbs(20 * std::log10(peakOfRms(secondTone) / 0.25)) < 1);
+
+    // The user heard both while they were recorded.
+    // The fake speaker passes on what it plays in large blocks: wait for the time of both tones.
+    const QString heardPath = dir.filePath(QStringLiteral("speakers.raw"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(heardPath).size() >= 48000 * 2 * 3, 30000);
+    speakers.terminate();
+    QVERIFY(speakers.waitForFinished(10000));
+    QFile heard(heardPath);
+    QVERIFY(heard.open(QIODevice::ReadOnly));
+    const QVector<double> output = channel(heard.readAll(), 1);
+    QVERIFY(output.size() >= 48000 * 3);
+    const double quiet = amplitudeAt(output, 700, 48000);
+    QVERIFY2(amplitudeAt(output, 440, 48000) > 20 * quiet, qPrintable(QString::number(quiet)));
+    QVERIFY(amplitudeAt(output, 1000, 48000) > 20 * quiet);
+
+    // Stopping the server leaves the sound server as it found it, though the device is still
+    // the default.
+    ::kill(pid_t(server.process.processId()), SIGTERM);
+    QVERIFY(server.process.waitForFinished(10000));
+    QCOMPARE(server.process.exitCode(), 0);
+    QCOMPARE(PrivateSoundServer::defaultSink(), QByteArray("Speakers"));
+    QVERIFY(!PrivateSoundServer::names(QStringLiteral("sinks")).contains("Aurivox"));
+    QCOMPARE(modulesNamed("module-loopback"), 0);
+}
+
+void tst_LiveCapture::killedServerIsCleanedUp()
+{
+    if (!m_sound)
+        QSKIP(qPrintable(m_missing));
+    {
+        CaptureServerProcess server;
+        QVERIFY(server.start({"--port", "0"}));
+        QVERIFY(PrivateSoundServer::run({"set-default-sink", "Aurivox"}));
+        server.process.kill();
+        QVERIFY(server.process.waitForFinished(10000));
+    }
+    // Its guard puts the user's output back and removes the device.
+    QTRY_COMPARE_WITH_TIMEOUT(PrivateSoundServer::defaultSink(), QByteArray("Speakers"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!PrivateSoundServer::names(QStringLiteral("sinks")).contains("Aurivox"), 30000);
+    QCOMPARE(modulesNamed("module-loopback"), 0);
+
+    // What a server killed together with its guard leaves: the next server takes it over, plays
+    // the device into the user's output once, and removes it all when it stops.
+    QVERIFY(PrivateSoundServer::run({"load-module", "module-null-sink", "sink_name=Aurivox"}));
+    QVERIFY(PrivateSoundServer::run({"load-module", "module-loopback", "source=Aurivox.monitor", "sink=Speakers"}));
+    QVERIFY(PrivateSoundServer::run({"set-default-sink", "Aurivox"}));
+    CaptureServerProcess next;
+    QVERIFY(next.start({"--port", "0"}));
+    QCOMPARE(PrivateSoundServer::names(QStringLiteral("sinks")).count("Aurivox"), 1);
+    QCOMPARE(modulesNamed("module-loopback"), 1);
+    QCOMPARE(PrivateSoundServer::defaultSink(), QByteArray("Speakers"));
+    ::kill(pid_t(next.process.processId()), SIGTERM);
+    QVERIFY(next.process.waitForFinished(10000));
+    QVERIFY(!PrivateSoundServer::names(QStringLiteral("sinks")).contains("Aurivox"));
+    QCOMPARE(modulesNamed("module-loopback"), 0);
+    QCOMPARE(modulesNamed("module-null-sink"), 1);
+}
+
+void tst_LiveCapture::refusesToRunWithoutSoundServer()
+{
+    QTemporaryDir dir;
+    QProcess server;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + dir.filePath(QStringLiteral("none")));
+    server.setProcessEnvironment(environment);
+    server.start(qEnvironmentVariable("SONAVEX_BUNDLE_DIR") + QStringLiteral("/bin/aurivox-server"), {"--port", "0"});
+    QVERIFY(server.waitForFinished(30000));
+    QVERIFY(server.exitCode() != 0);
+    QCOMPARE(server.readAllStandardOutput(), QByteArray());
+    const QList<QByteArray> lines = server.readAllStandardError().trimmed().split('\n');
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains("no sound server"), lines.first().constData());
+}
+
+QTEST_GUILESS_MAIN(tst_LiveCapture)
+#include "tst_LiveCapture.moc"
