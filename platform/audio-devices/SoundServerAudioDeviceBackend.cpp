@@ -329,13 +329,19 @@ bool SoundServerAudioDeviceBackend::setDefaultDevice(AudioDirection direction, q
     return done;
 }
 
-bool SoundServerAudioDeviceBackend::mute(quint32 deviceId, AudioDirection direction, int& value) const
+bool SoundServerAudioDeviceBackend::lookUp(quint32 deviceId, AudioDirection direction, DeviceRecord& out) const
 {
     QMutexLocker lock(&m_mutex);
     pa_threaded_mainloop_lock(m_loop);
-    DeviceRecord record;
-    const bool found = find(deviceId, direction, record);
+    const bool found = find(deviceId, direction, out);
     pa_threaded_mainloop_unlock(m_loop);
+    return found;
+}
+
+bool SoundServerAudioDeviceBackend::mute(quint32 deviceId, AudioDirection direction, int& value) const
+{
+    DeviceRecord record;
+    const bool found = lookUp(deviceId, direction, record);
     if (found)
         value = record.mute;
     return found;
@@ -361,11 +367,8 @@ bool SoundServerAudioDeviceBackend::setMute(quint32 deviceId, AudioDirection dir
 
 bool SoundServerAudioDeviceBackend::volume(quint32 deviceId, AudioDirection direction, float& scalar) const
 {
-    QMutexLocker lock(&m_mutex);
-    pa_threaded_mainloop_lock(m_loop);
     DeviceRecord record;
-    const bool found = find(deviceId, direction, record);
-    pa_threaded_mainloop_unlock(m_loop);
+    const bool found = lookUp(deviceId, direction, record);
     if (found)
         scalar = record.volume;
     return found;

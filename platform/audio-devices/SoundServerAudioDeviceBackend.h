@@ -49,6 +49,8 @@ private:
     bool await(pa_operation* operation) const;
     bool snapshot(soundserver::Snapshot& out) const;
     bool find(quint32 deviceId, AudioDirection direction, soundserver::DeviceRecord& out) const;
+    // find() under both locks, for the getters.
+    bool lookUp(quint32 deviceId, AudioDirection direction, soundserver::DeviceRecord& out) const;
 
     mutable QMutex m_mutex; // one request at a time
     pa_threaded_mainloop* m_loop = nullptr;
