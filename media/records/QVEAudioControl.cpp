@@ -23,7 +23,8 @@ void QVEAudioControl::setAudioInfo(QVEAudioInfo& info)
 {
     if (!storePart(&QBaseVEMediaInfo::m_audioInfo, info))
         return;
-    settingSubject()->updateAudioSubject(this);
+    if (QVEMediaSettingSubject* subject = settingSubject())
+        subject->updateAudioSubject(this);
     refreshPlayerData();
 }
 

@@ -42,7 +42,8 @@ void QVECropControl::setCropInfo(QVECropInfo& info)
 {
     if (!storePart(&QBaseVEMediaInfo::m_cropInfo, info))
         return;
-    settingSubject()->updateCropSubject(this);
+    if (QVEMediaSettingSubject* subject = settingSubject())
+        subject->updateCropSubject(this);
     refreshPlayerData();
 }
 

@@ -23,7 +23,8 @@ void QVEEffectControl::setEffectInfo(QVEEffectInfo& info)
 {
     if (!storePart(&QBaseVEMediaInfo::m_effectInfo, info))
         return;
-    settingSubject()->updateEffectSubject(this);
+    if (QVEMediaSettingSubject* subject = settingSubject())
+        subject->updateEffectSubject(this);
     refreshPlayerData();
 }
 

@@ -23,7 +23,8 @@ void QVESpeedControl::setSpeedInfo(QVESpeedInfo& info)
 {
     if (!storePart(&QBaseVEMediaInfo::m_speedInfo, info))
         return;
-    settingSubject()->updateSpeedSubject(this);
+    if (QVEMediaSettingSubject* subject = settingSubject())
+        subject->updateSpeedSubject(this);
     refreshPlayerData();
 }
 

@@ -23,7 +23,8 @@ void QVESubtitleControl::setSubtitleInfo(QVESubtitleInfo& info)
 {
     if (!storePart(&QBaseVEMediaInfo::m_subtitleInfo, info))
         return;
-    settingSubject()->updateSubtitleSubject(this);
+    if (QVEMediaSettingSubject* subject = settingSubject())
+        subject->updateSubtitleSubject(this);
     refreshPlayerData();
 }
 

@@ -44,7 +44,8 @@ void QVEWatermarkControl::setWatermarkInfo(QVEWatermarkInfo& info)
     if (!setting->setVideoMediaInfo(current, false))
         return;
     refreshPlayerData();
-    settingSubject()->updateWatermarkSubject(this);
+    if (QVEMediaSettingSubject* subject = settingSubject())
+        subject->updateWatermarkSubject(this);
 }
 
 QVEWatermarkInfo QVEWatermarkControl::getWatermarkInfo()
@@ -75,6 +76,7 @@ void QVEWatermarkControl::setWKDataImageFile(QString path)
     picture.m_sizeInitialised = false;
     info.m_textDataActive = false;
     setWatermarkInfo(info);
-    if (getMediaSetting())
-        settingSubject()->updateWatermarkSubject(nullptr);
+    QVEMediaSettingSubject* subject = settingSubject();
+    if (subject && getMediaSetting())
+        subject->updateWatermarkSubject(nullptr);
 }
