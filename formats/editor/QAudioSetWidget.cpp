@@ -139,16 +139,6 @@ void QAudioSetWidget::autoShowBitDepath(bool show)
         setShowBitRate(!show);
 }
 
-bool QAudioSetWidget::offersAuto(formatAutoPolicy bit) const
-{
-    return m_sameSource && m_supportAutoFlags.testFlag(bit);
-}
-
-bool QAudioSetWidget::showsAuto(formatAutoPolicy bit) const
-{
-    return m_supportAutoFlags.testFlag(bit) && m_useAutoFlags.testFlag(bit);
-}
-
 void QAudioSetWidget::clearBox(QRNSDComboBox* box, formatAutoPolicy bit)
 {
     FillingGuard filling(m_filling);
@@ -242,7 +232,7 @@ void QAudioSetWidget::OnCmdCodecChange(const QString& text)
             for (int count : counts)
                 m_cmbChannel->addItem(QString::number(count));
         }
-        if (m_useAutoFlags.testFlag(AutoChannels)) {
+        if (showsAuto(AutoChannels)) {
             OnCmdChannelChange(tr("Auto"));
         } else {
             {
@@ -262,7 +252,7 @@ void QAudioSetWidget::OnCmdCodecChange(const QString& text)
             FillingGuard filling(m_filling);
             for (int rate : rates->values)
                 m_cmbSampleRate->addItem(QStringLiteral("%1 Hz").arg(rate));
-            if (m_useAutoFlags.testFlag(AutoSampleRate)) {
+            if (showsAuto(AutoSampleRate)) {
                 m_cmbSampleRate->setCurrentIndex(0);
             } else {
                 m_cmbSampleRate->setCurrentIndex(offset + chosen);
@@ -279,7 +269,7 @@ void QAudioSetWidget::OnCmdCodecChange(const QString& text)
         FillingGuard filling(m_filling);
         for (int depth : m_curCodec.bitDepths)
             m_cmbBitDepth->addItem(QStringLiteral("%1 bit").arg(depth));
-        if (m_useAutoFlags.testFlag(AutoBitDepth)) {
+        if (showsAuto(AutoBitDepth)) {
             m_cmbBitDepth->setCurrentIndex(0);
         } else {
             m_cmbBitDepth->setCurrentIndex(offset + chosen);
@@ -329,7 +319,7 @@ void QAudioSetWidget::OnCmdChannelChange(const QString& text)
         }
     }
 
-    if (m_useAutoFlags.testFlag(AutoAudioBitRate)) {
+    if (showsAuto(AutoAudioBitRate)) {
         m_cmbBitRate->setCurrentIndex(0);
         return;
     }

@@ -59,8 +59,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool offersAuto(MEDIA_FORMAT::formatAutoPolicy bit) const;
-    bool showsAuto(MEDIA_FORMAT::formatAutoPolicy bit) const;
     void clearBox(QRNSDComboBox* box, MEDIA_FORMAT::formatAutoPolicy bit);
     // Reads a choice back: "Auto" sets the bit while the user works the box and takes
     // the catalogue default; a number is handed to `take`.

@@ -206,16 +206,6 @@ void QVideoSetWidget::showBitRate(bool show)
     m_cmbBitRate->setVisible(show);
 }
 
-bool QVideoSetWidget::offersAuto(formatAutoPolicy bit) const
-{
-    return m_sameSource && m_supportAutoFlags.testFlag(bit);
-}
-
-bool QVideoSetWidget::showsAuto(formatAutoPolicy bit) const
-{
-    return m_supportAutoFlags.testFlag(bit) && m_useAutoFlags.testFlag(bit);
-}
-
 void QVideoSetWidget::clearBox(QRNSDComboBox* box, formatAutoPolicy bit)
 {
     FillingGuard filling(m_filling);
@@ -330,7 +320,7 @@ void QVideoSetWidget::OnCmdCodecChange(const QString& text)
                     chosen = i;
             }
         }
-        if (m_useAutoFlags.testFlag(AutoResolution)) {
+        if (showsAuto(AutoResolution)) {
             OnCmdResolutionChange(tr("Auto"));
         } else {
             {
@@ -357,7 +347,7 @@ void QVideoSetWidget::OnCmdCodecChange(const QString& text)
         FillingGuard filling(m_filling);
         for (const FrameRate& rate : rates)
             m_cmbFrameRate->addItem(frameRateText(rate.value));
-        if (m_useAutoFlags.testFlag(AutoFrameRate)) {
+        if (showsAuto(AutoFrameRate)) {
             m_cmbFrameRate->setCurrentIndex(0);
         } else {
             m_cmbFrameRate->setCurrentIndex(offset + chosen);
@@ -415,7 +405,7 @@ void QVideoSetWidget::OnCmdResolutionChange(const QString& text)
         }
     }
     FillingGuard filling(m_filling);
-    if (m_useAutoFlags.testFlag(AutoVideoBitRate)) {
+    if (showsAuto(AutoVideoBitRate)) {
         m_cmbBitRate->setCurrentIndex(0);
         return;
     }
@@ -490,10 +480,14 @@ void QVideoSetWidget::OnResolutionEditFinish()
         return;
     const QSize size = parsedSize(text);
     if (size.width() == 0 || size.height() == 0) {
+        // Taking the typed entry out moves the box to a neighbour, which is no choice.
+        const QString working = workingResolutionText();
         const int typed = m_cmbResolution->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (typed >= 0)
+        if (typed >= 0) {
+            FillingGuard filling(m_filling);
             m_cmbResolution->removeItem(typed);
-        m_cmbResolution->setEditText(workingResolutionText());
+        }
+        m_cmbResolution->setEditText(working);
         return;
     }
     m_useAutoFlags &= ~FormatAutoFlags(AutoResolution);

@@ -68,8 +68,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool offersAuto(MEDIA_FORMAT::formatAutoPolicy bit) const;
-    bool showsAuto(MEDIA_FORMAT::formatAutoPolicy bit) const;
     void clearBox(QRNSDComboBox* box, MEDIA_FORMAT::formatAutoPolicy bit);
     QString workingResolutionText() const;
     void takeFrameRate();
