@@ -3,9 +3,12 @@
 #include "media/analysis/QXBFormatInfo.h"
 #include "media/analysis/QXBSrcVideoInfo.h"
 #include "media/records/QBaseVEMediaInfo.h"
+#include "media/setting/QVEBaseTextPainter.h"
 
 #include <QSize>
 #include <QString>
+
+class QImage;
 
 // The live settings of one media item: its source, its output format and its edits.
 // It derives every value a conversion needs, estimates the output's size, tells
@@ -56,6 +59,12 @@ public:
     virtual unsigned int getConvertAQuality();
     virtual unsigned int getConvertABitRate();
     virtual unsigned int getConvertABitDepth();
+    // A painted watermark's record as the painter's description, on a canvas of the
+    // preview size.
+    virtual bool setTextPainter(QVETextImgDataWatermarkInfo* info, QVEBaseTextPainter& painter, int width,
+                                int height);
+    virtual bool setImagePainter(QVEImageDataWatermarkInfo* info, QVEBaseTextPainter& painter, int width,
+                                 int height);
 
     virtual void setPreviewVideoSize(QSize size);
     virtual QSize getPreviewVideoSize();
@@ -70,6 +79,26 @@ public:
     virtual void resetAudioBgPlayObject();
     virtual void resetTempValue();
 
+    // Pushes into a codec-library player (a CodecPlayer). Only what changed since the
+    // last push is sent; each part goes in one update bracket.
+    virtual bool openMediaInit(void* player);
+    virtual bool refreshMediaSetting(void* player);
+    virtual bool refreshCorpSetting(void* player, QBaseVEMediaInfo* info);
+    virtual bool refreshEffectSetting(void* player, QBaseVEMediaInfo* info);
+    virtual bool refreshSubtitleSetting(void* player, QBaseVEMediaInfo* info);
+    virtual bool refreshWatermarkSetting(void* player, QBaseVEMediaInfo* info);
+    virtual bool refreshSpeedSetting(void* player, QBaseVEMediaInfo* info);
+    virtual bool refreshImageSetting(void* player, QVEImageWatermarkInfo* image, bool setSource);
+    virtual bool refreshTextImgDataSetting(void* player, QVETextImgDataWatermarkInfo* info);
+    virtual bool refreshImageImgDataSetting(void* player, QVEImageDataWatermarkInfo* info);
+    // Hands a frame-sized 32-bit ARGB picture to the selected layer as a one-frame track.
+    virtual bool setQImageToPlayer(void* player, QImage* image);
+    virtual bool refreshTextSetting(void* player, QVETextWatermarkInfo* text);
+    virtual bool refreshTextWatermarkSet(void* player, QVETextWatermarkInfo* text);
+    virtual bool refreshAudioSetting(void* player, QBaseVEMediaInfo* info);
+    virtual bool refreshAudioBgSetting(void* player, QBaseVEMediaInfo* info);
+    virtual bool refreshAudioBgItemSetting(void* player, audioBgItemInfo* item, int rate);
+
     // Player layers of one item: the image or text watermark, the painted picture,
     // the painted text and the image effect.
     int presetWatarmarkIndex() const { return m_presetWatermarkIndex; }
@@ -82,6 +111,12 @@ public:
     // fit mode; a mode it does not know leaves the output size alone.
     void calcCropValue(const QBaseVEMediaInfo& info, double& left, double& top, double& width, double& height,
                        unsigned int& outW, unsigned int& outH);
+
+    // The image effect's layer, inside the effect push's bracket.
+    void refreshImageEffectSetting(void* player, QBaseVEMediaInfo* info);
+    // Pushes the text and measures its box as fractions of the source frame; the
+    // sizes stay untouched when the box cannot be measured.
+    bool getTextWatermarkRect(void* player, QVETextWatermarkInfo* text, double& width, double& height);
 
     static QBaseVEMediaInfo* createCompSetting();
     static bool equalDouble(double a, double b);
@@ -104,6 +139,7 @@ protected:
     int m_presetTextImgIndex;
     int m_presetEffectIndex;
     void* m_paramBuffer; // the filter plug-in's, given back by this object
+    QVEBaseTextPainter m_imagePainter; // keeps the loaded picture between pushes
 
 private:
     // The source's value unless the output format sets its own (automatic bit `bit`).
@@ -112,6 +148,10 @@ private:
     QSize frameSize() const;
     unsigned int formatQuality() const;
     void releaseParamBuffer();
+    void installImageFilter(void* player, const QVBaseEffectParam& layer);
+    // The laid-out text box's edges in source pixels, as fractions of the frame.
+    bool measureTextBox(void* player, double& width, double& height) const;
+    static int paintAlignment(int anchor);
     static bool namesSubtitleFile(const QBaseVEMediaInfo& info, bool hasVideo);
 
     Q_DISABLE_COPY(QBaseVEMediaSetting)
