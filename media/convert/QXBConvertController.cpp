@@ -8,6 +8,7 @@
 #include "media/records/QBaseVEMediaInfo.h"
 #include "media/records/QXBAudioTagInfo.h"
 #include "media/setting/QBaseVEMediaSetting.h"
+#include "media/setting/QVEBaseTextPainter.h"
 #include "media/setting/RNVFPluginManager.h"
 #include "platform/codec/Codrava.h"
 
@@ -603,6 +604,23 @@ bool QXBConvertController::configureConverted(void* param)
     ParamText_SetStrikeout(p, text.m_strikeOut);
     ParamText_SetOutlineColor(p, text.m_outlineColor);
     ParamText_SetOutlineSize(p, double(text.m_outlineSize));
+
+    // Painted watermarks: each one a frame-sized picture on its own item.
+    const QSize preview = setting.getPlayPreviewVideSize();
+    if (!watermarks.m_textImageWatermark.m_textInfo.m_text.isEmpty()) {
+        ParamWatermark_SelectIndex(p, setting.presetTextImgWatarmarkIndex());
+        QVEBaseTextPainter painter;
+        setting.setTextPainter(&watermarks.m_textImageWatermark, painter, preview.width(), preview.height());
+        if (QImage* painted = painter.textImage())
+            setQImageToConfig(param, painted);
+    }
+    if (!watermarks.m_imageDataWatermark.m_imageInfo.m_imagePath.isEmpty()) {
+        ParamWatermark_SelectIndex(p, setting.presetImageImgWatarmarkIndex());
+        QVEBaseTextPainter painter;
+        setting.setImagePainter(&watermarks.m_imageDataWatermark, painter, preview.width(), preview.height());
+        if (QImage* painted = painter.textImage())
+            setQImageToConfig(param, painted);
+    }
 
     // A stored speed of 0 plays at normal speed (100), like everywhere else.
     const int speed = rec.m_speedInfo.effectiveSpeed();

@@ -9,6 +9,7 @@
 #include "platform/codec/Codrava.h"
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QList<AudioItemInfo>)
@@ -742,6 +743,66 @@ private slots:
                 "MediaFrame_Release(MediaFrame#1)", "ParamWatermark_SetSourceTrack(Param#1, Track#1)",
                 "Track_Release(Track#1)", "ParamWatermark_SetPosition(Param#1, 0, 0)",
                 "ParamWatermark_SetSize(Param#1, 1, 1)", "ParamWatermark_SetAppend(Param#1, 1)"}));
+    }
+
+    // Painted watermarks go to their own items as frame-sized one-frame tracks.
+    void paintedWatermarks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("withPreview");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<int>("tracks");
+        QTest::newRow("painted text") << "Mark" << "" << true << QStringList{"2"} << 1;
+        QTest::newRow("painted picture") << "" << "logo.png" << true << QStringList{"1"} << 1;
+        QTest::newRow("both") << "Mark" << "logo.png" << true << QStringList{"2", "1"} << 2;
+        QTest::newRow("a picture that does not load is pushed transparent")
+            << "" << "missing.png" << true << QStringList{"1"} << 1;
+        QTest::newRow("no frame to paint on") << "Mark" << "" << false << QStringList{"2"} << 0;
+        QTest::newRow("neither") << "" << "" << true << QStringList{} << 0;
+    }
+    void paintedWatermarks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, picture);
+        QFETCH(bool, withPreview);
+        QFETCH(QStringList, items);
+        QFETCH(int, tracks);
+        QTemporaryDir dir;
+        QImage logo(40, 20, QImage::Format_ARGB32);
+        logo.fill(Qt::blue);
+        QVERIFY(logo.save(dir.filePath("logo.png")));
+
+        QXBFormatInfo fmt = format("mp4", "H264", "AAC ");
+        if (!withPreview) {
+            fmt = format("mp3", "", "MP3 ");
+            fmt.m_width = 0;
+            fmt.m_height = 0;
+        }
+        Export e(withPreview ? videoSource() : audioSource(), fmt);
+        QVEWatermarkInfo& watermarks = e.rec().m_watermarkInfo;
+        watermarks.m_textImageWatermark.m_textInfo.m_text = text;
+        if (!picture.isEmpty())
+            watermarks.m_imageDataWatermark.m_imageInfo.m_imagePath = dir.filePath(picture);
+        const QStringList calls = e.configure();
+
+        QStringList selected;
+        for (const QString& call : named(calls, "ParamWatermark_SelectIndex"))
+            selected << call.section(", ", 1).chopped(1);
+        QCOMPARE(selected, QStringList({"3", "0"}) + items);
+        QCOMPARE(named(calls, "ParamWatermark_SetSourceTrack").size(), tracks);
+        const QStringList sizes = named(calls, "MediaFrame_SetSize");
+        QCOMPARE(sizes.size(), tracks);
+        for (const QString& size : sizes)
+            QVERIFY2(size.endsWith(", 1280, 720)"), qPrintable(size)); // the frame's size
+        for (int i = 0; i < tracks; ++i) {
+            const QString track = QString("Track#%1").arg(i + 1);
+            const int from = calls.indexOf(QString("ParamWatermark_SetSourceTrack(Param#1, %1)").arg(track));
+            QVERIFY(from > 0);
+            QCOMPARE(calls.mid(from + 1, 4),
+                QStringList({"Track_Release(" + track + ")", "ParamWatermark_SetPosition(Param#1, 0, 0)",
+                    "ParamWatermark_SetSize(Param#1, 1, 1)", "ParamWatermark_SetAppend(Param#1, 1)"}));
+        }
     }
 
     // Background audio and the speed: a stored speed of 0 is normal speed (100).
