@@ -3,6 +3,7 @@
 #include "platform/video-filters/ImageFilterTable.h"
 #include "platform/video-filters/VideoFilterPlugins.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +15,8 @@ struct ParamBuffer {
     char name[64];
     int32_t level;
 };
+
+std::atomic<int> s_liveBuffers{0};
 
 } // namespace
 
@@ -29,13 +32,24 @@ VF_EXPORT void GetParamBuffer(const char* effectName, int index, void** buffer, 
         return;
     std::strncpy(params->name, ImageFilterTable::name(row), sizeof(params->name) - 1);
     params->level = index;
+    ++s_liveBuffers;
     *buffer = params;
     *size = int(sizeof(ParamBuffer));
 }
 
 VF_EXPORT void ReleaseParamBuffer(void* buffer)
 {
+    if (!buffer)
+        return;
+    --s_liveBuffers;
     std::free(buffer);
+}
+
+// How many parameter buffers were handed out and not given back: a holder that never
+// gives its buffer back shows here.
+VF_EXPORT int ImageFilter_LiveParamBuffers(void)
+{
+    return s_liveBuffers;
 }
 
 // Every filter of the table is one filter alone: its group has no entries, and the
