@@ -12,7 +12,7 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
   libasio-dev libpulse-dev
   # tests: independent oracles, offscreen and software OpenGL, one fixed font
-  libxml2-utils ffmpeg python3 python3-mutagen vorbis-tools flac openssl zip file
+  libxml2-utils ffmpeg python3 python3-mutagen vorbis-tools flac openssl zip file imagemagick
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
   # tests: a private sound server and its tools
   pulseaudio pulseaudio-utils
