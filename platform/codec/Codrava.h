@@ -332,7 +332,8 @@ void ParamAudioBg_SetVolume(CodecOutputParams param, int percent);
 CodecConverter Converter_Create(int features);
 /* A converter that copies the streams without re-encoding them. */
 CodecConverter Converter_CreateSimple(int features);
-/* muxer null: guessed from the output's suffix. */
+/* muxer null: guessed from the output's suffix. "framedump": Matroska in which every video frame
+   is a key frame (in the codec asked for, else H.264) and the sound is 16-bit PCM. */
 int Converter_OpenFile(CodecConverter converter, const char* source, const char* output, const char* muxer, CodecOutputParams param);
 int Converter_OpenStream(CodecConverter converter, CodecStream source, const char* output, const char* muxer, CodecOutputParams param);
 int Converter_OpenDVD(CodecConverter converter, const char* discPath, const char* output, const char* muxer, CodecOutputParams param);
