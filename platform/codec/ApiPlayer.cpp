@@ -211,7 +211,7 @@ int Player_SelectProgram(CodecPlayer player, int program)
     return withPlayer(player, 0, [&](Player& p) { return p.selectProgram(program) ? 1 : 0; });
 }
 
-int Player_SelectAudioStream(CodecPlayer player, int index)
+void Player_SelectAudioStream(CodecPlayer player, int index)
 {
-    return withPlayer(player, 0, [&](Player& p) { return p.selectAudioStream(index) ? 1 : 0; });
+    withPlayer(player, [&](Player& p) { p.selectAudioStream(index); });
 }
