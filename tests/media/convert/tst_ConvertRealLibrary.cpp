@@ -5,6 +5,9 @@
 #include "media/convert/QBaseConverterInfo.h"
 #include "media/convert/QRNConverter.h"
 #include "media/convert/QRNMergeConverter.h"
+#include "media/convert/QXBConvertController.h"
+#include "media/records/QXBAudioTagInfo.h"
+#include "media/setting/QBaseVEMediaSetting.h"
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -117,6 +120,8 @@ private slots:
     void initTestCase();
     void convertsAndTags_data();
     void convertsAndTags();
+    void exportsThroughMediaSetting_data();
+    void exportsThroughMediaSetting();
     void stopEndsStopped();
     void missingSourceFails();
     void pauseHoldsAndContinueCompletes();
@@ -126,6 +131,8 @@ private slots:
 
 private:
     void fillAudioJob(Job& job, const QString& source, const QString& output, const char* format, int codec);
+    // The file the tone's seconds 1 to 4 became, as ffprobe and mutagen read it.
+    void checkConverted(const QString& output, const QString& codecName, int bitrate, int bits, bool tagged);
 
     MediaFixture m_files;
     QString m_tone;  // 5 s, 44.1 kHz stereo
@@ -205,6 +212,101 @@ void tst_ConvertRealLibrary::convertsAndTags()
     QCOMPARE(watch.progress.first().at(0).toUInt(), 1u);
     QCOMPARE(watch.progress.last().at(0).toUInt(), 10000u);
 
+    checkConverted(out, codecName, bitrate, bits, tagged);
+}
+
+// An export as the recorder makes it: the recording's media setting (the WAV's source
+// record and a preset's output format) and its tag record fill the job.
+void tst_ConvertRealLibrary::exportsThroughMediaSetting_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("encoder");
+    QTest::addColumn<int>("bitrate");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<QString>("codecName");
+    QTest::addColumn<bool>("tagged");
+    QTest::newRow("MP3 192 kbit/s") << "export.mp3" << "mp3" << "MP3 " << 192000 << 0 << "mp3" << true;
+    QTest::newRow("M4A") << "export.m4a" << "ipod" << "AAC " << 192000 << 0 << "aac" << true;
+    QTest::newRow("FLAC 24-bit") << "export.flac" << "flac" << "FLAC" << 0 << 24 << "flac" << true;
+    // Nothing writes APE: the converter falls back to MP3 in the same file.
+    QTest::newRow("APE falls back to MP3") << "export.ape" << "ape" << "APE " << 0 << 0 << "mp3" << false;
+}
+
+void tst_ConvertRealLibrary::exportsThroughMediaSetting()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, format);
+    QFETCH(QString, encoder);
+    QFETCH(int, bitrate);
+    QFETCH(int, bits);
+    QFETCH(QString, codecName);
+    QFETCH(bool, tagged);
+
+    QXBSrcVideoInfo source;
+    source.m_formatName = "wav";
+    source.m_suffix = "wav";
+    source.m_hasAudio = true;
+    source.m_audioCodecId = 65536;
+    source.m_audioEncoder = "PL16";
+    source.m_channels = 2;
+    source.m_sampleRate = 44100;
+    source.m_bitDepth = 16;
+    source.m_audioBitrate = 1411200;
+    source.m_duration = 5000000;
+    QXBFormatInfo preset;
+    preset.m_formatName = format;
+    preset.m_suffix = QFileInfo(output).suffix();
+    preset.m_audioOnly = true;
+    preset.m_sameFormatAsSource = false;
+    preset.m_sameParamsAsSource = false;
+    preset.m_autoFlags = 0;
+    preset.m_audioEncoder = encoder;
+    preset.m_channels = 2;
+    preset.m_sampleRate = 44100;
+    preset.m_audioBitrate = quint32(bitrate);
+    preset.m_bitDepth = quint32(bits);
+    QBaseVEMediaSetting setting;
+    setting.setSourceVideoFormat(source);
+    setting.setOutputVideoFormat(preset);
+    setting.videoMediaInfo(false)->m_path = m_tone;
+
+    QXBAudioTagInfo tags;
+    tags.m_title = QString::fromUtf8("T\xc3\xaftle \xc3\xbc");
+    tags.m_artist = "Artist";
+    tags.m_coverData = m_coverBytes;
+    tags.m_coverLength = m_coverBytes.size();
+
+    auto* job = new QXBConvertController;
+    QVERIFY(job->setVEMediaSetting(&setting));
+    job->setVEAudioTagInfo(tags);
+    const QString out = m_files.path(output);
+    QBaseConverterInfo& info = *job->converterInfo();
+    QCOMPARE(info.m_srcPath, m_tone);
+    QCOMPARE(info.m_formatName, format);
+    info.m_destPath = out;
+    info.m_trimTime.m_startTime = 1000000;
+    info.m_trimTime.m_duration = 3000000;
+    info.m_trimTime.m_endTime = 4000000;
+
+    QRNConverter converter;
+    converter.setEnsureSuccess(true);
+    Watch watch(converter);
+    const bool started = converter.startConvert(job);
+    job->release(); // the converter keeps its own reference
+    QVERIFY(started);
+    QVERIFY(watch.waitForState(4));
+    QCOMPARE(watch.stateList(), QList<int>({0, 1, 2, 5, 4}));
+
+    checkConverted(out, codecName, bitrate, bits, tagged);
+}
+
+void tst_ConvertRealLibrary::checkConverted(const QString& out, const QString& codecName, int bitrate, int bits,
+                                            bool tagged)
+{
+    const QString output = QFileInfo(out).fileName();
+    // The reference is made in the container that belongs to the codec, whatever the output's suffix.
+    const QString referenceSuffix = codecName == "aac" ? "m4a" : codecName == "mp3" || codecName == "flac" ? codecName : "wav";
     const QJsonObject probe = MediaFixture::probe(out);
     const QJsonObject audio = MediaFixture::firstStream(probe, "audio");
     QCOMPARE(audio.value("codec_name").toString(), codecName);
@@ -221,7 +323,7 @@ void tst_ConvertRealLibrary::convertsAndTags()
         QVERIFY2(qAbs(got - bitrate) <= bitrate * 0.05, qPrintable(QString("bit rate %1").arg(got)));
     }
     // The tool's own cut of the same range says what the container makes of 3 s.
-    const QString reference = m_files.make("reference-" + output, {"-ss", "1", "-t", "3", "-i", m_tone, "-c:a",
+    const QString reference = m_files.make("reference-" + QFileInfo(out).completeBaseName() + "." + referenceSuffix, {"-ss", "1", "-t", "3", "-i", m_tone, "-c:a",
                                                                    codecName == "aac" ? "aac" : codecName == "mp3" ? "libmp3lame" : codecName});
     const double frame = codecName == "mp3" ? 1152.0 / 44100 : codecName == "aac" ? 1024.0 / 44100 : codecName == "flac" ? 4608.0 / 44100 : 1.0 / 44100;
     const double duration = MediaFixture::durationOf(out);
