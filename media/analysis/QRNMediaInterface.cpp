@@ -1,6 +1,7 @@
 #include "media/analysis/QRNMediaInterface.h"
 
 #include "media/analysis/rnMediaGlobalParam.h"
+#include "media/setting/RNVFPluginManager.h"
 
 #include <QImage>
 #include <QRandomGenerator>
@@ -32,6 +33,7 @@ void QRNMediaInterface::setMediaGlobalFunction(const rnMediaGlobalParam* param)
     if (param && !param->m_workDirectory.isEmpty())
         Codec_SetWorkDirectory(param->m_workDirectory.toUtf8().constData());
     Codec_SetGlobalParams(kGlobalParams, 2);
+    RNVFPluginManager::GetInstance()->Init();
 }
 
 CodecStream QRNMediaInterface::createDecryptStream(const QString& path, quint32 keySelector)
@@ -191,6 +193,16 @@ QImage* QRNMediaInterface::getVideoInfoImage(CodecInfo info, int width, int heig
         return nullptr;
     QImage* image = pictureToImage(picture);
     Info_ReleasePicture(info, picture);
+    return image;
+}
+
+QImage* QRNMediaInterface::getVideoImage(CodecPlayer player, int width, int height)
+{
+    CodecPicture picture = Player_GrabImage(player, width, height, 288);
+    if (!picture)
+        return nullptr;
+    QImage* image = pictureToImage(picture);
+    Player_FreeImage(player, picture);
     return image;
 }
 

@@ -29,6 +29,8 @@ public:
 
     QRNMediaInterface();
 
+    // Once at start-up, before any other codec-library call; also loads the
+    // video-filter plug-ins.
     static void setMediaGlobalFunction(const rnMediaGlobalParam* param);
 
     // A stream over the file, deciphered when it is a container; null when the file
@@ -46,6 +48,8 @@ public:
     static QImage* getInfoImage(CodecInfo info, bool frameOnly, int width, int height, double fraction);
     // The video frame at `time` microseconds (at 0 when the source cannot seek).
     static QImage* getVideoInfoImage(CodecInfo info, int width, int height, qint64 time);
+    // The player's current picture; null while it has none.
+    static QImage* getVideoImage(CodecPlayer player, int width, int height);
 
     // The end of the file's last packet in microseconds; 0 for a still picture (a file
     // of one packet) or a file that cannot be read.
