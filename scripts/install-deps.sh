@@ -12,8 +12,8 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
   libasio-dev libpulse-dev
   # tests: independent oracles, offscreen and software OpenGL, one fixed font
-  libxml2-utils ffmpeg python3 python3-mutagen vorbis-tools flac openssl zip file imagemagick
-  xvfb xauth libgl1-mesa-dri fonts-dejavu-core
+  libxml2-utils ffmpeg python3 python3-mutagen vorbis-tools flac openssl zip file
+  xvfb xauth libgl1-mesa-dri fonts-dejavu-core imagemagick
   # tests: a private sound server and its tools
   pulseaudio pulseaudio-utils
 )
