@@ -11,24 +11,6 @@ void Player_EndUpdate(CodecPlayer)
 {
 }
 
-int Player_SelectProgram(CodecPlayer, int)
-{
-    return 0;
-}
-
-void Player_SelectAudioStream(CodecPlayer, int)
-{
-}
-
-void Player_SetVolume(CodecPlayer, int)
-{
-}
-
-int Player_SetSpeed(CodecPlayer, int)
-{
-    return 0;
-}
-
 void PlayerMain_SetFlip(CodecPlayer, int)
 {
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -197,6 +198,13 @@ bool OutputMedia::create(const std::string& path, const Ref<ByteStream>& stream,
     if ((path.empty() && !stream) || !m_packet || m_context)
         return false;
     const char* name = muxer && *muxer ? muxer : nullptr;
+    // "framedump": our own format for sources that are later read backwards. It is
+    // Matroska in which every video frame is a key frame and the sound is PCM, so
+    // that any frame and any sample can be decoded on its own.
+    if (name && std::strcmp(name, "framedump") == 0) {
+        m_frameDump = true;
+        name = "matroska";
+    }
     const AVOutputFormat* format = av_guess_format(name, path.empty() ? nullptr : path.c_str(), nullptr);
     if (!format || (name && !av_guess_format(name, nullptr, nullptr)))
         return false;
@@ -243,6 +251,8 @@ bool OutputMedia::addEncoders(const OutputParams::Settings& s, const SourceForma
         AVCodecID id = s.audioCodec > 0 ? CodecIds::toEngine(s.audioCodec) : of->audio_codec;
         if (s.audioCodec > 0 && id == AV_CODEC_ID_NONE)
             return false;
+        if (m_frameDump)
+            id = AV_CODEC_ID_PCM_S16LE;
         id = pcmForClass(s.sampleClass, id);
         if (id != AV_CODEC_ID_NONE && !openAudio(s, src, id))
             return false;
@@ -306,12 +316,17 @@ bool OutputMedia::openVideo(const OutputParams::Settings& s, const SourceFormat&
     if (!m_videoEncoder)
         return false;
     AVCodecContext* c = m_videoEncoder;
-    c->pix_fmt = codec->pix_fmts ? avcodec_find_best_pix_fmt_of_list(codec->pix_fmts, src.pixelFormat, 0, nullptr)
-                                 : src.pixelFormat;
+    // JPEG pictures are full-range: the encoder refuses the video-range formats.
+    static const AVPixelFormat kJpegFormats[] = {AV_PIX_FMT_YUVJ420P, AV_PIX_FMT_YUVJ422P, AV_PIX_FMT_YUVJ444P,
+                                                 AV_PIX_FMT_NONE};
+    const bool jpeg = id == AV_CODEC_ID_MJPEG;
+    const AVPixelFormat* formats = jpeg ? kJpegFormats : codec->pix_fmts;
+    c->pix_fmt = formats ? avcodec_find_best_pix_fmt_of_list(formats, src.pixelFormat, 0, nullptr) : src.pixelFormat;
     int w = s.width > 0 && s.height > 0 ? s.width : src.width;
     int h = s.width > 0 && s.height > 0 ? s.height : src.height;
     const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(c->pix_fmt);
-    if (d && (d->log2_chroma_w || d->log2_chroma_h)) {
+    // JPEG codes odd sizes itself; other subsampled encoders need even ones.
+    if (d && (d->log2_chroma_w || d->log2_chroma_h) && !jpeg) {
         w += w & 1;
         h += h & 1;
     }
@@ -329,6 +344,10 @@ bool OutputMedia::openVideo(const OutputParams::Settings& s, const SourceFormat&
     if (s.videoProfile != -99)
         c->profile = s.videoProfile;
     applyVideoQuality(c, s.videoQuality);
+    if (m_frameDump) {
+        c->gop_size = 1;
+        c->max_b_frames = 0;
+    }
     m_videoStream = openEncoder(c);
     if (!m_videoStream)
         return false;

@@ -30,7 +30,8 @@ public:
     OutputMedia& operator=(const OutputMedia&) = delete;
 
     // Writes to the stream when there is one, else to the file at path, which is
-    // opened by writeHeader(). A null or empty muxer is guessed from the path.
+    // opened by writeHeader(). A null or empty muxer is guessed from the path;
+    // "framedump" writes Matroska of key frames only and PCM sound.
     bool create(const std::string& path, const Ref<ByteStream>& stream, const char* muxer);
     // Re-encoding output for a source of that format; false when a codec, an
     // encoder or the container refuses.
@@ -78,6 +79,7 @@ private:
     bool m_headerWritten = false;
     bool m_finished = false;
     bool m_failed = false;
+    bool m_frameDump = false; // every video frame a key frame, PCM sound
 
     AVCodecContext* m_audioEncoder = nullptr;
     AVStream* m_audioStream = nullptr;
