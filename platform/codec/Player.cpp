@@ -305,6 +305,18 @@ void Player::lockParams(bool on)
         m_volume = m_pendingVolume.load();
 }
 
+void Player::beginUpdate()
+{
+    m_layers.begin();
+    lockParams(true);
+}
+
+void Player::endUpdate()
+{
+    m_layers.end();
+    lockParams(false);
+}
+
 bool Player::setSpeed(int speed)
 {
     return speed == 0 || speed == 100;

@@ -5,6 +5,7 @@
 
 #include "platform/codec/ByteStream.h"
 #include "platform/codec/PlayerDecoder.h"
+#include "platform/codec/PlayerLayers.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -63,7 +64,11 @@ public:
 
     // Percent of the source level; above 100 amplifies, clipped to full scale.
     void setVolume(int percent);
+    // Parameter changes between on and off (and within update brackets) take effect together.
     void lockParams(bool on);
+    void beginUpdate();
+    void endUpdate();
+    PlayerLayers& layers() { return m_layers; }
     // 0 and 100 are normal speed; no other speed is played.
     bool setSpeed(int speed);
     void setTiming(int64_t tick);
@@ -140,6 +145,7 @@ private:
     void* m_originalContext = nullptr;
     std::vector<Ref<Picture>> m_pictures;
     std::vector<Ref<SampleBlock>> m_blocks;
+    PlayerLayers m_layers;
 
     // The player's thread and its task queue.
     std::thread m_thread;

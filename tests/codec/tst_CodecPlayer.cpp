@@ -95,6 +95,20 @@ private:
     QByteArray m_previous;
 };
 
+// The loudest level of the sound just heard, -1 when nothing is heard.
+int heardPeak(CodecPlayer player)
+{
+    CodecSampleBlock block = Player_GetAudioBlock(player, 1);
+    if (!block)
+        return -1;
+    const auto* values = reinterpret_cast<const uint16_t*>(reinterpret_cast<const char*>(block) + SampleBlock_GetDataOffset(block));
+    int peak = 0;
+    for (int i = 0; i < SampleBlock_GetCount(block); ++i)
+        peak = qMax(peak, int(values[i]));
+    Player_ReleaseAudioBlock(player, block);
+    return peak;
+}
+
 double rmsDb(const QVector<int16_t>& samples, int from, int to)
 {
     double sum = 0;
@@ -126,6 +140,8 @@ private slots:
     void grabbedPictureMatchesFfmpeg();
     void coverIsNotVideo();
     void audioBlockFollowsTheSound();
+    void updateBracketsDeferTheVolume();
+    void layersKeepTheirHandles();
     void lastReleaseTearsDown();
     void interruptEndsOnlyItsOwnOpen();
 
@@ -613,6 +629,77 @@ void tst_CodecPlayer::audioBlockFollowsTheSound()
     QVERIFY(Player_Pause(player));
     QVERIFY(!Player_GetAudioBlock(player, 1));
     Object_Release(player);
+}
+
+// A volume set inside update brackets is heard only once the outermost one ends.
+void tst_CodecPlayer::updateBracketsDeferTheVolume()
+{
+    NoSoundServer none;
+    const QString file = m_files.tone("brackets.wav", 5.0, 44100, 1);
+    CodecPlayer player = openPlayer(file, -1, 0);
+    QVERIFY(player);
+    Player_Play(player);
+    QTRY_VERIFY(qAbs(heardPeak(player) - 4096) < 200); // the sine source's 1/8 of full scale
+    Player_BeginUpdate(player);
+    Player_BeginUpdate(player);
+    Player_SetVolume(player, 50);
+    Player_EndUpdate(player);
+    QTest::qWait(400);
+    QVERIFY(qAbs(heardPeak(player) - 4096) < 200);
+    Player_EndUpdate(player);
+    QTRY_VERIFY(qAbs(heardPeak(player) - 2048) < 100);
+    // Above 100 the gain amplifies.
+    Player_SetVolume(player, 200);
+    QTRY_VERIFY(qAbs(heardPeak(player) - 8192) < 400);
+    Object_Release(player);
+}
+
+void tst_CodecPlayer::layersKeepTheirHandles()
+{
+    CodecPlayer player = Player_Create(-1);
+    PlayerWatermark_SetCount(player, 4);
+    QVector<void*> marks;
+    for (int i = 0; i < 4; ++i)
+        marks << PlayerWatermark_Get(player, i);
+    QVERIFY(!marks.contains(nullptr));
+    QCOMPARE(QSet<void*>(marks.begin(), marks.end()).size(), 4);
+    QVERIFY(!PlayerWatermark_Get(player, 4));
+    PlayerWatermark_SetCount(player, 5); // the new layer comes last
+    QCOMPARE(static_cast<void*>(PlayerWatermark_Get(player, 0)), marks[0]);
+    QVERIFY(PlayerWatermark_Get(player, 4));
+
+    // Lowering the count drops the layer taken out of the chain, not the last one.
+    PlayerAudioBg_SetCount(player, 3);
+    CodecAudioBgObject a0 = PlayerAudioBg_Get(player, 0), a1 = PlayerAudioBg_Get(player, 1), a2 = PlayerAudioBg_Get(player, 2);
+    PlayerAudioBg_LinkAfter(player, a1, nullptr);
+    PlayerAudioBg_SetCount(player, 2);
+    QCOMPARE(PlayerAudioBg_Get(player, 0), a0);
+    QCOMPARE(PlayerAudioBg_Get(player, 1), a2);
+
+    // Setters of every kind are taken, inside a bracket too.
+    Player_BeginUpdate(player);
+    PlayerAudioBg_Select(player, a2);
+    PlayerAudioBg_SetVolume(player, 80);
+    PlayerWatermark_SelectIndex(player, 1);
+    PlayerEffect_SelectArea(player, 3);
+    PlayerWatermark_SetSaturation(player, 20);
+    PlayerText_SetText(player, "text");
+    PlayerMain_SetDenoise(player, 1, -50);
+    PlayerSubtitle_SelectStream(player, -1);
+    char parameters[4] = {1, 2, 3, 4};
+    QCOMPARE(PlayerEffect_InstallFilter(player, "Sharpen", parameters, 4), 1u);
+    Player_EndUpdate(player);
+
+    // Other handles are no players.
+    CodecStream stream = Stream_CreateMemory("abc", 3, 1);
+    QCOMPARE(PlayerEffect_InstallFilter(stream, "Sharpen", parameters, 4), 0u);
+    PlayerWatermark_SetCount(reinterpret_cast<CodecPlayer>(stream), 2);
+    QVERIFY(!PlayerWatermark_Get(reinterpret_cast<CodecPlayer>(stream), 0));
+    Stream_Release(stream);
+
+    Object_Release(player);
+    QVERIFY(!PlayerWatermark_Get(player, 0));
+    QCOMPARE(Object_Retain(marks[0]), nullptr); // the layers went with their player
 }
 
 void tst_CodecPlayer::lastReleaseTearsDown()
