@@ -115,12 +115,11 @@ void Player::setDecodeMode(int, int)
 
 bool Player::open(const Ref<ByteStream>& stream, int width, int height)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!stream || m_decoder.isOpen() || width < 0 || height < 0)
-        return false;
-    if (!m_decoder.open(stream))
-        return false;
-    m_stream = stream;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!stream || m_decoder.isOpen() || m_closed || width < 0 || height < 0 || !m_decoder.open(stream))
+            return false;
+    }
     m_hasAudio = m_decoder.hasAudio();
     m_hasVideo = m_decoder.hasVideo() && !m_decodeOnly;
     m_duration = m_decoder.duration();
@@ -142,6 +141,7 @@ bool Player::open(const Ref<ByteStream>& stream, int width, int height)
 
 void Player::close()
 {
+    m_closed = true;
     if (m_thread.joinable()) {
         {
             std::lock_guard<std::mutex> lock(m_taskMutex);
@@ -469,24 +469,12 @@ SampleBlock* Player::audioBlock()
     }
     if (values.empty())
         return nullptr;
-    auto* block = new SampleBlock(values, 1, rate);
-    CodecObject::publish(block);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_blocks.push_back(Ref<SampleBlock>::retained(block));
-    return block;
+    return m_blocks.add(new SampleBlock(values, 1, rate));
 }
 
 bool Player::releaseAudioBlock(const void* handle)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it) {
-        if ((*it)->handle() == handle) {
-            (*it)->release(); // the caller's reference
-            m_blocks.erase(it);
-            return true;
-        }
-    }
-    return false;
+    return m_blocks.giveBack(handle);
 }
 
 Picture* Player::grabImage(int width, int height, int mode)
@@ -513,25 +501,12 @@ Picture* Player::grabImage(int width, int height, int mode)
         std::vector<uint8_t> png = encodePng(pixels.data(), w, h);
         return png.empty() ? nullptr : Picture::encoded(w, h, std::move(png));
     });
-    if (!picture)
-        return nullptr;
-    CodecObject::publish(picture);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_pictures.push_back(Ref<Picture>::retained(picture));
-    return picture;
+    return picture ? m_pictures.add(picture) : nullptr;
 }
 
 bool Player::freeImage(const void* handle)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it) {
-        if ((*it)->handle() == handle) {
-            (*it)->release(); // the caller's reference
-            m_pictures.erase(it);
-            return true;
-        }
-    }
-    return false;
+    return m_pictures.giveBack(handle);
 }
 
 // ---- View player: the player's thread ----

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "platform/codec/ByteStream.h"
+#include "platform/codec/HandedOut.h"
+#include "platform/codec/Picture.h"
+#include "platform/codec/SampleBlock.h"
 #include "platform/codec/PlayerDecoder.h"
 #include "platform/codec/PlayerLayers.h"
 
@@ -24,8 +27,6 @@ struct SwsContext;
 namespace codrava {
 
 class MediaFrame;
-class Picture;
-class SampleBlock;
 class SoundOutput;
 
 class Player : public CodecObject {
@@ -113,9 +114,8 @@ private:
     void openOutput();
 
     const bool m_decodeOnly;
-    std::mutex m_mutex; // decode-only calls; callbacks and the pictures and blocks handed out
+    std::mutex m_mutex; // the opening, decode-only calls and the callbacks
     PlayerDecoder m_decoder;
-    Ref<ByteStream> m_stream;
     int m_outWidth = 0;
     int m_outHeight = 0;
     SwrContext* m_resampler = nullptr;
@@ -143,8 +143,8 @@ private:
     void* m_frameContext = nullptr;
     FrameCallback m_originalCallback = nullptr;
     void* m_originalContext = nullptr;
-    std::vector<Ref<Picture>> m_pictures;
-    std::vector<Ref<SampleBlock>> m_blocks;
+    HandedOut<Picture> m_pictures;
+    HandedOut<SampleBlock> m_blocks;
     PlayerLayers m_layers;
 
     // The player's thread and its task queue.
@@ -154,6 +154,7 @@ private:
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_tasks;
     bool m_quit = false;
+    std::atomic<bool> m_closed{false}; // a closed player opens nothing again
 
     // Owned by the player's thread.
     std::unique_ptr<SoundOutput> m_output;

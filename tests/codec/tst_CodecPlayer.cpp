@@ -617,15 +617,11 @@ void tst_CodecPlayer::audioBlockFollowsTheSound()
     CodecSampleBlock block = nullptr;
     QTRY_VERIFY((block = Player_GetAudioBlock(player, 1)) != nullptr);
     QCOMPARE(SampleBlock_GetRate(block), 44100);
-    const int count = SampleBlock_GetCount(block);
-    QVERIFY(count > 0 && count <= 2205);
-    const auto* values = reinterpret_cast<const uint16_t*>(reinterpret_cast<const char*>(block) + SampleBlock_GetDataOffset(block));
-    int peak = 0;
-    for (int i = 0; i < count; ++i)
-        peak = qMax(peak, int(values[i]));
-    QVERIFY2(qAbs(peak - 4096) < 200, qPrintable(QString::number(peak)));
+    QVERIFY(SampleBlock_GetCount(block) > 0 && SampleBlock_GetCount(block) <= 2205); // one tick at most
     Player_ReleaseAudioBlock(player, block);
     Player_ReleaseAudioBlock(player, nullptr);
+    const int peak = heardPeak(player);
+    QVERIFY2(qAbs(peak - 4096) < 200, qPrintable(QString::number(peak)));
     QVERIFY(Player_Pause(player));
     QVERIFY(!Player_GetAudioBlock(player, 1));
     Object_Release(player);
