@@ -120,13 +120,7 @@ bool Player::open(const Ref<ByteStream>& stream, int width, int height)
         if (!stream || m_decoder.isOpen() || m_closed || width < 0 || height < 0 || !m_decoder.open(stream))
             return false;
     }
-    m_hasAudio = m_decoder.hasAudio();
-    m_hasVideo = m_decoder.hasVideo() && !m_decodeOnly;
-    m_duration = m_decoder.duration();
-    m_videoWidth = m_hasVideo ? m_decoder.videoWidth() : 0;
-    m_videoHeight = m_hasVideo ? m_decoder.videoHeight() : 0;
-    m_displayWidth = m_hasVideo ? m_decoder.displayWidth() : 0;
-    m_displayHeight = m_hasVideo ? m_decoder.displayHeight() : 0;
+    describe();
     m_outWidth = width;
     m_outHeight = height;
     if (m_decodeOnly)
@@ -137,6 +131,18 @@ bool Player::open(const Ref<ByteStream>& stream, int width, int height)
     onPlayerThread([this] { seekTo(0, true); });
     m_hasTime = false;
     return true;
+}
+
+void Player::describe()
+{
+    const bool video = m_decoder.hasVideo() && !m_decodeOnly;
+    m_hasAudio = m_decoder.hasAudio();
+    m_hasVideo = video;
+    m_duration = m_decoder.duration();
+    m_videoWidth = video ? m_decoder.videoWidth() : 0;
+    m_videoHeight = video ? m_decoder.videoHeight() : 0;
+    m_displayWidth = video ? m_decoder.displayWidth() : 0;
+    m_displayHeight = video ? m_decoder.displayHeight() : 0;
 }
 
 void Player::close()
@@ -412,8 +418,7 @@ bool Player::selectProgram(int program)
             endRun();
         if (!m_decoder.selectProgram(program))
             return false;
-        m_hasAudio = m_decoder.hasAudio();
-        m_hasVideo = m_decoder.hasVideo();
+        describe();
         m_output.reset();
         m_outputTried = false;
         seekTo(0, true);

@@ -99,6 +99,8 @@ private:
     // Runs f on the player's thread and returns its result (at once when already there).
     template <class F>
     auto onPlayerThread(F f) -> decltype(f());
+    // What the chosen streams are: kinds, duration, sizes.
+    void describe();
     void threadLoop();
     int64_t playStep();
     void startRun(int64_t position);

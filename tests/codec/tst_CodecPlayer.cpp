@@ -140,6 +140,7 @@ private slots:
     void grabbedPictureMatchesFfmpeg();
     void coverIsNotVideo();
     void audioBlockFollowsTheSound();
+    void chosenProgramAndAudioStream();
     void updateBracketsDeferTheVolume();
     void layersKeepTheirHandles();
     void lastReleaseTearsDown();
@@ -624,6 +625,29 @@ void tst_CodecPlayer::audioBlockFollowsTheSound()
     QVERIFY2(qAbs(peak - 4096) < 200, qPrintable(QString::number(peak)));
     QVERIFY(Player_Pause(player));
     QVERIFY(!Player_GetAudioBlock(player, 1));
+    Object_Release(player);
+}
+
+// Two sound tracks of different levels tell which one plays.
+void tst_CodecPlayer::chosenProgramAndAudioStream()
+{
+    NoSoundServer none;
+    const QString file = m_files.make("tracks.mkv", {"-f", "lavfi", "-i", "aevalsrc=0.125*sin(2*PI*440*t):s=44100:d=5",
+                                                     "-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*440*t):s=44100:d=5",
+                                                     "-map", "0", "-map", "1", "-c:a", "pcm_s16le"});
+    CodecPlayer player = openPlayer(file, -1, 0);
+    QVERIFY(player);
+    QCOMPARE(Player_SelectProgram(player, 0), 1);
+    QCOMPARE(Player_SelectProgram(player, 1), 0); // a file without programs has only program 0
+    Player_Play(player);
+    QTRY_VERIFY(qAbs(heardPeak(player) - 4096) < 200);
+    Player_SelectAudioStream(player, 1);
+    QTRY_VERIFY(qAbs(heardPeak(player) - 16384) < 800);
+    QCOMPARE(Player_IsPlaying(player), 1); // on from where it was
+    // An index that names no sound track keeps the one playing.
+    Player_SelectAudioStream(player, 2);
+    QTest::qWait(300);
+    QVERIFY(qAbs(heardPeak(player) - 16384) < 800);
     Object_Release(player);
 }
 
