@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -19,7 +21,7 @@ public:
     ~FileStream() override { ::close(m_fd); }
 
 protected:
-    int64_t rawRead(int64_t position, void* buffer, int64_t count) override
+    int64_t rawRead(int64_t position, void* buffer, int64_t count, const AbortTest&) override
     {
         int64_t done = 0;
         while (done < count) {
@@ -61,6 +63,50 @@ private:
     int m_fd;
 };
 
+// A named pipe: read once in order, waiting for its writer in short slices so that
+// the reader's interrupt ends the wait.
+class PipeStream final : public ByteStream {
+public:
+    explicit PipeStream(int fd) : ByteStream(false), m_fd(fd) {}
+    ~PipeStream() override { ::close(m_fd); }
+    bool seekable() const override { return false; }
+
+protected:
+    int64_t rawRead(int64_t position, void* buffer, int64_t count, const AbortTest& aborted) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (position != m_offset)
+            return -1;
+        while (count > 0) {
+            if (aborted && aborted())
+                return -1;
+            pollfd p{m_fd, POLLIN, 0};
+            const int ready = ::poll(&p, 1, 50);
+            if (ready < 0 && errno != EINTR)
+                return -1;
+            if (ready <= 0)
+                continue;
+            const ssize_t n = ::read(m_fd, buffer, size_t(count));
+            if (n > 0) {
+                m_offset += n;
+                return n;
+            }
+            if (n == 0)
+                return 0; // the writer closed its end
+            if (errno != EAGAIN && errno != EINTR)
+                return -1;
+        }
+        return 0;
+    }
+    int64_t rawWrite(int64_t, const void*, int64_t) override { return -1; }
+    int64_t rawSize() override { return -1; }
+
+private:
+    std::mutex m_mutex;
+    int m_fd;
+    int64_t m_offset = 0;
+};
+
 class MemoryStream final : public ByteStream {
 public:
     MemoryStream(const void* data, int64_t size, bool copy) : ByteStream(copy)
@@ -74,7 +120,7 @@ public:
     }
 
 protected:
-    int64_t rawRead(int64_t position, void* buffer, int64_t count) override
+    int64_t rawRead(int64_t position, void* buffer, int64_t count, const AbortTest&) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const uint8_t* bytes = m_borrowed ? m_borrowed : m_own.data();
@@ -112,13 +158,14 @@ class SubStream final : public ByteStream {
 public:
     SubStream(const Ref<ByteStream>& parent, int64_t offset, int64_t length)
         : ByteStream(parent->writable()), m_parent(parent), m_offset(offset), m_length(length) {}
+    bool seekable() const override { return m_parent->seekable(); }
 
 protected:
-    int64_t rawRead(int64_t position, void* buffer, int64_t count) override
+    int64_t rawRead(int64_t position, void* buffer, int64_t count, const AbortTest& aborted) override
     {
         if (m_length > 0)
             count = std::max<int64_t>(0, std::min(count, m_length - position));
-        return count == 0 ? 0 : m_parent->readAt(m_offset + position, buffer, count);
+        return count == 0 ? 0 : m_parent->readAt(m_offset + position, buffer, count, aborted);
     }
     int64_t rawWrite(int64_t position, const void* data, int64_t count) override
     {
@@ -152,10 +199,17 @@ ByteStream* ByteStream::openFile(const std::string& path, bool write)
 {
     if (path.empty())
         return nullptr;
-    const int flags = write ? (O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC);
+    // Reading never blocks in the open itself: a pipe without a writer waits in its reads,
+    // where an interrupt can end the wait.
+    const int flags = write ? (O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC) : (O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     const int fd = ::open(path.c_str(), flags, 0644);
     if (fd < 0)
         return nullptr;
+    struct stat st;
+    if (!write && ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode))
+        return new PipeStream(fd);
+    if (!write)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return new FileStream(fd, write);
 }
 
@@ -194,11 +248,11 @@ ByteStream* ByteStream::sub(const Ref<ByteStream>& parent, int64_t offset, int64
     return new SubStream(parent, offset, length);
 }
 
-int64_t ByteStream::readAt(int64_t position, void* buffer, int64_t count)
+int64_t ByteStream::readAt(int64_t position, void* buffer, int64_t count, const AbortTest& aborted)
 {
     if (position < 0 || count < 0 || (!buffer && count > 0))
         return -1;
-    const int64_t n = rawRead(position, buffer, count);
+    const int64_t n = rawRead(position, buffer, count, aborted);
     std::shared_ptr<StreamCipher> cipher;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

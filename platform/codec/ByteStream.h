@@ -4,6 +4,7 @@
 #include "platform/codec/CodecObject.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,12 +28,17 @@ public:
     static ByteStream* sub(const Ref<ByteStream>& parent, int64_t offset, int64_t length);
     ~ByteStream() override;
 
+    // Tells a read that waits for data (a pipe) to give up.
+    using AbortTest = std::function<bool()>;
+
     // Positioned access, deciphered or enciphered with the key selector. Consumers
     // keep their own positions; only read() and tell() use the stream's cursor.
-    int64_t readAt(int64_t position, void* buffer, int64_t count);
+    int64_t readAt(int64_t position, void* buffer, int64_t count, const AbortTest& aborted = {});
     int64_t writeAt(int64_t position, const void* data, int64_t count);
     int64_t size();
     bool writable() const { return m_writable; }
+    // False for a pipe, which is read once from its start to its end.
+    virtual bool seekable() const { return true; }
 
     int64_t read(void* buffer, int64_t count);
     int64_t write(const void* data, int64_t count, int64_t position);
@@ -42,7 +48,7 @@ public:
 
 protected:
     explicit ByteStream(bool writable);
-    virtual int64_t rawRead(int64_t position, void* buffer, int64_t count) = 0;
+    virtual int64_t rawRead(int64_t position, void* buffer, int64_t count, const AbortTest& aborted) = 0;
     virtual int64_t rawWrite(int64_t position, const void* data, int64_t count) = 0;
     virtual int64_t rawSize() = 0;
 

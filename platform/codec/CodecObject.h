@@ -9,7 +9,7 @@ namespace codrava {
 enum class Kind : uint32_t {
     Stream = 1, Info, Packet, Picture, Params, Converter, Merger,
     Track, Frame, SampleBlock, TagValue, Recognizer, DeviceList,
-    Geometry, Player
+    Geometry, Player, Layer
 };
 
 class CodecObject {

@@ -10,12 +10,7 @@ namespace codrava {
 
 MediaFrame::MediaFrame() : CodecObject(kKind) {}
 
-MediaFrame::~MediaFrame()
-{
-    // Blocks not given back end with their frame.
-    for (Ref<SampleBlock>& b : m_blocks)
-        b->release();
-}
+MediaFrame::~MediaFrame() = default;
 
 MediaFrame::Description MediaFrame::description() const
 {
@@ -103,11 +98,7 @@ SampleBlock* MediaFrame::sampleBlock(int mode, int channels, int volume, int fir
             for (int i = 0; i < count; ++i)
                 values[size_t(c) * count + i] = uint16_t(to16(value(i, c)) + 32768);
     }
-    auto* block = new SampleBlock(values, mode == 1 ? 1 : channels, d.sampleRate);
-    CodecObject::publish(block);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_blocks.push_back(Ref<SampleBlock>::retained(block));
-    return block;
+    return m_blocks.add(new SampleBlock(values, mode == 1 ? 1 : channels, d.sampleRate));
 }
 
 void MediaFrame::keep(std::shared_ptr<void> storage)
@@ -118,15 +109,7 @@ void MediaFrame::keep(std::shared_ptr<void> storage)
 
 bool MediaFrame::releaseBlock(const void* handle)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it) {
-        if ((*it)->handle() == handle) {
-            (*it)->release(); // the caller's reference
-            m_blocks.erase(it);
-            return true;
-        }
-    }
-    return false;
+    return m_blocks.giveBack(handle);
 }
 
 } // namespace codrava

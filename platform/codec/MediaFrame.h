@@ -2,6 +2,8 @@
 #pragma once
 
 #include "platform/codec/CodecObject.h"
+#include "platform/codec/HandedOut.h"
+#include "platform/codec/SampleBlock.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,8 +11,6 @@
 #include <vector>
 
 namespace codrava {
-
-class SampleBlock;
 
 class MediaFrame : public CodecObject {
 public:
@@ -64,7 +64,7 @@ private:
     mutable std::mutex m_mutex;
     Description m_description;
     std::shared_ptr<void> m_storage;
-    std::vector<Ref<SampleBlock>> m_blocks;
+    HandedOut<SampleBlock> m_blocks;
 };
 
 } // namespace codrava

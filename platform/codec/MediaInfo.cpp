@@ -63,12 +63,7 @@ std::vector<uint8_t> orient(const std::vector<uint8_t>& in, int& w, int& h, int 
 
 MediaInfo::MediaInfo() : CodecObject(kKind) {}
 
-MediaInfo::~MediaInfo()
-{
-    // Pictures never given back end with the handle that made them.
-    for (Ref<Picture>& p : m_pictures)
-        p->release();
-}
+MediaInfo::~MediaInfo() = default;
 
 bool MediaInfo::afterOpen(bool opened)
 {
@@ -426,9 +421,7 @@ Picture* MediaInfo::decodePicture(int64_t time, int width, int height)
             sws_freeContext(sws);
             if (rot != 0 || flip())
                 bgra = orient(bgra, w, h, rot, flip() != 0);
-            picture = new Picture(w, h, bgra.data());
-            CodecObject::publish(picture);
-            m_pictures.push_back(Ref<Picture>::retained(picture));
+            picture = m_pictures.add(new Picture(w, h, bgra.data()));
         }
     }
     av_frame_free(&frame);
@@ -439,14 +432,7 @@ Picture* MediaInfo::decodePicture(int64_t time, int width, int height)
 
 bool MediaInfo::releasePicture(const void* handle)
 {
-    for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it) {
-        if ((*it)->handle() == handle) {
-            (*it)->release(); // the caller's reference
-            m_pictures.erase(it);
-            return true;
-        }
-    }
-    return false;
+    return m_pictures.giveBack(handle);
 }
 
 Packet* MediaInfo::readPacket()

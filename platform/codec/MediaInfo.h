@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/codec/DemuxSource.h"
+#include "platform/codec/HandedOut.h"
 #include "platform/codec/Picture.h"
 #include "platform/codec/TagValue.h"
 
@@ -79,7 +80,7 @@ private:
     int m_flip = -1;
     std::deque<std::string> m_texts;
     Ref<TagValue> m_cover;
-    std::vector<Ref<Picture>> m_pictures;
+    HandedOut<Picture> m_pictures;
 };
 
 } // namespace codrava

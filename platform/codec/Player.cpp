@@ -115,19 +115,12 @@ void Player::setDecodeMode(int, int)
 
 bool Player::open(const Ref<ByteStream>& stream, int width, int height)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!stream || m_decoder.isOpen() || width < 0 || height < 0)
-        return false;
-    if (!m_decoder.open(stream))
-        return false;
-    m_stream = stream;
-    m_hasAudio = m_decoder.hasAudio();
-    m_hasVideo = m_decoder.hasVideo() && !m_decodeOnly;
-    m_duration = m_decoder.duration();
-    m_videoWidth = m_hasVideo ? m_decoder.videoWidth() : 0;
-    m_videoHeight = m_hasVideo ? m_decoder.videoHeight() : 0;
-    m_displayWidth = m_hasVideo ? m_decoder.displayWidth() : 0;
-    m_displayHeight = m_hasVideo ? m_decoder.displayHeight() : 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!stream || m_decoder.isOpen() || m_closed || width < 0 || height < 0 || !m_decoder.open(stream))
+            return false;
+    }
+    describe();
     m_outWidth = width;
     m_outHeight = height;
     if (m_decodeOnly)
@@ -140,8 +133,21 @@ bool Player::open(const Ref<ByteStream>& stream, int width, int height)
     return true;
 }
 
+void Player::describe()
+{
+    const bool video = m_decoder.hasVideo() && !m_decodeOnly;
+    m_hasAudio = m_decoder.hasAudio();
+    m_hasVideo = video;
+    m_duration = m_decoder.duration();
+    m_videoWidth = video ? m_decoder.videoWidth() : 0;
+    m_videoHeight = video ? m_decoder.videoHeight() : 0;
+    m_displayWidth = video ? m_decoder.displayWidth() : 0;
+    m_displayHeight = video ? m_decoder.displayHeight() : 0;
+}
+
 void Player::close()
 {
+    m_closed = true;
     if (m_thread.joinable()) {
         {
             std::lock_guard<std::mutex> lock(m_taskMutex);
@@ -305,6 +311,18 @@ void Player::lockParams(bool on)
         m_volume = m_pendingVolume.load();
 }
 
+void Player::beginUpdate()
+{
+    m_layers.begin();
+    lockParams(true);
+}
+
+void Player::endUpdate()
+{
+    m_layers.end();
+    lockParams(false);
+}
+
 bool Player::setSpeed(int speed)
 {
     return speed == 0 || speed == 100;
@@ -400,8 +418,7 @@ bool Player::selectProgram(int program)
             endRun();
         if (!m_decoder.selectProgram(program))
             return false;
-        m_hasAudio = m_decoder.hasAudio();
-        m_hasVideo = m_decoder.hasVideo();
+        describe();
         m_output.reset();
         m_outputTried = false;
         seekTo(0, true);
@@ -457,24 +474,12 @@ SampleBlock* Player::audioBlock()
     }
     if (values.empty())
         return nullptr;
-    auto* block = new SampleBlock(values, 1, rate);
-    CodecObject::publish(block);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_blocks.push_back(Ref<SampleBlock>::retained(block));
-    return block;
+    return m_blocks.add(new SampleBlock(values, 1, rate));
 }
 
 bool Player::releaseAudioBlock(const void* handle)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it) {
-        if ((*it)->handle() == handle) {
-            (*it)->release(); // the caller's reference
-            m_blocks.erase(it);
-            return true;
-        }
-    }
-    return false;
+    return m_blocks.giveBack(handle);
 }
 
 Picture* Player::grabImage(int width, int height, int mode)
@@ -501,25 +506,12 @@ Picture* Player::grabImage(int width, int height, int mode)
         std::vector<uint8_t> png = encodePng(pixels.data(), w, h);
         return png.empty() ? nullptr : Picture::encoded(w, h, std::move(png));
     });
-    if (!picture)
-        return nullptr;
-    CodecObject::publish(picture);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_pictures.push_back(Ref<Picture>::retained(picture));
-    return picture;
+    return picture ? m_pictures.add(picture) : nullptr;
 }
 
 bool Player::freeImage(const void* handle)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it) {
-        if ((*it)->handle() == handle) {
-            (*it)->release(); // the caller's reference
-            m_pictures.erase(it);
-            return true;
-        }
-    }
-    return false;
+    return m_pictures.giveBack(handle);
 }
 
 // ---- View player: the player's thread ----

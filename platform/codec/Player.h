@@ -4,7 +4,11 @@
 #pragma once
 
 #include "platform/codec/ByteStream.h"
+#include "platform/codec/HandedOut.h"
+#include "platform/codec/Picture.h"
+#include "platform/codec/SampleBlock.h"
 #include "platform/codec/PlayerDecoder.h"
+#include "platform/codec/PlayerLayers.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -23,8 +27,6 @@ struct SwsContext;
 namespace codrava {
 
 class MediaFrame;
-class Picture;
-class SampleBlock;
 class SoundOutput;
 
 class Player : public CodecObject {
@@ -63,7 +65,11 @@ public:
 
     // Percent of the source level; above 100 amplifies, clipped to full scale.
     void setVolume(int percent);
+    // Parameter changes between on and off (and within update brackets) take effect together.
     void lockParams(bool on);
+    void beginUpdate();
+    void endUpdate();
+    PlayerLayers& layers() { return m_layers; }
     // 0 and 100 are normal speed; no other speed is played.
     bool setSpeed(int speed);
     void setTiming(int64_t tick);
@@ -93,6 +99,8 @@ private:
     // Runs f on the player's thread and returns its result (at once when already there).
     template <class F>
     auto onPlayerThread(F f) -> decltype(f());
+    // What the chosen streams are: kinds, duration, sizes.
+    void describe();
     void threadLoop();
     int64_t playStep();
     void startRun(int64_t position);
@@ -108,9 +116,8 @@ private:
     void openOutput();
 
     const bool m_decodeOnly;
-    std::mutex m_mutex; // decode-only calls; callbacks and the pictures and blocks handed out
+    std::mutex m_mutex; // the opening, decode-only calls and the callbacks
     PlayerDecoder m_decoder;
-    Ref<ByteStream> m_stream;
     int m_outWidth = 0;
     int m_outHeight = 0;
     SwrContext* m_resampler = nullptr;
@@ -138,8 +145,9 @@ private:
     void* m_frameContext = nullptr;
     FrameCallback m_originalCallback = nullptr;
     void* m_originalContext = nullptr;
-    std::vector<Ref<Picture>> m_pictures;
-    std::vector<Ref<SampleBlock>> m_blocks;
+    HandedOut<Picture> m_pictures;
+    HandedOut<SampleBlock> m_blocks;
+    PlayerLayers m_layers;
 
     // The player's thread and its task queue.
     std::thread m_thread;
@@ -148,6 +156,7 @@ private:
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_tasks;
     bool m_quit = false;
+    std::atomic<bool> m_closed{false}; // a closed player opens nothing again
 
     // Owned by the player's thread.
     std::unique_ptr<SoundOutput> m_output;

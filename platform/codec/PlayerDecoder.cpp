@@ -171,7 +171,16 @@ bool PlayerDecoder::seek(int64_t time)
         m_source.close();
         return false;
     }
-    const bool ok = m_source.seek(time);
+    bool ok = false;
+    if (m_video) {
+        // On the picture's own time base, rounded down: a key frame just after the
+        // time must never be taken for one before it.
+        const int64_t target = av_rescale_q_rnd(m_source.startTime() + time, kMicro, m_video->time_base,
+                                                AVRounding(AV_ROUND_DOWN | AV_ROUND_PASS_MINMAX));
+        ok = av_seek_frame(m_source.context(), m_video->index, target, AVSEEK_FLAG_BACKWARD) >= 0;
+    }
+    if (!ok)
+        ok = m_source.seek(time);
     return resetDecoders() && ok;
 }
 

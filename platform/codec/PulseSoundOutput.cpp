@@ -13,7 +13,7 @@ namespace codrava {
 
 namespace {
 // What the server holds ahead of the ear: short, so that pause and volume act at once.
-constexpr int kBufferMilliseconds = 100;
+constexpr int kBufferMilliseconds = 250;
 
 std::string programName()
 {

@@ -27,9 +27,10 @@ int readPacket(void* opaque, uint8_t* buffer, int size)
     auto* c = static_cast<Cursor*>(opaque);
     if (StreamIo::aborted(c->owner))
         return AVERROR_EXIT;
-    const int64_t n = c->stream->readAt(c->position, buffer, size);
+    const CodecObject* owner = c->owner;
+    const int64_t n = c->stream->readAt(c->position, buffer, size, [owner] { return StreamIo::aborted(owner); });
     if (n < 0)
-        return AVERROR(EIO);
+        return StreamIo::aborted(owner) ? AVERROR_EXIT : AVERROR(EIO);
     if (n == 0)
         return AVERROR_EOF;
     c->position += n;
@@ -95,7 +96,7 @@ AVIOContext* StreamIo::open(const Ref<ByteStream>& stream, bool write, const Cod
         delete cursor;
         return nullptr;
     }
-    io->seekable = AVIO_SEEKABLE_NORMAL;
+    io->seekable = stream->seekable() ? AVIO_SEEKABLE_NORMAL : 0;
     return io;
 }
 

@@ -1,12 +1,21 @@
 // The codec library's players on real files made with ffmpeg, its decoder as the oracle.
 #include "platform/codec/Codrava.h"
 #include "MediaFixture.h"
+#include "common/PrivateSoundServer.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QMutex>
 #include <QProcess>
+#include <QThread>
 #include <QtTest>
 
+#include <atomic>
+#include <cmath>
 #include <cstring>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -38,6 +47,76 @@ CodecPlayer openPlayer(const QString& file, int features, int decodeOnly, int wi
     return player;
 }
 
+// What the frame callback saw, copied inside the call as a view must.
+struct FrameLog {
+    QMutex mutex;
+    int count = 0;
+    int format = -1;
+    int width = 0;
+    int height = 0;
+    qint64 time = -1;
+    bool planes = false;
+    Qt::HANDLE thread = nullptr;
+
+    static void record(void* context, void* frame)
+    {
+        auto* log = static_cast<FrameLog*>(context);
+        CodecFrame f = static_cast<CodecFrame>(frame);
+        QMutexLocker lock(&log->mutex);
+        ++log->count;
+        log->format = MediaFrame_GetPixelFormat(f);
+        log->width = MediaFrame_GetWidth(f);
+        log->height = MediaFrame_GetHeight(f);
+        log->time = MediaFrame_GetTime(f);
+        log->planes = MediaFrame_GetPlaneData(f, 0) && MediaFrame_GetPlaneData(f, 1) && MediaFrame_GetPlaneData(f, 2)
+            && MediaFrame_GetLineSize(f, 0) >= log->width && MediaFrame_GetLineSize(f, 1) >= log->width / 2;
+        log->thread = QThread::currentThreadId();
+    }
+    int seen()
+    {
+        QMutexLocker lock(&mutex);
+        return count;
+    }
+};
+
+// No sound server answers while it lives: players fall back to the null output.
+class NoSoundServer {
+public:
+    NoSoundServer() : m_previous(qgetenv("PULSE_SERVER")) { qputenv("PULSE_SERVER", "unix:/nonexistent/native"); }
+    ~NoSoundServer()
+    {
+        if (m_previous.isNull())
+            qunsetenv("PULSE_SERVER");
+        else
+            qputenv("PULSE_SERVER", m_previous);
+    }
+
+private:
+    QByteArray m_previous;
+};
+
+// The loudest level of the sound just heard, -1 when nothing is heard.
+int heardPeak(CodecPlayer player)
+{
+    CodecSampleBlock block = Player_GetAudioBlock(player, 1);
+    if (!block)
+        return -1;
+    const auto* values = reinterpret_cast<const uint16_t*>(reinterpret_cast<const char*>(block) + SampleBlock_GetDataOffset(block));
+    int peak = 0;
+    for (int i = 0; i < SampleBlock_GetCount(block); ++i)
+        peak = qMax(peak, int(values[i]));
+    Player_ReleaseAudioBlock(player, block);
+    return peak;
+}
+
+double rmsDb(const QVector<int16_t>& samples, int from, int to)
+{
+    double sum = 0;
+    for (int i = from; i < to; ++i)
+        sum += double(samples[i]) * samples[i];
+    return 10 * std::log10(sum / qMax(1, to - from) / (32768.0 * 32768.0));
+}
+
 } // namespace
 
 class tst_CodecPlayer : public QObject {
@@ -52,6 +131,20 @@ private slots:
     void speedsThatPlay_data();
     void speedsThatPlay();
     void badSourcesAreRefused();
+    void sampleBlockOfAFrame_data();
+    void sampleBlockOfAFrame();
+    void playsOnTheWallClockWithoutSoundServer();
+    void soundReachesTheSoundServer_data();
+    void soundReachesTheSoundServer();
+    void framesSeeksAndSteps();
+    void grabbedPictureMatchesFfmpeg();
+    void coverIsNotVideo();
+    void audioBlockFollowsTheSound();
+    void chosenProgramAndAudioStream();
+    void updateBracketsDeferTheVolume();
+    void layersKeepTheirHandles();
+    void lastReleaseTearsDown();
+    void interruptEndsOnlyItsOwnOpen();
 
 private:
     MediaFixture m_files;
@@ -204,6 +297,482 @@ void tst_CodecPlayer::badSourcesAreRefused()
     CodecPlayer gone = Player_Create(2);
     Object_Release(gone);
     QCOMPARE(Player_HasAudio(gone), 0);
+}
+
+void tst_CodecPlayer::sampleBlockOfAFrame_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("maxCount");
+    QTest::addColumn<int>("expectedCount"); // per channel
+
+    QTest::newRow("two channels from 100") << 0 << 2 << 100 << 100 << 256 << 256;
+    QTest::newRow("mono mix") << 0 << 1 << 100 << 0 << 256 << 256;
+    QTest::newRow("levels") << 1 << 1 << 100 << 10 << 64 << 64;
+    QTest::newRow("half volume") << 0 << 2 << 50 << 0 << 256 << 256;
+    QTest::newRow("near the end") << 0 << 2 << 100 << 1000 << 256 << 24;
+    QTest::newRow("past the end") << 0 << 2 << 100 << 1024 << 256 << 0;
+}
+
+// The cutter's waveform reads windows of a frame: checked against the frame's own samples.
+void tst_CodecPlayer::sampleBlockOfAFrame()
+{
+    QFETCH(int, mode);
+    QFETCH(int, channels);
+    QFETCH(int, volume);
+    QFETCH(int, first);
+    QFETCH(int, maxCount);
+    QFETCH(int, expectedCount);
+    // Left and right differ: a tone on the left, its half on the right.
+    const QString file = m_files.make("pair.wav", {"-f", "lavfi", "-i",
+                                                   "aevalsrc=0.6*sin(2*PI*300*t)|0.3*sin(2*PI*300*t):s=44100:d=0.5",
+                                                   "-c:a", "pcm_s16le"});
+    CodecPlayer player = openPlayer(file, 2, 1);
+    QVERIFY(player);
+    CodecFrame frame = Player_ReadFrame(player);
+    QVERIFY(frame);
+    QCOMPARE(MediaFrame_GetSampleCount(frame), 1024); // the WAV reader's frames
+    CodecSampleBlock all = MediaFrame_GetPcmBlock(frame, 0);
+    auto valueOf = [](CodecSampleBlock b, int i) {
+        return int(reinterpret_cast<const uint16_t*>(reinterpret_cast<const char*>(b) + 44)[i]);
+    };
+    CodecSampleBlock block = MediaFrame_GetSampleBlock(frame, mode, channels, volume, first, maxCount);
+    if (expectedCount == 0) {
+        QVERIFY(!block);
+    } else {
+        QVERIFY(block);
+        QCOMPARE(SampleBlock_GetRate(block), 44100);
+        QCOMPARE(SampleBlock_GetCount(block), expectedCount * (mode == 1 ? 1 : channels));
+        for (int i = 0; i < expectedCount; ++i) {
+            const int left = valueOf(all, first + i) - 32768;
+            const int right = valueOf(all, 1024 + first + i) - 32768;
+            if (mode == 1) {
+                QVERIFY(qAbs(valueOf(block, i) - qAbs((left + right) / 2)) <= 1);
+            } else if (channels == 1) {
+                QVERIFY(qAbs(valueOf(block, i) - 32768 - (left + right) / 2) <= 1);
+            } else {
+                QVERIFY(qAbs(valueOf(block, i) - 32768 - left * volume / 100) <= 1);
+                QVERIFY(qAbs(valueOf(block, expectedCount + i) - 32768 - right * volume / 100) <= 1);
+            }
+        }
+        MediaFrame_ReleaseSampleBlock(frame, block);
+    }
+    MediaFrame_ReleaseSampleBlock(frame, all);
+    MediaFrame_Release(frame);
+    Object_Release(player);
+}
+
+void tst_CodecPlayer::playsOnTheWallClockWithoutSoundServer()
+{
+    NoSoundServer none;
+    const QString file = m_files.tone("three.wav", 3.0, 44100, 2);
+    CodecPlayer player = openPlayer(file, -1, 0);
+    QVERIFY(player);
+    QCOMPARE(Player_HasAudio(player), 1);
+    QCOMPARE(Player_HasVideo(player), 0);
+    QCOMPARE(Player_GetTime(player), 0); // no time before the first frame
+    QVERIFY(qAbs(Player_GetDuration(player) - 3000000) < 10000);
+
+    QElapsedTimer wall;
+    Player_Play(player);
+    wall.start();
+    QCOMPARE(Player_IsPlaying(player), 1);
+    // Position against the wall clock, well into the file.
+    QTRY_VERIFY_WITH_TIMEOUT(wall.elapsed() >= 2500, 5000);
+    const qint64 position = Player_GetTime(player);
+    const qint64 elapsed = wall.nsecsElapsed() / 1000;
+    QVERIFY2(qAbs(position - elapsed) <= elapsed / 20, qPrintable(QString("%1 µs at %2 µs").arg(position).arg(elapsed)));
+    QTRY_VERIFY_WITH_TIMEOUT(Player_IsEnd(player), 3000);
+    QCOMPARE(Player_IsPlaying(player), 0);
+    QVERIFY(qAbs(Player_GetTime(player) - 3000000) < 30000); // stays at the end
+    // A stop rewinds and clears the end.
+    Player_Stop(player);
+    QCOMPARE(Player_IsEnd(player), 0);
+    QCOMPARE(Player_GetTime(player), 0);
+
+    // A pause holds the position; play goes on from there.
+    QVERIFY(Player_Seek(player, 1000000));
+    QCOMPARE(Player_GetTime(player), 1000000);
+    Player_Play(player);
+    QTRY_VERIFY_WITH_TIMEOUT(Player_GetTime(player) > 1200000, 3000);
+    QVERIFY(Player_Pause(player));
+    const qint64 paused = Player_GetTime(player);
+    QTest::qWait(200);
+    QCOMPARE(Player_GetTime(player), paused);
+    QCOMPARE(Player_IsPlaying(player), 0);
+    Player_Play(player);
+    QTRY_VERIFY_WITH_TIMEOUT(Player_GetTime(player) > paused + 100000, 3000);
+    QVERIFY(Player_GetTime(player) < paused + 1000000);
+    Object_Release(player);
+}
+
+void tst_CodecPlayer::soundReachesTheSoundServer_data()
+{
+    QTest::addColumn<int>("volume");
+    QTest::newRow("unchanged") << 100;
+    QTest::newRow("half") << 50;
+}
+
+// A 3 s 1 kHz sine at -6 dBFS heard through a private sound server's speaker.
+void tst_CodecPlayer::soundReachesTheSoundServer()
+{
+    QFETCH(int, volume);
+    PrivateSoundServer sound;
+    QString missing;
+    if (!sound.start(&missing))
+        QSKIP(qPrintable(missing));
+    const QString file = m_files.make("sine.wav", {"-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*1000*t)|0.5*sin(2*PI*1000*t):s=48000:d=3",
+                                                   "-c:a", "pcm_s16le"});
+    const QVector<int16_t> source = decodedByFfmpeg(file);
+    QVERIFY(!source.isEmpty());
+    const double sourceDb = rmsDb(source, 0, source.size());
+
+    QTemporaryDir dir;
+    const QString heard = dir.filePath("heard.raw");
+    QProcess speakers;
+    speakers.setStandardOutputFile(heard);
+    speakers.start("parec", {"-d", "Speakers.monitor", "--raw", "--format=s16le", "--rate=48000", "--channels=1",
+                             "--latency-msec=20"});
+    QVERIFY(speakers.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(heard).size() > 0, 30000);
+
+    CodecPlayer player = openPlayer(file, -1, 0);
+    QVERIFY(player);
+    Player_LockParams(player, 1);
+    Player_SetVolume(player, volume);
+    Player_LockParams(player, 0);
+    Player_Play(player);
+    QTRY_VERIFY_WITH_TIMEOUT(Player_IsEnd(player), 10000);
+    // The speaker's tail: a little more than the server's buffer.
+    const qint64 atEnd = QFileInfo(heard).size();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(heard).size() > atEnd + 48000, 10000);
+    speakers.terminate();
+    QVERIFY(speakers.waitForFinished(10000));
+    Object_Release(player);
+
+    QFile raw(heard);
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    QVector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.constData(), size_t(samples.size()) * 2);
+    int first = -1, last = -1;
+    for (int i = 0; i < samples.size(); ++i) {
+        if (qAbs(int(samples[i])) > 328) { // -40 dBFS
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    QVERIFY2(first >= 0, "nothing was heard");
+    const double seconds = (last - first) / 48000.0;
+    QVERIFY2(qAbs(seconds - 3.0) <= 0.1, qPrintable(QString("%1 s of sound").arg(seconds)));
+    // The level in the steady middle, against the file's and the volume's gain.
+    const double heardDb = rmsDb(samples, first + 4800, last - 4800);
+    const double expectedDb = sourceDb + 20 * std::log10(volume / 100.0);
+    QVERIFY2(qAbs(heardDb - expectedDb) <= 1.0, qPrintable(QString("%1 dB heard, %2 dB expected").arg(heardDb).arg(expectedDb)));
+}
+
+void tst_CodecPlayer::framesSeeksAndSteps()
+{
+    NoSoundServer none;
+    const QString file = m_files.make("clip.mp4", {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=3",
+                                                   "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=3",
+                                                   "-c:v", "libx264", "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"});
+    CodecPlayer player = openPlayer(file, -1, 0, 160, 120);
+    QVERIFY(player);
+    QCOMPARE(Player_HasVideo(player), 1);
+    QCOMPARE(Player_HasAudio(player), 1);
+    QCOMPARE(Player_GetVideoWidth(player), 320);
+    QCOMPARE(Player_GetVideoHeight(player), 240);
+    QCOMPARE(Player_GetDisplayWidth(player), 0); // square pixels
+    FrameLog log;
+    Player_SetFrameCallback(player, &FrameLog::record, &log);
+    Player_SetTiming(player, 50000);
+
+    struct Step {
+        const char* what;
+        std::function<void()> call;
+        qint64 time;
+    };
+    const QVector<Step> steps{
+        {"refresh after open", [&] { Player_RefreshFrame(player); }, 0},
+        {"seek between two frames", [&] { QVERIFY(Player_Seek(player, 1010000)); Player_RefreshFrame(player); }, 1000000},
+        {"step forward", [&] { QVERIFY(Player_StepFrame(player, 1)); }, 1040000},
+        {"step forward again", [&] { QVERIFY(Player_StepFrame(player, 1)); }, 1080000},
+        {"step back", [&] { QVERIFY(Player_StepFrame(player, -1)); }, 1040000},
+        {"step back over a key frame", [&] { QVERIFY(Player_Seek(player, 2000000)); QVERIFY(Player_StepFrame(player, -1)); }, 1960000},
+    };
+    for (const Step& step : steps) {
+        const int before = log.seen();
+        step.call();
+        QTRY_VERIFY(log.seen() > before);
+        QMutexLocker lock(&log.mutex);
+        QVERIFY2(log.time == step.time, qPrintable(QString("%1: %2").arg(step.what).arg(log.time)));
+        QCOMPARE(log.format, 0);
+        QCOMPARE(log.width, 160);
+        QCOMPARE(log.height, 120);
+        QVERIFY(log.planes);
+        QVERIFY(log.thread != QThread::currentThreadId()); // the library's own thread
+    }
+    QCOMPARE(Player_GetTime(player), 1960000);
+
+    // Frames come while playing, and the end holds until a seek.
+    Player_Seek(player, 2500000);
+    const int before = log.seen();
+    Player_Play(player);
+    QTRY_VERIFY_WITH_TIMEOUT(Player_IsEnd(player), 5000);
+    QVERIFY(log.seen() >= before + 10);
+    QVERIFY(Player_Seek(player, 500000));
+    QCOMPARE(Player_IsEnd(player), 0);
+    QCOMPARE(Player_GetTime(player), 500000);
+    // Coarse seeks while dragging, the exact one at the end.
+    Player_BeginAsyncSeek(player, 2000000);
+    QVERIFY(Player_Seek(player, 2200000));
+    Player_EndAsyncSeek(player);
+    Player_RefreshFrame(player);
+    QTRY_COMPARE(log.time, qint64(2200000));
+    Object_Release(player);
+}
+
+void tst_CodecPlayer::grabbedPictureMatchesFfmpeg()
+{
+    NoSoundServer none;
+    const QString file = m_files.make("still.mkv", {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=3",
+                                                    "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+    const QString reference = m_files.make("reference.png", {"-ss", "1", "-i", file, "-frames:v", "1"});
+    QVERIFY(!reference.isEmpty());
+    CodecPlayer player = openPlayer(file, -1, 0);
+    QVERIFY(player);
+    Player_Play(player);
+    QTRY_VERIFY(Player_GetTime(player) > 200000);
+    QVERIFY(Player_Pause(player));
+    QVERIFY(Player_Seek(player, 1000000));
+
+    CodecPicture png = Player_GrabImage(player, 0, 0, 0);
+    QVERIFY(png);
+    QCOMPARE(Picture_GetWidth(png), 320);
+    QCOMPARE(Picture_GetHeight(png), 240);
+    const QByteArray bytes(reinterpret_cast<const char*>(png), Picture_GetSize(png));
+    QVERIFY(bytes.startsWith("\x89PNG"));
+    const QString grabbed = m_files.path("grabbed.png");
+    QFile out(grabbed);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    Player_FreeImage(player, png);
+    QProcess compare;
+    compare.start("compare", {"-metric", "PSNR", grabbed, reference, "null:"});
+    if (!compare.waitForStarted(10000))
+        QSKIP("ImageMagick's compare is not installed");
+    QVERIFY(compare.waitForFinished(30000));
+    const QByteArray psnr = compare.readAllStandardError().trimmed();
+    QVERIFY2(psnr == "inf" || psnr.split(' ').first().toDouble() > 30, psnr.constData());
+
+    // The bitmap kind: bottom-up 32-bit rows of the requested size, the same picture.
+    CodecPicture bitmap = Player_GrabImage(player, 160, 120, 288);
+    QVERIFY(bitmap);
+    QCOMPARE(Picture_GetWidth(bitmap), 160);
+    QCOMPARE(Picture_GetHeight(bitmap), 120);
+    QImage image(160, 120, QImage::Format_ARGB32);
+    const uchar* data = reinterpret_cast<const uchar*>(bitmap) + Picture_GetDataOffset(bitmap);
+    for (int y = 0; y < 120; ++y)
+        std::memcpy(image.scanLine(y), data + size_t(119 - y) * 160 * 4, 160 * 4);
+    const QImage expected = QImage(reference).convertToFormat(QImage::Format_ARGB32).scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (QPoint at : {QPoint(10, 10), QPoint(80, 60), QPoint(150, 110), QPoint(20, 100)}) {
+        const QColor a = image.pixelColor(at), b = expected.pixelColor(at);
+        QVERIFY2(qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 60,
+                 qPrintable(QString("%1,%2: %3 against %4").arg(at.x()).arg(at.y()).arg(a.name(), b.name())));
+    }
+    Player_FreeImage(player, bitmap);
+    QVERIFY(!Player_GrabImage(player, 0, 0, 32)); // no other kinds
+    Object_Release(player);
+}
+
+void tst_CodecPlayer::coverIsNotVideo()
+{
+    NoSoundServer none;
+    const QString cover = m_files.make("cover.png", {"-f", "lavfi", "-i", "color=c=red:size=64x64", "-frames:v", "1"});
+    const QString file = m_files.make("covered.mp3", {"-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-i", cover,
+                                                      "-map", "0", "-map", "1", "-c:v", "png", "-disposition:v", "attached_pic"});
+    QVERIFY(!file.isEmpty());
+    CodecPlayer player = openPlayer(file, -1, 0);
+    QVERIFY(player);
+    QCOMPARE(Player_HasAudio(player), 1);
+    QCOMPARE(Player_HasVideo(player), 0);
+    QVERIFY(!Player_GrabImage(player, 0, 0, 0));
+    Object_Release(player);
+}
+
+void tst_CodecPlayer::audioBlockFollowsTheSound()
+{
+    NoSoundServer none;
+    // The sine source's amplitude is 1/8 of full scale.
+    const QString file = m_files.tone("levels.wav", 3.0, 44100, 1);
+    CodecPlayer player = openPlayer(file, -1, 0);
+    QVERIFY(player);
+    Player_SetTiming(player, 50000);
+    QVERIFY(!Player_GetAudioBlock(player, 1)); // nothing heard yet
+    Player_Play(player);
+    CodecSampleBlock block = nullptr;
+    QTRY_VERIFY((block = Player_GetAudioBlock(player, 1)) != nullptr);
+    QCOMPARE(SampleBlock_GetRate(block), 44100);
+    QVERIFY(SampleBlock_GetCount(block) > 0 && SampleBlock_GetCount(block) <= 2205); // one tick at most
+    Player_ReleaseAudioBlock(player, block);
+    Player_ReleaseAudioBlock(player, nullptr);
+    const int peak = heardPeak(player);
+    QVERIFY2(qAbs(peak - 4096) < 200, qPrintable(QString::number(peak)));
+    QVERIFY(Player_Pause(player));
+    QVERIFY(!Player_GetAudioBlock(player, 1));
+    Object_Release(player);
+}
+
+// Two sound tracks of different levels tell which one plays.
+void tst_CodecPlayer::chosenProgramAndAudioStream()
+{
+    NoSoundServer none;
+    const QString file = m_files.make("tracks.mkv", {"-f", "lavfi", "-i", "aevalsrc=0.125*sin(2*PI*440*t):s=44100:d=5",
+                                                     "-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*440*t):s=44100:d=5",
+                                                     "-map", "0", "-map", "1", "-c:a", "pcm_s16le"});
+    CodecPlayer player = openPlayer(file, -1, 0);
+    QVERIFY(player);
+    QCOMPARE(Player_SelectProgram(player, 0), 1);
+    QCOMPARE(Player_SelectProgram(player, 1), 0); // a file without programs has only program 0
+    Player_Play(player);
+    QTRY_VERIFY(qAbs(heardPeak(player) - 4096) < 200);
+    Player_SelectAudioStream(player, 1);
+    QTRY_VERIFY(qAbs(heardPeak(player) - 16384) < 800);
+    QCOMPARE(Player_IsPlaying(player), 1); // on from where it was
+    // An index that names no sound track keeps the one playing.
+    Player_SelectAudioStream(player, 2);
+    QTest::qWait(300);
+    QVERIFY(qAbs(heardPeak(player) - 16384) < 800);
+    Object_Release(player);
+}
+
+// A volume set inside update brackets is heard only once the outermost one ends.
+void tst_CodecPlayer::updateBracketsDeferTheVolume()
+{
+    NoSoundServer none;
+    const QString file = m_files.tone("brackets.wav", 5.0, 44100, 1);
+    CodecPlayer player = openPlayer(file, -1, 0);
+    QVERIFY(player);
+    Player_Play(player);
+    QTRY_VERIFY(qAbs(heardPeak(player) - 4096) < 200); // the sine source's 1/8 of full scale
+    Player_BeginUpdate(player);
+    Player_BeginUpdate(player);
+    Player_SetVolume(player, 50);
+    Player_EndUpdate(player);
+    QTest::qWait(400);
+    QVERIFY(qAbs(heardPeak(player) - 4096) < 200);
+    Player_EndUpdate(player);
+    QTRY_VERIFY(qAbs(heardPeak(player) - 2048) < 100);
+    // Above 100 the gain amplifies.
+    Player_SetVolume(player, 200);
+    QTRY_VERIFY(qAbs(heardPeak(player) - 8192) < 400);
+    Object_Release(player);
+}
+
+void tst_CodecPlayer::layersKeepTheirHandles()
+{
+    CodecPlayer player = Player_Create(-1);
+    PlayerWatermark_SetCount(player, 4);
+    QVector<void*> marks;
+    for (int i = 0; i < 4; ++i)
+        marks << PlayerWatermark_Get(player, i);
+    QVERIFY(!marks.contains(nullptr));
+    QCOMPARE(QSet<void*>(marks.begin(), marks.end()).size(), 4);
+    QVERIFY(!PlayerWatermark_Get(player, 4));
+    PlayerWatermark_SetCount(player, 5); // the new layer comes last
+    QCOMPARE(static_cast<void*>(PlayerWatermark_Get(player, 0)), marks[0]);
+    QVERIFY(PlayerWatermark_Get(player, 4));
+
+    // Lowering the count drops the layer taken out of the chain, not the last one.
+    PlayerAudioBg_SetCount(player, 3);
+    CodecAudioBgObject a0 = PlayerAudioBg_Get(player, 0), a1 = PlayerAudioBg_Get(player, 1), a2 = PlayerAudioBg_Get(player, 2);
+    PlayerAudioBg_LinkAfter(player, a1, nullptr);
+    PlayerAudioBg_SetCount(player, 2);
+    QCOMPARE(PlayerAudioBg_Get(player, 0), a0);
+    QCOMPARE(PlayerAudioBg_Get(player, 1), a2);
+
+    // Setters of every kind are taken, inside a bracket too.
+    Player_BeginUpdate(player);
+    PlayerAudioBg_Select(player, a2);
+    PlayerAudioBg_SetVolume(player, 80);
+    PlayerWatermark_SelectIndex(player, 1);
+    PlayerEffect_SelectArea(player, 3);
+    PlayerWatermark_SetSaturation(player, 20);
+    PlayerText_SetText(player, "text");
+    PlayerMain_SetDenoise(player, 1, -50);
+    PlayerSubtitle_SelectStream(player, -1);
+    char parameters[4] = {1, 2, 3, 4};
+    QCOMPARE(PlayerEffect_InstallFilter(player, "Sharpen", parameters, 4), 1u);
+    Player_EndUpdate(player);
+
+    // Other handles are no players.
+    CodecStream stream = Stream_CreateMemory("abc", 3, 1);
+    QCOMPARE(PlayerEffect_InstallFilter(stream, "Sharpen", parameters, 4), 0u);
+    PlayerWatermark_SetCount(reinterpret_cast<CodecPlayer>(stream), 2);
+    QVERIFY(!PlayerWatermark_Get(reinterpret_cast<CodecPlayer>(stream), 0));
+    Stream_Release(stream);
+
+    Object_Release(player);
+    QVERIFY(!PlayerWatermark_Get(player, 0));
+    QCOMPARE(Object_Retain(marks[0]), nullptr); // the layers went with their player
+}
+
+void tst_CodecPlayer::lastReleaseTearsDown()
+{
+    NoSoundServer none;
+    const QString file = m_files.tone("held.wav", 3.0);
+    CodecPlayer player = openPlayer(file, -1, 0);
+    QVERIFY(player);
+    QCOMPARE(Object_Retain(player), static_cast<void*>(player));
+    Player_Play(player);
+    Object_Release(player);
+    QCOMPARE(Player_IsPlaying(player), 1); // one reference is left
+    Object_Release(player);               // playing and never stopped or closed
+    QCOMPARE(Player_IsPlaying(player), 0);
+    QCOMPARE(Player_GetDuration(player), 0);
+    QVERIFY(!Object_Retain(player));
+}
+
+// A blocked open ends on its own player's interrupt; another open at the same time succeeds.
+void tst_CodecPlayer::interruptEndsOnlyItsOwnOpen()
+{
+    const QString fifo = m_files.path("pipe");
+    QCOMPARE(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
+    const QString real = m_files.tone("real.wav", 1.0);
+
+    std::atomic<CodecPlayer> blocked{nullptr};
+    std::atomic<int> blockedResult{-1};
+    std::thread opener([&] {
+        CodecStream stream = Stream_OpenFile(fifo.toUtf8().constData(), 0); // returns: nothing is read yet
+        CodecPlayer player = Player_Create(-1);
+        blocked = player;
+        blockedResult = Player_OpenStream(player, stream, 0, 0, 0, 0);
+        Stream_Release(stream);
+    });
+    QTRY_VERIFY(blocked.load() != nullptr);
+    QTest::qWait(100); // well inside the open, waiting for the pipe's writer
+    QCOMPARE(blockedResult.load(), -1);
+
+    std::atomic<int> otherResult{-1};
+    std::thread other([&] {
+        CodecPlayer player = openPlayer(real, -1, 0);
+        otherResult = player ? 1 : 0;
+        Object_Release(player);
+    });
+    QTRY_COMPARE(otherResult.load(), 1);
+    QCOMPARE(blockedResult.load(), -1); // still waiting
+
+    Object_Interrupt(blocked.load(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(blockedResult.load() != -1, 1000);
+    QCOMPARE(blockedResult.load(), 0);
+    opener.join();
+    other.join();
+    Object_Release(blocked.load());
 }
 
 QTEST_GUILESS_MAIN(tst_CodecPlayer)

@@ -1,0 +1,97 @@
+// The composition settings of one player: its main picture and sound, watermark and
+// background-audio layers, effect areas, subtitles and installed filters. Setters edit a
+// pending copy; it becomes the applied one at the outermost end of an update bracket (at
+// once outside brackets), so that a renderer never sees half a change.
+#pragma once
+
+#include "platform/codec/CodecObject.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace codrava {
+
+class PlayerLayers {
+public:
+    // A layer handle handed out by PlayerWatermark_Get or PlayerAudioBg_Get; it lives as
+    // long as its layer.
+    class Handle : public CodecObject {
+    public:
+        static constexpr Kind kKind = Kind::Layer;
+        Handle() : CodecObject(kKind) {}
+    };
+
+    // Values by setter name: numbers, texts and the media objects given as sources.
+    struct Values {
+        std::map<std::string, std::vector<double>> numbers;
+        std::map<std::string, std::string> texts;
+        std::map<std::string, Ref<CodecObject>> objects;
+    };
+
+    struct Layer {
+        Ref<Handle> handle;
+        bool detached = false;
+        Values values;
+        std::map<int, Values> areas; // effect areas 1 blur/sharpen, 2 mosaic, 3 colour
+    };
+
+    struct Filter {
+        std::string name;
+        std::vector<uint8_t> buffer;
+    };
+
+    enum class Group { Watermark, Audio };
+
+    struct State {
+        Values main;
+        Values subtitle;
+        std::vector<Layer> watermarks;
+        std::vector<Layer> audio;
+        int watermarkSelected = -1;
+        int audioSelected = -1;
+        int effectArea = 0; // 0: the layer itself
+        std::vector<Filter> filters;
+
+        std::vector<Layer>& group(Group g) { return g == Group::Watermark ? watermarks : audio; }
+        int& selected(Group g) { return g == Group::Watermark ? watermarkSelected : audioSelected; }
+        // The values the next setter of the group addresses; null without a selected layer.
+        Values* target(Group g);
+    };
+
+    PlayerLayers() = default;
+    PlayerLayers(const PlayerLayers&) = delete;
+    PlayerLayers& operator=(const PlayerLayers&) = delete;
+
+    // Runs f on the pending state; outside a bracket the change is applied at once.
+    template <class F>
+    auto edit(F f) -> decltype(f(std::declval<State&>()))
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        struct Apply {
+            PlayerLayers& self;
+            ~Apply() { if (self.m_brackets == 0) self.m_applied = self.m_pending; }
+        } apply{*this};
+        return f(m_pending);
+    }
+    void begin();
+    // True when this ended the outermost bracket.
+    bool end();
+    State applied() const;
+
+    // Layers: the count raised adds layers; lowered, it drops layers taken out of the
+    // chain first, then the last ones. Handles stay valid while their layer lives.
+    static void setCount(State& state, Group group, int count);
+    static Handle* layerAt(State& state, Group group, int index);
+    static bool select(State& state, Group group, const void* handle);
+    static void link(State& state, Group group, const void* layer, const void* after);
+
+private:
+    mutable std::mutex m_mutex;
+    int m_brackets = 0;
+    State m_pending;
+    State m_applied;
+};
+
+} // namespace codrava
