@@ -413,7 +413,7 @@ int Picture_GetHeight(CodecPicture picture)
 int Picture_GetDataOffset(CodecPicture picture)
 {
     auto p = lookup<Picture>(picture);
-    return p ? Picture::kDataOffset : 0;
+    return p ? p->dataOffset() : 0;
 }
 
 int Picture_GetSize(CodecPicture picture)

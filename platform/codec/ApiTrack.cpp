@@ -144,6 +144,45 @@ void MediaFrame_Release(CodecFrame frame)
     }
 }
 
+int MediaFrame_GetPixelFormat(CodecFrame frame)
+{
+    auto f = lookup<MediaFrame>(frame);
+    return f ? f->description().pixelFormat : -1;
+}
+
+int MediaFrame_GetWidth(CodecFrame frame)
+{
+    auto f = lookup<MediaFrame>(frame);
+    return f ? f->description().width : 0;
+}
+
+int MediaFrame_GetHeight(CodecFrame frame)
+{
+    auto f = lookup<MediaFrame>(frame);
+    return f ? f->description().height : 0;
+}
+
+int MediaFrame_GetLineSize(CodecFrame frame, int plane)
+{
+    auto f = lookup<MediaFrame>(frame);
+    return f && plane >= 0 && plane < 4 ? f->description().lineSizes[plane] : 0;
+}
+
+const uint8_t* MediaFrame_GetPlaneData(CodecFrame frame, int plane)
+{
+    auto f = lookup<MediaFrame>(frame);
+    return f && plane >= 0 && plane < 4 ? static_cast<const uint8_t*>(f->description().planes[plane]) : nullptr;
+}
+
+CodecSampleBlock MediaFrame_GetSampleBlock(CodecFrame frame, int mode, int channels, int volume, int first, int maxCount)
+{
+    auto f = lookup<MediaFrame>(frame);
+    SampleBlock* b = f && (mode == 0 || mode == 1) && (channels == 1 || channels == 2)
+                         ? f->sampleBlock(mode, mode == 1 ? 1 : channels, volume, first, maxCount)
+                         : nullptr;
+    return b ? reinterpret_cast<CodecSampleBlock>(const_cast<void*>(b->handle())) : nullptr;
+}
+
 int SampleBlock_GetSize(CodecSampleBlock block)
 {
     auto b = lookup<SampleBlock>(block);

@@ -8,7 +8,7 @@ namespace codrava {
 
 enum class Kind : uint32_t {
     Stream = 1, Info, Packet, Picture, Params, Converter, Merger,
-    Track, Frame, SampleBlock, TagValue, Recognizer, DeviceList
+    Track, Frame, SampleBlock, TagValue, Recognizer, DeviceList, Player
 };
 
 class CodecObject {

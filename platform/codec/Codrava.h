@@ -44,6 +44,8 @@ typedef struct CodecDeviceListHandle* CodecDeviceList;
 
 /* Filter installer handed to the video-filter plug-in engine. */
 typedef unsigned (*CodecFilterInstaller)(void* target, const char* name, void* buffer, int size);
+/* Called on the library's own thread with a CodecFrame valid only during the call. */
+typedef void (*CodecFrameCallback)(void* context, void* frame);
 
 /* ---- Global and any handle ---- */
 int Codec_Init(int flags, int options);
@@ -423,6 +425,17 @@ CodecSampleBlock MediaFrame_GetPcmBlock(CodecFrame frame, int mode);
 void MediaFrame_ReleaseSampleBlock(CodecFrame frame, CodecSampleBlock block);
 void MediaFrame_Release(CodecFrame frame);
 
+/* A video frame handed to a frame callback: pixel format 0 (planes 0-2) or 30 (plane 0). */
+int MediaFrame_GetPixelFormat(CodecFrame frame);
+int MediaFrame_GetWidth(CodecFrame frame);
+int MediaFrame_GetHeight(CodecFrame frame);
+int MediaFrame_GetLineSize(CodecFrame frame, int plane);
+const uint8_t* MediaFrame_GetPlaneData(CodecFrame frame, int plane);
+/* Up to maxCount 16-bit values per channel from sample first: mode 1 levels |s| of the mono
+   mix, mode 0 offset-binary samples channel after channel; channels 1 is the mono mix, 2 the
+   first two channels; volume in percent (100 unchanged). */
+CodecSampleBlock MediaFrame_GetSampleBlock(CodecFrame frame, int mode, int channels, int volume, int first, int maxCount);
+
 int SampleBlock_GetSize(CodecSampleBlock block);
 int SampleBlock_GetDataOffset(CodecSampleBlock block);
 int SampleBlock_GetCount(CodecSampleBlock block);
@@ -439,6 +452,65 @@ const void* Recognizer_GetTag(CodecRecognizer recognizer, const char* key);
 void Recognizer_Stop(CodecRecognizer recognizer);
 void Recognizer_Reset(CodecRecognizer recognizer);
 void Recognizer_Release(CodecRecognizer recognizer);
+
+/* ---- Players ---- */
+/* features 2: a decode-only player whose audio frames are read with Player_ReadFrame;
+   -1 (or any other value): a view player that plays in real time with sound. */
+CodecPlayer Player_Create(int features);
+/* width x height: size of the frames handed to the frame callback (0 x 0: the media's own);
+   decodeOnly 1 for decode-only players. The player keeps its own reference to the stream. */
+int Player_OpenStream(CodecPlayer player, CodecStream stream, int width, int height, int unused, int decodeOnly);
+void Player_Close(CodecPlayer player);
+void Player_SetDecodeMode(CodecPlayer player, int mode, int value);
+/* Decode-only: the next decoded audio frame (time, duration, rate, samples), null at the end;
+   the caller releases it with MediaFrame_Release. */
+CodecFrame Player_ReadFrame(CodecPlayer player);
+void Player_Play(CodecPlayer player);
+int Player_Pause(CodecPlayer player);
+/* Stops and rewinds to the start. */
+void Player_Stop(CodecPlayer player);
+int Player_Seek(CodecPlayer player, int64_t time);
+/* 0 before the first frame; the end time once the end is reached. */
+int64_t Player_GetTime(CodecPlayer player);
+int64_t Player_GetDuration(CodecPlayer player);
+/* Nonzero once everything was played, until Player_Stop or Player_Seek. */
+int Player_IsEnd(CodecPlayer player);
+int Player_IsPlaying(CodecPlayer player);
+/* A cover picture is not video. */
+int Player_HasVideo(CodecPlayer player);
+int Player_HasAudio(CodecPlayer player);
+int Player_GetVideoWidth(CodecPlayer player);
+int Player_GetVideoHeight(CodecPlayer player);
+/* 0 when the display size is that of the coded picture or unknown. */
+int Player_GetDisplayWidth(CodecPlayer player);
+int Player_GetDisplayHeight(CodecPlayer player);
+/* Gain in percent: 100 unchanged, up to 200, samples clipped at full scale. */
+void Player_SetVolume(CodecPlayer player, int percent);
+/* Between 1 and 0, parameter changes wait and take effect together. */
+void Player_LockParams(CodecPlayer player, int on);
+/* 0 and 100 are normal speed (answer 1); other speeds are not played (answer 0). */
+int Player_SetSpeed(CodecPlayer player, int speed);
+void Player_SetTiming(CodecPlayer player, int64_t tick);
+/* Frames come in pixel format 0 (planar YUV 4:2:0) on the library's thread. */
+void Player_SetFrameCallback(CodecPlayer player, CodecFrameCallback callback, void* context);
+void Player_SetOriginalFrameCallback(CodecPlayer player, CodecFrameCallback callback, void* context);
+/* Hands the current frame to the callbacks again. */
+void Player_RefreshFrame(CodecPlayer player);
+/* +1 or -1 frame, pausing first. */
+int Player_StepFrame(CodecPlayer player, int direction);
+/* Until Player_EndAsyncSeek seeks may stop at a key frame; the end seeks exactly. */
+void Player_BeginAsyncSeek(CodecPlayer player, int64_t coarseness);
+void Player_EndAsyncSeek(CodecPlayer player);
+/* Mode 1: levels |s| of the mono mix of the sound just heard; null while nothing plays. */
+CodecSampleBlock Player_GetAudioBlock(CodecPlayer player, int mode);
+void Player_ReleaseAudioBlock(CodecPlayer player, CodecSampleBlock block);
+/* The current picture at width x height (0 x 0: its own size): mode 0 a PNG file of
+   Picture_GetSize bytes, 288 a bottom-up 32-bit bitmap. Null without a current picture. */
+CodecPicture Player_GrabImage(CodecPlayer player, int width, int height, int mode);
+void Player_FreeImage(CodecPlayer player, CodecPicture picture);
+int Player_SelectProgram(CodecPlayer player, int program);
+/* An index that names no audio stream keeps the one playing. */
+int Player_SelectAudioStream(CodecPlayer player, int index);
 
 /* ---- Audio devices ---- */
 /* kind 2: output devices. */

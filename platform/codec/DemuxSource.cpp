@@ -4,6 +4,7 @@
 #include "platform/codec/StreamIo.h"
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
@@ -97,6 +98,25 @@ bool DemuxSource::seek(int64_t time)
     const int64_t target = startTime() + time;
     return avformat_seek_file(m_context, -1, INT64_MIN, target, target, 0) >= 0
         || av_seek_frame(m_context, -1, target, AVSEEK_FLAG_BACKWARD) >= 0;
+}
+
+AVCodecContext* DemuxSource::openDecoder(AVStream* stream)
+{
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec)
+        return nullptr;
+    AVCodecContext* c = avcodec_alloc_context3(codec);
+    if (!c)
+        return nullptr;
+    if (avcodec_parameters_to_context(c, stream->codecpar) < 0) {
+        avcodec_free_context(&c);
+        return nullptr;
+    }
+    c->pkt_timebase = stream->time_base;
+    c->thread_count = 0; // as many as the engine sees fit
+    if (avcodec_open2(c, codec, nullptr) < 0)
+        avcodec_free_context(&c);
+    return c;
 }
 
 } // namespace codrava

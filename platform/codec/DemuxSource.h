@@ -5,7 +5,9 @@
 
 #include <string>
 
+struct AVCodecContext;
 struct AVFormatContext;
+struct AVStream;
 struct AVIOContext;
 
 namespace codrava {
@@ -29,6 +31,9 @@ public:
     int64_t duration() const;
     // Seeks so that the next packets cover `time` (microseconds from the start).
     bool seek(int64_t time);
+
+    // A decoder opened for the stream, threaded as the engine sees fit; null when none.
+    static AVCodecContext* openDecoder(AVStream* stream);
 
 private:
     bool finishOpen(const char* url, const CodecObject* owner);

@@ -15,25 +15,6 @@ namespace {
 
 constexpr AVRational kMicro{1, 1000000};
 
-AVCodecContext* openDecoder(AVStream* stream)
-{
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!codec)
-        return nullptr;
-    AVCodecContext* c = avcodec_alloc_context3(codec);
-    if (!c)
-        return nullptr;
-    if (avcodec_parameters_to_context(c, stream->codecpar) < 0) {
-        avcodec_free_context(&c);
-        return nullptr;
-    }
-    c->pkt_timebase = stream->time_base;
-    c->thread_count = 0; // as many as the engine sees fit
-    if (avcodec_open2(c, codec, nullptr) < 0)
-        avcodec_free_context(&c);
-    return c;
-}
-
 // Keeps `count` samples of `frame` starting at `first`.
 bool cutSamples(AVFrame* frame, int first, int count)
 {
@@ -130,7 +111,7 @@ bool InputMedia::prepare(const OutputParams::Settings& s, bool wantAudio, bool w
             }
     }
     if (m_audio) {
-        m_audioDecoder = openDecoder(m_audio);
+        m_audioDecoder = DemuxSource::openDecoder(m_audio);
         if (!m_audioDecoder)
             return false;
         m_format.hasAudio = true;
@@ -142,7 +123,7 @@ bool InputMedia::prepare(const OutputParams::Settings& s, bool wantAudio, bool w
         m_audioDone = false;
     }
     if (m_video) {
-        m_videoDecoder = openDecoder(m_video);
+        m_videoDecoder = DemuxSource::openDecoder(m_video);
         if (!m_videoDecoder)
             return false;
         m_format.hasVideo = true;

@@ -70,31 +70,50 @@ bool MediaFrame::isSilent(double threshold) const
 SampleBlock* MediaFrame::pcmBlock(int mode)
 {
     const Description d = description();
-    if (!d.samples || d.sampleCount <= 0 || d.channels <= 0 || bytesPerSample(d.sampleFormat) == 0)
+    return sampleBlock(mode, mode == 1 ? 1 : d.channels, 100, 0, d.sampleCount);
+}
+
+SampleBlock* MediaFrame::sampleBlock(int mode, int channels, int volume, int first, int maxCount)
+{
+    const Description d = description();
+    if (!d.samples || d.sampleCount <= 0 || d.channels <= 0 || bytesPerSample(d.sampleFormat) == 0 || channels <= 0
+        || first < 0 || first >= d.sampleCount || maxCount <= 0)
         return nullptr;
-    const int channels = d.channels;
+    const int count = std::min(maxCount, d.sampleCount - first);
+    const double gain = volume > 0 ? volume / 100.0 : 1.0;
+    auto to16 = [gain](double v) { return std::clamp(std::lround(v * gain * 32768.0), -32768L, 32767L); };
+    // One value of channel c (or of the mono mix when a single channel is asked of several).
+    auto value = [&](int i, int c) {
+        const int64_t at = int64_t(first + i) * d.channels;
+        if (channels > 1)
+            return sampleAt(d.samples, d.sampleFormat, at + std::min(c, d.channels - 1));
+        double sum = 0;
+        for (int k = 0; k < d.channels; ++k)
+            sum += sampleAt(d.samples, d.sampleFormat, at + k);
+        return sum / d.channels;
+    };
     std::vector<uint16_t> values;
-    auto to16 = [](double v) { return std::clamp(std::lround(v * 32768.0), -32768L, 32767L); };
     if (mode == 1) {
-        values.resize(size_t(d.sampleCount));
-        for (int i = 0; i < d.sampleCount; ++i) {
-            double sum = 0;
-            for (int c = 0; c < channels; ++c)
-                sum += sampleAt(d.samples, d.sampleFormat, int64_t(i) * channels + c);
-            values[size_t(i)] = uint16_t(std::min(32768L, std::labs(to16(sum / channels))));
-        }
+        values.resize(size_t(count));
+        for (int i = 0; i < count; ++i)
+            values[size_t(i)] = uint16_t(std::min(32768L, std::labs(to16(value(i, 0)))));
     } else {
-        values.resize(size_t(d.sampleCount) * channels);
+        values.resize(size_t(count) * channels);
         for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < d.sampleCount; ++i)
-                values[size_t(c) * d.sampleCount + i] =
-                    uint16_t(to16(sampleAt(d.samples, d.sampleFormat, int64_t(i) * channels + c)) + 32768);
+            for (int i = 0; i < count; ++i)
+                values[size_t(c) * count + i] = uint16_t(to16(value(i, c)) + 32768);
     }
     auto* block = new SampleBlock(values, mode == 1 ? 1 : channels, d.sampleRate);
     CodecObject::publish(block);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_blocks.push_back(Ref<SampleBlock>::retained(block));
     return block;
+}
+
+void MediaFrame::keep(std::shared_ptr<void> storage)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_storage = std::move(storage);
 }
 
 bool MediaFrame::releaseBlock(const void* handle)

@@ -4,6 +4,7 @@
 #include "platform/codec/CodecObject.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     bool isSilent(double threshold) const;
     // mode 1: |sample| of the mono mix; mode 0: offset-binary samples, channel after channel.
     SampleBlock* pcmBlock(int mode);
+    // As pcmBlock, over `channels` channels (1: the mono mix, 2: the first two), scaled by
+    // volume percent, from sample `first`, at most `maxCount` values per channel.
+    SampleBlock* sampleBlock(int mode, int channels, int volume, int first, int maxCount);
     bool releaseBlock(const void* handle);
 
     // Bytes per sample of a sample format code, 0 for unknown codes.
@@ -53,9 +57,13 @@ public:
     // One sample as a fraction of full scale.
     static double sampleAt(const void* data, int format, int64_t index);
 
+    // Keeps the memory the description points into alive as long as the frame.
+    void keep(std::shared_ptr<void> storage);
+
 private:
     mutable std::mutex m_mutex;
     Description m_description;
+    std::shared_ptr<void> m_storage;
     std::vector<Ref<SampleBlock>> m_blocks;
 };
 

@@ -30,4 +30,14 @@ Picture::Picture(int width, int height, const uint8_t* topDownBgra)
         std::memcpy(h + kDataOffset + size_t(height - 1 - y) * row, topDownBgra + size_t(y) * row, row);
 }
 
+Picture::Picture(int width, int height, std::vector<uint8_t> file, int dataOffset)
+    : CodecObject(kKind), m_dataOffset(dataOffset), m_width(width), m_height(height), m_file(std::move(file))
+{
+}
+
+Picture* Picture::encoded(int width, int height, std::vector<uint8_t> file)
+{
+    return new Picture(width, height, std::move(file), 0);
+}
+
 } // namespace codrava

@@ -25,7 +25,7 @@ def arg_text(t, name):
     t = norm(t)
     if t in ("const char*",):
         return f"quoted({name})"
-    if t.endswith("*") or t in HANDLE_TYPES or t == "CodecFilterInstaller":
+    if t.endswith("*") or t in HANDLE_TYPES or t in ("CodecFilterInstaller", "CodecFrameCallback"):
         return f"pointer((const void*){name})"
     if t == "double":
         return f"number({name})"

@@ -1,0 +1,910 @@
+#include "platform/codec/Player.h"
+
+#include "platform/codec/MediaFrame.h"
+#include "platform/codec/Picture.h"
+#include "platform/codec/SampleBlock.h"
+#include "platform/codec/SoundOutput.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/imgutils.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+namespace codrava {
+
+namespace {
+
+constexpr int kDecodeOnly = 2;
+constexpr size_t kQueueAhead = 4;        // pictures decoded ahead without sound
+constexpr size_t kQueueLimit = 24;       // pictures held at most while sound is decoded
+constexpr int64_t kMaxWait = 20000;      // µs the thread sleeps at most between steps
+constexpr int64_t kEndSlack = 15000;     // sound still queued that counts as heard
+constexpr int64_t kStallLimit = 300000;  // an output that stops taking samples has ended
+constexpr int kLevelSeconds = 2;
+
+int64_t nowMicroseconds()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void freeFrame(AVFrame*& frame) { av_frame_free(&frame); }
+
+// The sample format code of the recorder's numbering for a packed engine format.
+int sampleCode(AVSampleFormat format)
+{
+    switch (format) {
+    case AV_SAMPLE_FMT_U8: return 0;
+    case AV_SAMPLE_FMT_S16: return 1;
+    case AV_SAMPLE_FMT_S32: return 2;
+    case AV_SAMPLE_FMT_FLT: return 3;
+    case AV_SAMPLE_FMT_DBL: return 4;
+    default: return -1;
+    }
+}
+
+// Encodes RGBA pixels as a PNG file.
+std::vector<uint8_t> encodePng(const uint8_t* rgba, int width, int height)
+{
+    std::vector<uint8_t> out;
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_PNG);
+    AVCodecContext* c = codec ? avcodec_alloc_context3(codec) : nullptr;
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    if (c && frame && packet) {
+        c->width = width;
+        c->height = height;
+        c->pix_fmt = AV_PIX_FMT_RGBA;
+        c->time_base = AVRational{1, 25};
+        if (avcodec_open2(c, codec, nullptr) >= 0) {
+            frame->format = AV_PIX_FMT_RGBA;
+            frame->width = width;
+            frame->height = height;
+            av_image_fill_arrays(frame->data, frame->linesize, rgba, AV_PIX_FMT_RGBA, width, height, 1);
+            if (avcodec_send_frame(c, frame) >= 0 && avcodec_send_frame(c, nullptr) >= 0
+                && avcodec_receive_packet(c, packet) >= 0)
+                out.assign(packet->data, packet->data + packet->size);
+        }
+    }
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&c);
+    return out;
+}
+
+} // namespace
+
+Player::Player(int features)
+    : CodecObject(kKind), m_decodeOnly(features == kDecodeOnly), m_decoder(this), m_work(av_frame_alloc())
+{
+}
+
+Player::~Player()
+{
+    close();
+    av_frame_free(&m_work);
+}
+
+template <class F>
+auto Player::onPlayerThread(F f) -> decltype(f())
+{
+    using R = decltype(f());
+    if (!m_thread.joinable() || std::this_thread::get_id() == m_threadId)
+        return f();
+    auto task = std::make_shared<std::packaged_task<R()>>(std::move(f));
+    std::future<R> result = task->get_future();
+    {
+        std::lock_guard<std::mutex> lock(m_taskMutex);
+        m_tasks.emplace_back([task] { (*task)(); });
+    }
+    m_wake.notify_one();
+    return result.get();
+}
+
+void Player::setDecodeMode(int, int)
+{
+    // The decode-only player always decodes every audio frame; the mode is accepted as given.
+}
+
+bool Player::open(const Ref<ByteStream>& stream, int width, int height)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!stream || m_decoder.isOpen() || width < 0 || height < 0)
+        return false;
+    if (!m_decoder.open(stream))
+        return false;
+    m_stream = stream;
+    m_hasAudio = m_decoder.hasAudio();
+    m_hasVideo = m_decoder.hasVideo() && !m_decodeOnly;
+    m_duration = m_decoder.duration();
+    m_videoWidth = m_hasVideo ? m_decoder.videoWidth() : 0;
+    m_videoHeight = m_hasVideo ? m_decoder.videoHeight() : 0;
+    m_displayWidth = m_hasVideo ? m_decoder.displayWidth() : 0;
+    m_displayHeight = m_hasVideo ? m_decoder.displayHeight() : 0;
+    m_outWidth = width;
+    m_outHeight = height;
+    if (m_decodeOnly)
+        return true;
+    m_thread = std::thread([this] { threadLoop(); });
+    m_threadId = m_thread.get_id();
+    // The first picture is there before the caller asks for it.
+    onPlayerThread([this] { seekTo(0, true); });
+    m_hasTime = false;
+    return true;
+}
+
+void Player::close()
+{
+    if (m_thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_taskMutex);
+            m_quit = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    clearQueue();
+    freeFrame(m_current);
+    freeFrame(m_lookahead);
+    freeFrame(m_scaled);
+    sws_freeContext(m_scaler);
+    m_scaler = nullptr;
+    swr_free(&m_resampler);
+    m_output.reset();
+    m_playing = false;
+}
+
+// ---- Decode-only ----
+
+MediaFrame* Player::readFrame()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_decodeOnly || !m_decoder.hasAudio())
+        return nullptr;
+    bool video = false;
+    int64_t time = 0;
+    AVFrame* decoded = av_frame_alloc();
+    if (!decoded || m_decoder.next(decoded, video, time, PlayerDecoder::Audio) != PlayerDecoder::Result::Frame) {
+        av_frame_free(&decoded);
+        return nullptr;
+    }
+    // Interleaved samples in the decoded format (or float where the recorder has no code for it).
+    const AVSampleFormat in = AVSampleFormat(decoded->format);
+    AVSampleFormat packed = av_get_packed_sample_fmt(in);
+    if (sampleCode(packed) < 0)
+        packed = AV_SAMPLE_FMT_FLT;
+    AVFrame* out = decoded;
+    if (packed != in) {
+        out = av_frame_alloc();
+        if (out) {
+            out->format = packed;
+            out->sample_rate = decoded->sample_rate;
+            av_channel_layout_copy(&out->ch_layout, &decoded->ch_layout);
+            if (!m_resampler || swr_is_initialized(m_resampler) == 0) {
+                swr_free(&m_resampler);
+                swr_alloc_set_opts2(&m_resampler, &decoded->ch_layout, packed, decoded->sample_rate,
+                                    &decoded->ch_layout, in, decoded->sample_rate, 0, nullptr);
+                if (m_resampler && swr_init(m_resampler) < 0)
+                    swr_free(&m_resampler);
+            }
+            if (!m_resampler || swr_convert_frame(m_resampler, out, decoded) < 0)
+                av_frame_free(&out);
+        }
+        av_frame_free(&decoded);
+        if (!out)
+            return nullptr;
+    }
+    auto* frame = new MediaFrame;
+    AVFrame* held = out;
+    frame->keep(std::shared_ptr<AVFrame>(held, [](AVFrame* f) { av_frame_free(&f); }));
+    frame->edit([&](MediaFrame::Description& d) {
+        d.time = time;
+        d.sampleFormat = sampleCode(packed);
+        d.sampleRate = held->sample_rate;
+        d.channels = held->ch_layout.nb_channels;
+        d.channelLayout = held->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? int64_t(held->ch_layout.u.mask) : 0;
+        d.samples = held->data[0];
+        d.sampleCount = held->nb_samples;
+    });
+    CodecObject::publish(frame);
+    return frame;
+}
+
+// ---- View player: calls ----
+
+bool Player::play()
+{
+    if (m_decodeOnly || !m_thread.joinable())
+        return false;
+    return onPlayerThread([this] {
+        if (!m_playing) {
+            startRun(m_position.load());
+            m_playing = true;
+        }
+        return true;
+    });
+}
+
+bool Player::pause()
+{
+    if (m_decodeOnly || !m_thread.joinable())
+        return false;
+    return onPlayerThread([this] {
+        if (m_playing) {
+            m_position = std::max<int64_t>(0, clock());
+            endRun();
+        }
+        return true;
+    });
+}
+
+void Player::stop()
+{
+    if (m_decodeOnly) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_decoder.seek(0);
+        return;
+    }
+    if (!m_thread.joinable())
+        return;
+    onPlayerThread([this] {
+        if (m_playing)
+            endRun();
+        seekTo(0, true);
+        m_hasTime = false;
+    });
+}
+
+bool Player::seek(int64_t time)
+{
+    if (m_decodeOnly || !m_thread.joinable())
+        return false;
+    m_lastSeek = time;
+    const bool exact = m_asyncSeek.load() == 0;
+    return onPlayerThread([this, time, exact] {
+        const bool playing = m_playing;
+        if (playing)
+            endRun();
+        seekTo(time, exact);
+        if (playing) {
+            startRun(m_position.load());
+            m_playing = true;
+        }
+        return true;
+    });
+}
+
+int64_t Player::time() const
+{
+    return m_hasTime.load() ? m_position.load() : 0;
+}
+
+void Player::setVolume(int percent)
+{
+    percent = std::clamp(percent, 0, 200);
+    m_pendingVolume = percent;
+    if (m_paramLocks.load() == 0)
+        m_volume = percent;
+}
+
+void Player::lockParams(bool on)
+{
+    if (on) {
+        ++m_paramLocks;
+        return;
+    }
+    if (m_paramLocks.load() > 0 && --m_paramLocks == 0)
+        m_volume = m_pendingVolume.load();
+}
+
+bool Player::setSpeed(int speed)
+{
+    return speed == 0 || speed == 100;
+}
+
+void Player::setTiming(int64_t tick)
+{
+    m_timing = tick;
+}
+
+void Player::setFrameCallback(FrameCallback callback, void* context)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_frameCallback = callback;
+    m_frameContext = context;
+}
+
+void Player::setOriginalFrameCallback(FrameCallback callback, void* context)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_originalCallback = callback;
+    m_originalContext = context;
+}
+
+void Player::refreshFrame()
+{
+    if (m_decodeOnly || !m_thread.joinable())
+        return;
+    onPlayerThread([this] { deliverCurrent(); });
+}
+
+bool Player::stepFrame(int direction)
+{
+    if (m_decodeOnly || !m_thread.joinable() || (direction != 1 && direction != -1))
+        return false;
+    return onPlayerThread([this, direction] {
+        if (m_playing) {
+            m_position = std::max<int64_t>(0, clock());
+            endRun();
+        }
+        if (!m_decoder.hasVideo() || m_currentTime < 0)
+            return false;
+        if (direction < 0) {
+            if (m_currentTime <= 0)
+                return false;
+            seekTo(m_currentTime - 1, true);
+            m_position = std::max<int64_t>(0, m_currentTime);
+        } else {
+            if (!m_cursorValid)
+                seekTo(m_currentTime, true);
+            AVFrame* next = nullptr;
+            int64_t nextTime = 0;
+            if (m_lookahead) {
+                std::swap(next, m_lookahead);
+                nextTime = m_lookaheadTime;
+            } else {
+                next = av_frame_alloc();
+                if (!next || !nextPicture(next, nextTime)) {
+                    av_frame_free(&next);
+                    return false;
+                }
+            }
+            setCurrent(next, nextTime);
+            m_cursorValid = true;
+            m_position = nextTime;
+        }
+        m_hasTime = true;
+        m_ended = false;
+        deliverCurrent();
+        return true;
+    });
+}
+
+void Player::beginAsyncSeek(int64_t coarseness)
+{
+    m_asyncSeek = std::max<int64_t>(1, coarseness);
+}
+
+void Player::endAsyncSeek()
+{
+    if (m_asyncSeek.exchange(0) != 0 && m_lastSeek.load() >= 0)
+        seek(m_lastSeek.load());
+}
+
+bool Player::selectProgram(int program)
+{
+    if (!m_thread.joinable()) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_decoder.selectProgram(program);
+    }
+    return onPlayerThread([this, program] {
+        if (m_playing)
+            endRun();
+        if (!m_decoder.selectProgram(program))
+            return false;
+        m_hasAudio = m_decoder.hasAudio();
+        m_hasVideo = m_decoder.hasVideo();
+        m_output.reset();
+        m_outputTried = false;
+        seekTo(0, true);
+        m_hasTime = false;
+        return true;
+    });
+}
+
+bool Player::selectAudioStream(int index)
+{
+    if (!m_thread.joinable()) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_decoder.selectAudioStream(index);
+    }
+    return onPlayerThread([this, index] {
+        const bool playing = m_playing;
+        if (playing) {
+            m_position = std::max<int64_t>(0, clock());
+            endRun();
+        }
+        if (!m_decoder.selectAudioStream(index)) {
+            if (playing) {
+                startRun(m_position.load());
+                m_playing = true;
+            }
+            return false;
+        }
+        m_output.reset();
+        m_outputTried = false;
+        m_cursorValid = false;
+        if (playing) {
+            startRun(m_position.load());
+            m_playing = true;
+        }
+        return true;
+    });
+}
+
+SampleBlock* Player::audioBlock()
+{
+    const int rate = m_outputRate.load();
+    if (!m_playing.load() || rate <= 0)
+        return nullptr;
+    const int64_t tick = m_timing.load() > 0 ? m_timing.load() : 50000;
+    std::vector<uint16_t> values;
+    {
+        std::lock_guard<std::mutex> lock(m_levelMutex);
+        const int64_t end = std::min(m_played.load(), m_levelsWritten);
+        const int64_t count = std::min<int64_t>(int64_t(m_levels.size()), tick * rate / 1000000);
+        const int64_t begin = std::max<int64_t>(0, end - count);
+        for (int64_t i = begin; i < end; ++i)
+            values.push_back(m_levels[size_t(i % int64_t(m_levels.size()))]);
+    }
+    if (values.empty())
+        return nullptr;
+    auto* block = new SampleBlock(values, 1, rate);
+    CodecObject::publish(block);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_blocks.push_back(Ref<SampleBlock>::retained(block));
+    return block;
+}
+
+bool Player::releaseAudioBlock(const void* handle)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it) {
+        if ((*it)->handle() == handle) {
+            (*it)->release(); // the caller's reference
+            m_blocks.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+Picture* Player::grabImage(int width, int height, int mode)
+{
+    if (m_decodeOnly || !m_thread.joinable() || (mode != 0 && mode != 288) || width < 0 || height < 0)
+        return nullptr;
+    Picture* picture = onPlayerThread([&]() -> Picture* {
+        if (!m_current)
+            return nullptr;
+        const int w = width > 0 && height > 0 ? width : m_current->width;
+        const int h = width > 0 && height > 0 ? height : m_current->height;
+        const AVPixelFormat format = mode == 0 ? AV_PIX_FMT_RGBA : AV_PIX_FMT_BGRA;
+        SwsContext* sws = sws_getContext(m_current->width, m_current->height, AVPixelFormat(m_current->format), w, h,
+                                         format, SWS_BICUBIC, nullptr, nullptr, nullptr);
+        if (!sws)
+            return nullptr;
+        std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
+        uint8_t* dst[4] = {pixels.data(), nullptr, nullptr, nullptr};
+        int lines[4] = {w * 4, 0, 0, 0};
+        sws_scale(sws, m_current->data, m_current->linesize, 0, m_current->height, dst, lines);
+        sws_freeContext(sws);
+        if (mode == 288)
+            return new Picture(w, h, pixels.data());
+        std::vector<uint8_t> png = encodePng(pixels.data(), w, h);
+        return png.empty() ? nullptr : Picture::encoded(w, h, std::move(png));
+    });
+    if (!picture)
+        return nullptr;
+    CodecObject::publish(picture);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pictures.push_back(Ref<Picture>::retained(picture));
+    return picture;
+}
+
+bool Player::freeImage(const void* handle)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it) {
+        if ((*it)->handle() == handle) {
+            (*it)->release(); // the caller's reference
+            m_pictures.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- View player: the player's thread ----
+
+void Player::threadLoop()
+{
+    std::unique_lock<std::mutex> lock(m_taskMutex);
+    while (!m_quit) {
+        if (!m_tasks.empty()) {
+            std::function<void()> task = std::move(m_tasks.front());
+            m_tasks.pop_front();
+            lock.unlock();
+            task();
+            lock.lock();
+            continue;
+        }
+        if (!m_playing) {
+            m_wake.wait(lock);
+            continue;
+        }
+        lock.unlock();
+        const int64_t wait = playStep();
+        lock.lock();
+        if (wait > 0 && m_tasks.empty() && !m_quit)
+            m_wake.wait_for(lock, std::chrono::microseconds(wait));
+    }
+    // Tasks posted while closing still get their answer.
+    while (!m_tasks.empty()) {
+        std::function<void()> task = std::move(m_tasks.front());
+        m_tasks.pop_front();
+        lock.unlock();
+        task();
+        lock.lock();
+    }
+}
+
+void Player::openOutput()
+{
+    if (m_outputTried || !m_decoder.hasAudio())
+        return;
+    m_outputTried = true;
+    AVCodecContext* a = m_decoder.audioContext();
+    const int channels = a->ch_layout.nb_channels == 1 ? 1 : 2;
+    m_output = SoundOutput::open(a->sample_rate, channels);
+}
+
+void Player::startRun(int64_t position)
+{
+    openOutput();
+    clearQueue();
+    freeFrame(m_lookahead);
+    swr_free(&m_resampler);
+    if (m_output)
+        m_output->flush();
+    m_decoder.seek(position);
+    m_cursorValid = false;
+    m_eof = false;
+    m_base = position;
+    m_runStart = position;
+    m_writtenEnd = position;
+    m_wallStart = nowMicroseconds();
+    m_stallSince = -1;
+    m_lastPlayed = -1;
+    m_lastClock = position;
+    m_lastSoundClock = -1;
+    m_soundAnchor = m_wallStart;
+    m_endTime = 0;
+    m_ended = false;
+    {
+        std::lock_guard<std::mutex> lock(m_levelMutex);
+        m_levels.assign(size_t(std::max(1, m_output ? m_output->rate() * kLevelSeconds : 1)), 0);
+        m_levelsWritten = 0;
+    }
+    m_played = 0;
+    m_outputRate = m_output ? m_output->rate() : 0;
+}
+
+void Player::endRun()
+{
+    m_playing = false;
+    if (m_output)
+        m_output->flush(); // what is queued and not heard is dropped at once
+    clearQueue();
+    m_cursorValid = false;
+    m_played = 0;
+}
+
+int64_t Player::clock()
+{
+    const int64_t wall = nowMicroseconds();
+    int64_t now = m_base + (wall - m_wallStart);
+    if (m_output) {
+        const int64_t played = m_output->playedFrames();
+        m_played = played;
+        const int64_t sound = m_base + played * 1000000 / m_output->rate();
+        if (sound != m_lastSoundClock) {
+            m_lastSoundClock = sound;
+            m_soundAnchor = wall;
+            now = sound;
+        } else if (sound >= m_writtenEnd - kEndSlack) {
+            now = sound + (wall - m_soundAnchor); // the sound ran dry: time goes on without it
+        } else {
+            now = sound;
+        }
+    }
+    m_lastClock = std::max(m_lastClock, now);
+    return m_lastClock;
+}
+
+void Player::clearQueue()
+{
+    for (QueuedPicture& q : m_queue)
+        av_frame_free(&q.frame);
+    m_queue.clear();
+}
+
+int64_t Player::playStep()
+{
+    const int64_t now = clock();
+    const int64_t end = m_endTime > 0 ? m_endTime : m_duration.load();
+    m_position = std::clamp<int64_t>(now, 0, std::max<int64_t>(end, 0));
+    m_hasTime = true;
+    presentDue(now);
+    const bool sound = m_output != nullptr;
+    if (!m_eof) {
+        // While there is sound to write, its blocking writes pace the thread.
+        const bool soundPaces = sound && !m_decoder.audioDone();
+        if (!soundPaces && m_queue.size() >= kQueueAhead)
+            return std::clamp<int64_t>(m_queue.front().time - now, 1000, kMaxWait);
+        if (soundPaces && m_queue.size() >= kQueueLimit) {
+            // Pictures far ahead of the sound: the oldest gives way rather than the sound.
+            av_frame_free(&m_queue.front().frame);
+            m_queue.pop_front();
+        }
+        bool video = false;
+        int64_t time = 0;
+        const PlayerDecoder::Result r = m_decoder.next(m_work, video, time);
+        if (r != PlayerDecoder::Result::Frame) {
+            m_eof = true;
+            return 0;
+        }
+        if (video) {
+            const int64_t frameEnd = time + m_decoder.frameDuration();
+            m_endTime = std::max(m_endTime, frameEnd);
+            if (frameEnd <= m_runStart) {
+                av_frame_unref(m_work);
+                return 0;
+            }
+            AVFrame* picture = av_frame_alloc();
+            av_frame_move_ref(picture, m_work);
+            m_queue.push_back({picture, time});
+        } else {
+            writeAudio(m_work, time);
+            av_frame_unref(m_work);
+        }
+        return 0;
+    }
+    if (!m_queue.empty())
+        return std::clamp<int64_t>(m_queue.front().time - now, 1000, kMaxWait);
+    if (sound && m_writtenEnd - now > kEndSlack) {
+        // Sound still queued; an output that stopped taking it has ended all the same.
+        if (m_lastPlayed != m_played.load()) {
+            m_lastPlayed = m_played.load();
+            m_stallSince = nowMicroseconds();
+        } else if (nowMicroseconds() - m_stallSince > kStallLimit) {
+            m_writtenEnd = now;
+        }
+        return 10000;
+    }
+    if (!sound && now < m_endTime)
+        return std::clamp<int64_t>(m_endTime - now, 1000, kMaxWait);
+    // The end: paused there until a stop or a seek.
+    m_endTime = std::max({m_endTime, m_writtenEnd, int64_t(0)});
+    m_position = m_endTime > 0 ? m_endTime : m_duration.load();
+    m_playing = false;
+    m_ended = true;
+    if (m_output)
+        m_output->flush();
+    m_played = 0;
+    return 0;
+}
+
+void Player::presentDue(int64_t now)
+{
+    bool shown = false;
+    while (!m_queue.empty() && m_queue.front().time <= now) {
+        // Of several late pictures only the newest is shown.
+        QueuedPicture q = m_queue.front();
+        m_queue.pop_front();
+        setCurrent(q.frame, q.time);
+        shown = true;
+    }
+    if (shown)
+        deliverCurrent();
+}
+
+void Player::writeAudio(AVFrame* frame, int64_t time)
+{
+    if (!m_output || frame->nb_samples <= 0 || frame->sample_rate <= 0)
+        return;
+    const int64_t length = int64_t(frame->nb_samples) * 1000000 / frame->sample_rate;
+    m_endTime = std::max(m_endTime, time + length);
+    if (time + length <= m_runStart)
+        return;
+    const int channels = m_output->channels();
+    if (!m_resampler) {
+        AVChannelLayout out;
+        av_channel_layout_default(&out, channels);
+        AVChannelLayout in;
+        av_channel_layout_copy(&in, &frame->ch_layout);
+        if (in.order == AV_CHANNEL_ORDER_UNSPEC)
+            av_channel_layout_default(&in, in.nb_channels);
+        swr_alloc_set_opts2(&m_resampler, &out, AV_SAMPLE_FMT_S16, m_output->rate(), &in,
+                            AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
+        av_channel_layout_uninit(&in);
+        if (!m_resampler || swr_init(m_resampler) < 0) {
+            swr_free(&m_resampler);
+            return;
+        }
+    }
+    const int capacity = swr_get_out_samples(m_resampler, frame->nb_samples);
+    if (capacity <= 0)
+        return;
+    m_pcm.resize(size_t(capacity) * size_t(channels));
+    uint8_t* out[1] = {reinterpret_cast<uint8_t*>(m_pcm.data())};
+    int frames = swr_convert(m_resampler, out, capacity, const_cast<const uint8_t**>(frame->extended_data),
+                             frame->nb_samples);
+    if (frames <= 0)
+        return;
+    int16_t* samples = m_pcm.data();
+    // Nothing before the run's start is heard: a seek lands on its exact sample.
+    if (time < m_runStart) {
+        const int skip = int(std::min<int64_t>(frames, (m_runStart - time) * m_output->rate() / 1000000));
+        samples += size_t(skip) * size_t(channels);
+        frames -= skip;
+        time = m_runStart;
+    }
+    if (frames <= 0)
+        return;
+    const int volume = m_volume.load();
+    if (volume != 100) {
+        for (int i = 0; i < frames * channels; ++i)
+            samples[i] = int16_t(std::clamp<int>(int(std::lround(samples[i] * volume / 100.0)), -32768, 32767));
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_levelMutex);
+        const size_t n = m_levels.size();
+        for (int i = 0; i < frames; ++i) {
+            int sum = 0;
+            for (int c = 0; c < channels; ++c)
+                sum += samples[i * channels + c];
+            m_levels[size_t((m_levelsWritten + i) % int64_t(n))] = uint16_t(std::min(32768, std::abs(sum / channels)));
+        }
+        m_levelsWritten += frames;
+    }
+    // Written in pieces, so that pictures due meanwhile are shown on time.
+    const int piece = std::max(1, m_output->rate() / 100);
+    for (int done = 0; done < frames; done += piece) {
+        const int n = std::min(piece, frames - done);
+        m_output->write(samples + size_t(done) * size_t(channels), n);
+        const int64_t now = clock();
+        presentDue(now);
+        m_position = std::max<int64_t>(0, now);
+    }
+    m_writtenEnd = m_base + (m_levelsWritten * 1000000) / m_output->rate();
+}
+
+bool Player::nextPicture(AVFrame* into, int64_t& time)
+{
+    bool video = false;
+    while (true) {
+        const PlayerDecoder::Result r = m_decoder.next(into, video, time, PlayerDecoder::Video);
+        if (r != PlayerDecoder::Result::Frame)
+            return false;
+        if (video)
+            return true;
+        av_frame_unref(into);
+    }
+}
+
+void Player::seekTo(int64_t time, bool exact)
+{
+    clearQueue();
+    freeFrame(m_lookahead);
+    m_eof = false;
+    const int64_t duration = m_duration.load();
+    time = std::max<int64_t>(0, duration > 0 ? std::min(time, duration) : time);
+    m_ended = false;
+    m_hasTime = true;
+    m_position = time;
+    m_decoder.seek(time);
+    m_cursorValid = false;
+    if (!m_decoder.hasVideo())
+        return;
+    // The picture on screen at `time`: the last one starting at or before it.
+    AVFrame* chosen = nullptr;
+    int64_t chosenTime = 0;
+    AVFrame* frame = av_frame_alloc();
+    int64_t t = 0;
+    while (frame && nextPicture(frame, t)) {
+        if (chosen && t > time) {
+            m_lookahead = frame;
+            m_lookaheadTime = t;
+            frame = nullptr;
+            break;
+        }
+        freeFrame(chosen);
+        chosen = frame;
+        chosenTime = t;
+        frame = av_frame_alloc();
+        if (!exact)
+            break; // coarse: the first picture after the key frame does
+    }
+    av_frame_free(&frame);
+    if (chosen) {
+        setCurrent(chosen, chosenTime);
+        m_cursorValid = true;
+    }
+}
+
+void Player::setCurrent(AVFrame* frame, int64_t time)
+{
+    freeFrame(m_current);
+    m_current = frame;
+    m_currentTime = time;
+}
+
+void Player::deliverCurrent()
+{
+    FrameCallback callback, original;
+    void *context, *originalContext;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        callback = m_frameCallback;
+        context = m_frameContext;
+        original = m_originalCallback;
+        originalContext = m_originalContext;
+    }
+    if (!m_current || (!callback && !original))
+        return;
+    // Planar YUV 4:2:0, scaled only where the size or format asks for it.
+    auto hand = [&](FrameCallback cb, void* ctx, int w, int h) {
+        const AVFrame* src = m_current;
+        if (w != m_current->width || h != m_current->height || m_current->format != AV_PIX_FMT_YUV420P) {
+            if (!m_scaled || m_scaled->width != w || m_scaled->height != h) {
+                freeFrame(m_scaled);
+                m_scaled = av_frame_alloc();
+                m_scaled->format = AV_PIX_FMT_YUV420P;
+                m_scaled->width = w;
+                m_scaled->height = h;
+                if (av_frame_get_buffer(m_scaled, 32) < 0) {
+                    freeFrame(m_scaled);
+                    return;
+                }
+            }
+            m_scaler = sws_getCachedContext(m_scaler, m_current->width, m_current->height,
+                                            AVPixelFormat(m_current->format), w, h, AV_PIX_FMT_YUV420P, SWS_BICUBIC,
+                                            nullptr, nullptr, nullptr);
+            if (!m_scaler)
+                return;
+            sws_scale(m_scaler, m_current->data, m_current->linesize, 0, m_current->height, m_scaled->data,
+                      m_scaled->linesize);
+            src = m_scaled;
+        }
+        auto* frame = new MediaFrame;
+        frame->edit([&](MediaFrame::Description& d) {
+            d.time = m_currentTime;
+            d.width = w;
+            d.height = h;
+            d.pixelFormat = 0;
+            for (int i = 0; i < 3; ++i) {
+                d.planes[i] = src->data[i];
+                d.lineSizes[i] = src->linesize[i];
+            }
+        });
+        CodecObject::publish(frame);
+        cb(ctx, const_cast<void*>(frame->handle()));
+        frame->release();
+    };
+    if (original)
+        hand(original, originalContext, m_current->width, m_current->height);
+    if (callback) {
+        const bool own = m_outWidth <= 0 || m_outHeight <= 0;
+        hand(callback, context, own ? m_current->width : m_outWidth, own ? m_current->height : m_outHeight);
+    }
+}
+
+} // namespace codrava

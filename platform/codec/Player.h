@@ -1,0 +1,184 @@
+// CodecPlayer: a decode-only player whose audio frames are pulled one by one, or a view
+// player that plays in real time on a thread of its own, with sound, video frames
+// handed to callbacks, seeks and frame steps.
+#pragma once
+
+#include "platform/codec/ByteStream.h"
+#include "platform/codec/PlayerDecoder.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+struct AVFrame;
+struct SwrContext;
+struct SwsContext;
+
+namespace codrava {
+
+class MediaFrame;
+class Picture;
+class SampleBlock;
+class SoundOutput;
+
+class Player : public CodecObject {
+public:
+    static constexpr Kind kKind = Kind::Player;
+    using FrameCallback = void (*)(void* context, void* frame);
+
+    // features 2: decode-only; anything else a view player.
+    explicit Player(int features);
+    ~Player() override;
+
+    bool isDecodeOnly() const { return m_decodeOnly; }
+    void setDecodeMode(int mode, int value);
+    // width x height: the size of the frames handed to the callbacks (0 x 0: the media's own).
+    bool open(const Ref<ByteStream>& stream, int width, int height);
+    void close();
+
+    bool hasAudio() const { return m_hasAudio.load(); }
+    bool hasVideo() const { return m_hasVideo.load(); }
+    int64_t duration() const { return m_duration.load(); }
+    int videoWidth() const { return m_videoWidth.load(); }
+    int videoHeight() const { return m_videoHeight.load(); }
+    int displayWidth() const { return m_displayWidth.load(); }
+    int displayHeight() const { return m_displayHeight.load(); }
+
+    // Decode-only: the next audio frame, or null at the end; rewind with stop().
+    MediaFrame* readFrame();
+
+    bool play();
+    bool pause();
+    void stop();
+    bool seek(int64_t time);
+    int64_t time() const;
+    bool isEnd() const { return m_ended.load(); }
+    bool isPlaying() const { return m_playing.load(); }
+
+    // Percent of the source level; above 100 amplifies, clipped to full scale.
+    void setVolume(int percent);
+    void lockParams(bool on);
+    // 0 and 100 are normal speed; no other speed is played.
+    bool setSpeed(int speed);
+    void setTiming(int64_t tick);
+    void setFrameCallback(FrameCallback callback, void* context);
+    void setOriginalFrameCallback(FrameCallback callback, void* context);
+    void refreshFrame();
+    bool stepFrame(int direction);
+    void beginAsyncSeek(int64_t coarseness);
+    void endAsyncSeek();
+    bool selectProgram(int program);
+    bool selectAudioStream(int index);
+
+    // The level of the sound just heard: |sample| of the mono mix over one tick.
+    SampleBlock* audioBlock();
+    bool releaseAudioBlock(const void* handle);
+    // The current picture scaled to width x height (0 x 0: its own size): mode 0 a PNG
+    // file, 288 a bottom-up 32-bit bitmap. Null without a current picture.
+    Picture* grabImage(int width, int height, int mode);
+    bool freeImage(const void* handle);
+
+private:
+    struct QueuedPicture {
+        AVFrame* frame;
+        int64_t time;
+    };
+
+    // Runs f on the player's thread and returns its result (at once when already there).
+    template <class F>
+    auto onPlayerThread(F f) -> decltype(f());
+    void threadLoop();
+    int64_t playStep();
+    void startRun(int64_t position);
+    void endRun();
+    int64_t clock();
+    void seekTo(int64_t time, bool exact);
+    bool nextPicture(AVFrame* into, int64_t& time);
+    void setCurrent(AVFrame* frame, int64_t time);
+    void presentDue(int64_t now);
+    void deliverCurrent();
+    void writeAudio(AVFrame* frame, int64_t time);
+    void clearQueue();
+    void openOutput();
+
+    const bool m_decodeOnly;
+    std::mutex m_mutex; // decode-only calls; callbacks and the pictures and blocks handed out
+    PlayerDecoder m_decoder;
+    Ref<ByteStream> m_stream;
+    int m_outWidth = 0;
+    int m_outHeight = 0;
+    SwrContext* m_resampler = nullptr;
+    AVFrame* m_work = nullptr;
+
+    std::atomic<bool> m_hasAudio{false};
+    std::atomic<bool> m_hasVideo{false};
+    std::atomic<int64_t> m_duration{0};
+    std::atomic<int> m_videoWidth{0};
+    std::atomic<int> m_videoHeight{0};
+    std::atomic<int> m_displayWidth{0};
+    std::atomic<int> m_displayHeight{0};
+    std::atomic<int64_t> m_position{0};
+    std::atomic<bool> m_hasTime{false};
+    std::atomic<bool> m_playing{false};
+    std::atomic<bool> m_ended{false};
+    std::atomic<int> m_volume{100};
+    std::atomic<int> m_pendingVolume{100};
+    std::atomic<int> m_paramLocks{0};
+    std::atomic<int64_t> m_timing{0};
+    std::atomic<int64_t> m_asyncSeek{0}; // coarseness while the slider is dragged, 0 otherwise
+    std::atomic<int64_t> m_lastSeek{-1};
+
+    FrameCallback m_frameCallback = nullptr;
+    void* m_frameContext = nullptr;
+    FrameCallback m_originalCallback = nullptr;
+    void* m_originalContext = nullptr;
+    std::vector<Ref<Picture>> m_pictures;
+    std::vector<Ref<SampleBlock>> m_blocks;
+
+    // The player's thread and its task queue.
+    std::thread m_thread;
+    std::thread::id m_threadId;
+    std::mutex m_taskMutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_tasks;
+    bool m_quit = false;
+
+    // Owned by the player's thread.
+    std::unique_ptr<SoundOutput> m_output;
+    bool m_outputTried = false;
+    std::vector<int16_t> m_pcm;
+    int64_t m_base = 0;         // media time at which the output's first frame plays
+    int64_t m_wallStart = 0;    // steady clock (µs) of the run's start, without sound
+    int64_t m_runStart = 0;     // nothing before this time is played in the run
+    int64_t m_writtenEnd = 0;   // media time after the last sample written
+    int64_t m_endTime = 0;
+    int64_t m_stallSince = -1;
+    int64_t m_lastClock = 0;    // the clock never runs backwards within a run
+    int64_t m_lastSoundClock = -1;
+    int64_t m_soundAnchor = 0;  // steady clock (µs) when the sound's position last moved
+    int64_t m_lastPlayed = -1;
+    bool m_eof = false;
+    std::deque<QueuedPicture> m_queue;
+    AVFrame* m_current = nullptr; // as decoded
+    int64_t m_currentTime = -1;
+    AVFrame* m_lookahead = nullptr; // the picture after the current one, once a seek found it
+    int64_t m_lookaheadTime = 0;
+    bool m_cursorValid = false; // the decoder continues right after the current picture
+    AVFrame* m_scaled = nullptr;
+    SwsContext* m_scaler = nullptr;
+
+    // Levels of the mono mix of what was written, by output frame index.
+    std::mutex m_levelMutex;
+    std::vector<uint16_t> m_levels;
+    int64_t m_levelsWritten = 0;
+    std::atomic<int64_t> m_played{0};
+    std::atomic<int> m_outputRate{0};
+};
+
+} // namespace codrava
