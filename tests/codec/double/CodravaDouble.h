@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,5 +45,9 @@ void setDefaultText(const std::string& name, const std::string& result);
 
 // The handle the double made as "<Kind>#<n>", or null.
 void* handle(const std::string& label);
+
+// Runs `hook` inside every later call to `name`, after the call is recorded, on the calling
+// thread (a test can hold a call there, as a slow open would be held); an empty hook removes it.
+void onCall(const std::string& name, std::function<void()> hook);
 
 } // namespace codrava_double
