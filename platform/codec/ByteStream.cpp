@@ -152,10 +152,17 @@ ByteStream* ByteStream::openFile(const std::string& path, bool write)
 {
     if (path.empty())
         return nullptr;
+    // Opened without waiting: a named pipe with no writer would block the open for good, where
+    // no interrupt reaches it. Reads and writes then wait as usual.
     const int flags = write ? (O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC);
-    const int fd = ::open(path.c_str(), flags, 0644);
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0644);
     if (fd < 0)
         return nullptr;
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) < 0) {
+        ::close(fd);
+        return nullptr;
+    }
     return new FileStream(fd, write);
 }
 
