@@ -14,6 +14,7 @@ QPlayerOpenThread::~QPlayerOpenThread()
         // other open in the process, an export's or another player's.
         {
             QMutexLocker lock(&m_openingLock);
+            m_abandoned = true;
             if (m_opening)
                 Object_Interrupt(m_opening, 1);
         }
@@ -51,6 +52,8 @@ CodecPlayer QPlayerOpenThread::creatOpenPlayer(const QString& path, unsigned int
     if (onThisThread) {
         QMutexLocker lock(&m_openingLock);
         m_opening = player;
+        if (m_abandoned) // the destructor came before this open began
+            Object_Interrupt(player, 1);
     }
     const int opened = Player_OpenStream(player, stream, int(width), int(height), 0, 0);
     if (onThisThread) {

@@ -45,4 +45,5 @@ private:
     // The player being opened on this thread, so that only its own open is interrupted.
     QMutex m_openingLock;
     CodecPlayer m_opening = nullptr;
+    bool m_abandoned = false;
 };
