@@ -38,6 +38,9 @@ QBasePlayWidget::~QBasePlayWidget()
 {
     if (m_player) {
         Player_Stop(m_player);
+        // Someone else may hold the player on: its frames must no longer come to this view.
+        Player_SetFrameCallback(m_player, nullptr, nullptr);
+        Player_SetOriginalFrameCallback(m_player, nullptr, nullptr);
         Object_Release(m_player);
         m_player = nullptr;
     }

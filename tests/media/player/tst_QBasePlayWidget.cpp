@@ -220,17 +220,23 @@ void tst_QBasePlayWidget::unknownProgram()
 void tst_QBasePlayWidget::adoptPlayer()
 {
     codrava_double::setDefault("Player_GetDuration", 8000000);
-    View view;
+    auto* view = new View;
     auto* player = reinterpret_cast<CodecPlayer>(codrava_double::detail::makeHandle("Player"));
-    view.playObjChange(player, 2000000);
-    QCOMPARE(view.getPlayObject(), player);
+    view->playObjChange(player, 2000000);
+    QCOMPARE(view->getPlayObject(), player);
     const QStringList calls = playerCalls();
     QCOMPARE(calls.mid(0, 6),
              (QStringList{"Object_Retain(Player#1)", "Player_SetFrameCallback(Player#1, ptr, ptr)",
                           "Player_SetOriginalFrameCallback(Player#1, ptr, ptr)", "Player_Stop(Player#1)",
                           "Player_Seek(Player#1, 2000000)", "Player_RefreshFrame(Player#1)"}));
-    QCOMPARE(view.control.progress, QList<double>{25});
-    QCOMPARE(view.control.times.last(), qMakePair(qulonglong(2000000), qulonglong(8000000)));
+    QCOMPARE(view->control.progress, QList<double>{25});
+    QCOMPARE(view->control.times.last(), qMakePair(qulonglong(2000000), qulonglong(8000000)));
+
+    // Gone, the view gives its reference back and takes its frame callbacks off the player.
+    codrava_double::reset();
+    delete view;
+    QCOMPARE(playerCalls(), (QStringList{"Player_Stop(ptr)", "Player_SetFrameCallback(ptr, null, null)",
+                                         "Player_SetOriginalFrameCallback(ptr, null, null)", "Object_Release(ptr)"}));
 }
 
 void tst_QBasePlayWidget::playPauseStop()
