@@ -26,6 +26,7 @@ struct State {
     std::deque<std::string> texts; // answers handed out stay valid until reset
     std::map<std::string, std::deque<std::vector<double>>> outputs;
     std::map<intptr_t, codrava::GeometryRect> geometries;
+    std::map<std::string, std::function<void()>> hooks;
 };
 
 State& state()
@@ -65,6 +66,7 @@ void reset()
     s.textDefaults.clear();
     s.counters.clear();
     s.labels.clear();
+    s.hooks.clear();
     s.handles.clear();
     s.texts.clear();
     s.outputs.clear();
@@ -140,12 +142,22 @@ void* handle(const std::string& label)
     return nullptr;
 }
 
+void onCall(const std::string& name, std::function<void()> hook)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (hook)
+        s.hooks[name] = std::move(hook);
+    else
+        s.hooks.erase(name);
+}
+
 namespace detail {
 
 Answer record(const char* name, std::initializer_list<std::string> args)
 {
     State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     s.calls.push_back(Call{name, std::vector<std::string>(args)});
     Answer a;
     auto script = s.scripts.find(name);
@@ -168,6 +180,12 @@ Answer record(const char* name, std::initializer_list<std::string> args)
             s.texts.push_back(d->second);
             a.text = s.texts.back().c_str();
         }
+    }
+    auto hook = s.hooks.find(name);
+    if (hook != s.hooks.end()) {
+        const std::function<void()> run = hook->second;
+        lock.unlock(); // the hook may call the double itself
+        run();
     }
     return a;
 }

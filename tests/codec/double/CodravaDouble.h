@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,9 @@ void scriptOutputs(const std::string& name, const std::vector<std::vector<double
 
 // The handle the double made as "<Kind>#<n>", or null.
 void* handle(const std::string& label);
+
+// Runs `hook` inside every later call to `name`, after the call is recorded, on the calling
+// thread (a test can hold a call there, as a slow open would be held); an empty hook removes it.
+void onCall(const std::string& name, std::function<void()> hook);
 
 } // namespace codrava_double
