@@ -44,15 +44,14 @@ public:
     bool editorControlEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                             const QModelIndex& index) override;
 
-    // The cover a row shows: its own cover when its thumbnail text names it, an image
-    // still registered under that text, or the file the text names; null when none.
-    static QImage coverOfRow(IBaseChunk* row);
-
 signals:
     // The row's title or the row under the mouse changed: a button beside the title moves.
     void adjustStyleBtnPos(const QModelIndex& index) const;
 
 protected:
+    // The cover a row shows: its own cover when its thumbnail text names it, an image
+    // still registered under that text, or the file the text names; null when none.
+    static QImage coverOfRow(IBaseChunk* row);
     // 2 selected, 1 under the mouse, 0 normal.
     int rowState(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     static IBaseChunk* rowOf(const QModelIndex& index);

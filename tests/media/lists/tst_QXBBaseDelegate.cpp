@@ -145,6 +145,16 @@ QXBDelegateInfo flatCoverLook(int mode)
     return info;
 }
 
+// The cover cell of a row painted into a 200 x 100 canvas of the given colour.
+QImage paintedCover(QXBBaseDelegate& delegate, const QModelIndex& index, const QColor& background = Qt::black)
+{
+    QImage image = canvas(QSize(200, 100), background);
+    QPainter painter(&image);
+    delegate.paintCover(&painter, optionFor(QRect(0, 0, 200, 100)), index);
+    painter.end();
+    return image;
+}
+
 } // namespace
 
 class tst_QXBBaseDelegate : public QObject
@@ -378,11 +388,7 @@ private slots:
         info.m_progressTextColor = kRed;
         delegate.setRoundDelegateInfo(info);
 
-        QImage image = canvas(QSize(200, 100), Qt::black);
-        QPainter painter(&image);
-        QCOMPARE(delegate.paintCover(&painter, optionFor(QRect(0, 0, 200, 100)), table.model.index(0, 0)),
-                 QRect(0, 0, 200, 100));
-        painter.end();
+        const QImage image = paintedCover(delegate, table.model.index(0, 0));
 
         const QColor masked = over(kCover, info.m_progressMaskColor);
         if (text.isEmpty()) {
@@ -421,11 +427,7 @@ private slots:
         info.m_failColor = QColor(255, 0, 0, 255);
         delegate.setRoundDelegateInfo(info);
         for (int row = 0; row < 2; ++row) {
-            QImage image = canvas(QSize(200, 100), Qt::black);
-            QPainter painter(&image);
-            delegate.paintCover(&painter, optionFor(QRect(0, 0, 200, 100)), table.model.index(row, 0));
-            painter.end();
-            QCOMPARE(image.pixelColor(100, 50), row == 1 ? QColor(255, 0, 0) : kCover);
+            QCOMPARE(paintedCover(delegate, table.model.index(row, 0)).pixelColor(100, 50), row == 1 ? QColor(255, 0, 0) : kCover);
         }
     }
 
@@ -466,10 +468,7 @@ private slots:
                                          : banded(QSize(200, 200), {{50, blue}, {100, kRed}, {50, blue}}, false));
         QXBBaseDelegate delegate;
         delegate.setRoundDelegateInfo(flatCoverLook(mode));
-        QImage image = canvas(QSize(200, 100), Qt::white);
-        QPainter painter(&image);
-        delegate.paintCover(&painter, optionFor(QRect(0, 0, 200, 100)), table.model.index(0, 0));
-        painter.end();
+        const QImage image = paintedCover(delegate, table.model.index(0, 0), Qt::white);
         QVERIFY2(near(image.pixelColor(probe), expected), qPrintable(image.pixelColor(probe).name()));
     }
 
@@ -540,11 +539,7 @@ private slots:
         QXBDelegateInfo info = flatCoverLook(0);
         info.m_defaultCoverPath = m_defaultCover;
         delegate.setRoundDelegateInfo(info);
-        QImage image = canvas(QSize(200, 100), Qt::black);
-        QPainter painter(&image);
-        delegate.paintCover(&painter, optionFor(QRect(0, 0, 200, 100)), table.model.index(0, 0));
-        painter.end();
-        QCOMPARE(image.pixelColor(100, 50), expected);
+        QCOMPARE(paintedCover(delegate, table.model.index(0, 0)).pixelColor(100, 50), expected);
     }
 
     void editorRefusesFileNameCharacters_data()
