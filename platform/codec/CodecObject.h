@@ -8,7 +8,8 @@ namespace codrava {
 
 enum class Kind : uint32_t {
     Stream = 1, Info, Packet, Picture, Params, Converter, Merger,
-    Track, Frame, SampleBlock, TagValue, Recognizer, DeviceList
+    Track, Frame, SampleBlock, TagValue, Recognizer, DeviceList,
+    Geometry
 };
 
 class CodecObject {

@@ -41,6 +41,9 @@ typedef struct CodecMergerHandle* CodecMerger;
 typedef struct CodecRecognizerHandle* CodecRecognizer;
 typedef struct CodecTagValueHandle* CodecTagValue;
 typedef struct CodecDeviceListHandle* CodecDeviceList;
+typedef struct CodecWatermarkObjectHandle* CodecWatermarkObject;
+typedef struct CodecAudioBgObjectHandle* CodecAudioBgObject;
+typedef struct CodecGeometryHandle* CodecGeometry;
 
 /* Filter installer handed to the video-filter plug-in engine. */
 typedef unsigned (*CodecFilterInstaller)(void* target, const char* name, void* buffer, int size);
@@ -447,6 +450,138 @@ void DeviceList_Refresh(CodecDeviceList list, int now);
 int DeviceList_GetCount(CodecDeviceList list);
 const char* DeviceList_GetName(CodecDeviceList list, int index);
 void DeviceList_Release(CodecDeviceList list);
+
+/* ---- Player layers ----
+ * The parts of a player's composition: its main picture and sound, watermark layers
+ * (picture, text, effect area), background-audio layers and subtitles. A setter acts
+ * on the layer selected last; a change of the composition is bracketed by
+ * Player_BeginUpdate and Player_EndUpdate. Sizes and positions are fractions of the
+ * frame. */
+void Player_BeginUpdate(CodecPlayer player);
+void Player_EndUpdate(CodecPlayer player);
+int Player_SelectProgram(CodecPlayer player, int program);
+void Player_SelectAudioStream(CodecPlayer player, int index);
+/* Percent; 100 leaves the sound unchanged. */
+void Player_SetVolume(CodecPlayer player, int percent);
+/* Percent; 0 and 100 are normal speed. */
+int Player_SetSpeed(CodecPlayer player, int speed);
+
+/* A vertical flip is sent as a horizontal flip and a half turn more. */
+void PlayerMain_SetFlip(CodecPlayer player, int flip);
+void PlayerMain_SetRotation(CodecPlayer player, int degrees);
+void PlayerMain_SetCropRect(CodecPlayer player, double left, double top, double width, double height);
+void PlayerMain_SetCropSize(CodecPlayer player, int width, int height);
+/* (0, 0) fills the frame, (0, -1) stretches to it, (1, value) keeps an aspect. */
+void PlayerMain_SetAspectMode(CodecPlayer player, int mode, int value);
+void PlayerMain_SetSaturation(CodecPlayer player, int value);
+void PlayerMain_SetContrast(CodecPlayer player, int value);
+void PlayerMain_SetHue(CodecPlayer player, int degrees);
+/* A luma offset from -255 to 255. */
+void PlayerMain_SetBrightness(CodecPlayer player, int offset);
+void PlayerMain_SetDenoise(CodecPlayer player, int on, int level);
+void PlayerMain_SetAudioValue02(CodecPlayer player, int64_t value);
+/* Audio rate percent. */
+void PlayerMain_SetRate(CodecPlayer player, int percent);
+
+void PlayerWatermark_SetCount(CodecPlayer player, int count);
+void PlayerWatermark_SelectIndex(CodecPlayer player, int index);
+CodecWatermarkObject PlayerWatermark_Get(CodecPlayer player, int index);
+/* A null source clears the layer. */
+void PlayerWatermark_SetSourceFile(CodecPlayer player, const char* path);
+void PlayerWatermark_SetSourceStream(CodecPlayer player, CodecStream stream);
+void PlayerWatermark_SetSourceTrack(CodecPlayer player, CodecTrack track);
+void PlayerWatermark_SetReverseSource(CodecPlayer player, CodecStream stream, int reverse, int options);
+void PlayerWatermark_SetPosition(CodecPlayer player, double x, double y);
+void PlayerWatermark_SetSize(CodecPlayer player, double width, double height);
+/* The picture's crop, or after PlayerEffect_SetMode(1) the effect area's rectangle. */
+void PlayerWatermark_SetCropRect(CodecPlayer player, double left, double top, double width, double height);
+void PlayerWatermark_SetMixMode(CodecPlayer player, int mode);
+void PlayerWatermark_SetLoop(CodecPlayer player, int loop);
+/* 0 .. 255. */
+void PlayerWatermark_SetAlpha(CodecPlayer player, int alpha);
+void PlayerWatermark_SetAppend(CodecPlayer player, int on);
+void PlayerWatermark_SetSaturation(CodecPlayer player, int value);
+void PlayerWatermark_SetContrast(CodecPlayer player, int value);
+void PlayerWatermark_SetHue(CodecPlayer player, int degrees);
+void PlayerWatermark_SetBrightness(CodecPlayer player, int offset);
+void PlayerWatermark_SetColorBalance(CodecPlayer player, int u, int v);
+/* The selected layer's picture size as fractions of the frame, fitted into it. */
+void PlayerWatermark_GetDefaultSize(CodecPlayer player, int maxWidth, int maxHeight, double* width, double* height);
+void PlayerWatermark_SetTimeRange(CodecPlayer player, int64_t start, int64_t duration);
+
+/* The text of the selected watermark layer. */
+void PlayerText_SetText(CodecPlayer player, const char* text);
+void PlayerText_SetAlpha(CodecPlayer player, int alpha);
+void PlayerText_SetFontName(CodecPlayer player, const char* name);
+void PlayerText_SetPosition(CodecPlayer player, double x, double y);
+void PlayerText_SetAngle(CodecPlayer player, int degrees);
+void PlayerText_SetScale(CodecPlayer player, int xPercent, int yPercent);
+void PlayerText_SetColor(CodecPlayer player, uint32_t argb);
+void PlayerText_SetSize(CodecPlayer player, int size);
+void PlayerText_SetBold(CodecPlayer player, int on);
+void PlayerText_SetItalic(CodecPlayer player, int on);
+void PlayerText_SetUnderline(CodecPlayer player, int on);
+void PlayerText_SetStrikeout(CodecPlayer player, int on);
+void PlayerText_SetOutlineColor(CodecPlayer player, uint32_t argb);
+void PlayerText_SetOutlineSize(CodecPlayer player, double size);
+/* 1 when the laid-out text box's corners (0 top left, 1 top right, 2 bottom left,
+ * 3 bottom right) are written into xs[4] and ys[4] as fractions of the frame. */
+int PlayerText_GetRect(CodecPlayer player, double* xs, double* ys);
+
+/* Layer 0 carries no background item. */
+void PlayerAudioBg_SetCount(CodecPlayer player, int count);
+CodecAudioBgObject PlayerAudioBg_Get(CodecPlayer player, int index);
+void PlayerAudioBg_Select(CodecPlayer player, CodecAudioBgObject layer);
+void PlayerAudioBg_SelectIndex(CodecPlayer player, int index);
+/* Places the layer after another one; after null takes it out of the mix. */
+void PlayerAudioBg_LinkAfter(CodecPlayer player, CodecAudioBgObject layer, CodecAudioBgObject after);
+void PlayerAudioBg_SetSourceFile(CodecPlayer player, const char* path);
+void PlayerAudioBg_SetSourceStream(CodecPlayer player, CodecStream stream);
+void PlayerAudioBg_SetReverseSource(CodecPlayer player, CodecStream stream, int reverse, int options);
+void PlayerAudioBg_SetEnable(CodecPlayer player, int on);
+void PlayerAudioBg_SetLoop(CodecPlayer player, int loop);
+/* Duration 0 reaches to the end. */
+void PlayerAudioBg_SetTimeRange(CodecPlayer player, int64_t start, int64_t duration);
+void PlayerAudioBg_SetValue02(CodecPlayer player, int value);
+void PlayerAudioBg_SetDenoise(CodecPlayer player, int on, int level);
+void PlayerAudioBg_SetRate(CodecPlayer player, int percent);
+void PlayerAudioBg_SetVolume(CodecPlayer player, int percent);
+
+/* 3: the colour area of the selected watermark layer. */
+void PlayerEffect_SelectArea(CodecPlayer player, int area);
+void PlayerEffect_SetMode(CodecPlayer player, int mode);
+/* Installer handed to the video-filter plug-in engine; a null name removes the filter. */
+unsigned PlayerEffect_InstallFilter(void* target, const char* name, void* buffer, int size);
+
+/* -1: no embedded subtitle. */
+void PlayerSubtitle_SelectStream(CodecPlayer player, int index);
+void PlayerSubtitle_SetExternal(CodecPlayer player, int on);
+void PlayerSubtitle_SetFile(CodecPlayer player, const char* path);
+void PlayerSubtitle_SetAlpha(CodecPlayer player, int alpha);
+void PlayerSubtitle_SetFontName(CodecPlayer player, const char* name);
+void PlayerSubtitle_SetFontSize(CodecPlayer player, int size);
+void PlayerSubtitle_SetBold(CodecPlayer player, int on);
+void PlayerSubtitle_SetItalic(CodecPlayer player, int on);
+void PlayerSubtitle_SetUnderline(CodecPlayer player, int on);
+void PlayerSubtitle_SetStrikeout(CodecPlayer player, int on);
+void PlayerSubtitle_SetValue02(CodecPlayer player, int64_t value);
+void PlayerSubtitle_SetValue03(CodecPlayer player, int value);
+void PlayerSubtitle_SetValue04(CodecPlayer player, uint32_t argb);
+void PlayerSubtitle_SetValue06(CodecPlayer player, uint32_t argb);
+void PlayerSubtitle_SetValue07(CodecPlayer player, int on);
+void PlayerSubtitle_SetValue09(CodecPlayer player, double value);
+void PlayerSubtitle_SetValue12(CodecPlayer player, double value);
+void PlayerSubtitle_SetValue13(CodecPlayer player, double value);
+
+/* ---- Geometry: a rectangle of fractions over an open size, in whole pixels ---- */
+CodecGeometry Geometry_Create(int openWidth, int openHeight, double x, double y, double width, double height);
+/* Left edge, top edge, width and height in pixels. */
+int Geometry_GetValue01(CodecGeometry geometry);
+int Geometry_Map01(CodecGeometry geometry);
+int Geometry_Map02(CodecGeometry geometry);
+int Geometry_Map03(CodecGeometry geometry);
+/* Ends the object's use. */
+void Geometry_SetValue01(CodecGeometry geometry);
 
 #ifdef __cplusplus
 }

@@ -16,6 +16,8 @@ private slots:
     void init() { codrava_double::reset(); }
     void recordsCallsWithTheirArguments();
     void answersFromTheScript();
+    void fillsOutArgumentsFromTheScript();
+    void layersAndGeometryAnswerLikeTheLibrary();
     void everyDeclaredCallIsInTheLibrary();
 };
 
@@ -78,6 +80,63 @@ void tst_CodravaDouble::answersFromTheScript()
     QCOMPARE(QString(static_cast<const char*>(Recognizer_GetTag(nullptr, "title"))), QString("Night Drive"));
     QCOMPARE(codrava_double::callsTo("Recognizer_GetTag").front().args,
              (std::vector<std::string>{"null", "\"title\""}));
+}
+
+void tst_CodravaDouble::fillsOutArgumentsFromTheScript()
+{
+    int p = 0;
+    auto player = reinterpret_cast<CodecPlayer>(&p);
+    double xs[4] = {9, 9, 9, 9};
+    double ys[4] = {9, 9, 9, 9};
+    codrava_double::scriptOutputs("PlayerText_GetRect", {{0.1, 0.3, 0.1, 0.3, 0.2, 0.2, 0.4, 0.4}});
+    QCOMPARE(PlayerText_GetRect(player, xs, ys), 1);
+    QCOMPARE(xs[1], 0.3);
+    QCOMPARE(ys[2], 0.4);
+    QCOMPARE(PlayerText_GetRect(player, xs, ys), 0); // nothing scripted: untouched
+    QCOMPARE(xs[0], 0.1);
+
+    codrava_double::scriptOutputs("PlayerText_GetRect", {{0, 1, 0, 1, 0, 0, 1, 1}});
+    codrava_double::script("PlayerText_GetRect", {0});
+    QCOMPARE(PlayerText_GetRect(player, xs, ys), 0); // a scripted result wins
+
+    double w = 0, h = 0;
+    codrava_double::scriptOutputs("PlayerWatermark_GetDefaultSize", {{0.25, 0.5}});
+    PlayerWatermark_GetDefaultSize(player, 0, 0, &w, &h);
+    QCOMPARE(w, 0.25);
+    QCOMPARE(h, 0.5);
+    QCOMPARE(QString::fromStdString(codrava_double::callsTo("PlayerWatermark_GetDefaultSize").front().text()),
+             QString("PlayerWatermark_GetDefaultSize(ptr, 0, 0, ptr, ptr)"));
+}
+
+void tst_CodravaDouble::layersAndGeometryAnswerLikeTheLibrary()
+{
+    int p = 0;
+    auto player = reinterpret_cast<CodecPlayer>(&p);
+    CodecAudioBgObject layer = PlayerAudioBg_Get(player, 1);
+    QVERIFY(layer);
+    PlayerAudioBg_Select(player, layer);
+    codrava_double::script("PlayerAudioBg_Get", {0});
+    QVERIFY(!PlayerAudioBg_Get(player, 2));
+
+    CodecGeometry g = Geometry_Create(1920, 1080, 0.25, 0.25, 0.5, 0.5);
+    QCOMPARE(Geometry_GetValue01(g), 480);
+    QCOMPARE(Geometry_Map01(g), 270);
+    QCOMPARE(Geometry_Map02(g), 960);
+    QCOMPARE(Geometry_Map03(g), 540);
+    Geometry_SetValue01(g);
+
+    const std::vector<std::string> expected{
+        "PlayerAudioBg_Get(ptr, 1)",
+        "PlayerAudioBg_Select(ptr, PlayerAudioBg#1)",
+        "PlayerAudioBg_Get(ptr, 2)",
+        "Geometry_Create(1920, 1080, 0.25, 0.25, 0.5, 0.5)",
+        "Geometry_GetValue01(Geometry#1)",
+        "Geometry_Map01(Geometry#1)",
+        "Geometry_Map02(Geometry#1)",
+        "Geometry_Map03(Geometry#1)",
+        "Geometry_SetValue01(Geometry#1)",
+    };
+    QCOMPARE(codrava_double::callTexts(), expected);
 }
 
 void tst_CodravaDouble::everyDeclaredCallIsInTheLibrary()

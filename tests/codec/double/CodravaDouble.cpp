@@ -1,5 +1,8 @@
 #include "CodravaDoubleState.h"
 
+#include "platform/codec/Codrava.h"
+#include "platform/codec/GeometryRect.h"
+
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -21,6 +24,8 @@ struct State {
     std::map<intptr_t, std::string> labels;
     std::deque<std::unique_ptr<char[]>> handles;
     std::deque<std::string> texts; // answers handed out stay valid until reset
+    std::map<std::string, std::deque<std::vector<double>>> outputs;
+    std::map<intptr_t, codrava::GeometryRect> geometries;
 };
 
 State& state()
@@ -62,6 +67,8 @@ void reset()
     s.labels.clear();
     s.handles.clear();
     s.texts.clear();
+    s.outputs.clear();
+    s.geometries.clear();
 }
 
 std::vector<Call> calls()
@@ -114,6 +121,13 @@ void setDefaultText(const std::string& name, const std::string& result)
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.textDefaults[name] = result;
+}
+
+void scriptOutputs(const std::string& name, const std::vector<std::vector<double>>& values)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.outputs[name].insert(s.outputs[name].end(), values.begin(), values.end());
 }
 
 void* handle(const std::string& label)
@@ -191,6 +205,92 @@ intptr_t makeHandle(const std::string& kind)
     return address;
 }
 
+bool takeOutputs(const char* name, std::vector<double>& values)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.outputs.find(name);
+    if (it == s.outputs.end() || it->second.empty())
+        return false;
+    values = it->second.front();
+    it->second.pop_front();
+    return true;
+}
+
+codrava::GeometryRect geometry(const void* handle)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.geometries.find(reinterpret_cast<intptr_t>(handle));
+    return it != s.geometries.end() ? it->second : codrava::GeometryRect{};
+}
+
+void keepGeometry(intptr_t handle, const codrava::GeometryRect& rect)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.geometries[handle] = rect;
+}
+
 } // namespace detail
 
 } // namespace codrava_double
+
+// The calls that fill out-arguments or compute their answer.
+using namespace codrava_double::detail;
+
+namespace {
+
+// Writes scripted values into the out-arguments; false when none were scripted.
+bool fillOutputs(const char* name, std::initializer_list<double*> targets)
+{
+    std::vector<double> values;
+    if (!takeOutputs(name, values))
+        return false;
+    size_t i = 0;
+    for (double* target : targets) {
+        if (target && i < values.size())
+            *target = values[i];
+        ++i;
+    }
+    return true;
+}
+
+int geometryAnswer(const char* name, CodecGeometry g, int codrava::GeometryRect::*member)
+{
+    const Answer a = record(name, {pointer(g)});
+    return a.scripted ? int(a.value) : geometry(g).*member;
+}
+
+} // namespace
+
+int PlayerText_GetRect(CodecPlayer player, double* xs, double* ys)
+{
+    const Answer a = record("PlayerText_GetRect", {pointer(player), pointer(xs), pointer(ys)});
+    const bool filled = xs && ys
+        && fillOutputs("PlayerText_GetRect", {&xs[0], &xs[1], &xs[2], &xs[3], &ys[0], &ys[1], &ys[2], &ys[3]});
+    return a.scripted || !filled ? int(a.value) : 1;
+}
+
+void PlayerWatermark_GetDefaultSize(CodecPlayer player, int maxWidth, int maxHeight, double* width, double* height)
+{
+    record("PlayerWatermark_GetDefaultSize", {pointer(player), std::to_string(maxWidth), std::to_string(maxHeight),
+                                              pointer(width), pointer(height)});
+    fillOutputs("PlayerWatermark_GetDefaultSize", {width, height});
+}
+
+CodecGeometry Geometry_Create(int openWidth, int openHeight, double x, double y, double width, double height)
+{
+    const Answer a = record("Geometry_Create", {std::to_string(openWidth), std::to_string(openHeight), number(x),
+                                                number(y), number(width), number(height)});
+    if (a.scripted)
+        return reinterpret_cast<CodecGeometry>(a.value);
+    const intptr_t h = makeHandle("Geometry");
+    keepGeometry(h, codrava::GeometryRect::over(openWidth, openHeight, x, y, width, height));
+    return reinterpret_cast<CodecGeometry>(h);
+}
+
+int Geometry_GetValue01(CodecGeometry g) { return geometryAnswer("Geometry_GetValue01", g, &codrava::GeometryRect::left); }
+int Geometry_Map01(CodecGeometry g) { return geometryAnswer("Geometry_Map01", g, &codrava::GeometryRect::top); }
+int Geometry_Map02(CodecGeometry g) { return geometryAnswer("Geometry_Map02", g, &codrava::GeometryRect::width); }
+int Geometry_Map03(CodecGeometry g) { return geometryAnswer("Geometry_Map03", g, &codrava::GeometryRect::height); }

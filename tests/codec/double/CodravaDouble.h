@@ -9,8 +9,10 @@
 // other pointer as "ptr".
 //
 // Default answers: create calls return a new handle; opens, starts, pushes, adds,
-// selects, Init, IsFinished and IsCompleted return 1; every other number is 0,
-// every other pointer null. Info_ReadPacket returns null (no packets).
+// selects, Init, IsFinished and IsCompleted return 1; a layer got from a player is a
+// new handle; every other number is 0, every other pointer null. Info_ReadPacket
+// returns null (no packets). Geometry objects compute their pixels as the library
+// does. Calls with out-arguments leave them alone unless scriptOutputs gave values.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +43,12 @@ void scriptText(const std::string& name, const std::vector<std::string>& results
 // Replaces the default answer of `name` for every later call.
 void setDefault(const std::string& name, int64_t result);
 void setDefaultText(const std::string& name, const std::string& result);
+
+// Values written into the out-arguments of the next calls to `name`, one list per
+// call, in the order of the arguments (PlayerText_GetRect: xs[0..3], then ys[0..3];
+// PlayerWatermark_GetDefaultSize: width, height). Such a call answers 1 unless a
+// result was scripted for it.
+void scriptOutputs(const std::string& name, const std::vector<std::vector<double>>& values);
 
 // The handle the double made as "<Kind>#<n>", or null.
 void* handle(const std::string& label);

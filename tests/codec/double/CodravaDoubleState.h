@@ -18,5 +18,7 @@ std::string quoted(const char* s);
 std::string pointer(const void* p);
 std::string number(double v);
 intptr_t makeHandle(const std::string& kind);
+// The out-argument values scripted for the next call to `name`, if any.
+bool takeOutputs(const char* name, std::vector<double>& values);
 
 } // namespace codrava_double::detail

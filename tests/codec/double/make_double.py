@@ -14,7 +14,12 @@ proto = re.compile(r"^\s*([A-Za-z_][\w\s\*]*?[\s\*])([A-Z][A-Za-z]+_[A-Za-z0-9]+
 
 HANDLE_TYPES = {"CodecStream", "CodecInfo", "CodecPacket", "CodecPicture", "CodecPlayer", "CodecTrack",
                 "CodecFrame", "CodecSampleBlock", "CodecOutputParams", "CodecConverter", "CodecMerger",
-                "CodecRecognizer", "CodecTagValue", "CodecDeviceList"}
+                "CodecRecognizer", "CodecTagValue", "CodecDeviceList", "CodecWatermarkObject",
+                "CodecAudioBgObject", "CodecGeometry"}
+
+# Calls that fill out-arguments or compute their answer: written by hand in CodravaDouble.cpp.
+HANDWRITTEN = {"PlayerText_GetRect", "PlayerWatermark_GetDefaultSize", "Geometry_Create",
+               "Geometry_GetValue01", "Geometry_Map01", "Geometry_Map02", "Geometry_Map03"}
 
 
 def norm(t):
@@ -50,6 +55,9 @@ out = ['// Generated from Codrava.h by make_double.py: a recording double of eve
 count = 0
 for m in proto.finditer(text):
     ret, name, args = norm(m.group(1)), m.group(2), m.group(3).strip()
+    if name in HANDWRITTEN:
+        count += 1
+        continue
     params = []
     if args and args != "void":
         for a in args.split(","):
@@ -68,7 +76,9 @@ for m in proto.finditer(text):
     elif ret == "const void*":
         out.append("    return answer_.text ? static_cast<const void*>(answer_.text) : reinterpret_cast<const void*>(answer_.value);")
     elif ret.endswith("*") or ret in HANDLE_TYPES:
-        made = "Create" in name or name in ("Stream_OpenFile",) or name.endswith("Retain")
+        # A layer got from a player is a new handle too, so that code that needs one goes on.
+        made = ("Create" in name or name in ("Stream_OpenFile",) or name.endswith("Retain")
+                or name.endswith("_Get"))
         if name.endswith("Retain"):
             out.append(f"    return answer_.scripted ? reinterpret_cast<{ret}>(answer_.value) : {params[0][1]};")
         elif made:

@@ -1,0 +1,3 @@
+#include "media/setting/QRNVEConverter.h"
+
+QRNVEConverter::QRNVEConverter(QObject* parent) : QRNConverter(parent) {}
