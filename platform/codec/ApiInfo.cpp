@@ -10,6 +10,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/avstring.h>
 }
 
 using namespace codrava;
@@ -25,6 +26,13 @@ R withInfo(CodecInfo handle, R fallback, F f)
         return fallback;
     std::lock_guard<std::recursive_mutex> lock(info->mutex());
     return f(*info);
+}
+
+// MP4 and Matroska write "und" (undetermined) where no language was given: that is no language.
+const char* language(MediaInfo& info, AVStream* stream)
+{
+    const char* code = info.streamText(stream, "language");
+    return code && av_strcasecmp(code, "und") != 0 ? code : nullptr;
 }
 
 int audioBitDepth(const AVStream* s)
@@ -260,7 +268,7 @@ int Info_SelectAudioStream(CodecInfo info, int index)
 
 const char* Info_GetStreamLanguage(CodecInfo info)
 {
-    return withInfo(info, (const char*)nullptr, [](MediaInfo& i) { return i.streamText(i.audio(), "language"); });
+    return withInfo(info, (const char*)nullptr, [](MediaInfo& i) { return language(i, i.audio()); });
 }
 
 const char* Info_GetStreamTitle(CodecInfo info)
@@ -296,7 +304,7 @@ int Info_SelectSubtitleStream(CodecInfo info, int index)
 
 const char* Info_GetSubtitleLanguage(CodecInfo info)
 {
-    return withInfo(info, (const char*)nullptr, [](MediaInfo& i) { return i.streamText(i.subtitle(), "language"); });
+    return withInfo(info, (const char*)nullptr, [](MediaInfo& i) { return language(i, i.subtitle()); });
 }
 
 const char* Info_GetSubtitleTitle(CodecInfo info)

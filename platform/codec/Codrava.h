@@ -131,6 +131,7 @@ const uint8_t* Info_GetVideoExtradata(CodecInfo info);
 int Info_GetVideoExtradataSize(CodecInfo info);
 
 int Info_SelectAudioStream(CodecInfo info, int index);
+/* ISO 639 code, or null when the stream declares none or "und". */
 const char* Info_GetStreamLanguage(CodecInfo info);
 const char* Info_GetStreamTitle(CodecInfo info);
 const char* Info_GetStreamCodecName(CodecInfo info);
@@ -138,6 +139,7 @@ const uint8_t* Info_GetAudioExtradata(CodecInfo info);
 int Info_GetAudioExtradataSize(CodecInfo info);
 
 int Info_SelectSubtitleStream(CodecInfo info, int index);
+/* ISO 639 code, or null when the item declares none or "und". */
 const char* Info_GetSubtitleLanguage(CodecInfo info);
 const char* Info_GetSubtitleTitle(CodecInfo info);
 const char* Info_GetSubtitleCodecName(CodecInfo info);

@@ -1,12 +1,13 @@
 #include "tags/fields/TagFieldSet.h"
 
+#include "tags/fields/LanguageTable.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iconv.h>
-#include <strings.h>
 
 namespace {
 
@@ -31,38 +32,6 @@ const char* const kGenres[148] = {
     "BritPop", "Afro-Punk", "Polsk Punk", "Beat", "Christian Gangsta", "Heavy Metal",
     "Black Metal", "Crossover", "Contemporary C", "Christian Rock", "Merengue", "Salsa",
     "Thrash Metal", "Anime", "JPop", "SynthPop",
-};
-
-// Two-letter language code to the bibliographic three-letter code, in table order.
-const char* const kLanguages[][2] = {
-    {"aa", "aar"}, {"ab", "abk"}, {"af", "afr"}, {"sq", "alb"}, {"am", "amh"}, {"ar", "ara"},
-    {"hy", "arm"}, {"as", "asm"}, {"ae", "ave"}, {"ay", "aym"}, {"az", "aze"}, {"ba", "bak"},
-    {"eu", "baq"}, {"be", "bel"}, {"bn", "ben"}, {"bh", "bih"}, {"bi", "bis"}, {"bs", "bos"},
-    {"br", "bre"}, {"bg", "bul"}, {"my", "bur"}, {"ca", "cat"}, {"ch", "cha"}, {"ce", "che"},
-    {"zh", "chi"}, {"cu", "chu"}, {"cv", "chv"}, {"kw", "cor"}, {"co", "cos"}, {"cs", "cze"},
-    {"da", "dan"}, {"nl", "dut"}, {"dz", "dzo"}, {"en", "eng"}, {"eo", "epo"}, {"et", "est"},
-    {"fo", "fao"}, {"fj", "fij"}, {"fi", "fin"}, {"fr", "fre"}, {"fy", "fry"}, {"ka", "geo"},
-    {"de", "ger"}, {"gd", "gla"}, {"ga", "gle"}, {"gl", "glg"}, {"gv", "glv"}, {"el", "ell"},
-    {"gn", "grn"}, {"gu", "guj"}, {"he", "heb"}, {"hz", "her"}, {"hi", "hin"}, {"ho", "hmo"},
-    {"hu", "hun"}, {"is", "ice"}, {"iu", "iku"}, {"ie", "ile"}, {"ia", "ina"}, {"id", "ind"},
-    {"ik", "ipk"}, {"it", "ita"}, {"jv", "jav"}, {"ja", "jpn"}, {"kl", "kal"}, {"kn", "kan"},
-    {"ks", "kas"}, {"kk", "kaz"}, {"km", "khm"}, {"ki", "kik"}, {"rw", "kin"}, {"ky", "kir"},
-    {"kv", "kom"}, {"ko", "kor"}, {"kj", "kua"}, {"ku", "kur"}, {"lo", "lao"}, {"la", "lat"},
-    {"lv", "lav"}, {"ln", "lin"}, {"lt", "lit"}, {"lb", "ltz"}, {"mk", "mac"}, {"mh", "mah"},
-    {"ml", "mal"}, {"mi", "mao"}, {"mr", "mar"}, {"ms", "may"}, {"mg", "mlg"}, {"mt", "mlt"},
-    {"mo", "mol"}, {"mn", "mon"}, {"na", "nau"}, {"nv", "nav"}, {"nr", "nbl"}, {"nd", "nde"},
-    {"ng", "ndo"}, {"ne", "nep"}, {"no", "nor"}, {"nn", "nno"}, {"nb", "nob"}, {"ny", "nya"},
-    {"oc", "oci"}, {"or", "ori"}, {"om", "orm"}, {"od", "osd"}, {"os", "oss"}, {"pa", "pan"},
-    {"fa", "per"}, {"pi", "pli"}, {"pl", "pol"}, {"pt", "por"}, {"ps", "pus"}, {"qu", "que"},
-    {"", "qaa"}, {"rm", "roh"}, {"ro", "rum"}, {"rn", "run"}, {"ru", "rus"}, {"sg", "sag"},
-    {"sa", "san"}, {"sr", "scc"}, {"hr", "scr"}, {"si", "sin"}, {"sk", "slo"}, {"sl", "slv"},
-    {"se", "sme"}, {"sm", "smo"}, {"sn", "sna"}, {"sd", "snd"}, {"so", "som"}, {"st", "sot"},
-    {"es", "spa"}, {"sc", "srd"}, {"ss", "ssw"}, {"su", "sun"}, {"sw", "swa"}, {"sv", "swe"},
-    {"ty", "tah"}, {"ta", "tam"}, {"tt", "tat"}, {"te", "tel"}, {"tg", "tgk"}, {"tl", "tgl"},
-    {"th", "tha"}, {"bo", "tib"}, {"ti", "tir"}, {"to", "ton"}, {"tn", "tsn"}, {"ts", "tso"},
-    {"tr", "tur"}, {"tk", "tuk"}, {"tw", "twi"}, {"ug", "uig"}, {"uk", "ukr"}, {"ur", "urd"},
-    {"uz", "uzb"}, {"vi", "vie"}, {"vo", "vol"}, {"cy", "wel"}, {"wo", "wol"}, {"xh", "xho"},
-    {"yi", "yid"}, {"yo", "yor"}, {"za", "zha"}, {"zu", "zul"},
 };
 
 // Converts a whole byte string with iconv; false when any input stays unconverted.
@@ -473,10 +442,8 @@ const char* TagFieldSet::LocaleLanguageCode()
         code[i] = value[i];
     if (!code[0])
         return nullptr;
-    for (const auto& row : kLanguages)
-        if (::strcasecmp(row[0], code) == 0)
-            return row[1];
-    return nullptr;
+    const LanguageTable::Row* row = LanguageTable::FindTwoLetterIgnoringCase(code);
+    return row ? row->bibliographic : nullptr;
 }
 
 void TagFieldSet::PruneForWrite(bool (*keep)(int32_t id), bool pictures)
