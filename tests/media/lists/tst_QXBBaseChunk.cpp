@@ -1,4 +1,6 @@
 #include "media/lists/QXBBaseChunk.h"
+#include "media/lists/QXBBaseMediaChunk.h"
+#include "media/setting/QBaseVEMediaSetting.h"
 #include "media/lists/QXBDelegateInfo.h"
 #include "widgets/views/QViewImageRegistry.h"
 
@@ -15,6 +17,35 @@ QString hexAddress(const void* p)
 {
     return QStringLiteral("0x") + QString::number(reinterpret_cast<quintptr>(p), 16);
 }
+
+// A setting that counts its instances and can be told to have no output format.
+class ProbeSetting : public QBaseVEMediaSetting
+{
+public:
+    ProbeSetting() { ++alive; }
+    ~ProbeSetting() override { --alive; }
+    bool getOutputVideoFormat(QXBFormatInfo& format) override
+    {
+        return hasOutput && QBaseVEMediaSetting::getOutputVideoFormat(format);
+    }
+    static int alive;
+    bool hasOutput = true;
+};
+int ProbeSetting::alive = 0;
+
+// A row whose setting is the probe, made on first use and owned by the row: every
+// operation of the row must reach the setting through this call.
+class ProbeRow : public QXBBaseMediaChunk
+{
+public:
+    QBaseVEMediaSetting* mediaSetting() override
+    {
+        if (!m_mediaSetting)
+            m_mediaSetting = new ProbeSetting;
+        return m_mediaSetting;
+    }
+    ProbeSetting* probe() { return static_cast<ProbeSetting*>(mediaSetting()); }
+};
 } // namespace
 
 class tst_QXBBaseChunk : public QObject
@@ -72,6 +103,77 @@ private slots:
         delete static_cast<IBaseChunk*>(row);
         QVERIFY(!QViewImageRegistry::isRegistered(key));
         QVERIFY(QViewImageRegistry::image(thumbnailOf(copy)).isNull());
+    }
+
+    void mediaRowKeepsItsTitleAsTheProgramName()
+    {
+        QXBBaseMediaChunk row;
+        QCOMPARE(row.GetTitle(), std::string());
+        QVERIFY(row.getSrcVideoInfo() == QXBSrcVideoInfo());
+        QXBSrcVideoInfo none;
+        QVERIFY(!row.mediaSetting()->getSourceVideoFormat(none));
+
+        row.SetTitle("a b");
+        QCOMPARE(row.GetTitle(), std::string("a b"));
+        QXBSrcVideoInfo expected;
+        expected.m_programName = QStringLiteral("a b");
+        QVERIFY(row.getSrcVideoInfo() == expected);
+
+        // A new title keeps the rest of the source information.
+        QXBSrcVideoInfo source;
+        source.m_duration = 5000000;
+        source.m_programName = QStringLiteral("old");
+        row.setSrcVideoInfo(source);
+        row.SetTitle("Stück");
+        QCOMPARE(QString::fromStdString(row.GetTitle()), QStringLiteral("Stück"));
+        QCOMPARE(row.getSrcVideoInfo().m_duration, qint64(5000000));
+    }
+
+    void mediaRowRecordsGoThroughItsSetting()
+    {
+        ProbeRow row;
+        QBaseVEMediaInfo edit;
+        edit.m_path = QStringLiteral("/music/a.wav");
+        edit.m_programIndex = 2;
+        row.setVideoMediaInfo(edit);
+        QVERIFY(row.getVideoMediaInfo() == edit);
+
+        QBaseVEMediaInfo original;
+        original.m_path = QStringLiteral("/music/original.wav");
+        row.setDefaultVideoMediaInfo(original);
+        QBaseVEMediaInfo stored;
+        QVERIFY(row.probe()->getVideoMediaInfo(stored, true));
+        QVERIFY(stored == original);
+        QVERIFY(row.getVideoMediaInfo() == edit);
+
+        QXBFormatInfo format;
+        format.m_formatName = QStringLiteral("mp3");
+        format.m_audioEncoder = QStringLiteral("MP3 ");
+        row.setOutputVideoFormat(format);
+        QVERIFY(row.getOutputVideoFormat() == format);
+        row.probe()->hasOutput = false;
+        QVERIFY(row.getOutputVideoFormat() == QXBFormatInfo());
+
+        row.SetTitle("take");
+        QCOMPARE(row.GetTitle(), std::string("take"));
+        QXBSrcVideoInfo source;
+        QVERIFY(row.probe()->getSourceVideoFormat(source));
+        QCOMPARE(source.m_programName, QStringLiteral("take"));
+        QCOMPARE(ProbeSetting::alive, 1);
+    }
+
+    void deletingAMediaRowFreesItsSetting()
+    {
+        IBaseChunk* row = new ProbeRow;
+        delete row;
+        QCOMPARE(ProbeSetting::alive, 0);
+
+        auto* used = new ProbeRow;
+        used->SetTitle("x");
+        used->setCoverImage(new QImage(2, 2, QImage::Format_ARGB32));
+        QCOMPARE(ProbeSetting::alive, 1);
+        delete static_cast<IBaseChunk*>(used);
+        QCOMPARE(ProbeSetting::alive, 0);
     }
 
     void lookRecordDefaultsAndCopies()
