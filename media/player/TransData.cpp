@@ -1,0 +1,44 @@
+#include "media/player/TransData.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace RN_MEDIA_COM {
+
+bool TransData(const uint16_t* values, int valueCount, uint32_t* out, int outCount, int scale,
+               bool constancyTest)
+{
+    if (!values || !out || outCount < 1)
+        return true;
+    if (valueCount < 1) {
+        // No values to read: a column's start would lie past the block.
+        std::fill(out, out + outCount, 0u);
+        return true;
+    }
+    const int first = values[0];
+    bool silent = true;
+    for (int i = 0; i < outCount; ++i) {
+        const int64_t start = int64_t(i) * valueCount / outCount;
+        const int64_t end = std::min<int64_t>(valueCount, int64_t(i + 1) * valueCount / outCount);
+        uint32_t average;
+        if (end > start) {
+            uint64_t sum = 0;
+            for (int64_t k = start; k < end; ++k) {
+                sum += values[k];
+                if (constancyTest && std::abs(int(values[k]) - first) > 10)
+                    silent = false;
+            }
+            average = uint32_t(sum / uint64_t(end - start));
+        } else {
+            average = values[start];
+            if (constancyTest && std::abs(int(average) - first) > 10)
+                silent = false;
+        }
+        if (!constancyTest && average > 0)
+            silent = false;
+        out[i] = scale >= 1 ? (average * uint32_t(scale)) >> 16 : average;
+    }
+    return silent;
+}
+
+} // namespace RN_MEDIA_COM
