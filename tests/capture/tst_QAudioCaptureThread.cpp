@@ -210,6 +210,7 @@ void tst_QAudioCaptureThread::watch(QAudioCaptureThread& controller, Observed& o
         QMutexLocker lock(&observed.mutex);
         if (observed.rows.indexOf(row) % 2 == 0) {
             QImage image(301, 31, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
             QPainter painter(&image);
             row->AudioDataObject()->paintAudioData(&painter, image.rect());
         }

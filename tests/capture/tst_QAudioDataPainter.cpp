@@ -132,6 +132,7 @@ void tst_QAudioDataPainter::layout()
     // No columns: blocks and paints do nothing harmful.
     QVERIFY(!feed(painter, filled(64, 40000)));
     QImage image(40, 40, QImage::Format_ARGB32);
+    image.fill(Qt::black);
     QPainter p(&image);
     painter.paintAudioData(&p, QRect(QPoint(0, 0), size));
 }
