@@ -1,0 +1,3 @@
+#include "capture/actions/QACBaseSubject.h"
+
+QACBaseSubject::~QACBaseSubject() = default;

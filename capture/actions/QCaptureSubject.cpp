@@ -1,0 +1,5 @@
+#include "capture/actions/QCaptureSubject.h"
+
+QCaptureSubject::QCaptureSubject() = default;
+
+QCaptureSubject::~QCaptureSubject() = default;

@@ -1,0 +1,532 @@
+#include "capture/engine/QAudioCaptureThread.h"
+
+#include "capture/channel/CMCaptureFrameData.h"
+#include "capture/channel/CMCaptureProcessInfo.h"
+#include "capture/client/MMCapture.h"
+#include "capture/engine/QAudioConverter.h"
+#include "capture/records/QCaptureMediaChunk.h"
+#include "capture/utils/QACUtils.h"
+#include "capture/waveform/QAudioDataPainter.h"
+#include "capture/utils/QAppCommonUtils.h"
+#include "foundation/log/MMLog.h"
+#include "foundation/paths/QRNProjectPath.h"
+#include "media/analysis/QXBSrcVideoInfo.h"
+#include "media/records/QBaseVEMediaInfo.h"
+#include "media/setting/QBaseVEMediaSetting.h"
+#include "platform/codec/Codrava.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QTimer>
+
+namespace {
+
+constexpr int kWaitInterval = 10;
+constexpr int kOutputDevices = 2;
+
+// Players whose sound comes from helper processes with identifiers of their own.
+struct HelperIdentifiers
+{
+    const char* target;
+    QStringList helpers;
+};
+
+const HelperIdentifiers kHelpers[] = {
+    {"com.apple.Safari", {"com.apple.WebKit.WebContent", "com.apple.WebKit.GPU"}},
+    {"com.netease.163music", {"com.apple.WebKit.WebContent", "com.apple.WebKit.GPU"}},
+    {"com.tidal.desktop", {"com.tidal.desktop.player"}},
+};
+
+bool virtualDeviceListed()
+{
+    CodecDeviceList list = DeviceList_Create(kOutputDevices);
+    if (!list)
+        return false;
+    DeviceList_Refresh(list, 1);
+    bool found = false;
+    const int count = DeviceList_GetCount(list);
+    for (int i = 0; i < count && !found; ++i) {
+        const char* name = DeviceList_GetName(list, i);
+        found = name && QString::fromUtf8(name).compare(QLatin1String("Aurivox"), Qt::CaseInsensitive) == 0;
+    }
+    DeviceList_Release(list);
+    return found;
+}
+
+bool formatAcceptable(const CMCaptureAudioFormat& format)
+{
+    return format.sampleFormat >= 0 && format.sampleRate >= 1 && format.sampleRate <= QAudioConverter::MaxSampleRate
+        && format.channels >= 1 && format.channels <= QAudioConverter::MaxChannels;
+}
+
+} // namespace
+
+QAudioCaptureThread::QAudioCaptureThread(QObject* parent)
+    : QThread(parent)
+{
+    qRegisterMetaType<QCaptureMediaChunk*>("QCaptureMediaChunk*");
+    qRegisterMetaType<uint8_t*>("uint8_t*");
+    const QByteArray folder = QRNProjectPath::getTempSavePath(QString(), QString()).toUtf8();
+    Codec_SetWorkDirectory(folder.constData());
+}
+
+QAudioCaptureThread::~QAudioCaptureThread()
+{
+    wait();
+    stopCapture();
+    closeClient();
+    QList<QAudioConverter*> recorders;
+    {
+        QMutexLocker lock(&m_lock);
+        recorders.swap(m_recorders);
+    }
+    QMutexLocker dispatch(&m_dispatchLock);
+    qDeleteAll(recorders);
+    delete m_waitTimer;
+}
+
+void QAudioCaptureThread::setCaptureApp(const QString& appPath, const QAppItem& app)
+{
+    {
+        QMutexLocker lock(&m_lock);
+        m_appPath = appPath;
+        m_app = app;
+    }
+    MMLog("[UI] Start Capture --- %s", app.appName().toUtf8().constData());
+}
+
+int QAudioCaptureThread::result() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_result;
+}
+
+QStringList QAudioCaptureThread::acceptedIdentifiers() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_acceptedIdentifiers;
+}
+
+void QAudioCaptureThread::setSubject(QVEBaseSubject* subject)
+{
+    QXBFormatSettingObserver::setSubject(subject);
+    refreshFormat();
+}
+
+void QAudioCaptureThread::updatedFormatInfoUi()
+{
+    refreshFormat();
+}
+
+// The format setting belongs to the GUI thread: it is read there and the socket queue gets a copy.
+void QAudioCaptureThread::refreshFormat()
+{
+    const QXBFormatInfo format = getFormatInfo();
+    QMutexLocker lock(&m_formatLock);
+    m_formatInfo = format;
+}
+
+void QAudioCaptureThread::closeClient()
+{
+    {
+        QMutexLocker lock(&m_lock);
+        m_linkOpen = false;
+    }
+    MMCapture_End();
+}
+
+void QAudioCaptureThread::startCapture()
+{
+    // The previous run's thread may still be reporting its start.
+    wait();
+    closeClient();
+    refreshFormat();
+    QString appPath;
+    {
+        QMutexLocker lock(&m_lock);
+        appPath = m_appPath;
+        m_disconnected = false;
+        m_decided = false;
+        m_capturing = true;
+        // Each run records its own target only.
+        m_acceptedIdentifiers.clear();
+        m_identifiersKnown = false;
+        m_earlyAnnouncements.clear();
+        m_segmentRecords.clear();
+        m_targetBundleIdentifier.clear();
+    }
+    MMLog("[UI] Capture Application Path: %s", appPath.toUtf8().constData());
+    if (m_waitTimer) {
+        disconnect(m_waitTimer, &QTimer::timeout, this, &QAudioCaptureThread::waitTimer);
+        delete m_waitTimer;
+        m_waitTimer = nullptr;
+    }
+    {
+        QMutexLocker lock(&m_lock);
+        m_linkOpen = true;
+    }
+    const bool connected = MMCapture_Begin(this, true);
+    {
+        QMutexLocker lock(&m_lock);
+        m_connected = connected;
+    }
+    start();
+}
+
+void QAudioCaptureThread::getAppAllbundleIdentifier(const QString& folder, QStringList& identifiers) const
+{
+    if (!QFileInfo(folder).isDir())
+        return;
+    // Links are not followed: a bundle never reaches outside itself.
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo entry = it.fileInfo();
+        if (entry.isSymLink() || !entry.isFile() || !entry.fileName().contains(QLatin1String(".plis")))
+            continue;
+        const QString identifier = QAppCommonUtils::getPlistBundleIdentifier(entry.filePath());
+        if (!identifier.isEmpty() && !identifiers.contains(identifier))
+            identifiers.append(identifier);
+    }
+}
+
+void QAudioCaptureThread::run()
+{
+    QString appPath;
+    {
+        QMutexLocker lock(&m_lock);
+        appPath = m_appPath;
+    }
+    QStringList identifiers;
+    getAppAllbundleIdentifier(appPath, identifiers);
+    const QString target = QAppCommonUtils::getAppBundleIdentifier(appPath);
+    for (const HelperIdentifiers& entry : kHelpers) {
+        if (target != QLatin1String(entry.target))
+            continue;
+        for (const QString& helper : entry.helpers)
+            if (!identifiers.contains(helper))
+                identifiers.append(helper);
+    }
+    QList<Announcement> early;
+    {
+        QMutexLocker lock(&m_lock);
+        m_targetBundleIdentifier = target;
+        m_acceptedIdentifiers = identifiers;
+        m_identifiersKnown = true;
+        early.swap(m_earlyAnnouncements);
+    }
+    // A target that was already playing announced its segments before it was known.
+    {
+        QMutexLocker dispatch(&m_dispatchLock);
+        for (const Announcement& announcement : early)
+            acceptSegment(announcement.segmentId, announcement.bundleIdentifier, announcement.format);
+    }
+    QAppCommonUtils::startApp(appPath);
+    startAppCompleted();
+}
+
+void QAudioCaptureThread::startAppCompleted()
+{
+    bool connected;
+    {
+        // A link lost before this point is a failed start; after it, a lost link is reported.
+        QMutexLocker lock(&m_lock);
+        connected = m_connected && !m_disconnected;
+        m_decided = true;
+        m_connected = connected;
+    }
+    int result = Connected;
+    if (!connected)
+        result = virtualDeviceListed() ? ConnectFailed : AudioDriverFailed;
+    {
+        QMutexLocker lock(&m_lock);
+        m_result = result;
+        if (connected)
+            m_capturing = true;
+    }
+    MMLog("[UI] Connecting application %s", connected ? "Sucess" : "Failed");
+    emit emitStartAppCompleted(connected);
+}
+
+void QAudioCaptureThread::CCNewSegment(int64_t segmentId, const CMCaptureProcessInfo* process,
+                                       const CMCaptureVideoFormat*, const CMCaptureAudioFormat* audio)
+{
+    const QString identifier = process && process->bundleIdentifier ? QString::fromUtf8(process->bundleIdentifier)
+                                                                    : QString();
+    qDebug() << "QAudioCaptureThread::CCNewSegment" << identifier;
+    if (!audio)
+        return;
+    {
+        QMutexLocker lock(&m_lock);
+        if (!m_identifiersKnown) {
+            m_earlyAnnouncements.append(Announcement{segmentId, identifier, *audio});
+            return;
+        }
+    }
+    QMutexLocker dispatch(&m_dispatchLock);
+    acceptSegment(segmentId, identifier, *audio);
+}
+
+void QAudioCaptureThread::acceptSegment(qint64 segmentId, const QString& bundleIdentifier,
+                                        const CMCaptureAudioFormat& format)
+{
+    {
+        QMutexLocker lock(&m_lock);
+        // Whole identifiers only: an empty one or a part of an accepted one is another process.
+        if (bundleIdentifier.isEmpty() || !m_acceptedIdentifiers.contains(bundleIdentifier))
+            return;
+        m_segmentRecords.append(SegmentRecord{segmentId, format});
+    }
+    if (!startConvert(segmentId, &format))
+        qDebug() << "QAudioCaptureThread::CCNewSegment" << "start convert failed";
+}
+
+bool QAudioCaptureThread::startConvert(int64_t segmentId, const CMCaptureAudioFormat* format)
+{
+    if (!format || format->sampleFormat == -1)
+        return false;
+    if (!formatAcceptable(*format)) {
+        MMLog("[UI] Segment %lld refused: rate %d, channels %d, format %d", static_cast<long long>(segmentId),
+              format->sampleRate, format->channels, format->sampleFormat);
+        return false;
+    }
+    if (findRecorder(segmentId))
+        return true;
+    QXBFormatInfo output;
+    {
+        QMutexLocker lock(&m_formatLock);
+        output = m_formatInfo;
+    }
+    QAppItem app;
+    {
+        QMutexLocker lock(&m_lock);
+        app = m_app;
+    }
+    const QString path = QACUtils::getTempAudioPath(output.m_suffix);
+    MMLog("[UI] CCNewSegment Outpath:%s", path.toUtf8().constData());
+
+    auto* record = new QCaptureMediaChunk;
+    record->setCaptureFormatInfo(output);
+    record->mediaSetting()->setOutputVideoFormat(output);
+    record->mediaSetting()->setVideoMediaInfo(QBaseVEMediaInfo(), false);
+    record->mediaSetting()->setSourceVideoFormat(QXBSrcVideoInfo());
+    const QString fileName = QFileInfo(path).fileName();
+    record->SetTitle(fileName.section(QLatin1Char('.'), 0, 0).toStdString());
+    record->setAppInfo(app);
+    record->setCreateTime(QDateTime::currentMSecsSinceEpoch() * 1000);
+    record->setLocation(path.toUtf8().toStdString());
+
+    // Made on the socket queue, owned and deleted by the GUI thread: no parent, and living there.
+    auto* recorder = new QAudioConverter(segmentId);
+    recorder->moveToThread(thread());
+    connect(recorder, &QAudioConverter::emitConvertFinish, this, &QAudioCaptureThread::convertFinish,
+            Qt::QueuedConnection);
+    connect(recorder, &QAudioConverter::emitConvertStateChanged, this, &QAudioCaptureThread::emitChunkStateChanged,
+            Qt::QueuedConnection);
+    connect(recorder, &QAudioConverter::emitAudioData, this, &QAudioCaptureThread::onAudioDataChange);
+    connect(recorder, &QAudioConverter::emitAudioTagChange, this, &QAudioCaptureThread::onAudioTagChange);
+    connect(recorder, &QAudioConverter::emitRecordTime, this, &QAudioCaptureThread::onRecordTimeChange);
+
+    if (!recorder->startRecord(record, format)) {
+        delete recorder;
+        delete record;
+        QFile::remove(path);
+        return false;
+    }
+    {
+        QMutexLocker lock(&m_lock);
+        m_recorders.append(recorder);
+    }
+    emit emitNewMediaChunk(record);
+    return true;
+}
+
+QAudioConverter* QAudioCaptureThread::findRecorder(qint64 segmentId)
+{
+    QMutexLocker lock(&m_lock);
+    for (QAudioConverter* recorder : qAsConst(m_recorders))
+        if (!recorder->isStopped() && recorder->segmentID() == segmentId)
+            return recorder;
+    return nullptr;
+}
+
+void QAudioCaptureThread::CCStateChanged(int64_t segmentId, bool playing)
+{
+    QMutexLocker dispatch(&m_dispatchLock);
+    if (!playing) {
+        {
+            QMutexLocker lock(&m_lock);
+            for (int i = m_earlyAnnouncements.size() - 1; i >= 0; --i)
+                if (m_earlyAnnouncements.at(i).segmentId == segmentId)
+                    m_earlyAnnouncements.removeAt(i);
+        }
+        if (QAudioConverter* recorder = findRecorder(segmentId))
+            recorder->stopRecord();
+        return;
+    }
+    if (findRecorder(segmentId))
+        return;
+    CMCaptureAudioFormat format;
+    {
+        QMutexLocker lock(&m_lock);
+        for (int i = m_segmentRecords.size() - 1; i >= 0; --i) {
+            if (m_segmentRecords.at(i).segmentId == segmentId) {
+                format = m_segmentRecords.at(i).format;
+                break;
+            }
+        }
+    }
+    if (format.sampleRate != 0 && !startConvert(segmentId, &format))
+        qDebug() << "QAudioCaptureThread::CCNewSegment" << "start convert failed";
+}
+
+void QAudioCaptureThread::CCEndSegment(int64_t segmentId)
+{
+    qDebug() << "QAudioCaptureThread::CCEndSegment" << segmentId;
+    QMutexLocker dispatch(&m_dispatchLock);
+    {
+        QMutexLocker lock(&m_lock);
+        for (int i = m_earlyAnnouncements.size() - 1; i >= 0; --i)
+            if (m_earlyAnnouncements.at(i).segmentId == segmentId)
+                m_earlyAnnouncements.removeAt(i);
+    }
+    if (QAudioConverter* recorder = findRecorder(segmentId))
+        recorder->stopRecord();
+}
+
+void QAudioCaptureThread::CCRecvFrameData(int64_t segmentId, const CMCaptureFrameData* frame)
+{
+    if (!frame || frame->frameType != CMCaptureFrameData::Audio)
+        return;
+    QMutexLocker dispatch(&m_dispatchLock);
+    if (QAudioConverter* recorder = findRecorder(segmentId))
+        recorder->writeFrameData(frame);
+}
+
+void QAudioCaptureThread::CCDisconnected()
+{
+    bool lostDuringRun;
+    {
+        QMutexLocker lock(&m_lock);
+        m_disconnected = true;
+        lostDuringRun = m_linkOpen && m_decided && m_connected;
+        m_linkOpen = false;
+    }
+    if (lostDuringRun) {
+        MMLog("[UI] Capture server link lost");
+        emit emitCCDisconnected();
+    }
+}
+
+void QAudioCaptureThread::stopCapture()
+{
+    QString target;
+    bool capturing;
+    {
+        QMutexLocker lock(&m_lock);
+        capturing = m_capturing;
+        target = m_targetBundleIdentifier;
+    }
+    if (capturing) {
+        MMLog("[UI] Stop Capture!");
+        if (QAppCommonUtils::killAppFromBundleIdentifier(target)) {
+            QMutexLocker lock(&m_lock);
+            m_capturing = false;
+        }
+    }
+    stopConvert();
+}
+
+void QAudioCaptureThread::stopConvert()
+{
+    QList<QAudioConverter*> recorders;
+    {
+        QMutexLocker lock(&m_lock);
+        recorders = m_recorders;
+    }
+    for (QAudioConverter* recorder : qAsConst(recorders))
+        recorder->stopRecord();
+    if (recorders.isEmpty()) {
+        closeClient();
+        {
+            QMutexLocker lock(&m_lock);
+            m_capturing = false;
+        }
+        emit emitCaptureFinish();
+    } else if (!m_waitTimer) {
+        m_waitTimer = new QTimer(this);
+        connect(m_waitTimer, &QTimer::timeout, this, &QAudioCaptureThread::waitTimer);
+        m_waitTimer->start(kWaitInterval);
+    }
+}
+
+void QAudioCaptureThread::waitTimer()
+{
+    qDebug() << "QAudioCaptureThread::waitTimer()-----------------------";
+    {
+        QMutexLocker lock(&m_lock);
+        if (!m_recorders.isEmpty())
+            return;
+    }
+    closeClient();
+    m_waitTimer->stop();
+    {
+        QMutexLocker lock(&m_lock);
+        m_capturing = false;
+    }
+    emit emitCaptureFinish();
+}
+
+QAudioConverter* QAudioCaptureThread::recorderOf(QObject* sender)
+{
+    QMutexLocker lock(&m_lock);
+    for (QAudioConverter* recorder : qAsConst(m_recorders))
+        if (recorder == sender)
+            return recorder;
+    return nullptr;
+}
+
+void QAudioCaptureThread::convertFinish(int)
+{
+    QAudioConverter* recorder = recorderOf(sender());
+    if (!recorder)
+        return;
+    {
+        QMutexLocker lock(&m_lock);
+        m_recorders.removeOne(recorder);
+    }
+    // Not while the socket queue is inside it.
+    QMutexLocker dispatch(&m_dispatchLock);
+    delete recorder;
+}
+
+void QAudioCaptureThread::onRecordTimeChange(qlonglong)
+{
+    if (QAudioConverter* recorder = recorderOf(sender()))
+        if (QCaptureMediaChunk* record = recorder->getMediaChunk())
+            emit emitRefreshDurationView(record);
+}
+
+void QAudioCaptureThread::onAudioDataChange(uint8_t* data, int)
+{
+    QAudioConverter* recorder = recorderOf(sender());
+    QCaptureMediaChunk* record = recorder ? recorder->getMediaChunk() : nullptr;
+    if (!record)
+        return;
+    emit emitRefreshAudioDataView(record);
+    // Delivered: the block's copy is no longer needed.
+    if (data)
+        record->AudioDataObject()->freeCurrentDataInfo(data);
+}
+
+void QAudioCaptureThread::onAudioTagChange()
+{
+    if (QAudioConverter* recorder = recorderOf(sender()))
+        if (QCaptureMediaChunk* record = recorder->getMediaChunk())
+            emit emitRefreshAudioTagView(record);
+}

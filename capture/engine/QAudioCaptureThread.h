@@ -1,0 +1,127 @@
+#pragma once
+
+#include "capture/channel/CMCaptureAudioFormat.h"
+#include "capture/client/MMCaptureClientDelegate.h"
+#include "capture/targets/QAppItem.h"
+#include "media/analysis/QXBFormatInfo.h"
+#include "media/analysis/QXBFormatSettingObserver.h"
+
+#include <QList>
+#include <QMutex>
+#include <QStringList>
+#include <QThread>
+
+class QAudioConverter;
+class QCaptureMediaChunk;
+class QTimer;
+
+// The capture controller of the capture page: opens the capture client, launches the target
+// application, records every segment of its sound with a recorder of its own and finishes the
+// recordings when the user stops. The client's callbacks arrive on the capture channel's socket
+// queue; the controller's own thread only launches the target; the rest runs on the GUI thread.
+class QAudioCaptureThread : public QThread, public MMCaptureClientDelegate, public QXBFormatSettingObserver
+{
+    Q_OBJECT
+
+public:
+    enum CaptureStartResult {
+        Connected = 0,
+        VitalFilesLost = 1,
+        OpenAppFailed = 2,
+        ConnectFailed = 3, // the virtual device exists
+        AudioDriverFailed = 4, // no device named "Aurivox"
+    };
+
+    explicit QAudioCaptureThread(QObject* parent = nullptr);
+    ~QAudioCaptureThread() override;
+
+    void setCaptureApp(const QString& appPath, const QAppItem& app);
+    void startCapture();
+    void stopCapture();
+    void stopConvert();
+    int result() const;
+    // The identifiers whose segments are recorded in this run.
+    QStringList acceptedIdentifiers() const;
+
+    void CCNewSegment(int64_t segmentId, const CMCaptureProcessInfo* process, const CMCaptureVideoFormat* video,
+                      const CMCaptureAudioFormat* audio) override;
+    void CCEndSegment(int64_t segmentId) override;
+    void CCRecvFrameData(int64_t segmentId, const CMCaptureFrameData* frame) override;
+    void CCStateChanged(int64_t segmentId, bool playing) override;
+    void CCDisconnected() override;
+
+    bool startConvert(int64_t segmentId, const CMCaptureAudioFormat* format);
+
+    void setSubject(QVEBaseSubject* subject) override;
+    void updatedFormatInfoUi() override;
+
+signals:
+    void emitCaptureFinish();
+    void emitCloseExeFailure();
+    void emitStartAppCompleted(bool connected);
+    void emitNewMediaChunk(QCaptureMediaChunk* record);
+    void emitChunkStateChanged(QCaptureMediaChunk* record);
+    void emitRefreshDurationView(QCaptureMediaChunk* record);
+    void emitRefreshAudioDataView(QCaptureMediaChunk* record);
+    void emitRefreshAudioTagView(QCaptureMediaChunk* record);
+    // The link to the capture server was lost during a run.
+    void emitCCDisconnected();
+
+public slots:
+    void convertFinish(int state);
+    void waitTimer();
+    void onRecordTimeChange(qlonglong time);
+    void onAudioDataChange(uint8_t* data, int count);
+    void onAudioTagChange();
+
+protected:
+    void run() override;
+
+private:
+    struct SegmentRecord
+    {
+        qint64 segmentId = 0;
+        CMCaptureAudioFormat format;
+    };
+    struct Announcement
+    {
+        qint64 segmentId = 0;
+        QString bundleIdentifier;
+        CMCaptureAudioFormat format;
+    };
+
+    void getAppAllbundleIdentifier(const QString& folder, QStringList& identifiers) const;
+    void startAppCompleted();
+    // Decides one announced segment once the accepted identifiers are known.
+    void acceptSegment(qint64 segmentId, const QString& bundleIdentifier, const CMCaptureAudioFormat& format);
+    // The recorder of a segment still recording; null when none.
+    QAudioConverter* findRecorder(qint64 segmentId);
+    QAudioConverter* recorderOf(QObject* sender);
+    void closeClient();
+    void refreshFormat();
+
+    QString m_targetBundleIdentifier;
+    QStringList m_acceptedIdentifiers;
+    bool m_identifiersKnown = false;
+    QList<Announcement> m_earlyAnnouncements;
+    QList<SegmentRecord> m_segmentRecords;
+    bool m_connected = false;
+    bool m_disconnected = false;
+    bool m_decided = false;
+    bool m_linkOpen = false;
+    bool m_capturing = false;
+    QTimer* m_waitTimer = nullptr;
+    QList<QAudioConverter*> m_recorders;
+    QString m_appPath;
+    QAppItem m_app;
+    int m_result = Connected;
+    // Guards the recorder list, the identifiers, the early announcements, the segment records
+    // and the link flags.
+    mutable QMutex m_lock;
+    // Held by the socket queue while it calls into a recorder, and by the GUI thread while it
+    // deletes one.
+    QMutex m_dispatchLock;
+    // The current output format, read on the GUI thread and handed to the socket queue.
+    mutable QMutex m_formatLock;
+    QXBFormatInfo m_formatInfo;
+};

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "capture/channel/CMCaptureAudioFormat.h"
+#include "media/records/QXBAudioTagInfo.h"
+#include "platform/codec/Codrava.h"
+
+#include <QMetaType>
+#include <QMutex>
+#include <QThread>
+#include <atomic>
+#include <functional>
+
+class QCaptureMediaChunk;
+class QXBFormatInfo;
+struct CMCaptureFrameData;
+
+// Records one segment of captured sound into a temporary file in the current output format:
+// feeds each block of samples to the encoder, the waveform and (for the first two minutes) the
+// tag recognizer, and keeps the recording's record up to date. Made and fed on the capture
+// channel's socket queue; finishes on a thread of its own once its segment ends.
+class QAudioConverter : public QThread
+{
+    Q_OBJECT
+
+public:
+    // Bounds of a segment's format that the recorder accepts from the capture server.
+    static constexpr int MaxSampleRate = 768000;
+    static constexpr int MaxChannels = 64;
+    // A track queue above this many bytes is dropped, so a slow encoder never holds up the
+    // socket queue.
+    static constexpr qint64 MaxQueueBytes = 0x8000000;
+    // Recognition listens to the first two minutes only.
+    static constexpr qint64 RecognitionEnd = 120000000;
+
+    explicit QAudioConverter(qint64 segmentId, QObject* parent = nullptr);
+    // Waits for finishing, then releases whatever is still open.
+    ~QAudioConverter() override;
+
+    // Opens the encoder on the record's location in the record's output format, and the
+    // recognizer; false when the record or format is missing or refused, or the encoder fails.
+    bool startRecord(QCaptureMediaChunk* record, const CMCaptureAudioFormat* format);
+    void writeFrameData(const CMCaptureFrameData* frame);
+    // Ends the recording: blocks are no longer taken, and finishing starts on the own thread.
+    void stopRecord();
+
+    qint64 segmentID() const;
+    // Set by stopRecord: the recorder no longer belongs to its segment (any id, 0 included).
+    bool isStopped() const;
+    QCaptureMediaChunk* getMediaChunk();
+
+    void getConvertConfig(CodecOutputParams param, const QXBFormatInfo& format);
+    void recognizerTagInfo();
+
+    // Bits per sample of a sample format code.
+    static int getBitDepth(int sampleFormat);
+    // How long finishing waits for the encoder and for the recognizer, each.
+    static void setFinishTimeLimit(int milliseconds);
+    static int finishTimeLimit();
+
+signals:
+    void emitRecordTime(qint64 time);
+    void emitAudioData(uint8_t* data, int count);
+    void emitAudioTagChange();
+    void emitConvertFinish(int state);
+    void emitConvertStateChanged(QCaptureMediaChunk* record);
+
+protected:
+    void run() override;
+
+private:
+    CodecTrack makeTrack() const;
+    CodecFrame makeFrame() const;
+    void pushEndFrame(CodecTrack track) const;
+    // Polls every 100 ms until `done` answers 1; false when the time limit passed first.
+    bool pollUntil(const std::function<bool()>& done) const;
+    void releaseAll();
+    void markIncomplete();
+
+    CMCaptureAudioFormat m_format;
+    QXBAudioTagInfo m_tags;
+    bool m_started = false;
+    std::atomic<bool> m_recording{false};
+    int m_bitsPerSample = 0;
+    bool m_recognizing = false;
+    bool m_recognitionClosed = false;
+    std::atomic<qint64> m_segmentId;
+    std::atomic<bool> m_stopped{false};
+    std::atomic<bool> m_finishing{false};
+    qint64 m_bytesWritten = 0;
+    CodecTrack m_audioTrack = nullptr;
+    CodecConverter m_converter = nullptr;
+    CodecOutputParams m_params = nullptr;
+    CodecTrack m_recognizerTrack = nullptr;
+    CodecRecognizer m_recognizer = nullptr;
+    // Guards the record pointer and the record's state, tags, media and source information.
+    QMutex m_lock;
+    // Held through each block and while finishing turns recording off: a block racing the
+    // end lands before the end frame or not at all.
+    QMutex m_frameLock;
+    QCaptureMediaChunk* m_record = nullptr;
+};
+
+Q_DECLARE_METATYPE(uint8_t*)

@@ -1,0 +1,3 @@
+#include "capture/records/QXBBaseMediaEditInfo.h"
+
+QXBBaseMediaEditInfo::QXBBaseMediaEditInfo() = default;

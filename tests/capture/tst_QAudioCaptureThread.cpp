@@ -1,0 +1,444 @@
+// The capture controller end to end: our capture server plays a scripted session to the real
+// client, the controller records with the real codec library, and independent tools check the
+// files.
+#include "CaptureServerProcess.h"
+#include "ChannelPortsLock.h"
+#include "common/PlatformFixtures.h"
+
+#include "capture/engine/QAudioCaptureThread.h"
+#include "capture/records/QCaptureMediaChunk.h"
+#include "capture/waveform/QAudioDataPainter.h"
+#include "foundation/paths/QRNProjectPath.h"
+#include "media/analysis/QXBBaseFormatSetting.h"
+#include "media/analysis/QXBFormatSettingSubject.h"
+#include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QtTest>
+#include <memory>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
+using fixtures::makeBundle;
+
+namespace {
+
+QXBFormatInfo presetFormat(bool aac)
+{
+    QXBFormatInfo format;
+    format.m_audioOnly = true;
+    format.m_formatName = aac ? "ipod" : "mp3";
+    format.m_suffix = aac ? "m4a" : "mp3";
+    format.m_audioEncoder = aac ? "AAC " : "MP3 ";
+    format.m_audioBitrate = aac ? 256000 : 320000;
+    format.m_sampleRate = 44100;
+    format.m_channels = 2;
+    return format;
+}
+
+bool channelPortsFree()
+{
+    for (quint16 port = 13035; port <= 13038; ++port) {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, port))
+            return false;
+    }
+    return true;
+}
+
+QJsonObject segment(int id, const QString& bundle, int format, int rate, int channels)
+{
+    return QJsonObject{{"do", "segment"}, {"id", id}, {"bundle", bundle}, {"process", 100 + id},
+                       {"format", format}, {"rate", rate}, {"channels", channels}};
+}
+
+QJsonObject tone(int id, double seconds, double amplitude = 0.5)
+{
+    return QJsonObject{{"do", "samples"}, {"id", id}, {"tone", 440}, {"seconds", seconds},
+                       {"amplitude", amplitude}, {"frames", 480}};
+}
+
+QJsonObject end(int id)
+{
+    return QJsonObject{{"do", "end"}, {"id", id}};
+}
+
+QString writeScript(const QTemporaryDir& dir, const QJsonArray& steps)
+{
+    const QString path = dir.filePath(QStringLiteral("session.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(QJsonDocument(QJsonObject{{"steps", steps}}).toJson());
+    return path;
+}
+
+QJsonObject probe(const QString& path)
+{
+    QProcess ffprobe;
+    ffprobe.start("ffprobe", {"-v", "error", "-show_entries",
+                              "format=duration:stream=codec_name,sample_rate,channels", "-of", "json", path});
+    ffprobe.waitForFinished(60000);
+    return QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
+}
+
+double meanVolume(const QString& path)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-hide_banner", "-nostats", "-i", path, "-af", "volumedetect", "-f", "null", "-"});
+    ffmpeg.waitForFinished(60000);
+    const QRegularExpressionMatch match =
+        QRegularExpression("mean_volume: (-?[0-9.inf]+) dB").match(QString::fromUtf8(ffmpeg.readAllStandardError()));
+    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+}
+
+// The process whose program is `program`; 0 when none runs.
+qint64 processRunning(const QString& program)
+{
+    const QStringList entries = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (number && QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget() == program
+            && fixtures::procState(QString("/proc/%1/stat").arg(pid)) != 'Z')
+            return pid;
+    }
+    return 0;
+}
+
+// What the capture page sees of one run.
+struct Observed
+{
+    QMutex mutex;
+    QList<QCaptureMediaChunk*> rows;
+    QList<int> statesAtArrival;
+    int startCompleted = 0;
+    bool connected = false;
+    int finished = 0;
+    int disconnected = 0;
+    QList<int> capturedAtFinish;
+};
+
+} // namespace
+
+class tst_QAudioCaptureThread : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void recordsASession_data();
+    void recordsASession();
+    void startResults_data();
+    void startResults();
+    void serverExitsMidRun();
+    void identifiersOfATarget_data();
+    void identifiersOfATarget();
+
+private:
+    void watch(QAudioCaptureThread& controller, Observed& observed);
+    void startAndWait(QAudioCaptureThread& controller, Observed& observed, const QString& appPath);
+
+    std::unique_ptr<QLockFile> m_ports;
+    platform::InMemoryAudioDeviceBackend m_devices;
+    QXBBaseFormatSetting m_setting;
+    QXBFormatSettingSubject m_subject;
+    QTemporaryDir m_apps;
+    QString m_player;
+};
+
+void tst_QAudioCaptureThread::initTestCase()
+{
+    // The started targets are handed to this test when their starter leaves, so it can see them end.
+    QVERIFY(prctl(PR_SET_CHILD_SUBREAPER, 1) == 0);
+    m_ports = lockChannelPorts();
+    QVERIFY(m_ports);
+    m_subject.setFormatSetting(&m_setting);
+    m_player = makeBundle(m_apps.filePath("Player.app"), "com.example.Player", "1", "player");
+    QVERIFY(QDir().mkpath(m_player + "/Contents/MacOS"));
+    QVERIFY(QFile::copy(IDLE_PROGRAM, m_player + "/Contents/MacOS/player"));
+    QVERIFY(!makeBundle(m_player + "/Contents/Helpers/Helper.app", "com.example.Player.Helper", "1").isEmpty());
+}
+
+void tst_QAudioCaptureThread::init()
+{
+    m_devices.clear();
+    m_devices.setDefaultRefused(false);
+    platform::AudioDevice speakers;
+    speakers.id = 1;
+    speakers.name = "Speakers";
+    speakers.outputStreams = 1;
+    m_devices.addDevice(speakers);
+    platform::AudioDeviceBackend::install(&m_devices);
+}
+
+void tst_QAudioCaptureThread::cleanup()
+{
+    platform::AudioDeviceBackend::install(nullptr);
+}
+
+void tst_QAudioCaptureThread::watch(QAudioCaptureThread& controller, Observed& observed)
+{
+    // Read where the controller emits it: the record's state at its arrival.
+    connect(&controller, &QAudioCaptureThread::emitNewMediaChunk, this, [&observed](QCaptureMediaChunk* row) {
+        QMutexLocker lock(&observed.mutex);
+        observed.rows.append(row);
+        observed.statesAtArrival.append(row->state());
+    }, Qt::DirectConnection);
+    connect(&controller, &QAudioCaptureThread::emitStartAppCompleted, this, [&observed](bool connected) {
+        ++observed.startCompleted;
+        observed.connected = connected;
+    });
+    connect(&controller, &QAudioCaptureThread::emitCCDisconnected, this, [&observed] { ++observed.disconnected; });
+    connect(&controller, &QAudioCaptureThread::emitCaptureFinish, this, [&observed] {
+        QMutexLocker lock(&observed.mutex);
+        if (observed.finished++ > 0)
+            return;
+        for (QCaptureMediaChunk* row : observed.rows)
+            observed.capturedAtFinish.append(row->state());
+    });
+    // Half the rows are painted as they grow, the other half never.
+    connect(&controller, &QAudioCaptureThread::emitRefreshAudioDataView, this, [&observed](QCaptureMediaChunk* row) {
+        QMutexLocker lock(&observed.mutex);
+        if (observed.rows.indexOf(row) % 2 == 0) {
+            QImage image(301, 31, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            row->AudioDataObject()->paintAudioData(&painter, image.rect());
+        }
+    });
+}
+
+void tst_QAudioCaptureThread::startAndWait(QAudioCaptureThread& controller, Observed& observed, const QString& appPath)
+{
+    QAppItem app;
+    app.setAppFilePath(appPath);
+    controller.setCaptureApp(appPath, app);
+    controller.startCapture();
+    QTRY_COMPARE_WITH_TIMEOUT(observed.startCompleted, 1, 30000);
+}
+
+void tst_QAudioCaptureThread::recordsASession_data()
+{
+    QTest::addColumn<bool>("aac");
+    QTest::newRow("MP3 320k") << false;
+    QTest::newRow("M4A (AAC)") << true;
+}
+
+void tst_QAudioCaptureThread::recordsASession()
+{
+    QFETCH(bool, aac);
+    if (!channelPortsFree())
+        QSKIP("ports 13035 to 13038 are in use on this machine");
+    platform::AudioDevice device;
+    device.id = 2;
+    device.name = "Aurivox";
+    device.outputStreams = 1;
+    m_devices.addDevice(device);
+    m_setting.setForamtInfo(presetFormat(aac));
+
+    // The target plays before the run knows it; the helper's sound is the target's; other
+    // programs, a part of the identifier and an empty one are not recorded; a paused segment
+    // resumes as a new recording; formats the recorder cannot take give no row.
+    QTemporaryDir dir;
+    const QJsonArray steps{
+        segment(1, "com.example.Player", 3, 48000, 2), QJsonObject{{"do", "wait"}, {"seconds", 0.5}},
+        tone(1, 2.5),
+        segment(2, "com.example.Player.Helper", 1, 44100, 2), tone(2, 2), tone(1, 2.5), tone(2, 2), end(1), end(2),
+        segment(3, "com.example.Other", 1, 48000, 2), tone(3, 1), end(3),
+        segment(4, "com.example.Play", 1, 48000, 2), tone(4, 1), end(4),
+        segment(5, "", 1, 48000, 2), tone(5, 1), end(5),
+        segment(6, "com.example.Player", 2, 48000, 2), tone(6, 2), end(6),
+        segment(7, "com.example.Player", 0, 32000, 2), tone(7, 5, 0.0), end(7),
+        segment(0, "com.example.Player", 4, 22050, 2), tone(0, 1),
+        QJsonObject{{"do", "state"}, {"id", 0}, {"playing", false}},
+        QJsonObject{{"do", "state"}, {"id", 0}, {"playing", true}}, tone(0, 1), end(0),
+        segment(8, "com.example.Player", 1, 0, 2), end(8),
+        segment(9, "com.example.Player", 1, 48000, 0), end(9),
+        segment(10, "com.example.Player", 1, 48000, 100000), end(10)};
+    CaptureServerProcess server;
+    QVERIFY(server.start({"--script", writeScript(dir, steps)}));
+    QCOMPARE(server.port, quint16(13035));
+
+    Observed observed;
+    {
+        QAudioCaptureThread controller;
+        m_subject.attach(&controller);
+        watch(controller, observed);
+        startAndWait(controller, observed, m_player);
+        QVERIFY(observed.connected);
+        QCOMPARE(controller.result(), int(QAudioCaptureThread::Connected));
+        qint64 target = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((target = processRunning(m_player + "/Contents/MacOS/player")) != 0, 30000);
+
+        // Six recordings: 5 s and 4 s of tone, 2 s, 5 s of silence, and two of 1 s.
+        QTRY_COMPARE_WITH_TIMEOUT(observed.rows.size(), 6, 60000);
+        controller.stopCapture();
+        QTRY_COMPARE_WITH_TIMEOUT(observed.finished, 1, 120000);
+        m_subject.detach(&controller);
+
+        int status = 0;
+        bool reaped = false;
+        QTRY_VERIFY_WITH_TIMEOUT(reaped || (reaped = waitpid(pid_t(target), &status, WNOHANG) == pid_t(target)), 30000);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    }
+    QCOMPARE(observed.statesAtArrival, QVector<int>(6, QCaptureMediaChunk::Capturing).toList());
+    QCOMPARE(observed.capturedAtFinish, QVector<int>(6, QCaptureMediaChunk::Captured).toList());
+
+    struct Expected
+    {
+        qint64 frames;
+        int rate;
+        bool silent;
+    };
+    // In arrival order: segment 1, 2, 6, 7, then 0 twice.
+    const QList<Expected> expected{{240000, 48000, false}, {176400, 44100, false}, {96000, 48000, false},
+                                   {160000, 32000, true}, {22050, 22050, false}, {22050, 22050, false}};
+    const QString captureFolder = QRNProjectPath::getTempSavePath(QString(), QString()) + "/Capture";
+    QStringList kept;
+    for (int i = 0; i < observed.rows.size(); ++i) {
+        std::unique_ptr<QCaptureMediaChunk> row(observed.rows[i]);
+        const QString path = QString::fromStdString(row->getLocation());
+        QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(captureFolder).absoluteFilePath());
+        QCOMPARE(QFileInfo(path).suffix(), aac ? QString("m4a") : QString("mp3"));
+        QCOMPARE(QString::fromStdString(row->GetTitle()), QFileInfo(path).completeBaseName().section('.', 0, 0));
+        QCOMPARE(row->appInfo().appFilePath(), m_player);
+        QCOMPARE(row->captureFormatInfo(), presetFormat(aac));
+        QVERIFY(!row->isIncomplete());
+
+        const QJsonObject info = probe(path);
+        const QJsonObject stream = info["streams"].toArray().first().toObject();
+        QCOMPARE(stream["codec_name"].toString(), aac ? QString("aac") : QString("mp3"));
+        QCOMPARE(stream["sample_rate"].toString(), QString("44100"));
+        QCOMPARE(stream["channels"].toInt(), 2);
+        const double seconds = info["format"].toObject()["duration"].toString().toDouble();
+        const double sent = double(expected[i].frames) / expected[i].rate;
+        QVERIFY2(qAbs(seconds - sent) <= 0.05, qPrintable(QString("row %1: %2 s for %3 s sent").arg(i).arg(seconds).arg(sent)));
+
+        const double volume = meanVolume(path);
+        if (expected[i].silent)
+            QVERIFY2(volume < -60, qPrintable(QString::number(volume)));
+        else
+            QVERIFY2(qAbs(volume + 9.0) <= 1.0, qPrintable(QString("row %1: %2 dB").arg(i).arg(volume)));
+        QCOMPARE(row->isSilence(), expected[i].silent);
+
+        // The capture list keeps recordings longer than 3 s with sound.
+        if (row->duration() > 3000000 && !row->isSilence())
+            kept << QString::number(i);
+    }
+    QCOMPARE(kept, (QStringList{"0", "1"}));
+}
+
+void tst_QAudioCaptureThread::startResults_data()
+{
+    QTest::addColumn<bool>("deviceListed");
+    QTest::addColumn<int>("result");
+
+    QTest::newRow("switching fails, device listed") << true << int(QAudioCaptureThread::ConnectFailed);
+    QTest::newRow("no device") << false << int(QAudioCaptureThread::AudioDriverFailed);
+}
+
+void tst_QAudioCaptureThread::startResults()
+{
+    QFETCH(bool, deviceListed);
+    QFETCH(int, result);
+
+    if (deviceListed) {
+        platform::AudioDevice device;
+        device.id = 2;
+        device.name = "aurivox";
+        device.outputStreams = 1;
+        m_devices.addDevice(device);
+        m_devices.setDefaultRefused(true);
+    }
+    Observed observed;
+    QAudioCaptureThread controller;
+    watch(controller, observed);
+    startAndWait(controller, observed, m_apps.filePath("Missing.app"));
+    QVERIFY(!observed.connected);
+    QCOMPARE(controller.result(), result);
+    controller.stopCapture();
+    QCOMPARE(observed.finished, 1);
+}
+
+void tst_QAudioCaptureThread::serverExitsMidRun()
+{
+    if (!channelPortsFree())
+        QSKIP("ports 13035 to 13038 are in use on this machine");
+    platform::AudioDevice device;
+    device.id = 2;
+    device.name = "Aurivox";
+    device.outputStreams = 1;
+    m_devices.addDevice(device);
+    m_setting.setForamtInfo(presetFormat(false));
+    QTemporaryDir dir;
+    const QJsonArray steps{QJsonObject{{"do", "wait"}, {"seconds", 1.0}}, segment(1, "com.example.Other", 1, 48000, 2),
+                           tone(1, 0.5), QJsonObject{{"do", "exit"}}};
+    CaptureServerProcess server;
+    QVERIFY(server.start({"--script", writeScript(dir, steps)}));
+
+    Observed observed;
+    QAudioCaptureThread controller;
+    m_subject.attach(&controller);
+    watch(controller, observed);
+    QString other = makeBundle(m_apps.filePath("Other.app"), "com.example.Other", "1");
+    startAndWait(controller, observed, other);
+    // Either the start already knew the link was gone, or the page hears of it.
+    if (observed.connected)
+        QTRY_COMPARE_WITH_TIMEOUT(observed.disconnected, 1, 30000);
+    else
+        QCOMPARE(controller.result(), int(QAudioCaptureThread::ConnectFailed));
+    controller.stopCapture();
+    QTRY_COMPARE_WITH_TIMEOUT(observed.finished, 1, 60000);
+    m_subject.detach(&controller);
+    qDeleteAll(observed.rows);
+}
+
+void tst_QAudioCaptureThread::identifiersOfATarget_data()
+{
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<QStringList>("accepted");
+
+    QTest::newRow("web browser") << "com.apple.Safari"
+        << QStringList{"com.apple.Safari", "com.apple.WebKit.WebContent", "com.apple.WebKit.GPU"};
+    QTest::newRow("music client") << "com.netease.163music"
+        << QStringList{"com.netease.163music", "com.apple.WebKit.WebContent", "com.apple.WebKit.GPU"};
+    QTest::newRow("streaming client") << "com.tidal.desktop"
+        << QStringList{"com.tidal.desktop", "com.tidal.desktop.player"};
+    QTest::newRow("letter case counts") << "com.apple.safari" << QStringList{"com.apple.safari"};
+}
+
+void tst_QAudioCaptureThread::identifiersOfATarget()
+{
+    QFETCH(QString, identifier);
+    QFETCH(QStringList, accepted);
+
+    QTemporaryDir dir;
+    const QString bundle = makeBundle(dir.filePath("Target.app"), identifier, "1");
+    // A link out of the bundle is not followed.
+    QVERIFY(QFile::link(m_player, bundle + "/Contents/Linked.app"));
+    Observed observed;
+    QAudioCaptureThread controller;
+    watch(controller, observed);
+    startAndWait(controller, observed, bundle);
+    QCOMPARE(controller.acceptedIdentifiers(), accepted);
+    controller.stopCapture();
+
+    // The next run records its own target only.
+    observed.startCompleted = 0;
+    startAndWait(controller, observed, m_player);
+    QCOMPARE(controller.acceptedIdentifiers(), (QStringList{"com.example.Player", "com.example.Player.Helper"}));
+    controller.stopCapture();
+    QVERIFY(observed.rows.isEmpty());
+}
+
+QTEST_MAIN(tst_QAudioCaptureThread)
+#include "tst_QAudioCaptureThread.moc"

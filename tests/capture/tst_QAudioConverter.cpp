@@ -1,0 +1,488 @@
+// The per-segment recorder against the codec library's recording double: the calls it makes,
+// the block times, the recognizer's window, the tags it takes and how finishing ends.
+#include "capture/channel/CMCaptureFrameData.h"
+#include "capture/engine/QAudioConverter.h"
+#include "capture/records/QCaptureMediaChunk.h"
+#include "capture/waveform/QAudioDataPainter.h"
+#include "media/setting/QBaseVEMediaSetting.h"
+#include "media/convert/DoubleLog.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QXBFormatInfo mp3Format(quint32 bitDepth = 0)
+{
+    QXBFormatInfo format;
+    format.m_formatName = "mp3";
+    format.m_suffix = "mp3";
+    format.m_audioEncoder = "MP3 ";
+    format.m_audioBitrate = 320000;
+    format.m_sampleRate = 44100;
+    format.m_channels = 2;
+    format.m_bitDepth = bitDepth;
+    return format;
+}
+
+std::unique_ptr<QCaptureMediaChunk> makeRecord(const QXBFormatInfo& format)
+{
+    auto record = std::make_unique<QCaptureMediaChunk>();
+    record->mediaSetting()->setOutputVideoFormat(format);
+    record->setLocation("/tmp/capture/20260101000000000.mp3");
+    return record;
+}
+
+CMCaptureAudioFormat audioFormat(int code, int rate = 48000, int channels = 2, int layout = 3)
+{
+    CMCaptureAudioFormat format;
+    format.sampleFormat = code;
+    format.sampleRate = rate;
+    format.channels = channels;
+    format.channelLayout = layout;
+    return format;
+}
+
+// Writes blocks of `bytes` bytes of zeros.
+void writeBlocks(QAudioConverter& recorder, int count, int bytes)
+{
+    const QByteArray samples(bytes, '\0');
+    for (int i = 0; i < count; ++i) {
+        CMCaptureFrameData frame;
+        frame.samples = reinterpret_cast<const uint8_t*>(samples.constData());
+        frame.byteCount = bytes;
+        recorder.writeFrameData(&frame);
+    }
+}
+
+QStringList recorderCalls()
+{
+    return callsOf({"Param_", "Converter_", "Track_", "MediaFrame_", "Recognizer_", "Object_"});
+}
+
+} // namespace
+
+class tst_QAudioConverter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void callSequence();
+    void formats_data();
+    void formats();
+    void refusedStarts_data();
+    void refusedStarts();
+    void blockTimes();
+    void recognizerWindow_data();
+    void recognizerWindow();
+    void recognisedTags();
+    void waveformBlocks();
+    void queueOverflow();
+    void encoderThatNeverFinishes();
+};
+
+void tst_QAudioConverter::init()
+{
+    codrava_double::reset();
+    QAudioConverter::setFinishTimeLimit(30000);
+}
+
+void tst_QAudioConverter::callSequence()
+{
+    auto record = makeRecord(mp3Format(16));
+    QAudioConverter recorder(7);
+    QSignalSpy states(&recorder, &QAudioConverter::emitConvertStateChanged);
+    QSignalSpy finished(&recorder, &QAudioConverter::emitConvertFinish);
+    codrava_double::setDefault("Recognizer_IsCompleted", 0);
+    const CMCaptureAudioFormat format = audioFormat(1);
+    QVERIFY(recorder.startRecord(record.get(), &format));
+    QCOMPARE(record->state(), QCaptureMediaChunk::Capturing);
+    writeBlocks(recorder, 1, 1920);
+    codrava_double::setDefault("Recognizer_IsCompleted", 1);
+    recorder.stopRecord();
+    QVERIFY(recorder.isStopped());
+    QVERIFY(recorder.wait(60000));
+
+    const QStringList expected = {
+        // start
+        "Param_Create()",
+        "Param_SetVideoCodec(Param#1, 0)",
+        "Param_SetAudioCodec(Param#1, 86017)",
+        "Param_SetChannels(Param#1, 2)",
+        "Param_SetSampleRate(Param#1, 44100)",
+        "Param_SetAudioBitrate(Param#1, 320000)",
+        "Param_SetAudioQuality(Param#1, 0)",
+        "Param_SetSampleFormat(Param#1, 1)",
+        "Converter_Create(-193)",
+        "Track_Create(2)",
+        "Track_SetCodecTag(Track#1, 1297237569)",
+        "Track_SetSampleRate(Track#1, 48000)",
+        "Track_SetChannels(Track#1, 2)",
+        "Track_SetFormat(Track#1, 1)",
+        "Track_SetBitsPerSample(Track#1, 16)",
+        "Track_SetChannelLayout(Track#1, 3)",
+        "Converter_OpenTracks(Converter#1, null, Track#1, null, \"/tmp/capture/20260101000000000.mp3\", \"mp3\", Param#1)",
+        "Converter_Start(Converter#1)",
+        "Track_Create(2)",
+        "Track_SetCodecTag(Track#2, 1297237569)",
+        "Track_SetSampleRate(Track#2, 48000)",
+        "Track_SetChannels(Track#2, 2)",
+        "Track_SetFormat(Track#2, 1)",
+        "Track_SetBitsPerSample(Track#2, 16)",
+        "Track_SetChannelLayout(Track#2, 3)",
+        "Recognizer_Create(-1)",
+        "Recognizer_OpenTrack(Recognizer#1, 0, Track#2, 0)",
+        "Recognizer_Start(Recognizer#1)",
+        // one block of 480 frames
+        "Track_GetQueueSize(Track#1)",
+        "MediaFrame_Create()",
+        "MediaFrame_SetSampleFormat(MediaFrame#1, 1)",
+        "MediaFrame_SetSampleRate(MediaFrame#1, 48000)",
+        "MediaFrame_SetChannels(MediaFrame#1, 2)",
+        "MediaFrame_SetChannelLayout(MediaFrame#1, 3)",
+        "MediaFrame_SetSamples(MediaFrame#1, ptr, 480)",
+        "MediaFrame_SetTime(MediaFrame#1, 0)",
+        "MediaFrame_GetPcmBlock(MediaFrame#1, 1)",
+        "Track_PushFrame(Track#1, MediaFrame#1)",
+        "Recognizer_IsCompleted(Recognizer#1)",
+        "Track_GetQueueSize(Track#2)",
+        "Track_PushFrame(Track#2, MediaFrame#1)",
+        "MediaFrame_Release(MediaFrame#1)",
+        // finishing
+        "MediaFrame_Create()",
+        "MediaFrame_SetSampleFormat(MediaFrame#2, 1)",
+        "MediaFrame_SetSampleRate(MediaFrame#2, 48000)",
+        "MediaFrame_SetChannels(MediaFrame#2, 2)",
+        "MediaFrame_SetChannelLayout(MediaFrame#2, 3)",
+        "MediaFrame_SetSamples(MediaFrame#2, null, 0)",
+        "Track_PushFrame(Track#1, MediaFrame#2)",
+        "MediaFrame_Release(MediaFrame#2)",
+        "Converter_IsFinished(Converter#1)",
+        "Converter_Stop(Converter#1)",
+        "Converter_Close(Converter#1)",
+        "Converter_Release(Converter#1)",
+        "Param_Release(Param#1)",
+        "MediaFrame_Create()",
+        "MediaFrame_SetSampleFormat(MediaFrame#3, 1)",
+        "MediaFrame_SetSampleRate(MediaFrame#3, 48000)",
+        "MediaFrame_SetChannels(MediaFrame#3, 2)",
+        "MediaFrame_SetChannelLayout(MediaFrame#3, 3)",
+        "MediaFrame_SetSamples(MediaFrame#3, null, 0)",
+        "Track_PushFrame(Track#2, MediaFrame#3)",
+        "MediaFrame_Release(MediaFrame#3)",
+        "Recognizer_IsCompleted(Recognizer#1)",
+        "Recognizer_Stop(Recognizer#1)",
+        "Recognizer_GetTag(Recognizer#1, \"title\")",
+        "Recognizer_GetTag(Recognizer#1, \"artist\")",
+        "Recognizer_GetTag(Recognizer#1, \"album\")",
+        "Recognizer_GetTag(Recognizer#1, \"album_artist\")",
+        "Recognizer_GetTag(Recognizer#1, \"comment\")",
+        "Recognizer_GetTag(Recognizer#1, \"composer\")",
+        "Recognizer_GetTag(Recognizer#1, \"copyright\")",
+        "Recognizer_GetTag(Recognizer#1, \"date\")",
+        "Recognizer_GetTag(Recognizer#1, \"disc\")",
+        "Recognizer_GetTag(Recognizer#1, \"genre\")",
+        "Recognizer_GetTag(Recognizer#1, \"grouping\")",
+        "Recognizer_GetTag(Recognizer#1, \"track\")",
+        "Recognizer_GetTag(Recognizer#1, \"year\")",
+        "Recognizer_GetTag(Recognizer#1, \"cover_image\")",
+        "Recognizer_Reset(Recognizer#1)",
+        "Recognizer_Release(Recognizer#1)",
+        "Track_Release(Track#2)",
+        "Track_Release(Track#1)",
+    };
+    QCOMPARE(recorderCalls(), expected);
+    QCOMPARE(record->state(), QCaptureMediaChunk::Captured);
+    QCOMPARE(states.size(), 2);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toInt(), 3);
+    QBaseVEMediaInfo mediaInfo;
+    record->mediaSetting()->getVideoMediaInfo(mediaInfo, false);
+    QCOMPARE(mediaInfo.m_path, QString("/tmp/capture/20260101000000000.mp3"));
+    QVERIFY(!record->isIncomplete());
+}
+
+void tst_QAudioConverter::formats_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<quint32>("bitDepth");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<QString>("sampleClass");
+
+    QTest::newRow("u8, depth 16") << 0 << 3 << 16u << 8 << "1";
+    QTest::newRow("s16, depth 24") << 1 << 0 << 24u << 16 << "2";
+    QTest::newRow("s32, depth 32") << 2 << 3 << 32u << 32 << "3";
+    QTest::newRow("float, depth 20") << 3 << 0 << 20u << 32 << "";
+    QTest::newRow("double") << 4 << 3 << 0u << 64 << "";
+    QTest::newRow("unknown code 5") << 5 << 0 << 16u << 16 << "1";
+}
+
+void tst_QAudioConverter::formats()
+{
+    QFETCH(int, code);
+    QFETCH(int, layout);
+    QFETCH(quint32, bitDepth);
+    QFETCH(int, bits);
+    QFETCH(QString, sampleClass);
+
+    auto record = makeRecord(mp3Format(bitDepth));
+    QAudioConverter recorder(1);
+    const CMCaptureAudioFormat format = audioFormat(code, 44100, 2, layout);
+    QVERIFY(recorder.startRecord(record.get(), &format));
+    // Two blocks of 100 frames: the second starts 100 frames in.
+    writeBlocks(recorder, 2, 100 * 2 * bits / 8);
+    recorder.stopRecord();
+    QVERIFY(recorder.wait(60000));
+
+    const QStringList calls = recorderCalls();
+    QCOMPARE(calls.filter("Param_SetSampleFormat"),
+             sampleClass.isEmpty() ? QStringList() : QStringList{"Param_SetSampleFormat(Param#1, " + sampleClass + ")"});
+    QCOMPARE(calls.filter("Track_SetBitsPerSample"),
+             QStringList({QString("Track_SetBitsPerSample(Track#1, %1)").arg(bits),
+                          QString("Track_SetBitsPerSample(Track#2, %1)").arg(bits)}));
+    QCOMPARE(calls.filter("Track_SetFormat(Track#1"), QStringList{QString("Track_SetFormat(Track#1, %1)").arg(code)});
+    // The layout is handed on only when given: two tracks, two blocks and the end frame.
+    QCOMPARE(calls.filter("SetChannelLayout").size(), layout ? 5 : 0);
+    QCOMPARE(calls.filter("MediaFrame_SetSamples(MediaFrame#1"), QStringList{"MediaFrame_SetSamples(MediaFrame#1, ptr, 100)"});
+    QCOMPARE(calls.filter("MediaFrame_SetTime"),
+             QStringList({"MediaFrame_SetTime(MediaFrame#1, 0)", "MediaFrame_SetTime(MediaFrame#2, 2267)"}));
+}
+
+void tst_QAudioConverter::refusedStarts_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<QString>("failingCall");
+    QTest::addColumn<bool>("started");
+
+    QTest::newRow("rate 0") << 0 << 2 << QString() << false;
+    QTest::newRow("channels 0") << 48000 << 0 << QString() << false;
+    QTest::newRow("channels 100000") << 48000 << 100000 << QString() << false;
+    QTest::newRow("rate past bound") << 100000000 << 2 << QString() << false;
+    QTest::newRow("open fails") << 48000 << 2 << "Converter_OpenTracks" << false;
+    QTest::newRow("start fails") << 48000 << 2 << "Converter_Start" << false;
+    // Without a recognizer the recording goes on, without tags.
+    QTest::newRow("recognizer does not open") << 48000 << 2 << "Recognizer_OpenTrack" << true;
+}
+
+void tst_QAudioConverter::refusedStarts()
+{
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(QString, failingCall);
+    QFETCH(bool, started);
+
+    if (!failingCall.isEmpty())
+        codrava_double::script(failingCall.toStdString(), {0});
+    auto record = makeRecord(mp3Format());
+    {
+        QAudioConverter recorder(1);
+        const CMCaptureAudioFormat format = audioFormat(1, rate, channels);
+        QCOMPARE(recorder.startRecord(record.get(), &format), started);
+        QVERIFY(!recorder.startRecord(record.get(), &format));
+        writeBlocks(recorder, 1, 64);
+        if (!started)
+            QVERIFY(recorderCalls().filter("MediaFrame_").isEmpty());
+        recorder.stopRecord();
+        recorder.wait(60000);
+    }
+    QCOMPARE(record->state(), started ? QCaptureMediaChunk::Captured : QCaptureMediaChunk::NotStarted);
+    // Whatever was made is released by the end.
+    const QStringList calls = recorderCalls();
+    QCOMPARE(calls.filter("Converter_Release").size(), calls.filter("Converter_Create").size());
+    QCOMPARE(calls.filter("Track_Release").size(), calls.filter("Track_Create").size());
+    QCOMPARE(calls.filter("Param_Release").size(), calls.filter("Param_Create").size());
+}
+
+void tst_QAudioConverter::blockTimes()
+{
+    auto record = makeRecord(mp3Format());
+    QAudioConverter recorder(1);
+    QSignalSpy times(&recorder, &QAudioConverter::emitRecordTime);
+    const CMCaptureAudioFormat format = audioFormat(1, 48000, 2);
+    QVERIFY(recorder.startRecord(record.get(), &format));
+    // 48 kHz stereo 16-bit: 192,000 bytes a second.
+    writeBlocks(recorder, 100, 1920);
+    writeBlocks(recorder, 1, 1920);
+    QCOMPARE(times.at(100).first().toLongLong(), qint64(1000000));
+    QCOMPARE(record->duration(), qint64(1000000));
+    recorder.stopRecord();
+    // A block after the stop is not taken.
+    writeBlocks(recorder, 1, 1920);
+    QVERIFY(recorder.wait(60000));
+    QCOMPARE(times.size(), 101);
+    QCOMPARE(recorderCalls().filter("MediaFrame_SetTime").size(), 101);
+}
+
+void tst_QAudioConverter::recognizerWindow_data()
+{
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<bool>("heard");
+
+    QTest::newRow("119,999,999 us") << qint64(119999999) << true;
+    QTest::newRow("120,000,000 us") << qint64(120000000) << false;
+}
+
+void tst_QAudioConverter::recognizerWindow()
+{
+    QFETCH(qint64, start);
+    QFETCH(bool, heard);
+
+    // At 500 kHz stereo 8-bit a byte is a microsecond.
+    auto record = makeRecord(mp3Format());
+    QAudioConverter recorder(1);
+    codrava_double::setDefault("Recognizer_IsCompleted", 0);
+    const CMCaptureAudioFormat format = audioFormat(0, 500000, 2, 0);
+    QVERIFY(recorder.startRecord(record.get(), &format));
+    writeBlocks(recorder, 1, int(start));
+    const int pushed = recorderCalls().filter("Track_PushFrame(Track#2").size();
+    const int asked = recorderCalls().filter("Recognizer_IsCompleted").size();
+    writeBlocks(recorder, 1, 10);
+    QCOMPARE(recorderCalls().filter("Track_PushFrame(Track#2").size() - pushed, heard ? 1 : 0);
+    QCOMPARE(recorderCalls().filter("Recognizer_IsCompleted").size() - asked, heard ? 1 : 0);
+    codrava_double::setDefault("Recognizer_IsCompleted", 1);
+    recorder.stopRecord();
+    QVERIFY(recorder.wait(60000));
+    // A recognizer past its window gets no end frame and is not asked again.
+    QCOMPARE(recorderCalls().filter("Track_PushFrame(Track#2").size(), heard ? 3 : 1);
+    QCOMPARE(recorderCalls().filter("Recognizer_GetTag").isEmpty(), !heard);
+}
+
+void tst_QAudioConverter::recognisedTags()
+{
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+
+    auto record = makeRecord(mp3Format());
+    QAudioConverter recorder(1);
+    QSignalSpy tagChanges(&recorder, &QAudioConverter::emitAudioTagChange);
+    const CMCaptureAudioFormat format = audioFormat(1);
+    QVERIFY(recorder.startRecord(record.get(), &format));
+    record->SetTitle("20260101000000000");
+
+    // First answer, at the first block: a title, an artist and a picture that does not decode.
+    codrava_double::scriptText("Recognizer_GetTag", {"Song", "Singer", "", "", "", "", "", "", "", "", "", "", ""});
+    codrava_double::script("Recognizer_GetTag", std::vector<int64_t>(13, 0));
+    codrava_double::script("Recognizer_GetTag", {1});
+    codrava_double::script("TagValue_GetData", {reinterpret_cast<int64_t>("not a picture")});
+    codrava_double::script("TagValue_GetSize", {13});
+    writeBlocks(recorder, 1, 1920);
+    QCOMPARE(tagChanges.size(), 1);
+    QCOMPARE(QString::fromStdString(record->GetTitle()), QString("Song"));
+    QCOMPARE(record->tagInfo()->m_artist, QString("Singer"));
+    QCOMPARE(record->sourceAudioTag().m_title, QString("Song"));
+    QVERIFY(!record->GetCoverImage());
+    QCOMPARE(record->tagInfo()->m_coverLength, 0);
+
+    // Once recognition is closed, later answers reach the record only through finishing.
+    recorder.stopRecord();
+    QVERIFY(recorder.wait(60000));
+    QCOMPARE(tagChanges.size(), 1);
+    QCOMPARE(recorderCalls().filter("Recognizer_GetTag").size(), 14);
+
+    // Answered at finishing: a field already set stays, a picture that decodes is the cover.
+    codrava_double::reset();
+    auto second = makeRecord(mp3Format());
+    QAudioConverter late(2);
+    QSignalSpy lateChanges(&late, &QAudioConverter::emitAudioTagChange);
+    codrava_double::setDefault("Recognizer_IsCompleted", 0);
+    QVERIFY(late.startRecord(second.get(), &format));
+    writeBlocks(late, 1, 1920);
+    codrava_double::setDefault("Recognizer_IsCompleted", 1);
+    codrava_double::scriptText("Recognizer_GetTag", {"", "", "Album"});
+    codrava_double::script("Recognizer_GetTag", std::vector<int64_t>(13, 0));
+    codrava_double::script("Recognizer_GetTag", {1});
+    codrava_double::script("TagValue_GetData", {reinterpret_cast<int64_t>(png.constData())});
+    codrava_double::script("TagValue_GetSize", {png.size()});
+    late.stopRecord();
+    QVERIFY(late.wait(60000));
+    QCOMPARE(lateChanges.size(), 1);
+    QCOMPARE(second->tagInfo()->m_album, QString("Album"));
+    QVERIFY(second->tagInfo()->m_title.isEmpty());
+    QVERIFY(second->GetCoverImage());
+    QCOMPARE(second->GetCoverImage()->size(), QSize(4, 3));
+    QCOMPARE(second->tagInfo()->m_coverData, png);
+}
+
+void tst_QAudioConverter::waveformBlocks()
+{
+    // A level block of 4 values with sound, as the library hands it out.
+    QByteArray block(44 + 8, '\0');
+    block[40] = 8;
+    block[44] = 100;
+    auto record = makeRecord(mp3Format());
+    QAudioConverter recorder(1);
+    QSignalSpy data(&recorder, &QAudioConverter::emitAudioData);
+    const CMCaptureAudioFormat format = audioFormat(1);
+    QVERIFY(recorder.startRecord(record.get(), &format));
+    codrava_double::script("MediaFrame_GetPcmBlock", {reinterpret_cast<int64_t>(block.data()), 0});
+    codrava_double::script("SampleBlock_GetSize", {block.size()});
+    codrava_double::script("MediaFrame_GetSampleRate", {48000});
+    writeBlocks(recorder, 2, 1920);
+    QCOMPARE(data.size(), 2);
+    auto* copy = data.at(0).at(0).value<uint8_t*>();
+    QVERIFY(copy && copy != reinterpret_cast<uint8_t*>(block.data()));
+    QCOMPARE(data.at(0).at(1).toInt(), 24000);
+    QVERIFY(!data.at(1).at(0).value<uint8_t*>());
+    QCOMPARE(data.at(1).at(1).toInt(), 0);
+    QVERIFY(!record->isSilence());
+    QCOMPARE(record->AudioDataObject()->storedBlocks(), 1);
+    QCOMPARE(recorderCalls().filter("MediaFrame_ReleaseSampleBlock"), QStringList{"MediaFrame_ReleaseSampleBlock(MediaFrame#1, ptr)"});
+    recorder.stopRecord();
+    QVERIFY(recorder.wait(60000));
+}
+
+void tst_QAudioConverter::queueOverflow()
+{
+    auto record = makeRecord(mp3Format());
+    QAudioConverter recorder(1);
+    codrava_double::setDefault("Recognizer_IsCompleted", 0);
+    const CMCaptureAudioFormat format = audioFormat(1);
+    QVERIFY(recorder.startRecord(record.get(), &format));
+    codrava_double::script("Track_GetQueueSize", {0x8000000, 0x8000001, 0x8000001});
+    writeBlocks(recorder, 2, 1920);
+    const QStringList calls = recorderCalls();
+    // At the bound nothing is dropped; above it the queue goes, and the record knows.
+    QCOMPARE(calls.filter("Track_Flush"), QStringList({"Track_Flush(Track#2)", "Track_Flush(Track#1)"}));
+    QVERIFY(record->isIncomplete());
+    QCOMPARE(calls.filter("Track_PushFrame").size(), 4);
+    codrava_double::setDefault("Recognizer_IsCompleted", 1);
+    recorder.stopRecord();
+    QVERIFY(recorder.wait(60000));
+}
+
+void tst_QAudioConverter::encoderThatNeverFinishes()
+{
+    QAudioConverter::setFinishTimeLimit(300);
+    codrava_double::setDefault("Converter_IsFinished", 0);
+    codrava_double::setDefault("Recognizer_IsCompleted", 0);
+    auto record = makeRecord(mp3Format());
+    QAudioConverter recorder(1);
+    QSignalSpy finished(&recorder, &QAudioConverter::emitConvertFinish);
+    const CMCaptureAudioFormat format = audioFormat(1);
+    QVERIFY(recorder.startRecord(record.get(), &format));
+    writeBlocks(recorder, 1, 1920);
+    recorder.stopRecord();
+    QVERIFY(recorder.wait(60000));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(record->state(), QCaptureMediaChunk::Captured);
+    QVERIFY(record->isIncomplete());
+    const QStringList calls = recorderCalls();
+    const int interrupt = calls.indexOf("Object_Interrupt(Converter#1, 1)");
+    QVERIFY(interrupt > calls.lastIndexOf("Converter_IsFinished(Converter#1)"));
+    QVERIFY(interrupt < calls.indexOf("Converter_Stop(Converter#1)"));
+    QVERIFY(calls.indexOf("Recognizer_Stop(Recognizer#1)") > calls.lastIndexOf("Recognizer_IsCompleted(Recognizer#1)"));
+    QVERIFY(calls.filter("Recognizer_GetTag").isEmpty());
+    QVERIFY(calls.contains("Recognizer_Release(Recognizer#1)"));
+}
+
+QTEST_MAIN(tst_QAudioConverter)
+#include "tst_QAudioConverter.moc"
