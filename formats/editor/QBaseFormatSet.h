@@ -36,6 +36,17 @@ public:
     void setMediaEncoderInfo(const MEDIA_FORMAT::MediaEncoderChunk& encoder);
 
 protected:
+    // A box lists "Auto" for a value only when the encoder keeps the source and allows it.
+    bool offersAuto(MEDIA_FORMAT::formatAutoPolicy bit) const
+    {
+        return m_sameSource && m_supportAutoFlags.testFlag(bit);
+    }
+    // Whether the value is shown and handled as "Auto": offered and in use.
+    bool showsAuto(MEDIA_FORMAT::formatAutoPolicy bit) const
+    {
+        return offersAuto(bit) && m_useAutoFlags.testFlag(bit);
+    }
+
     MEDIA_FORMAT::MediaDefInfo m_curInfo;
     MEDIA_FORMAT::EnCoderEditModel m_editModel = MEDIA_FORMAT::AudioAndVideoModel;
     bool m_sameSource = false;

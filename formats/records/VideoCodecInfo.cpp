@@ -14,6 +14,7 @@ VideoCodecInfo& VideoCodecInfo::operator=(const VideoCodecInfo& other)
     frameRates = other.frameRates;
     resolutions = other.resolutions;
     ACode = other.ACode;
+    quality = other.quality;
     useQuality = other.useQuality;
     useBitRate = other.useBitRate;
     return *this;

@@ -22,6 +22,7 @@ public:
     FrameRateParam* frameRates = nullptr;
     QVector<QResolutionsParam*> resolutions;
     std::vector<AudioCodecInfo> ACode;
+    int quality = 0; // percent; the catalogue gives none
     bool useQuality = false;
     bool useBitRate = true;
 };
