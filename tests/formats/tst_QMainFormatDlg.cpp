@@ -237,6 +237,17 @@ void tst_QMainFormatDlg::darkLook()
     strip.resize(469, 40);
     strip.resetControlLocation();
     QCOMPARE(strip.listView()->gridSize(), QSize(85, 38));
+
+    // For a person to look at: the picker in the dark look, at its capture-bar size.
+    const QString shots = qEnvironmentVariable("SONAVEX_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        QFEListStyleUi own = m_picker->styleUi();
+        own.lineColor = Qt::transparent;
+        m_picker->setListStyleUi(own);
+        m_picker->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_picker.get()));
+        QVERIFY(m_picker->grab().save(shots + "/format-picker.png"));
+    }
 }
 
 void tst_QMainFormatDlg::categoryStrip()
