@@ -23,6 +23,8 @@ QBaseFormatView::QBaseFormatView(QWidget* parent) : QRNWidget(parent), QXBFormat
 QBaseFormatView::~QBaseFormatView()
 {
     // The row buttons have no parent: the delegate only draws them.
+    if (m_optionControl)
+        m_delegate->removeColumnWidget(m_optionControl->column());
     delete m_optionControl;
     delete m_btnDelete;
     delete m_btnEdit;
