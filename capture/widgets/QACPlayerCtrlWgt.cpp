@@ -53,5 +53,6 @@ void QACPlayerCtrlWgt::resetControlLocation()
     m_lblTime->move(m_btnVolume->x() - m_lblTime->width() - 16, h / 2 - m_lblTime->height() / 2);
     const int left = m_btnNext->x() + m_btnNext->width() + 16;
     const int top = m_btnNext->y() + m_btnNext->height() / 2 - 14;
-    m_seekSlider->setGeometry(left, top, std::max(0, m_lblTime->x() - 17 - left), 28);
+    // Its right edge 17 pixels left of the label: 16 free pixels between them.
+    m_seekSlider->setGeometry(left, top, std::max(0, m_lblTime->x() - 16 - left), 28);
 }
