@@ -111,7 +111,8 @@ QAppListDialog::QAppListDialog(QWidget* parent)
     m_delegate->setRoundDelegateInfo(info);
     m_delegate->setCoverOffset(QPoint(9, 5));
 
-    m_btnRemove = new QRNStyleButton(m_view);
+    // Drawn by the delegate in the hovered row, never shown as a widget of its own.
+    m_btnRemove = new QRNStyleButton;
     m_btnRemove->setButtonImage(resource("/image/ViewControl/btn_app_remove.png"),
                                 resource("/image/ViewControl/btn_app_remove.png"), false);
     m_btnRemove->setPos(QPoint(46, 0));
@@ -134,6 +135,7 @@ QAppListDialog::QAppListDialog(QWidget* parent)
 QAppListDialog::~QAppListDialog()
 {
     delete m_removeGroup;
+    delete m_btnRemove;
     for (IBaseChunk* row : *m_rows)
         delete row;
     m_rows->clear();

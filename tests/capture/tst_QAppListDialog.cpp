@@ -23,6 +23,13 @@ QAppItem app(const QTemporaryDir& dir, const QString& name)
     return item;
 }
 
+void mouse(QAbstractItemView& view, QEvent::Type type, const QPoint& pos, Qt::MouseButton button = Qt::NoButton)
+{
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    QMouseEvent event(type, pos, view.viewport()->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &event);
+}
+
 QModelIndex rowIndex(QAppListDialog& popup, int row)
 {
     return popup.tableView()->model()->index(row, 1);
@@ -118,6 +125,36 @@ private slots:
         popup.OnClickListItem(rowIndex(popup, 0));
         QCOMPARE(selected.count(), 1);
         QCOMPARE(selected.at(0).at(0).value<QAppItem>().appName(), QStringLiteral("One"));
+    }
+
+    void clickOnRemoveDoesNotSelect()
+    {
+        QTemporaryDir dir;
+        QAppListDialog popup;
+        popup.addAppItem(app(dir, QStringLiteral("One")), true);
+        popup.addAppItem(app(dir, QStringLiteral("Two")), false);
+        popup.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&popup));
+        QRNTableView* view = popup.tableView();
+        QSignalSpy selected(&popup, &QAppListDialog::emitSelectedChange);
+        // The Remove button is drawn only on the hovered row: find it along row 1.
+        const QRect cell = view->visualRect(rowIndex(popup, 1));
+        QPoint onRemove;
+        for (int x = cell.left(); x <= cell.right() && onRemove.isNull(); ++x) {
+            mouse(*view, QEvent::MouseMove, QPoint(x, cell.center().y()));
+            if (view->mouseIsInCtrlRect())
+                onRemove = QPoint(x + 2, cell.center().y());
+        }
+        QVERIFY(!onRemove.isNull());
+        mouse(*view, QEvent::MouseMove, onRemove);
+        mouse(*view, QEvent::MouseButtonPress, onRemove, Qt::LeftButton);
+        mouse(*view, QEvent::MouseButtonRelease, onRemove, Qt::LeftButton);
+        QCOMPARE(selected.count(), 0);
+        QVERIFY(popup.isVisible());
+        QVector<QAppItem> back;
+        popup.getAppItem(back);
+        QCOMPARE(back.size(), 1);
+        QCOMPARE(back.first().appName(), QStringLiteral("One"));
     }
 
     void removingTheSelectedRowThenDeactivating()
