@@ -1,6 +1,7 @@
 #include "frame/family/QXBStyleConfig.h"
 
 #include "frame/family/QXBUtil.h"
+#include "media/player/AudioDataAttribute.h"
 #include "widgets/controls/QRNBaseButton.h"
 #include "widgets/controls/QRNScrollBar.h"
 #include "widgets/windows/QRNMessageBox.h"
@@ -118,4 +119,15 @@ void XBMessageBoxOptionCallback(QRNMessageBoxOption* option)
     option->iconYOffset = 0;
     option->imageFolder = QXBUtil::XBResourcePath() + QStringLiteral("/pic");
     option->keepDefaultTitle = false;
+}
+
+void QXBStyleConfig::InitAudioDataAttribute(RN_MEDIA_COM::AudioDataAttribute& attribute)
+{
+    attribute.m_mode = 3;
+    attribute.m_barWidth = 5;
+    attribute.m_barSpacing = 12;
+    attribute.m_cornerRadius = -1.0;
+    attribute.m_meterHeight = 120;
+    attribute.m_meterEdgeColor = QColor(0, 0, 255);
+    attribute.m_meterCentreColor = QColor(177, 251, 255);
 }

@@ -9,6 +9,10 @@ class QRNMessageBoxOption;
 class QRNScrollBar;
 class QWidget;
 
+namespace RN_MEDIA_COM {
+struct AudioDataAttribute;
+}
+
 // The product family's light look: dark grey text on light surfaces, white scroll bars, and
 // the family's message boxes.
 class QXBStyleConfig
@@ -24,6 +28,8 @@ public:
     static void InitRnScrollBar(QRNScrollBar* bar, int unused);
     // Every message box made from now on takes the family look.
     static void InitMessageBox();
+    // The waveform look of the family's players: a level meter of rounded bars.
+    static void InitAudioDataAttribute(RN_MEDIA_COM::AudioDataAttribute& attribute);
 };
 
 // Fills a message box's option record with the family look; a null record is ignored.

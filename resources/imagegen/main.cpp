@@ -162,6 +162,42 @@ void drawGlyph(QPainter& p, const QRectF& box, const QString& glyph, const QColo
         p.setPen(Qt::NoPen);
         p.setBrush(color);
         p.drawEllipse(c, u * 0.4, u * 0.4);
+    } else if (glyph == QLatin1String("play") || glyph == QLatin1String("next") || glyph == QLatin1String("prev")) {
+        // A filled triangle; next and previous add a bar at the tip.
+        const double k = glyph == QLatin1String("prev") ? -1 : 1;
+        QPainterPath path(QPointF(c.x() - k * u * 0.35, c.y() - u * 0.45));
+        path.lineTo(c.x() + k * u * 0.45, c.y());
+        path.lineTo(c.x() - k * u * 0.35, c.y() + u * 0.45);
+        path.closeSubpath();
+        p.setBrush(color);
+        p.drawPath(path);
+        if (glyph != QLatin1String("play"))
+            p.drawLine(QPointF(c.x() + k * u * 0.5, c.y() - u * 0.45), QPointF(c.x() + k * u * 0.5, c.y() + u * 0.45));
+    } else if (glyph == QLatin1String("pause")) {
+        p.drawLine(QPointF(c.x() - u * 0.22, c.y() - u * 0.42), QPointF(c.x() - u * 0.22, c.y() + u * 0.42));
+        p.drawLine(QPointF(c.x() + u * 0.22, c.y() - u * 0.42), QPointF(c.x() + u * 0.22, c.y() + u * 0.42));
+    } else if (glyph == QLatin1String("volume") || glyph == QLatin1String("mute")) {
+        // A speaker; sound waves beside it, or a cross when silent.
+        QPainterPath path(QPointF(c.x() - u * 0.55, c.y() - u * 0.18));
+        path.lineTo(c.x() - u * 0.3, c.y() - u * 0.18);
+        path.lineTo(c.x(), c.y() - u * 0.45);
+        path.lineTo(c.x(), c.y() + u * 0.45);
+        path.lineTo(c.x() - u * 0.3, c.y() + u * 0.18);
+        path.lineTo(c.x() - u * 0.55, c.y() + u * 0.18);
+        path.closeSubpath();
+        p.setBrush(color);
+        p.drawPath(path);
+        p.setBrush(Qt::NoBrush);
+        if (glyph == QLatin1String("mute")) {
+            p.drawLine(QPointF(c.x() + u * 0.2, c.y() - u * 0.2), QPointF(c.x() + u * 0.55, c.y() + u * 0.2));
+            p.drawLine(QPointF(c.x() + u * 0.55, c.y() - u * 0.2), QPointF(c.x() + u * 0.2, c.y() + u * 0.2));
+        } else {
+            p.drawArc(QRectF(c.x() - u * 0.3, c.y() - u * 0.4, u * 0.8, u * 0.8), -50 * 16, 100 * 16);
+        }
+    } else if (glyph == QLatin1String("max") || glyph == QLatin1String("normal")) {
+        // Full screen: an open frame; restore: a smaller closed one.
+        const double k = glyph == QLatin1String("max") ? 0.45 : 0.3;
+        p.drawRect(QRectF(c.x() - u * k, c.y() - u * k, 2 * u * k, 2 * u * k));
     } else {
         std::fprintf(stderr, "imagegen: unknown glyph %s\n", qPrintable(glyph));
     }
