@@ -47,6 +47,10 @@ QRazID3SettingDlg::QRazID3SettingDlg(QWidget* parent)
         QInitCtrlStyle::InitRNSDCombox(box, resource("/image/common/cmb_common.png"),
                                        resource("/image/common/btn_arrow.png"));
         box->setEditable(true);
+        if (box->lineEdit()) {
+            QInitCtrlStyle::InitFont(box->lineEdit(), 12, false);
+            QInitCtrlStyle::InitPalette(box->lineEdit(), QPalette::Text, Qt::white);
+        }
         const bool number = i == DiscNum || i == DiscCount || i == TrackNum || i == TrackCount;
         box->setFixedSize(number ? 60 : 140, 22);
         if (number && box->lineEdit()) {
@@ -60,6 +64,8 @@ QRazID3SettingDlg::QRazID3SettingDlg(QWidget* parent)
     QInitCtrlStyle::InitTextEdit(m_comments);
     m_comments->setBackgroundImage(resource("/image/ID3/edit_comment.png"));
     m_comments->setFixedSize(140, 80);
+    QInitCtrlStyle::InitFont(m_comments->textEdit(), 12, false);
+    QInitCtrlStyle::InitPalette(m_comments->textEdit(), QPalette::Text, Qt::white);
 
     m_btnAddCover = new QRNBaseButton(this);
     m_btnAddCover->setButtonImage(resource("/image/ID3/btn_empty.png"), false);
