@@ -16,8 +16,6 @@ packages=(
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core imagemagick
   # tests: a private sound server and its tools
   pulseaudio pulseaudio-utils
-  # tests: picture sizes and differences
-  imagemagick
 )
 
 if [ "${1:-}" = "--bench" ]; then
