@@ -1,0 +1,533 @@
+#include "app/QXBExportObject.h"
+
+#include "capture/records/QCaptureMediaChunk.h"
+#include "capture/utils/QACUtils.h"
+#include "foundation/log/MMLog.h"
+#include "foundation/paths/QRNProjectPath.h"
+#include "foundation/platform/MD5.h"
+#include "foundation/settings/QProjectSetting.h"
+#include "foundation/settings/QRNProjectSetting.h"
+#include "media/analysis/QRNMediaInterface.h"
+#include "media/convert/QBaseConverterInfo.h"
+#include "media/convert/QRNConverter.h"
+#include "media/convert/QRNMergeConverter.h"
+#include "media/convert/QXBConvertController.h"
+#include "media/setting/QBaseVEMediaSetting.h"
+#include "platform/codec/Codrava.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMutexLocker>
+
+#include <memory>
+
+namespace {
+
+constexpr int kFailed = QCaptureMediaChunk::ExportFailed;
+constexpr int kExported = QCaptureMediaChunk::Exported;
+constexpr int kStopped = QCaptureMediaChunk::ExportStopped;
+constexpr int kTitleLimit = 120; // characters; leaves room for "(n).suffix" within a name
+
+QString exportFolder()
+{
+    QProjectSetting* s = dynamic_cast<QProjectSetting*>(QRNProjectSetting::projectInstance()->getProDataConfig());
+    QString folder = s ? s->s_default_export_path : QString();
+    if (folder.isEmpty())
+        folder = QRNProjectPath::getDocumentPath(QString(), QString()) + QStringLiteral("/Converted");
+    return QDir::fromNativeSeparators(folder);
+}
+
+QString suffixOf(QBaseVEMediaSetting* setting)
+{
+    QXBFormatInfo format;
+    if (!setting || !setting->getOutputVideoFormat(format))
+        return QString();
+    return setting->outFileSuffix();
+}
+
+} // namespace
+
+QXBExportObject::QXBExportObject(QCaptureMediaChunk* chunk, QObject* parent)
+    : QThread(parent)
+    , m_chunk(chunk)
+{
+    Sonavex::HistoryInfo::registerMetaType();
+}
+
+QXBExportObject::QXBExportObject(const QList<QXBBaseMediaEditInfo>& clips, QObject* parent)
+    : QThread(parent)
+    , m_chunk(nullptr)
+    , m_mergeClips(clips)
+{
+    Sonavex::HistoryInfo::registerMetaType();
+}
+
+QXBExportObject::~QXBExportObject()
+{
+    m_stopped = true;
+    wait();
+    for (QRNConverter* converter : qAsConst(m_converters))
+        converter->stopConvert(true);
+    if (m_merger) {
+        m_merger->stopConvert(true);
+        delete m_merger;
+    }
+    qDeleteAll(m_converters);
+    clearPending();
+}
+
+void QXBExportObject::setExportFormat(const QXBFormatInfo& format) { m_exportFormat = format; }
+QXBFormatInfo QXBExportObject::getExportFormat() const { return m_exportFormat; }
+void QXBExportObject::setLossless(bool lossless) { m_lossless = lossless; }
+void QXBExportObject::setAppInfo(const QAppItem& app) { m_appInfo = app; }
+void QXBExportObject::setAudioTagInfo(const QXBAudioTagInfo& tags) { m_tagInfo = tags; }
+void QXBExportObject::setOutputName(const QString& name) { m_outputName = name; }
+QCaptureMediaChunk* QXBExportObject::mediaChunk() const { return m_chunk; }
+QStringList QXBExportObject::getSuccessList() const { return m_writtenFiles.values(); }
+QStringList QXBExportObject::getFailedList() const { return m_failedFiles.values(); }
+
+QString QXBExportObject::safeFileTitle(const QString& title)
+{
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString out;
+    out.reserve(title.size());
+    for (const QChar c : title)
+        out += (c.unicode() < 0x20 || c.unicode() == 0x7f || refused.contains(c)) ? QChar('_') : c;
+    out = out.trimmed();
+    while (out.startsWith('.'))
+        out.remove(0, 1);
+    out = out.trimmed();
+    if (out.size() > kTitleLimit) {
+        int cut = kTitleLimit;
+        if (out.at(cut - 1).isHighSurrogate())
+            --cut;
+        out = out.left(cut).trimmed();
+    }
+    return out;
+}
+
+bool QXBExportObject::isInsideFolder(const QString& path, const QString& folder)
+{
+    const QString base = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString full = QDir::cleanPath(QDir(folder).absoluteFilePath(path));
+    return full.startsWith(base + '/') && full.size() > base.size() + 1;
+}
+
+bool QXBExportObject::startExprot()
+{
+    stopExprot();
+    m_writtenFiles.clear();
+    m_failedFiles.clear();
+    m_stopped = false;
+    m_ended = false;
+    m_currentTarget.clear();
+    if (!m_chunk) {
+        if (m_mergeClips.isEmpty())
+            return false;
+        InitMerge();
+        return true;
+    }
+    setChunkState(QCaptureMediaChunk::Exporting);
+    emit emitChunkState(QCaptureMediaChunk::Exporting);
+    QList<QXBBaseMediaEditInfo*>* clips = m_chunk->mediaInfoList();
+    if (clips->isEmpty()) {
+        auto* whole = new QXBBaseMediaEditInfo;
+        whole->setStartTime(0);
+        whole->setDuration(quint64(qMax<qint64>(0, m_chunk->getSrcVideoInfo().m_duration)));
+        clips->append(whole);
+    }
+    InitConverter();
+    return true;
+}
+
+void QXBExportObject::stopExprot()
+{
+    {
+        QMutexLocker lock(&m_stopLock);
+        m_stopped = true;
+    }
+    wait();
+    for (QRNConverter* converter : qAsConst(m_converters))
+        converter->stopConvert(true);
+    if (m_merger)
+        m_merger->stopConvert(true);
+}
+
+void QXBExportObject::clearPending()
+{
+    for (QXBConvertController* controller : qAsConst(m_pending))
+        controller->release();
+    m_pending.clear();
+}
+
+void QXBExportObject::setChunkState(int state)
+{
+    if (m_chunk)
+        m_chunk->setState(QCaptureMediaChunk::CaptureState(state));
+}
+
+void QXBExportObject::finish(int state, bool progressFirst)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    setChunkState(state);
+    if (progressFirst)
+        emit emitProgress(10000);
+    emit emitChunkState(state);
+    if (!progressFirst)
+        emit emitProgress(10000);
+}
+
+void QXBExportObject::removeFile(const QString& path)
+{
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        QFile::remove(path);
+}
+
+int QXBExportObject::clipCount() const
+{
+    return m_chunk ? m_chunk->mediaInfoList()->size() : m_mergeClips.size();
+}
+
+void QXBExportObject::InitConverter()
+{
+    qDeleteAll(m_converters);
+    m_converters.clear();
+    clearPending();
+
+    const QString outputFolder = exportFolder();
+    QString folder = outputFolder;
+    QString title = safeFileTitle(QString::fromStdString(m_chunk->GetTitle()));
+    if (title.isEmpty())
+        title = QStringLiteral("Captured audio");
+    const QList<QXBBaseMediaEditInfo*> clips = *m_chunk->mediaInfoList();
+    if (clips.size() > 1)
+        folder = QACUtils::getValidDirName(folder + '/' + title);
+    if (!QDir().mkpath(folder)) {
+        MMLog("[Export] cannot create %s", folder.toUtf8().constData());
+        finish(kFailed);
+        return;
+    }
+    folder += '/';
+    m_chunk->setOutPath(folder);
+    const QString suffix = m_chunk->mediaSetting() ? m_chunk->mediaSetting()->outFileSuffix() : QString();
+
+    if (!m_chunk->mediaHaveChange(m_exportFormat)) {
+        m_copyTarget = QACUtils::getValidFileName(folder + title + '.' + suffix);
+        if (!isInsideFolder(m_copyTarget, outputFolder)) {
+            finish(kFailed);
+            return;
+        }
+        start(QThread::InheritPriority);
+        return;
+    }
+
+    for (int i = 0; i < clips.size(); ++i) {
+        auto* converter = new QRNConverter;
+        converter->setEnsureSuccess(true);
+        m_converters.append(converter);
+        connect(converter, &QRNConverter::emitConvertState, this, &QXBExportObject::convertState);
+        connect(converter, &QRNConverter::emitConvertProgress, this, &QXBExportObject::progressChange);
+
+        auto* controller = new QXBConvertController;
+        controller->setVEMediaSetting(m_chunk->mediaSetting());
+        controller->setVEAudioTagInfo(m_tagInfo);
+        const QString target = clips.size() == 1
+            ? QACUtils::getValidFileName(folder + title + '.' + suffix)
+            : QStringLiteral("%1%2(%3).%4").arg(folder, title).arg(i + 1).arg(suffix);
+        QBaseConverterInfo* info = controller->converterInfo();
+        info->m_destPath = target;
+        info->m_trimTime.m_startTime = qint64(clips.at(i)->startTime());
+        info->m_trimTime.m_endTime = qint64(clips.at(i)->startTime() + clips.at(i)->duration());
+        info->m_trimTime.m_duration = qint64(clips.at(i)->duration());
+        info->m_lossless = m_lossless;
+        m_pending.append(controller);
+    }
+    if (!isInsideFolder(m_pending.first()->converterInfo()->m_destPath, outputFolder)) {
+        finish(kFailed);
+        return;
+    }
+    StartConverter();
+}
+
+void QXBExportObject::StartConverter()
+{
+    m_currentTarget.clear();
+    for (QRNConverter* converter : qAsConst(m_converters)) {
+        if (converter->convertState() != 0)
+            continue;
+        if (m_pending.isEmpty()) {
+            finish(kFailed);
+            return;
+        }
+        QXBConvertController* controller = m_pending.takeFirst();
+        m_currentTarget = controller->converterInfo()->m_destPath;
+        const bool started = converter->startConvert(controller);
+        controller->release();
+        if (!started) {
+            // A converter that refused to start reports nothing more: waiting would never end.
+            MMLog("[Export] converter refused %s", m_currentTarget.toUtf8().constData());
+            m_failedFiles.insert(m_currentTarget);
+            removeFile(m_currentTarget);
+            finish(kFailed);
+        }
+        return;
+    }
+    finish(kExported);
+}
+
+void QXBExportObject::convertState(int state)
+{
+    if (m_ended)
+        return;
+    auto* converter = qobject_cast<QRNConverter*>(sender());
+    switch (state) {
+    case 3:
+        removeFile(m_currentTarget);
+        finish(kStopped);
+        break;
+    case 6:
+        m_failedFiles.insert(m_currentTarget);
+        removeFile(m_currentTarget);
+        finish(kFailed);
+        break;
+    case 4:
+        createHistoryInfo(m_currentTarget);
+        if (converter && m_converters.removeOne(converter))
+            converter->deleteLater();
+        m_writtenFiles.insert(m_currentTarget);
+        StartConverter();
+        break;
+    default:
+        break;
+    }
+}
+
+void QXBExportObject::progressChange(uint progress)
+{
+    const int n = clipCount();
+    if (n <= 0)
+        return;
+    const int step = int(10000.0 / n);
+    emit emitProgress(int(step * (progress / 10000.0 + (n - m_pending.size() - 1))));
+}
+
+void QXBExportObject::mergeProgress(uint progress) { progressChange(progress); }
+
+void QXBExportObject::stopCoverter()
+{
+    for (QRNConverter* converter : qAsConst(m_converters))
+        converter->stopConvert(true);
+}
+
+void QXBExportObject::stopMerge()
+{
+    if (m_merger)
+        m_merger->stopConvert(true);
+}
+
+void QXBExportObject::run()
+{
+    QFile source(QString::fromStdString(m_chunk->getLocation()));
+    QFile target(m_copyTarget);
+    bool failed = true;
+    if (source.open(QIODevice::ReadOnly) && target.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
+        const qint64 size = source.size();
+        std::unique_ptr<char[]> buffer(new char[16384]);
+        qint64 copied = 0;
+        bool broken = false;
+        while (!source.atEnd() && !m_stopped) {
+            const qint64 got = source.read(buffer.get(), 16384);
+            if (got <= 0) {
+                broken = got < 0;
+                break;
+            }
+            copied = qMin(copied + got, size);
+            emit emitProgress(size > 0 ? int(double(copied) / double(size) * 10000.0) : 10000);
+            if (target.write(buffer.get(), got) != got) {
+                broken = true;
+                break;
+            }
+        }
+        // Only a copy that has every byte of the source counts as complete.
+        failed = broken || copied != size || !target.flush();
+    }
+    if (source.isOpen())
+        source.close();
+    const bool targetOpened = target.isOpen();
+    if (targetOpened)
+        target.close();
+
+    int state = kExported;
+    if (m_stopped || failed) {
+        state = m_stopped ? kStopped : kFailed;
+        if (targetOpened)
+            QFile::remove(m_copyTarget);
+        if (failed && !m_stopped)
+            MMLog("[Export] copy to %s failed", m_copyTarget.toUtf8().constData());
+    } else {
+        addID3Tag(m_copyTarget);
+        if (!createHistoryInfo(m_copyTarget))
+            state = kFailed;
+    }
+    finish(state, false);
+}
+
+bool QXBExportObject::addID3Tag(const QString& path)
+{
+    if (!QFileInfo(path).isFile()) {
+        MMLog("[Export] no file to tag at %s", path.toUtf8().constData());
+        return false;
+    }
+    auto* controller = new QXBConvertController;
+    controller->converterInfo()->m_destPath = path;
+    controller->setVEAudioTagInfo(m_tagInfo);
+    const bool written = controller->setAudioTag();
+    controller->release();
+    return written;
+}
+
+Sonavex::HistoryInfo* QXBExportObject::createHistoryInfo(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return nullptr;
+    auto* info = new Sonavex::HistoryInfo;
+    const QString fileName = QFileInfo(path).fileName();
+    info->title = m_tagInfo.m_title.isEmpty() ? fileName.section('.', 0, 0) : m_tagInfo.m_title;
+    info->filePath = path;
+    info->album = m_tagInfo.m_album;
+    info->artist = m_tagInfo.m_artist;
+    info->category = m_appInfo.appName();
+    info->data = m_appInfo.iconPath();
+    info->createTime = quint64(QDateTime::currentMSecsSinceEpoch()) * 1000;
+
+    const QByteArray utf8 = path.toUtf8();
+    const QString digest = QString::fromStdString(MD5(std::string(utf8.constData(), size_t(utf8.size()))).hexdigest());
+    const QString coverFolder = QRNProjectPath::getAppDataPath(QString(), QString()) + QStringLiteral("/Cover");
+    QDir().mkpath(coverFolder);
+    QString coverPath = QStringLiteral("%1/%2.%3").arg(coverFolder, digest, QStringLiteral("png"));
+    QRNProjectPath::formatPath(coverPath);
+
+    QImage picture;
+    if (QImage* image = QRNMediaInterface::getMediaImage(utf8.constData(), false, 0, 0, 0.3, 0)) {
+        picture = *image;
+        delete image;
+    } else {
+        m_tagInfo.getCoverToImage(picture);
+    }
+    if (!picture.isNull()
+        && picture.scaled(120, 120, Qt::KeepAspectRatio, Qt::FastTransformation).save(coverPath, "PNG")) {
+        info->coverPath = coverPath;
+    }
+
+    CodecInfo handle = Info_Create(-1);
+    if (handle) {
+        if (Info_OpenFile(handle, utf8.constData())) {
+            info->duration = quint64(qMax<int64_t>(0, Info_GetDuration(handle)));
+            Info_Close(handle);
+        }
+        Info_Free(handle);
+    }
+    emit emitHistoryInfo(info);
+    return info;
+}
+
+void QXBExportObject::InitMerge()
+{
+    clearPending();
+    delete m_merger;
+    m_merger = nullptr;
+
+    const QString outputFolder = exportFolder();
+    // Created like a recording job's folder: a merge into a missing folder would fail to open.
+    QDir().mkpath(outputFolder);
+    const QString folder = outputFolder + '/';
+    QString extension;
+    for (const QXBBaseMediaEditInfo& clip : qAsConst(m_mergeClips)) {
+        const QString suffix = suffixOf(clip.mediaSetting());
+        if (!suffix.isEmpty()) {
+            extension = '.' + suffix;
+            break;
+        }
+    }
+    QString name = safeFileTitle(m_outputName);
+    if (name.isEmpty())
+        name = QStringLiteral("Merged audio");
+    const QString target = QACUtils::getValidFileName(folder + name + extension);
+    for (const QXBBaseMediaEditInfo& clip : qAsConst(m_mergeClips)) {
+        auto* controller = new QXBConvertController;
+        controller->setVEAudioTagInfo(m_tagInfo);
+        controller->setVEMediaSetting(clip.mediaSetting());
+        QBaseConverterInfo* info = controller->converterInfo();
+        info->m_destPath = target;
+        info->m_trimTime.m_startTime = qint64(clip.startTime());
+        info->m_trimTime.m_endTime = qint64(clip.startTime() + clip.duration());
+        info->m_trimTime.m_duration = qint64(clip.duration());
+        info->m_lossless = m_lossless;
+        m_pending.append(controller);
+    }
+    StartMerge();
+}
+
+void QXBExportObject::StartMerge()
+{
+    m_currentTarget.clear();
+    if (m_pending.isEmpty()) {
+        if (m_merger)
+            m_merger->finishMerger();
+        setChunkState(kExported);
+        if (!m_writtenFiles.isEmpty())
+            createHistoryInfo(*m_writtenFiles.begin());
+        finish(kExported);
+        return;
+    }
+    QXBConvertController* controller = m_pending.first();
+    m_currentTarget = controller->converterInfo()->m_destPath;
+    bool ok = true;
+    if (!m_merger) {
+        m_merger = new QRNMergeConverter(this);
+        m_merger->setEnsureSuccess(true);
+        connect(m_merger, &QRNMergeConverter::emitConvertState, this, &QXBExportObject::mergeState);
+        connect(m_merger, &QRNMergeConverter::emitConvertProgress, this, &QXBExportObject::mergeProgress);
+        ok = m_merger->startConvert(controller);
+    }
+    if (ok && m_merger->addMergerTask(controller)) {
+        m_pending.removeFirst();
+        controller->release();
+        return;
+    }
+    m_pending.removeFirst();
+    controller->release();
+    m_failedFiles.insert(m_currentTarget);
+    removeFile(m_currentTarget);
+    finish(kFailed);
+}
+
+void QXBExportObject::mergeState(int state)
+{
+    if (m_ended)
+        return;
+    switch (state) {
+    case 4:
+        m_writtenFiles.insert(m_currentTarget);
+        StartMerge();
+        break;
+    case 6:
+    case 7:
+        m_failedFiles.insert(m_currentTarget);
+        removeFile(m_currentTarget);
+        finish(kFailed);
+        break;
+    case 3:
+        m_writtenFiles.clear();
+        removeFile(m_currentTarget);
+        finish(kStopped);
+        break;
+    default:
+        break;
+    }
+}

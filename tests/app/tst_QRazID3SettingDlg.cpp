@@ -1,0 +1,206 @@
+// The tag editor on real widgets (offscreen): what Apply writes into the records.
+#include "app/QEditComboBox.h"
+#include "app/QRazID3SettingDlg.h"
+#include "widgets/controls/QRNBaseTextEdit.h"
+#include "widgets/controls/QRNTextEdit.h"
+
+#include <QBuffer>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+enum Box { Title, Album, Artist, Composer, Grouping, Copyright, DiscNum, DiscCount, TrackNum, TrackCount, Year, Genre };
+
+QByteArray png(const QColor& colour, QSize size = QSize(200, 100))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QXBAudioTagInfo record(const QString& title, const QString& disc, const QString& comment, const QByteArray& cover)
+{
+    QXBAudioTagInfo info;
+    info.m_title = title;
+    info.m_artist = "Artist";
+    info.m_genre = "Jazz";
+    info.m_disc = disc;
+    info.m_track = "2/9";
+    info.m_comment = comment;
+    info.m_coverData = cover;
+    info.m_coverLength = cover.size();
+    return info;
+}
+
+QList<QEditComboBox*> boxesOf(QRazID3SettingDlg& dlg) { return dlg.findChildren<QEditComboBox*>(); }
+
+} // namespace
+
+class tst_QRazID3SettingDlg : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void discAndTrackTexts_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("padded pair") << "03" << "12" << "3/12";
+        QTest::newRow("number only") << "4" << "" << "4";
+        QTest::newRow("multivalued number") << "Multivalued" << "12" << "";
+        QTest::newRow("zero") << "0" << "5" << "";
+    }
+    void discAndTrackTexts()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, count);
+        QFETCH(QString, text);
+        QCOMPARE(QRazID3SettingDlg::getDiscAndTrackStr(number, count), text);
+        QString n, c;
+        QRazID3SettingDlg::analysisTrackValue("3\\12", n, c);
+        QCOMPARE(n + '|' + c, QString("3|12"));
+    }
+
+    void apply_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("single") << "single";
+        QTest::newRow("multi with differing values") << "multi";
+        QTest::newRow("count-only change") << "count";
+        QTest::newRow("untouched cover") << "cover";
+        QTest::newRow("unreadable cover") << "unreadable";
+        QTest::newRow("removed cover") << "removed";
+        QTest::newRow("auto-fill") << "autofill";
+    }
+
+    void apply()
+    {
+        QFETCH(QString, kind);
+        const QByteArray red = png(Qt::red), blue = png(Qt::blue);
+        QXBAudioTagInfo a = record("A", "1/2", "first", red);
+        QXBAudioTagInfo b = record("B", "3/4", "second", blue);
+        QXBAudioTagInfo source = record(QString::fromUtf8(u8"Kl\u00e4nge"), "5/6", "recognised", blue);
+        QRazID3SettingDlg dlg;
+        const QList<QEditComboBox*> boxes = boxesOf(dlg);
+        QCOMPARE(boxes.size(), 12);
+        const bool single = kind == "single" || kind == "unreadable" || kind == "removed" || kind == "autofill";
+        if (single)
+            dlg.setAudioTagInfo(&a, source);
+        else
+            dlg.setAudioTagInfos({&a, &b});
+
+        if (kind == "single") {
+            QCOMPARE(boxes[DiscNum]->currentText(), QString("1"));
+            QCOMPARE(boxes[DiscCount]->currentText(), QString("2"));
+            QCOMPARE(boxes[Genre]->count(), 21);
+            QCOMPARE(boxes[Genre]->currentText(), QString("Jazz"));
+            boxes[Title]->setEditText(QString::fromUtf8(u8"Tr\u00e4umerei"));
+            boxes[DiscCount]->setEditText("");
+        } else if (kind == "multi") {
+            QCOMPARE(boxes[Title]->currentText(), QString("Multivalued"));
+            QCOMPARE(boxes[Title]->count(), 3);
+            QCOMPARE(boxes[Artist]->currentText(), QString("Artist"));
+            QCOMPARE(boxes[Genre]->currentText(), QString("Jazz"));
+            QCOMPARE(dlg.findChild<QRNTextEdit*>()->textEdit()->placeholderText(), QString("Multivalued"));
+            boxes[Artist]->setEditText("Both");
+        } else if (kind == "count") {
+            boxes[DiscCount]->setEditText("10");
+        } else if (kind == "unreadable") {
+            QTemporaryDir dir;
+            const QString broken = dir.filePath("broken.png");
+            QFile file(broken);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a picture");
+            file.close();
+            dlg.changeBtnImg(broken);
+        } else if (kind == "removed") {
+            dlg.onBtnDelete();
+        } else if (kind == "autofill") {
+            dlg.onBtnAuotFill();
+        }
+        dlg.onBtnSave();
+        QCOMPARE(dlg.result(), 1);
+
+        if (kind == "single") {
+            QCOMPARE(a.m_title, QString::fromUtf8(u8"Tr\u00e4umerei"));
+            QCOMPARE(a.m_disc, QString("1"));
+            QCOMPARE(a.m_track, QString("2/9"));
+            QCOMPARE(a.m_genre, QString("Jazz"));
+            QCOMPARE(a.m_comment, QString("first"));
+            QCOMPARE(a.coverBytes(), red);
+        } else if (kind == "multi") {
+            QCOMPARE(a.m_title, QString("A"));
+            QCOMPARE(b.m_title, QString("B"));
+            QCOMPARE(a.m_artist, QString("Both"));
+            QCOMPARE(b.m_artist, QString("Both"));
+            QCOMPARE(a.m_genre, QString("Jazz"));
+            QCOMPARE(b.m_genre, QString("Jazz"));
+            QCOMPARE(a.m_comment, QString("first"));
+            QCOMPARE(b.m_comment, QString("second"));
+        } else if (kind == "count") {
+            QCOMPARE(a.m_disc, QString("1/10"));
+            QCOMPARE(b.m_disc, QString("3/10"));
+            QCOMPARE(a.m_track, QString("2/9"));
+        } else if (kind == "cover") {
+            QCOMPARE(a.coverBytes(), red);
+            QCOMPARE(b.coverBytes(), blue);
+        } else if (kind == "unreadable") {
+            QCOMPARE(a.coverBytes(), red);
+        } else if (kind == "removed") {
+            QVERIFY(a.coverBytes().isEmpty());
+        } else if (kind == "autofill") {
+            QCOMPARE(a.m_title, source.m_title);
+            QCOMPARE(a.m_disc, QString("5/6"));
+            QCOMPARE(a.m_comment, QString("recognised"));
+            QCOMPARE(a.coverBytes(), blue);
+        }
+    }
+
+    void returnAndEnterAreIgnored()
+    {
+        QXBAudioTagInfo a = record("A", "", "", QByteArray());
+        QRazID3SettingDlg dlg;
+        dlg.setAudioTagInfo(&a, QXBAudioTagInfo());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        boxesOf(dlg)[Title]->setEditText("changed");
+        QTest::keyClick(&dlg, Qt::Key_Return);
+        QTest::keyClick(&dlg, Qt::Key_Enter);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(a.m_title, QString("A"));
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QTRY_VERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), 0);
+        QCOMPARE(a.m_title, QString("A"));
+    }
+
+    // Saved for a person to look at; not compared by pixels.
+    void screenshotWithCover()
+    {
+        QXBAudioTagInfo a = record(QString::fromUtf8(u8"Bl\u00e5 m\u00e5ne"), "1/2", "A comment", png(Qt::darkCyan, {300, 300}));
+        a.m_album = "Album";
+        a.m_year = "2024";
+        QRazID3SettingDlg dlg;
+        dlg.setLabMaxWidth(90);
+        dlg.setDlgTitle("Recording 1");
+        dlg.setAudioTagInfo(&a, QXBAudioTagInfo());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QImage shot = dlg.grab().toImage();
+        QCOMPARE(shot.size(), QSize(568, 418));
+        const QString out = QDir(QCoreApplication::applicationDirPath()).filePath("tag-editor.png");
+        QVERIFY(shot.save(out));
+        QCOMPARE(boxesOf(dlg)[Title]->currentText(), a.m_title);
+    }
+};
+
+QTEST_MAIN(tst_QRazID3SettingDlg)
+#include "tst_QRazID3SettingDlg.moc"

@@ -1,0 +1,464 @@
+// Export jobs on the real codec and tag libraries: tone recordings made with ffmpeg,
+// results checked with ffprobe, mutagen and ImageMagick.
+#include "app/QXBExportObject.h"
+#include "capture/records/QCaptureMediaChunk.h"
+#include "codec/MediaFixture.h"
+#include "foundation/paths/QRNProjectPath.h"
+#include "foundation/settings/QProjectSetting.h"
+#include "foundation/settings/QRNProjectSetting.h"
+#include "media/setting/QBaseVEMediaSetting.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+QXBFormatInfo preset(const QString& format, const QString& suffix, const QString& encoder)
+{
+    QXBFormatInfo p;
+    p.m_formatName = format;
+    p.m_suffix = suffix;
+    p.m_audioOnly = true;
+    p.m_sameFormatAsSource = false;
+    p.m_sameParamsAsSource = false;
+    p.m_autoFlags = 0;
+    p.m_audioEncoder = encoder;
+    p.m_channels = 2;
+    p.m_sampleRate = 44100;
+    p.m_audioBitrate = 192000;
+    return p;
+}
+
+QXBFormatInfo mp3() { return preset("mp3", "mp3", "MP3 "); }
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    p.waitForFinished(120000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QString audioMd5(const QString& file)
+{
+    return run("ffmpeg", {"-v", "error", "-i", file, "-map", "0:a", "-c", "copy", "-f", "md5", "-"});
+}
+
+const char* kReadTags = R"(
+import sys, json
+from mutagen.id3 import ID3
+t = ID3(sys.argv[1])
+keys = {'title': 'TIT2', 'artist': 'TPE1', 'album': 'TALB', 'genre': 'TCON', 'year': 'TDRC',
+        'track': 'TRCK', 'copyright': 'TCOP', 'albumArtist': 'TPE2', 'composer': 'TCOM',
+        'grouping': 'GRP1', 'disc': 'TPOS'}
+out = {}
+for k, frame in keys.items():
+    if frame in t:
+        out[k] = str(t[frame].text[0])
+if frame != 'TIT1' and 'GRP1' not in t and 'TIT1' in t:
+    out['grouping'] = str(t['TIT1'].text[0])
+com = t.getall('COMM')
+if com:
+    out['comment'] = str(com[0].text[0])
+out['covers'] = len(t.getall('APIC'))
+print(json.dumps(out))
+)";
+
+QJsonObject readTags(const QString& path)
+{
+    return QJsonDocument::fromJson(run("/usr/bin/python3", {"-c", kReadTags, path}).toUtf8()).object();
+}
+
+// Every file below `folder`.
+QStringList filesIn(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next();
+    out.sort();
+    return out;
+}
+
+struct Outcome
+{
+    explicit Outcome(QXBExportObject& job)
+        : states(&job, &QXBExportObject::emitChunkState)
+        , progress(&job, &QXBExportObject::emitProgress)
+    {
+        QObject::connect(&job, &QXBExportObject::emitHistoryInfo, &job,
+                         [this](Sonavex::HistoryInfo* info) { records.emplace_back(info); });
+    }
+    int last() const { return states.isEmpty() ? -1 : states.last().at(0).toInt(); }
+    bool waitForEnd()
+    {
+        for (int i = 0; i < 600 && !(last() >= 6 && last() <= 8); ++i)
+            states.wait(200);
+        return last() >= 6;
+    }
+    QList<int> stateList() const
+    {
+        QList<int> out;
+        for (const auto& a : states)
+            out << a.at(0).toInt();
+        return out;
+    }
+    QSignalSpy states;
+    QSignalSpy progress;
+    std::vector<std::unique_ptr<Sonavex::HistoryInfo>> records;
+};
+
+} // namespace
+
+class tst_QXBExportObject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void copiesUnchangedRecordingWithTags();
+    void convertsClips_data();
+    void convertsClips();
+    void mergesRecordings();
+    void hostileTitlesStayInside_data();
+    void hostileTitlesStayInside();
+    void unwritableFolderFails_data();
+    void unwritableFolderFails();
+    void stopLeavesNoPartialFile();
+    void progressFormula_data();
+    void progressFormula();
+
+private:
+    // A recording of `file` captured as `format`, one clip list as given (empty: whole).
+    QCaptureMediaChunk* recording(const QString& file, const QXBFormatInfo& format, qint64 duration,
+                                  const QList<QPair<qint64, qint64>>& clips = {});
+
+    MediaFixture m_files;
+    QString m_mp3;
+    QString m_wav;
+    QString m_long;
+    QByteArray m_cover;
+    QTemporaryDir m_out;
+    QProjectSetting* m_settings = nullptr;
+    std::vector<std::unique_ptr<QCaptureMediaChunk>> m_chunks;
+};
+
+void tst_QXBExportObject::initTestCase()
+{
+    if (QStandardPaths::findExecutable("ffprobe").isEmpty() || QStandardPaths::findExecutable("identify").isEmpty())
+        QSKIP("ffprobe and ImageMagick are needed");
+    if (QProcess::execute("/usr/bin/python3", {"-c", "import mutagen"}) != 0)
+        QSKIP("mutagen is needed");
+    m_mp3 = m_files.tone("tone.mp3", 5.0);
+    m_wav = m_files.tone("tone.wav", 5.0);
+    m_long = m_files.tone("long.wav", 120.0);
+    QVERIFY(!m_mp3.isEmpty() && !m_wav.isEmpty() && !m_long.isEmpty());
+    const QString cover = m_files.make("cover.png", {"-f", "lavfi", "-i", "testsrc=size=300x200", "-frames:v", "1"});
+    QFile file(cover);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    m_cover = file.readAll();
+    m_settings = new QProjectSetting;
+    QRNProjectSetting::projectInstance()->setProDataConfig(m_settings);
+}
+
+void tst_QXBExportObject::init()
+{
+    QDir(m_out.path()).removeRecursively();
+    QDir().mkpath(m_out.path());
+    m_settings->s_default_export_path = m_out.path();
+}
+
+void tst_QXBExportObject::cleanup()
+{
+    QFile::setPermissions(m_out.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_chunks.clear();
+}
+
+QCaptureMediaChunk* tst_QXBExportObject::recording(const QString& file, const QXBFormatInfo& format, qint64 duration,
+                                                   const QList<QPair<qint64, qint64>>& clips)
+{
+    auto* chunk = new QCaptureMediaChunk;
+    m_chunks.emplace_back(chunk);
+    chunk->setLocation(file.toStdString());
+    chunk->setDuration(duration);
+    chunk->setCaptureFormatInfo(format);
+    QXBSrcVideoInfo source;
+    source.m_formatName = QFileInfo(file).suffix();
+    source.m_suffix = QFileInfo(file).suffix();
+    source.m_hasAudio = true;
+    source.m_channels = 2;
+    source.m_sampleRate = 44100;
+    source.m_duration = duration;
+    chunk->setSrcVideoInfo(source);
+    chunk->mediaSetting()->videoMediaInfo(false)->m_path = file;
+    for (const auto& clip : clips) {
+        auto* edit = new QXBBaseMediaEditInfo;
+        edit->setStartTime(quint64(clip.first));
+        edit->setDuration(quint64(clip.second));
+        edit->setFilePath(file);
+        edit->setMediaSetting(chunk->mediaSetting());
+        chunk->mediaInfoList()->append(edit);
+    }
+    return chunk;
+}
+
+void tst_QXBExportObject::copiesUnchangedRecordingWithTags()
+{
+    QCaptureMediaChunk* chunk = recording(m_mp3, mp3(), 5000000);
+    chunk->setOutputVideoFormat(mp3());
+    chunk->SetTitle(u8"Bl\u00e5 m\u00e5ne \u6708");
+    QXBAudioTagInfo tags;
+    tags.m_title = QString::fromUtf8(u8"Bl\u00e5 m\u00e5ne \u6708");
+    tags.m_artist = QString::fromUtf8(u8"S\u00f8ren");
+    tags.m_album = "Album";
+    tags.m_genre = "Jazz";
+    tags.m_year = "2024";
+    tags.m_track = "3/12";
+    tags.m_comment = "Comment";
+    tags.m_copyright = "Copyright";
+    tags.m_albumArtist = "Album artist";
+    tags.m_composer = "Composer";
+    tags.m_grouping = "Grouping";
+    tags.m_disc = "1/2";
+    tags.m_coverData = m_cover;
+    tags.m_coverLength = m_cover.size();
+    QAppItem app;
+    app.setAppName("Player");
+    app.setIconPath("/icons/player.png");
+
+    QXBExportObject job(chunk);
+    job.setExportFormat(mp3());
+    job.setAudioTagInfo(tags);
+    job.setAppInfo(app);
+    Outcome outcome(job);
+    QVERIFY(job.startExprot());
+    QVERIFY(outcome.waitForEnd());
+    QCOMPARE(outcome.stateList(), QList<int>({5, 7}));
+    QCOMPARE(outcome.progress.last().at(0).toInt(), 10000);
+    QCOMPARE(chunk->state(), QCaptureMediaChunk::Exported);
+
+    const QString target = m_out.path() + QString::fromUtf8(u8"/Bl\u00e5 m\u00e5ne \u6708.mp3");
+    QCOMPARE(filesIn(m_out.path()), QStringList{target});
+    QCOMPARE(audioMd5(target), audioMd5(m_mp3));
+    const QJsonObject read = readTags(target);
+    QCOMPARE(read.value("title").toString(), tags.m_title);
+    QCOMPARE(read.value("artist").toString(), tags.m_artist);
+    for (const char* key : {"album", "genre", "year", "track", "copyright", "albumArtist", "composer", "disc", "comment"})
+        QVERIFY2(!read.value(key).toString().isEmpty(), key);
+    QCOMPARE(read.value("covers").toInt(), 1);
+
+    QTRY_COMPARE(outcome.records.size(), size_t(1));
+    const Sonavex::HistoryInfo& info = *outcome.records.front();
+    QCOMPARE(info.filePath, target);
+    QCOMPARE(info.title, tags.m_title);
+    QCOMPARE(info.artist, tags.m_artist);
+    QCOMPARE(info.category, QString("Player"));
+    QCOMPARE(info.data, QString("/icons/player.png"));
+    QVERIFY(qAbs(qint64(info.duration) - 5000000) < 100000);
+    const QString digest = QCryptographicHash::hash(target.toUtf8(), QCryptographicHash::Md5).toHex();
+    QCOMPARE(QFileInfo(info.coverPath).fileName(), digest + ".png");
+    QCOMPARE(run("identify", {"-format", "%w %h", info.coverPath}), QString("120 80"));
+}
+
+void tst_QXBExportObject::convertsClips_data()
+{
+    QTest::addColumn<QString>("muxer");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("encoder");
+    QTest::addColumn<QString>("codec");
+    QTest::newRow("MP3") << "mp3" << "mp3" << "MP3 " << "mp3";
+    QTest::newRow("M4A") << "ipod" << "m4a" << "AAC " << "aac";
+}
+
+void tst_QXBExportObject::convertsClips()
+{
+    QFETCH(QString, muxer);
+    QFETCH(QString, suffix);
+    QFETCH(QString, encoder);
+    QFETCH(QString, codec);
+    const QXBFormatInfo format = preset(muxer, suffix, encoder);
+    QCaptureMediaChunk* chunk = recording(m_wav, preset("wav", "wav", "PL16"), 5000000,
+                                          {{0, 1500000}, {2000000, 2500000}});
+    chunk->setOutputVideoFormat(format);
+    QDir(m_out.path()).mkdir("Captured audio"); // taken: the job picks the next free name
+
+    QXBExportObject job(chunk);
+    job.setExportFormat(format);
+    Outcome outcome(job);
+    QVERIFY(job.startExprot());
+    QVERIFY(outcome.waitForEnd());
+    QCOMPARE(outcome.stateList(), QList<int>({5, 7}));
+
+    const QString folder = m_out.path() + "/Captured audio(1)/";
+    const QStringList expected{folder + "Captured audio(1)." + format.m_suffix, folder + "Captured audio(2)." + format.m_suffix};
+    QCOMPARE(filesIn(m_out.path()), expected);
+    const double durations[] = {1.5, 2.5};
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject audio = MediaFixture::firstStream(MediaFixture::probe(expected[i]), "audio");
+        QCOMPARE(audio.value("codec_name").toString(), codec);
+        // Within one audio frame (1152 samples at most at 44.1 kHz).
+        QVERIFY2(qAbs(MediaFixture::durationOf(expected[i]) - durations[i]) <= 2048.0 / 44100,
+                 qPrintable(QString::number(MediaFixture::durationOf(expected[i]))));
+    }
+    QCOMPARE(int(outcome.records.size()), 2);
+    QCOMPARE(outcome.records[0]->title, QString("Captured audio(1)"));
+    QCOMPARE(job.getSuccessList().size(), 2);
+}
+
+void tst_QXBExportObject::mergesRecordings()
+{
+    QList<QXBBaseMediaEditInfo> clips;
+    const qint64 lengths[] = {1000000, 2000000, 1500000};
+    for (qint64 length : lengths) {
+        QCaptureMediaChunk* chunk = recording(m_wav, preset("wav", "wav", "PL16"), 5000000);
+        chunk->setOutputVideoFormat(mp3());
+        QXBBaseMediaEditInfo clip;
+        clip.setStartTime(500000);
+        clip.setDuration(quint64(length));
+        clip.setFilePath(m_wav);
+        clip.setMediaSetting(chunk->mediaSetting());
+        clips << clip;
+    }
+    QFile taken(m_out.path() + "/Merged audio.mp3");
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    m_settings->s_default_export_path = m_out.path() + "/new";
+
+    QXBExportObject job(clips);
+    job.setExportFormat(mp3());
+    Outcome outcome(job);
+    QVERIFY(job.startExprot());
+    QVERIFY(outcome.waitForEnd());
+    QCOMPARE(outcome.stateList(), QList<int>({7}));
+    const QString merged = m_out.path() + "/new/Merged audio.mp3";
+    QVERIFY(QFileInfo::exists(merged));
+    QVERIFY(qAbs(MediaFixture::durationOf(merged) - 4.5) <= 3 * 1152.0 / 44100);
+    QCOMPARE(int(outcome.records.size()), 1);
+    QCOMPARE(outcome.records[0]->filePath, merged);
+    QCOMPARE(outcome.records[0]->title, QString("Merged audio"));
+
+    QXBExportObject empty(QList<QXBBaseMediaEditInfo>{});
+    QVERIFY(!empty.startExprot());
+}
+
+void tst_QXBExportObject::hostileTitlesStayInside_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("separator") << "AC/DC" << "AC_DC.mp3";
+    QTest::newRow("parent") << ".." << "Captured audio.mp3";
+    QTest::newRow("colon") << ":" << "_.mp3";
+    QTest::newRow("leading dot") << ".hidden" << "hidden.mp3";
+    QTest::newRow("300 characters") << QString(300, 'x') << QString(120, 'x') + ".mp3";
+}
+
+void tst_QXBExportObject::hostileTitlesStayInside()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, name);
+    const QString inner = m_out.path() + "/inner";
+    m_settings->s_default_export_path = inner;
+    QCaptureMediaChunk* chunk = recording(m_mp3, mp3(), 5000000);
+    chunk->setOutputVideoFormat(mp3());
+    chunk->SetTitle(title.toStdString());
+    QXBExportObject job(chunk);
+    job.setExportFormat(mp3());
+    Outcome outcome(job);
+    QVERIFY(job.startExprot());
+    QVERIFY(outcome.waitForEnd());
+    QCOMPARE(outcome.last(), 7);
+    QCOMPARE(filesIn(m_out.path()), QStringList{inner + '/' + name});
+}
+
+void tst_QXBExportObject::unwritableFolderFails_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("folder below a file") << false;
+}
+
+void tst_QXBExportObject::unwritableFolderFails()
+{
+    QFETCH(bool, readOnly);
+    if (readOnly) {
+        QFile::setPermissions(m_out.path(), QFile::ReadOwner | QFile::ExeOwner);
+        if (QFileInfo(m_out.path()).isWritable())
+            QSKIP("running with rights that ignore a read-only folder");
+    } else {
+        QFile blocker(m_out.path() + "/file");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        m_settings->s_default_export_path = blocker.fileName() + "/out";
+    }
+    const QStringList before = filesIn(m_out.path());
+    QCaptureMediaChunk* copied = recording(m_mp3, mp3(), 5000000);
+    copied->setOutputVideoFormat(mp3());
+    QCaptureMediaChunk* converted = recording(m_wav, preset("wav", "wav", "PL16"), 5000000, {{0, 1000000}});
+    converted->setOutputVideoFormat(mp3());
+    for (QCaptureMediaChunk* chunk : {copied, converted}) {
+        QXBExportObject job(chunk);
+        job.setExportFormat(mp3());
+        Outcome outcome(job);
+        QVERIFY(job.startExprot());
+        QVERIFY(outcome.waitForEnd());
+        QCOMPARE(outcome.last(), 6);
+        QCOMPARE(chunk->state(), QCaptureMediaChunk::ExportFailed);
+        QCOMPARE(outcome.progress.last().at(0).toInt(), 10000);
+        QCOMPARE(filesIn(m_out.path()), before);
+        QVERIFY(outcome.records.empty());
+    }
+}
+
+void tst_QXBExportObject::stopLeavesNoPartialFile()
+{
+    QCaptureMediaChunk* chunk = recording(m_long, preset("wav", "wav", "PL16"), 120000000, {{0, 120000000}});
+    chunk->setOutputVideoFormat(mp3());
+    QXBExportObject job(chunk);
+    job.setExportFormat(mp3());
+    Outcome outcome(job);
+    QVERIFY(job.startExprot());
+    QVERIFY(outcome.progress.wait(60000));
+    job.stopExprot();
+    QVERIFY(outcome.waitForEnd());
+    QCOMPARE(outcome.last(), 8);
+    QCOMPARE(outcome.stateList().count(8), 1);
+    QCOMPARE(filesIn(m_out.path()), QStringList());
+    QVERIFY(outcome.records.empty());
+}
+
+void tst_QXBExportObject::progressFormula_data()
+{
+    QTest::addColumn<int>("clips");
+    QTest::addColumn<uint>("progress");
+    QTest::addColumn<int>("overall");
+    // Every clip handed out: the last clip is the one under way.
+    QTest::newRow("last of three, half") << 3 << 5000u << 8332;
+    QTest::newRow("last of three, done") << 3 << 10000u << 9999;
+    QTest::newRow("last of two, start") << 2 << 0u << 5000;
+    QTest::newRow("only clip, quarter") << 1 << 2500u << 2500;
+}
+
+void tst_QXBExportObject::progressFormula()
+{
+    QFETCH(int, clips);
+    QFETCH(uint, progress);
+    QFETCH(int, overall);
+    QList<QXBBaseMediaEditInfo> list;
+    for (int i = 0; i < clips; ++i)
+        list << QXBBaseMediaEditInfo();
+    QXBExportObject job(list);
+    QSignalSpy spy(&job, &QXBExportObject::emitProgress);
+    job.mergeProgress(progress);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.first().at(0).toInt(), overall);
+}
+
+QTEST_MAIN(tst_QXBExportObject)
+#include "tst_QXBExportObject.moc"
