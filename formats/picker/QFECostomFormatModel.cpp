@@ -3,25 +3,16 @@
 #include "formats/picker/QSubFileTypeModel.h"
 #include "formats/records/QFECostomEncoder.h"
 
-#include <QColor>
 
 using namespace MEDIA_FORMAT;
 
-QFECostomFormatModel::QFECostomFormatModel(QObject* parent) : QBaseDetailsModel(parent)
+QFECostomFormatModel::QFECostomFormatModel(QObject* parent) : QFEPaneModel(parent)
 {
     setHeaderList({QString(), QString(), QString(), QString()});
 }
 
-QVariant QFECostomFormatModel::data(const QModelIndex& index, int role) const
+QVariant QFECostomFormatModel::displayData(const QModelIndex& index) const
 {
-    if (!index.isValid())
-        return QBaseDetailsModel::data(index, role);
-    if (role == Qt::CheckStateRole)
-        return QVariant();
-    if (role == Qt::BackgroundRole)
-        return QColor(Qt::white);
-    if (role != Qt::DisplayRole)
-        return QBaseDetailsModel::data(index, role);
     auto* preset = dynamic_cast<QFECostomEncoder*>(chunkAt(index.row()));
     if (!preset)
         return QVariant();
@@ -29,5 +20,5 @@ QVariant QFECostomFormatModel::data(const QModelIndex& index, int role) const
         return preset->Name();
     if (index.column() == 2)
         return QSubFileTypeModel::mainParameterText(preset->customInfo);
-    return QBaseDetailsModel::data(index, role);
+    return QBaseDetailsModel::data(index, Qt::DisplayRole);
 }

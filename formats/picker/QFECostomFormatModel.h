@@ -1,12 +1,13 @@
 #pragma once
 
-#include "widgets/views/QBaseDetailsModel.h"
+#include "formats/picker/QFEPaneModel.h"
 
 // Custom presets: icon, the name the user gave, main parameter and the row buttons' column.
-class QFECostomFormatModel : public QBaseDetailsModel
+class QFECostomFormatModel : public QFEPaneModel
 {
 public:
     explicit QFECostomFormatModel(QObject* parent = nullptr);
 
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+protected:
+    QVariant displayData(const QModelIndex& index) const override;
 };

@@ -4,12 +4,11 @@
 #include "formats/records/QFECostomEncoder.h"
 #include "formats/records/QFEFormatChunk.h"
 
-#include <QColor>
 #include <QCoreApplication>
 
 using namespace MEDIA_FORMAT;
 
-QFERecentModel::QFERecentModel(QObject* parent) : QBaseDetailsModel(parent)
+QFERecentModel::QFERecentModel(QObject* parent) : QFEPaneModel(parent)
 {
     setHeaderList({QString(), QString(), QString(), QString(), QString()});
 }
@@ -35,16 +34,8 @@ QString QFERecentModel::mainParameterText(const QFEFormatChunk& entry)
     return automatic;
 }
 
-QVariant QFERecentModel::data(const QModelIndex& index, int role) const
+QVariant QFERecentModel::displayData(const QModelIndex& index) const
 {
-    if (!index.isValid())
-        return QBaseDetailsModel::data(index, role);
-    if (role == Qt::CheckStateRole)
-        return QVariant();
-    if (role == Qt::BackgroundRole)
-        return QColor(Qt::white);
-    if (role != Qt::DisplayRole)
-        return QBaseDetailsModel::data(index, role);
     auto* entry = dynamic_cast<QFEFormatChunk*>(chunkAt(index.row()));
     if (!entry)
         return QVariant();
@@ -59,6 +50,6 @@ QVariant QFERecentModel::data(const QModelIndex& index, int role) const
     case 4:
         return QString();
     default:
-        return QBaseDetailsModel::data(index, role);
+        return QBaseDetailsModel::data(index, Qt::DisplayRole);
     }
 }

@@ -2,23 +2,14 @@
 
 #include "formats/records/QFEBaseChunk.h"
 
-#include <QColor>
 
-QMainFileTypeModel::QMainFileTypeModel(QObject* parent) : QBaseDetailsModel(parent)
+QMainFileTypeModel::QMainFileTypeModel(QObject* parent) : QFEPaneModel(parent)
 {
     setHeaderList({QString(), QString()});
 }
 
-QVariant QMainFileTypeModel::data(const QModelIndex& index, int role) const
+QVariant QMainFileTypeModel::displayData(const QModelIndex& index) const
 {
-    if (!index.isValid())
-        return QBaseDetailsModel::data(index, role);
-    if (role == Qt::CheckStateRole)
-        return QVariant();
-    if (role == Qt::BackgroundRole)
-        return QColor(Qt::white);
-    if (role != Qt::DisplayRole)
-        return QBaseDetailsModel::data(index, role);
     auto* node = dynamic_cast<QFEBaseChunk*>(chunkAt(index.row()));
     if (!node)
         return QVariant();
@@ -32,5 +23,5 @@ QVariant QMainFileTypeModel::data(const QModelIndex& index, int role) const
         }
         return names;
     }
-    return QBaseDetailsModel::data(index, role);
+    return QBaseDetailsModel::data(index, Qt::DisplayRole);
 }

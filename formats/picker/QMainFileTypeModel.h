@@ -1,12 +1,13 @@
 #pragma once
 
-#include "widgets/views/QBaseDetailsModel.h"
+#include "formats/picker/QFEPaneModel.h"
 
 // Media types: column 1 their translated names, column 0 their encoders' names, which only the search reads.
-class QMainFileTypeModel : public QBaseDetailsModel
+class QMainFileTypeModel : public QFEPaneModel
 {
 public:
     explicit QMainFileTypeModel(QObject* parent = nullptr);
 
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+protected:
+    QVariant displayData(const QModelIndex& index) const override;
 };

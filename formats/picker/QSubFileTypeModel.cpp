@@ -4,11 +4,10 @@
 #include "formats/records/QFECustomDefInfo.h"
 
 #include <QCoreApplication>
-#include <QColor>
 
 using namespace MEDIA_FORMAT;
 
-QSubFileTypeModel::QSubFileTypeModel(QObject* parent) : QBaseDetailsModel(parent)
+QSubFileTypeModel::QSubFileTypeModel(QObject* parent) : QFEPaneModel(parent)
 {
     setHeaderList({QString(), QString(), QString(), QString()});
 }
@@ -35,16 +34,8 @@ QString QSubFileTypeModel::mainParameterText(const MediaDefInfo& values)
     return automatic;
 }
 
-QVariant QSubFileTypeModel::data(const QModelIndex& index, int role) const
+QVariant QSubFileTypeModel::displayData(const QModelIndex& index) const
 {
-    if (!index.isValid())
-        return QBaseDetailsModel::data(index, role);
-    if (role == Qt::CheckStateRole)
-        return QVariant();
-    if (role == Qt::BackgroundRole)
-        return QColor(Qt::white);
-    if (role != Qt::DisplayRole)
-        return QBaseDetailsModel::data(index, role);
     auto* encoder = dynamic_cast<MediaEncoderChunk*>(chunkAt(index.row()));
     if (!encoder)
         return QVariant();
@@ -56,5 +47,5 @@ QVariant QSubFileTypeModel::data(const QModelIndex& index, int role) const
     }
     if (index.column() == 2)
         return mainParameterText(*encoder);
-    return QBaseDetailsModel::data(index, role);
+    return QBaseDetailsModel::data(index, Qt::DisplayRole);
 }

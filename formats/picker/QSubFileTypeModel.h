@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/views/QBaseDetailsModel.h"
+#include "formats/picker/QFEPaneModel.h"
 
 namespace MEDIA_FORMAT {
 class MediaDefInfo;
@@ -8,17 +8,19 @@ class MediaEncoderChunk;
 }
 
 // Encoder presets: icon, name, main parameter and the Edit button's column.
-class QSubFileTypeModel : public QBaseDetailsModel
+class QSubFileTypeModel : public QFEPaneModel
 {
 public:
     explicit QSubFileTypeModel(QObject* parent = nullptr);
 
     void setStringSign(const QString& sign) { m_stringSign = sign; }
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     // Resolution, bit depth or bit rate of a preset, whichever it fixes first.
     static QString mainParameterText(const MEDIA_FORMAT::MediaEncoderChunk& encoder);
     static QString mainParameterText(const MEDIA_FORMAT::MediaDefInfo& values);
+
+protected:
+    QVariant displayData(const QModelIndex& index) const override;
 
 private:
     QString m_stringSign;
