@@ -214,6 +214,11 @@ QImage QXBBaseDelegate::coverOfRow(IBaseChunk* row)
     return QViewImageRegistry::image(text);
 }
 
+QImage QXBBaseDelegate::coverImage(const QModelIndex& index) const
+{
+    return coverOfRow(rowOf(index));
+}
+
 QRect QXBBaseDelegate::paintCover(QPainter* painter, const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const
 {
@@ -227,7 +232,7 @@ QRect QXBBaseDelegate::paintCover(QPainter* painter, const QStyleOptionViewItem&
     if (!row)
         return cover;
 
-    QImage image = coverOfRow(row);
+    QImage image = coverImage(index);
     if (image.isNull())
         image = QImage(m_info.m_defaultCoverPath);
     image.setDevicePixelRatio(2.0);

@@ -52,6 +52,8 @@ protected:
     // The cover a row shows: its own cover when its thumbnail text names it, an image
     // still registered under that text, or the file the text names; null when none.
     static QImage coverOfRow(IBaseChunk* row);
+    // The picture paintCover draws for the row; coverOfRow unless a list keeps covers elsewhere.
+    virtual QImage coverImage(const QModelIndex& index) const;
     // 2 selected, 1 under the mouse, 0 normal.
     int rowState(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     static IBaseChunk* rowOf(const QModelIndex& index);
