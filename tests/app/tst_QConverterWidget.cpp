@@ -18,6 +18,7 @@
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
 #include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
+#include "platform/workspace/Workspace.h"
 #include "widgets/controls/QRNBaseButton.h"
 
 #include <QtTest>
@@ -61,6 +62,7 @@ private slots:
     void formatLabels_data();
     void formatLabels();
     void firstStartShowsTheAddArea();
+    void knownPlayersOnFirstStart();
     void saveRecordsPresetAndLabelOnce();
     void startWithoutBundle();
     void startFailures_data();
@@ -77,6 +79,9 @@ private:
 void tst_QConverterWidget::initTestCase()
 {
     QVERIFY(m_apps.isValid());
+    // Only the players this test installs are known to be installed.
+    qputenv("XDG_DATA_DIRS", m_apps.filePath("no-system-entries").toUtf8());
+    platform::Workspace::setApplicationFolders({m_apps.filePath("Applications")});
     QRNProjectSetting::projectInstance()->setProDataConfig(new QProjectSetting);
 }
 
@@ -146,6 +151,42 @@ void tst_QConverterWidget::firstStartShowsTheAddArea()
     QCOMPARE(page.addArea()->geometry(), QRect(0, 60, 768, 466));
     QCOMPARE(page.bottomWgt()->geometry(), QRect(0, 526, 768, 60));
     QCOMPARE(page.appButton()->pos(), QPoint(15, 10));
+}
+
+void tst_QConverterWidget::knownPlayersOnFirstStart()
+{
+    const QString installed = m_apps.filePath("Applications/Spotify.app");
+    QVERIFY(!fixtures::makeBundle(installed, "com.spotify.client", "1").isEmpty());
+    QString stored;
+    {
+        QConverterWidget page;
+        page.show();
+        // The installed known player is offered, as a default application and not chosen.
+        QTRY_COMPARE(page.appListDialog()->rowCount(), 1);
+        QVector<QAppItem> items;
+        page.appListDialog()->getAppItem(items);
+        QCOMPARE(items.value(0).appFilePath(), installed);
+        QVERIFY(items.value(0).isDefalutApp());
+        QVERIFY(page.selectedApp().appFilePath().isEmpty());
+        QVERIFY(page.addArea()->isVisible());
+        QVERIFY(!page.startButton()->isEnabled());
+        QVERIFY(!page.isFirstRun());
+    }
+    QVERIFY(QFile::exists(appDataFile("/AppList.xml")));
+
+    // The player moved: the next start finds it again under its bundle name and lists it there.
+    const QString moved = m_apps.filePath("Elsewhere/Spotify.app");
+    QVERIFY(QDir().mkpath(m_apps.filePath("Elsewhere")));
+    QVERIFY(QDir().rename(installed, moved));
+    platform::Workspace::setApplicationFolders({m_apps.filePath("Elsewhere")});
+    {
+        QConverterWidget page;
+        QVERIFY(!page.isFirstRun());
+        QTRY_COMPARE(page.appListDialog()->isValidItem(moved), 1);
+        QVERIFY(page.selectedApp().appFilePath().isEmpty());
+    }
+    QVERIFY(QDir(moved).removeRecursively());
+    platform::Workspace::setApplicationFolders({m_apps.filePath("Applications")});
 }
 
 void tst_QConverterWidget::saveRecordsPresetAndLabelOnce()
