@@ -77,6 +77,10 @@ QXBExportObject::~QXBExportObject()
     }
     qDeleteAll(m_converters);
     clearPending();
+    // A job taken down mid-conversion never hears its converter stop: the file it was writing
+    // would be left half written.
+    if (!m_ended && !m_writtenFiles.contains(m_currentTarget))
+        removeFile(m_currentTarget);
 }
 
 void QXBExportObject::setExportFormat(const QXBFormatInfo& format) { m_exportFormat = format; }

@@ -1,0 +1,227 @@
+// Closing the recorder's main window with recordings still waiting or being saved: the close
+// question, the wait dialog of Save, and an exit that leaves no half-written file. The window is
+// built as the program's entry builds it; our capture server plays the sessions.
+#include "ModalAnswerer.h"
+#include "capture/CaptureServerProcess.h"
+#include "capture/ChannelPortsLock.h"
+#include "common/PlatformFixtures.h"
+
+#include "app/MainWindow.h"
+#include "app/QACWaitDlg.h"
+#include "app/QCaptureListWgt.h"
+#include "app/QConverterBottomWgt.h"
+#include "app/QConverterWidget.h"
+#include "app/QMainWidget.h"
+#include "app/QQuickStartTip.h"
+#include "app/QQuickStartWidget.h"
+#include "capture/engine/QAudioCaptureThread.h"
+#include "capture/records/QCaptureMediaChunk.h"
+#include "capture/widgets/QAppListDialog.h"
+#include "formats/manager/QRNFormatManager.h"
+#include "foundation/settings/QProjectSetting.h"
+#include "foundation/settings/QRNProjectSetting.h"
+#include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
+#include "platform/audio-plugins/AudioPlugInFolder.h"
+#include "widgets/controls/QRNBaseButton.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QtTest>
+#include <csignal>
+#include <memory>
+#include <sys/prctl.h>
+
+namespace {
+
+bool channelPortsFree()
+{
+    for (quint16 port = 13035; port <= 13038; ++port) {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, port))
+            return false;
+    }
+    return true;
+}
+
+QJsonArray session(double seconds)
+{
+    return {QJsonObject{{"do", "segment"}, {"id", 1}, {"bundle", "com.example.Player"}, {"process", 101},
+                        {"format", 1}, {"rate", 44100}, {"channels", 2}},
+            QJsonObject{{"do", "samples"}, {"id", 1}, {"tone", 440}, {"seconds", seconds}, {"amplitude", 0.5},
+                        {"frames", 441}},
+            QJsonObject{{"do", "end"}, {"id", 1}}};
+}
+
+double probedSeconds(const QString& path)
+{
+    QProcess ffprobe;
+    ffprobe.start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", path});
+    ffprobe.waitForFinished(60000);
+    return ffprobe.exitCode() == 0 ? ffprobe.readAllStandardOutput().trimmed().toDouble() : -1;
+}
+
+QStringList filesIn(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next();
+    return out;
+}
+
+QProjectSetting* settings()
+{
+    return dynamic_cast<QProjectSetting*>(QRNProjectSetting::projectInstance()->getProDataConfig());
+}
+
+} // namespace
+
+class tst_RecorderClose : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void saveChosenAtClose();
+    void exitWhileSaving();
+
+private:
+    // A window past its quick start, recording Player's session of that length; returns the
+    // recording's length in seconds.
+    double captureInWindow(MainWindow& window, double seconds);
+
+    std::unique_ptr<QLockFile> m_ports;
+    platform::InMemoryAudioDeviceBackend m_devices;
+    QTemporaryDir m_dir;
+    QString m_player;
+};
+
+void tst_RecorderClose::initTestCase()
+{
+    QVERIFY(prctl(PR_SET_CHILD_SUBREAPER, 1) == 0);
+    QVERIFY(m_dir.isValid());
+    m_ports = lockChannelPorts();
+    QVERIFY(m_ports);
+    if (!channelPortsFree())
+        QSKIP("ports 13035 to 13038 are in use on this machine");
+    // No sound server: the capture server the window installs cannot run, and ours plays instead.
+    qputenv("PULSE_SERVER", m_dir.filePath("no-sound-server").prepend("unix:").toUtf8());
+    m_player = fixtures::makeBundle(m_dir.filePath("Player.app"), "com.example.Player", "1", "player");
+    QVERIFY(QDir().mkpath(m_player + "/Contents/MacOS"));
+    QVERIFY(QFile::copy(IDLE_PROGRAM, m_player + "/Contents/MacOS/player"));
+    platform::AudioDevice device;
+    device.id = 2;
+    device.name = "Aurivox";
+    device.outputStreams = 1;
+    m_devices.addDevice(device);
+    QDir().mkpath(SHOT_DIR);
+}
+
+void tst_RecorderClose::cleanupTestCase()
+{
+    platform::AudioDeviceBackend::install(nullptr);
+    QFile pid(platform::AudioPlugInFolder::path() + "/.aurivox-server.pid");
+    if (pid.open(QIODevice::ReadOnly)) {
+        const pid_t server = pid_t(pid.readAll().trimmed().toLongLong());
+        if (server > 0 && QFile::exists(QStringLiteral("/proc/%1").arg(server)))
+            ::kill(server, SIGTERM);
+    }
+}
+
+double tst_RecorderClose::captureInWindow(MainWindow& window, double seconds)
+{
+    const QString script = m_dir.filePath("session.json");
+    QFile file(script);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return -1;
+    file.write(QJsonDocument(QJsonObject{{"steps", session(seconds)}}).toJson());
+    file.close();
+    CaptureServerProcess server;
+    if (!server.start({"--script", script}))
+        return -1;
+
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return -1;
+    if (window.quickStart()->isVisible())
+        QTest::mouseClick(window.quickStart()->tip()->finishButton(), Qt::LeftButton);
+    // The window looks the device up through the desktop's sound server; here it is listed.
+    platform::AudioDeviceBackend::install(&m_devices);
+    settings()->s_default_export_path = m_dir.filePath("Saved");
+
+    QConverterWidget* page = window.mainWidget()->converterWgt();
+    page->formatManager()->setCurrentFormat("Audio", "MP3", "Same as source");
+    QAppItem item;
+    item.setAppFilePath(m_player);
+    page->appListDialog()->addAppItem(item, true);
+    QSignalSpy recordings(page->captureThread(), &QAudioCaptureThread::emitNewMediaChunk);
+    page->startButton()->click();
+    if (!QTest::qWaitFor([&] { return recordings.count() == 1; }, 60000))
+        return -1;
+    QCaptureListWgt* list = page->captureListWgt();
+    QTest::qWaitFor([list] { return list->chunks().value(0) && list->chunks().value(0)->state() != QCaptureMediaChunk::Capturing; },
+                    60000);
+    page->stopButton()->click();
+    if (!QTest::qWaitFor([&] { return window.mainWidget()->getActionType() == Sonavex::WaitingSave; }, 60000))
+        return -1;
+    // Saved as M4A, the recording is converted: the save takes a while.
+    page->formatManager()->setCurrentFormat("Audio", "M4A", "High Quality");
+    return list->chunks().value(0)->duration() / 1e6;
+}
+
+void tst_RecorderClose::saveChosenAtClose()
+{
+    MainWindow window;
+    const double seconds = captureInWindow(window, 20);
+    QVERIFY(seconds > 15);
+    QVERIFY(window.mainWidget()->haveNotSaveFile());
+
+    bool waited = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!waited && qobject_cast<QACWaitDlg*>(QApplication::activeModalWidget())) {
+            waited = true;
+            window.grab().save(QString(SHOT_DIR) + "/recorder-close-saving" + qEnvironmentVariable("SHOT_SUFFIX")
+                               + ".png");
+        }
+    });
+    watch.start(5);
+    ModalAnswerer answerer(3); // Save
+    window.OnClose();
+    QCOMPARE(answerer.messages,
+             QStringList{"There are captured audio files not saved locally. Would you like to save them?"});
+    QVERIFY(waited);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
+
+    const QStringList saved = filesIn(m_dir.filePath("Saved"));
+    QCOMPARE(saved.size(), 1);
+    QVERIFY(saved.first().endsWith(".m4a"));
+    QVERIFY2(qAbs(probedSeconds(saved.first()) - seconds) < 0.1, qPrintable(saved.first()));
+}
+
+void tst_RecorderClose::exitWhileSaving()
+{
+    QDir(m_dir.filePath("Saved")).removeRecursively();
+    double seconds = 0;
+    {
+        MainWindow window;
+        seconds = captureInWindow(window, 120);
+        QVERIFY(seconds > 100);
+        window.mainWidget()->converterWgt()->bottomWgt()->saveButton()->click();
+        QCOMPARE(window.mainWidget()->getActionType(), Sonavex::Saving);
+        ModalAnswerer answerer(2); // Exit
+        window.OnClose();
+        QCOMPARE(answerer.messages, QStringList{"The program is saving audio. Would you like to exit?"});
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
+    }
+    // The window is gone: whatever the save had not finished is gone with it, never left half
+    // written.
+    for (const QString& path : filesIn(m_dir.filePath("Saved")))
+        QVERIFY2(qAbs(probedSeconds(path) - seconds) < 0.1, qPrintable(path));
+}
+
+QTEST_MAIN(tst_RecorderClose)
+#include "tst_RecorderClose.moc"
