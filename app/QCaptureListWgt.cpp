@@ -1047,7 +1047,9 @@ void QCaptureListWgt::onExportProgressChange(int progress)
             chunk->setProgress(progress);
         }
     }
-    m_model->refreshColumn(kToolColumn);
+    const int rows = m_model->rowCount();
+    if (rows > 0)
+        emit m_model->dataChanged(m_model->index(0, kToolColumn), m_model->index(rows - 1, kToolColumn));
 }
 
 void QCaptureListWgt::ExportAllDone()

@@ -77,6 +77,10 @@ QXBExportObject::~QXBExportObject()
     }
     qDeleteAll(m_converters);
     clearPending();
+    // A conversion or merge cut short by the job's end never reports its stop: its partial
+    // target would stay behind looking like a saved recording.
+    if (!m_ended)
+        removeFile(m_currentTarget);
 }
 
 void QXBExportObject::setExportFormat(const QXBFormatInfo& format) { m_exportFormat = format; }
