@@ -189,8 +189,8 @@ void tst_QConverterBottomWgt::categoryWidthByLanguage_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("width");
     QTest::newRow("English") << "English" << 85;
-    QTest::newRow("German") << "German" << 116;
-    QTest::newRow("French") << "French" << 100;
+    QTest::newRow("German") << QString::fromUtf8("Deutsch") << 116;
+    QTest::newRow("French") << QString::fromUtf8("Fran\u00e7ais") << 100;
 }
 
 void tst_QConverterBottomWgt::categoryWidthByLanguage()
