@@ -32,6 +32,7 @@
 #include <QDebug>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QTimer>
@@ -223,7 +224,12 @@ void QCaptureListWgt::setUpTable()
     }
 
     m_emptyPicture = new QRNWidget(this);
-    m_emptyPicture->setBackgroundImage(resource(QStringLiteral("/image/ViewControl/icon_empty.png")), true);
+    const QString emptyImage = resource(QStringLiteral("/image/ViewControl/icon_empty.png"));
+    m_emptyPicture->setBackgroundImage(emptyImage, true);
+    // The picture is drawn at twice its logical size.
+    const QSize emptySize = QImage(emptyImage).size() / 2;
+    if (!emptySize.isEmpty())
+        m_emptyPicture->setFixedSize(emptySize);
     m_emptyText = new QLabel(this);
     QInitCtrlStyle::InitLabel(m_emptyText, 13, false);
     QInitCtrlStyle::InitPalette(m_emptyText, QPalette::WindowText, QColor(143, 143, 143));
