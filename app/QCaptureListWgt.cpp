@@ -708,9 +708,10 @@ void QCaptureListWgt::onBtnEdit(const QModelIndex& index)
 
 // --- Removal and the context menu -------------------------------------------------------------
 
-bool QCaptureListWgt::askRemove(const QString& message, bool& setting)
+bool QCaptureListWgt::askRemove(const QString& message, bool QProjectSetting::*ask)
 {
-    if (!setting)
+    QProjectSetting* s = settings();
+    if (s && !(s->*ask))
         return true;
     QRNMessageBox box(this);
     box.setMessageIcon(QRNMessageBox::IconQuestion);
@@ -733,28 +734,19 @@ bool QCaptureListWgt::askRemove(const QString& message, bool& setting)
     --m_modalDepth;
     if (result != 1)
         return false;
-    setting = !check->isChecked();
+    if (s)
+        s->*ask = !check->isChecked();
     return true;
 }
 
 bool QCaptureListWgt::showDeleteMsg()
 {
-    QProjectSetting* s = settings();
-    bool ask = s ? s->b_pop_delete_capture_msg : true;
-    const bool yes = askRemove(tr("Are you sure to remove the selected item(s)?"), ask);
-    if (yes && s)
-        s->b_pop_delete_capture_msg = ask;
-    return yes;
+    return askRemove(tr("Are you sure to remove the selected item(s)?"), &QProjectSetting::b_pop_delete_capture_msg);
 }
 
 bool QCaptureListWgt::showDeleteAllMsg()
 {
-    QProjectSetting* s = settings();
-    bool ask = s ? s->b_pop_deleteAll_capture_msg : true;
-    const bool yes = askRemove(tr("Are you sure to remove all the item(s)?"), ask);
-    if (yes && s)
-        s->b_pop_deleteAll_capture_msg = ask;
-    return yes;
+    return askRemove(tr("Are you sure to remove all the item(s)?"), &QProjectSetting::b_pop_deleteAll_capture_msg);
 }
 
 void QCaptureListWgt::onBtnRemove(const QModelIndex& index)

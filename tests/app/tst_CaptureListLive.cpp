@@ -1,6 +1,7 @@
 // The capture list fed by the real capture engine: our capture server plays a scripted session
 // of a player and its helper (two real songs, one too short, one silent); the list shows the
 // real ones live, drops the others and saves the two to MP3.
+#include "capture/CaptureScript.h"
 #include "capture/CaptureServerProcess.h"
 #include "capture/ChannelPortsLock.h"
 #include "common/PlatformFixtures.h"
@@ -29,6 +30,8 @@
 #include <memory>
 #include <sys/prctl.h>
 
+using namespace CaptureScript;
+
 namespace {
 
 constexpr double kMp3Frame = 1152.0 / 44100.0;
@@ -45,30 +48,6 @@ QXBFormatInfo mp3()
     format.m_channels = 2;
     return format;
 }
-
-bool channelPortsFree()
-{
-    for (quint16 port = 13035; port <= 13038; ++port) {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, port))
-            return false;
-    }
-    return true;
-}
-
-QJsonObject segment(int id, const QString& bundle)
-{
-    return QJsonObject{{"do", "segment"}, {"id", id}, {"bundle", bundle}, {"process", 100 + id},
-                       {"format", 1}, {"rate", 44100}, {"channels", 2}};
-}
-
-QJsonObject tone(int id, double seconds, double amplitude = 0.5)
-{
-    return QJsonObject{{"do", "samples"}, {"id", id}, {"tone", 440}, {"seconds", seconds},
-                       {"amplitude", amplitude}, {"frames", 441}};
-}
-
-QJsonObject end(int id) { return QJsonObject{{"do", "end"}, {"id", id}}; }
 
 QJsonObject probe(const QString& path)
 {
@@ -138,25 +117,23 @@ void tst_CaptureListLive::showsLiveRowsAndSavesThem()
     // The player and its helper each play a real song at once; then a short one and a silent one.
     QTemporaryDir dir;
     // The songs come in half-second pieces with pauses, so the list sees them grow.
-    QJsonArray steps{segment(1, "com.example.Player"), segment(2, "com.example.Player.Helper")};
+    QJsonArray steps{segment(1, "com.example.Player", 1, 44100, 2), segment(2, "com.example.Player.Helper", 1, 44100, 2)};
     for (int piece = 0; piece < 9; ++piece) {
         steps.append(tone(1, 0.5));
         steps.append(tone(2, 0.5));
         steps.append(QJsonObject{{"do", "wait"}, {"seconds", 0.1}});
     }
-    for (const QJsonValue& step : {QJsonValue(end(1)), QJsonValue(end(2)), QJsonValue(segment(3, "com.example.Player")),
+    for (const QJsonValue& step : {QJsonValue(end(1)), QJsonValue(end(2)), QJsonValue(segment(3, "com.example.Player", 1, 44100, 2)),
                                    QJsonValue(tone(3, 1.5)), QJsonValue(end(3)),
-                                   QJsonValue(segment(4, "com.example.Player.Helper")),
+                                   QJsonValue(segment(4, "com.example.Player.Helper", 1, 44100, 2)),
                                    QJsonValue(tone(4, 4.0, 0.0)), QJsonValue(end(4))})
         steps.append(step);
-    const QString script = dir.filePath("session.json");
-    {
-        QFile file(script);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(QJsonObject{{"steps", steps}}).toJson());
-    }
+    const QString script = writeScript(dir, steps);
+    QVERIFY(!script.isEmpty());
     CaptureServerProcess server;
     QVERIFY(server.start({"--script", script}));
+    if (server.port != 13035)
+        QSKIP("another capture server holds the channel's port");
 
     QCaptureListWgt list;
     list.resize(900, 400);
@@ -203,7 +180,10 @@ void tst_CaptureListLive::showsLiveRowsAndSavesThem()
     QAppItem app;
     app.setAppFilePath(m_player);
     controller.setCaptureApp(m_player, app);
+    QSignalSpy started(&controller, &QAudioCaptureThread::emitStartAppCompleted);
     controller.startCapture();
+    QVERIFY(started.count() > 0 || started.wait(30000));
+    QVERIFY(started.first().first().toBool());
     QTRY_VERIFY_WITH_TIMEOUT(list.getConvertCount() >= 2, 60000);
     QTRY_COMPARE_WITH_TIMEOUT(int(list.chunkAtViewRow(0)->state()), int(QCaptureMediaChunk::Captured), 60000);
     QVERIFY2(durations.size() >= 2, qPrintable(QStringList(durations.values()).join(", ")));

@@ -1,5 +1,6 @@
 // Saving the capture list on the real codec library: one job per row in the view's order, one
 // merged job, stopping, failures and closing the list while a job runs. Files checked with ffprobe.
+#include "ExportPresets.h"
 #include "app/QCaptureListWgt.h"
 #include "app/QConvertSortModel.h"
 #include "app/QConvertModel.h"
@@ -20,28 +21,12 @@
 
 #include <memory>
 
+using ExportPresets::mp3;
+using ExportPresets::wav;
+
 namespace {
 
 constexpr double kMp3Frame = 1152.0 / 44100.0;
-
-QXBFormatInfo preset(const QString& format, const QString& suffix, const QString& encoder)
-{
-    QXBFormatInfo p;
-    p.m_formatName = format;
-    p.m_suffix = suffix;
-    p.m_audioOnly = true;
-    p.m_sameFormatAsSource = false;
-    p.m_sameParamsAsSource = false;
-    p.m_autoFlags = 0;
-    p.m_audioEncoder = encoder;
-    p.m_channels = 2;
-    p.m_sampleRate = 44100;
-    p.m_audioBitrate = 192000;
-    return p;
-}
-
-QXBFormatInfo mp3() { return preset("mp3", "mp3", "MP3 "); }
-QXBFormatInfo wav() { return preset("wav", "wav", "PL16"); }
 
 QStringList filesIn(const QString& folder)
 {
