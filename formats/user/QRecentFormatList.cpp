@@ -100,6 +100,7 @@ bool QRecentFormatList::addFormat(QFEFormatChunk* entry)
         if (entry->sourceChunk)
             existing->sourceChunk = entry->sourceChunk;
         existing->setSortId(m_rootChunk->createChildSortId());
+        delete entry;
         return false;
     }
     m_rootChunk->AddChild(entry, true);

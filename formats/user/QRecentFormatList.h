@@ -31,9 +31,9 @@ public:
 
     QFEBaseChunk* rootChunk() const { return m_rootChunk; }
 
-    // Records a preset as just used. True when the list kept the given entry (it owns
-    // it then); false when an equal entry took its place, or for null: the given one
-    // stays the caller's.
+    // Records a preset as just used and always takes the given entry: true when it became
+    // an entry of its own; false for null, and when an equal entry moved to the top in
+    // its place (the given one is then deleted).
     bool addFormat(MEDIA_FORMAT::QFEFormatChunk* entry);
     void deleteFormat(QFEBaseChunk* entry);
     // Removes every entry bound to that custom preset.

@@ -79,7 +79,7 @@ private slots:
     void bindSourceChunk();
     void recordingUse_data();
     void recordingUse();
-    void duplicateStaysTheCallers();
+    void duplicateIsTakenAndDeleted();
     void readsWhatStillBinds();
     void deletingACustomPresetTakesItsEntries();
     void writesInItsLayout();
@@ -148,26 +148,24 @@ void tst_QRecentFormatList::recordingUse()
     Lists lists;
     for (const QString& names : used) {
         const QStringList parts = names.split(QLatin1Char('|'));
-        QFEFormatChunk* preset = entry(parts[0], parts[1], parts[2]);
-        if (!lists.recent->addFormat(preset))
-            delete preset;
+        lists.recent->addFormat(entry(parts[0], parts[1], parts[2]));
     }
     QCOMPARE(entries(*lists.recent), expected);
 }
 
-void tst_QRecentFormatList::duplicateStaysTheCallers()
+void tst_QRecentFormatList::duplicateIsTakenAndDeleted()
 {
     Lists lists;
     QFEFormatChunk* first = entry(QStringLiteral("Audio"), QStringLiteral("MP3"), QStringLiteral("High Quality"));
     QVERIFY(lists.recent->addFormat(first));
     QCOMPARE(first->parentNode(), lists.recent->rootChunk());
-    std::unique_ptr<QFEFormatChunk> again(
-        entry(QStringLiteral("Audio"), QStringLiteral("MP3"), QStringLiteral("High Quality")));
-    QVERIFY(QRecentFormatList::bindSourceChunk(again.get(), &lists.root, lists.custom->rootChunk()));
-    QVERIFY(!lists.recent->addFormat(again.get()));
-    QVERIFY(!again->parentNode());
-    QCOMPARE(first->sourceChunk, again->sourceChunk); // the entry takes the given binding
-    QCOMPARE(lists.recent->getExistChild(again.get()), first);
+    QFEFormatChunk* again = entry(QStringLiteral("Audio"), QStringLiteral("MP3"), QStringLiteral("High Quality"));
+    QVERIFY(QRecentFormatList::bindSourceChunk(again, &lists.root, lists.custom->rootChunk()));
+    QFEBaseChunk* binding = again->sourceChunk;
+    QCOMPARE(lists.recent->getExistChild(again), first);
+    // The list deletes the duplicate: a sanitizer build reports a leak or a double free here.
+    QVERIFY(!lists.recent->addFormat(again));
+    QCOMPARE(first->sourceChunk, binding); // the entry takes the given binding
     QVERIFY(!lists.recent->addFormat(nullptr));
     QCOMPARE(lists.recent->rootChunk()->GetChildCount(), 1);
 }

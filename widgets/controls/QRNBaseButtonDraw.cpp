@@ -212,6 +212,7 @@ void QRNBaseButtonDraw::addItemCount()
 int QRNBaseButtonDraw::itmeCount() const { return d->count; }
 void QRNBaseButtonDraw::setTagPixelSize(int size) { d->tagPixelSize = size; }
 void QRNBaseButtonDraw::setTagRect(const QRect& rect) { d->tagRect = rect; }
+QRect QRNBaseButtonDraw::tagRect() const { return d->tagRect; }
 
 void QRNBaseButtonDraw::setTagBgImage(const QString& normal, const QString& alternate)
 {

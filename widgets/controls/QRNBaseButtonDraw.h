@@ -59,6 +59,7 @@ public:
     int itmeCount() const;
     void setTagPixelSize(int size);
     void setTagRect(const QRect& rect);
+    QRect tagRect() const;
     void setTagBgImage(const QString& normal, const QString& alternate);
     void setTagBgAlternateColor(const QColor& normal, const QColor& alternate);
     void setTagTextAlternateColor(const QColor& normal, const QColor& alternate);

@@ -10,7 +10,7 @@ folder=${2:-${XDG_DATA_HOME:-$HOME/.local/share}/Audio/Plug-Ins/HAL}
 
 name=$(basename "$package")
 # The package sits in Resources/driver/ of the program; the server in its bin/.
-server=$(cd "$(dirname "$package")/../.." && pwd)/bin/aurivox-server
+server=$(cd -P "$(dirname "$package")/../.." && pwd -P)/bin/aurivox-server
 [ -x "$server" ] || { echo "install.sh: no capture server at $server" >&2; exit 2; }
 
 target=$folder/$name

@@ -1,0 +1,199 @@
+#include "app/QMainWidget.h"
+
+#include "app/QACWaitDlg.h"
+#include "app/QCaptureListWgt.h"
+#include "app/QConverterWidget.h"
+#include "foundation/paths/QProjectConfig.h"
+#include "foundation/paths/QRNProjectPath.h"
+#include "frame/style/QInitCtrlStyle.h"
+#include "history/QHistoryWidget.h"
+#include "widgets/controls/QRNBaseButton.h"
+
+#include <QDir>
+#include <QPainter>
+
+namespace {
+
+QString resource(const char* path)
+{
+    return QRNProjectPath::getResourcePath(QString()) + QLatin1String(path);
+}
+
+const QRect kBadge(QPoint(105, 14), QPoint(121, 30));
+// Wide enough for "99+".
+const QRect kWideBadge(QPoint(100, 14), QPoint(122, 30));
+
+} // namespace
+
+QMainWidget::QMainWidget(QWidget* parent)
+    : QRNWidget(parent)
+{
+    setBackgrounColor(Qt::transparent);
+    Init();
+}
+
+QMainWidget::~QMainWidget()
+{
+    // Deleting the capture page makes the preset manager write its files into this folder.
+    QDir().mkpath(QRNProjectPath::getAppDataPath(QString(), QString()) + QStringLiteral("/format/"));
+    if (m_converterWgt)
+        m_converterWgt->detach(this);
+    setSubject(nullptr);
+    delete m_historyWgt;
+    m_historyWgt = nullptr;
+    delete m_btnHistory;
+    m_btnHistory = nullptr;
+    delete m_btnConverter;
+    m_btnConverter = nullptr;
+    delete m_converterWgt;
+    m_converterWgt = nullptr;
+}
+
+void QMainWidget::Init()
+{
+    m_btnHistory = new QRNBaseButton(this);
+    m_btnConverter = new QRNBaseButton(this);
+    m_historyWgt = new QHistoryWidget(this);
+    m_converterWgt = new QConverterWidget(this);
+    m_converterWgt->attach(this);
+
+    InitBtnStyle(m_btnHistory, resource("/image/MainWgt/btn_history.png"));
+    InitBtnStyle(m_btnConverter, resource("/image/MainWgt/btn_capturing.png"));
+    m_btnHistory->setTagBgImage(resource("/image/MainWgt/icon_count_tag.png"),
+                                resource("/image/MainWgt/icon_count_tag1.png"));
+    m_btnHistory->setTagPixelSize(11);
+    m_btnHistory->setTagRect(kBadge);
+
+    m_btnConverter->setChecked(true);
+    m_historyWgt->hide();
+    m_converterWgt->show();
+
+    InitCtrl();
+    retranslateUi();
+    resetControlLocation();
+}
+
+void QMainWidget::InitBtnStyle(QRNBaseButton* button, const QString& icon)
+{
+    button->setButtonImage(resource("/image/MainWgt/btn_left.png"), true);
+    QInitCtrlStyle::InitFont(button, 13, false);
+    button->setTextColor(QColor(143, 143, 143), Qt::white, Qt::white, QColor(109, 109, 129));
+    button->setBtnIcon(icon);
+    button->setIconBtnMode(true);
+    button->setCheckable(true);
+    button->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    button->setTextRect(QRect(32, -1, button->width() - 40, 0));
+    button->setIconRect(QRect(10, -1, 0, 0));
+}
+
+void QMainWidget::InitCtrl()
+{
+    connect(m_btnHistory, &QAbstractButton::clicked, this, &QMainWidget::onBtnHistory);
+    connect(m_btnConverter, &QAbstractButton::clicked, this, &QMainWidget::onBtnConverter);
+    QCaptureListWgt* list = m_converterWgt->captureListWgt();
+    connect(list, &QCaptureListWgt::emitHistoryInfo, m_historyWgt, &QHistoryWidget::addNewHistoryInfo);
+    connect(list, &QCaptureListWgt::emitPlaying, m_historyWgt, &QHistoryWidget::onPausePlayer);
+    connect(m_historyWgt, &QHistoryWidget::emitAddedHistory, this, &QMainWidget::onAddHistoryCount);
+    connect(list, &QCaptureListWgt::emitExportFinish, this, &QMainWidget::onLastSaveFinish);
+}
+
+void QMainWidget::retranslateUi()
+{
+    QInitCtrlStyle::InitBtnRetranslate(m_btnConverter, m_btnConverter->width() - 40, tr("Capturing List"), true,
+                                       RN_UI::CS_Button, 0);
+    QInitCtrlStyle::InitBtnRetranslate(m_btnHistory, m_btnHistory->width() - 40, tr("History"), true,
+                                       RN_UI::CS_Button, 0);
+    m_converterWgt->retranslateUi();
+    m_historyWgt->retranslateUi();
+}
+
+bool QMainWidget::haveNotSaveFile() const
+{
+    return m_converterWgt->captureListWgt()->getWaitSaveCount() > 0;
+}
+
+void QMainWidget::saveCapturedFile()
+{
+    m_exitAfterSave = true;
+    m_saveFinished = false;
+    // A save that starts nothing never reports its end: the program ends at once instead of
+    // waiting behind a dialog nobody can close.
+    if (!m_converterWgt->startSaveCaptureFile() || m_saveFinished) {
+        emit emitExit();
+        return;
+    }
+    QACWaitDlg wait(this);
+    connect(this, &QMainWidget::emitExit, &wait, &QWidget::close);
+    wait.exec();
+}
+
+void QMainWidget::showHistoryWgt(bool show)
+{
+    m_historyWgt->setVisible(show);
+    m_converterWgt->setVisible(!show);
+}
+
+void QMainWidget::onBtnHistory()
+{
+    m_btnHistory->setEnabled(false);
+    m_btnHistory->setChecked(true);
+    m_btnHistory->setEnabled(true);
+    m_btnConverter->setChecked(false);
+    m_btnHistory->resetCount();
+    m_btnHistory->setTagRect(kBadge);
+    showHistoryWgt(true);
+}
+
+void QMainWidget::onAddHistoryCount()
+{
+    m_btnHistory->addItemCount();
+    if (m_btnHistory->itmeCount() >= 100)
+        m_btnHistory->setTagRect(kWideBadge);
+}
+
+void QMainWidget::onBtnConverter()
+{
+    m_btnHistory->setChecked(false);
+    m_btnConverter->setChecked(true);
+    showHistoryWgt(false);
+}
+
+void QMainWidget::onLastSaveFinish()
+{
+    if (!m_exitAfterSave)
+        return;
+    m_saveFinished = true;
+    emit emitExit();
+}
+
+void QMainWidget::resetControlLocation()
+{
+    // Runs from the drawn base's resize handling before the children exist.
+    if (!m_converterWgt)
+        return;
+    m_btnConverter->move(10, 86);
+    m_btnHistory->move(10, m_btnConverter->geometry().bottom() + 18);
+    const QRect pages(150, 0, width() - 150, height());
+    m_converterWgt->setGeometry(pages);
+    m_historyWgt->setGeometry(pages);
+}
+
+void QMainWidget::paintEvent(QPaintEvent* event)
+{
+    QRNWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.fillRect(QRect(QPoint(0, 24), QPoint(148, height() - 17)), QColor(39, 41, 50));
+    QImage logo(resource("/image/OrderDlg/logo40x40.png"));
+    if (!logo.isNull()) {
+        logo = logo.scaled(60, 60, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        logo.setDevicePixelRatio(2);
+        painter.drawImage(QRect(10, 22, 30, 30), logo);
+    }
+    QFont font(QStringLiteral("helvetica neue"));
+    font.setPixelSize(13);
+    painter.setFont(font);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QProjectConfig* config = QProjectConfig::getProjectConfig();
+    painter.drawText(QRect(QPoint(45, 22), QPoint(144, 51)), Qt::AlignLeft | Qt::AlignVCenter,
+                     config->companyName() + QLatin1Char('\n') + config->projectShortName());
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "capture/actions/QCaptureObserver.h"
+#include "widgets/windows/QRNWidget.h"
+
+class QConverterWidget;
+class QHistoryWidget;
+class QRNBaseButton;
+
+// Fills the main window below its title strip: the dark left column with the product's logo
+// and name, the tabs "Capturing List" and "History" and the two pages they switch between. It
+// hands the capture list's saved recordings to the History page, counts them on a badge of the
+// History tab, and saves everything before the program ends when the close question says so.
+class QMainWidget : public QRNWidget, public QCaptureObserver
+{
+    Q_OBJECT
+
+public:
+    explicit QMainWidget(QWidget* parent = nullptr);
+    ~QMainWidget() override;
+
+    // The page host keeps no state of its own about the action.
+    void updateToAction() override {}
+    void resetControlLocation() override;
+
+    void retranslateUi();
+    // Whether the capture list holds a row that is neither saved nor failed in saving.
+    bool haveNotSaveFile() const;
+    // Saves every waiting recording behind the wait dialog; emitExit() ends it all once the last
+    // save has finished, or at once when nothing was started.
+    void saveCapturedFile();
+    void showHistoryWgt(bool show);
+
+    QRNBaseButton* historyTab() const { return m_btnHistory; }
+    QRNBaseButton* converterTab() const { return m_btnConverter; }
+    QConverterWidget* converterWgt() const { return m_converterWgt; }
+    QHistoryWidget* historyWgt() const { return m_historyWgt; }
+
+signals:
+    void emitExit();
+
+public slots:
+    void onBtnHistory();
+    void onAddHistoryCount();
+    void onBtnConverter();
+    void onLastSaveFinish();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Init();
+    void InitCtrl();
+    void InitBtnStyle(QRNBaseButton* button, const QString& icon);
+
+    QRNBaseButton* m_btnHistory = nullptr;
+    QRNBaseButton* m_btnConverter = nullptr;
+    QConverterWidget* m_converterWgt = nullptr;
+    QHistoryWidget* m_historyWgt = nullptr;
+    bool m_exitAfterSave = false;
+    // A save may end before its wait dialog is up; the dialog is then never shown.
+    bool m_saveFinished = false;
+};

@@ -1,0 +1,26 @@
+#include "app/MainWindow.h"
+#include "foundation/platform/QUiAnyUtiliy.h"
+#include "foundation/platform/QtSingleApplication.h"
+
+int main(int argc, char* argv[])
+{
+    QUiAnyUtiliy::QDpiScaleInit();
+    QtSingleApplication app(argc, argv);
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("helvetica neue"));
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+
+    // Another start of the program only brings the running one to the front.
+    if (app.isRunning())
+        return app.sendMessage(QString(), 5000) ? 0 : 1;
+
+    int result = 0;
+    {
+        MainWindow window;
+        app.setActivationWindow(&window, true);
+        window.show();
+        result = app.exec();
+    }
+    return result;
+}

@@ -1,0 +1,169 @@
+// Start-up of the recorder to its shown main window, against an empty widget window of the same
+// size shown the same way. Each start is a fresh process timed from its launch to the moment its
+// window is first painted; the figure is the ratio of the medians. Goal: at most 1.5.
+// Run by hand: build with -DSONAVEX_BUILD_BENCH=ON, then `bench_Startup [starts]` (under a
+// display, or with QT_QPA_PLATFORM=offscreen).
+#include "app/MainWindow.h"
+#include "foundation/platform/QtSingleApplication.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Reports the first paint of the window and ends the process.
+class FirstPaint : public QObject
+{
+public:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && object->isWidgetType() && static_cast<QWidget*>(object)->isWindow()) {
+            std::printf("shown\n");
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+        return QObject::eventFilter(object, event);
+    }
+};
+
+int runEmpty(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QFont font = QApplication::font();
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+    FirstPaint watch;
+    QWidget window;
+    window.resize(918, 610);
+    window.installEventFilter(&watch);
+    window.show();
+    return app.exec();
+}
+
+// What the program's entry does, up to the shown window.
+int runRecorder(int argc, char** argv)
+{
+    QtSingleApplication app(argc, argv);
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("helvetica neue"));
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+    if (app.isRunning())
+        return 1;
+    FirstPaint watch;
+    MainWindow window;
+    window.installEventFilter(&watch);
+    app.setActivationWindow(&window, true);
+    window.show();
+    return app.exec();
+}
+
+// Milliseconds from launch to the child's first paint; negative when it failed.
+double timeStart(const QString& mode, const QProcessEnvironment& environment)
+{
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    child.start(QCoreApplication::applicationFilePath(), {mode});
+    while (child.waitForReadyRead(60000)) {
+        if (child.readAll().contains("shown")) {
+            const double ms = clock.nsecsElapsed() / 1e6;
+            child.waitForFinished(10000);
+            return ms;
+        }
+    }
+    child.kill();
+    child.waitForFinished();
+    return -1;
+}
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--empty") == 0)
+        return runEmpty(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--recorder") == 0)
+        return runRecorder(argc, argv);
+
+    QCoreApplication app(argc, argv);
+    const int starts = argc > 1 ? std::max(3, std::atoi(argv[1])) : 9;
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    // A home of its own, so the recorder starts as it does on every start after the first.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+    environment.insert("XDG_DATA_HOME", home.path() + "/.local/share");
+    environment.insert("XDG_CACHE_HOME", home.path() + "/.cache");
+    environment.insert("XDG_RUNTIME_DIR", home.path() + "/run");
+    QDir().mkpath(home.path() + "/run");
+    QFile::setPermissions(home.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // A private sound server keeps the installed capture server running, so that the device is
+    // found and not installed again at each start, as on a desktop.
+    QProcess sound;
+    const QString pulse = QStandardPaths::findExecutable("pulseaudio");
+    if (!pulse.isEmpty()) {
+        const QString socket = home.path() + "/run/native";
+        QProcessEnvironment soundEnvironment = environment;
+        sound.setProcessEnvironment(soundEnvironment);
+        sound.start(pulse, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "--system=false",
+                            "--load=module-native-protocol-unix socket=" + socket,
+                            "--load=module-null-sink sink_name=Speakers"});
+        sound.waitForStarted();
+        for (int i = 0; i < 100 && !QFile::exists(socket); ++i)
+            QThread::msleep(50);
+        environment.insert("PULSE_SERVER", "unix:" + socket);
+    } else {
+        std::printf("no sound server: the device is installed again at every start\n");
+        environment.insert("PULSE_SERVER", "unix:" + home.path() + "/run/none");
+    }
+
+    // The first start installs the device and shows the quick start; it is not counted.
+    if (timeStart("--recorder", environment) < 0) {
+        std::fprintf(stderr, "the recorder did not show its window\n");
+        return 1;
+    }
+    timeStart("--empty", environment);
+    QVector<double> empty, recorder;
+    for (int i = 0; i < starts; ++i) {
+        empty << timeStart("--empty", environment);
+        recorder << timeStart("--recorder", environment);
+    }
+    const double e = median(empty), r = median(recorder);
+    std::printf("starts: %d\nempty window: %.1f ms\nrecorder: %.1f ms\nratio: %.2f (goal: at most 1.50)\n", starts, e, r,
+                e > 0 ? r / e : 0.0);
+
+    // The capture server that the installation started, then the sound server.
+    const QString pidFile = home.path() + "/.local/share/Audio/Plug-Ins/HAL/.aurivox-server.pid";
+    QFile pid(pidFile);
+    if (pid.open(QIODevice::ReadOnly)) {
+        const qint64 server = pid.readAll().trimmed().toLongLong();
+        if (server > 0)
+            QProcess::execute("kill", {QString::number(server)});
+    }
+    if (sound.state() != QProcess::NotRunning) {
+        sound.terminate();
+        sound.waitForFinished(5000);
+    }
+    return 0;
+}

@@ -1,0 +1,70 @@
+// The usage events the capture page sends, as a local collector receives them: the opened
+// application list, and once, when the page goes, the formats saved with.
+#include "analytics/LocalWebServer.h"
+#include "analytics/QCaptureGADelegate.h"
+#include "analytics/QRNWebConfig.h"
+#include "app/QConverterBottomWgt.h"
+#include "app/QConverterWidget.h"
+#include "capture/widgets/QAppListButton.h"
+#include "capture/widgets/QAppListDialog.h"
+#include "foundation/settings/QProjectSetting.h"
+#include "foundation/settings/QRNProjectSetting.h"
+#include "platform/http-request/HttpTlsPolicy.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_CapturePageAnalytics : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QRNProjectSetting::projectInstance()->setProDataConfig(new QProjectSetting);
+        QString ca, cert, key;
+        QVERIFY(LocalWebServer::makeTestCertificates(m_dir.path(), &ca, &cert, &key));
+        m_server = new LocalWebServer(m_dir.filePath("log.jsonl"), m_dir.path(), cert, key);
+        QVERIFY(m_server->isRunning());
+        QRNWebConfig::setGaCollectHost(m_server->hostAndPort());
+        HttpTlsPolicy::setTestCaBundle(ca);
+        QCaptureGADelegate::initGaConfigId("c", "Title", "", "G-TEST6", "secret", "");
+    }
+
+    void cleanupTestCase()
+    {
+        QCaptureGADelegate::releaseGAManager();
+        delete m_server;
+    }
+
+    void events()
+    {
+        const int before = m_server->requests().size();
+        {
+            QConverterWidget page;
+            page.show();
+            page.appButton()->click();
+            QVERIFY(page.appListDialog()->isVisible());
+            // Two saves with the default preset: its label once.
+            page.bottomWgt()->emitClickBtnSave();
+            page.bottomWgt()->emitClickBtnSave();
+        }
+        QStringList names;
+        for (const auto& request : m_server->waitForRequests(before + 2).mid(before)) {
+            const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+            names << body.value("events").toArray().at(0).toObject().value("name").toString();
+        }
+        QCOMPARE(names, (QStringList{"ClickAppList", "FormatSave_Format_MP3_Sas"}));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    LocalWebServer* m_server = nullptr;
+};
+
+QTEST_MAIN(tst_CapturePageAnalytics)
+#include "tst_CapturePageAnalytics.moc"

@@ -1,0 +1,262 @@
+#include "analytics/QRNWebConfig.h"
+#include "app/MainWindow.h"
+#include "app/QMainWidget.h"
+#include "app/QQuickStartTip.h"
+#include "app/QQuickStartWidget.h"
+#include "common/PrivateSoundServer.h"
+#include "foundation/paths/QProjectConfig.h"
+#include "foundation/paths/QRNProjectPath.h"
+#include "foundation/settings/QProjectSetting.h"
+#include "foundation/settings/QRNProjectSetting.h"
+#include "platform/audio-devices/AudioDeviceBackend.h"
+#include "platform/audio-plugins/AudioPlugInFolder.h"
+#include "platform/login-items/LoginItems.h"
+#include "widgets/controls/QRNBaseButton.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+// The main window in this process, as the program's entry builds it, over a home folder of its
+// own and a private sound server.
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void firstStart();
+    void quickStartOncePerVersion_data();
+    void quickStartOncePerVersion();
+    void quickStartFromTheMenuRestoresTheWindow();
+    void closeWithNothingWaitingFadesOut();
+    void storedLanguage();
+    void launchAtLogin();
+    void analyticsIdentity();
+
+private:
+    static QProjectSetting* settings();
+    // Writes the settings as the program does at exit.
+    static void saveSettings();
+    QTemporaryDir m_home;
+    PrivateSoundServer m_sound;
+    bool m_haveSound = false;
+};
+
+namespace {
+QString dataFolder()
+{
+    return qEnvironmentVariable("XDG_DATA_HOME") + "/Orvantix Sonavex";
+}
+}
+
+QProjectSetting* tst_MainWindow::settings()
+{
+    return dynamic_cast<QProjectSetting*>(QRNProjectSetting::projectInstance()->getProDataConfig());
+}
+
+void tst_MainWindow::saveSettings()
+{
+    QVERIFY(settings());
+    QVERIFY(settings()->saveValues());
+}
+
+void tst_MainWindow::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    const QString home = m_home.path();
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home + "/.cache").toUtf8());
+    QString reason;
+    m_haveSound = m_sound.start(&reason);
+    if (!m_haveSound) {
+        // Without one the installed server cannot run, so each start tries the installation again.
+        qputenv("PULSE_SERVER", ("unix:" + home + "/no-sound-server").toUtf8());
+        qWarning("%s", qPrintable(reason));
+    }
+}
+
+void tst_MainWindow::cleanupTestCase()
+{
+    // The capture server the installation started, and only that one.
+    QFile pid(platform::AudioPlugInFolder::path() + "/.aurivox-server.pid");
+    if (pid.open(QIODevice::ReadOnly)) {
+        const pid_t server = pid_t(pid.readAll().trimmed().toLongLong());
+        if (server > 0 && QFile::exists(QStringLiteral("/proc/%1").arg(server)))
+            ::kill(server, SIGTERM);
+    }
+}
+
+// The first start installs the device, shows the quick start over a window of 918 x 610 and
+// stores the version; the guide can be stepped through to the pages.
+void tst_MainWindow::firstStart()
+{
+    QVERIFY(!QFile::exists(dataFolder() + "/ProjectDatas.xml"));
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QString installed = platform::AudioPlugInFolder::path() + "/Aurivox.driver";
+    QVERIFY2(QFile::exists(installed + "/Contents/Info.plist"), qPrintable(installed));
+    QVERIFY(QFileInfo(installed + "/Contents/MacOS/aurivox-server").isExecutable());
+    if (m_haveSound) {
+        bool listed = false;
+        QVector<platform::AudioDevice> devices;
+        QTRY_VERIFY_WITH_TIMEOUT((platform::AudioDeviceBackend::current().devices(devices),
+                                  listed = std::any_of(devices.begin(), devices.end(),
+                                                       [](const platform::AudioDevice& d) { return d.name == "Aurivox"; })),
+                                 20000);
+        QVERIFY(listed);
+    }
+
+    QCOMPARE(window.size(), QSize(918, 610));
+    QCOMPARE(window.windowTitle(), QString());
+    QCOMPARE(QProjectConfig::getProjectConfig()->projectName(), QStringLiteral("Orvantix Sonavex"));
+    QCOMPARE(settings()->s_project_version, QStringLiteral("2.1.0.14"));
+    QVERIFY(!settings()->sc_display_language.isEmpty());
+
+    QQuickStartWidget* guide = window.quickStart();
+    QVERIFY(guide->isVisible());
+    QVERIFY(!window.mainWidget()->isVisible());
+    QCOMPARE(guide->pos(), QPoint(918 / 2 - guide->width() / 2, 610 / 2 - guide->height() / 2));
+    for (int step = 2; step <= 5; ++step) {
+        QTest::mouseClick(guide->tip()->nextButton(), Qt::LeftButton);
+        QCOMPARE(guide->tip()->stepText(), QStringLiteral("%1/5").arg(step));
+    }
+    QTest::mouseClick(guide->tip()->finishButton(), Qt::LeftButton);
+    QVERIFY(!guide->isVisible());
+    QVERIFY(window.mainWidget()->isVisible());
+    QCOMPARE(window.mainWidget()->geometry(), QRect(9, 31, 918 - 18, 610 - 40));
+
+    // The Help menu: Quick Start right before User Guide.
+    const QList<QAction*> actions = window.helpMenu()->actions();
+    const int at = actions.indexOf(window.quickStartAction());
+    QVERIFY(at >= 0 && at + 1 < actions.size());
+    QCOMPARE(actions.at(at + 1)->text(), QStringLiteral("User Guide"));
+    QCOMPARE(window.quickStartAction()->text(), QStringLiteral("Quick Start"));
+    saveSettings();
+}
+
+void tst_MainWindow::quickStartOncePerVersion_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("never started") << QString() << true;
+    QTest::newRow("older version") << "2.0.3.1" << true;
+    QTest::newRow("version with a trailing blank") << "2.1.0.14 " << true;
+    QTest::newRow("this version") << "2.1.0.14" << false;
+}
+
+void tst_MainWindow::quickStartOncePerVersion()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, shown);
+    {
+        MainWindow before;
+        settings()->s_project_version = stored;
+        saveSettings();
+    }
+    MainWindow window;
+    window.show();
+    QCOMPARE(window.quickStart()->isVisible(), shown);
+    QCOMPARE(window.mainWidget()->isVisible(), !shown);
+    QCOMPARE(settings()->s_project_version, QStringLiteral("2.1.0.14"));
+    saveSettings();
+}
+
+void tst_MainWindow::quickStartFromTheMenuRestoresTheWindow()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(!window.quickStart()->isVisible());
+    window.resize(1000, 700);
+    window.quickStartAction()->trigger();
+    QCOMPARE(window.size(), QSize(918, 610));
+    QVERIFY(window.quickStart()->isVisible());
+    QVERIFY(!window.mainWidget()->isVisible());
+    window.quickStart()->OnStop();
+    QVERIFY(window.mainWidget()->isVisible());
+
+    window.OnMaxSize();
+    QVERIFY(window.isMaxSize());
+    window.ActOnQuickStart();
+    QVERIFY(!window.isMaxSize());
+    QVERIFY(window.quickStart()->isVisible());
+    const QSize size = window.size();
+    QCOMPARE(window.quickStart()->pos(),
+             QPoint(size.width() / 2 - window.quickStart()->width() / 2, size.height() / 2 - window.quickStart()->height() / 2));
+}
+
+// No recording waits: no question, the window fades out and closes.
+void tst_MainWindow::closeWithNothingWaitingFadesOut()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!window.mainWidget()->haveNotSaveFile());
+    window.OnClose();
+    QVERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
+}
+
+void tst_MainWindow::storedLanguage()
+{
+    {
+        MainWindow before;
+        // The list names each language in itself.
+        settings()->sc_display_language = QStringLiteral("Deutsch");
+        saveSettings();
+    }
+    MainWindow window;
+    QCOMPARE(QRNProjectSetting::getLanguageType(), RN_PRO::German);
+    const QString expected = QCoreApplication::translate("MainWindow", "Quick Start");
+    QVERIFY(expected != QLatin1String("Quick Start"));
+    QCOMPARE(window.quickStartAction()->text(), expected);
+    settings()->sc_display_language = QStringLiteral("English");
+    window.InitLanguge();
+    QCOMPARE(window.quickStartAction()->text(), QStringLiteral("Quick Start"));
+    saveSettings();
+}
+
+void tst_MainWindow::launchAtLogin()
+{
+    MainWindow window;
+    window.setAutoStart(true);
+    const QStringList items = platform::LoginItems::items();
+    QCOMPARE(items.size(), 1);
+    QFile entry(platform::LoginItems::autostartFolder() + "/" + platform::LoginItems::entryFileName(items.first()));
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    QVERIFY(entry.readAll().contains(platform::LoginItems::execValue(QCoreApplication::applicationFilePath()).toUtf8()));
+    window.setAutoStart(false);
+    QVERIFY(platform::LoginItems::items().isEmpty());
+}
+
+// The analytics client id carries a digest of the machine, never the machine's own id, and the
+// shipped secret never reaches the log.
+void tst_MainWindow::analyticsIdentity()
+{
+    {
+        MainWindow window;
+    }
+    const QString id = MainWindow::getDID();
+    QCOMPARE(id.size(), 32);
+    QCOMPARE(MainWindow::getDID(), id);
+    QVERIFY(!QSysInfo::machineUniqueId().contains(id.toLatin1()));
+    const QString secret = QRNWebConfig::gaApiSecret();
+    QVERIFY(!secret.isEmpty());
+    QFile log(dataFolder() + "/log.txt");
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    QVERIFY(text.contains("Orvantix Sonavex"));
+    QVERIFY(!text.contains(secret.toUtf8()));
+}
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_MainWindow.moc"

@@ -1,0 +1,319 @@
+// The capture page on its own: presets and labels at Save, start failures and their messages,
+// the action state its observers follow.
+#include "ModalAnswerer.h"
+#include "common/PlatformFixtures.h"
+
+#include "app/QCaptureListWgt.h"
+#include "app/QConverterBottomWgt.h"
+#include "app/QConverterWidget.h"
+#include "capture/actions/QCaptureObserver.h"
+#include "capture/engine/QAudioCaptureThread.h"
+#include "capture/widgets/QAddAndDragFileWgt.h"
+#include "capture/widgets/QAppListButton.h"
+#include "capture/widgets/QAppListDialog.h"
+#include "formats/manager/QRNFormatManager.h"
+#include "formats/records/QFEFormatChunk.h"
+#include "formats/user/QRecentFormatList.h"
+#include "foundation/paths/QRNProjectPath.h"
+#include "foundation/settings/QProjectSetting.h"
+#include "foundation/settings/QRNProjectSetting.h"
+#include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
+#include "platform/workspace/Workspace.h"
+#include "widgets/controls/QRNBaseButton.h"
+
+#include <QtTest>
+
+namespace {
+
+// Every state the page announces, in order.
+class StateLog : public QCaptureObserver
+{
+public:
+    void updateToAction() override { states << int(getActionType()); }
+    QList<int> states;
+};
+
+QStringList recentEntries(QRNFormatManager* manager)
+{
+    QStringList names;
+    QFEBaseChunk* root = manager->RecentList()->rootChunk();
+    for (int i = 0; i < root->GetChildCount(); ++i) {
+        auto* entry = dynamic_cast<MEDIA_FORMAT::QFEFormatChunk*>(root->GetChildByIndex(i));
+        names << entry->categorie + '/' + entry->mediaType + '/' + entry->encoder;
+    }
+    return names;
+}
+
+QString appDataFile(const QString& name)
+{
+    return QRNProjectPath::getAppDataPath(QString(), QString()) + name;
+}
+
+} // namespace
+
+class tst_QConverterWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void formatLabels_data();
+    void formatLabels();
+    void firstStartShowsTheAddArea();
+    void knownPlayersOnFirstStart();
+    void saveRecordsPresetAndLabelOnce();
+    void startWithoutBundle();
+    void startFailures_data();
+    void startFailures();
+    void selectionAndStartStopLayout();
+
+private:
+    QAppItem addTarget(QConverterWidget& page, const QString& name);
+
+    platform::InMemoryAudioDeviceBackend m_devices;
+    QTemporaryDir m_apps;
+};
+
+void tst_QConverterWidget::initTestCase()
+{
+    QVERIFY(m_apps.isValid());
+    // Only the players this test installs are known to be installed.
+    qputenv("XDG_DATA_DIRS", m_apps.filePath("no-system-entries").toUtf8());
+    platform::Workspace::setApplicationFolders({m_apps.filePath("Applications")});
+    QRNProjectSetting::projectInstance()->setProDataConfig(new QProjectSetting);
+}
+
+void tst_QConverterWidget::init()
+{
+    QFile::remove(appDataFile("/AppList.xml"));
+    QDir(appDataFile("/format")).removeRecursively();
+    m_devices.clear();
+    platform::AudioDeviceBackend::install(&m_devices);
+}
+
+void tst_QConverterWidget::cleanup()
+{
+    platform::AudioDeviceBackend::install(nullptr);
+}
+
+QAppItem tst_QConverterWidget::addTarget(QConverterWidget& page, const QString& name)
+{
+    const QString path = fixtures::makeBundle(m_apps.filePath(name + ".app"), "com.example." + name, "1");
+    QAppItem item;
+    item.setAppFilePath(path);
+    page.appListDialog()->addAppItem(item, true);
+    return item;
+}
+
+void tst_QConverterWidget::formatLabels_data()
+{
+    QTest::addColumn<QString>("categorie");
+    QTest::addColumn<QString>("mediaType");
+    QTest::addColumn<QString>("encoder");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("default preset") << "Audio" << "MP3" << "Same as source" << "Format_MP3_Sas";
+    QTest::newRow("automatic") << "Audio" << "m4a" << "Automatic" << "Format_M4A_Sas";
+    QTest::newRow("high") << "Audio" << "FLAC" << "High Quality" << "Format_FLAC_Hq";
+    QTest::newRow("medium, within a longer name") << "Audio" << "AAC" << "Medium Quality 192" << "Format_AAC_Mq";
+    QTest::newRow("low") << "Audio" << "OGG" << "Low Quality" << "Format_OGG_Lq";
+    QTest::newRow("first match wins") << "Audio" << "MP3" << "Low Quality Same as source" << "Format_MP3_Lq";
+    QTest::newRow("letter case counts") << "Audio" << "MP3" << "high quality" << "Format_MP3";
+    QTest::newRow("custom ignores the encoder") << "Custom" << "wav" << "High Quality" << "Format_WAV_Cus";
+    QTest::newRow("no media type") << "Audio" << "" << "High Quality" << "";
+}
+
+void tst_QConverterWidget::formatLabels()
+{
+    QFETCH(QString, categorie);
+    QFETCH(QString, mediaType);
+    QFETCH(QString, encoder);
+    QFETCH(QString, label);
+    QCOMPARE(QConverterWidget::formatLabel(categorie, mediaType, encoder), label);
+}
+
+void tst_QConverterWidget::firstStartShowsTheAddArea()
+{
+    QConverterWidget page;
+    page.resize(768, 586);
+    page.show();
+    QVERIFY(page.isFirstRun());
+    QVERIFY(page.addArea()->isVisible());
+    QVERIFY(!page.captureListWgt()->isVisible());
+    QVERIFY(!page.startButton()->isEnabled());
+    QVERIFY(!page.stopButton()->isVisible());
+    QCOMPARE(page.actionType(), Sonavex::Idle);
+
+    // Geometry of the page's parts.
+    QCOMPARE(page.captureListWgt()->geometry(), QRect(0, 60, 768, 466));
+    QCOMPARE(page.addArea()->geometry(), QRect(0, 60, 768, 466));
+    QCOMPARE(page.bottomWgt()->geometry(), QRect(0, 526, 768, 60));
+    QCOMPARE(page.appButton()->pos(), QPoint(15, 10));
+}
+
+void tst_QConverterWidget::knownPlayersOnFirstStart()
+{
+    const QString installed = m_apps.filePath("Applications/Spotify.app");
+    QVERIFY(!fixtures::makeBundle(installed, "com.spotify.client", "1").isEmpty());
+    QString stored;
+    {
+        QConverterWidget page;
+        page.show();
+        // The installed known player is offered, as a default application and not chosen.
+        QTRY_COMPARE(page.appListDialog()->rowCount(), 1);
+        QVector<QAppItem> items;
+        page.appListDialog()->getAppItem(items);
+        QCOMPARE(items.value(0).appFilePath(), installed);
+        QVERIFY(items.value(0).isDefalutApp());
+        QVERIFY(page.selectedApp().appFilePath().isEmpty());
+        QVERIFY(page.addArea()->isVisible());
+        QVERIFY(!page.startButton()->isEnabled());
+        QVERIFY(!page.isFirstRun());
+    }
+    QVERIFY(QFile::exists(appDataFile("/AppList.xml")));
+
+    // The player moved: the next start finds it again under its bundle name and lists it there.
+    const QString moved = m_apps.filePath("Elsewhere/Spotify.app");
+    QVERIFY(QDir().mkpath(m_apps.filePath("Elsewhere")));
+    QVERIFY(QDir().rename(installed, moved));
+    platform::Workspace::setApplicationFolders({m_apps.filePath("Elsewhere")});
+    {
+        QConverterWidget page;
+        QVERIFY(!page.isFirstRun());
+        QTRY_COMPARE(page.appListDialog()->isValidItem(moved), 1);
+        QVERIFY(page.selectedApp().appFilePath().isEmpty());
+    }
+    QVERIFY(QDir(moved).removeRecursively());
+    platform::Workspace::setApplicationFolders({m_apps.filePath("Applications")});
+}
+
+void tst_QConverterWidget::saveRecordsPresetAndLabelOnce()
+{
+    {
+        QConverterWidget page;
+        StateLog log;
+        page.attach(&log);
+        QRNFormatManager* manager = page.formatManager();
+        QVERIFY(manager && manager->currentFormat());
+        QCOMPARE(page.getFormatInfo().m_mediaType, QString("MP3"));
+
+        // Nothing to save: the state goes to saving and straight back to idle, each time.
+        emit page.bottomWgt()->emitClickBtnSave();
+        emit page.bottomWgt()->emitClickBtnSave();
+        QCOMPARE(log.states, (QList<int>{Sonavex::Saving, Sonavex::Idle, Sonavex::Saving, Sonavex::Idle}));
+        QCOMPARE(page.usedFormatLabels(), QStringList{"Format_MP3_Sas"});
+        QCOMPARE(recentEntries(manager), QStringList{"Audio/MP3/Same as source"});
+        QVERIFY(page.startSaveCaptureFile() == false);
+        page.detach(&log);
+    }
+    // The manager wrote the recent list when the page went.
+    QFile recent(appDataFile("/format/FormatRecent.xml"));
+    QVERIFY(recent.open(QIODevice::ReadOnly));
+    QVERIFY(recent.readAll().contains("encoder=\"Same as source\""));
+    // And the targets' file exists from now on: the next page is no first start.
+    QVERIFY(QFile::exists(appDataFile("/AppList.xml")));
+}
+
+void tst_QConverterWidget::startWithoutBundle()
+{
+    QConverterWidget page;
+    StateLog log;
+    page.attach(&log);
+    const QAppItem target = addTarget(page, "Gone");
+    QCOMPARE(page.selectedApp().appFilePath(), target.appFilePath());
+    QVERIFY(page.startButton()->isEnabled());
+    QVERIFY(QDir(target.appFilePath()).removeRecursively());
+
+    ModalAnswerer answerer;
+    page.startButton()->click();
+    QCOMPARE(answerer.messages, QStringList{"The file path doesn't exist."});
+    QVERIFY(log.states.isEmpty());
+    QCOMPARE(page.actionType(), Sonavex::Idle);
+    page.detach(&log);
+}
+
+void tst_QConverterWidget::startFailures_data()
+{
+    QTest::addColumn<bool>("deviceListed");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("device present, no connection")
+        << true
+        << "Connecting Player failed, please try again after closing it and check if it's blocked by antivirus "
+           "software or firewall.";
+    QTest::newRow("device missing") << false
+                                    << "Audio driver installation failed, please close the antivirus software \nor "
+                                       "firewall and run the current program again.";
+}
+
+void tst_QConverterWidget::startFailures()
+{
+    QFETCH(bool, deviceListed);
+    QFETCH(QString, message);
+    if (deviceListed) {
+        platform::AudioDevice device;
+        device.id = 2;
+        device.name = "Aurivox";
+        device.outputStreams = 1;
+        m_devices.addDevice(device);
+        m_devices.setDefaultRefused(true);
+    }
+    QConverterWidget page;
+    StateLog log;
+    page.attach(&log);
+    addTarget(page, "Player");
+    QCOMPARE(page.selectedApp().appName(), QString("Player"));
+
+    ModalAnswerer answerer;
+    page.startButton()->click();
+    QCOMPARE(log.states.value(0), int(Sonavex::Capturing));
+    QVERIFY(page.stopButton()->isVisibleTo(&page));
+    QVERIFY(!page.appButton()->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.messages, QStringList{message}, 30000);
+    QCOMPARE(log.states, (QList<int>{Sonavex::Capturing, Sonavex::Idle}));
+    QVERIFY(page.startButton()->isVisibleTo(&page));
+    QVERIFY(!page.stopButton()->isVisibleTo(&page));
+    QVERIFY(page.appButton()->isEnabled());
+    page.captureThread()->stopCapture();
+    page.detach(&log);
+}
+
+void tst_QConverterWidget::selectionAndStartStopLayout()
+{
+    QConverterWidget page;
+    page.resize(768, 586);
+    page.show();
+    addTarget(page, "Player");
+    // A chosen target enables Start and shows the capture list in place of the add area.
+    QVERIFY(page.startButton()->isEnabled());
+    QVERIFY(!page.addArea()->isVisible());
+    QVERIFY(page.captureListWgt()->isVisible());
+    QCOMPARE(page.appButton()->text(), QString("Player"));
+
+    // The list closed without a choice: the add area is back while the list is empty.
+    emit page.appListDialog()->emitCancelSelect();
+    QVERIFY(page.selectedApp().appFilePath().isEmpty());
+    QVERIFY(page.addArea()->isVisible());
+    QVERIFY(!page.startButton()->isEnabled());
+
+    // Start and Stop: at least 80 wide, icon and text centred as one group, Start beside the
+    // target button.
+    for (QRNBaseButton* button : {page.startButton(), page.stopButton()}) {
+        const int t = QFontMetrics(button->font()).horizontalAdvance(button->text());
+        QCOMPARE(button->width(), qMax(80, t + 42));
+        const int o = (button->width() - 1 - t - 17) / 2;
+        QCOMPARE(button->iconRect(), QRect(o, -1, 0, 0));
+        QCOMPARE(button->textRect(), QRect(o + 18, -1, t + 18, 0));
+    }
+    QRNBaseButton* start = page.startButton();
+    QCOMPARE(start->x(), page.appButton()->geometry().right() + 1 + 9);
+    QCOMPARE(start->y(), 10 + page.appButton()->height() / 2 - start->height() / 2);
+    QCOMPARE(page.stopButton()->pos(), start->pos());
+    const int textWidth = QFontMetrics(page.appButton()->font()).horizontalAdvance(page.appButton()->text());
+    QCOMPARE(page.appButton()->width(), qMax(textWidth, 110) + 55);
+}
+
+QTEST_MAIN(tst_QConverterWidget)
+#include "tst_QConverterWidget.moc"

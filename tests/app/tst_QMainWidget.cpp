@@ -1,0 +1,130 @@
+// The page host: tabs and pages, the History badge, and the save-then-exit road.
+#include "app/QCaptureListWgt.h"
+#include "app/QConverterWidget.h"
+#include "app/QMainWidget.h"
+#include "foundation/paths/QRNProjectPath.h"
+#include "foundation/settings/QProjectSetting.h"
+#include "foundation/settings/QRNProjectSetting.h"
+#include "history/QHistoryWidget.h"
+#include "widgets/controls/QRNBaseButton.h"
+
+#include <QtTest>
+
+class tst_QMainWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void tabsSwitchPages();
+    void badgeCountsAddedRecords();
+    void followsTheCapturePage();
+    void closeWithSaveAndNothingToSave();
+    void leavesThePresetFolder();
+};
+
+void tst_QMainWidget::initTestCase()
+{
+    QRNProjectSetting::projectInstance()->setProDataConfig(new QProjectSetting);
+}
+
+void tst_QMainWidget::tabsSwitchPages()
+{
+    QMainWidget host;
+    host.resize(900, 586);
+    host.show();
+    QVERIFY(host.converterTab()->isChecked());
+    QVERIFY(!host.historyTab()->isChecked());
+    QVERIFY(host.converterWgt()->isVisible());
+    QVERIFY(!host.historyWgt()->isVisible());
+    QCOMPARE(host.converterTab()->pos(), QPoint(10, 86));
+    QCOMPARE(host.historyTab()->pos(), QPoint(10, host.converterTab()->geometry().bottom() + 18));
+    QCOMPARE(host.converterWgt()->geometry(), QRect(150, 0, 750, 586));
+    QCOMPARE(host.historyWgt()->geometry(), QRect(150, 0, 750, 586));
+
+    host.historyTab()->click();
+    QVERIFY(host.historyTab()->isChecked() && host.historyTab()->isEnabled());
+    QVERIFY(!host.converterTab()->isChecked());
+    QVERIFY(host.historyWgt()->isVisible());
+    QVERIFY(!host.converterWgt()->isVisible());
+
+    // Switching by call leaves the tabs as they are.
+    host.showHistoryWgt(false);
+    QVERIFY(host.converterWgt()->isVisible());
+    QVERIFY(host.historyTab()->isChecked());
+
+    host.converterTab()->click();
+    QVERIFY(host.converterTab()->isChecked());
+    QVERIFY(!host.historyTab()->isChecked());
+    QVERIFY(!host.historyWgt()->isVisible());
+}
+
+void tst_QMainWidget::badgeCountsAddedRecords()
+{
+    QMainWidget host;
+    QRNBaseButton* tab = host.historyTab();
+    const QRect narrow(105, 14, 17, 17);
+    QCOMPARE(tab->tagRect(), narrow);
+
+    emit host.historyWgt()->emitAddedHistory();
+    QCOMPARE(tab->itmeCount(), 1);
+    // Capturing List keeps the count.
+    host.converterTab()->click();
+    QCOMPARE(tab->itmeCount(), 1);
+    for (int i = 1; i < 99; ++i)
+        emit host.historyWgt()->emitAddedHistory();
+    QCOMPARE(tab->itmeCount(), 99);
+    QCOMPARE(tab->tagRect(), narrow);
+    // Three characters from 100 on: "99+".
+    emit host.historyWgt()->emitAddedHistory();
+    QCOMPARE(tab->itmeCount(), 100);
+    QCOMPARE(tab->tagRect(), QRect(100, 14, 23, 17));
+
+    tab->click();
+    QCOMPARE(tab->itmeCount(), 0);
+    QCOMPARE(tab->tagRect(), narrow);
+}
+
+void tst_QMainWidget::followsTheCapturePage()
+{
+    QMainWidget host;
+    QCOMPARE(host.getActionType(), Sonavex::Idle);
+    host.converterWgt()->onActionChange(Sonavex::Capturing);
+    QCOMPARE(host.getActionType(), Sonavex::Capturing);
+    host.converterWgt()->onActionChange(Sonavex::Idle);
+    QVERIFY(!host.haveNotSaveFile());
+}
+
+void tst_QMainWidget::closeWithSaveAndNothingToSave()
+{
+    QMainWidget host;
+    QSignalSpy exits(&host, &QMainWidget::emitExit);
+    // Whatever modal window would come up is recorded and closed, so a fault cannot hang the test.
+    int dialogs = 0;
+    QTimer guard;
+    connect(&guard, &QTimer::timeout, [&dialogs] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++dialogs;
+            modal->close();
+        }
+    });
+    guard.start(50);
+    host.saveCapturedFile();
+    QCOMPARE(exits.count(), 1);
+    QCOMPARE(dialogs, 0);
+    QCOMPARE(host.getActionType(), Sonavex::Idle);
+}
+
+void tst_QMainWidget::leavesThePresetFolder()
+{
+    const QString folder = QRNProjectPath::getAppDataPath(QString(), QString()) + "/format";
+    QDir(folder).removeRecursively();
+    {
+        QMainWidget host;
+    }
+    QVERIFY(QFile::exists(folder + "/FormatCurrent.xml"));
+    QVERIFY(QFile::exists(folder + "/FormatRecent.xml"));
+}
+
+QTEST_MAIN(tst_QMainWidget)
+#include "tst_QMainWidget.moc"
