@@ -150,11 +150,14 @@ void QCaptureDelegate::paintFailedTip(QPainter* painter, const QStyleOptionViewI
         return;
     const QMargins& m = m_info.m_bgMargins;
     const QRect band = cardBand(option.rect, m);
-    QImage icon(resource("/image/ViewControl/icon_failed.png"));
+    static const QImage icon = [] {
+        QImage image(resource("/image/ViewControl/icon_failed.png"));
+        image.setDevicePixelRatio(2.0);
+        return image;
+    }();
     const int w = icon.width(), h = icon.height();
     painter->save();
     if (!icon.isNull()) {
-        icon.setDevicePixelRatio(2.0);
         const QRect target(option.rect.left() + 28, band.top() + (band.height() - h / 2) / 2, w / 2, h / 2);
         QBaseImageDraw::drawImage(*painter, target, QRect(0, 0, w / 2, h / 2), icon);
     }

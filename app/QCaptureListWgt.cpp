@@ -32,6 +32,7 @@
 #include <QDebug>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QTimer>
@@ -223,7 +224,12 @@ void QCaptureListWgt::setUpTable()
     }
 
     m_emptyPicture = new QRNWidget(this);
-    m_emptyPicture->setBackgroundImage(resource(QStringLiteral("/image/ViewControl/icon_empty.png")), true);
+    const QString emptyImage = resource(QStringLiteral("/image/ViewControl/icon_empty.png"));
+    m_emptyPicture->setBackgroundImage(emptyImage, true);
+    // The picture is drawn at twice its logical size.
+    const QSize emptySize = QImage(emptyImage).size() / 2;
+    if (!emptySize.isEmpty())
+        m_emptyPicture->setFixedSize(emptySize);
     m_emptyText = new QLabel(this);
     QInitCtrlStyle::InitLabel(m_emptyText, 13, false);
     QInitCtrlStyle::InitPalette(m_emptyText, QPalette::WindowText, QColor(143, 143, 143));
@@ -702,9 +708,10 @@ void QCaptureListWgt::onBtnEdit(const QModelIndex& index)
 
 // --- Removal and the context menu -------------------------------------------------------------
 
-bool QCaptureListWgt::askRemove(const QString& message, bool& setting)
+bool QCaptureListWgt::askRemove(const QString& message, bool QProjectSetting::*ask)
 {
-    if (!setting)
+    QProjectSetting* s = settings();
+    if (s && !(s->*ask))
         return true;
     QRNMessageBox box(this);
     box.setMessageIcon(QRNMessageBox::IconQuestion);
@@ -727,28 +734,19 @@ bool QCaptureListWgt::askRemove(const QString& message, bool& setting)
     --m_modalDepth;
     if (result != 1)
         return false;
-    setting = !check->isChecked();
+    if (s)
+        s->*ask = !check->isChecked();
     return true;
 }
 
 bool QCaptureListWgt::showDeleteMsg()
 {
-    QProjectSetting* s = settings();
-    bool ask = s ? s->b_pop_delete_capture_msg : true;
-    const bool yes = askRemove(tr("Are you sure to remove the selected item(s)?"), ask);
-    if (yes && s)
-        s->b_pop_delete_capture_msg = ask;
-    return yes;
+    return askRemove(tr("Are you sure to remove the selected item(s)?"), &QProjectSetting::b_pop_delete_capture_msg);
 }
 
 bool QCaptureListWgt::showDeleteAllMsg()
 {
-    QProjectSetting* s = settings();
-    bool ask = s ? s->b_pop_deleteAll_capture_msg : true;
-    const bool yes = askRemove(tr("Are you sure to remove all the item(s)?"), ask);
-    if (yes && s)
-        s->b_pop_deleteAll_capture_msg = ask;
-    return yes;
+    return askRemove(tr("Are you sure to remove all the item(s)?"), &QProjectSetting::b_pop_deleteAll_capture_msg);
 }
 
 void QCaptureListWgt::onBtnRemove(const QModelIndex& index)
@@ -1047,7 +1045,9 @@ void QCaptureListWgt::onExportProgressChange(int progress)
             chunk->setProgress(progress);
         }
     }
-    m_model->refreshColumn(kToolColumn);
+    const int rows = m_model->rowCount();
+    if (rows > 0)
+        emit m_model->dataChanged(m_model->index(0, kToolColumn), m_model->index(rows - 1, kToolColumn));
 }
 
 void QCaptureListWgt::ExportAllDone()

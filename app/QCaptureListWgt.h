@@ -21,6 +21,7 @@ class QConvertSortModel;
 class QDelegateControl;
 class QLabel;
 class QPlayDlg;
+class QProjectSetting;
 class QRNMenu;
 class QRNStyleButton;
 class QRNTableView;
@@ -133,7 +134,8 @@ private:
     void deleteChunks(const QList<QCaptureMediaChunk*>& doomed);
     bool showDeleteMsg();
     bool showDeleteAllMsg();
-    bool askRemove(const QString& message, bool& setting);
+    // Asks unless the setting `ask` is off; ticking "Don't show this message again" turns it off.
+    bool askRemove(const QString& message, bool QProjectSetting::*ask);
     QXBExportObject* senderJob() const;
     // A finished job and the recordings it saved, deleted together once its signal has returned.
     void retireJob(QXBExportObject* job, const QList<QCaptureMediaChunk*>& saved);

@@ -77,9 +77,9 @@ QXBExportObject::~QXBExportObject()
     }
     qDeleteAll(m_converters);
     clearPending();
-    // A job taken down mid-conversion never hears its converter stop: the file it was writing
-    // would be left half written.
-    if (!m_ended && !m_writtenFiles.contains(m_currentTarget))
+    // A conversion or merge cut short by the job's end never reports its stop: its partial
+    // target would stay behind looking like a saved recording.
+    if (!m_ended)
         removeFile(m_currentTarget);
 }
 

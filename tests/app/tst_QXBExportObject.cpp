@@ -1,5 +1,6 @@
 // Export jobs on the real codec and tag libraries: tone recordings made with ffmpeg,
 // results checked with ffprobe, mutagen and ImageMagick.
+#include "ExportPresets.h"
 #include "app/QXBExportObject.h"
 #include "capture/records/QCaptureMediaChunk.h"
 #include "codec/MediaFixture.h"
@@ -16,25 +17,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+using ExportPresets::mp3;
+using ExportPresets::preset;
+
 namespace {
-
-QXBFormatInfo preset(const QString& format, const QString& suffix, const QString& encoder)
-{
-    QXBFormatInfo p;
-    p.m_formatName = format;
-    p.m_suffix = suffix;
-    p.m_audioOnly = true;
-    p.m_sameFormatAsSource = false;
-    p.m_sameParamsAsSource = false;
-    p.m_autoFlags = 0;
-    p.m_audioEncoder = encoder;
-    p.m_channels = 2;
-    p.m_sampleRate = 44100;
-    p.m_audioBitrate = 192000;
-    return p;
-}
-
-QXBFormatInfo mp3() { return preset("mp3", "mp3", "MP3 "); }
 
 QString run(const QString& program, const QStringList& arguments)
 {

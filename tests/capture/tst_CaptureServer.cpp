@@ -69,16 +69,6 @@ QStringList withoutFrames(const QStringList &lines)
     return kept;
 }
 
-bool channelPortsFree()
-{
-    for (quint16 port = 13035; port <= 13038; ++port) {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, port))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 class tst_CaptureServer : public QObject

@@ -1,6 +1,7 @@
 // The capture controller end to end: our capture server plays a scripted session to the real
 // client, the controller records with the real codec library, and independent tools check the
 // files.
+#include "CaptureScript.h"
 #include "CaptureServerProcess.h"
 #include "ChannelPortsLock.h"
 #include "common/PlatformFixtures.h"
@@ -26,6 +27,7 @@
 #include <sys/wait.h>
 
 using fixtures::makeBundle;
+using namespace CaptureScript;
 
 namespace {
 
@@ -40,43 +42,6 @@ QXBFormatInfo presetFormat(bool aac)
     format.m_sampleRate = 44100;
     format.m_channels = 2;
     return format;
-}
-
-bool channelPortsFree()
-{
-    for (quint16 port = 13035; port <= 13038; ++port) {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, port))
-            return false;
-    }
-    return true;
-}
-
-QJsonObject segment(int id, const QString& bundle, int format, int rate, int channels)
-{
-    return QJsonObject{{"do", "segment"}, {"id", id}, {"bundle", bundle}, {"process", 100 + id},
-                       {"format", format}, {"rate", rate}, {"channels", channels}};
-}
-
-QJsonObject tone(int id, double seconds, double amplitude = 0.5)
-{
-    return QJsonObject{{"do", "samples"}, {"id", id}, {"tone", 440}, {"seconds", seconds},
-                       {"amplitude", amplitude}, {"frames", 480}};
-}
-
-QJsonObject end(int id)
-{
-    return QJsonObject{{"do", "end"}, {"id", id}};
-}
-
-QString writeScript(const QTemporaryDir& dir, const QJsonArray& steps)
-{
-    const QString path = dir.filePath(QStringLiteral("session.json"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(QJsonDocument(QJsonObject{{"steps", steps}}).toJson());
-    return path;
 }
 
 QJsonObject probe(const QString& path)

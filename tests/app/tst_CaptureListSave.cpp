@@ -1,0 +1,298 @@
+// Saving the capture list on the real codec library: one job per row in the view's order, one
+// merged job, stopping, failures and closing the list while a job runs. Files checked with ffprobe.
+#include "ExportPresets.h"
+#include "app/QCaptureListWgt.h"
+#include "app/QConvertSortModel.h"
+#include "app/QConvertModel.h"
+#include "capture/records/QCaptureMediaChunk.h"
+#include "codec/MediaFixture.h"
+#include "foundation/settings/QProjectSetting.h"
+#include "foundation/settings/QRNProjectSetting.h"
+#include "media/analysis/QVEBaseMediaAnalyzer.h"
+#include "media/setting/QBaseVEMediaSetting.h"
+#include "widgets/views/QChunkControl.h"
+#include "widgets/views/QRNStyleButton.h"
+#include "widgets/views/QRNTableView.h"
+
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using ExportPresets::mp3;
+using ExportPresets::wav;
+
+namespace {
+
+constexpr double kMp3Frame = 1152.0 / 44100.0;
+
+QStringList filesIn(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next();
+    out.sort();
+    return out;
+}
+
+QString codecOf(const QString& file)
+{
+    return MediaFixture::firstStream(MediaFixture::probe(file), "audio")["codec_name"].toString();
+}
+
+// What one save shows from outside the list.
+struct Watch
+{
+    explicit Watch(QCaptureListWgt& list)
+        : finished(&list, &QCaptureListWgt::emitExportFinish)
+        , progress(&list, &QCaptureListWgt::emitExportProgress)
+        , counted(&list, &QCaptureListWgt::emitListIsEmpty)
+    {
+        QObject::connect(&list, &QCaptureListWgt::emitHistoryInfo, &list, [this](Sonavex::HistoryInfo* info) {
+            records.emplace_back(info);
+        });
+        // The rings as painted: the highest progress any row reached, and whether two rows
+        // were ever saved at once.
+        QObject::connect(list.tableModel(), &QAbstractItemModel::dataChanged, &list, [this, &list] {
+            int exporting = 0;
+            for (QCaptureMediaChunk* chunk : list.chunks()) {
+                if (chunk->state() == QCaptureMediaChunk::Exporting) {
+                    ++exporting;
+                    highest = qMax(highest, chunk->progress());
+                }
+            }
+            if (!merged)
+                mostAtOnce = qMax(mostAtOnce, exporting);
+        });
+    }
+    bool waitForEnd() { return finished.count() > 0 || finished.wait(240000); }
+
+    QSignalSpy finished;
+    QSignalSpy progress;
+    QSignalSpy counted;
+    std::vector<std::unique_ptr<Sonavex::HistoryInfo>> records;
+    int highest = 0;
+    int mostAtOnce = 0;
+    bool merged = false;
+};
+
+} // namespace
+
+class tst_CaptureListSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void savesRowsOneByOneInViewOrder();
+    void mergesAllRows_data();
+    void mergesAllRows();
+    void stopKeepsWaitingRows();
+    void failedRowStays();
+    void closingDuringASave();
+
+private:
+    QCaptureMediaChunk* add(const QString& title, const QString& file, const QXBFormatInfo& captured, double seconds);
+
+    MediaFixture m_files;
+    QString m_mp3;
+    QString m_mp3b;
+    QString m_wav2;
+    QString m_wav3;
+    QString m_long;
+    QTemporaryDir m_out;
+    QProjectSetting* m_settings = nullptr;
+    std::unique_ptr<QCaptureListWgt> m_list;
+};
+
+void tst_CaptureListSave::initTestCase()
+{
+    if (QStandardPaths::findExecutable("ffprobe").isEmpty() || QStandardPaths::findExecutable("ffmpeg").isEmpty())
+        QSKIP("ffmpeg and ffprobe are needed");
+    m_mp3 = m_files.tone("tone.mp3", 4.0, 44100, 2, {"-c:a", "libmp3lame", "-b:a", "192k"});
+    m_mp3b = m_files.tone("tone2.mp3", 4.0, 44100, 2, {"-c:a", "libmp3lame", "-b:a", "192k"});
+    m_wav2 = m_files.tone("two.wav", 2.0);
+    m_wav3 = m_files.tone("three.wav", 3.0);
+    m_long = m_files.tone("long.wav", 240.0);
+    QVERIFY(!m_mp3.isEmpty() && !m_wav2.isEmpty() && !m_wav3.isEmpty() && !m_long.isEmpty());
+    m_settings = new QProjectSetting;
+    QRNProjectSetting::projectInstance()->setProDataConfig(m_settings);
+}
+
+void tst_CaptureListSave::init()
+{
+    QDir(m_out.path()).removeRecursively();
+    QDir().mkpath(m_out.path());
+    m_settings->s_default_export_path = m_out.path();
+    m_list = std::make_unique<QCaptureListWgt>();
+    m_list->resize(900, 400);
+}
+
+void tst_CaptureListSave::cleanup() { m_list.reset(); }
+
+QCaptureMediaChunk* tst_CaptureListSave::add(const QString& title, const QString& file, const QXBFormatInfo& captured,
+                                             double seconds)
+{
+    auto* chunk = new QCaptureMediaChunk;
+    const qint64 duration = qint64(seconds * 1000000);
+    chunk->SetTitle(title.toStdString());
+    chunk->setLocation(file.toStdString());
+    chunk->setDuration(duration);
+    chunk->setCaptureFormatInfo(captured);
+    // As the capture engine describes a finished recording.
+    QBaseVEMediaInfo media;
+    QXBSrcVideoInfo source;
+    {
+        QVEBaseMediaAnalyzer analyzer(file, nullptr);
+        analyzer.getVEMediaInfo(media, -1);
+        analyzer.getSrcVideoInfo(source, -1);
+    }
+    media.m_path = file;
+    source.m_duration = duration;
+    source.m_sourceValue2 = duration;
+    chunk->setSrcVideoInfo(source);
+    chunk->setVideoMediaInfo(media);
+    chunk->setState(QCaptureMediaChunk::Captured);
+    m_list->addCaptureChunk(chunk);
+    return chunk;
+}
+
+void tst_CaptureListSave::savesRowsOneByOneInViewOrder()
+{
+    // "c" is copied unchanged on the job's own thread; "a" and "b" are converted.
+    add("c", m_mp3, mp3(), 4.0);
+    add("a", m_wav3, wav(), 3.0);
+    add("b", m_wav2, wav(), 2.0);
+    m_list->tableView()->sortByColumn(1, Qt::AscendingOrder);
+    Watch watch(*m_list);
+    QVERIFY(m_list->onStartExport(mp3(), false));
+    QVERIFY(watch.waitForEnd());
+
+    QCOMPARE(watch.finished.count(), 1);
+    QCOMPARE(watch.progress.count(), 1);
+    QCOMPARE(watch.progress.first().first().toInt(), 10000);
+    QCOMPARE(watch.mostAtOnce, 1);
+    QCOMPARE(watch.highest, 10000);
+    QCOMPARE(m_list->getConvertCount(), 0);
+    QCOMPARE(m_list->getWaitSaveCount(), 0);
+    QVERIFY(watch.counted.count() >= 1);
+
+    QStringList order;
+    for (const auto& record : watch.records)
+        order << QFileInfo(record->filePath).completeBaseName();
+    QCOMPARE(order, (QStringList{"a", "b", "c"}));
+    const QMap<QString, double> seconds{{"a", 3.0}, {"b", 2.0}, {"c", MediaFixture::durationOf(m_mp3)}};
+    QCOMPARE(filesIn(m_out.path()).size(), 3);
+    for (const QString& title : order) {
+        const QString file = m_out.path() + "/" + title + ".mp3";
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+        QCOMPARE(codecOf(file), QString("mp3"));
+        const double length = MediaFixture::durationOf(file);
+        // A new MP3 stream adds the encoder's delay, less than a frame, to the copied one's frame.
+        const double frames = title == "c" ? 1 : 2;
+        QVERIFY2(qAbs(length - seconds[title]) <= frames * kMp3Frame,
+                 qPrintable(QString("%1: %2 s").arg(title).arg(length)));
+    }
+}
+
+void tst_CaptureListSave::mergesAllRows_data()
+{
+    QTest::addColumn<bool>("sameFormat");
+    QTest::newRow("rows in another format") << false;
+    QTest::newRow("rows in the chosen format") << true;
+}
+
+void tst_CaptureListSave::mergesAllRows()
+{
+    QFETCH(bool, sameFormat);
+    if (sameFormat) {
+        add("first", m_mp3, mp3(), 4.0);
+        add("second", m_mp3b, mp3(), 4.0);
+    } else {
+        add("first", m_wav3, wav(), 3.0);
+        add("second", m_wav2, wav(), 2.0);
+    }
+    Watch watch(*m_list);
+    watch.merged = true;
+    QVERIFY(m_list->onStartExport(mp3(), true));
+    for (QCaptureMediaChunk* chunk : m_list->chunks())
+        QCOMPARE(chunk->getOutputVideoFormat().m_lossless, sameFormat);
+    QVERIFY(watch.waitForEnd());
+
+    QCOMPARE(watch.finished.count(), 1);
+    QCOMPARE(m_list->getConvertCount(), 0);
+    QCOMPARE(int(watch.records.size()), 1);
+    const QString merged = m_out.path() + "/Merged audio.mp3";
+    QCOMPARE(filesIn(m_out.path()), QStringList{merged});
+    QCOMPARE(codecOf(merged), QString("mp3"));
+    // Copied streams keep each source's own length, frames of priming included.
+    const double expected = sameFormat ? MediaFixture::durationOf(m_mp3) + MediaFixture::durationOf(m_mp3b) : 5.0;
+    const double length = MediaFixture::durationOf(merged);
+    QVERIFY2(qAbs(length - expected) <= 3 * kMp3Frame, qPrintable(QString::number(length)));
+    QCOMPARE(watch.highest, 10000);
+}
+
+void tst_CaptureListSave::stopKeepsWaitingRows()
+{
+    add("1 short", m_wav2, wav(), 2.0);
+    QCaptureMediaChunk* second = add("2 long", m_long, wav(), 240.0);
+    QCaptureMediaChunk* third = add("3 long", m_long, wav(), 240.0);
+    Watch watch(*m_list);
+    QVERIFY(m_list->onStartExport(mp3(), false));
+    QTRY_VERIFY_WITH_TIMEOUT(second->state() == QCaptureMediaChunk::Exporting && second->progress() > 0, 120000);
+    QCOMPARE(int(third->state()), int(QCaptureMediaChunk::WaitExport));
+    m_list->onStopExport();
+    QVERIFY(watch.waitForEnd());
+    QTest::qWait(50);
+
+    QCOMPARE(watch.finished.count(), 1);
+    QCOMPARE(m_list->chunks(), (QList<QCaptureMediaChunk*>{second, third}));
+    QCOMPARE(int(second->state()), int(QCaptureMediaChunk::Captured));
+    QCOMPARE(int(third->state()), int(QCaptureMediaChunk::Captured));
+    QCOMPARE(second->progress(), 0);
+    QCOMPARE(m_list->getWaitSaveCount(), 2);
+    // The first row was saved; nothing of the stopped one is left behind.
+    QCOMPARE(filesIn(m_out.path()), QStringList{m_out.path() + "/1 short.mp3"});
+    QCOMPARE(int(watch.records.size()), 1);
+    for (QCaptureMediaChunk* chunk : {second, third}) {
+        auto* play = chunk->getChunkControl()->getControlAttribute(m_list->rowButton(QCaptureListWgt::BtnPlay));
+        QVERIFY(!play->bHide);
+    }
+}
+
+void tst_CaptureListSave::failedRowStays()
+{
+    QCaptureMediaChunk* missing = add("missing", m_out.path() + "/../no such recording.wav", wav(), 3.0);
+    add("fine", m_wav2, wav(), 2.0);
+    Watch watch(*m_list);
+    QVERIFY(m_list->onStartExport(mp3(), false));
+    QVERIFY(watch.waitForEnd());
+
+    QCOMPARE(m_list->chunks(), QList<QCaptureMediaChunk*>{missing});
+    QCOMPARE(int(missing->state()), int(QCaptureMediaChunk::ExportFailed));
+    QCOMPARE(m_list->getWaitSaveCount(), 1);
+    auto* trim = missing->getChunkControl()->getControlAttribute(m_list->rowButton(QCaptureListWgt::BtnTrim));
+    QVERIFY(!trim->bHide);
+    QVERIFY(QFileInfo::exists(m_out.path() + "/fine.mp3"));
+    QVERIFY(!QFileInfo::exists(m_out.path() + "/missing.mp3"));
+}
+
+void tst_CaptureListSave::closingDuringASave()
+{
+    QCaptureMediaChunk* running = add("long", m_long, wav(), 240.0);
+    add("waiting", m_long, wav(), 240.0);
+    QVERIFY(m_list->onStartExport(mp3(), false));
+    QTRY_VERIFY_WITH_TIMEOUT(running->state() == QCaptureMediaChunk::Exporting && running->progress() > 0, 120000);
+    // The jobs stop before the recordings under them go.
+    m_list.reset();
+    QTest::qWait(100);
+    QCOMPARE(filesIn(m_out.path()), QStringList());
+}
+
+QTEST_MAIN(tst_CaptureListSave)
+#include "tst_CaptureListSave.moc"

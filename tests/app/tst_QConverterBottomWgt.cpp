@@ -1,0 +1,208 @@
+// The capture page's bottom bar: the format button's text, the picker toggle, and which controls
+// each action state leaves usable.
+#include "app/QConverterBottomWgt.h"
+#include "capture/actions/QCaptureSubject.h"
+#include "formats/EditorFixture.h"
+#include "formats/PresetFixture.h"
+#include "formats/manager/QRNFormatManager.h"
+#include "formats/picker/QCategoryWgt.h"
+#include "formats/picker/QMainFormatDlg.h"
+#include "foundation/paths/QRNProjectPath.h"
+#include "foundation/settings/QRNProjectSetting.h"
+#include "widgets/controls/QRNBaseButton.h"
+#include "widgets/controls/QRNCheckBox.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+class Subject : public QCaptureSubject
+{
+public:
+    Sonavex::ActionType actionType() override { return type; }
+    Sonavex::ActionType type = Sonavex::Idle;
+};
+
+} // namespace
+
+class tst_QConverterBottomWgt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void formatText_data();
+    void formatText();
+    void currentPresetOnTheButton();
+    void controlsByState_data();
+    void controlsByState();
+    void pickerToggle();
+    void categoryWidthByLanguage_data();
+    void categoryWidthByLanguage();
+
+private:
+    PresetFiles m_files;
+    std::unique_ptr<QRNFormatManager> m_manager;
+    std::unique_ptr<QConverterBottomWgt> m_bar;
+    Subject m_subject;
+};
+
+void tst_QConverterBottomWgt::initTestCase()
+{
+    EditorFixture::setUpProgram();
+}
+
+void tst_QConverterBottomWgt::init()
+{
+    QRNProjectSetting::setLanguageType(QStringLiteral("English"));
+    m_files.clear();
+    QVERIFY(QDir().mkpath(m_files.dir));
+    m_manager = std::make_unique<QRNFormatManager>(
+        nullptr, QRNFormatManager::FormatFilters(20),
+        QRNProjectPath::getResourcePath(QStringLiteral("/config/FormatConfig.xml")), m_files.custom(),
+        m_files.recent(), m_files.current());
+    QVERIFY(m_manager->isCatalogueLoaded());
+    m_manager->setInitCurrentFormat("Audio", "MP3", "Same as source");
+    m_bar = std::make_unique<QConverterBottomWgt>();
+    m_bar->resize(900, 60);
+    m_bar->QCaptureObserver::setSubject(&m_subject);
+    m_bar->setFormatMgr(m_manager.get());
+}
+
+void tst_QConverterBottomWgt::cleanup()
+{
+    m_bar.reset();
+    m_manager.reset();
+}
+
+void tst_QConverterBottomWgt::formatText_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("mediaType");
+    QTest::addColumn<QString>("encoder");
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("default preset") << "Audio" << "MP3" << "Same as source" << false << "MP3 Same as source";
+    QTest::newRow("catalogue preset") << "Audio" << "AAC" << "High Quality" << false << "AAC High Quality";
+    QTest::newRow("user preset, untranslated") << "Custom" << "MP3" << "Same as source" << false
+                                               << "MP3 Same as source";
+    QTest::newRow("automatic") << "Audio" << "WAV" << "High Quality" << true << "WAV Automatic";
+}
+
+void tst_QConverterBottomWgt::formatText()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, mediaType);
+    QFETCH(QString, encoder);
+    QFETCH(bool, automatic);
+    QFETCH(QString, text);
+    QXBFormatInfo info;
+    info.m_category = category;
+    info.m_mediaType = mediaType;
+    info.m_encoderName = encoder;
+    info.m_sameFormatAsSource = automatic;
+    QCOMPARE(QConverterBottomWgt::formatText(info), text);
+}
+
+void tst_QConverterBottomWgt::currentPresetOnTheButton()
+{
+    QCOMPARE(m_bar->formatButton()->text(), QString("MP3 Same as source"));
+    QCOMPARE(m_bar->formatButton()->toolTip(), QString("MP3 Same as source"));
+    QCOMPARE(m_bar->formatButton()->size(), QSize(197, 32));
+    // Layout: the label at 16, the button 10 after it, the check box 30 after that, Save 25 from the right.
+    QCOMPARE(m_bar->formatLabel()->x(), 16);
+    QCOMPARE(m_bar->formatButton()->x(), m_bar->formatLabel()->geometry().right() + 11);
+    QCOMPARE(m_bar->mergeCheck()->x(), m_bar->formatButton()->geometry().right() + 31);
+    QCOMPARE(m_bar->saveButton()->geometry().right(), 900 - 1 - 25);
+}
+
+void tst_QConverterBottomWgt::controlsByState_data()
+{
+    QTest::addColumn<int>("state");
+    // format enabled, Save shown, Save enabled, Stop shown, merge enabled
+    QTest::addColumn<QList<bool>>("controls");
+    QTest::newRow("idle") << int(Sonavex::Idle) << QList<bool>{true, true, false, false, true};
+    QTest::newRow("capturing") << int(Sonavex::Capturing) << QList<bool>{true, true, false, false, true};
+    QTest::newRow("waiting to be saved") << int(Sonavex::WaitingSave) << QList<bool>{true, true, true, false, true};
+    QTest::newRow("saving") << int(Sonavex::Saving) << QList<bool>{false, false, false, true, false};
+}
+
+void tst_QConverterBottomWgt::controlsByState()
+{
+    QFETCH(int, state);
+    QFETCH(QList<bool>, controls);
+    m_subject.type = Sonavex::ActionType(state);
+    m_bar->updateToAction();
+    const QList<bool> seen{m_bar->formatButton()->isEnabled(), !m_bar->saveButton()->isHidden(),
+                           m_bar->saveButton()->isEnabled(), !m_bar->stopButton()->isHidden(),
+                           m_bar->mergeCheck()->isEnabled()};
+    QCOMPARE(seen, controls);
+    QCOMPARE(m_bar->stopButton()->isEnabled(), state >= Sonavex::WaitingSave);
+}
+
+void tst_QConverterBottomWgt::pickerToggle()
+{
+    m_bar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_bar.get()));
+    QMainFormatDlg* picker = m_bar->formatPicker();
+    QVERIFY(picker);
+    QCOMPARE(picker->size(), QSize(486, 333));
+    QRNBaseButton* button = m_bar->formatButton();
+    const QPoint buttonTopLeft = button->mapToGlobal(QPoint(0, 0));
+
+    button->click();
+    QVERIFY(picker->isVisible());
+    QVERIFY(picker->isShowPopup());
+    QVERIFY(!picker->showLosslessMsg());
+    QCOMPARE(picker->pos(), QPoint(buttonTopLeft.x() - 8, buttonTopLeft.y() - picker->height() + 4));
+
+    // The press on the button deactivates the picker first; the click that follows only closes it.
+    QCursor::setPos(button->mapToGlobal(button->rect().center()));
+    if (QCursor::pos() != button->mapToGlobal(button->rect().center()))
+        QSKIP("the pointer cannot be placed on this platform");
+    picker->hide();
+    emit picker->emitHidePopup();
+    QVERIFY(picker->isShowPopup());
+    button->click();
+    QVERIFY(!picker->isVisible());
+    QVERIFY(!picker->isShowPopup());
+    button->click();
+    QVERIFY(picker->isVisible());
+
+    // Closed by a click elsewhere: the next click on the button opens it again.
+    QCursor::setPos(buttonTopLeft + QPoint(-50, -50));
+    picker->hide();
+    emit picker->emitHidePopup();
+    QVERIFY(!picker->isShowPopup());
+    button->click();
+    QVERIFY(picker->isVisible());
+}
+
+void tst_QConverterBottomWgt::categoryWidthByLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("width");
+    QTest::newRow("English") << "English" << 85;
+    QTest::newRow("German") << QString::fromUtf8("Deutsch") << 116;
+    QTest::newRow("French") << QString::fromUtf8("Fran\u00e7ais") << 100;
+}
+
+void tst_QConverterBottomWgt::categoryWidthByLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(int, width);
+    QRNProjectSetting::setLanguageType(language);
+    if (language != "English" && QRNProjectSetting::getLanguageType() == RN_PRO::English)
+        QSKIP("no language registry");
+    m_bar->retranslateUi();
+    QCOMPARE(m_bar->formatPicker()->categoryWgt()->itemWidth(), width);
+}
+
+QTEST_MAIN(tst_QConverterBottomWgt)
+#include "tst_QConverterBottomWgt.moc"

@@ -1,0 +1,40 @@
+#pragma once
+
+// Steps of a scripted session for our capture server (`aurivox-server --script FILE`).
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace CaptureScript {
+
+inline QJsonObject segment(int id, const QString& bundle, int format, int rate, int channels)
+{
+    return QJsonObject{{"do", "segment"}, {"id", id}, {"bundle", bundle}, {"process", 100 + id},
+                       {"format", format}, {"rate", rate}, {"channels", channels}};
+}
+
+inline QJsonObject tone(int id, double seconds, double amplitude = 0.5, int frames = 480)
+{
+    return QJsonObject{{"do", "samples"}, {"id", id}, {"tone", 440}, {"seconds", seconds},
+                       {"amplitude", amplitude}, {"frames", frames}};
+}
+
+inline QJsonObject end(int id)
+{
+    return QJsonObject{{"do", "end"}, {"id", id}};
+}
+
+// The session file in `dir`; empty when it cannot be written.
+inline QString writeScript(const QTemporaryDir& dir, const QJsonArray& steps)
+{
+    const QString path = dir.filePath(QStringLiteral("session.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(QJsonDocument(QJsonObject{{"steps", steps}}).toJson());
+    return path;
+}
+
+} // namespace CaptureScript
