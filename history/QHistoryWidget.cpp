@@ -757,9 +757,10 @@ void QHistoryWidget::OnActDelete()
 {
     if (m_historyManager->GetItemCount() == 0)
         return;
-    const QModelIndexList rows = m_tableView->selectionModel()->selectedRows();
-    if (rows.isEmpty() || !showDeleteMsg())
+    if (m_tableView->selectionModel()->selectedRows().isEmpty() || !showDeleteMsg())
         return;
+    // Read after the question: its event loop may have changed the rows.
+    const QModelIndexList rows = m_tableView->selectionModel()->selectedRows();
     const bool withFiles = deleteFilesSetting();
     QStringList files, covers;
     QList<QHistoryChunk*> records;
