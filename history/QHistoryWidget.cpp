@@ -120,6 +120,11 @@ QHistoryWidget::~QHistoryWidget()
     delete m_optionControl;
     delete m_playControl;
     delete m_historyManager;
+    // The player points at its bar: it goes first.
+    delete m_player;
+    m_player = nullptr;
+    delete m_playCtrl;
+    m_playCtrl = nullptr;
 }
 
 void QHistoryWidget::Init()
