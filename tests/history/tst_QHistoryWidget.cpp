@@ -51,8 +51,11 @@ public:
     using QHistoryWidget::m_actPlay;
     using QHistoryWidget::m_actRemove;
     using QHistoryWidget::m_actRemoveAll;
+    using QHistoryWidget::m_btnOpen;
     using QHistoryWidget::m_btnPause;
     using QHistoryWidget::m_btnPlay;
+    using QHistoryWidget::m_btnRemove;
+    using QHistoryWidget::m_btnRemoveAll;
     using QHistoryWidget::m_cmbPrimary;
     using QHistoryWidget::m_cmbSecond;
     using QHistoryWidget::m_curChunk;
@@ -188,6 +191,7 @@ private slots:
     void nextAndPreviousOverFilteredRows();
     void doubleClickPausesPlayingRow();
     void spaceTogglesPlayer();
+    void cellButtonsReachTheirActions();
     void playingMissingFileDropsRecord();
     void openFolderReveals();
     void menuEnablesBySelection();
@@ -597,6 +601,35 @@ void tst_QHistoryWidget::spaceTogglesPlayer()
     page.onPausePlayer();
     QVERIFY(!page.m_player->isPlaying());
     QVERIFY(!page.showsPause("Rain"));
+}
+
+void tst_QHistoryWidget::cellButtonsReachTheirActions()
+{
+    writeHistory(fiveRecords());
+    Page page;
+    QCOMPARE(page.m_btnRemove->toolTip(), QString("Remove"));
+    QCOMPARE(page.m_btnOpen->toolTip(), QString("Open"));
+    emit page.m_btnPlay->emitClickIndex(page.rowOf("Night"));
+    QCOMPARE(page.current(), QString("Night"));
+    QTRY_VERIFY(page.m_player->isPlaying());
+    emit page.m_btnPause->emitClickIndex(page.rowOf("Night"));
+    QVERIFY(!page.m_player->isPlaying());
+    QVERIFY(!page.showsPause("Night"));
+
+    QFile::remove(m_openRecord);
+    emit page.m_btnOpen->emitClickIndex(page.rowOf("Rain"));
+    const auto opened = [this] {
+        QFile record(m_openRecord);
+        return record.open(QIODevice::ReadOnly) ? QString::fromUtf8(record.readAll()) : QString();
+    };
+    QTRY_COMPARE(opened(), m_files.path("rec") + "\n");
+
+    answerNext(true, false);
+    emit page.m_btnRemove->emitClickIndex(page.rowOf("Rain"));
+    QVERIFY(!page.visibleTitles().contains("Rain"));
+    answerNext(true, false);
+    page.m_btnRemoveAll->click();
+    QVERIFY(page.visibleTitles().isEmpty());
 }
 
 void tst_QHistoryWidget::playingMissingFileDropsRecord()
