@@ -129,6 +129,8 @@ QHistoryWidget::~QHistoryWidget()
 
 void QHistoryWidget::Init()
 {
+    // Saved recordings may reach addNewHistoryInfo through queued connections.
+    Sonavex::HistoryInfo::registerMetaType();
     setBackgrounColor(Qt::transparent);
     m_historyManager = new QHistoryManager(this);
     m_historyManager->ReadHistory(QRNProjectPath::getAppDataPath(QString(), QString()) + QStringLiteral("/History.xml"),

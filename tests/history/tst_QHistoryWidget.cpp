@@ -40,6 +40,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -416,6 +417,20 @@ void tst_QHistoryWidget::addNewHistoryInfoWritesRecord()
     // The value list is not rebuilt by an add.
     page.m_cmbPrimary->setCurrentIndex(3);
     QVERIFY(page.values(page.m_cmbSecond).contains("Live"));
+
+    // An export thread hands its record over through a queued call.
+    QSignalSpy added(&page, &QHistoryWidget::emitAddedHistory);
+    const QString queuedFile = copyOf(m_tone, "queued.wav");
+    std::thread exporter([&page, queuedFile] {
+        auto* queued = new Sonavex::HistoryInfo;
+        queued->filePath = queuedFile;
+        queued->title = "Queued";
+        QMetaObject::invokeMethod(&page, "addNewHistoryInfo", Qt::QueuedConnection,
+                                  Q_ARG(Sonavex::HistoryInfo*, queued));
+    });
+    exporter.join();
+    QVERIFY(added.wait(10000));
+    QCOMPARE(page.visibleTitles().last(), QString("Queued"));
 }
 
 void tst_QHistoryWidget::valueLists_data()
