@@ -29,22 +29,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTableView>
-#include <QTcpServer>
 #include <QtTest>
 #include <memory>
 #include <sys/prctl.h>
 
 namespace {
-
-bool channelPortsFree()
-{
-    for (quint16 port = 13035; port <= 13038; ++port) {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, port))
-            return false;
-    }
-    return true;
-}
 
 QJsonObject segment(int id, const QString& bundle)
 {

@@ -27,23 +27,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTcpServer>
 #include <QtTest>
 #include <csignal>
 #include <memory>
 #include <sys/prctl.h>
 
 namespace {
-
-bool channelPortsFree()
-{
-    for (quint16 port = 13035; port <= 13038; ++port) {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, port))
-            return false;
-    }
-    return true;
-}
 
 QJsonArray session(double seconds)
 {
@@ -162,8 +151,12 @@ double tst_RecorderClose::captureInWindow(MainWindow& window, double seconds)
     if (!QTest::qWaitFor([&] { return recordings.count() == 1; }, 60000))
         return -1;
     QCaptureListWgt* list = page->captureListWgt();
-    QTest::qWaitFor([list] { return list->chunks().value(0) && list->chunks().value(0)->state() != QCaptureMediaChunk::Capturing; },
-                    60000);
+    const auto ended = [list] {
+        QCaptureMediaChunk* row = list->chunks().value(0);
+        return row && row->state() != QCaptureMediaChunk::Capturing;
+    };
+    if (!QTest::qWaitFor(ended, 60000))
+        return -1;
     page->stopButton()->click();
     if (!QTest::qWaitFor([&] { return window.mainWidget()->getActionType() == Sonavex::WaitingSave; }, 60000))
         return -1;
