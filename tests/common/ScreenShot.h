@@ -18,17 +18,17 @@ inline bool available()
     return QGuiApplication::platformName() == QLatin1String("xcb") && !folder().isEmpty();
 }
 
-// The screen's pixels under `window`'s frame, so popups and translucent edges look as they do for
-// the user.
-inline bool save(QWidget& window, const char* name)
+// The screen's pixels in `area` (global coordinates), so popups and translucent edges look as
+// they do for the user.
+inline bool save(const QRect& area, const char* name)
 {
     if (!available() || !QDir().mkpath(folder()))
         return false;
     QApplication::processEvents();
-    const QRect frame = window.frameGeometry();
-    const QPixmap shot
-        = QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     return !shot.isNull() && shot.save(QDir(folder()).filePath(QLatin1String(name)));
 }
+
+inline bool save(QWidget& window, const char* name) { return save(window.frameGeometry(), name); }
 
 } // namespace ScreenShot
