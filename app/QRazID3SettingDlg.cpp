@@ -55,8 +55,10 @@ QRazID3SettingDlg::QRazID3SettingDlg(QWidget* parent)
         if (number && box->lineEdit()) {
             box->lineEdit()->setValidator(new QIntValidator(1, 100, box));
             box->lineEdit()->setCursorPosition(0);
-            box->setBtnMargins(box->width() - 22, -1, 0, 0);
         }
+        // Top -1 centres the arrow on the box's final height (the style placed it on the height
+        // the box had before).
+        box->setBtnMargins(number ? box->width() - 22 : box->btnMargins().left(), -1, 0, 0);
         m_boxes << box;
     }
     m_comments = new QRNTextEdit(this);

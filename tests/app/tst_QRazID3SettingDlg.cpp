@@ -4,6 +4,7 @@
 
 #include "app/QEditComboBox.h"
 #include "app/QRazID3SettingDlg.h"
+#include "widgets/controls/QRNBaseButton.h"
 #include "widgets/controls/QRNBaseTextEdit.h"
 #include "widgets/controls/QRNScrollBar.h"
 #include "widgets/controls/QRNTextEdit.h"
@@ -222,6 +223,31 @@ private slots:
         QVERIFY2(light > 10, qPrintable(QString("%1 light pixels").arg(light)));
         // Nothing drawn darker than the field itself (dark text would be).
         QVERIFY2(darkest > 12, qPrintable(QString("darkest channel %1").arg(darkest)));
+    }
+
+    // Where a box offers its list, the arrow stands inside it, centred on its height.
+    void dropDownArrowsCentred_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::newRow("title") << int(Title);
+        QTest::newRow("disc number") << int(DiscNum);
+        QTest::newRow("genre") << int(Genre);
+    }
+
+    void dropDownArrowsCentred()
+    {
+        QFETCH(int, box);
+        QXBAudioTagInfo a = record("A", "1/2", QString(), QByteArray());
+        QXBAudioTagInfo b = record("B", "2/2", QString(), QByteArray());
+        QRazID3SettingDlg dlg;
+        dlg.setAudioTagInfos({&a, &b});
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QEditComboBox* field = boxesOf(dlg)[box];
+        QWidget* arrow = field->dropDownButton();
+        QVERIFY(arrow && arrow->isVisible());
+        QVERIFY(field->rect().contains(arrow->geometry()));
+        QCOMPARE(arrow->y(), (field->height() - arrow->height()) / 2);
     }
 
     // The comments box scrolls with the program's own bar: 8 pixels wide, its handle and groove
