@@ -214,11 +214,15 @@ void tst_QXBPlayerCtrlWgt::volumePopupClosesAndReopens()
     Bar bar;
     bar.resize(640, 48);
     bar.show();
+    bar.activateWindow(); // on an X server without a window manager nothing else activates it
     QVERIFY(QTest::qWaitForWindowActive(&bar));
 
+    // On an X server activation arrives later than the click: the popup must hold it before
+    // another window can take it away.
     QTest::mouseClick(bar.m_btnVolume, Qt::LeftButton);
     QDownWgt* popup = bar.m_volumeDlg;
     QVERIFY(popup->isVisible() && popup->isPopupDlg());
+    QTRY_VERIFY(popup->isActiveWindow());
     QCOMPARE(bar.m_volumeSlider->parentWidget(), popup);
     QVERIFY(bar.m_volumeSlider->isVisible());
     const QRect button(bar.m_btnVolume->mapToGlobal(QPoint(0, 0)), bar.m_btnVolume->size());
@@ -244,6 +248,7 @@ void tst_QXBPlayerCtrlWgt::volumePopupClosesAndReopens()
     QVERIFY(!bar.m_volumeDlg->isPopupDlg());
     QTest::mouseClick(bar.m_btnVolume, Qt::LeftButton);
     QVERIFY(bar.m_volumeDlg->isVisible() && bar.m_volumeDlg->isPopupDlg());
+    QTRY_VERIFY(bar.m_volumeDlg->isActiveWindow());
 
     // In full screen the popup stays above the player.
     QCursor::setPos(bar.mapToGlobal(QPoint(2, 2)));
