@@ -207,7 +207,9 @@ void tst_CaptureToHistory::selectTarget(const QString& bundle)
 
 void tst_CaptureToHistory::shot(const QString& name)
 {
-    const QString file = QString(SHOT_DIR) + "/capture-to-history-" + name + qEnvironmentVariable("SHOT_SUFFIX") + ".png";
+    // The virtual display's run keeps its own pictures beside the offscreen ones.
+    const QString suffix = qEnvironmentVariableIsSet("SONAVEX_SCREENSHOT_DIR") ? "-x" : "";
+    const QString file = QString(SHOT_DIR) + "/capture-to-history-" + name + suffix + ".png";
     QVERIFY(m_host->grab().save(file));
 }
 

@@ -177,7 +177,7 @@ void tst_RecorderClose::saveChosenAtClose()
     connect(&watch, &QTimer::timeout, this, [&] {
         if (!waited && qobject_cast<QACWaitDlg*>(QApplication::activeModalWidget())) {
             waited = true;
-            window.grab().save(QString(SHOT_DIR) + "/recorder-close-saving" + qEnvironmentVariable("SHOT_SUFFIX")
+            window.grab().save(QString(SHOT_DIR) + "/recorder-close-saving" + (qEnvironmentVariableIsSet("SONAVEX_SCREENSHOT_DIR") ? "-x" : "")
                                + ".png");
         }
     });
