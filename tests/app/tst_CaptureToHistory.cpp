@@ -231,6 +231,8 @@ void tst_CaptureToHistory::captureSession(const QJsonArray& steps, int expectedR
     file.close();
     CaptureServerProcess server;
     QVERIFY(server.start({"--script", script}));
+    // Another server on the channel's port would answer the recorder in place of this session.
+    QCOMPARE(server.port, quint16(13035));
 
     QSignalSpy recordings(page->captureThread(), &QAudioCaptureThread::emitNewMediaChunk);
     page->startButton()->click();

@@ -129,7 +129,8 @@ double tst_RecorderClose::captureInWindow(MainWindow& window, double seconds)
     file.write(QJsonDocument(QJsonObject{{"steps", session(seconds)}}).toJson());
     file.close();
     CaptureServerProcess server;
-    if (!server.start({"--script", script}))
+    // Another server on the channel's port would answer the recorder in place of this session.
+    if (!server.start({"--script", script}) || server.port != 13035)
         return -1;
 
     window.show();
