@@ -9,9 +9,10 @@ namespace codrava {
 
 namespace {
 
-// Sample buffers kept for reuse: enough for the blocks between a producer and a consumer
-// that keep pace, and for a burst of them, without holding on to a long queue's memory.
-constexpr size_t kSpareBytes = 4 << 20;
+// Sample buffers kept for reuse, up to a bound: a producer that runs ahead of its consumer in
+// bursts (a minute of stereo float at a time, say) reuses the first burst's memory for the
+// next ones instead of having it handed back to the system and faulted in again.
+constexpr size_t kSpareBytes = 32 << 20;
 
 } // namespace
 
