@@ -1,0 +1,5 @@
+#include "timeline/effects/QTransitionBlockChunk.h"
+
+QTransitionBlockChunk::QTransitionBlockChunk() { setEffectType(BlockEffectTransition); }
+
+QTransitionBlockChunk::~QTransitionBlockChunk() = default;
