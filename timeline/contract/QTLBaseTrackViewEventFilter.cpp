@@ -19,4 +19,8 @@ void QTLBaseTrackViewEventFilter::InstallEventFilter()
 void QTLBaseTrackViewEventFilter::reRefresh() {}
 void QTLBaseTrackViewEventFilter::setDragAcceptFormat(QString format) { m_dragAcceptFormat = format; }
 QString QTLBaseTrackViewEventFilter::dragAcceptFormat() { return m_dragAcceptFormat; }
+QRNTLUndoManager* QTLBaseTrackViewEventFilter::undoManager() { return nullptr; }
+QRect QTLBaseTrackViewEventFilter::drawTrackRect(QModelIndex) { return QRect(); }
+QRect QTLBaseTrackViewEventFilter::drawMediaRect(QRect, QMediaBlockChunk*) { return QRect(); }
+void QTLBaseTrackViewEventFilter::showBlockTip(bool, QPoint&, QString) {}
 void QTLBaseTrackViewEventFilter::deletedBlockChunk(QMediaBlockChunk*, bool) {}

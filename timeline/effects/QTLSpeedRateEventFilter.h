@@ -8,6 +8,7 @@
 
 class QEvent;
 class QMediaBlockChunk;
+class QPoint;
 
 // The speed editing filter of the track view, and the conversions between a block's play
 // time and its source time across its speed sections.
@@ -39,6 +40,13 @@ public:
     // after the block's window.
     bool getMediaSectionTrimInfo(QMediaBlockChunk* block, qint64 time, qint64& before, qint64& inside, qint64& after);
     qint64 getMediaValidDuration(QMediaBlockChunk* block, qint64 start, qint64 length, sectionLogic part);
+
+    // The block under a track-view point and the section under it: its start, source and
+    // play durations.
+    bool getMediaSpeedForPos(const QPoint& pos, QMediaBlockChunk** block, qint64& sectionStart,
+                             qint64& sourceDuration, qint64& playDuration);
+    void setMediaSpeedDuration(QMediaBlockChunk* block, qint64 sectionStart, qint64 playDuration);
+    void deleteMediaSpeed(QMediaBlockChunk* block, qint64 sectionStart);
 
 public slots:
     void deletedBlockChunk(QMediaBlockChunk* block, bool released) override;

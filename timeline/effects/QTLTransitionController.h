@@ -2,6 +2,8 @@
 
 #include "timeline/effects/PolicySupport.h"
 
+#include <QList>
+
 class QTLMediaChunk;
 class QTransitionBlockChunk;
 
@@ -16,6 +18,9 @@ public:
     QTLTransitionController& operator=(const QTLTransitionController&) = delete;
 
     QTransitionBlockChunk* getTransition(bool head);
+    void setTransition(QTransitionBlockChunk* transition, bool head);
+    // Appends the head and then the tail transition, those present.
+    void getTransitionList(QList<QTransitionBlockChunk*>& list);
     TL::PolicySupport getSupportTransition();
     void setSupportTransition(TL::PolicySupport policy);
     bool isSupportTransition();
