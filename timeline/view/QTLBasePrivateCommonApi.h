@@ -1,13 +1,52 @@
 #pragma once
 
-// The mix-in of every painting delegate of the timeline. It carries the one process-wide
-// switch for speed editing: while it is on, media blocks keep speed sections.
+#include <QFont>
+#include <QList>
+#include <QPalette>
+#include <QString>
+
+class QRNTimeLineWgt;
+
+// The mix-in of every painting delegate of the timeline: the link to the timeline, the
+// delegate's font, palette and name, its show-accept flag and the child delegates the link
+// is passed down to. It also carries the one process-wide switch for speed editing: while
+// it is on, media blocks keep speed sections. A delegate is destroyed through its QObject
+// side, never through the mix-in.
 class QTLBasePrivateCommonApi
 {
 public:
+    explicit QTLBasePrivateCommonApi(QString selfName);
+
+    QTLBasePrivateCommonApi(const QTLBasePrivateCommonApi&) = delete;
+    QTLBasePrivateCommonApi& operator=(const QTLBasePrivateCommonApi&) = delete;
+
+    // Virtual operations in slot order.
+    virtual const QFont& font();
+    virtual void setFont(const QFont& font);
+    virtual const QPalette& palette();
+    virtual void setPalette(const QPalette& palette);
+    virtual void setShowAcceptDraw(bool show);
+    virtual bool isShowAcceptDraw();
+
+    void setSelfName(QString selfName);
+    // Links this delegate and, depth first, every child registered so far.
+    void setTimelineWgt(QRNTimeLineWgt* timeLineWgt);
+    void addChildObject(QTLBasePrivateCommonApi* child);
+
     static void setEitdSpeedEnable(bool enable);
     static bool getEditSpeedEnable();
 
+protected:
+    ~QTLBasePrivateCommonApi();
+
+    QRNTimeLineWgt* m_tlWgt = nullptr;
+
 private:
     static bool s_editSpeedEnable;
+
+    QList<QTLBasePrivateCommonApi*> m_children;
+    QString m_selfName;
+    QFont m_font;
+    QPalette m_palette;
+    bool m_showAccept = false;
 };
