@@ -1,5 +1,10 @@
 #include "timeline/view/QTLBasePrivateCommonApi.h"
 
+#include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTrackView.h"
+
+#include <QDebug>
+
 bool QTLBasePrivateCommonApi::s_editSpeedEnable = false;
 
 QTLBasePrivateCommonApi::QTLBasePrivateCommonApi(QString selfName)
@@ -25,6 +30,18 @@ void QTLBasePrivateCommonApi::setTimelineWgt(QRNTimeLineWgt* timeLineWgt)
 }
 
 void QTLBasePrivateCommonApi::addChildObject(QTLBasePrivateCommonApi* child) { m_children.append(child); }
+
+QTimelinePrivate* QTLBasePrivateCommonApi::TimelineInfo() { return m_tlWgt ? m_tlWgt->TimelineInfo() : nullptr; }
+
+bool QTLBasePrivateCommonApi::trackIsEditEnable(QTrackItemChunk* track)
+{
+    if (!m_tlWgt) {
+        qWarning("PrivateCommon m_tlWgt is empty!");
+        return false;
+    }
+    QTrackView* view = m_tlWgt->trackViewView();
+    return view && view->trackIsEditEnable(track);
+}
 
 void QTLBasePrivateCommonApi::setEitdSpeedEnable(bool enable) { s_editSpeedEnable = enable; }
 

@@ -6,6 +6,8 @@
 #include <QString>
 
 class QRNTimeLineWgt;
+class QTimelinePrivate;
+class QTrackItemChunk;
 
 // The mix-in of every painting delegate of the timeline: the link to the timeline, the
 // delegate's font, palette and name, its show-accept flag and the child delegates the link
@@ -32,6 +34,10 @@ public:
     // Links this delegate and, depth first, every child registered so far.
     void setTimelineWgt(QRNTimeLineWgt* timeLineWgt);
     void addChildObject(QTLBasePrivateCommonApi* child);
+    // The linked timeline's converter; null while no timeline is linked.
+    QTimelinePrivate* TimelineInfo();
+    // Whether the linked timeline's track view takes edits on the track.
+    bool trackIsEditEnable(QTrackItemChunk* track);
 
     static void setEitdSpeedEnable(bool enable);
     static bool getEditSpeedEnable();
