@@ -205,6 +205,9 @@ void QAudioCaptureThread::run()
     QStringList identifiers;
     getAppAllbundleIdentifier(appPath, identifiers);
     const QString target = QAppCommonUtils::getAppBundleIdentifier(appPath);
+    // An installed desktop entry is a file, not a bundle to walk: its desktop id is its sound's.
+    if (!target.isEmpty() && QFileInfo(appPath).isFile() && !identifiers.contains(target))
+        identifiers.prepend(target);
     for (const HelperIdentifiers& entry : kHelpers) {
         if (target != QLatin1String(entry.target))
             continue;

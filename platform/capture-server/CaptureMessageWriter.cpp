@@ -13,11 +13,11 @@ constexpr quint8 kScrambleConstant = 0x5A;
 constexpr int kFlushSize = 256 * 1024;
 
 template <typename T>
-QByteArray littleEndian(T value)
+void appendLittleEndian(QByteArray &out, T value)
 {
-    QByteArray bytes(int(sizeof(T)), Qt::Uninitialized);
-    qToLittleEndian(value, bytes.data());
-    return bytes;
+    char bytes[sizeof(T)];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, int(sizeof(T)));
 }
 
 } // namespace
@@ -47,8 +47,8 @@ void CaptureMessageWriter::scramble(char *data, int size)
 void CaptureMessageWriter::begin(int64_t segmentId, int32_t type)
 {
     m_bodyStart = m_pending.size();
-    m_pending.append(littleEndian<qint64>(segmentId));
-    m_pending.append(littleEndian<qint32>(type));
+    appendLittleEndian<qint64>(m_pending, segmentId);
+    appendLittleEndian<qint32>(m_pending, type);
 }
 
 void CaptureMessageWriter::append(const void *data, int size)
@@ -70,7 +70,7 @@ bool CaptureMessageWriter::newSegment(int64_t segmentId, const QByteArray &bundl
     append(bundleIdentifier.constData(), bundleIdentifier.size());
     append("", 1);
     for (qint32 value : {processId, sampleFormat, sampleRate, channels, layout})
-        m_pending.append(littleEndian<qint32>(value));
+        appendLittleEndian<qint32>(m_pending, value);
     return finish();
 }
 
@@ -83,7 +83,7 @@ bool CaptureMessageWriter::endSegment(int64_t segmentId)
 bool CaptureMessageWriter::frameData(int64_t segmentId, int64_t value, const char *samples, int size)
 {
     begin(segmentId, 3);
-    m_pending.append(littleEndian<qint64>(value));
+    appendLittleEndian<qint64>(m_pending, value);
     append(samples, size);
     return finish();
 }
@@ -91,7 +91,7 @@ bool CaptureMessageWriter::frameData(int64_t segmentId, int64_t value, const cha
 bool CaptureMessageWriter::playState(int64_t segmentId, bool playing)
 {
     begin(segmentId, 4);
-    m_pending.append(littleEndian<qint32>(playing ? 1 : 0));
+    appendLittleEndian<qint32>(m_pending, playing ? 1 : 0);
     return finish();
 }
 
@@ -108,6 +108,7 @@ bool CaptureMessageWriter::flush()
         else
             data += sent, left -= sent;
     }
-    m_pending.clear();
+    // Emptied, not freed: the reserved buffer takes the next messages without growing again.
+    m_pending.resize(0);
     return !m_failed;
 }

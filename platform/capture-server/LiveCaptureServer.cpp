@@ -409,6 +409,9 @@ int LiveCaptureServer::serve(int listener)
         pa_signal_new(number, onSignal, this);
     m_listenEvent = m_api->io_new(m_api, listener, PA_IO_EVENT_INPUT, onListener, this);
     while (!m_done && pa_mainloop_iterate(m_loop, 1, nullptr) >= 0) {
+        // The sound server hands over several blocks in one pass: they leave in one write.
+        if (m_writer && !m_writer->flush())
+            closeConnection();
     }
     restore();
     return m_status;
@@ -683,7 +686,7 @@ void LiveCaptureServer::readSegment(Segment *segment)
             sent = sendSound(segment, static_cast<const char *>(data), size);
         pa_stream_drop(stream);
     }
-    if (m_writer && !(sent && m_writer->flush()))
+    if (m_writer && !sent)
         closeConnection();
 }
 

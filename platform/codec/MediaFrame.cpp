@@ -65,40 +65,136 @@ bool MediaFrame::isSilent(double threshold) const
 SampleBlock* MediaFrame::pcmBlock(int mode)
 {
     const Description d = description();
-    return sampleBlock(mode, mode == 1 ? 1 : d.channels, 100, 0, d.sampleCount);
+    return blockOf(d, mode, mode == 1 ? 1 : d.channels, 100, 0, d.sampleCount);
 }
 
 SampleBlock* MediaFrame::sampleBlock(int mode, int channels, int volume, int first, int maxCount)
 {
-    const Description d = description();
+    return blockOf(description(), mode, channels, volume, first, maxCount);
+}
+
+namespace {
+
+// Samples of one format as fractions of full scale, exactly as sampleAt() reads them.
+template <int Format>
+struct Reader;
+template <>
+struct Reader<0> {
+    static double at(const uint8_t* p, int64_t i) { return (int(p[i]) - 128) / 128.0; }
+};
+template <>
+struct Reader<1> {
+    static double at(const uint8_t* p, int64_t i) { int16_t v; std::memcpy(&v, p + i * 2, 2); return v / 32768.0; }
+};
+template <>
+struct Reader<2> {
+    static double at(const uint8_t* p, int64_t i) { int32_t v; std::memcpy(&v, p + i * 4, 4); return v / 2147483648.0; }
+};
+template <>
+struct Reader<3> {
+    static double at(const uint8_t* p, int64_t i) { float v; std::memcpy(&v, p + i * 4, 4); return double(v); }
+};
+template <>
+struct Reader<4> {
+    static double at(const uint8_t* p, int64_t i) { double v; std::memcpy(&v, p + i * 8, 8); return v; }
+};
+
+// A fraction scaled to 16 bits: rounded half away from zero and clamped to -32768..32767.
+// For x = n + f (0 <= f < 1, n >= 0) trunc(2x) - trunc(x) is n + (f >= 0.5), and the same
+// mirrored below zero: lround's result without its call, so the loops below vectorise.
+// Past the range the value saturates; NaN counts as silence.
+inline int to16(double x)
+{
+    x = x == x ? x : 0.0;
+    x = std::min(std::max(x, -40000.0), 40000.0);
+    const int rounded = int(x + x) - int(x);
+    return std::min(std::max(rounded, -32768), 32767);
+}
+
+inline void store(uint8_t* out, size_t index, int value)
+{
+    const uint16_t v = uint16_t(value);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    out[2 * index] = uint8_t(v);
+    out[2 * index + 1] = uint8_t(v >> 8);
+#else
+    std::memcpy(out + 2 * index, &v, 2);
+#endif
+}
+
+// The mono mix of frame i of `source` channels: the same sum, in the same order, as one
+// value at a time.
+template <int Format, int Channels>
+inline double mix(const uint8_t* p, int64_t frame, int source)
+{
+    const int n = Channels > 0 ? Channels : source;
+    const int64_t at = frame * n;
+    double sum = 0;
+    for (int k = 0; k < n; ++k)
+        sum += Reader<Format>::at(p, at + k);
+    return sum / n;
+}
+
+template <int Format, int Channels>
+void levelsOf(const uint8_t* p, int source, int64_t first, int count, double gain, uint8_t* out)
+{
+    for (int i = 0; i < count; ++i) {
+        const int value = to16(mix<Format, Channels>(p, first + i, source) * gain * 32768.0);
+        store(out, size_t(i), std::abs(value));
+    }
+}
+
+template <int Format>
+void fill(const MediaFrame::Description& d, int mode, int channels, double gain, int first, int count, uint8_t* out)
+{
+    const auto* p = static_cast<const uint8_t*>(d.samples);
+    const int source = d.channels;
+    if (mode == 1 || channels == 1) {
+        // One value a frame: the mono mix, as a level (mode 1) or offset binary (mode 0).
+        if (mode == 1) {
+            if (source == 1)
+                levelsOf<Format, 1>(p, source, first, count, gain, out);
+            else if (source == 2)
+                levelsOf<Format, 2>(p, source, first, count, gain, out);
+            else
+                levelsOf<Format, 0>(p, source, first, count, gain, out);
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            store(out, size_t(i), to16(mix<Format, 0>(p, int64_t(first) + i, source) * gain * 32768.0) + 32768);
+        return;
+    }
+    // Channel after channel; a channel the frame does not have repeats its last one.
+    for (int c = 0; c < channels; ++c) {
+        const int from = std::min(c, source - 1);
+        uint8_t* row = out + size_t(c) * size_t(count) * 2;
+        for (int i = 0; i < count; ++i) {
+            const double v = Reader<Format>::at(p, (int64_t(first) + i) * source + from);
+            store(row, size_t(i), to16(v * gain * 32768.0) + 32768);
+        }
+    }
+}
+
+} // namespace
+
+SampleBlock* MediaFrame::blockOf(const Description& d, int mode, int channels, int volume, int first, int maxCount)
+{
     if (!d.samples || d.sampleCount <= 0 || d.channels <= 0 || bytesPerSample(d.sampleFormat) == 0 || channels <= 0
         || first < 0 || first >= d.sampleCount || maxCount <= 0)
         return nullptr;
     const int count = std::min(maxCount, d.sampleCount - first);
     const double gain = volume > 0 ? volume / 100.0 : 1.0;
-    auto to16 = [gain](double v) { return std::clamp(std::lround(v * gain * 32768.0), -32768L, 32767L); };
-    // One value of channel c (or of the mono mix when a single channel is asked of several).
-    auto value = [&](int i, int c) {
-        const int64_t at = int64_t(first + i) * d.channels;
-        if (channels > 1)
-            return sampleAt(d.samples, d.sampleFormat, at + std::min(c, d.channels - 1));
-        double sum = 0;
-        for (int k = 0; k < d.channels; ++k)
-            sum += sampleAt(d.samples, d.sampleFormat, at + k);
-        return sum / d.channels;
-    };
-    std::vector<uint16_t> values;
-    if (mode == 1) {
-        values.resize(size_t(count));
-        for (int i = 0; i < count; ++i)
-            values[size_t(i)] = uint16_t(std::min(32768L, std::labs(to16(value(i, 0)))));
-    } else {
-        values.resize(size_t(count) * channels);
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < count; ++i)
-                values[size_t(c) * count + i] = uint16_t(to16(value(i, c)) + 32768);
+    const int blockChannels = mode == 1 ? 1 : channels;
+    auto* block = new SampleBlock(size_t(count) * size_t(blockChannels), blockChannels, d.sampleRate);
+    uint8_t* out = block->values();
+    switch (d.sampleFormat) {
+    case 0: fill<0>(d, mode, channels, gain, first, count, out); break;
+    case 1: fill<1>(d, mode, channels, gain, first, count, out); break;
+    case 2: fill<2>(d, mode, channels, gain, first, count, out); break;
+    case 3: fill<3>(d, mode, channels, gain, first, count, out); break;
+    default: fill<4>(d, mode, channels, gain, first, count, out); break;
     }
-    return m_blocks.add(new SampleBlock(values, mode == 1 ? 1 : channels, d.sampleRate));
+    return m_blocks.add(block);
 }
 
 void MediaFrame::keep(std::shared_ptr<void> storage)

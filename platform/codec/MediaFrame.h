@@ -61,6 +61,8 @@ public:
     void keep(std::shared_ptr<void> storage);
 
 private:
+    SampleBlock* blockOf(const Description& d, int mode, int channels, int volume, int first, int maxCount);
+
     mutable std::mutex m_mutex;
     Description m_description;
     std::shared_ptr<void> m_storage;

@@ -3,6 +3,7 @@
 
 #include "platform/codec/CodecObject.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,11 @@ public:
     static constexpr int kHeaderSize = 44;
 
     SampleBlock(const std::vector<uint16_t>& values, int channels, int sampleRate);
+    // A block of `count` values, all 0 until written through values().
+    SampleBlock(size_t count, int channels, int sampleRate);
+
+    // The values' bytes: 16-bit little-endian, after the header.
+    uint8_t* values() { return m_bytes.data() + kHeaderSize; }
 
     const void* handle() const override { return m_bytes.data(); }
     int size() const { return int(m_bytes.size()); }

@@ -7,6 +7,15 @@
 
 namespace codrava {
 
+namespace {
+
+// Sample buffers kept for reuse, up to a bound: a producer that runs ahead of its consumer in
+// bursts (a minute of stereo float at a time, say) reuses the first burst's memory for the
+// next ones instead of having it handed back to the system and faulted in again.
+constexpr size_t kSpareBytes = 32 << 20;
+
+} // namespace
+
 Track::Track(Type type) : CodecObject(kKind), m_type(type) {}
 
 Track::Format Track::format() const
@@ -22,6 +31,11 @@ bool Track::push(const MediaFrame& frame)
     q.time = d.time;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_spare.empty()) {
+            q.data = std::move(m_spare.back());
+            m_spare.pop_back();
+            m_spareBytes -= q.data.capacity();
+        }
         q.sampleFormat = d.sampleFormat >= 0 ? d.sampleFormat : m_format.format;
         q.sampleRate = d.sampleRate > 0 ? d.sampleRate : m_format.sampleRate;
         q.channels = d.channels > 0 ? d.channels : m_format.channels;
@@ -78,6 +92,11 @@ bool Track::pop(Queued& out, const std::function<bool()>& cancelled)
         if (cancelled())
             return false;
         m_cv.wait_for(lock, std::chrono::milliseconds(20));
+    }
+    if (out.data.capacity() > 0 && m_spareBytes + out.data.capacity() <= kSpareBytes) {
+        out.data.clear();
+        m_spareBytes += out.data.capacity();
+        m_spare.push_back(std::move(out.data));
     }
     out = std::move(m_queue.front());
     m_queue.pop_front();

@@ -56,7 +56,9 @@ public:
     bool push(const MediaFrame& frame);
     void flush();
     int64_t queuedBytes() const;
-    // Waits for the next frame; false when cancelled() turned true first.
+    // Waits for the next frame; false when cancelled() turned true first. The samples `out`
+    // held before are kept for a later push, so a consumer that pops into the same Queued
+    // again and again lets the track run without allocating.
     bool pop(Queued& out, const std::function<bool()>& cancelled);
     // Makes a waiting pop() look at its cancel condition again.
     void wake();
@@ -68,6 +70,8 @@ private:
     Format m_format;
     std::deque<Queued> m_queue;
     int64_t m_bytes = 0;
+    std::vector<std::vector<uint8_t>> m_spare; // sample buffers given back by pop()
+    size_t m_spareBytes = 0;
 };
 
 } // namespace codrava

@@ -45,7 +45,7 @@ void TrackSource::wake()
 
 FrameSource::Result TrackSource::next(AVFrame* frame, bool& video, int64_t& time)
 {
-    Track::Queued q;
+    Track::Queued& q = m_popped;
     while (true) {
         if (!m_audio->pop(q, m_cancelled))
             return Result::Aborted;

@@ -25,6 +25,7 @@ private:
     std::function<bool()> m_cancelled;
     SourceFormat m_format;
     bool m_valid = false;
+    Track::Queued m_popped; // reused: its samples go back to the track at the next pop
 };
 
 } // namespace codrava

@@ -116,7 +116,8 @@ QStringList filesIn(const QString& folder)
 struct Outcome
 {
     explicit Outcome(QXBExportObject& job)
-        : states(&job, &QXBExportObject::emitChunkState)
+        : job(&job)
+        , states(&job, &QXBExportObject::emitChunkState)
         , progress(&job, &QXBExportObject::emitProgress)
     {
         QObject::connect(&job, &QXBExportObject::emitHistoryInfo, &job,
@@ -125,9 +126,18 @@ struct Outcome
     int last() const { return states.isEmpty() ? -1 : states.last().at(0).toInt(); }
     bool waitForEnd()
     {
-        for (int i = 0; i < 600 && !(last() >= 6 && last() <= 8); ++i)
+        for (int i = 0; i < 600; ++i) {
+            // A copy announces from the job's own thread; the spies are read only while it is idle.
+            if (job->isRunning()) {
+                job->wait(200);
+                continue;
+            }
+            QCoreApplication::processEvents();
+            if (last() >= 6 && last() <= 8)
+                return true;
             states.wait(200);
-        return last() >= 6;
+        }
+        return false;
     }
     QList<int> stateList() const
     {
@@ -136,6 +146,7 @@ struct Outcome
             out << a.at(0).toInt();
         return out;
     }
+    QXBExportObject* job;
     QSignalSpy states;
     QSignalSpy progress;
     std::vector<std::unique_ptr<Sonavex::HistoryInfo>> records;

@@ -107,6 +107,7 @@ private slots:
     void serverExitsMidRun();
     void identifiersOfATarget_data();
     void identifiersOfATarget();
+    void identifierOfADesktopEntry();
 
 private:
     void watch(QAudioCaptureThread& controller, Observed& observed);
@@ -401,6 +402,25 @@ void tst_QAudioCaptureThread::identifiersOfATarget()
     observed.startCompleted = 0;
     startAndWait(controller, observed, m_player);
     QCOMPARE(controller.acceptedIdentifiers(), (QStringList{"com.example.Player", "com.example.Player.Helper"}));
+    controller.stopCapture();
+    QVERIFY(observed.rows.isEmpty());
+}
+
+void tst_QAudioCaptureThread::identifierOfADesktopEntry()
+{
+    // An installed application of the desktop: its sound carries its desktop id.
+    QTemporaryDir dir;
+    const QString entry = dir.filePath("applications/org.example.Radio.desktop");
+    QVERIFY(QDir().mkpath(dir.filePath("applications")));
+    QFile file(entry);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\nName=Radio\nExec=true\n");
+    file.close();
+    Observed observed;
+    QAudioCaptureThread controller;
+    watch(controller, observed);
+    startAndWait(controller, observed, entry);
+    QCOMPARE(controller.acceptedIdentifiers(), QStringList{"org.example.Radio"});
     controller.stopCapture();
     QVERIFY(observed.rows.isEmpty());
 }

@@ -141,6 +141,9 @@ private slots:
     void sampleBlocksDescribeTheFrame();
     void levelsOfEachSampleFormat_data();
     void levelsOfEachSampleFormat();
+    void blocksFollowTheirDefinition_data();
+    void blocksFollowTheirDefinition();
+    void levelsPastFullScale();
     void recognizerCompletesWithNothing();
     void concurrentRecognizerStopsReturn();
     void deviceListComesFromTheDeviceLayer();
@@ -523,6 +526,140 @@ void tst_CodecCapture::levelsOfEachSampleFormat()
         std::memcpy(&level, values + 2 * i, 2);
         QCOMPARE(level, uint16_t(8192));
     }
+    MediaFrame_Release(frame);
+}
+
+namespace {
+
+// One sample as a fraction of full scale, by the definition of each format.
+double fractionAt(const QByteArray& samples, int format, int index)
+{
+    const char* at = samples.constData() + index * bytesPerSample(format);
+    switch (format) {
+    case 0: return (int(uint8_t(*at)) - 128) / 128.0;
+    case 1: { int16_t v; std::memcpy(&v, at, 2); return v / 32768.0; }
+    case 2: { int32_t v; std::memcpy(&v, at, 4); return v / 2147483648.0; }
+    case 3: { float v; std::memcpy(&v, at, 4); return double(v); }
+    default: { double v; std::memcpy(&v, at, 8); return v; }
+    }
+}
+
+// The values a block of (mode, channels, volume, first, maxCount) holds, one at a time:
+// the mono mix or the channel, scaled, rounded half away from zero, clamped to 16 bits;
+// mode 1 keeps its magnitude, mode 0 offsets it by 32768, channel after channel.
+QVector<uint16_t> expectedBlock(const QByteArray& samples, int format, int sourceChannels, int frames, int mode,
+                                int channels, int volume, int first, int maxCount)
+{
+    const int count = std::min(maxCount, frames - first);
+    const double gain = volume > 0 ? volume / 100.0 : 1.0;
+    auto value = [&](int i, int c) {
+        const int at = (first + i) * sourceChannels;
+        if (channels > 1)
+            return fractionAt(samples, format, at + std::min(c, sourceChannels - 1));
+        double sum = 0;
+        for (int k = 0; k < sourceChannels; ++k)
+            sum += fractionAt(samples, format, at + k);
+        return sum / sourceChannels;
+    };
+    auto to16 = [gain](double v) { return std::clamp(std::lround(v * gain * 32768.0), -32768L, 32767L); };
+    QVector<uint16_t> out;
+    if (mode == 1) {
+        for (int i = 0; i < count; ++i)
+            out << uint16_t(std::labs(to16(value(i, 0))));
+    } else {
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < count; ++i)
+                out << uint16_t(to16(value(i, c)) + 32768);
+    }
+    return out;
+}
+
+QVector<uint16_t> blockValues(CodecSampleBlock block)
+{
+    QVector<uint16_t> out(SampleBlock_GetCount(block));
+    std::memcpy(out.data(), reinterpret_cast<const uint8_t*>(block) + SampleBlock_GetDataOffset(block),
+                size_t(out.size()) * 2);
+    return out;
+}
+
+} // namespace
+
+void tst_CodecCapture::blocksFollowTheirDefinition_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("channels");
+    const char* names[] = {"u8", "s16", "s32", "float", "double"};
+    for (int format = 0; format < 5; ++format)
+        for (int channels : {1, 2, 3})
+            QTest::addRow("%s %d ch", names[format], channels) << format << channels;
+}
+
+void tst_CodecCapture::blocksFollowTheirDefinition()
+{
+    QFETCH(int, format);
+    QFETCH(int, channels);
+    // Any bit pattern of the integer formats; for the others values up to past full scale,
+    // with the halfway points of 16-bit steps that rounding must take away from zero.
+    const int frames = 301;
+    QByteArray samples(frames * channels * bytesPerSample(format), '\0');
+    quint32 state = 12345;
+    auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    for (int i = 0; i < frames * channels; ++i) {
+        char* at = samples.data() + i * bytesPerSample(format);
+        if (format < 3) {
+            for (int b = 0; b < bytesPerSample(format); ++b)
+                at[b] = char(next() >> 24);
+            continue;
+        }
+        double v = (int(next() % 24001) - 12000) / 10000.0;
+        if (i % 5 == 0)
+            v = (int(next() % 65536) - 32768 + 0.5) / 32768.0;
+        else if (i % 7 == 0)
+            v = std::nextafter(0.5, 0.0) * (i % 2 ? -1 : 1) / 32768.0;
+        putSample(at, format, v);
+    }
+    CodecFrame frame = MediaFrame_Create();
+    MediaFrame_SetSampleFormat(frame, format);
+    MediaFrame_SetSampleRate(frame, 48000);
+    MediaFrame_SetChannels(frame, channels);
+    MediaFrame_SetSamples(frame, samples.constData(), frames);
+
+    struct Ask {
+        bool pcm;
+        int mode, channels, volume, first, maxCount;
+    };
+    const Ask asks[] = {{true, 1, 1, 100, 0, frames},          {true, 0, channels, 100, 0, frames},
+                        {false, 1, 1, 250, 5, 100},            {false, 0, 1, 37, 3, 200},
+                        {false, 0, 2, 100, 0, frames + 10},    {false, 1, 1, 0, frames - 1, 10}};
+    for (const Ask& ask : asks) {
+        CodecSampleBlock block = ask.pcm ? MediaFrame_GetPcmBlock(frame, ask.mode)
+                                         : MediaFrame_GetSampleBlock(frame, ask.mode, ask.channels, ask.volume,
+                                                                     ask.first, ask.maxCount);
+        QVERIFY(block);
+        const QVector<uint16_t> expected = expectedBlock(samples, format, channels, frames, ask.mode, ask.channels,
+                                                         ask.volume, ask.first, ask.maxCount);
+        QCOMPARE(blockValues(block), expected);
+        MediaFrame_ReleaseSampleBlock(frame, block);
+    }
+    MediaFrame_Release(frame);
+}
+
+void tst_CodecCapture::levelsPastFullScale()
+{
+    // A float sample far past full scale is as loud as full scale; one that is not a number
+    // is silence.
+    const float samples[] = {1e30f, -1e30f, INFINITY, -INFINITY, NAN, 1.0f, -1.0f};
+    CodecFrame frame = MediaFrame_Create();
+    MediaFrame_SetSampleFormat(frame, 3);
+    MediaFrame_SetSampleRate(frame, 48000);
+    MediaFrame_SetChannels(frame, 1);
+    MediaFrame_SetSamples(frame, samples, 7);
+    CodecSampleBlock levels = MediaFrame_GetPcmBlock(frame, 1);
+    QVERIFY(levels);
+    QCOMPARE(blockValues(levels), (QVector<uint16_t>{32767, 32768, 32767, 32768, 0, 32767, 32768}));
+    CodecSampleBlock values = MediaFrame_GetPcmBlock(frame, 0);
+    QVERIFY(values);
+    QCOMPARE(blockValues(values), (QVector<uint16_t>{65535, 0, 65535, 0, 32768, 65535, 0}));
     MediaFrame_Release(frame);
 }
 

@@ -1,6 +1,7 @@
 // A picture of the History page on a real X display, for a person to look at: five recordings
 // with covers from three applications, one of them playing.
 #include "codec/MediaFixture.h"
+#include "common/ScreenShot.h"
 #include "frame/FrameFixture.h"
 
 #include "foundation/paths/QRNProjectPath.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QPainter>
 #include <QPalette>
-#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -58,9 +58,8 @@ private:
 
 void tst_HistoryPageShot::initTestCase()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("screenshots need an X display");
-    QVERIFY(QDir().mkpath(QStringLiteral(SHOT_DIR)));
+    if (!ScreenShot::available())
+        QSKIP("screenshots need an X display and a folder for them");
     FrameFixture::setUpProject();
     QRNProjectSetting::projectInstance()->setProDataConfig(new QProjectSetting);
     qputenv("PULSE_SERVER", "unix:" + m_files.path("no-server-here").toUtf8());
@@ -121,12 +120,7 @@ void tst_HistoryPageShot::pageWithFiveRecords()
     QTRY_VERIFY(page.m_player->isPlaying());
     QTRY_VERIFY(Player_GetTime(page.m_player->getPlayObject()) > 2000000);
 
-    QApplication::processEvents();
-    const QRect frame = host.frameGeometry();
-    const QPixmap shot =
-        QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    QVERIFY(!shot.isNull());
-    QVERIFY(shot.save(QStringLiteral(SHOT_DIR "/history_page.png")));
+    QVERIFY(ScreenShot::save(host, "history_page.png"));
 }
 
 QTEST_MAIN(tst_HistoryPageShot)

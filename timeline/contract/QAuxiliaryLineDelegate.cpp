@@ -1,0 +1,8 @@
+#include "timeline/view/QAuxiliaryLineDelegate.h"
+
+QAuxiliaryLineDelegate::QAuxiliaryLineDelegate(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+QAuxiliaryLineDelegate::~QAuxiliaryLineDelegate() = default;

@@ -1,0 +1,11 @@
+#include "timeline/undo/RNTLRemoveMediaCommand.h"
+
+RNTLRemoveMediaCommand::RNTLRemoveMediaCommand(QRNTimeLineWgt*, QMediaBlockChunk*, QUndoCommand* parent)
+    : RNTLBaseUndoCommand(parent)
+{
+}
+
+RNTLRemoveMediaCommand::~RNTLRemoveMediaCommand() = default;
+
+void RNTLRemoveMediaCommand::undo() {}
+void RNTLRemoveMediaCommand::redo() {}

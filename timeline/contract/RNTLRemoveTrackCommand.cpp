@@ -1,0 +1,11 @@
+#include "timeline/undo/RNTLRemoveTrackCommand.h"
+
+RNTLRemoveTrackCommand::RNTLRemoveTrackCommand(QRNTimeLineWgt*, QTrackItemChunk*, QUndoCommand* parent)
+    : RNTLBaseUndoCommand(parent)
+{
+}
+
+RNTLRemoveTrackCommand::~RNTLRemoveTrackCommand() = default;
+
+void RNTLRemoveTrackCommand::undo() {}
+void RNTLRemoveTrackCommand::redo() {}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The times of one block, as the time, move and speed undo commands carry them.
+struct RNTLMediaTimeInfo
+{
+    qint64 startTime = 0;
+    qint64 duration = 0;
+    qint64 trimLeft = 0;
+    qint64 trimRight = 0;
+    qint64 rightAppendLeng = 0;
+
+    bool operator!=(const RNTLMediaTimeInfo& other) const
+    {
+        return startTime != other.startTime || duration != other.duration || trimLeft != other.trimLeft
+            || trimRight != other.trimRight || rightAppendLeng != other.rightAppendLeng;
+    }
+};

@@ -1,0 +1,48 @@
+#include "timeline/view/QTLBasePrivateCommonApi.h"
+
+#include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTrackView.h"
+
+#include <QDebug>
+
+bool QTLBasePrivateCommonApi::s_editSpeedEnable = false;
+
+QTLBasePrivateCommonApi::QTLBasePrivateCommonApi(QString selfName)
+    : m_selfName(std::move(selfName))
+{
+}
+
+QTLBasePrivateCommonApi::~QTLBasePrivateCommonApi() = default;
+
+const QFont& QTLBasePrivateCommonApi::font() { return m_font; }
+void QTLBasePrivateCommonApi::setFont(const QFont& font) { m_font = font; }
+const QPalette& QTLBasePrivateCommonApi::palette() { return m_palette; }
+void QTLBasePrivateCommonApi::setPalette(const QPalette& palette) { m_palette = palette; }
+void QTLBasePrivateCommonApi::setShowAcceptDraw(bool show) { m_showAccept = show; }
+bool QTLBasePrivateCommonApi::isShowAcceptDraw() { return m_showAccept; }
+void QTLBasePrivateCommonApi::setSelfName(QString selfName) { m_selfName = std::move(selfName); }
+
+void QTLBasePrivateCommonApi::setTimelineWgt(QRNTimeLineWgt* timeLineWgt)
+{
+    m_tlWgt = timeLineWgt;
+    for (QTLBasePrivateCommonApi* child : m_children)
+        child->setTimelineWgt(timeLineWgt);
+}
+
+void QTLBasePrivateCommonApi::addChildObject(QTLBasePrivateCommonApi* child) { m_children.append(child); }
+
+QTimelinePrivate* QTLBasePrivateCommonApi::TimelineInfo() { return m_tlWgt ? m_tlWgt->TimelineInfo() : nullptr; }
+
+bool QTLBasePrivateCommonApi::trackIsEditEnable(QTrackItemChunk* track)
+{
+    if (!m_tlWgt) {
+        qWarning("PrivateCommon m_tlWgt is empty!");
+        return false;
+    }
+    QTrackView* view = m_tlWgt->trackViewView();
+    return view && view->trackIsEditEnable(track);
+}
+
+void QTLBasePrivateCommonApi::setEitdSpeedEnable(bool enable) { s_editSpeedEnable = enable; }
+
+bool QTLBasePrivateCommonApi::getEditSpeedEnable() { return s_editSpeedEnable; }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QModelIndex>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class QMediaBlockChunk;
+class QRNTLUndoManager;
+
+// The base of the event filters on the track view's viewport. The view is the filter's
+// parent and deletes it.
+class QTLBaseTrackViewEventFilter : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit QTLBaseTrackViewEventFilter(QWidget* trackView);
+    ~QTLBaseTrackViewEventFilter() override;
+
+    // Installs the filter on the view's viewport, so that it sees events before the view.
+    void InstallEventFilter();
+
+    // Virtual operations in slot order.
+    virtual void reRefresh();
+    virtual void setDragAcceptFormat(QString format);
+    virtual QString dragAcceptFormat();
+    virtual QRNTLUndoManager* undoManager();
+    // The rectangle a track's row is painted in, less its separator line.
+    virtual QRect drawTrackRect(QModelIndex index);
+    // The rectangle of a block inside a row's rectangle, on the viewport.
+    virtual QRect drawMediaRect(QRect rowRect, QMediaBlockChunk* block);
+    virtual void showBlockTip(bool show, QPoint& pos, QString text);
+
+public slots:
+    virtual void deletedBlockChunk(QMediaBlockChunk* block, bool released);
+
+private:
+    QString m_dragAcceptFormat;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+class QPoint;
+
+// The timeline's context menus.
+class QTLMenuManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit QTLMenuManager(QObject* parent = nullptr);
+    ~QTLMenuManager() override;
+
+    void showCustomMediaSignMenu(const QPoint& pos);
+    void showCustomSpeedMenu(const QPoint& pos);
+};
