@@ -272,7 +272,8 @@ void tst_MainWindow::closeQuestions()
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
     else {
         // No fade-out was started.
-        QVERIFY(window.findChildren<QPropertyAnimation*>().isEmpty());
+        for (QPropertyAnimation* animation : window.findChildren<QPropertyAnimation*>())
+            QVERIFY(animation->targetObject() != &window || animation->propertyName() != "windowOpacity");
         QVERIFY(window.isVisible());
         QVERIFY(window.mainWidget()->haveNotSaveFile());
     }
