@@ -45,6 +45,7 @@ private:
     QProcess m_first;
     QString m_window;
     bool m_haveX = false;
+    qint64 m_logSize = 0;
     PrivateSoundServer m_sound;
 };
 
@@ -122,6 +123,7 @@ QString tst_ProgramStart::xdotool(const QStringList& arguments)
 // Started and listening for later starts; under X, its window is shown.
 bool tst_ProgramStart::startFirst()
 {
+    m_logSize = QFileInfo(m_home.path() + "/.local/share/Orvantix Sonavex/log.txt").size();
     m_first.setProcessEnvironment(m_env);
     m_first.setProcessChannelMode(QProcess::ForwardedChannels);
     m_first.start(m_program, QStringList());
@@ -141,11 +143,14 @@ bool tst_ProgramStart::startFirst()
         }
         return false;
     }
-    const QString run = m_home.path() + "/run";
+    // Without a display: the start banner this start writes to the log, which comes after the
+    // program has taken its single-instance lock and listens for later starts.
+    const QString log = m_home.path() + "/.local/share/Orvantix Sonavex/log.txt";
     for (int i = 0; i < 600 && m_first.state() == QProcess::Running; ++i) {
-        if (!QDir(run).entryList({"qtsingleapp-*"}, QDir::System | QDir::Files).filter("lockfile").isEmpty()
-            && QFile::exists(m_home.path() + "/.local/share/Orvantix Sonavex/log.txt"))
+        if (QFileInfo(log).size() > m_logSize) {
+            m_logSize = QFileInfo(log).size();
             return true;
+        }
         QTest::qWait(100);
     }
     return false;
