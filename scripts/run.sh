@@ -1,14 +1,51 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the recorder and starts it.
+# Installs what is missing, builds the recorder and starts it. With a sound server on the desktop
+# the recorder records live; without one a demonstration session plays two short tunes of a demo
+# player through the capture server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=${SONAVEX_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
-program="$build/bundle/bin/Sonavex"
-if [ ! -x "$program" ]; then
-  echo "This build has no recorder program to start (see \"What it does not do\" in README.md)." >&2
-  exit 2
+bundle="$build/bundle"
+program="$bundle/bin/Sonavex"
+
+if pactl info >/dev/null 2>&1; then
+  exec "$program" "$@"
 fi
-exec "$program" "$@"
+
+# No sound server: the demonstration player is an application bundle of its own, and the capture
+# server plays its session to the recorder each time capturing starts.
+demo="$build/demo"
+player="$demo/Demo Player.app"
+mkdir -p "$player/Contents/MacOS"
+cat >"$player/Contents/Info.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0"><dict>
+<key>CFBundleIdentifier</key><string>com.example.DemoPlayer</string>
+<key>CFBundleName</key><string>Demo Player</string>
+<key>CFBundleExecutable</key><string>demo-player</string>
+<key>CFBundleShortVersionString</key><string>1.0</string>
+</dict></plist>
+PLIST
+printf '#!/bin/sh\nexit 0\n' >"$player/Contents/MacOS/demo-player"
+chmod +x "$player/Contents/MacOS/demo-player"
+cat >"$demo/session.json" <<'JSON'
+{"realtime": true, "steps": [
+  {"do": "wait", "seconds": 2},
+  {"do": "segment", "id": 1, "bundle": "com.example.DemoPlayer", "process": 4242, "format": 3, "rate": 48000, "channels": 2, "layout": 3},
+  {"do": "samples", "id": 1, "tone": 440, "seconds": 6, "amplitude": 0.4, "frames": 1024},
+  {"do": "end", "id": 1},
+  {"do": "segment", "id": 2, "bundle": "com.example.DemoPlayer", "process": 4242, "format": 3, "rate": 48000, "channels": 2, "layout": 3},
+  {"do": "samples", "id": 2, "tone": 660, "seconds": 5, "amplitude": 0.4, "frames": 1024},
+  {"do": "end", "id": 2}
+]}
+JSON
+echo "No sound server answers: this is a demonstration session. In the recorder, add the application"
+echo "\"$player\" as capture target, press Start and wait for its two tunes."
+"$bundle/bin/aurivox-server" --script "$demo/session.json" --realtime &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+"$program" "$@"

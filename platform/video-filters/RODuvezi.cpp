@@ -11,13 +11,20 @@
 namespace {
 
 std::mutex s_lock;
-std::map<std::string, void*> s_modules; // path -> module handle
+
+// Path -> module handle. Never destroyed: the host unloads its modules from its own static
+// destructors, which may run after this library's.
+std::map<std::string, void*>& modules()
+{
+    static auto* table = new std::map<std::string, void*>;
+    return *table;
+}
 
 void freeAll()
 {
-    for (auto& module : s_modules)
+    for (auto& module : modules())
         dlclose(module.second);
-    s_modules.clear();
+    modules().clear();
 }
 
 } // namespace
@@ -39,12 +46,12 @@ VF_EXPORT bool RODuvezi_LoadModule(const char* utf8Path)
     if (!utf8Path || !*utf8Path)
         return false;
     std::lock_guard<std::mutex> guard(s_lock);
-    if (s_modules.count(utf8Path))
+    if (modules().count(utf8Path))
         return true;
     void* module = dlopen(utf8Path, RTLD_NOW | RTLD_LOCAL);
     if (!module)
         return false;
-    s_modules[utf8Path] = module;
+    modules()[utf8Path] = module;
     return true;
 }
 
@@ -53,11 +60,11 @@ VF_EXPORT void RODuvezi_FreeModule(const char* utf8Path)
     if (!utf8Path)
         return;
     std::lock_guard<std::mutex> guard(s_lock);
-    auto it = s_modules.find(utf8Path);
-    if (it == s_modules.end())
+    auto it = modules().find(utf8Path);
+    if (it == modules().end())
         return;
     dlclose(it->second);
-    s_modules.erase(it);
+    modules().erase(it);
 }
 
 VF_EXPORT uint32_t RODuvezi_SetWatermarkImageNameParam(const char* module, VFFilterInstaller installer,

@@ -1,5 +1,9 @@
 #include "analytics/QRNWebConfig.h"
+#include "CaptureRows.h"
+#include "ModalAnswerer.h"
 #include "app/MainWindow.h"
+#include "app/QCaptureListWgt.h"
+#include "app/QConverterWidget.h"
 #include "app/QMainWidget.h"
 #include "app/QQuickStartTip.h"
 #include "app/QQuickStartWidget.h"
@@ -15,6 +19,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPropertyAnimation>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +40,8 @@ private slots:
     void quickStartOncePerVersion();
     void quickStartFromTheMenuRestoresTheWindow();
     void closeWithNothingWaitingFadesOut();
+    void closeQuestions_data();
+    void closeQuestions();
     void storedLanguage();
     void launchAtLogin();
     void analyticsIdentity();
@@ -204,6 +211,72 @@ void tst_MainWindow::closeWithNothingWaitingFadesOut()
     window.OnClose();
     QVERIFY(!QApplication::activeModalWidget());
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
+}
+
+void tst_MainWindow::closeQuestions_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<bool>("closes");
+    const QString waiting = "There are captured audio files not saved locally. Would you like to save them?";
+    const QStringList three{"Cancel", "Don't Save", "Save"};
+    const QStringList two{"Exit", "Cancel"};
+    QTest::newRow("waiting, Cancel") << 2 << 1 << waiting << three << false;
+    QTest::newRow("waiting, Don't Save") << 2 << 2 << waiting << three << true;
+    QTest::newRow("capturing, Exit") << 1 << 2 << "The program is capturing audio. Would you like to exit?" << two << true;
+    QTest::newRow("capturing, Cancel") << 1 << 1 << "The program is capturing audio. Would you like to exit?" << two << false;
+    QTest::newRow("saving, Exit") << 3 << 2 << "The program is saving audio. Would you like to exit?" << two << true;
+    QTest::newRow("idle with a row, Exit") << 0 << 2 << QString() << two << true;
+}
+
+// A row that waits to be saved brings the question of the recorder's state; its answer keeps
+// the window or fades it out.
+void tst_MainWindow::closeQuestions()
+{
+    QFETCH(int, state);
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    QFETCH(QStringList, buttons);
+    QFETCH(bool, closes);
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.quickStart()->OnStop();
+    QConverterWidget* page = window.mainWidget()->converterWgt();
+    page->captureListWgt()->addCaptureChunk(CaptureRows::make("Waiting", QCaptureMediaChunk::Captured));
+    page->onActionChange(Sonavex::ActionType(state));
+    QVERIFY(window.mainWidget()->haveNotSaveFile());
+    QCOMPARE(int(window.mainWidget()->getActionType()), state);
+
+    QStringList seenButtons;
+    QTimer look;
+    connect(&look, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QRNMessageBox*>(QApplication::activeModalWidget())) {
+            seenButtons.clear();
+            for (QRNBaseButton* button : box->buttonList())
+                seenButtons << button->text();
+        }
+    });
+    look.start(1);
+    ModalAnswerer answerer(answer);
+    window.OnClose();
+    look.stop();
+    QCOMPARE(answerer.messages, QStringList{message});
+    seenButtons.sort();
+    QStringList expected = buttons;
+    expected.sort();
+    QCOMPARE(seenButtons, expected);
+    if (closes)
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
+    else {
+        // No fade-out was started.
+        for (QPropertyAnimation* animation : window.findChildren<QPropertyAnimation*>())
+            QVERIFY(animation->targetObject() != &window || animation->propertyName() != "windowOpacity");
+        QVERIFY(window.isVisible());
+        QVERIFY(window.mainWidget()->haveNotSaveFile());
+    }
 }
 
 void tst_MainWindow::storedLanguage()
