@@ -36,16 +36,6 @@
 
 namespace {
 
-bool channelPortsFree()
-{
-    for (quint16 port = 13035; port <= 13038; ++port) {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, port))
-            return false;
-    }
-    return true;
-}
-
 QJsonObject segment(int id, const QString& bundle)
 {
     return QJsonObject{{"do", "segment"}, {"id", id},       {"bundle", bundle}, {"process", 100 + id},
