@@ -120,10 +120,17 @@ QHistoryWidget::~QHistoryWidget()
     delete m_optionControl;
     delete m_playControl;
     delete m_historyManager;
+    // The player points at its bar: it goes first.
+    delete m_player;
+    m_player = nullptr;
+    delete m_playCtrl;
+    m_playCtrl = nullptr;
 }
 
 void QHistoryWidget::Init()
 {
+    // Saved recordings may reach addNewHistoryInfo through queued connections.
+    Sonavex::HistoryInfo::registerMetaType();
     setBackgrounColor(Qt::transparent);
     m_historyManager = new QHistoryManager(this);
     m_historyManager->ReadHistory(QRNProjectPath::getAppDataPath(QString(), QString()) + QStringLiteral("/History.xml"),
@@ -757,9 +764,10 @@ void QHistoryWidget::OnActDelete()
 {
     if (m_historyManager->GetItemCount() == 0)
         return;
-    const QModelIndexList rows = m_tableView->selectionModel()->selectedRows();
-    if (rows.isEmpty() || !showDeleteMsg())
+    if (m_tableView->selectionModel()->selectedRows().isEmpty() || !showDeleteMsg())
         return;
+    // Read after the question: its event loop may have changed the rows.
+    const QModelIndexList rows = m_tableView->selectionModel()->selectedRows();
     const bool withFiles = deleteFilesSetting();
     QStringList files, covers;
     QList<QHistoryChunk*> records;

@@ -40,6 +40,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -51,8 +52,11 @@ public:
     using QHistoryWidget::m_actPlay;
     using QHistoryWidget::m_actRemove;
     using QHistoryWidget::m_actRemoveAll;
+    using QHistoryWidget::m_btnOpen;
     using QHistoryWidget::m_btnPause;
     using QHistoryWidget::m_btnPlay;
+    using QHistoryWidget::m_btnRemove;
+    using QHistoryWidget::m_btnRemoveAll;
     using QHistoryWidget::m_cmbPrimary;
     using QHistoryWidget::m_cmbSecond;
     using QHistoryWidget::m_curChunk;
@@ -188,6 +192,7 @@ private slots:
     void nextAndPreviousOverFilteredRows();
     void doubleClickPausesPlayingRow();
     void spaceTogglesPlayer();
+    void cellButtonsReachTheirActions();
     void playingMissingFileDropsRecord();
     void openFolderReveals();
     void menuEnablesBySelection();
@@ -412,6 +417,20 @@ void tst_QHistoryWidget::addNewHistoryInfoWritesRecord()
     // The value list is not rebuilt by an add.
     page.m_cmbPrimary->setCurrentIndex(3);
     QVERIFY(page.values(page.m_cmbSecond).contains("Live"));
+
+    // An export thread hands its record over through a queued call.
+    QSignalSpy added(&page, &QHistoryWidget::emitAddedHistory);
+    const QString queuedFile = copyOf(m_tone, "queued.wav");
+    std::thread exporter([&page, queuedFile] {
+        auto* queued = new Sonavex::HistoryInfo;
+        queued->filePath = queuedFile;
+        queued->title = "Queued";
+        QMetaObject::invokeMethod(&page, "addNewHistoryInfo", Qt::QueuedConnection,
+                                  Q_ARG(Sonavex::HistoryInfo*, queued));
+    });
+    exporter.join();
+    QVERIFY(added.wait(10000));
+    QCOMPARE(page.visibleTitles().last(), QString("Queued"));
 }
 
 void tst_QHistoryWidget::valueLists_data()
@@ -597,6 +616,35 @@ void tst_QHistoryWidget::spaceTogglesPlayer()
     page.onPausePlayer();
     QVERIFY(!page.m_player->isPlaying());
     QVERIFY(!page.showsPause("Rain"));
+}
+
+void tst_QHistoryWidget::cellButtonsReachTheirActions()
+{
+    writeHistory(fiveRecords());
+    Page page;
+    QCOMPARE(page.m_btnRemove->toolTip(), QString("Remove"));
+    QCOMPARE(page.m_btnOpen->toolTip(), QString("Open"));
+    emit page.m_btnPlay->emitClickIndex(page.rowOf("Night"));
+    QCOMPARE(page.current(), QString("Night"));
+    QTRY_VERIFY(page.m_player->isPlaying());
+    emit page.m_btnPause->emitClickIndex(page.rowOf("Night"));
+    QVERIFY(!page.m_player->isPlaying());
+    QVERIFY(!page.showsPause("Night"));
+
+    QFile::remove(m_openRecord);
+    emit page.m_btnOpen->emitClickIndex(page.rowOf("Rain"));
+    const auto opened = [this] {
+        QFile record(m_openRecord);
+        return record.open(QIODevice::ReadOnly) ? QString::fromUtf8(record.readAll()) : QString();
+    };
+    QTRY_COMPARE(opened(), m_files.path("rec") + "\n");
+
+    answerNext(true, false);
+    emit page.m_btnRemove->emitClickIndex(page.rowOf("Rain"));
+    QVERIFY(!page.visibleTitles().contains("Rain"));
+    answerNext(true, false);
+    page.m_btnRemoveAll->click();
+    QVERIFY(page.visibleTitles().isEmpty());
 }
 
 void tst_QHistoryWidget::playingMissingFileDropsRecord()
