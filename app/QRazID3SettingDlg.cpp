@@ -6,6 +6,7 @@
 #include "frame/style/QInitCtrlStyle.h"
 #include "widgets/controls/QRNBaseButton.h"
 #include "widgets/controls/QRNBaseTextEdit.h"
+#include "widgets/controls/QRNScrollBar.h"
 #include "widgets/controls/QRNTextEdit.h"
 
 #include <QFileDialog>
@@ -47,17 +48,17 @@ QRazID3SettingDlg::QRazID3SettingDlg(QWidget* parent)
         QInitCtrlStyle::InitRNSDCombox(box, resource("/image/common/cmb_common.png"),
                                        resource("/image/common/btn_arrow.png"));
         box->setEditable(true);
-        if (box->lineEdit()) {
+        if (box->lineEdit())
             QInitCtrlStyle::InitFont(box->lineEdit(), 12, false);
-            QInitCtrlStyle::InitPalette(box->lineEdit(), QPalette::Text, Qt::white);
-        }
         const bool number = i == DiscNum || i == DiscCount || i == TrackNum || i == TrackCount;
         box->setFixedSize(number ? 60 : 140, 22);
         if (number && box->lineEdit()) {
             box->lineEdit()->setValidator(new QIntValidator(1, 100, box));
             box->lineEdit()->setCursorPosition(0);
-            box->setBtnMargins(box->width() - 22, -1, 0, 0);
         }
+        // Top -1 centres the arrow on the box's final height (the style placed it on the height
+        // the box had before).
+        box->setBtnMargins(number ? box->width() - 22 : box->btnMargins().left(), -1, 0, 0);
         m_boxes << box;
     }
     m_comments = new QRNTextEdit(this);
@@ -66,6 +67,10 @@ QRazID3SettingDlg::QRazID3SettingDlg(QWidget* parent)
     m_comments->setFixedSize(140, 80);
     QInitCtrlStyle::InitFont(m_comments->textEdit(), 12, false);
     QInitCtrlStyle::InitPalette(m_comments->textEdit(), QPalette::Text, Qt::white);
+    auto* commentsBar = new QRNScrollBar(Qt::Vertical, m_comments->textEdit());
+    QInitCtrlStyle::InitRnScrollBar(commentsBar, QColor(68, 70, 87), QColor(26, 28, 38), 1);
+    commentsBar->setFixedWidth(8);
+    m_comments->textEdit()->setVerticalScrollBar(commentsBar);
 
     m_btnAddCover = new QRNBaseButton(this);
     m_btnAddCover->setButtonImage(resource("/image/ID3/btn_empty.png"), false);

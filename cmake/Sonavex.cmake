@@ -55,6 +55,23 @@ function(sonavex_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SONAVEX_BUNDLE_DIR=${SONAVEX_BUNDLE_DIR};SONAVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${home};${SONAVEX_SANITIZER_TEST_ENV};${ARG_ENV}")
 endfunction()
 
+# sonavex_x_twin(<test> [FUNCTIONS <test functions...>])
+# Runs the named functions of a test program (all without FUNCTIONS) again as <test>_x on a
+# virtual X server, where its screenshots are kept in tests/shots of the build. Without xvfb-run
+# there is no twin.
+function(sonavex_x_twin name)
+  cmake_parse_arguments(ARG "" "" "FUNCTIONS" ${ARGN})
+  find_program(XVFB_RUN xvfb-run)
+  if(NOT XVFB_RUN)
+    return()
+  endif()
+  add_test(NAME ${name}_x
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}> ${ARG_FUNCTIONS})
+  sonavex_test_home(${name}_x home)
+  set_tests_properties(${name}_x PROPERTIES TIMEOUT 300 SKIP_REGULAR_EXPRESSION "SKIP   : "
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;SONAVEX_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/tests/shots;SONAVEX_BUNDLE_DIR=${SONAVEX_BUNDLE_DIR};SONAVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${home}")
+endfunction()
+
 # Each test gets a home of its own, so tests running side by side (or in two
 # checkouts at once) never share settings files, logs or caches.
 function(sonavex_test_home name out)

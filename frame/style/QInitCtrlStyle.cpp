@@ -357,12 +357,14 @@ void QInitCtrlStyle::InitSearchEdit(void* pointer)
     if (!edit)
         return;
     InitLineEdit(edit, 150, 22);
-    edit->setRectIcon(image("/image/format/icon_search.png"));
+    const QImage icon(image("/image/format/icon_search.png"));
+    edit->setRectIcon(icon);
     edit->setIconRect(QRect(5, -1, 0, 0));
     edit->setPlaceholderText(QCoreApplication::translate("QInitCtrlStyle", "Serach"));
     edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     edit->setPlaceholderTextColor(kWhite, true);
-    edit->setTextMargins(8, 0, 8, 0);
+    // Text and placeholder start right of the icon (drawn at its logical size, half its pixels).
+    edit->setTextMargins(5 + icon.width() / 2 + 8, 0, 8, 0);
     InitFont(edit, 12, false);
 }
 

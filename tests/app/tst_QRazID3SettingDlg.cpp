@@ -1,7 +1,12 @@
-// The tag editor on real widgets (offscreen): what Apply writes into the records.
+// The tag editor on real widgets (offscreen): what Apply writes into the records, and how its
+// fields look.
+#include "common/ScreenShot.h"
+
 #include "app/QEditComboBox.h"
 #include "app/QRazID3SettingDlg.h"
+#include "widgets/controls/QRNBaseButton.h"
 #include "widgets/controls/QRNBaseTextEdit.h"
+#include "widgets/controls/QRNScrollBar.h"
 #include "widgets/controls/QRNTextEdit.h"
 
 #include <QBuffer>
@@ -182,23 +187,121 @@ private slots:
         QCOMPARE(a.m_title, QString("A"));
     }
 
+    // The fields are dark: what they show must paint light, in the text boxes, the number boxes
+    // and the genre list alike.
+    void valueBoxesPaintLightText_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::newRow("title") << int(Title);
+        QTest::newRow("disc number") << int(DiscNum);
+        QTest::newRow("track count") << int(TrackCount);
+        QTest::newRow("genre") << int(Genre);
+    }
+
+    void valueBoxesPaintLightText()
+    {
+        QFETCH(int, box);
+        QXBAudioTagInfo a = record("WWWWWW", "8/8", "A comment", QByteArray());
+        a.m_track = "8/8";
+        QRazID3SettingDlg dlg;
+        dlg.setAudioTagInfo(&a, QXBAudioTagInfo());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QEditComboBox* field = boxesOf(dlg)[box];
+        QVERIFY(!field->currentText().isEmpty());
+        const QImage image = field->grab().toImage();
+        int light = 0;
+        int darkest = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() < 255)
+                    continue; // the field's rounded corners
+                darkest = qMin(darkest, qMax(c.red(), qMax(c.green(), c.blue())));
+                light += qMin(c.red(), qMin(c.green(), c.blue())) > 200;
+            }
+        QVERIFY2(light > 10, qPrintable(QString("%1 light pixels").arg(light)));
+        // Nothing drawn darker than the field itself (dark text would be).
+        QVERIFY2(darkest > 12, qPrintable(QString("darkest channel %1").arg(darkest)));
+    }
+
+    // Where a box offers its list, the arrow stands inside it, centred on its height.
+    void dropDownArrowsCentred_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::newRow("title") << int(Title);
+        QTest::newRow("disc number") << int(DiscNum);
+        QTest::newRow("genre") << int(Genre);
+    }
+
+    void dropDownArrowsCentred()
+    {
+        QFETCH(int, box);
+        QXBAudioTagInfo a = record("A", "1/2", QString(), QByteArray());
+        QXBAudioTagInfo b = record("B", "2/2", QString(), QByteArray());
+        QRazID3SettingDlg dlg;
+        dlg.setAudioTagInfos({&a, &b});
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QEditComboBox* field = boxesOf(dlg)[box];
+        QWidget* arrow = field->dropDownButton();
+        QVERIFY(arrow && arrow->isVisible());
+        QVERIFY(field->rect().contains(arrow->geometry()));
+        QCOMPARE(arrow->y(), (field->height() - arrow->height()) / 2);
+    }
+
+    // The comments box scrolls with the program's own bar: 8 pixels wide, its handle and groove
+    // in the dialog's colours.
+    void commentsScrollBarIsStyled()
+    {
+        QStringList lines;
+        for (int i = 0; i < 40; ++i)
+            lines << QString("Line %1").arg(i);
+        QXBAudioTagInfo a = record("A", "1/2", lines.join('\n'), QByteArray());
+        QRazID3SettingDlg dlg;
+        dlg.setAudioTagInfo(&a, QXBAudioTagInfo());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QRNBaseTextEdit* edit = dlg.findChild<QRNTextEdit*>()->textEdit();
+        auto* bar = qobject_cast<QRNScrollBar*>(edit->verticalScrollBar());
+        QVERIFY(bar);
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(bar->width(), 8);
+        QVERIFY(bar->maximum() > 0);
+
+        const QImage image = bar->grab().toImage();
+        auto has = [&image](const QColor& colour) {
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue()) < 6)
+                        return true;
+                }
+            return false;
+        };
+        QVERIFY(has(QColor(68, 70, 87)));
+        QVERIFY(has(QColor(26, 28, 38)));
+    }
+
     // Saved for a person to look at; not compared by pixels.
     void screenshotWithCover()
     {
-        QXBAudioTagInfo a = record(QString::fromUtf8(u8"Bl\u00e5 m\u00e5ne"), "1/2", "A comment", png(Qt::darkCyan, {300, 300}));
+        if (!ScreenShot::available())
+            QSKIP("screenshots are taken on an X display (the _x twin of this test)");
+        // Comments long enough for the scroll bar.
+        const QString comments = QStringLiteral("A comment\nover\nseveral\nlines,\nmore\nthan\nthe\nbox\nholds");
+        QXBAudioTagInfo a = record(QString::fromUtf8(u8"Bl\u00e5 m\u00e5ne"), "1/2", comments, png(Qt::darkCyan, {300, 300}));
         a.m_album = "Album";
         a.m_year = "2024";
         QRazID3SettingDlg dlg;
         dlg.setLabMaxWidth(90);
         dlg.setDlgTitle("Recording 1");
         dlg.setAudioTagInfo(&a, QXBAudioTagInfo());
+        dlg.move(60, 60);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        const QImage shot = dlg.grab().toImage();
-        QCOMPARE(shot.size(), QSize(568, 418));
-        const QString out = QDir(QCoreApplication::applicationDirPath()).filePath("tag-editor.png");
-        QVERIFY(shot.save(out));
         QCOMPARE(boxesOf(dlg)[Title]->currentText(), a.m_title);
+        QVERIFY(ScreenShot::save(dlg, "tag-editor.png"));
     }
 };
 

@@ -15,8 +15,50 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
+#include <optional>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
+
+// Root writes into a read-only folder through CAP_DAC_OVERRIDE. Lowering it for this thread, and
+// so for the threads it starts meanwhile, makes the folder as read-only for root as for anyone.
+class WithoutPermissionOverride
+{
+public:
+    WithoutPermissionOverride()
+    {
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
+        m_lowered = syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~WithoutPermissionOverride()
+    {
+        if (m_lowered)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_lowered = false;
+};
+
+// Whether this process can create a file in `folder` (the permission bits alone do not say it).
+bool canCreateIn(const QString& folder)
+{
+    QFile probe(QDir(folder).filePath("probe"));
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.remove();
+    return true;
+}
 
 QXBFormatInfo preset(const QString& format, const QString& suffix, const QString& encoder)
 {
@@ -387,9 +429,11 @@ void tst_QXBExportObject::unwritableFolderFails_data()
 void tst_QXBExportObject::unwritableFolderFails()
 {
     QFETCH(bool, readOnly);
+    std::optional<WithoutPermissionOverride> asEveryone;
     if (readOnly) {
         QFile::setPermissions(m_out.path(), QFile::ReadOwner | QFile::ExeOwner);
-        if (QFileInfo(m_out.path()).isWritable())
+        asEveryone.emplace();
+        if (canCreateIn(m_out.path()))
             QSKIP("running with rights that ignore a read-only folder");
     } else {
         QFile blocker(m_out.path() + "/file");

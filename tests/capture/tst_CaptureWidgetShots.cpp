@@ -1,13 +1,15 @@
+#include "common/ScreenShot.h"
+
 #include "capture/widgets/QAddAndDragFileWgt.h"
 #include "capture/widgets/QAppListDialog.h"
+#include "capture/widgets/QACPlayerCtrlWgt.h"
 #include "capture/widgets/QPlayDlg.h"
 #include "capture/widgets/QPlayerAreaWgt.h"
 #include "codec/MediaFixture.h"
 #include "media/player/QBasePlayWidget.h"
 #include "widgets/views/QRNTableView.h"
 
-#include <QDir>
-#include <QScreen>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,9 +21,8 @@ class tst_CaptureWidgetShots : public QObject
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        if (!ScreenShot::available())
             QSKIP("screenshots need an X display");
-        QVERIFY(QDir().mkpath(QStringLiteral(SHOT_DIR)));
         qputenv("PULSE_SERVER", "unix:" + m_files.path("no-server-here").toUtf8());
     }
 
@@ -43,7 +44,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&popup));
         QWidget* viewport = popup.tableView()->viewport();
         QTest::mouseMove(viewport, QPoint(60, 35 * 2 + 17));
-        QTRY_VERIFY(shoot(popup, "popup_three_targets.png"));
+        QTRY_VERIFY(ScreenShot::save(popup, "popup_three_targets.png"));
     }
 
     void addArea()
@@ -53,7 +54,7 @@ private slots:
         area.move(50, 50);
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
-        QTRY_VERIFY(shoot(area, "add_area.png"));
+        QTRY_VERIFY(ScreenShot::save(area, "add_area.png"));
     }
 
     void playDialogWhilePlaying()
@@ -69,21 +70,14 @@ private slots:
         QVERIFY(dlg.Play(mp3));
         QBasePlayWidget* player = dlg.playerArea()->player();
         QTRY_VERIFY(player->isPlaying());
-        QTRY_VERIFY(Player_GetTime(player->getPlayObject()) > 1000000);
-        QVERIFY(shoot(dlg, "play_dialog_playing.png"));
+        // The bar shows the player's time at its next tick: wait for what the picture is to show.
+        auto* label = qobject_cast<QLabel*>(dlg.playerArea()->playCtrl()->timeLabel());
+        QVERIFY(label);
+        QTRY_COMPARE(label->text(), QStringLiteral("00:00:01 / 00:00:03"));
+        QVERIFY(ScreenShot::save(dlg, "play_dialog_playing.png"));
     }
 
 private:
-    // The window as the X server shows it.
-    static bool shoot(QWidget& window, const char* name)
-    {
-        QApplication::processEvents();
-        const QRect frame = window.frameGeometry();
-        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(),
-                                                                         frame.height());
-        return !shot.isNull() && shot.save(QStringLiteral(SHOT_DIR "/") + QLatin1String(name));
-    }
-
     MediaFixture m_files;
 };
 

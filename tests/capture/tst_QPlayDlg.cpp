@@ -6,6 +6,7 @@
 #include "frame/player/QDownWgt.h"
 #include "media/player/QBasePlayWidget.h"
 #include "widgets/controls/QProgressIndicator.h"
+#include "widgets/controls/QRNBaseSlider.h"
 #include "widgets/windows/QRNWidget.h"
 
 #include <QFile>
@@ -96,6 +97,34 @@ private slots:
         QVERIFY(dlg.isVisible());
         QTest::keyClick(&dlg, Qt::Key_Escape);
         QVERIFY(!dlg.isVisible());
+    }
+
+    // The time label counts the seconds played and agrees with the progress slider at every step;
+    // at the end the bar rewinds to the start.
+    void timeLabelFollowsPlayback()
+    {
+        QPlayDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(dlg.Play(m_mp3));
+        QBasePlayWidget* player = dlg.playerArea()->player();
+        QACPlayerCtrlWgt* bar = dlg.playerArea()->playCtrl();
+        auto* label = qobject_cast<QLabel*>(bar->timeLabel());
+        auto* slider = qobject_cast<QRNBaseSlider*>(bar->seekSlider());
+        QVERIFY(label && slider);
+        const double seconds = player->playDuration() / 1e6;
+        QVERIFY(seconds > 2.9 && seconds < 3.2);
+        for (int second : {1, 2}) {
+            const QString shown = QStringLiteral("00:00:0%1 / 00:00:03").arg(second);
+            QTRY_COMPARE_WITH_TIMEOUT(label->text(), shown, 10000);
+            // Label and slider come from one tick of the player: the slider lies within that second.
+            const double played = slider->value() / 100.0 * seconds;
+            QVERIFY2(played >= second - 0.01 && played < second + 1,
+                     qPrintable(QStringLiteral("%1 s on the slider under %2").arg(played).arg(shown)));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!player->isPlaying(), 10000);
+        QTRY_COMPARE(label->text(), QStringLiteral("00:00:00 / 00:00:03"));
+        QCOMPARE(slider->value(), 0.0);
     }
 
     void corruptFileStartsNothing()

@@ -2,6 +2,7 @@
 // geometry, choosing presets, the lossless note, closing on deactivation, the user's own presets, and a
 // chosen preset converting a WAV through the codec library.
 #include "EditorFixture.h"
+#include "common/ScreenShot.h"
 #include "PresetFixture.h"
 #include "RecorderOutput.h"
 #include "codec/MediaFixture.h"
@@ -10,6 +11,7 @@
 #include "formats/picker/InitFormatStyle.h"
 #include "formats/picker/QCategoryWgt.h"
 #include "formats/picker/QFETableView.h"
+#include "formats/picker/QMainFileTypeWgt.h"
 #include "formats/picker/QMainFormatDlg.h"
 #include "formats/picker/QSubFileTypeWgt.h"
 #include "formats/records/MediaEncoderChunk.h"
@@ -19,7 +21,9 @@
 #include "formats/user/QRecentFormatList.h"
 #include "media/analysis/QXBFormatSettingObserver.h"
 #include "media/analysis/QXBFormatSettingSubject.h"
+#include "frame/style/QInitCtrlStyle.h"
 #include "widgets/controls/QRNCheckBox.h"
+#include "widgets/controls/QRNLineEdit.h"
 #include "widgets/views/QRNListView.h"
 #include "widgets/windows/QXBNoteMessageBox.h"
 
@@ -96,6 +100,9 @@ private slots:
     void geometry();
     void paneColumns();
     void darkLook();
+    void iconsStayInTheirColumn();
+    void searchPlaceholderRightOfItsIcon();
+    void screenshotInTheCaptureBarLook();
     void categoryStrip();
     void choosingAnEncoder();
     void losslessNote();
@@ -109,6 +116,7 @@ private slots:
 private:
     QFECostomEncoder* addCustom(const QString& name);
     void showPicker();
+    void styleAsCaptureBar();
 
     PresetFiles m_files;
     MediaFixture m_media;
@@ -237,17 +245,94 @@ void tst_QMainFormatDlg::darkLook()
     strip.resize(469, 40);
     strip.resetControlLocation();
     QCOMPARE(strip.listView()->gridSize(), QSize(85, 38));
+}
 
-    // For a person to look at: the picker in the dark look, at its capture-bar size.
-    const QString shots = qEnvironmentVariable("SONAVEX_SCREENSHOT_DIR");
-    if (!shots.isEmpty()) {
-        QFEListStyleUi own = m_picker->styleUi();
-        own.lineColor = Qt::transparent;
-        m_picker->setListStyleUi(own);
-        m_picker->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_picker.get()));
-        QVERIFY(m_picker->grab().save(shots + "/format-picker.png"));
+// The look the capture page's bar gives its picker: the dialog background with the picker's own
+// picture, the media-type column's picture and search margins, then the dark pane looks.
+void tst_QMainFormatDlg::styleAsCaptureBar()
+{
+    QInitCtrlStyle::InitBg1(m_picker.get());
+    m_picker->setWindowFlags((m_picker->windowFlags() & ~(Qt::Dialog | Qt::Window | Qt::FramelessWindowHint))
+                             | Qt::Window | Qt::FramelessWindowHint);
+    m_picker->setBackgroundImage(QRNProjectPath::getResourcePath("/image/format/format_dlg.png"), true);
+    QFEListStyleUi own = m_picker->styleUi();
+    own.lineColor = Qt::transparent;
+    m_picker->setListStyleUi(own);
+    auto* mediaTypes = static_cast<QMainFileTypeWgt*>(m_picker->fileTypeWgt());
+    mediaTypes->setBackgroundImage(QRNProjectPath::getResourcePath("/image/format/left_bg.png"), false);
+    mediaTypes->setEditMargins(QMargins(4, 6, 4, 30));
+    m_picker->setFixedSize(486, 333);
+    InitFormatList(m_picker.get());
+}
+
+// Every media-type icon of the shipped catalogue is drawn inside the 30-pixel icon column.
+void tst_QMainFormatDlg::iconsStayInTheirColumn()
+{
+    styleAsCaptureBar();
+    showPicker();
+    QBaseFormatView* pane = m_picker->fileTypeWgt();
+    QTableView* table = pane->tableView();
+    QVERIFY(pane->tableViewRows() > 3);
+    const int column = pane->styleUi().iconColumnWidth;
+    QCOMPARE(table->columnWidth(0), column);
+    const QImage image = table->viewport()->grab().toImage();
+    const QColor rowColour = pane->styleUi().evenRowBgColor;
+    for (int row = 0; row < pane->tableViewRows(); ++row) {
+        const QRect cells = table->visualRect(table->model()->index(row, 0)).united(
+            table->visualRect(table->model()->index(row, 1)));
+        if (cells.bottom() >= image.height())
+            break;
+        // Right of the icon column only the row colour and the (white) name: no icon colour.
+        int iconPixels = 0;
+        for (int y = cells.top(); y <= cells.bottom(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const bool grey = qAbs(c.red() - c.green()) < 24 && qAbs(c.green() - c.blue()) < 24;
+                if (grey || c == rowColour)
+                    continue;
+                if (x < column)
+                    ++iconPixels;
+                else
+                    QFAIL(qPrintable(QString("row %1: icon colour at x %2").arg(row).arg(x)));
+            }
+        QVERIFY2(iconPixels > 0, qPrintable(QString("row %1 has no icon").arg(row)));
     }
+}
+
+// The empty search field's placeholder starts right of its magnifier.
+void tst_QMainFormatDlg::searchPlaceholderRightOfItsIcon()
+{
+    styleAsCaptureBar();
+    showPicker();
+    QRNLineEdit* search = static_cast<QMainFileTypeWgt*>(m_picker->fileTypeWgt())->searchEdit();
+    QVERIFY(search && search->isVisible());
+    QVERIFY(search->text().isEmpty());
+    QVERIFY(!search->placeholderText().isEmpty());
+    const QImage image = search->grab().toImage();
+    const QRect icon = search->iconRect();
+    QVERIFY(icon.width() > 0);
+    int firstWhite = image.width();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qMin(c.red(), qMin(c.green(), c.blue())) > 230)
+                firstWhite = qMin(firstWhite, x);
+        }
+    QVERIFY2(firstWhite < image.width(), "no placeholder painted");
+    QVERIFY2(firstWhite > icon.right() + 2,
+             qPrintable(QString("placeholder at x %1, icon ends at %2").arg(firstWhite).arg(icon.right())));
+}
+
+// For a person to look at: the picker as the capture page shows it, on an X display.
+void tst_QMainFormatDlg::screenshotInTheCaptureBarLook()
+{
+    if (!ScreenShot::available())
+        QSKIP("screenshots are taken on an X display (the _x twin of this test)");
+    styleAsCaptureBar();
+    m_picker->move(80, 80);
+    m_picker->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_picker.get()));
+    QVERIFY(ScreenShot::save(*m_picker, "format-picker.png"));
 }
 
 void tst_QMainFormatDlg::categoryStrip()

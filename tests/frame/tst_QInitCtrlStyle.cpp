@@ -291,7 +291,7 @@ private slots:
                                              << Style([](QWidget* w) { QInitCtrlStyle::InitLineEdit(static_cast<QRNLineEdit*>(w), 200, 30); })
                                              << "200x30 px12 8,0,8,0 #ffffff/#ffffff/#6d6d81 btn-mode  icon 0,-1";
         QTest::newRow("InitSearchEdit") << make<QRNLineEdit>() << call(&QInitCtrlStyle::InitSearchEdit)
-                                        << "150x22 px12 8,0,8,0 #ffffff/#ffffff/#ffffff btn-mode Serach icon 5,-1"; // placeholder colour while empty
+                                        << "150x22 px12 27,0,8,0 #ffffff/#ffffff/#ffffff btn-mode Serach icon 5,-1"; // placeholder colour while empty; text right of the 14-pixel icon
         QTest::newRow("InitFormatLabel") << Factory([] { auto* parent = new QWidget; auto* l = new QLabel(parent); l->hide(); return l; })
                                          << call(&QInitCtrlStyle::InitFormatLabel) << "px13 " + whiteText + " shown";
         QTest::newRow("InitForamtScrollBar") << make<QRNScrollBar>() << call(&QInitCtrlStyle::InitForamtScrollBar)

@@ -1,6 +1,7 @@
 // The family's player control bar: its time text, volume mapping and images, the volume
 // popup's close and reopen rule, its layout, and the bar driven by a real playing player.
 #include "FrameFixture.h"
+#include "common/ScreenShot.h"
 #include "codec/MediaFixture.h"
 
 #include "frame/family/QXBStyleConfig.h"
@@ -62,6 +63,7 @@ private slots:
     void volumeFromPlayer();
     void buttonsAndLayout();
     void volumePopupClosesAndReopens();
+    void volumePopupScreenshot();
     void followsPlayingPlayer();
     void waveformLook();
 };
@@ -212,11 +214,15 @@ void tst_QXBPlayerCtrlWgt::volumePopupClosesAndReopens()
     Bar bar;
     bar.resize(640, 48);
     bar.show();
+    bar.activateWindow(); // on an X server without a window manager nothing else activates it
     QVERIFY(QTest::qWaitForWindowActive(&bar));
 
+    // On an X server activation arrives later than the click: the popup must hold it before
+    // another window can take it away.
     QTest::mouseClick(bar.m_btnVolume, Qt::LeftButton);
     QDownWgt* popup = bar.m_volumeDlg;
     QVERIFY(popup->isVisible() && popup->isPopupDlg());
+    QTRY_VERIFY(popup->isActiveWindow());
     QCOMPARE(bar.m_volumeSlider->parentWidget(), popup);
     QVERIFY(bar.m_volumeSlider->isVisible());
     const QRect button(bar.m_btnVolume->mapToGlobal(QPoint(0, 0)), bar.m_btnVolume->size());
@@ -242,6 +248,7 @@ void tst_QXBPlayerCtrlWgt::volumePopupClosesAndReopens()
     QVERIFY(!bar.m_volumeDlg->isPopupDlg());
     QTest::mouseClick(bar.m_btnVolume, Qt::LeftButton);
     QVERIFY(bar.m_volumeDlg->isVisible() && bar.m_volumeDlg->isPopupDlg());
+    QTRY_VERIFY(bar.m_volumeDlg->isActiveWindow());
 
     // In full screen the popup stays above the player.
     QCursor::setPos(bar.mapToGlobal(QPoint(2, 2)));
@@ -250,6 +257,31 @@ void tst_QXBPlayerCtrlWgt::volumePopupClosesAndReopens()
     bar.showFullScreen(false);
     QTest::mouseClick(bar.m_btnVolume, Qt::LeftButton);
     QVERIFY(bar.m_volumeDlg->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// For a person to look at: the bar with its volume popup open above the Volume button.
+void tst_QXBPlayerCtrlWgt::volumePopupScreenshot()
+{
+    if (!ScreenShot::available())
+        QSKIP("screenshots are taken on an X display (the _x twin of this test)");
+    // On a dark player window, as the program shows it.
+    QWidget host;
+    QPalette dark = host.palette();
+    dark.setColor(QPalette::Window, QColor(39, 41, 50));
+    host.setPalette(dark);
+    host.setAutoFillBackground(true);
+    host.setGeometry(100, 200, 640, 220);
+    auto* bar = new Bar;
+    bar->setParent(&host);
+    bar->setGeometry(0, 172, 640, 48);
+    host.show();
+    host.activateWindow(); // no window manager activates it under Xvfb
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    QTest::mouseClick(bar->m_btnVolume, Qt::LeftButton);
+    QDownWgt* popup = bar->m_volumeDlg;
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    QCOMPARE(popup->frameGeometry().bottom(), bar->m_btnVolume->mapToGlobal(QPoint(0, 0)).y() - 2);
+    QVERIFY(ScreenShot::save(host.frameGeometry(), "player_bar_volume_popup.png"));
 }
 
 void tst_QXBPlayerCtrlWgt::followsPlayingPlayer()

@@ -158,6 +158,15 @@ bool QRNSDComboBox::setBackgroundImage(const QString& path)
     return true;
 }
 
+namespace {
+
+QString sheetColour(const QColor& colour)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(colour.alpha());
+}
+
+} // namespace
+
 void QRNSDComboBox::styleLineEdit()
 {
     QLineEdit* edit = lineEdit();
@@ -167,6 +176,13 @@ void QRNSDComboBox::styleLineEdit()
     palette.setColor(QPalette::All, QPalette::Text, d->textColor);
     palette.setColor(QPalette::Disabled, QPalette::Text, d->disabledTextColor);
     edit->setPalette(palette);
+    // Under a style sheet (the box's background picture sets one) polishing resets the palette to
+    // the application's, so the text colours must live in the sheet as well.
+    const QString sheet = QStringLiteral("QLineEdit {background-color:transparent;border:none;color:%1}"
+                                         "QLineEdit:disabled {color:%2}")
+                              .arg(sheetColour(d->textColor), sheetColour(d->disabledTextColor));
+    if (edit->styleSheet() != sheet)
+        edit->setStyleSheet(sheet);
     edit->setFrame(false);
 }
 
@@ -203,10 +219,7 @@ bool QRNSDComboBox::IsIconBtnMode() const { return QRNBaseRectImageDraw::IsIconB
 void QRNSDComboBox::setEditable(bool editable)
 {
     QComboBox::setEditable(editable);
-    if (QLineEdit* edit = lineEdit()) {
-        styleLineEdit();
-        edit->setStyleSheet(QStringLiteral("QLineEdit {background-color:transparent;border:none}"));
-    }
+    styleLineEdit();
 }
 
 void QRNSDComboBox::drawTextChange(const QString& text)

@@ -579,7 +579,7 @@ void tst_DrawnComboBox::editable()
     QLineEdit* edit = box.lineEdit();
     QVERIFY(edit);
     QVERIFY(!edit->hasFrame());
-    QCOMPARE(edit->styleSheet(), QString("QLineEdit {background-color:transparent;border:none}"));
+    QVERIFY(edit->styleSheet().startsWith("QLineEdit {background-color:transparent;border:none;"));
     QCOMPARE(edit->palette().color(QPalette::Active, QPalette::Text), QColor(10, 20, 30));
     QCOMPARE(edit->palette().color(QPalette::Disabled, QPalette::Text), QColor(90, 90, 90));
     QVERIFY(box.isEditable());
