@@ -5,6 +5,7 @@
 #include "timeline/effects/QTLTransitionManager.h"
 #include "timeline/effects/QTransitionBlockChunk.h"
 #include "timeline/effects/QTransitionBridgeChunk.h"
+#include "timeline/model/QCombinerTrackManger.h"
 #include "timeline/model/QEffectController.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTLCombinerController.h"
@@ -55,10 +56,15 @@ QTrackManager::QTrackManager(QObject* parent)
     : QObject(parent)
     , d(new Private)
 {
+    if (!QCombinerTrackManger::getTrackManger())
+        QCombinerTrackManger::setTrackManager(this);
 }
 
 QTrackManager::~QTrackManager()
 {
+    // Also when deleted without release (by its QObject parent): no dangling link.
+    if (QCombinerTrackManger::getTrackManger() == this)
+        QCombinerTrackManger::setTrackManager(nullptr);
     releaseDatas();
     if (!d->combined)
         delete d->root;
@@ -569,7 +575,24 @@ void QTrackManager::blockMoveOperated(QMediaBlockChunk* block, int operation)
     emit emitBlockOperatedChange(block, operation);
 }
 
-void QTrackManager::refreshOperatedCombinerTime(QMediaBlockChunk*, int) {}
+void QTrackManager::refreshOperatedCombinerTime(QMediaBlockChunk* block, int operation)
+{
+    if (!block || block->getMediaType() != blockMediaType(256))
+        return;
+    QCombinerTrackManger combiner;
+    combiner.setCombinerMediaChunk(block);
+    QTrackItemChunk* subTracks = combiner.currtTrackItems();
+    if (!subTracks || subTracks->getChildrenCount() == 0)
+        return;
+    combiner.syncRatioToTime();
+    for (QTreeNode* trackNode : subTracks->getChildrenList()) {
+        for (QTreeNode* node : trackNode->getChildrenList()) {
+            auto* sub = static_cast<QMediaBlockChunk*>(node);
+            refreshOperatedCombinerTime(sub, operation);
+            emit emitBlockOperatedChange(sub, operation);
+        }
+    }
+}
 
 void QTrackManager::refreshBKChunk(QMediaBlockChunk* block)
 {
