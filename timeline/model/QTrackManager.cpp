@@ -7,6 +7,7 @@
 #include "timeline/effects/QTransitionBridgeChunk.h"
 #include "timeline/model/QCombinerTrackManger.h"
 #include "timeline/model/QEffectController.h"
+#include "timeline/model/QMediaDataRefresh.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTLCombinerController.h"
 #include "timeline/model/QTrackItemChunk.h"
@@ -50,6 +51,7 @@ struct QTrackManager::Private
     QTLTransitionManager* transitionManager = nullptr;
     QTLMotionManager* motionManager = nullptr;
     int mediaIdCount = 1;
+    QMediaDataRefresh* refresh = new QMediaDataRefresh;
 };
 
 QTrackManager::QTrackManager(QObject* parent)
@@ -65,6 +67,8 @@ QTrackManager::~QTrackManager()
     // Also when deleted without release (by its QObject parent): no dangling link.
     if (QCombinerTrackManger::getTrackManger() == this)
         QCombinerTrackManger::setTrackManager(nullptr);
+    delete d->refresh;
+    d->refresh = nullptr;
     releaseDatas();
     if (!d->combined)
         delete d->root;
@@ -86,7 +90,13 @@ void QTrackManager::release()
 
 void QTrackManager::setUndoManager(QRNTLUndoManager* undoManager) { d->undoManager = undoManager; }
 QRNTLUndoManager* QTrackManager::undoManager() { return d->undoManager; }
-void QTrackManager::setTimelineWgt(QRNTimeLineWgt* timeLineWgt) { d->timeLineWgt = timeLineWgt; }
+void QTrackManager::setTimelineWgt(QRNTimeLineWgt* timeLineWgt)
+{
+    d->timeLineWgt = timeLineWgt;
+    d->refresh->setTimelineWgt(timeLineWgt);
+}
+
+QMediaDataRefresh* QTrackManager::mediaDataRefreshObject() { return d->refresh; }
 void QTrackManager::setTransitionMgr(QTLTransitionManager* manager) { d->transitionManager = manager; }
 void QTrackManager::setMotionMgr(QTLMotionManager* manager) { d->motionManager = manager; }
 void QTrackManager::resetMediaIdCount() { d->mediaIdCount = 1; }
@@ -408,6 +418,7 @@ void QTrackManager::addTrackBlockChunk(QTrackItemChunk* track, QMediaBlockChunk*
     if (real && block->getMediaUniqueID() == 0)
         block->setMediaUniqueID(d->mediaIdCount++);
     track->addChildren(block);
+    d->refresh->creatRefreshObject(block);
     if (real)
         emit emitAddedBlock(block);
 }
@@ -417,6 +428,8 @@ void QTrackManager::removeBlockChunk(QTrackItemChunk* track, QMediaBlockChunk* b
     if (!track || !block)
         return;
     block->SetCheck(0);
+    if (release)
+        d->refresh->removeRefreshObject(block);
     if (isReal(block))
         emit emitDeletedBlock(block, release);
     track->removeChildNote(block, false);
@@ -440,6 +453,7 @@ void QTrackManager::deleteSelectBlockChunk()
             if (recordingOpen())
                 d->undoManager->undoStack()->push(new RNTLRemoveMediaCommand(d->timeLineWgt, block));
             block->SetCheck(0);
+            d->refresh->removeRefreshObject(block);
             emit emitDeletedBlock(block, true);
             track->removeChildNote(block, false);
             greatestEnd = std::max(greatestEnd, blockEnd(block));
@@ -493,6 +507,7 @@ void QTrackManager::rippleDeleteSelectBlockChunk()
                 emit emitBlockOperatedChange(later, BlockMoved);
             }
             block->SetCheck(0);
+            d->refresh->removeRefreshObject(block);
             if (isReal(block))
                 emit emitDeletedBlock(block, true);
             track->removeChildNote(block, false);
@@ -599,6 +614,7 @@ void QTrackManager::refreshBKChunk(QMediaBlockChunk* block)
     if (!block)
         return;
     emit emitRefreshBlock(block);
+    d->refresh->creatRefreshObject(block);
 }
 
 void QTrackManager::trackOpeateChange() { emit emitTrackOpeateChange(); }

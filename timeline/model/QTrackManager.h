@@ -7,6 +7,7 @@
 #include <QVariant>
 
 class QMediaBlockChunk;
+class QMediaDataRefresh;
 class QRNTLUndoManager;
 class QRNTimeLineWgt;
 class QTLMotionManager;
@@ -43,6 +44,8 @@ public:
     void setTransitionMgr(QTLTransitionManager* manager);
     void setMotionMgr(QTLMotionManager* manager);
     void resetMediaIdCount();
+    // Creates the loaders of every block added.
+    QMediaDataRefresh* mediaDataRefreshObject();
 
     // The root node whose children are the tracks.
     QTrackItemChunk* trackChunks();
