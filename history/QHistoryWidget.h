@@ -1,0 +1,135 @@
+#pragma once
+
+#include "widgets/windows/QRNWidget.h"
+
+#include <QModelIndex>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QACHistorySortModel;
+class QBasePlayWidget;
+class QCaptureHistoryDelegate;
+class QCaptureHistoryModel;
+class QDelegateControl;
+class QHistoryChunk;
+class QHistoryManager;
+class QHistoryPlayCtrlWgt;
+class QLabel;
+class QRNBaseButton;
+class QRNLineEdit;
+class QRNMenu;
+class QRNSDComboBox;
+class QRNStyleButton;
+class QRNTableView;
+class QShortcut;
+class QSortHeadView;
+
+namespace Sonavex {
+class HistoryInfo;
+}
+
+// The recorder's History page: every saved recording as a row with cover, title, artist, album,
+// duration and date added; a category filter, a search field and Remove All above the table,
+// the play bar below. Plays one recording at a time through a hidden player, reveals files in
+// the file manager and removes records, with or without their recordings.
+class QHistoryWidget : public QRNWidget
+{
+    Q_OBJECT
+public:
+    explicit QHistoryWidget(QWidget* parent = nullptr);
+    ~QHistoryWidget() override;
+
+    void retranslateUi();
+    void resetControlLocation() override;
+
+    void InitHistoryChunkBtn(QHistoryChunk* record);
+    void stopPlayer();
+    void playChunk(QHistoryChunk* record);
+    bool checkPlayChunk(QHistoryChunk* record);
+    // The row in the view's order (filtered and sorted) showing the record; -1 when none does.
+    int getChunkSourceRow(QHistoryChunk* record);
+    // The distinct non-empty values of a key over the records, in order of first appearance.
+    QStringList getHistoryValue(QString key);
+    void refreshCmbSecondCategory(QString key);
+    bool showDeleteMsg();
+    bool showDeleteAllMsg();
+    void showPlayorPauseBtn(QHistoryChunk* record, bool playing);
+
+signals:
+    void emitAddedHistory();
+
+public slots:
+    void addNewHistoryInfo(Sonavex::HistoryInfo* info);
+    void onHistoryCountChange();
+    void onPausePlayer();
+    void OnListMenu(QPoint pos);
+    void OnActOpenLocation();
+    void OnActPaly();
+    void OnActDelete();
+    void OnActDeleteAll();
+    void OnActClearInvalidFiles();
+    void OnBtnPlay(QModelIndex index);
+    void OnBtnPause(QModelIndex index);
+    void OnBtnOpenLocation(QModelIndex index);
+    void OnBtnDelete(QModelIndex index);
+    void OnDoubleClickTable(QModelIndex index);
+    void OnBtnNext();
+    void onBtnPrevious();
+    void onBtnPlay();
+    void onBtnPause();
+    void OnSearchString(QString text);
+    void onCmbPrimaryCategory(int index);
+    void onCmbSecondCategory(int index);
+    void onShortSpace();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+    void Init();
+    void InitBtn();
+    void InitTable();
+    void InitStyleBtn();
+    void InitTableStyle();
+    void InitMenu();
+    void InitPlay();
+    void InitCtrl();
+
+    // The record of a row of the view (an index of the sort model); null when it has none.
+    QHistoryChunk* recordAtView(const QModelIndex& index) const;
+    QHistoryChunk* firstSelectedRecord() const;
+    void walk(int step);
+    bool askRemoval(const QString& message);
+    // Deletes the recordings when the setting says so, and the covers that the program made.
+    void disposeRemovedFiles(const QStringList& files, const QStringList& covers, bool withFiles);
+    void setValueListIcon(const QString& path, bool withIcon);
+
+    QLabel* m_lblEmpty = nullptr;
+    QRNWidget* m_wgtEmpty = nullptr;
+    QRNTableView* m_tableView = nullptr;
+    QACHistorySortModel* m_sortModel = nullptr;
+    QCaptureHistoryModel* m_tableModel = nullptr;
+    QCaptureHistoryDelegate* m_delegate = nullptr;
+    QSortHeadView* m_headView = nullptr;
+    QRNStyleButton* m_btnRemove = nullptr;
+    QRNStyleButton* m_btnOpen = nullptr;
+    QRNStyleButton* m_btnPlay = nullptr;
+    QRNStyleButton* m_btnPause = nullptr;
+    QDelegateControl* m_optionControl = nullptr;
+    QDelegateControl* m_playControl = nullptr;
+    QRNMenu* m_menu = nullptr;
+    QAction* m_actPlay = nullptr;
+    QAction* m_actOpenFolder = nullptr;
+    QAction* m_actRemove = nullptr;
+    QAction* m_actRemoveAll = nullptr;
+    QAction* m_actClearInvalid = nullptr;
+    QShortcut* m_shortSpace = nullptr;
+    QBasePlayWidget* m_player = nullptr;
+    QHistoryPlayCtrlWgt* m_playCtrl = nullptr;
+    QHistoryManager* m_historyManager = nullptr;
+    QHistoryChunk* m_curChunk = nullptr;
+    QRNBaseButton* m_btnRemoveAll = nullptr;
+    QRNLineEdit* m_editSearch = nullptr;
+    QRNSDComboBox* m_cmbPrimary = nullptr;
+    QRNSDComboBox* m_cmbSecond = nullptr;
+};

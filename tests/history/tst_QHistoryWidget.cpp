@@ -1,0 +1,867 @@
+// The History page over a History.xml of real short recordings: start-up, layout, adding,
+// search and category filters, playing with Next and Previous, the folder, removal with and
+// without the recordings, clearing invalid files, and real playback through a private sound
+// server or, without one, the null output.
+#include "codec/MediaFixture.h"
+#include "common/PrivateSoundServer.h"
+#include "common/SoundMonitor.h"
+#include "frame/FrameFixture.h"
+
+#include "foundation/paths/QRNProjectPath.h"
+#include "foundation/settings/QProjectSetting.h"
+#include "foundation/settings/QRNProjectSetting.h"
+#include "history/HistoryInfo.h"
+#include "history/QACHistorySortModel.h"
+#include "history/QCaptureHistoryModel.h"
+#include "history/QHistoryChunk.h"
+#include "history/QHistoryManager.h"
+#include "history/QHistoryPlayCtrlWgt.h"
+#include "history/QHistoryWidget.h"
+#include "media/player/QBasePlayWidget.h"
+#include "widgets/controls/QRNBaseButton.h"
+#include "widgets/controls/QRNLineEdit.h"
+#include "widgets/controls/QRNMenu.h"
+#include "widgets/controls/QRNSDComboBox.h"
+#include "widgets/views/QChunkControl.h"
+#include "widgets/views/QRNStyleButton.h"
+#include "widgets/views/QRNTableView.h"
+#include "widgets/windows/QRNMessageBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+#include <thread>
+
+namespace {
+
+class Page : public QHistoryWidget
+{
+public:
+    using QHistoryWidget::m_actClearInvalid;
+    using QHistoryWidget::m_actOpenFolder;
+    using QHistoryWidget::m_actPlay;
+    using QHistoryWidget::m_actRemove;
+    using QHistoryWidget::m_actRemoveAll;
+    using QHistoryWidget::m_btnOpen;
+    using QHistoryWidget::m_btnPause;
+    using QHistoryWidget::m_btnPlay;
+    using QHistoryWidget::m_btnRemove;
+    using QHistoryWidget::m_btnRemoveAll;
+    using QHistoryWidget::m_cmbPrimary;
+    using QHistoryWidget::m_cmbSecond;
+    using QHistoryWidget::m_curChunk;
+    using QHistoryWidget::m_editSearch;
+    using QHistoryWidget::m_historyManager;
+    using QHistoryWidget::m_lblEmpty;
+    using QHistoryWidget::m_menu;
+    using QHistoryWidget::m_player;
+    using QHistoryWidget::m_playCtrl;
+    using QHistoryWidget::m_sortModel;
+    using QHistoryWidget::m_tableView;
+    using QHistoryWidget::m_wgtEmpty;
+
+    QString current() const { return m_curChunk ? m_curChunk->Value("Title").toQString() : QString(); }
+
+    QStringList visibleTitles() const
+    {
+        QStringList titles;
+        for (int row = 0; row < m_sortModel->rowCount(); ++row)
+            titles << m_sortModel->index(row, 1).data().toString();
+        return titles;
+    }
+
+    QModelIndex rowOf(const QString& title) const
+    {
+        for (int row = 0; row < m_sortModel->rowCount(); ++row) {
+            if (m_sortModel->index(row, 1).data().toString() == title)
+                return m_sortModel->index(row, 1);
+        }
+        return {};
+    }
+
+    QHistoryChunk* record(const QString& title) const
+    {
+        for (int i = 0; i < m_historyManager->GetItemCount(); ++i) {
+            if (m_historyManager->GetItemAt(i)->Value("Title").toQString() == title)
+                return m_historyManager->GetItemAt(i);
+        }
+        return nullptr;
+    }
+
+    // Whether the row shows Pause (playing state) rather than Play.
+    bool showsPause(const QString& title) const
+    {
+        QChunkControl* controls = record(title)->getChunkControl();
+        return controls->getControlAttribute(m_btnPlay)->bHide && !controls->getControlAttribute(m_btnPause)->bHide;
+    }
+
+    void select(const QStringList& titles)
+    {
+        m_tableView->clearSelection();
+        for (const QString& title : titles)
+            m_tableView->selectionModel()->select(rowOf(title),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    QStringList values(QRNSDComboBox* list) const
+    {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->itemText(i);
+        return out;
+    }
+};
+
+struct Rec
+{
+    QString title;
+    QString artist;
+    QString album;
+    QString category;
+    QString date; // "yyyy-MM-dd hh:mm", UTC
+    QString file; // empty: a missing file
+    QString cover;
+};
+
+// Answers the next removal question: ticks or clears its check box, then Remove or Cancel.
+void answerNext(bool remove, bool deleteFiles, QString* seen = nullptr)
+{
+    QTimer::singleShot(0, [=] {
+        auto* box = qobject_cast<QRNMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (seen)
+            *seen = box->getMessage();
+        if (box->checkBox())
+            box->checkBox()->setChecked(deleteFiles);
+        for (QRNBaseButton* button : box->buttonList()) {
+            if (button->text() == (remove ? "Remove" : "Cancel"))
+                button->click();
+        }
+    });
+}
+
+int xpathCount(const QString& file, const QString& expression)
+{
+    QProcess lint;
+    lint.start("xmllint", {"--xpath", "count(" + expression + ")", file});
+    if (!lint.waitForFinished(30000) || lint.exitCode() != 0)
+        return -1;
+    return lint.readAllStandardOutput().trimmed().toInt();
+}
+
+QString xpathText(const QString& file, const QString& expression)
+{
+    QProcess lint;
+    lint.start("xmllint", {"--xpath", "string(" + expression + ")", file});
+    lint.waitForFinished(30000);
+    return QString::fromUtf8(lint.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+class tst_QHistoryWidget : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void startDropsRecordsWithoutFiles();
+    void columnWidths_data();
+    void columnWidths();
+    void emptyHintAndAdding();
+    void addNewHistoryInfoWritesRecord();
+    void valueLists_data();
+    void valueLists();
+    void filters_data();
+    void filters();
+    void retranslateKeepsChoiceAndWidth_data();
+    void retranslateKeepsChoiceAndWidth();
+    void nextAndPreviousWrap();
+    void nextAndPreviousOverFilteredRows();
+    void doubleClickPausesPlayingRow();
+    void spaceTogglesPlayer();
+    void cellButtonsReachTheirActions();
+    void playingMissingFileDropsRecord();
+    void openFolderReveals();
+    void menuEnablesBySelection();
+    void removal_data();
+    void removal();
+    void removingPlayingRecordStopsPlayer();
+    void clearInvalidFiles();
+    void nullOutputPlaysToEndAndNextFollows();
+    void playsThroughSoundServer();
+
+private:
+    QString appData() const { return QRNProjectPath::getAppDataPath(QString(), QString()); }
+    QString historyFile() const { return appData() + "/History.xml"; }
+    QString coverFolder() const { return appData() + "/Cover"; }
+    void writeHistory(const QList<Rec>& records);
+    QList<Rec> fiveRecords();
+    QString copyOf(const QString& source, const QString& name);
+
+    MediaFixture m_files;
+    QString m_tone;
+    QString m_silence;
+    QString m_openRecord;
+    QProjectSetting* m_settings = nullptr;
+    QRNProLanguageSetting* m_languages = nullptr;
+    QByteArray m_noServer;
+};
+
+void tst_QHistoryWidget::initTestCase()
+{
+    FrameFixture::setUpProject();
+    QVERIFY(m_files.isValid());
+    m_tone = m_files.tone("tone.wav", 2.0);
+    m_silence = m_files.make("silence.wav", {"-f", "lavfi", "-i", "anullsrc=r=44100:cl=stereo", "-t", "1.5"});
+    QVERIFY(!m_tone.isEmpty() && !m_silence.isEmpty());
+    m_settings = new QProjectSetting;
+    QRNProjectSetting::projectInstance()->setProDataConfig(m_settings);
+    m_languages = new QRNProLanguageSetting;
+    QRNProjectSetting::projectInstance()->setProLangSetting(m_languages);
+
+    // No session bus and a fake xdg-open that records what it is asked to open.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_files.path("no-bus").toUtf8());
+    m_openRecord = m_files.path("opened.txt");
+    QDir().mkpath(m_files.path("bin"));
+    QFile opener(m_files.path("bin/xdg-open"));
+    QVERIFY(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + m_openRecord.toUtf8() + "'\n");
+    opener.close();
+    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", m_files.path("bin").toUtf8() + ":" + qgetenv("PATH"));
+    // Players use the null output unless a test starts its own sound server.
+    m_noServer = "unix:" + m_files.path("no-server-here").toUtf8();
+}
+
+void tst_QHistoryWidget::init()
+{
+    qputenv("PULSE_SERVER", m_noServer);
+    QDir(appData()).removeRecursively();
+    QDir().mkpath(coverFolder());
+    QDir(m_files.path("rec")).removeRecursively();
+    QDir().mkpath(m_files.path("rec"));
+    m_settings->b_history_delete_file = false;
+    m_languages->setCurrtLangType(RN_PRO::English);
+}
+
+void tst_QHistoryWidget::cleanup()
+{
+    qputenv("PULSE_SERVER", m_noServer);
+}
+
+QString tst_QHistoryWidget::copyOf(const QString& source, const QString& name)
+{
+    const QString target = m_files.path("rec/" + name);
+    QFile::remove(target);
+    return QFile::copy(source, target) ? target : QString();
+}
+
+void tst_QHistoryWidget::writeHistory(const QList<Rec>& records)
+{
+    QFile file(historyFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<ROOTITEM VERSION=\"1\">\n";
+    for (const Rec& r : records) {
+        const qint64 created =
+            QDateTime::fromString(r.date, "yyyy-MM-dd hh:mm").toUTC().toMSecsSinceEpoch() * 1000;
+        const QString file = r.file.isEmpty() ? m_files.path("rec/missing-" + r.title + ".wav") : r.file;
+        QString item = QString("  <HISTORY_ITEM FilePath=\"%1\" Duration=\"2000000\" CreateTime=\"%2\" Title=\"%3\"")
+                           .arg(file.toHtmlEscaped())
+                           .arg(created)
+                           .arg(r.title.toHtmlEscaped());
+        if (!r.artist.isEmpty())
+            item += QString(" Artist=\"%1\"").arg(r.artist.toHtmlEscaped());
+        if (!r.album.isEmpty())
+            item += QString(" Album=\"%1\"").arg(r.album.toHtmlEscaped());
+        if (!r.cover.isEmpty())
+            item += QString(" CoverPath=\"%1\"").arg(r.cover.toHtmlEscaped());
+        if (!r.category.isEmpty())
+            item += QString(" Category=\"%1\"").arg(r.category.toHtmlEscaped());
+        xml += item.toUtf8() + " />\n";
+    }
+    xml += "</ROOTITEM>\n";
+    file.write(xml);
+}
+
+// Five recordings: the title of one, in other letter case, is inside another's artist; one
+// artist is literally "Unknown"; the dates fall in two months.
+QList<Rec> tst_QHistoryWidget::fiveRecords()
+{
+    return {
+        {"Blue Sky", "Ann", "Days", "Player", "2026-03-05 10:00", copyOf(m_tone, "a.wav"), {}},
+        {"Rain", "SKYLINE", "", "Browser", "2026-04-10 11:30", copyOf(m_tone, "b.wav"), {}},
+        {"Night", "", "Days", "Player", "2026-03-20 23:10", copyOf(m_tone, "c.wav"), {}},
+        {"Wind", "Unknown", "Air", "Mixer", "2026-04-01 08:00", copyOf(m_tone, "d.wav"), {}},
+        {"Storm", "Ann", "Air", "Player", "2026-04-11 09:15", copyOf(m_tone, "e.wav"), {}},
+    };
+}
+
+void tst_QHistoryWidget::startDropsRecordsWithoutFiles()
+{
+    QList<Rec> records = fiveRecords();
+    records[1].file.clear();
+    records[3].file.clear();
+    writeHistory(records);
+    Page page;
+    QCOMPARE(page.visibleTitles(), QStringList({"Blue Sky", "Night", "Storm"}));
+    QCOMPARE(xpathCount(historyFile(), "/ROOTITEM/HISTORY_ITEM"), 3);
+    QCOMPARE(xpathText(historyFile(), "/ROOTITEM/HISTORY_ITEM[2]/@Title"), QString("Night"));
+    // Nothing plays yet: the bar shows no record and its Play button waits for one.
+    QVERIFY(page.current().isEmpty());
+    QVERIFY(page.m_playCtrl->isEnabled());
+}
+
+void tst_QHistoryWidget::columnWidths_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QList<int>>("columns");
+    QTest::newRow("1000") << 1000 << QList<int>{46, 402, 112, 110, 100, 120, 110};
+    QTest::newRow("1400") << 1400 << QList<int>{46, 684, 140, 140, 140, 140, 110};
+    QTest::newRow("narrow") << 700 << QList<int>{46, 118, 112, 110, 84, 120, 110};
+}
+
+void tst_QHistoryWidget::columnWidths()
+{
+    QFETCH(int, width);
+    QFETCH(QList<int>, columns);
+    Page page;
+    page.resize(width, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QList<int> got;
+    for (int column = 0; column < 7; ++column)
+        got << page.m_tableView->columnWidth(column);
+    QCOMPARE(got, columns);
+    QCOMPARE(page.m_tableView->geometry(), QRect(0, 60, width, 480));
+    QCOMPARE(page.m_playCtrl->geometry(), QRect(0, 540, width, 60));
+    QCOMPARE(page.m_cmbPrimary->pos(), QPoint(15, 30 - page.m_cmbPrimary->height() / 2));
+    QCOMPARE(page.m_cmbSecond->x(), page.m_cmbPrimary->geometry().right() + 20);
+    QCOMPARE(page.m_editSearch->geometry().right(), width - 64 - 1);
+    // The separator line above the table.
+    QCOMPARE(page.grab().toImage().pixelColor(width / 2, 57), QColor(48, 48, 48));
+}
+
+void tst_QHistoryWidget::emptyHintAndAdding()
+{
+    Page page;
+    page.resize(1000, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(page.m_wgtEmpty->isVisible() && page.m_lblEmpty->isVisible());
+    QCOMPARE(page.m_lblEmpty->text(), QString("It's empty here."));
+    const QRect table = page.m_tableView->rect();
+    QCOMPARE(page.m_wgtEmpty->geometry().center().x(), table.center().x());
+    QVERIFY(qAbs(page.m_wgtEmpty->geometry().center().y() - table.center().y()) <= 1);
+    QCOMPARE(page.m_lblEmpty->y(), page.m_wgtEmpty->geometry().bottom() + 10);
+
+    // Next and Previous of the play bar wait for a record.
+    const auto enabledButtons = [&page] {
+        int n = 0;
+        for (QRNBaseButton* button : page.m_playCtrl->findChildren<QRNBaseButton*>())
+            n += button->isEnabled() ? 1 : 0;
+        return n;
+    };
+    const int idle = enabledButtons();
+
+    QSignalSpy added(&page, &QHistoryWidget::emitAddedHistory);
+    auto* info = new Sonavex::HistoryInfo;
+    info->filePath = copyOf(m_tone, "new.wav");
+    info->title = "New";
+    page.addNewHistoryInfo(info);
+    page.addNewHistoryInfo(nullptr);
+    QCOMPARE(added.count(), 1);
+    QVERIFY(page.m_wgtEmpty->isHidden() && page.m_lblEmpty->isHidden());
+    QCOMPARE(page.visibleTitles(), QStringList{"New"});
+    QCOMPARE(enabledButtons(), idle + 2);
+}
+
+void tst_QHistoryWidget::addNewHistoryInfoWritesRecord()
+{
+    writeHistory(fiveRecords());
+    Page page;
+    auto* info = new Sonavex::HistoryInfo;
+    info->filePath = copyOf(m_tone, "saved.wav");
+    info->title = "Saved";
+    info->coverPath = coverFolder() + "/saved.png";
+    info->artist = "Ann";
+    info->album = "Live";
+    info->category = "Player";
+    info->data = "/icons/player.png";
+    info->duration = 2000000;
+    info->createTime = 1767225600000000ull;
+    page.addNewHistoryInfo(info);
+    QCOMPARE(page.visibleTitles().last(), QString("Saved"));
+
+    const QString last = "/ROOTITEM/HISTORY_ITEM[6]/@";
+    const QList<QPair<QString, QString>> expected{
+        {"FilePath", m_files.path("rec/saved.wav")}, {"Title", "Saved"},
+        {"CoverPath", coverFolder() + "/saved.png"}, {"Duration", "2000000"},
+        {"CreateTime", "1767225600000000"}, {"Category", "Player"}, {"Data", "/icons/player.png"},
+        {"Artist", "Ann"}, {"Album", "Live"}, {"FileSize", "0"}, {"PlayPosition", "0"}, {"Width", "0"},
+        {"Height", "0"}, {"BitRate", "0"}, {"SampleRate", "0"}, {"Channels", "0"}};
+    for (const auto& value : expected)
+        QCOMPARE(xpathText(historyFile(), last + value.first), value.second);
+    // The value list is not rebuilt by an add.
+    page.m_cmbPrimary->setCurrentIndex(3);
+    QVERIFY(page.values(page.m_cmbSecond).contains("Live"));
+
+    // An export thread hands its record over through a queued call.
+    QSignalSpy added(&page, &QHistoryWidget::emitAddedHistory);
+    const QString queuedFile = copyOf(m_tone, "queued.wav");
+    std::thread exporter([&page, queuedFile] {
+        auto* queued = new Sonavex::HistoryInfo;
+        queued->filePath = queuedFile;
+        queued->title = "Queued";
+        QMetaObject::invokeMethod(&page, "addNewHistoryInfo", Qt::QueuedConnection,
+                                  Q_ARG(Sonavex::HistoryInfo*, queued));
+    });
+    exporter.join();
+    QVERIFY(added.wait(10000));
+    QCOMPARE(page.visibleTitles().last(), QString("Queued"));
+}
+
+void tst_QHistoryWidget::valueLists_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("all") << 0 << QStringList() << false;
+    QTest::newRow("app") << 1 << QStringList{"All App", "Player", "Browser", "Mixer"} << true;
+    QTest::newRow("artist") << 2 << QStringList{"All Aritist", "Ann", "SKYLINE", "Unknown", "Unknown"} << true;
+    QTest::newRow("album") << 3 << QStringList{"All Album", "Days", "Air", "Unknown"} << true;
+}
+
+void tst_QHistoryWidget::valueLists()
+{
+    QFETCH(int, category);
+    QFETCH(QStringList, values);
+    QFETCH(bool, visible);
+    writeHistory(fiveRecords());
+    Page page;
+    page.m_cmbPrimary->setCurrentIndex(1);
+    page.m_cmbPrimary->setCurrentIndex(category);
+    QCOMPARE(page.m_cmbSecond->isVisibleTo(&page), visible);
+    if (visible)
+        QCOMPARE(page.values(page.m_cmbSecond), values);
+    QCOMPARE(page.m_cmbSecond->currentIndex(), visible ? 0 : -1);
+    // Applications show an icon: their own, else the default one.
+    QCOMPARE(page.m_cmbSecond->drawTextMargins().left(), category == 1 ? 36 : 8);
+}
+
+void tst_QHistoryWidget::filters_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("titles");
+    const QStringList all{"Blue Sky", "Rain", "Night", "Wind", "Storm"};
+    QTest::newRow("nothing") << 0 << -1 << "" << all;
+    QTest::newRow("search in title and artist, any case") << 0 << -1 << "sky" << QStringList{"Blue Sky", "Rain"};
+    QTest::newRow("search a month of the date column") << 0 << -1 << "2026-03" << QStringList{"Blue Sky", "Night"};
+    QTest::newRow("search the duration text") << 0 << -1 << "00:00:02" << all;
+    QTest::newRow("search nothing found") << 0 << -1 << "zzz" << QStringList();
+    QTest::newRow("all apps") << 1 << 0 << "" << all;
+    QTest::newRow("one app") << 1 << 1 << "" << QStringList{"Blue Sky", "Night", "Storm"};
+    QTest::newRow("one app and search") << 1 << 1 << "night" << QStringList{"Night"};
+    QTest::newRow("one artist") << 2 << 1 << "" << QStringList{"Blue Sky", "Storm"};
+    QTest::newRow("unknown artist") << 2 << 4 << "" << QStringList{"Night"};
+    QTest::newRow("artist literally Unknown acts as Unknown") << 2 << 3 << "" << QStringList{"Night"};
+    QTest::newRow("unknown artist and search") << 2 << 4 << "blue" << QStringList();
+    QTest::newRow("unknown album") << 3 << 3 << "" << QStringList{"Rain"};
+    QTest::newRow("one album") << 3 << 2 << "" << QStringList{"Wind", "Storm"};
+}
+
+void tst_QHistoryWidget::filters()
+{
+    QFETCH(int, category);
+    QFETCH(int, value);
+    QFETCH(QString, search);
+    QFETCH(QStringList, titles);
+    writeHistory(fiveRecords());
+    Page page;
+    page.m_cmbPrimary->setCurrentIndex(category);
+    if (value >= 0)
+        page.m_cmbSecond->setCurrentIndex(value);
+    page.m_editSearch->setText(search);
+    QCOMPARE(page.visibleTitles(), titles);
+    // Back to everything.
+    page.m_editSearch->clear();
+    page.m_cmbPrimary->setCurrentIndex(0);
+    QCOMPARE(page.visibleTitles().size(), 5);
+}
+
+void tst_QHistoryWidget::retranslateKeepsChoiceAndWidth_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("width");
+    QTest::newRow("English") << int(RN_PRO::English) << 150;
+    QTest::newRow("French") << int(RN_PRO::French) << 162;
+    QTest::newRow("Spanish") << int(RN_PRO::Spanish) << 162;
+    QTest::newRow("German") << int(RN_PRO::German) << 150;
+}
+
+void tst_QHistoryWidget::retranslateKeepsChoiceAndWidth()
+{
+    QFETCH(int, language);
+    QFETCH(int, width);
+    writeHistory(fiveRecords());
+    Page page;
+    page.m_cmbPrimary->setCurrentIndex(2);
+    page.m_cmbSecond->setCurrentIndex(2);
+    m_languages->setCurrtLangType(RN_PRO::LanguageType(language));
+    page.retranslateUi();
+    QCOMPARE(page.m_cmbPrimary->width(), width);
+    QCOMPARE(page.m_cmbSecond->width(), width);
+    QCOMPARE(page.m_cmbPrimary->currentIndex(), 2);
+    QCOMPARE(page.m_cmbSecond->currentIndex(), 2);
+    QCOMPARE(page.visibleTitles(), QStringList{"Rain"});
+    QCOMPARE(page.m_editSearch->placeholderText(), QString("Search"));
+}
+
+void tst_QHistoryWidget::nextAndPreviousWrap()
+{
+    writeHistory(fiveRecords());
+    Page page;
+    page.playChunk(page.record("Storm"));
+    QCOMPARE(page.current(), QString("Storm"));
+    QVERIFY(page.showsPause("Storm"));
+    QVERIFY(page.m_playCtrl->isEnabled());
+    page.OnBtnNext();
+    QCOMPARE(page.current(), QString("Blue Sky"));
+    QVERIFY(page.showsPause("Blue Sky") && !page.showsPause("Storm"));
+    page.onBtnPrevious();
+    QCOMPARE(page.current(), QString("Storm"));
+    page.onBtnPrevious();
+    QCOMPARE(page.current(), QString("Wind"));
+    QVERIFY(page.m_player->isPlaying());
+}
+
+void tst_QHistoryWidget::nextAndPreviousOverFilteredRows()
+{
+    writeHistory(fiveRecords());
+    Page page;
+    page.m_cmbPrimary->setCurrentIndex(1);
+    page.m_cmbSecond->setCurrentIndex(1); // Player: Blue Sky, Night, Storm
+    page.playChunk(page.record("Night"));
+    page.OnBtnNext();
+    QCOMPARE(page.current(), QString("Storm"));
+    page.OnBtnNext();
+    QCOMPARE(page.current(), QString("Blue Sky"));
+
+    // A single visible row replays itself.
+    page.m_editSearch->setText("blue");
+    page.onBtnPrevious();
+    QCOMPARE(page.current(), QString("Blue Sky"));
+    QVERIFY(page.showsPause("Blue Sky"));
+
+    // The playing record filtered out of view: only its buttons go idle.
+    page.m_editSearch->setText("storm");
+    page.OnBtnNext();
+    QCOMPARE(page.current(), QString("Blue Sky"));
+    QVERIFY(!page.showsPause("Blue Sky"));
+
+    // Nothing playing: nothing happens.
+    page.stopPlayer();
+    page.OnBtnNext();
+    QVERIFY(page.current().isEmpty());
+    QVERIFY(!page.m_playCtrl->isEnabled());
+}
+
+void tst_QHistoryWidget::doubleClickPausesPlayingRow()
+{
+    writeHistory(fiveRecords());
+    Page page;
+    page.OnDoubleClickTable(page.rowOf("Rain"));
+    QCOMPARE(page.current(), QString("Rain"));
+    QTRY_VERIFY(page.m_player->isPlaying());
+    page.OnDoubleClickTable(page.rowOf("Rain"));
+    QVERIFY(!page.m_player->isPlaying());
+    QVERIFY(!page.showsPause("Rain"));
+    QCOMPARE(page.current(), QString("Rain"));
+    page.OnDoubleClickTable(page.rowOf("Rain"));
+    QTRY_VERIFY(page.m_player->isPlaying());
+    QVERIFY(page.showsPause("Rain"));
+    page.OnDoubleClickTable(page.rowOf("Wind"));
+    QCOMPARE(page.current(), QString("Wind"));
+    QVERIFY(!page.showsPause("Rain"));
+}
+
+void tst_QHistoryWidget::spaceTogglesPlayer()
+{
+    writeHistory(fiveRecords());
+    Page page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    page.playChunk(page.record("Rain"));
+    QTRY_VERIFY(page.m_player->isPlaying());
+    QTest::keyClick(&page, Qt::Key_Space);
+    QVERIFY(!page.m_player->isPlaying());
+    QTest::keyClick(&page, Qt::Key_Space);
+    QVERIFY(page.m_player->isPlaying());
+
+    // The capture list starting to play pauses the page's player.
+    page.onPausePlayer();
+    QVERIFY(!page.m_player->isPlaying());
+    QVERIFY(!page.showsPause("Rain"));
+}
+
+void tst_QHistoryWidget::cellButtonsReachTheirActions()
+{
+    writeHistory(fiveRecords());
+    Page page;
+    QCOMPARE(page.m_btnRemove->toolTip(), QString("Remove"));
+    QCOMPARE(page.m_btnOpen->toolTip(), QString("Open"));
+    emit page.m_btnPlay->emitClickIndex(page.rowOf("Night"));
+    QCOMPARE(page.current(), QString("Night"));
+    QTRY_VERIFY(page.m_player->isPlaying());
+    emit page.m_btnPause->emitClickIndex(page.rowOf("Night"));
+    QVERIFY(!page.m_player->isPlaying());
+    QVERIFY(!page.showsPause("Night"));
+
+    QFile::remove(m_openRecord);
+    emit page.m_btnOpen->emitClickIndex(page.rowOf("Rain"));
+    const auto opened = [this] {
+        QFile record(m_openRecord);
+        return record.open(QIODevice::ReadOnly) ? QString::fromUtf8(record.readAll()) : QString();
+    };
+    QTRY_COMPARE(opened(), m_files.path("rec") + "\n");
+
+    answerNext(true, false);
+    emit page.m_btnRemove->emitClickIndex(page.rowOf("Rain"));
+    QVERIFY(!page.visibleTitles().contains("Rain"));
+    answerNext(true, false);
+    page.m_btnRemoveAll->click();
+    QVERIFY(page.visibleTitles().isEmpty());
+}
+
+void tst_QHistoryWidget::playingMissingFileDropsRecord()
+{
+    writeHistory(fiveRecords());
+    Page page;
+    page.playChunk(page.record("Rain"));
+    QVERIFY(QFile::remove(m_files.path("rec/c.wav")));
+    QFile::remove(m_files.path("rec/b.wav"));
+    // The current record's own file went: playback stops before the record goes.
+    page.OnBtnPlay(page.rowOf("Rain"));
+    QVERIFY(page.current().isEmpty());
+    QVERIFY(!page.m_player->isPlaying());
+    QVERIFY(!page.m_playCtrl->isEnabled());
+    page.OnBtnPlay(page.rowOf("Night"));
+    QCOMPARE(page.visibleTitles(), QStringList({"Blue Sky", "Wind", "Storm"}));
+    QCOMPARE(xpathCount(historyFile(), "/ROOTITEM/HISTORY_ITEM"), 3);
+}
+
+void tst_QHistoryWidget::openFolderReveals()
+{
+    writeHistory(fiveRecords());
+    Page page;
+    QFile::remove(m_openRecord);
+    page.OnBtnOpenLocation(page.rowOf("Wind"));
+    const auto opened = [this] {
+        QFile record(m_openRecord);
+        return record.open(QIODevice::ReadOnly) ? QString::fromUtf8(record.readAll()) : QString();
+    };
+    QTRY_COMPARE(opened(), m_files.path("rec") + "\n");
+}
+
+void tst_QHistoryWidget::menuEnablesBySelection()
+{
+    writeHistory(fiveRecords());
+    Page page;
+    page.OnListMenu(QPoint());
+    QVERIFY(!page.m_actPlay->isEnabled() && !page.m_actRemove->isEnabled() && !page.m_actOpenFolder->isEnabled());
+    QVERIFY(page.m_actRemoveAll->isEnabled() && page.m_actClearInvalid->isEnabled());
+    page.m_menu->hide();
+    page.select({"Night"});
+    page.OnListMenu(QPoint());
+    QVERIFY(page.m_actPlay->isEnabled() && page.m_actRemove->isEnabled() && page.m_actOpenFolder->isEnabled());
+    page.m_menu->hide();
+    page.m_actPlay->trigger();
+    QCOMPARE(page.current(), QString("Night"));
+}
+
+void tst_QHistoryWidget::removal_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<bool>("deleteFiles");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("removed"); // titles whose records are gone
+    QTest::newRow("selected, keep files") << "selected" << true << false << QStringList{"Rain", "Wind", "Storm"}
+                                          << QStringList{"Blue Sky", "Night"};
+    QTest::newRow("selected, delete files") << "selected" << true << true << QStringList{"Rain", "Wind", "Storm"}
+                                            << QStringList{"Blue Sky", "Night"};
+    QTest::newRow("selected, cancelled") << "selected" << false << true
+                                         << QStringList{"Blue Sky", "Rain", "Night", "Wind", "Storm"}
+                                         << QStringList();
+    QTest::newRow("one, keep files") << "one" << true << false << QStringList{"Blue Sky", "Rain", "Wind", "Storm"}
+                                     << QStringList{"Night"};
+    QTest::newRow("one, delete files") << "one" << true << true << QStringList{"Blue Sky", "Rain", "Wind", "Storm"}
+                                       << QStringList{"Night"};
+    QTest::newRow("all, keep files") << "all" << true << false << QStringList()
+                                     << QStringList{"Blue Sky", "Rain", "Night", "Wind", "Storm"};
+    QTest::newRow("all, delete files") << "all" << true << true << QStringList()
+                                       << QStringList{"Blue Sky", "Rain", "Night", "Wind", "Storm"};
+    QTest::newRow("all, cancelled") << "all" << false << false
+                                    << QStringList{"Blue Sky", "Rain", "Night", "Wind", "Storm"} << QStringList();
+}
+
+// Covers of the program (in the Cover folder) go with their records; a cover path that points
+// elsewhere is left alone; recordings go only with the check box ticked, whose state is kept.
+void tst_QHistoryWidget::removal()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, confirm);
+    QFETCH(bool, deleteFiles);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, removed);
+    QList<Rec> records = fiveRecords();
+    const QString outside = m_files.path("rec/outside.png");
+    QFile(outside).open(QIODevice::WriteOnly);
+    QStringList covers;
+    for (Rec& record : records) {
+        record.cover = coverFolder() + "/" + record.title + ".png";
+        QFile(record.cover).open(QIODevice::WriteOnly);
+        covers << record.cover;
+    }
+    records[2].cover = outside; // Night's cover lies outside the Cover folder
+    writeHistory(records);
+    m_settings->b_history_delete_file = !deleteFiles;
+
+    Page page;
+    QString question;
+    answerNext(confirm, deleteFiles, &question);
+    if (how == "selected") {
+        page.select({"Blue Sky", "Night"});
+        page.OnActDelete();
+        QCOMPARE(question, QString("Are you sure to remove the selected item(s)?"));
+    } else if (how == "one") {
+        page.OnBtnDelete(page.rowOf("Night"));
+        QCOMPARE(question, QString("Are you sure to remove the selected item(s)?"));
+    } else {
+        page.OnActDeleteAll();
+        QCOMPARE(question, QString("Are you sure to remove all the item(s)?"));
+    }
+
+    QCOMPARE(page.visibleTitles(), left);
+    QCOMPARE(m_settings->b_history_delete_file, confirm ? deleteFiles : !deleteFiles);
+    QVERIFY(QFile::exists(outside));
+    for (int i = 0; i < records.size(); ++i) {
+        const bool gone = removed.contains(records[i].title);
+        QCOMPARE(QFile::exists(records[i].file), !(gone && deleteFiles));
+        if (i != 2)
+            QCOMPARE(QFile::exists(covers[i]), !gone);
+    }
+    QCOMPARE(page.m_wgtEmpty->isHidden(), !left.isEmpty());
+    // Single removals save at once; Remove All leaves that to the next save.
+    if (how != "all")
+        QCOMPARE(xpathCount(historyFile(), "/ROOTITEM/HISTORY_ITEM"), left.size());
+    page.m_historyManager->SaveHistory(historyFile());
+    QCOMPARE(xpathCount(historyFile(), "/ROOTITEM/HISTORY_ITEM"), left.size());
+}
+
+void tst_QHistoryWidget::removingPlayingRecordStopsPlayer()
+{
+    writeHistory(fiveRecords());
+    Page page;
+    page.resize(1000, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.playChunk(page.record("Night"));
+    QTRY_VERIFY(page.m_player->isPlaying());
+    answerNext(true, false);
+    page.OnBtnDelete(page.rowOf("Night"));
+    QVERIFY(page.current().isEmpty());
+    QVERIFY(!page.m_player->isPlaying());
+    QVERIFY(!page.m_playCtrl->isEnabled());
+    // Next, Previous, pause and paint after the removal touch no removed record.
+    page.OnBtnNext();
+    page.onBtnPrevious();
+    page.onBtnPause();
+    page.onPausePlayer();
+    page.grab();
+    QCOMPARE(page.visibleTitles().size(), 4);
+
+    page.playChunk(page.record("Wind"));
+    page.select({"Wind", "Storm"});
+    answerNext(true, false);
+    page.OnActDelete();
+    QVERIFY(page.current().isEmpty());
+    page.playChunk(page.record("Rain"));
+    answerNext(true, false);
+    page.OnActDeleteAll();
+    QVERIFY(page.current().isEmpty());
+    QVERIFY(!page.m_player->isPlaying());
+    page.grab();
+}
+
+void tst_QHistoryWidget::clearInvalidFiles()
+{
+    writeHistory(fiveRecords());
+    Page page;
+    page.playChunk(page.record("Wind"));
+    QVERIFY(QFile::remove(m_files.path("rec/d.wav")));
+    QVERIFY(QFile::remove(m_files.path("rec/a.wav")));
+    page.m_actClearInvalid->trigger();
+    QCOMPARE(page.visibleTitles(), QStringList({"Rain", "Night", "Storm"}));
+    QVERIFY(page.current().isEmpty());
+    QVERIFY(!page.m_playCtrl->isEnabled());
+    QCOMPARE(xpathCount(historyFile(), "/ROOTITEM/HISTORY_ITEM"), 3);
+}
+
+void tst_QHistoryWidget::nullOutputPlaysToEndAndNextFollows()
+{
+    writeHistory(fiveRecords());
+    Page page;
+    page.m_cmbPrimary->setCurrentIndex(2);
+    page.m_cmbSecond->setCurrentIndex(1); // Ann: Blue Sky, Storm
+    page.OnBtnPlay(page.rowOf("Storm"));
+    QTRY_VERIFY(page.m_player->isPlaying());
+    QTRY_COMPARE_WITH_TIMEOUT(page.current(), QString("Blue Sky"), 15000);
+    QTRY_VERIFY(page.m_player->isPlaying());
+    QVERIFY(page.showsPause("Blue Sky") && !page.showsPause("Storm"));
+}
+
+// The page's player is heard through the sound server: as long as the file and as loud.
+void tst_QHistoryWidget::playsThroughSoundServer()
+{
+    PrivateSoundServer server;
+    QString reason;
+    if (!server.start(&reason))
+        QSKIP(qPrintable(reason));
+    SoundMonitor::MonitorRecorder recorder;
+    QVERIFY(recorder.running());
+    QTRY_VERIFY(recorder.data().size() > 0);
+
+    // A tone followed by silence: Next after the tone plays the silent recording.
+    writeHistory({{"Tone", "", "", "", "2026-03-05 10:00", copyOf(m_tone, "tone.wav"), {}},
+                  {"Quiet", "", "", "", "2026-03-05 10:01", copyOf(m_silence, "quiet.wav"), {}}});
+    Page page;
+    page.OnBtnPlay(page.rowOf("Tone"));
+    QTRY_COMPARE_WITH_TIMEOUT(page.current(), QString("Quiet"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(SoundMonitor::profile(recorder.data()).trailingSilenceSeconds > 0.5, 10000);
+    page.stopPlayer();
+
+    const SoundMonitor::SoundProfile file = SoundMonitor::profile(SoundMonitor::decoded(m_tone));
+    const SoundMonitor::SoundProfile heard = SoundMonitor::profile(recorder.data());
+    QVERIFY2(std::fabs(heard.soundSeconds - file.soundSeconds) <= 0.15,
+             qPrintable(QString("%1 s against %2 s").arg(heard.soundSeconds).arg(file.soundSeconds)));
+    QVERIFY2(std::fabs(heard.rmsDb - file.rmsDb) <= 1.0,
+             qPrintable(QString("%1 dB against %2 dB").arg(heard.rmsDb).arg(file.rmsDb)));
+}
+
+QTEST_MAIN(tst_QHistoryWidget)
+#include "tst_QHistoryWidget.moc"
