@@ -1,7 +1,57 @@
+#include "timeline/model/QMediaBlockChunk.h"
+#include "timeline/model/QTrackItemChunk.h"
 #include "timeline/undo/QRNTLUndoManager.h"
+#include "timeline/undo/RNTLBaseMediaCommand.h"
+#include "timeline/undo/RNTLBaseUndoCommand.h"
 
+#include <QPointer>
 #include <QUndoStack>
 #include <QtTest>
+
+namespace {
+
+QStringList g_messages;
+
+void collect(QtMsgType, const QMessageLogContext&, const QString& text) { g_messages << text; }
+
+// Records messages while alive.
+struct MessageCatcher
+{
+    QtMessageHandler previous;
+    MessageCatcher()
+    {
+        g_messages.clear();
+        previous = qInstallMessageHandler(collect);
+    }
+    ~MessageCatcher() { qInstallMessageHandler(previous); }
+};
+
+// An edit already made on an int; the command records it from the old to the new value.
+class SetValueCommand : public RNTLBaseUndoCommand
+{
+public:
+    SetValueCommand(int* target, int oldValue, int newValue, QUndoCommand* parent = nullptr)
+        : RNTLBaseUndoCommand(parent)
+        , m_target(target)
+        , m_old(oldValue)
+        , m_new(newValue)
+    {
+    }
+    void undo() override { *m_target = m_old; }
+    void redo() override
+    {
+        if (!canRedo())
+            return;
+        *m_target = m_new;
+    }
+
+private:
+    int* m_target;
+    int m_old;
+    int m_new;
+};
+
+} // namespace
 
 class tst_QRNTLUndoManager : public QObject
 {
@@ -12,6 +62,13 @@ private slots:
     void events_data();
     void events();
     void recordingSwitch();
+    void warningsCaught();
+    void endWithoutBegin();
+    void stackOwnership();
+    void firstRedo();
+    void commandFields();
+    void findMedia();
+    void printCommands();
 };
 
 void tst_QRNTLUndoManager::newManager()
@@ -71,6 +128,136 @@ void tst_QRNTLUndoManager::recordingSwitch()
     QVERIFY(manager.isBeginUndoEvents());
     manager.endUndoEvents();
     QVERIFY(!manager.isBeginUndoEvents());
+}
+
+void tst_QRNTLUndoManager::warningsCaught()
+{
+    MessageCatcher catcher;
+    QRNTLUndoManager manager;
+    manager.beginUndoEvents(QStringLiteral("A"));
+    manager.beginUndoEvents(QStringLiteral("B"));
+    QCOMPARE(g_messages,
+             QStringList{QStringLiteral("QRNTLUndoManager: beginUndoEvents mismatching, old name:A,new:B")});
+    manager.endUndoEvents();
+    manager.endUndoEvents();
+    QVERIFY(!manager.isBeginUndoEvents());
+    QCOMPARE(g_messages.size(), 1);
+}
+
+void tst_QRNTLUndoManager::endWithoutBegin()
+{
+    MessageCatcher catcher;
+    QRNTLUndoManager manager;
+    manager.endUndoEvents();
+    QCOMPARE(g_messages.size(), 1);
+    QVERIFY(!manager.isBeginUndoEvents());
+    // The stray end must not swallow the next bracket.
+    manager.beginUndoEvents(QStringLiteral("Insert Track"));
+    QVERIFY(manager.isBeginUndoEvents());
+    manager.endUndoEvents();
+    QVERIFY(!manager.isBeginUndoEvents());
+}
+
+void tst_QRNTLUndoManager::stackOwnership()
+{
+    QUndoStack host;
+    QPointer<QUndoStack> hostStack(&host);
+    QUndoStack second;
+    {
+        QRNTLUndoManager manager;
+        QPointer<QUndoStack> own(manager.undoStack());
+        manager.setUndoStack(&host);
+        QVERIFY(own.isNull());
+        QCOMPARE(manager.undoStack(), &host);
+        manager.setUndoStack(&second);
+        QVERIFY(!hostStack.isNull());
+        QCOMPARE(manager.undoStack(), &second);
+        manager.setUndoStack(&host);
+    }
+    QVERIFY(!hostStack.isNull());
+
+    QRNTLUndoManager none;
+    none.setUndoStack(nullptr);
+    QCOMPARE(none.undoStack(), nullptr);
+}
+
+void tst_QRNTLUndoManager::firstRedo()
+{
+    int value = 5; // the edit 1 -> 5 has been made
+    QUndoStack stack;
+    stack.push(new SetValueCommand(&value, 1, 5));
+    QCOMPARE(value, 5);
+    value = 9; // the push must not have replayed anything
+    stack.undo();
+    QCOMPARE(value, 1);
+    stack.redo();
+    QCOMPARE(value, 5);
+
+    // A parent pushed before its children exist; a child made under it with the flag set
+    // replays on the parent's redo after an undo.
+    int child = 0;
+    auto* parent = new QUndoCommand;
+    stack.push(parent);
+    auto* command = new SetValueCommand(&child, 0, 3, parent);
+    command->setFirstHaveRedo();
+    child = 3;
+    stack.undo();
+    QCOMPARE(child, 0);
+    stack.redo();
+    QCOMPARE(child, 3);
+}
+
+void tst_QRNTLUndoManager::commandFields()
+{
+    RNTLBaseUndoCommand command;
+    QVERIFY(!command.canRedo());
+    QVERIFY(command.canRedo());
+    RNTLBaseUndoCommand child;
+    child.setFirstHaveRedo();
+    QVERIFY(child.canRedo());
+    QCOMPARE(command.getTimeMsecId(), qint64(-1));
+    command.setTimeMsecId(1234);
+    QCOMPARE(command.getTimeMsecId(), qint64(1234));
+    QVERIFY(!command.mergeWithType().isNull());
+    QVERIFY(command.mergeWithType().isEmpty());
+    command.setMergeWithType(QStringLiteral("MediaType"));
+    QCOMPARE(command.mergeWithType(), QStringLiteral("MediaType"));
+    QCOMPARE(command.id(), -1);
+}
+
+void tst_QRNTLUndoManager::findMedia()
+{
+    QTreeNode::useCorrectVersion(true);
+    QTrackItemChunk track;
+    auto* first = new QMediaBlockChunk;
+    auto* second = new QMediaBlockChunk;
+    auto* third = new QMediaBlockChunk;
+    first->setBlockStartTime(0);
+    second->setBlockStartTime(2000000);
+    third->setBlockStartTime(2000000);
+    track.addChildren(first);
+    track.addChildren(second);
+    track.addChildren(third);
+    RNTLBaseMediaCommand command(nullptr);
+    QCOMPARE(command.findMedia(nullptr, 0), nullptr);
+    QCOMPARE(command.findMedia(&track, 1000000), nullptr);
+    QCOMPARE(command.findMedia(&track, 0), first);
+    QCOMPARE(command.findMedia(&track, 2000000), second);
+    track.removeAllchildren();
+    delete first;
+    delete second;
+    delete third;
+}
+
+void tst_QRNTLUndoManager::printCommands()
+{
+    MessageCatcher catcher;
+    PrintCommands(QStringLiteral("RNTLAddTrackCommand->undo:1"));
+    QVERIFY(g_messages.isEmpty());
+    RNTLBaseUndoCommand::commandsLogcatEnable(true);
+    PrintCommands(QStringLiteral("RNTLAddTrackCommand->undo:1"));
+    RNTLBaseUndoCommand::commandsLogcatEnable(false);
+    QCOMPARE(g_messages, QStringList{QStringLiteral("RNTLAddTrackCommand->undo:1")});
 }
 
 QTEST_MAIN(tst_QRNTLUndoManager)

@@ -6,8 +6,9 @@
 class QUndoCommand;
 class QUndoStack;
 
-// The timeline's undo manager: its stack, the recording switch, the open undo events and
-// the current parent command under which new commands are made.
+// The timeline's one recording point: the stack commands go on (its own, or the host's once
+// handed over), the recording switch, the depth of open undo events and the current parent
+// command under which the commands of a compound edit are filed.
 class QRNTLUndoManager : public QObject
 {
     Q_OBJECT
@@ -16,7 +17,10 @@ public:
     explicit QRNTLUndoManager(QObject* parent = nullptr);
     ~QRNTLUndoManager() override;
 
-    QUndoStack* undoStack();
+    // Pushes go to the given stack from now on. The manager's own stack is deleted at the
+    // first hand-over; a handed-over stack is never deleted here.
+    void setUndoStack(QUndoStack* stack);
+    QUndoStack* undoStack() const;
     void setUndoEnable(bool enable);
     bool getUndoEable();
     void beginUndoEvents(QString name);
@@ -27,10 +31,6 @@ public:
     QUndoCommand* currtCommand();
 
 private:
-    QUndoStack* m_stack;
-    bool m_undoEnable = true;
-    bool m_eventOpen = false;
-    int m_nesting = 0;
-    QString m_eventName;
-    QUndoCommand* m_currentCommand = nullptr;
+    struct Private;
+    Private* d;
 };

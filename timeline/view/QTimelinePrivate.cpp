@@ -47,13 +47,18 @@ QString QTimelinePrivate::timeConvertSting(qint64 time) const
 
 QString QTimelinePrivate::splitStringline(QString text, QFont& font) const
 {
+    return wrapText(text, font, kWrapWidth);
+}
+
+QString QTimelinePrivate::wrapText(const QString& text, const QFont& font, int width)
+{
     const QFontMetrics metrics(font);
     const QStringList words = text.split(QLatin1Char(' '));
     const QString& first = words.first();
 
-    if (singleLineWidth(metrics, first) > kWrapWidth) {
+    if (singleLineWidth(metrics, first) > width) {
         int length = 0;
-        while (length < first.size() && singleLineWidth(metrics, first.left(length + 1)) <= kWrapWidth)
+        while (length < first.size() && singleLineWidth(metrics, first.left(length + 1)) <= width)
             ++length;
         if (length == 0)
             length = 1;
@@ -63,7 +68,7 @@ QString QTimelinePrivate::splitStringline(QString text, QFont& font) const
                 remainder += QLatin1Char(' ');
             remainder += words.at(i);
         }
-        return first.left(length) + QLatin1Char('\n') + splitStringline(remainder, font);
+        return first.left(length) + QLatin1Char('\n') + wrapText(remainder, font, width);
     }
     if (words.size() == 1)
         return text;
@@ -72,14 +77,14 @@ QString QTimelinePrivate::splitStringline(QString text, QFont& font) const
     int next = 1;
     while (next < words.size()) {
         const QString longer = line + QLatin1Char(' ') + words.at(next);
-        if (singleLineWidth(metrics, longer) > kWrapWidth)
+        if (singleLineWidth(metrics, longer) > width)
             break;
         line = longer;
         ++next;
     }
     if (next == words.size())
         return line;
-    return line + QLatin1Char('\n') + splitStringline(words.mid(next).join(QLatin1Char(' ')), font);
+    return line + QLatin1Char('\n') + wrapText(words.mid(next).join(QLatin1Char(' ')), font, width);
 }
 
 QString QTimelinePrivate::cutStringLine(QString text, int count) const

@@ -38,6 +38,8 @@ public:
     QString timeConvertSting(qint64 time) const;
     // Wraps the text so that no line is wider than 200 pixels in the font.
     QString splitStringline(QString text, QFont& font) const;
+    // The same wrap at any width: spaces first, a word wider than the width is cut.
+    static QString wrapText(const QString& text, const QFont& font, int width);
     // Keeps the first count lines, each ended by a line break, followed by "...".
     QString cutStringLine(QString text, int count) const;
 

@@ -1,8 +1,0 @@
-#include "timeline/model/QBaseAudioRefreshObject.h"
-
-QBaseAudioRefreshObject::QBaseAudioRefreshObject(QMediaBlockChunk*, QObject* parent)
-    : QThread(parent)
-{
-}
-
-QBaseAudioRefreshObject::~QBaseAudioRefreshObject() { wait(); }

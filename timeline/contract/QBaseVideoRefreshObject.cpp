@@ -1,9 +1,0 @@
-#include "timeline/model/QBaseVideoRefreshObject.h"
-
-QBaseVideoRefreshObject::QBaseVideoRefreshObject(QMediaBlockChunk* block, QObject* parent)
-    : QBaseImageDataRefreshObject(parent)
-    , m_block(block)
-{
-}
-
-QBaseVideoRefreshObject::~QBaseVideoRefreshObject() = default;

@@ -1,0 +1,6 @@
+#include "timeline/model/QBaseTrackDataRefreshObject.h"
+
+QBaseTrackDataRefreshObject::QBaseTrackDataRefreshObject(QObject* parent)
+    : QBaseImageDataRefreshObject(parent)
+{
+}

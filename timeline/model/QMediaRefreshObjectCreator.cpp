@@ -1,0 +1,9 @@
+#include "timeline/model/QMediaRefreshObjectCreator.h"
+
+QMediaRefreshObjectCreator::~QMediaRefreshObjectCreator() = default;
+QBaseAudioRefreshObject* QMediaRefreshObjectCreator::createMediaRefreshObject(QMediaBlockChunk*) { return nullptr; }
+
+QBaseVideoRefreshObject* QMediaRefreshObjectCreator::createMediaVideoRefreshObject(QMediaBlockChunk*)
+{
+    return nullptr;
+}

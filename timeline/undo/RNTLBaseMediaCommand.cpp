@@ -1,0 +1,22 @@
+#include "timeline/undo/RNTLBaseMediaCommand.h"
+
+#include "timeline/model/QMediaBlockChunk.h"
+#include "timeline/model/QTrackItemChunk.h"
+
+RNTLBaseMediaCommand::RNTLBaseMediaCommand(QRNTimeLineWgt* timeLineWgt, QUndoCommand* parent)
+    : RNTLBaseUndoCommand(parent)
+    , m_timeLineWgt(timeLineWgt)
+{
+}
+
+QMediaBlockChunk* RNTLBaseMediaCommand::findMedia(QTrackItemChunk* track, qint64 playStart)
+{
+    if (!track)
+        return nullptr;
+    for (QTreeNode* child : track->getChildrenList()) {
+        auto* block = dynamic_cast<QMediaBlockChunk*>(child);
+        if (block && block->getPlayStartTime() == playStart)
+            return block;
+    }
+    return nullptr;
+}

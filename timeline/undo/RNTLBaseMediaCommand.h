@@ -1,0 +1,23 @@
+#pragma once
+
+#include "timeline/undo/RNTLBaseUndoCommand.h"
+
+#include <QtGlobal>
+
+class QMediaBlockChunk;
+class QRNTimeLineWgt;
+class QTrackItemChunk;
+
+// The base of the commands that find their block again through the timeline widget.
+class RNTLBaseMediaCommand : public RNTLBaseUndoCommand
+{
+public:
+    RNTLBaseMediaCommand(QRNTimeLineWgt* timeLineWgt, QUndoCommand* parent = nullptr);
+
+    // The first block of the track, in child order, that starts playing exactly at the
+    // given time; null for a null track or when none does.
+    QMediaBlockChunk* findMedia(QTrackItemChunk* track, qint64 playStart);
+
+protected:
+    QRNTimeLineWgt* m_timeLineWgt;
+};
