@@ -608,8 +608,9 @@ void tst_CodecPlayer::coverIsNotVideo()
 void tst_CodecPlayer::audioBlockFollowsTheSound()
 {
     NoSoundServer none;
-    // The sine source's amplitude is 1/8 of full scale.
-    const QString file = m_files.tone("levels.wav", 3.0, 44100, 1);
+    // The sine source's amplitude is 1/8 of full scale. Long enough that a slow machine still
+    // reads the level while the tone plays, not the silence after its end.
+    const QString file = m_files.tone("levels.wav", 20.0, 44100, 1);
     CodecPlayer player = openPlayer(file, -1, 0);
     QVERIFY(player);
     Player_SetTiming(player, 50000);
