@@ -1,6 +1,6 @@
 // The usage events the capture page sends, as a local collector receives them: the opened
 // application list, and once, when the page goes, the formats saved with.
-#include "analytics/LocalWebServer.h"
+#include "analytics/LocalCollector.h"
 #include "analytics/QCaptureGADelegate.h"
 #include "analytics/QRNWebConfig.h"
 #include "app/QConverterBottomWgt.h"
@@ -26,12 +26,8 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QRNProjectSetting::projectInstance()->setProDataConfig(new QProjectSetting);
-        QString ca, cert, key;
-        QVERIFY(LocalWebServer::makeTestCertificates(m_dir.path(), &ca, &cert, &key));
-        m_server = new LocalWebServer(m_dir.filePath("log.jsonl"), m_dir.path(), cert, key);
-        QVERIFY(m_server->isRunning());
-        QRNWebConfig::setGaCollectHost(m_server->hostAndPort());
-        HttpTlsPolicy::setTestCaBundle(ca);
+        m_server = startLocalCollector(m_dir.path());
+        QVERIFY(m_server);
         QCaptureGADelegate::initGaConfigId("c", "Title", "", "G-TEST6", "secret", "");
     }
 

@@ -1,4 +1,4 @@
-#include "analytics/LocalWebServer.h"
+#include "analytics/LocalCollector.h"
 #include "analytics/QCaptureGADelegate.h"
 #include "analytics/QRNWebConfig.h"
 #include "capture/widgets/QAddAndDragFileWgt.h"
@@ -22,12 +22,8 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_dir.isValid());
-        QString ca, cert, key;
-        QVERIFY(LocalWebServer::makeTestCertificates(m_dir.path(), &ca, &cert, &key));
-        m_server = new LocalWebServer(m_dir.filePath("log.jsonl"), m_dir.path(), cert, key);
-        QVERIFY(m_server->isRunning());
-        QRNWebConfig::setGaCollectHost(m_server->hostAndPort());
-        HttpTlsPolicy::setTestCaBundle(ca);
+        m_server = startLocalCollector(m_dir.path());
+        QVERIFY(m_server);
         QCaptureGADelegate::initGaConfigId("c", "Title", "", "G-TEST6", "secret", "");
     }
 

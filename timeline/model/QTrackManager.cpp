@@ -301,13 +301,18 @@ void QTrackManager::setTrackVisible(QTrackItemChunk* track, bool visible)
     const int checked = track->getCheckCount();
     track->setTrackVisible(visible);
     if (!visible) {
-        track->setCheckAllItem(false);
-        setTrackEffectCheck(track, false);
-        setTrackTransCheck(track, false);
+        uncheckTrack(track);
     }
     emit emitTrackVisible(track, visible);
     if (track->getCheckCount() != checked)
         emit emitBlockSelectChange();
+}
+
+void QTrackManager::uncheckTrack(QTrackItemChunk* track)
+{
+    track->setCheckAllItem(false);
+    setTrackEffectCheck(track, false);
+    setTrackTransCheck(track, false);
 }
 
 void QTrackManager::setTrackLocked(QTrackItemChunk* track, bool locked)
@@ -317,9 +322,7 @@ void QTrackManager::setTrackLocked(QTrackItemChunk* track, bool locked)
     track->setTrackLocked(locked);
     const int checked = track->getCheckCount();
     if (locked) {
-        track->setCheckAllItem(false);
-        setTrackEffectCheck(track, false);
-        setTrackTransCheck(track, false);
+        uncheckTrack(track);
     }
     emit emitTrackLocked(track, locked);
     if (track->getCheckCount() != checked)

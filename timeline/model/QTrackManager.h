@@ -144,6 +144,8 @@ signals:
 
 private:
     bool recordingOpen();
+    // A hidden or locked track keeps no selected blocks, effects or transitions.
+    void uncheckTrack(QTrackItemChunk* track);
     QTrackItemChunk* trackAt(int row);
     void releaseBlockEffects(QMediaBlockChunk* block);
     void recomputePlayDuration();
