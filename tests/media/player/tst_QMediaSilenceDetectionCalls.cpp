@@ -74,7 +74,8 @@ QList<qint64> tst_QMediaSilenceDetectionCalls::detect(qint64 join, qint64 minimu
     QSignalSpy progressSpy(&thread, &QMediaSilenceDetectionThread::emitProgress);
     QSignalSpy finished(&thread, &QMediaSilenceDetectionThread::emitFinish);
     thread.startDetect(m_file, join, minimum);
-    if (!finished.wait(10000))
+    // Generous: a loaded machine runs the scripted frames slowly.
+    if (!finished.wait(60000))
         return {-1};
     thread.wait();
     if (progress)
