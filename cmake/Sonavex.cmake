@@ -46,12 +46,12 @@ function(sonavex_test name)
   # loading the precompiled header for it would cost more than compiling it.
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/run-test.sh $<TARGET_FILE:${name}>)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
   sonavex_test_home(${name} home)
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} SKIP_RETURN_CODE 77
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SONAVEX_BUNDLE_DIR=${SONAVEX_BUNDLE_DIR};SONAVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${home};${SONAVEX_SANITIZER_TEST_ENV};${ARG_ENV}")
 endfunction()
 
@@ -66,9 +66,10 @@ function(sonavex_x_twin name)
     return()
   endif()
   add_test(NAME ${name}_x
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}> ${ARG_FUNCTIONS})
+    COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/run-test.sh
+            ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}> ${ARG_FUNCTIONS})
   sonavex_test_home(${name}_x home)
-  set_tests_properties(${name}_x PROPERTIES TIMEOUT 300 SKIP_REGULAR_EXPRESSION "SKIP   : "
+  set_tests_properties(${name}_x PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;SONAVEX_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/tests/shots;SONAVEX_BUNDLE_DIR=${SONAVEX_BUNDLE_DIR};SONAVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${home}")
 endfunction()
 
