@@ -275,7 +275,9 @@ void tst_RefreshObjects::resultsOnGuiThread()
     // The earliest pending time is produced first.
     QCOMPARE(loader.delivered, (QList<qint64>{1000000, 2000000, 3000000}));
     QCOMPARE(loader.imageCount(), 3);
-    // The same request again changes nothing.
+    // The same request again changes nothing. The finish is announced from inside the run,
+    // so the thread is let end first.
+    QVERIFY(loader.wait(5000));
     loader.addDataTimeList(times, 1000000);
     QVERIFY(!loader.isRunning());
     QCOMPARE(loader.pendingCount(), 0);
