@@ -21,7 +21,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QtEndian>
 #include <QtTest>
 
@@ -132,12 +131,6 @@ double rmsDecibels(const QVector<double> &values)
     return count ? 10 * std::log10(sum / count) : -200;
 }
 
-bool channelPortFree()
-{
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 13035);
-}
-
 } // namespace
 
 class tst_PickAndCapture : public QObject
@@ -168,8 +161,8 @@ void tst_PickAndCapture::recordsThePickedApplicationOnly()
         QSKIP("paplay is not installed");
     const auto ports = lockChannelPorts();
     QVERIFY(ports);
-    if (!channelPortFree())
-        QSKIP("the capture channel's port 13035 is in use on this machine");
+    if (!channelPortsFree())
+        QSKIP("the capture channel's ports 13035 to 13038 are in use on this machine");
 
     // Three installed entries: one the menus do not show, one with a theme icon that plays a
     // 440 Hz tone, one with an icon file.
