@@ -149,6 +149,8 @@ void tst_MainWindow::firstStart()
     QCOMPARE(actions.at(at + 1)->text(), QStringLiteral("User Guide"));
     QCOMPARE(window.quickStartAction()->text(), QStringLiteral("Quick Start"));
     saveSettings();
+    if (!m_haveSound)
+        QSKIP("no sound server: the installed device could not be looked for in the device list");
 }
 
 void tst_MainWindow::quickStartOncePerVersion_data()
