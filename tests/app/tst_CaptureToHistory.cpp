@@ -238,6 +238,9 @@ void tst_CaptureToHistory::captureSession(const QJsonArray& steps, int expectedR
     page->startButton()->click();
     QCOMPARE(m_host->getActionType(), Sonavex::Capturing);
     QTRY_COMPARE_WITH_TIMEOUT(recordings.count(), expectedRecordings, 60000);
+    // The list takes each new recording by a queued call posted with the announcement counted
+    // above; let it arrive, or the check below finds no live row and stops the capture early.
+    QCoreApplication::processEvents();
     shot("capturing");
     // Every recording of the session has ended; the short ones may already be gone.
     auto stillCapturing = [page] {
