@@ -488,15 +488,15 @@ void CSubtitleEffect::FixEnterDurAndExitDur()
 
 void CSubtitleEffect::CheckTime(double enterRatio, double exitRatio)
 {
+    // A start at or beyond the end of the layer would wrap every length below.
+    if (m_duration > 0 && m_motionStart >= m_duration)
+        m_motionStart = m_duration - 1;
     if (m_hasEnter || m_enterDuration != 1)
         m_catchTime = m_motionStart + m_enterDuration;
     if (m_duration == 0) {
         m_motionStart = m_motionEnd = m_enterDuration = m_exitDuration = 0;
         return;
     }
-    // A start at or beyond the end of the layer would wrap every length below.
-    if (m_motionStart >= m_duration)
-        m_motionStart = m_duration - 1;
     const double enter = param("Enter Duration");
     if (present(enter))
         m_enterDuration = toMs(enter * 1000 + 0.5);
