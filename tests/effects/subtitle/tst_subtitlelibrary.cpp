@@ -41,10 +41,11 @@ void tst_SubtitleLibrary::exportsOnlyEntryPoints()
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 3)
             continue;
-        // Sanitizer builds add their own interceptors and version nodes; ours are the rest.
+        // The linker's section markers and a sanitizer build's hooks are not ours.
+        static const QSet<QByteArray> linker = {"__bss_start", "_edata", "_end", "_init", "_fini"};
         const QByteArray name = fields[2];
-        if (fields[1] == "A" || name.startsWith("__asan") || name.startsWith("__ubsan") || name.startsWith("__lsan")
-            || name.startsWith("__sanitizer"))
+        if (fields[1] == "A" || linker.contains(name) || name.startsWith("__asan") || name.startsWith("__ubsan")
+            || name.startsWith("__lsan") || name.startsWith("__sanitizer"))
             continue;
         exported.insert(name);
     }
