@@ -57,8 +57,9 @@ QByteArray assTime(qulonglong ms)
 }
 
 // Renders the effect text of a layer of the given duration; empty with the reason in
-// *error when FFmpeg with libass is not there.
-QList<Frame> render(const QByteArray &text, qulonglong duration, QString *error)
+// *error when FFmpeg with libass is not there. With events, FFmpeg's own ASS reader also
+// counts the script's events.
+QList<Frame> render(const QByteArray &text, qulonglong duration, QString *error, int *events = nullptr)
 {
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (ffmpeg.isEmpty()) {
@@ -91,6 +92,17 @@ QList<Frame> render(const QByteArray &text, qulonglong duration, QString *error)
         return {};
     }
     file.close();
+    if (events) {
+        QProcess probe;
+        probe.setWorkingDirectory(dir.path());
+        probe.start(QStandardPaths::findExecutable(QStringLiteral("ffprobe")),
+                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                     QStringLiteral("packet=pts"), QStringLiteral("-of"), QStringLiteral("csv=p=0"),
+                     QStringLiteral("layer.ass")});
+        *events = probe.waitForFinished(60000) && probe.exitCode() == 0
+            ? probe.readAllStandardOutput().trimmed().split('\n').size()
+            : -1;
+    }
     QProcess process;
     process.setWorkingDirectory(dir.path());
     process.start(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
@@ -242,7 +254,12 @@ void tst_SubtitleRender::clockChangesAtEachWindow()
     auto e = create(effect.constData(), 3);
     e->SetDuration(duration);
     const QByteArray text = e->ProcessString("");
-    RENDER(frames, text, duration);
+    QString renderError;
+    int events = 0;
+    const QList<Frame> frames = render(text, duration, &renderError, &events);
+    if (frames.isEmpty())
+        QSKIP(qPrintable(renderError));
+    QCOMPARE(events, text.count('\n') + (text.endsWith('\n') ? 0 : 1));
     static const QRegularExpression sts(QStringLiteral("\\\\sts\\((\\d+),(\\d+)\\)"));
     QList<qulonglong> starts;
     qulonglong last = 0;
