@@ -16,6 +16,8 @@ packages=(
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core imagemagick xdotool strace
   # tests: a private sound server and its tools
   pulseaudio pulseaudio-utils
+  # tests: polygon areas for the motion engine's rotated rectangles
+  python3-shapely
 )
 
 if [ "${1:-}" = "--bench" ]; then
