@@ -2,23 +2,14 @@
 // on the text time base (the window is the motion's own duration). Alpha is left unclamped
 // here: the combiner bounds the layer's opacity once, after every motioner of the frame.
 #include "effects/motion/CWatermarkMotioner.h"
+#include "effects/motion/WMMaskRule.h"
 #include "effects/motion/WMMotionProgress.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
 using WM_MN::WMMotionChangeParam;
-
-int truncAlpha(double v)
-{
-    if (!(v > std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(v);
-}
 
 // The "1" enters: fade up by 100 levels while moving half a frame in the first tenth, then
 // wobble into place. sign is +1 for the slides that move towards growing coordinates.
@@ -29,7 +20,7 @@ void slideOneEnter(WMMotionChangeParam& r, double& axis, double b, double sign)
             axis = axis + 10 * b * 0.5 - 0.5;
         else
             axis = axis + 0.5 - 10 * b * 0.5;
-        r.alpha = truncAlpha(r.alpha + (b * 100 * 10 - 100 + 0.5));
+        r.alpha = WMMaskRule::TruncToInt(r.alpha + (b * 100 * 10 - 100 + 0.5));
     } else {
         axis = axis + (1 - b) * std::sin((b - 0.1) * (16 * sign)) * 0.03125;
     }
@@ -44,7 +35,7 @@ void slideOneExit(WMMotionChangeParam& r, double& axis, double e, double sign, b
     } else {
         axis = axis + (e - 0.5) * 2 * (-0.52 * sign) + 0.02 * sign;
         if (fades)
-            r.alpha = truncAlpha(r.alpha * (1 - e) * 2);
+            r.alpha = WMMaskRule::TruncToInt(r.alpha * (1 - e) * 2);
     }
 }
 
@@ -118,7 +109,7 @@ void CWatermarkMotioner::DownUp2Enter()
         return;
     const double e = easedProgress(*this);
     m_param.result.y = m_param.result.y + 0.5 * e - 0.5;
-    m_param.result.alpha = truncAlpha(m_param.result.alpha * e);
+    m_param.result.alpha = WMMaskRule::TruncToInt(m_param.result.alpha * e);
 }
 
 void CWatermarkMotioner::DownUp2Exit()
@@ -127,7 +118,7 @@ void CWatermarkMotioner::DownUp2Exit()
         return;
     const double e = easedProgress(*this);
     m_param.result.y = m_param.result.y - 0.5 * e;
-    m_param.result.alpha = truncAlpha(m_param.result.alpha * (1 - e));
+    m_param.result.alpha = WMMaskRule::TruncToInt(m_param.result.alpha * (1 - e));
 }
 
 void CWatermarkMotioner::UpDown2Enter()
@@ -136,7 +127,7 @@ void CWatermarkMotioner::UpDown2Enter()
         return;
     const double e = easedProgress(*this);
     m_param.result.y = m_param.result.y + 0.5 - 0.5 * e;
-    m_param.result.alpha = truncAlpha(m_param.result.alpha * e);
+    m_param.result.alpha = WMMaskRule::TruncToInt(m_param.result.alpha * e);
 }
 
 void CWatermarkMotioner::UpDown2Exit()
@@ -145,7 +136,7 @@ void CWatermarkMotioner::UpDown2Exit()
         return;
     const double e = easedProgress(*this);
     m_param.result.y = m_param.result.y + 0.5 * e;
-    m_param.result.alpha = truncAlpha(m_param.result.alpha * (1 - e));
+    m_param.result.alpha = WMMaskRule::TruncToInt(m_param.result.alpha * (1 - e));
 }
 
 void CWatermarkMotioner::ToRight2Enter()
@@ -154,7 +145,7 @@ void CWatermarkMotioner::ToRight2Enter()
         return;
     const double e = easedProgress(*this);
     m_param.result.x = m_param.result.x + 0.5 * e - 0.5;
-    m_param.result.alpha = truncAlpha(m_param.result.alpha * e);
+    m_param.result.alpha = WMMaskRule::TruncToInt(m_param.result.alpha * e);
 }
 
 void CWatermarkMotioner::ToRight2Exit()
@@ -163,7 +154,7 @@ void CWatermarkMotioner::ToRight2Exit()
         return;
     const double e = easedProgress(*this);
     m_param.result.x = m_param.result.x - 0.5 * e;
-    m_param.result.alpha = truncAlpha(m_param.result.alpha * (1 - e));
+    m_param.result.alpha = WMMaskRule::TruncToInt(m_param.result.alpha * (1 - e));
 }
 
 void CWatermarkMotioner::ToLeft2Enter()
@@ -172,7 +163,7 @@ void CWatermarkMotioner::ToLeft2Enter()
         return;
     const double e = easedProgress(*this);
     m_param.result.x = m_param.result.x + 0.5 - 0.5 * e;
-    m_param.result.alpha = truncAlpha(m_param.result.alpha * e);
+    m_param.result.alpha = WMMaskRule::TruncToInt(m_param.result.alpha * e);
 }
 
 void CWatermarkMotioner::ToLeft2Exit()
@@ -181,5 +172,5 @@ void CWatermarkMotioner::ToLeft2Exit()
         return;
     const double e = easedProgress(*this);
     m_param.result.x = m_param.result.x + 0.5 * e;
-    m_param.result.alpha = truncAlpha(m_param.result.alpha * (1 - e));
+    m_param.result.alpha = WMMaskRule::TruncToInt(m_param.result.alpha * (1 - e));
 }

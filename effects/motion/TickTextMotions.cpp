@@ -8,13 +8,13 @@
 // would stack the lines, and any decoding on the way (QString, the codec's subtitle decoder)
 // would turn the overlong ASCII forms into replacement characters or reject them.
 #include "effects/motion/CWatermarkMotioner.h"
+#include "effects/motion/WMMaskRule.h"
 
 #include <QByteArray>
 #include <QVector>
 
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 #include <memory>
 
 namespace {
@@ -34,19 +34,10 @@ struct TickTiming
     double overshoot; // D: 0.2 of C
 };
 
-int truncToInt(double v)
-{
-    if (!(v > std::numeric_limits<int>::min()))
-        return v != v ? 0 : std::numeric_limits<int>::min();
-    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(v);
-}
-
 void setAlphas(CharacterState& state, const int opacity[4], double shown)
 {
     for (int i = 0; i < 4; ++i)
-        state.alpha[i] = truncToInt(255 - shown * opacity[i]);
+        state.alpha[i] = WMMaskRule::TruncToInt(255 - shown * opacity[i]);
 }
 
 void setFinal(CharacterState& state, const int opacity[4], bool visible, int offset)
@@ -67,11 +58,11 @@ CharacterState characterState(const TickTiming& timing, uint64_t t, const int op
     const double D = timing.overshoot;
     CharacterState state{};
     if (t < start) {
-        setFinal(state, opacity, !enter, enter ? truncToInt(C - D) : 0);
+        setFinal(state, opacity, !enter, enter ? WMMaskRule::TruncToInt(C - D) : 0);
         return state;
     }
     if (t >= end) {
-        setFinal(state, opacity, enter, enter ? 0 : truncToInt(C - D));
+        setFinal(state, opacity, enter, enter ? 0 : WMMaskRule::TruncToInt(C - D));
         return state;
     }
     const double turn = enter ? 0.9 : 0.1;
@@ -80,10 +71,10 @@ CharacterState characterState(const TickTiming& timing, uint64_t t, const int op
     setAlphas(state, opacity, enter ? elapsed : 1 - elapsed);
     if (t < middle) {
         const double q = middle == start ? 1.0 : static_cast<double>(t - start) / static_cast<double>(middle - start);
-        state.offset = enter ? truncToInt((C - D) - q * C) : truncToInt(q * -D);
+        state.offset = enter ? WMMaskRule::TruncToInt((C - D) - q * C) : WMMaskRule::TruncToInt(q * -D);
     } else {
         const double r = end == middle ? 1.0 : static_cast<double>(t - middle) / static_cast<double>(end - middle);
-        state.offset = enter ? truncToInt(r * D - D) : truncToInt(r * C - D);
+        state.offset = enter ? WMMaskRule::TruncToInt(r * D - D) : WMMaskRule::TruncToInt(r * C - D);
     }
     return state;
 }
@@ -156,7 +147,7 @@ QByteArray richTickLines(const char* text, const TickLayout& layout)
         const CharacterState state = characterState(timing, layout.time, layout.opacity, layout.enter);
         if (j > 0)
             out.append('\n');
-        const int y = truncToInt(static_cast<double>(layout.y) + state.offset);
+        const int y = WMMaskRule::TruncToInt(static_cast<double>(layout.y) + state.offset);
         int size = std::snprintf(unit, sizeof unit, "{\\a%d\\pos(%d,%d)}", layout.alignment, layout.x, y);
         out.append(unit, size);
         out.append(transparent.constData(), unitStarts[j]);
@@ -194,8 +185,8 @@ void richTick(WM_MN::WMMotionChangeParam& result, std::uint64_t duration, std::u
     const double height = static_cast<std::uint32_t>(result.playResY);
     TickLayout layout;
     layout.alignment = alignment;
-    layout.x = truncToInt(width * result.x);
-    layout.y = truncToInt(height * result.y);
+    layout.x = WMMaskRule::TruncToInt(width * result.x);
+    layout.y = WMMaskRule::TruncToInt(height * result.y);
     layout.duration = duration;
     layout.time = time;
     layout.rise = height * 0.2;
