@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 namespace {
 
@@ -42,13 +41,14 @@ bool exchange(const QPointF& a, const QPointF& b, double cx, double cy)
             return a.y() > b.y();
         return b.y() > a.y();
     }
-    const std::int64_t d = std::int64_t(WMMaskRule::TruncToInt(dax)) * WMMaskRule::TruncToInt(dby)
-        - std::int64_t(WMMaskRule::TruncToInt(dbx)) * WMMaskRule::TruncToInt(day);
+    // In doubles: offsets truncated to whole pixels give the wrong turn for two close points
+    // in nearly the same direction, and the polygon then crosses itself.
+    const double d = dax * dby - dbx * day;
     if (d < 0)
         return true;
     if (d > 0)
         return false;
-    return WMMaskRule::TruncToInt(dax * dax + day * day) > WMMaskRule::TruncToInt(dbx * dbx + dby * dby);
+    return dax * dax + day * day > dbx * dbx + dby * dby;
 }
 
 } // namespace
