@@ -2,6 +2,8 @@
 // progress values the slides are defined by.
 #include "MotionFixture.h"
 
+#include "effects/motion/WMMotionCombiner.h"
+
 #include <QtTest>
 
 using namespace MotionFixture;
@@ -112,6 +114,39 @@ private slots:
         MotionerPtr motioner = create("Down Up 1 Enter");
         motioner->SetMotionVariable(window(TimeBase::Text));
         QCOMPARE(runAt(motioner.get(), textLayer(50), 0.0).alpha, -49);
+    }
+
+    // Through the combiner, as the playback runs it, the layer's opacity never leaves one byte.
+    void faintLayerStaysInvisibleThroughTheCombiner_data()
+    {
+        QTest::addColumn<int>("alpha");
+        QTest::addColumn<qulonglong>("time");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("faint layer at the start") << 50 << 0ull << 0;
+        QTest::newRow("faint layer fading up") << 50 << 60000ull << 10;
+        QTest::newRow("opaque layer at the start") << 255 << 0ull << 155;
+    }
+
+    void faintLayerStaysInvisibleThroughTheCombiner()
+    {
+        QFETCH(int, alpha);
+        QFETCH(qulonglong, time);
+        QFETCH(int, expected);
+        MotionerPtr motioner = create("Down Up 1 Enter");
+        WM_MN::WMMotionVariable variable;
+        variable.bTransition = true;
+        variable.bEnter = true;
+        variable.duration = kSecond;
+        motioner->SetMotionVariable(variable);
+        WMMotionCombiner combiner;
+        WM_MN::WMMediaParam media;
+        media.mediaStart = 2 * kSecond;
+        media.mediaDuration = 10 * kSecond;
+        combiner.SetWatermarkParam(media);
+        QVERIFY(combiner.AddMotioner(motioner.get()));
+        WM_MN::WMMotionChangeParam layer = textLayer(alpha);
+        QVERIFY(combiner.ExecuteWatermarkParam(layer, nullptr, nullptr, media.mediaStart + time, kFrame));
+        QCOMPARE(layer.alpha, expected);
     }
 
     void zeroDurationChangesNothing()
