@@ -222,6 +222,13 @@ void roundZoomIn(const MaskView& mask, const TextBox& box, int frameWidth, int f
     }
 }
 
+// The turned box is computed in int: a layer far beyond any frame is brought within a range
+// where that cannot overflow (it stays far beyond the frame).
+int turnable(int v)
+{
+    return std::clamp(v, -(1 << 28), 1 << 28);
+}
+
 // The box in mask pixels: the layer's rectangle about its centre (x, y), or the bounding box
 // of the turned layer, then clipped to the mask.
 TextBox textBox(CWatermarkMotioner& motioner, const WM_MN::WMMotionChangeParam& r)
@@ -234,8 +241,8 @@ TextBox textBox(CWatermarkMotioner& motioner, const WM_MN::WMMotionChangeParam& 
     box.width = WMMaskRule::TruncToInt(r.width * W + 0.5);
     box.height = WMMaskRule::TruncToInt(r.height * H + 0.5);
     if (r.angle % 360 != 0)
-        motioner.GetRotatedOutRect(box.left, box.top, box.width, box.height, r.angle, box.left, box.top, box.width,
-                                   box.height);
+        motioner.GetRotatedOutRect(turnable(box.left), turnable(box.top), turnable(box.width), turnable(box.height),
+                                   r.angle, box.left, box.top, box.width, box.height);
     const auto clip = [](int64_t v, int limit) { return static_cast<int>(std::clamp<int64_t>(v, 0, std::max(limit, 0))); };
     box.firstColumn = clip(box.left, W);
     box.endColumn = clip(static_cast<int64_t>(box.left) + box.width, W);
@@ -288,9 +295,10 @@ void placeMaskPicture(CWatermarkMotioner& motioner, WM_MN::WMMotionChangeParam& 
     const int H = r.maskHeight;
     if (r.angle % 360 != 0 && W > 0 && H > 0) {
         int outX = 0, outY = 0, outW = 0, outH = 0;
-        motioner.GetRotatedOutRect(WMMaskRule::TruncToInt(sx * W + 0.5), WMMaskRule::TruncToInt(sy * H + 0.5),
-                                   WMMaskRule::TruncToInt(sw * W + 0.5), WMMaskRule::TruncToInt(sh * H + 0.5), r.angle,
-                                   outX, outY, outW, outH);
+        motioner.GetRotatedOutRect(turnable(WMMaskRule::TruncToInt(sx * W + 0.5)),
+                                   turnable(WMMaskRule::TruncToInt(sy * H + 0.5)),
+                                   turnable(WMMaskRule::TruncToInt(sw * W + 0.5)),
+                                   turnable(WMMaskRule::TruncToInt(sh * H + 0.5)), r.angle, outX, outY, outW, outH);
         sw = static_cast<double>(outW) / W;
         sh = static_cast<double>(outH) / H;
         sx = r.x - sw / 2;

@@ -136,6 +136,40 @@ private slots:
         }
     }
 
+    // Degenerate frames, layers and periods: no byte past the mask, no undefined arithmetic (the
+    // sanitizer build halts on any).
+    void degenerateSizes()
+    {
+        const char* const names[] = {"Roll Clockwise Enter", "Pinwheel Exit",      "Skew Split Enter", "Skew Split Exit",
+                                     "Drop Enter",           "Drop Exit",          "Round Zoom In Enter",
+                                     "Round Zoom In Exit",   "Evaporate Enter",    "Evaporate Exit"};
+        const int sizes[] = {0, 1, 2, 3, 7, 13, 24};
+        const std::uint64_t durations[] = {0, kFrame, kFrame + 1, kSecond};
+        const double layers[][4] = {{0.5, 0.5, 1, 1}, {0.5, 0.5, 0, 0}, {0.5, 0.5, -0.4, 2}, {1e300, -1e300, 1e300, 1}};
+        for (const char* name : names)
+            for (const int W : sizes)
+                for (const int H : sizes)
+                    for (const std::uint64_t duration : durations)
+                        for (const auto& geometry : layers) {
+                            MotionerPtr motioner = create(name);
+                            WM_MN::WMMotionVariable variable = window(TimeBase::Continuous);
+                            variable.duration = duration;
+                            motioner->SetMotionVariable(variable);
+                            Mask mask(W, H, kUntouched);
+                            WM_MN::WMMotionChangeParam layer;
+                            layer.x = geometry[0];
+                            layer.y = geometry[1];
+                            layer.width = geometry[2];
+                            layer.height = geometry[3];
+                            layer.angle = 45;
+                            mask.attach(layer);
+                            const WM_MN::WMMotionChangeParam out = runAt(motioner.get(), layer, 0.5);
+                            QVERIFY(mask.canariesIntact());
+                            if (out.picture)
+                                out.pictureFree(out.picture);
+                        }
+    }
+
     void nothingWithoutMask()
     {
         for (const char* name : {"Roll Clockwise Enter", "Pinwheel Exit", "Skew Split Enter", "Drop Exit",

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <climits>
+
 using namespace MotionFixture;
 
 namespace {
@@ -231,6 +233,25 @@ private slots:
         const WM_MN::WMMotionChangeParam once = runAt(enter.get(), textLayer("ab"), 0.5);
         const WM_MN::WMMotionChangeParam twice = runAt(exit.get(), once, 0.5);
         QCOMPARE(textOf(twice), textOf(once));
+    }
+
+    // Layers and windows far outside any sane range still give one line per character (the
+    // sanitizer build halts on undefined arithmetic).
+    void extremeLayers()
+    {
+        WM_MN::WMMotionChangeParam layer = textLayer("xyz");
+        layer.x = 1e300;
+        layer.y = -1e300;
+        layer.playResX = -5;
+        layer.playResY = INT_MAX;
+        for (const quint64 duration : {~0ull, 1ull}) {
+            for (const quint64 time : {0ull, ~0ull, duration / 2}) {
+                for (const char* name : {"Rich Tick Enter", "Rich Tick Exit"}) {
+                    const WM_MN::WMMotionChangeParam out = runTick(name, layer, duration, time);
+                    QCOMPARE(textOf(out).count('\n'), 2);
+                }
+            }
+        }
     }
 
     // Every line lays out the whole text; the text's bytes never appear as ASCII.
