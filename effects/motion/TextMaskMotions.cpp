@@ -48,13 +48,13 @@ void fillBox(const MaskView& mask, const TextBox& box, uint8_t value)
 void rollClockwise(const MaskView& mask, const TextBox& box, double p, bool enter)
 {
     const double hand = 90 * p;
-    const int pivotColumn = box.left - WMMaskRule::TruncToInt(box.width * 0.1);
+    const int64_t pivotColumn = static_cast<int64_t>(box.left) - WMMaskRule::TruncToInt(box.width * 0.1);
     const int64_t bottom = static_cast<int64_t>(box.top) + box.height;
     for (int r = box.firstRow; r < box.endRow; ++r) {
         uint8_t* line = mask.row(r);
         const double below = static_cast<double>(bottom - r);
         for (int c = box.firstColumn; c < box.endColumn; ++c) {
-            const double h = static_cast<double>(static_cast<int64_t>(c) - pivotColumn);
+            const double h = static_cast<double>(c - pivotColumn);
             const double angle = std::atan(h / below) * 180 / kPi;
             int v;
             if (angle < hand)

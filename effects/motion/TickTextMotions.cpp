@@ -19,6 +19,9 @@
 
 namespace {
 
+// The override text grows with the square of the character count; past this size a frame's
+// text could not even be held, so a longer text is shown still instead of animated.
+constexpr int64_t kMaxOverrideBytes = int64_t(1) << 30;
 
 struct CharacterState
 {
@@ -79,10 +82,6 @@ CharacterState characterState(const TickTiming& timing, uint64_t t, const int op
     return state;
 }
 
-} // namespace
-
-namespace {
-
 struct TickLayout
 {
     int alignment;
@@ -110,7 +109,8 @@ QVector<int> characterStarts(const char* text, int length)
     return starts;
 }
 
-// text is already in overlong form (no ASCII byte); returns the n lines of override text.
+// text is already in overlong form (no ASCII byte); returns the n lines of override text, or
+// for a text too long to animate the text itself, which shows it still.
 QByteArray richTickLines(const char* text, const TickLayout& layout)
 {
     const int length = static_cast<int>(qstrlen(text));
@@ -123,6 +123,9 @@ QByteArray richTickLines(const char* text, const TickLayout& layout)
     // the fully transparent text is built once and copied around that character.
     char unit[80];
     const int hiddenLength = std::snprintf(unit, sizeof unit, "{\\alpha%x}", 255u);
+    const int64_t lineBound = int64_t(n) * hiddenLength + length + 64;
+    if (lineBound > kMaxOverrideBytes / n)
+        return QByteArray(text, length);
     QByteArray transparent;
     transparent.reserve(n * hiddenLength + length);
     QVector<int> unitStarts;
@@ -141,7 +144,7 @@ QByteArray richTickLines(const char* text, const TickLayout& layout)
     timing.overshoot = 0.2 * layout.rise;
 
     QByteArray out;
-    out.reserve(n * (transparent.size() + 64));
+    out.reserve(static_cast<int>(lineBound * n));
     for (int j = 0; j < n; ++j) {
         timing.start = step * static_cast<uint64_t>(j);
         const CharacterState state = characterState(timing, layout.time, layout.opacity, layout.enter);
@@ -193,6 +196,7 @@ void richTick(WM_MN::WMMotionChangeParam& result, std::uint64_t duration, std::u
     layout.opacity = opacity;
     layout.enter = enter;
     const QByteArray lines = richTickLines(text.get(), layout);
+    // Bytes all the way: the renderer gives libass one event per line, untouched (see above).
     if (!lines.isEmpty())
         result.text.assign(lines.constData(), static_cast<std::size_t>(lines.size()));
 }

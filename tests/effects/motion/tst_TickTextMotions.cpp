@@ -235,6 +235,16 @@ private slots:
         QCOMPARE(textOf(twice), textOf(once));
     }
 
+    // A text whose override text could not be held in memory is shown still: its rewritten
+    // bytes, no tags, nothing the renderer could take for one.
+    void overlongTextShownStill()
+    {
+        const QByteArray text(12000, 'a');
+        const WM_MN::WMMotionChangeParam out = runTick("Rich Tick Enter", textLayer(text), 3000000, 0);
+        QCOMPARE(out.assType, 1);
+        QCOMPARE(textOf(out), overlong(text));
+    }
+
     // Layers and windows far outside any sane range still give one line per character (the
     // sanitizer build halts on undefined arithmetic).
     void extremeLayers()
