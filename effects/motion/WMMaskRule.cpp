@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 bool WMMaskRule::IsInside(int n, const int* xs, const int* ys, int x, int y)
 {
@@ -43,6 +44,19 @@ void WMMaskRule::Put(unsigned char& byte, int v, bool multiply)
 {
     v = std::clamp(v, 0, 255);
     byte = static_cast<unsigned char>(multiply ? Multiply(byte, v) : v);
+}
+
+void WMMaskRule::PutRun(unsigned char* bytes, int count, int v, bool multiply)
+{
+    if (count <= 0)
+        return;
+    v = std::clamp(v, 0, 255);
+    if (!multiply) {
+        std::memset(bytes, v, std::size_t(count));
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        bytes[i] = static_cast<unsigned char>(Multiply(bytes[i], v));
 }
 
 void WMMaskRule::Put(unsigned char& byte, double v, bool multiply)

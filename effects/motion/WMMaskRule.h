@@ -16,6 +16,8 @@ public:
     static void Put(unsigned char& byte, int v, bool multiply);
     static void Put(unsigned char& byte, double v, bool multiply);
     static int Multiply(int m, int v);
+    // Put over a run of count bytes: one block fill when writing.
+    static void PutRun(unsigned char* bytes, int count, int v, bool multiply);
 
     // Toward zero like a conversion to int, but defined for every double: no number gives 0
     // and values beyond the int range stop at its ends.
