@@ -18,13 +18,8 @@ unsigned char* rowAt(WM_MN::WMMotionChangeParam& r, int y)
 // Columns below k take `before`, the rest `after`.
 void fillColumns(WM_MN::WMMotionChangeParam& r, int k, int before, int after)
 {
-    const int W = r.maskWidth;
-    k = std::clamp(k, 0, std::max(W, 0));
-    for (int y = 0; y < r.maskHeight; ++y) {
-        unsigned char* row = rowAt(r, y);
-        WMMaskRule::PutRun(row, k, before, r.maskUsed);
-        WMMaskRule::PutRun(row + k, W - k, after, r.maskUsed);
-    }
+    for (int y = 0; y < r.maskHeight; ++y)
+        WMMaskRule::PutSplit(rowAt(r, y), r.maskWidth, k, before, after, r.maskUsed);
 }
 
 // Rows below k take `before`, the rest `after`.

@@ -59,6 +59,14 @@ void WMMaskRule::PutRun(unsigned char* bytes, int count, int v, bool multiply)
         bytes[i] = static_cast<unsigned char>(Multiply(bytes[i], v));
 }
 
+void WMMaskRule::PutSplit(unsigned char* row, int width, int k, int before, int after, bool multiply)
+{
+    width = std::max(width, 0);
+    k = std::clamp(k, 0, width);
+    PutRun(row, k, before, multiply);
+    PutRun(row + k, width - k, after, multiply);
+}
+
 void WMMaskRule::Put(unsigned char& byte, double v, bool multiply)
 {
     const double value = std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 255.0);

@@ -18,6 +18,8 @@ public:
     static int Multiply(int m, int v);
     // Put over a run of count bytes: one block fill when writing.
     static void PutRun(unsigned char* bytes, int count, int v, bool multiply);
+    // A row of width pixels split at k (clamped to the row): before k one value, from k on another.
+    static void PutSplit(unsigned char* row, int width, int k, int before, int after, bool multiply);
 
     // Toward zero like a conversion to int, but defined for every double: no number gives 0
     // and values beyond the int range stop at its ends.

@@ -33,27 +33,51 @@ inline WM_MN::WMMotionChangeParam fullFrameLayer()
 // Runs one member on the mask at progress p; the mask keeps its bytes unless `fresh` is false,
 // in which case the motion multiplies into them.
 inline WM_MN::WMMotionChangeParam run(const char* name, Mask& mask, bool enter, double p, bool fresh = true,
-                                      WM_MN::WMMotionChangeParam* next = nullptr, double acceleration = 0)
+                                      WM_MN::WMMotionChangeParam* next = nullptr, double acceleration = 0,
+                                      TimeBase base = TimeBase::Common)
 {
     MotionerPtr motioner = create(name);
-    motioner->SetMotionVariable(window(TimeBase::Common, enter, acceleration));
+    motioner->SetMotionVariable(window(base, enter, acceleration));
     WM_MN::WMMotionChangeParam layer = fullFrameLayer();
     mask.attach(layer);
     layer.maskUsed = !fresh;
     return runAt(motioner.get(), layer, p, next);
 }
 
-// Same as run but with an empty window: the variable's duration is a single frame.
-inline WM_MN::WMMotionChangeParam runEmptyWindow(const char* name, Mask& mask, bool enter)
+// Same as run but with an empty window: no time at all, or a single frame where one is taken off.
+inline WM_MN::WMMotionChangeParam runEmptyWindow(const char* name, Mask& mask, bool enter, bool wholeWindow = false)
 {
     MotionerPtr motioner = create(name);
     WM_MN::WMMotionVariable variable = window(TimeBase::Common, enter);
-    variable.duration = kFrame;
+    variable.duration = wholeWindow ? 0 : kFrame;
     motioner->SetMotionVariable(variable);
     WM_MN::WMMotionChangeParam layer = fullFrameLayer();
     mask.attach(layer);
     return runAt(motioner.get(), layer, 0);
 }
+
+// Runs a member that no descriptor row names, on the same terms as run.
+class Spare : public CWatermarkMotioner
+{
+public:
+    Spare()
+        : CWatermarkMotioner("")
+    {
+    }
+
+    WM_MN::WMMotionChangeParam run(void (CWatermarkMotioner::*member)(), Mask& mask, bool enter, double p)
+    {
+        m_variable = window(TimeBase::Full, enter);
+        m_param = {};
+        m_param.result = fullFrameLayer();
+        mask.attach(m_param.result);
+        m_param.source = m_param.result;
+        m_param.motionTime = timeAt(p);
+        m_param.frameDuration = kFrame;
+        (this->*member)();
+        return m_param.result;
+    }
+};
 
 // Number of pixels that differ between the mask's 255 region and an ImageMagick drawing of
 // white primitives on black; -1 when ImageMagick cannot be run.
