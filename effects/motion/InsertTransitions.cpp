@@ -12,18 +12,12 @@ namespace {
 // Columns [left, right) of rows [top, bottom) take `inside`, every other pixel `outside`.
 void fillRect(WM_MN::WMMotionChangeParam& r, int left, int right, int top, int bottom, int inside, int outside)
 {
-    const int W = std::max(r.maskWidth, 0);
-    left = std::clamp(left, 0, W);
-    right = std::clamp(right, left, W);
     for (int y = 0; y < r.maskHeight; ++y) {
         unsigned char* row = r.mask + std::size_t(y) * std::size_t(r.maskStride);
-        if (y < top || y >= bottom) {
-            WMMaskRule::PutRun(row, W, outside, r.maskUsed);
-            continue;
-        }
-        WMMaskRule::PutRun(row, left, outside, r.maskUsed);
-        WMMaskRule::PutRun(row + left, right - left, inside, r.maskUsed);
-        WMMaskRule::PutRun(row + right, W - right, outside, r.maskUsed);
+        if (y < top || y >= bottom)
+            WMMaskRule::PutRun(row, r.maskWidth, outside, r.maskUsed);
+        else
+            WMMaskRule::PutBand(row, r.maskWidth, left, right, inside, outside, r.maskUsed);
     }
     r.maskUsed = true;
 }

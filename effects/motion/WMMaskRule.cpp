@@ -67,6 +67,16 @@ void WMMaskRule::PutSplit(unsigned char* row, int width, int k, int before, int 
     PutRun(row + k, width - k, after, multiply);
 }
 
+void WMMaskRule::PutBand(unsigned char* row, int width, int from, int to, int inside, int outside, bool multiply)
+{
+    width = std::max(width, 0);
+    from = std::clamp(from, 0, width);
+    to = std::clamp(to, from, width);
+    PutRun(row, from, outside, multiply);
+    PutRun(row + from, to - from, inside, multiply);
+    PutRun(row + to, width - to, outside, multiply);
+}
+
 void WMMaskRule::Put(unsigned char& byte, double v, bool multiply)
 {
     const double value = std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 255.0);

@@ -20,6 +20,8 @@ public:
     static void PutRun(unsigned char* bytes, int count, int v, bool multiply);
     // A row of width pixels split at k (clamped to the row): before k one value, from k on another.
     static void PutSplit(unsigned char* row, int width, int k, int before, int after, bool multiply);
+    // Columns [from, to) of the row (clamped to it) take `inside`, the others `outside`.
+    static void PutBand(unsigned char* row, int width, int from, int to, int inside, int outside, bool multiply);
 
     // Toward zero like a conversion to int, but defined for every double: no number gives 0
     // and values beyond the int range stop at its ends.
