@@ -3,6 +3,7 @@
 #include "widgets/windows/QBaseImageDraw.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 
 #include <algorithm>
@@ -10,7 +11,34 @@
 QImage QTrackOptionItem::createImage(const QRect& rect, int radius, int penWidth, const QColor& penColor,
                                      const QColor& cornerColor, const QColor& fillColor, bool clearCorners)
 {
-    return QBaseImageDraw::createImage(rect, radius, penWidth, penColor, cornerColor, fillColor, clearCorners);
+    QImage image(rect.width(), rect.height(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF bounds(0, 0, rect.width(), rect.height());
+    // The pen runs just inside the border, so that at half size the frame shows its full
+    // logical width in its own colour instead of half of it blended into the block.
+    const qreal half = penWidth / 2.0;
+    QPainterPath line;
+    line.addRoundedRect(bounds.adjusted(half, half, -half, -half), std::max(0.0, radius - half),
+                        std::max(0.0, radius - half), Qt::AbsoluteSize);
+    painter.setPen(penWidth > 0 ? QPen(penColor, penWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin) : QPen(Qt::NoPen));
+    painter.setBrush(fillColor);
+    painter.drawPath(line);
+
+    QPainterPath rounded;
+    rounded.addRoundedRect(bounds, radius, radius, Qt::AbsoluteSize);
+    QPainterPath corners;
+    corners.addRect(bounds);
+    corners.addPath(rounded);
+    corners.setFillRule(Qt::OddEvenFill);
+    painter.setPen(Qt::NoPen);
+    painter.fillPath(corners, cornerColor);
+    if (clearCorners) {
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.fillPath(corners, Qt::transparent);
+    }
+    return image;
 }
 
 void QTrackOptionItem::drawBtnPixmapBg(QPainter& painter, const QRect& rect, QPixmap& pixmap, bool nineGrid)
