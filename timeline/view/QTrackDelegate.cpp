@@ -138,6 +138,7 @@ void QTrackDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     painter->fillRect(area, rowColor);
 
     std::vector<IBaseChunk*> blocks;
+    const bool byStart = !track->getIsMainTrack();
     if (track->getIsMainTrack())
         track->getMainLocationSortList(blocks, true);
     else
@@ -171,6 +172,9 @@ void QTrackDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
             const int sx = block->getVisibleStartX(info, false);
             const int w = block->getVisibleLength(info, false);
             const int e = sx - scroll;
+            // Blocks come by start time here: once one starts right of the page, all the rest do.
+            if (byStart && e > page + 1)
+                break;
             if (std::max(e, 0) > std::min(e + w, page + 1))
                 continue;
             const QRect B(QPoint(x1 + e, y1 + d), QPoint(x1 + e + w - 1, y2 - 1 + d));
