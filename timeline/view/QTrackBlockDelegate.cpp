@@ -247,13 +247,38 @@ const QImage& QTrackBlockDelegate::frameImage(int radius, int width, const QColo
     for (const FrameImage& frame : m_frames)
         if (frame.radius == radius && frame.width == width && frame.pen == pen.rgba() &&
             frame.corner == corner.rgba() && frame.clear == clear)
-            return frame.image;
+            return frame.half;
     if (static_cast<int>(m_frames.size()) >= kMaxFrameImages)
         m_frames.clear();
+    const QImage picture = QTrackOptionItem::createImage(QRect(0, 0, 20, 20), 2 * radius, 2 * width, pen, corner,
+                                                         Qt::transparent, clear);
     m_frames.push_back({radius, width, pen.rgba(), corner.rgba(), clear,
-                        QTrackOptionItem::createImage(QRect(0, 0, 20, 20), 2 * radius, 2 * width, pen, corner,
-                                                      Qt::transparent, clear)});
-    return m_frames.back().image;
+                        picture.scaled(10, 10, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)});
+    return m_frames.back().half;
+}
+
+void QTrackBlockDelegate::drawFramePicture(QPainter* painter, const QRect& rect, const QImage& half)
+{
+    const int x = rect.left(), y = rect.top(), W = rect.width(), H = rect.height();
+    const int IW = half.width(), IH = half.height();
+    const int cw = std::min(IW, W) / 3, ch = std::min(IH, H) / 3;
+    const int mw = W - 2 * cw, mh = H - 2 * ch;
+    const bool smooth = painter->testRenderHint(QPainter::SmoothPixmapTransform);
+    // The stretched pieces are straight runs of one colour: nearest pixels give the same picture, faster.
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    auto piece = [&](int tx, int ty, int tw, int th, int sx, int sy, int sw, int sh) {
+        if (tw > 0 && th > 0 && sw > 0 && sh > 0)
+            painter->drawImage(QRect(tx, ty, tw, th), half, QRect(sx, sy, sw, sh));
+    };
+    piece(x, y, cw, ch, 0, 0, cw, ch);
+    piece(x + W - cw, y, cw, ch, IW - cw, 0, cw, ch);
+    piece(x, y + H - ch, cw, ch, 0, IH - ch, cw, ch);
+    piece(x + W - cw, y + H - ch, cw, ch, IW - cw, IH - ch, cw, ch);
+    piece(x + cw, y, mw, ch, cw, 0, IW - 2 * cw, ch);
+    piece(x + cw, y + H - ch, mw, ch, cw, IH - ch, IW - 2 * cw, ch);
+    piece(x, y + ch, cw, mh, 0, ch, cw, IH - 2 * ch);
+    piece(x + W - cw, y + ch, cw, mh, IW - cw, ch, cw, IH - 2 * ch);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 void QTrackBlockDelegate::drawFrame(QPainter* painter, QRect rect, const QTrackOptionItem& item,
@@ -267,7 +292,7 @@ void QTrackBlockDelegate::drawFrame(QPainter* painter, QRect rect, const QTrackO
     if (m_motion)
         m_motion->dragAcceptChangeFrame(colour, width, block);
     const bool ghost = block->getRealBodyChunk() != nullptr;
-    QBaseImageDraw::drawBtnImageBg(*painter, rect, frameImage(radius, width, colour, item.rowColor, ghost), true);
+    drawFramePicture(painter, rect, frameImage(radius, width, colour, item.rowColor, ghost));
 }
 
 // Content ---------------------------------------------------------------------------------

@@ -118,7 +118,9 @@ private:
         QRgb pen;
         QRgb corner;
         bool clear;
-        QImage image;
+        // The 20 x 20 picture brought to its logical 10 x 10 once, so that each block only
+        // copies and stretches straight runs of it.
+        QImage half;
     };
 
     int iconHeight(int contentHeight) const;
@@ -126,6 +128,8 @@ private:
     void drawThumbnail(QPainter* painter, const QRect& tile, const QRect& visible, int step, int height,
                        const QImage& image);
     const QImage& frameImage(int radius, int width, const QColor& pen, const QColor& corner, bool clear);
+    // The nine-slice drawing of a logical-size frame picture with a transparent centre.
+    static void drawFramePicture(QPainter* painter, const QRect& rect, const QImage& half);
 
     QPalette m_palette;
     QFont m_font;
