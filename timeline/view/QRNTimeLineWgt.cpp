@@ -124,10 +124,13 @@ struct QRNTimeLineWgt::Private
         syncRows();
         trackModel.InsertRefreshRow(row);
     }
-    void modelRemoveRow(int row)
+    // The change removes the row's track; the model announces it around the change.
+    void modelRemoveRow(int row, const std::function<void()>& change)
     {
-        syncRows();
-        trackModel.RemoveRefeshRow(row);
+        trackModel.RemoveRefeshRow(row, [&] {
+            change();
+            syncRows();
+        });
     }
     void modelReset()
     {
@@ -465,6 +468,8 @@ void QRNTimeLineWgt::setHorizontalScrollBar(QScrollBar* bar)
     disconnect(old, nullptr, this, nullptr);
     if (d->ruler)
         disconnect(old, nullptr, d->ruler, nullptr);
+    d->info->setViewHScorllBar(bar);
+    d->view->setViewHScrollBar(bar);
     // Only our own bar is ours to delete; a host's goes back where it came from.
     if (d->hostScrollBar) {
         old->hide();
@@ -477,8 +482,6 @@ void QRNTimeLineWgt::setHorizontalScrollBar(QScrollBar* bar)
     d->hostBarParent = origin;
     connectHorizontalBar(bar);
     connect(bar, &QScrollBar::valueChanged, this, &QRNTimeLineWgt::setHScrorllStartValue);
-    d->info->setViewHScorllBar(bar);
-    d->view->setViewHScrollBar(bar);
     bar->show();
     reLocation();
 }
@@ -609,8 +612,12 @@ void QRNTimeLineWgt::refreshReverseTrack(bool on)
             if (header->count() > 0)
                 header->setSectionResizeMode(0, QHeaderView::Stretch);
         }
-    } else if (d->trackManager->removeReverseTrack()) {
-        d->modelRemoveRow(0);
+    } else {
+        QTrackItemChunk* first = d->trackManager->getTrackCount() > 0
+                                     ? static_cast<QTrackItemChunk*>(d->trackManager->trackChunks()->getChildren(0))
+                                     : nullptr;
+        if (first && first->getIsReverseTrack())
+            d->modelRemoveRow(0, [this] { d->trackManager->removeReverseTrack(); });
     }
     d->trackManager->refreshTrackID();
     d->header->setReverse(d->reverse);
@@ -819,16 +826,17 @@ void QRNTimeLineWgt::removeTrackItemChunk(int row)
     if (!track || track->getIsEmptyTrack() || track->getIsReverseTrack() || track->getIsMainTrack())
         return;
     const int checked = d->trackManager->trackChunks()->getCheckCount();
-    {
+    auto remove = [this, track] {
         QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("delect this Track"));
         d->trackManager->deleteTrack(track);
-    }
+    };
     if (d->reverse) {
+        remove();
         d->modelReset();
         d->header->resizeSections(QHeaderView::ResizeToContents);
         d->view->resizeRowsToContents();
     } else {
-        d->modelRemoveRow(source);
+        d->modelRemoveRow(source, remove);
     }
     if (d->trackManager->trackChunks()->getCheckCount() != checked)
         d->trackManager->checkStateChanged();

@@ -33,6 +33,7 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QUndoStack>
 
@@ -85,7 +86,7 @@ struct QTrackView::Private
     bool clickSeeks = false;
     bool snapLinesOn = false;
     QTrackManager* trackManager = nullptr;
-    QScrollBar* hScrollBar = nullptr;
+    QPointer<QScrollBar> hScrollBar;
     QColor background = QColor(21, 25, 28);
     QTLPlayControl* playControl = nullptr;
     QTimeSignView* signView = nullptr;
