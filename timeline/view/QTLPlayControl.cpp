@@ -3,6 +3,7 @@
 #include "timeline/view/QRNTimeLineWgt.h"
 #include "timeline/view/QTimeTickView.h"
 #include "timeline/view/QTimelinePrivate.h"
+#include "timeline/view/QTrackView.h"
 #include "widgets/controls/QRNBaseButton.h"
 
 #include <QBitmap>
@@ -122,12 +123,13 @@ qint64 QTLPlayControl::playTime() { return m_playTime; }
 
 QTimeTickView* QTLPlayControl::ruler()
 {
-    return m_timeLineWgt ? m_timeLineWgt->findChild<QTimeTickView*>() : nullptr;
+    return m_timeLineWgt ? m_timeLineWgt->timeTickView() : nullptr;
 }
 
 qint64 QTLPlayControl::playValidDuration()
 {
-    return 0;
+    QTrackView* view = m_timeLineWgt ? m_timeLineWgt->trackViewView() : nullptr;
+    return view ? view->playValidDuration() : 0;
 }
 
 int QTLPlayControl::playValueMaxPosX()
