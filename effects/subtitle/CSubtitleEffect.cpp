@@ -278,7 +278,7 @@ uint64_t CSubtitleEffect::GetProperTime()
         || t == 22 || (t >= 28 && t <= 41) || (t >= 43 && t <= 51) || t == 59;
     if (halved) {
         if (m_hasEnter || m_hasExit)
-            return (m_motionStart + m_enterDuration + minus(m_motionEnd, m_exitDuration)) >> 1;
+            return minus(m_motionStart + m_enterDuration + m_motionEnd, m_exitDuration) >> 1;
         return start >> 1;
     }
     if (t == 23)
@@ -600,6 +600,22 @@ void CSubtitleEffect::setOutput(AssWriter &out)
     m_hasDst = true;
 }
 
+double CSubtitleEffect::normalizedAngle(double degrees)
+{
+    // Whole turns toward zero in one step, then into [0, 360]: 400 gives 40, 720 gives 360,
+    // -400 gives 320.
+    double t = degrees;
+    if (std::fabs(t) > 360) {
+        double rest = std::fmod(std::fabs(t), 360.0);
+        if (rest == 0)
+            rest = 360;
+        t = t < 0 ? -rest : rest;
+    }
+    if (t < 0)
+        t += 360;
+    return t;
+}
+
 CSubtitleEffect::Geometry CSubtitleEffect::geometry() const
 {
     Geometry g;
@@ -631,17 +647,7 @@ CSubtitleEffect::Geometry CSubtitleEffect::geometry() const
     g.Wy = 2 * g.My + (g.Cw * g.tw * s + g.Ch * g.th * c) * g.Ry / g.Ch;
     g.Px = g.sx * g.kx / 100;
     g.Py = g.sy * g.ky / 100;
-    // Whole turns toward zero in one step, then into [0, 360]: 400 gives 40, 720 gives 360.
-    double t = g.theta;
-    if (std::fabs(t) > 360) {
-        double rest = std::fmod(std::fabs(t), 360.0);
-        if (rest == 0)
-            rest = 360;
-        t = t < 0 ? -rest : rest;
-    }
-    if (t < 0)
-        t += 360;
-    g.thetaN = t;
+    g.thetaN = normalizedAngle(g.theta);
     g.hx = (g.Rx / g.Cw) * g.Ch * g.th * s;
     g.hy = (g.Ry / g.Ch) * g.Ch * g.th * c;
     g.cwx = (g.Rx / g.Cw) * g.Cw * g.tw * std::cos(g.phi);

@@ -70,6 +70,8 @@ public:
     // The text with every ASCII byte in its three-byte form (tab as space); null for null.
     static std::string *ChangeStringToSpecialUtf8(const char *text);
     static bool IsSpecialControlChar(const char *text, int index, int length);
+    // The angle in degrees brought into [0, 360] for the slides' half-turn tests.
+    static double normalizedAngle(double degrees);
 
     // Timing rules shared by the animated effects.
     void CheckTime(double enterRatio, double exitRatio);
