@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-QPainterPath QRectFlowerImageDraw::CreateRectFlowerPath(const V_EFFECT::vEffectRect &box, double a)
+QPainterPath QRectFlowerImageDraw::flowerParts(const V_EFFECT::vEffectRect &box, double a)
 {
     const int iw = int(box.width + 12);
     const int ih = int(box.height + 8);
@@ -20,22 +20,36 @@ QPainterPath QRectFlowerImageDraw::CreateRectFlowerPath(const V_EFFECT::vEffectR
         {centre.x() + s, centre.y() - s}, {centre.x() - s, centre.y() - s},
         {centre.x() - s, centre.y() + s}, {centre.x() + s, centre.y() + s},
     };
+    QPainterPath parts;
+    parts.setFillRule(Qt::WindingFill);
+    parts.addEllipse(QRectF(dx, dy, D, D));
+    for (const QPointF &p : petals)
+        parts.addEllipse(p, petal, petal);
+    return parts;
+}
+
+QPainterPath QRectFlowerImageDraw::CreateRectFlowerPath(const V_EFFECT::vEffectRect &box, double a)
+{
+    // The disc first, then the petals in their order, each joined to what is there.
+    const QList<QPolygonF> shapes = flowerParts(box, a).toSubpathPolygons();
     QPainterPath path;
-    path.addEllipse(QRectF(dx, dy, D, D));
-    for (const QPointF &p : petals) {
-        QPainterPath circle;
-        circle.addEllipse(p, petal, petal);
-        path = path.united(circle);
+    for (const QPolygonF &shape : shapes) {
+        QPainterPath part;
+        part.addPolygon(shape);
+        part.closeSubpath();
+        path = path.isEmpty() ? part : path.united(part);
     }
     return path;
 }
 
 QRectF QRectFlowerImageDraw::calcRect(const V_EFFECT::vEffectRect &geometry, int w)
 {
-    return storeBalanced(geometry, CreateRectFlowerPath(geometry, w), false);
+    return storeBalanced(geometry, flowerParts(geometry, w), false);
 }
 
 void QRectFlowerImageDraw::drawImage(QImage *image, int a, const QPen &pen, const QBrush &brush)
 {
-    paintPath(image, CreateRectFlowerPath(localShapeRect(), a), pen, brush);
+    const V_EFFECT::vEffectRect box = localShapeRect();
+    paintPath(image, pen.style() == Qt::NoPen ? flowerParts(box, a) : CreateRectFlowerPath(box, a),
+              pen, brush);
 }

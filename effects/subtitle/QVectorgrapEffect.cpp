@@ -17,7 +17,9 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <vector>
 
 bool equalDoubleEff(double a, double b)
 {
@@ -118,8 +120,13 @@ bool QVectorgrapEffect::isCompareSame()
 
 const unsigned char *QVectorgrapEffect::ProcessImage()
 {
-    if (!isCompareSame())
-        ReleaseDst();
+    if (!isCompareSame()) {
+        delete[] m_retired;
+        m_retired = m_output;
+        m_retiredLength = m_outputLength;
+        m_output = nullptr;
+        m_outputLength = 0;
+    }
     if (m_entry && m_entry->operation)
         (this->*(m_entry->operation))();
     m_lastGeometry = m_geometry;
@@ -137,6 +144,9 @@ void QVectorgrapEffect::ReleaseDst()
     delete[] m_output;
     m_output = nullptr;
     m_outputLength = 0;
+    delete[] m_retired;
+    m_retired = nullptr;
+    m_retiredLength = 0;
 }
 
 void QVectorgrapEffect::NormalEffect()
@@ -157,6 +167,13 @@ QColor QVectorgrapEffect::paletteColor(double position, bool nearest)
 }
 
 namespace {
+// A side of the picture in whole pixels (cut toward zero), 0 when under one pixel or beyond
+// any picture.
+int pictureSide(double length)
+{
+    return length >= 1 && length < INT_MAX ? int(length) : 0;
+}
+
 // Alpha of an opacity in percent; values beyond 0 to 100 saturate.
 int opacityAlpha(double percent)
 {
@@ -201,17 +218,24 @@ void QVectorgrapEffect::InitDraw(QPen *pen, QBrush *brush, bool *gradient)
     }
 }
 
-void QVectorgrapEffect::saveImageData(const QImage *image)
+unsigned char *QVectorgrapEffect::newBmp(int &width, int &height)
 {
-    if (!image)
-        return;
-    ReleaseDst();
-    const quint32 width = image->isNull() ? 0 : quint32(image->width());
-    const quint32 height = image->isNull() ? 0 : quint32(image->height());
-    const quint32 pixelBytes = 4 * width * height;
+    if (width <= 0 || height <= 0 || qint64(width) * height > (INT_MAX - BmpHeaderSize) / 4)
+        width = height = 0;
+    const quint32 pixelBytes = 4 * quint32(width) * quint32(height);
     const int length = BmpHeaderSize + int(pixelBytes);
-    unsigned char *out = new unsigned char[length]();
+    unsigned char *out = nullptr;
+    if (m_retired && m_retiredLength == length) {
+        out = m_retired;
+        m_retired = nullptr;
+        m_retiredLength = 0;
+    }
+    delete[] m_output;
+    m_output = out ? out : new unsigned char[length];
+    m_outputLength = length;
+    out = m_output;
 
+    std::memset(out, 0, BmpHeaderSize);
     auto put32 = [out](int offset, quint32 value) { qToLittleEndian(value, out + offset); };
     auto put16 = [out](int offset, quint16 value) { qToLittleEndian(value, out + offset); };
     out[0] = 'B';
@@ -219,8 +243,8 @@ void QVectorgrapEffect::saveImageData(const QImage *image)
     put32(2, quint32(length));
     put32(10, BmpHeaderSize);
     put32(14, 108); // version-4 info header
-    put32(18, width);
-    put32(22, height); // positive: rows bottom-up
+    put32(18, quint32(width));
+    put32(22, quint32(height)); // positive: rows bottom-up
     put16(26, 1);
     put16(28, 32);
     put32(30, 3); // bit fields
@@ -230,16 +254,21 @@ void QVectorgrapEffect::saveImageData(const QImage *image)
     put32(62, 0x000000FF);
     put32(66, 0xFF000000);
     std::memcpy(out + 70, "Win ", 4);
+    return out + BmpHeaderSize;
+}
 
+void QVectorgrapEffect::saveImageData(const QImage *image)
+{
+    if (!image)
+        return;
     const QImage argb = image->isNull() || image->format() == QImage::Format_ARGB32
         ? *image
         : image->convertToFormat(QImage::Format_ARGB32);
-    unsigned char *row = out + BmpHeaderSize;
-    for (int y = int(height) - 1; y >= 0; --y, row += 4 * width)
-        std::memcpy(row, argb.constScanLine(y), 4 * width);
-
-    m_output = out;
-    m_outputLength = length;
+    int width = argb.width();
+    int height = argb.height();
+    unsigned char *row = newBmp(width, height);
+    for (int y = height - 1; y >= 0; --y, row += 4 * width)
+        std::memcpy(row, argb.constScanLine(y), size_t(4 * width));
 }
 
 template <class Drawer>
@@ -261,7 +290,15 @@ void QVectorgrapEffect::drawShape(QBaseRectImageDraw &drawer, int outlineInset, 
     if (same && m_output)
         return;
 
-    QImage canvas = QBaseRectImageDraw::creatImage(int(m_imageWidth), int(m_imageHeight));
+    // The shape is drawn straight into the bitmap's pixels, top-down, and turned over after.
+    int width = pictureSide(m_imageWidth);
+    int height = pictureSide(m_imageHeight);
+    unsigned char *pixels = newBmp(width, height);
+    if (width == 0)
+        return;
+    const int stride = 4 * width;
+    std::memset(pixels, 0, size_t(stride) * size_t(height)); // fully transparent
+    QImage canvas(pixels, width, height, stride, QImage::Format_ARGB32);
     QPen pen;
     QBrush brush(Qt::SolidPattern);
     bool gradient = false;
@@ -269,7 +306,14 @@ void QVectorgrapEffect::drawShape(QBaseRectImageDraw &drawer, int outlineInset, 
     drawer.drawImage(&canvas, outlineInset, pen, QBrush(Qt::NoBrush));
     // The fill goes over the outline's inner half.
     drawer.drawImage(&canvas, fillInset, QPen(Qt::NoPen), brush);
-    saveImageData(&canvas);
+    std::vector<unsigned char> spare(static_cast<size_t>(stride));
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        unsigned char *a = pixels + size_t(top) * size_t(stride);
+        unsigned char *b = pixels + size_t(bottom) * size_t(stride);
+        std::memcpy(spare.data(), a, size_t(stride));
+        std::memcpy(a, b, size_t(stride));
+        std::memcpy(b, spare.data(), size_t(stride));
+    }
 }
 
 void QVectorgrapEffect::RectangleEffect()

@@ -45,6 +45,7 @@ public:
     // fill runs from white down to the fill colour.
     void InitDraw(QPen *pen, QBrush *brush, bool *gradient);
     // Replaces the output by the BMP file of an image; an empty image gives the headers alone.
+    // The shapes draw straight into their output in the same layout.
     void saveImageData(const QImage *image);
 
     void RectangleEffect();
@@ -68,6 +69,9 @@ public:
 private:
     // The drawing every shape operation shares: image geometry, canvas, outline and fill.
     void drawShape(QBaseRectImageDraw &drawer, int outlineInset, int fillInset);
+    // Makes the output the headers of a W x H bitmap whose pixels are still to be written
+    // and returns them. An empty picture, or one too large for the format, becomes 0 x 0.
+    unsigned char *newBmp(int &width, int &height);
     template <class Drawer>
     void drawWith(int outlineInset, int fillInset);
 
@@ -79,6 +83,10 @@ private:
     double m_imageHeight = 0;
     unsigned char *m_output = nullptr;
     int m_outputLength = 0;
+    // The output of the drawing before, kept so that a redrawing of the same size reuses
+    // memory the system has already handed over.
+    unsigned char *m_retired = nullptr;
+    int m_retiredLength = 0;
     VectorEffType m_type = 0;
     const VectorEffectEntry *m_entry = nullptr;
     double m_values[VectorEffectEntry::MaxParams] = {};
