@@ -1,10 +1,13 @@
 #include "ImageOracle.h"
 
 #include "effects/subtitle/CVectorgrapManager.h"
+#include "effects/subtitle/ITextBackgoundManager.h"
 #include "effects/subtitle/IVectorgraphManager.h"
 #include "effects/subtitle/QVectorgrapEffect.h"
 #include "effects/subtitle/ShapeEntryPoints.h"
 
+#include <QDir>
+#include <QLibrary>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -78,6 +81,7 @@ class tst_VectorShapes : public QObject
     Q_OBJECT
 
 private slots:
+    void entryPointsAreUnmangled();
     void registryListsShapesInTableOrder();
     void shapeParameters_data();
     void shapeParameters();
@@ -99,6 +103,25 @@ private slots:
     void unchangedDrawingIsReused();
     void drawsOnAnyThread();
 };
+
+void tst_VectorShapes::entryPointsAreUnmangled()
+{
+    const QString bundle = qEnvironmentVariable("SONAVEX_BUNDLE_DIR");
+    if (bundle.isEmpty())
+        QSKIP("SONAVEX_BUNDLE_DIR does not name the built bundle");
+    // The playback finds the registries by their plain names in the shared library.
+    QLibrary library(QDir(bundle).filePath(QStringLiteral("Frameworks/libeffects_subtitle.so")));
+    QVERIFY2(library.load(), qPrintable(library.errorString()));
+    using Shapes = IVectorgraphManager *(*)();
+    using Backgrounds = ITextBackgoundManager *(*)();
+    const auto shapes = reinterpret_cast<Shapes>(library.resolve("GetVectorgraphManager"));
+    const auto backgrounds = reinterpret_cast<Backgrounds>(library.resolve("GetTextBackgoundManager"));
+    QVERIFY(shapes && backgrounds);
+    QCOMPARE(shapes()->GetEffectCount(), 13);
+    QCOMPARE(shapes()->GetEffectName(3), "Arrow 1");
+    QVERIFY(backgrounds());
+    QCOMPARE(backgrounds()->GetEffectCount(), 0);
+}
 
 void tst_VectorShapes::registryListsShapesInTableOrder()
 {
