@@ -3,10 +3,12 @@
 #include "effects/subtitle/QVectorgrapEffect.h"
 #include "effects/subtitle/VectorEffectInfo.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace {
-int s_effectCount = 0;
+// Counted on first use; layers may ask from several threads at once.
+std::atomic<int> s_effectCount{0};
 }
 
 VectorEffectEntry *CVectorgrapManager::findEntry(const char *name)
@@ -30,13 +32,13 @@ VectorEffectParam *CVectorgrapManager::findParam(const char *name, int index)
 
 int CVectorgrapManager::GetEffectCount()
 {
-    if (s_effectCount == 0) {
-        int count = 0;
+    int count = s_effectCount.load(std::memory_order_relaxed);
+    if (count == 0) {
         while (VectorEffectInfo[count].type != 0)
             ++count;
-        s_effectCount = count;
+        s_effectCount.store(count, std::memory_order_relaxed);
     }
-    return s_effectCount;
+    return count;
 }
 
 const char *CVectorgrapManager::GetEffectName(int index)
