@@ -217,6 +217,23 @@ void tst_ShapeDrawers::bubbleTrail()
         QCOMPARE(r.size(), l.size());
         QVERIFY(qAbs((axis - l.center().x()) - (r.center().x() - axis)) <= 1);
     }
+
+    // Drawn with the same inset, Bubble 1 grows by half of it and Bubble 2 by all of it.
+    auto leftmostFilled = [](QPathRectImageDraw &&drawer, int a) {
+        // Room for a 30-pixel outline, so that the grown shape stays inside the picture.
+        const QRectF rect = drawer.calcRect(box(100, 50, 200, 100), 30);
+        QImage picture = QBaseRectImageDraw::creatImage(int(rect.width()), int(rect.height()));
+        drawer.drawImage(&picture, a, QPen(Qt::NoPen), QBrush(Qt::black));
+        const int row = int(50 - rect.y() + 50); // the geometry's middle row
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, row)) > 127)
+                return x;
+        return -1;
+    };
+    const int plain1 = leftmostFilled(QRectBubble1ImageDraw(), 0);
+    const int plain2 = leftmostFilled(QRectBubble2ImageDraw(), 0);
+    QCOMPARE(plain1 - leftmostFilled(QRectBubble1ImageDraw(), 20), 10);
+    QCOMPARE(plain2 - leftmostFilled(QRectBubble2ImageDraw(), 20), 20);
 }
 
 void tst_ShapeDrawers::flowerIsItsOwnMirror_data()
