@@ -81,8 +81,6 @@ std::vector<Character> characters(const char *text)
     return result;
 }
 
-const char *const alphaTags = "\\1a%x\\2a%x\\3a%x\\4a%x";
-
 } // namespace
 
 // The layer's geometry in the notation of the effect formulas.
@@ -91,8 +89,9 @@ struct CSubtitleEffect::Geometry
     double Rx, Ry, Cw, Ch, px, py, sx, sy, kx, ky, O, tw, th, theta, phi;
     int x0, y0, A, a;
     double Mx, My, Wx, Wy, Px, Py, thetaN, hx, hy, cwx, cwy;
-    int px100(int n) const { return ti(Px * n); }
-    int py100(int n) const { return ti(Py * n); }
+    // A font scale of n percent of the layer's own.
+    int scaleX(int n) const { return ti(Px * n); }
+    int scaleY(int n) const { return ti(Py * n); }
 };
 
 CSubtitleEffect::CSubtitleEffect(EffType type, SubtitleEffect::EffectUsingType usingType)
@@ -488,15 +487,15 @@ void CSubtitleEffect::FixEnterDurAndExitDur()
 
 void CSubtitleEffect::CheckTime(double enterRatio, double exitRatio)
 {
+    // A start at or beyond the end of the layer would wrap every length below.
+    if (m_duration > 0 && m_motionStart >= m_duration)
+        m_motionStart = m_duration - 1;
     if (m_hasEnter || m_enterDuration != 1)
         m_catchTime = m_motionStart + m_enterDuration;
     if (m_duration == 0) {
         m_motionStart = m_motionEnd = m_enterDuration = m_exitDuration = 0;
         return;
     }
-    // A start at or beyond the end of the layer would wrap every length below.
-    if (m_motionStart >= m_duration)
-        m_motionStart = m_duration - 1;
     const double enter = param("Enter Duration");
     if (present(enter))
         m_enterDuration = toMs(enter * 1000 + 0.5);
@@ -534,6 +533,7 @@ void CSubtitleEffect::FixHeadWitrhFrameDuration(Ms &start, Ms &enterLength) cons
 {
     start = m_motionStart;
     enterLength = m_enterDuration;
+    // A frame of no positive length (a negative rate's) shifts nothing.
     if (!usesEnter() || m_frameDuration <= 0)
         return;
     const Ms frame = static_cast<Ms>(m_frameDuration);
@@ -596,6 +596,9 @@ void CSubtitleEffect::enterSpan(Ms &start, Ms &length) const
 
 void CSubtitleEffect::setOutput(AssWriter &out)
 {
+    // A using type with neither part writes nothing, which is no text at all.
+    if (out.empty())
+        return;
     m_dst.swap(out.text());
     m_hasDst = true;
 }
@@ -1259,8 +1262,8 @@ void CSubtitleEffect::ZoomIn1Effect(const char *text)
     AssWriter out;
     out.format("{\\a%d\\alphaff\\fscx%d\\fscy%d\\pos(%d,%d)\\t(%llu,%llu,\\1a%x\\2a%x\\3a%x\\4a%x)"
                "\\t(%llu,%llu,0.5,\\fscx%d\\fscy%d)\\t(%llu,%llu,0.5,\\fscx%d\\fscy%d)\\t(%llu,%llu,\\alphaff)}",
-               g.A, g.px100(30), g.py100(30), g.x0, g.y0, b, b + 1, m_alpha[0], m_alpha[1], m_alpha[2], m_alpha[3], b,
-               b + d, g.px100(100), g.py100(100), X, E, g.px100(30), g.py100(30), E, E);
+               g.A, g.scaleX(30), g.scaleY(30), g.x0, g.y0, b, b + 1, m_alpha[0], m_alpha[1], m_alpha[2], m_alpha[3], b,
+               b + d, g.scaleX(100), g.scaleY(100), X, E, g.scaleX(30), g.scaleY(30), E, E);
     out.append(text);
     setOutput(out);
 }
@@ -1275,7 +1278,7 @@ void CSubtitleEffect::ZoomIn2Effect(const char *text)
         s += static_cast<Ms>(m_frameDuration);
     AssWriter out;
     out.format("{\\a%d\\pos(%d,%d)\\t(%llu,%llu,\\fscx%d\\fscy%d)}", g.A, g.x0, g.y0, s, m_duration + s,
-               g.px100(1000), g.py100(1000));
+               g.scaleX(1000), g.scaleY(1000));
     out.append(text);
     setOutput(out);
 }
@@ -1292,7 +1295,7 @@ void CSubtitleEffect::rotateZoomIn1(const char *text, double turn)
     m_angle = u;
     AssWriter out;
     out.format("{\\a%d\\pos(%d,%d)\\frz%.2lf\\fscx%d\\fscy%d\\t(%llu,%llu,\\fscx%d\\fscy%d\\frz%.2lf)}", g.A, g.x0, g.y0,
-               u, g.px100(50), g.py100(50), b, b + d, g.px100(100), g.py100(100), u + turn);
+               u, g.scaleX(50), g.scaleY(50), b, b + d, g.scaleX(100), g.scaleY(100), u + turn);
     out.append(text);
     setOutput(out);
 }
@@ -1320,7 +1323,7 @@ void CSubtitleEffect::RotateZoomIn2Effect(const char *text)
     const Ms w = d < 3 ? 1 : d / 3;
     const int Rx = static_cast<int>(m_resX), Ry = static_cast<int>(m_resY);
     const int xa = g.x0, yb = g.y0, xc = xa - Rx / 4, yd = yb + Ry / 4;
-    const int e = g.px100(50), f = g.py100(50);
+    const int e = g.scaleX(50), f = g.scaleY(50);
     const Ms G = b + (d < 3 ? 1 : 2 * (d / 3)) - w;
     AssWriter out;
     out.format("{\\sts(%llu,%llu)\\a%d\\frz190\\move(%d,%d,%d,%d,%llu,%llu)\\t(%llu,%llu,\\frz0\\fscx%d\\fscy%d)}", 0ULL,
@@ -1330,7 +1333,7 @@ void CSubtitleEffect::RotateZoomIn2Effect(const char *text)
     out.format("{\\sts(%llu,%llu)\\a%d\\frz0\\fscx%d\\fscy%d\\move(%d,%d,%d,%d,%llu,%llu)\\t(%llu,%llu,\\frz%.2lf)"
                "\\t(%llu,%llu,\\fscx%d\\fscy%d)}",
                w, minus(m_duration, w), g.A, e, f, xc, yd, xa, yb, 0ULL, G, 0ULL, G, u - 360, G, minus(d + b, w),
-               g.px100(100), g.py100(100));
+               g.scaleX(100), g.scaleY(100));
     out.append(text);
     setOutput(out);
 }
@@ -1350,8 +1353,8 @@ void CSubtitleEffect::BoomEffect(const char *text)
     AssWriter out;
     out.format("{\\a%d\\pos(%d,%d)\\fscx0\\fscy0\\t(%llu,%llu,\\fscx%d\\fscy%d)\\t(%llu,%llu,\\fscx%d\\fscy%d)"
                "\\t(%llu,%llu,\\fscx%d\\fscy%d)\\t(%llu,%llu,\\fscx%d\\fscy%d)\\t(%llu,%llu,\\fscx0\\fscy0)}",
-               g.A, g.x0, g.y0, b, o, g.px100(120), g.py100(120), o, o + q, g.px100(90), g.py100(90), o + q, b + d,
-               g.px100(100), g.py100(100), X, t, g.px100(110), g.py100(110), t, E);
+               g.A, g.x0, g.y0, b, o, g.scaleX(120), g.scaleY(120), o, o + q, g.scaleX(90), g.scaleY(90), o + q, b + d,
+               g.scaleX(100), g.scaleY(100), X, t, g.scaleX(110), g.scaleY(110), t, E);
     out.append(text);
     setOutput(out);
 }
@@ -1368,7 +1371,7 @@ void CSubtitleEffect::ExpansionEffect(const char *text)
     const Ms X = m_usingType == SubtitleEffect::EffectUsingType_Enter ? E : exitStart();
     AssWriter out;
     out.format("{\\a%d\\pos(%d,%d)\\fscy0\\t(%llu,%llu,\\fscy%d)\\t(%llu,%llu,\\fscy0)}", g.A, g.x0, g.y0, b, b + d,
-               g.py100(100), X, E);
+               g.scaleY(100), X, E);
     out.append(text);
     setOutput(out);
 }
@@ -1382,8 +1385,8 @@ void CSubtitleEffect::GrowShrinkEffect(const char *text)
     const Ms S = m_motionStart, E = m_motionEnd;
     AssWriter out;
     out.format("{\\a%d\\pos(%d,%d)\\fscx%d\\fscy%d\\t(%llu,%llu,0.3,\\fscx%d\\fscy%d)\\t(%llu,%llu,5,\\fscx%d\\fscy%d)}",
-               g.A, g.x0, g.y0, g.px100(10), g.py100(10), S, S + m_enterDuration, g.px100(100), g.py100(100),
-               exitStart(), E, g.px100(10), g.py100(10));
+               g.A, g.x0, g.y0, g.scaleX(10), g.scaleY(10), S, S + m_enterDuration, g.scaleX(100), g.scaleY(100),
+               exitStart(), E, g.scaleX(10), g.scaleY(10));
     out.append(text);
     setOutput(out);
 }
@@ -1544,7 +1547,7 @@ void CSubtitleEffect::PopUpEffect(const char *text)
         const Ms u = es + h;
         out.format("{\\frx90\\fscy%d\\t(%llu,%llu,\\frx0)\\t(%llu,%llu,\\fscy%d)\\t(%llu,%llu,\\fscy%d)\\t(%llu,%llu,\\frx90)"
                    "\\t(%llu,%llu,\\fscx0)}",
-                   g.py100(110), es, u, u, u + quarter, g.py100(90), u + quarter, ee, g.py100(100), xs, xe, E, E);
+                   g.scaleY(110), es, u, u, u + quarter, g.scaleY(90), u + quarter, ee, g.scaleY(100), xs, xe, E, E);
         out.append(chars[k].bytes, chars[k].length);
     }
     setOutput(out);
@@ -1575,7 +1578,7 @@ void CSubtitleEffect::PulsateEffect(const char *text)
         const Ms r = es + le / 2, j = le / 4, i = lx / 2;
         out.format("{\\fscy0\\t(%llu,%llu,\\fscy%d)\\t(%llu,%llu,\\fscy%d)\\t(%llu,%llu,\\fscy%d)\\t(%llu,%llu,\\fscy%d)"
                    "\\t(%llu,%llu,\\fscy0)}",
-                   es, r, g.py100(120), r, r + j, g.py100(90), r + j, es + le, g.py100(100), xs, xs + i, g.py100(110),
+                   es, r, g.scaleY(120), r, r + j, g.scaleY(90), r + j, es + le, g.scaleY(100), xs, xs + i, g.scaleY(110),
                    xs + i, xs + lx);
         out.append(chars[k].bytes, chars[k].length);
     }
@@ -1600,10 +1603,10 @@ void CSubtitleEffect::FlyInEffect(const char *text)
         FixCharEnterExitTime(es, ee, xs, xe, s.enterLength, s.exitLength);
         out.format("{\\alphaff\\fscx%d\\fscy%d\\t(%llu,%llu,\\1a%x\\2a%x\\3a%x\\4a%x)\\t(%llu,%llu,\\fscx%d\\fscy%d)"
                    "\\t(%llu,%llu,\\alphaff)}",
-                   g.px100(400), g.py100(400), es, es + s.enterLength / 2, m_alpha[0], m_alpha[1], m_alpha[2],
-                   m_alpha[3], es, ee, g.px100(100), g.py100(100), xs + s.exitLength / 2, xe);
+                   g.scaleX(400), g.scaleY(400), es, es + s.enterLength / 2, m_alpha[0], m_alpha[1], m_alpha[2],
+                   m_alpha[3], es, ee, g.scaleX(100), g.scaleY(100), xs + s.exitLength / 2, xe);
         if (usesExit())
-            out.format("{\\t(%llu,%llu,\\fscx%d\\fscy%d)}", xs, xe, g.px100(400), g.py100(400));
+            out.format("{\\t(%llu,%llu,\\fscx%d\\fscy%d)}", xs, xe, g.scaleX(400), g.scaleY(400));
         out.append(chars[k].bytes, chars[k].length);
     }
     setOutput(out);
@@ -1660,8 +1663,8 @@ void CSubtitleEffect::BounceEffect(const char *text)
     out.format("{\\a2\\pos(%d,%d)}", g.x0, bottom);
     for (size_t k = 0; k < chars.size(); ++k) {
         const Ms s = b + k * step;
-        out.format("{\\fscy%d\\t(%llu,%llu,\\fscy%d)\\t(%llu,%llu,\\fscy%d)\\t(%llu,%llu,\\fscy%d)}", g.py100(100), s,
-                   s + v, g.py100(80), s + v, s + v + w, g.py100(120), s + v + w, s + e, g.py100(100));
+        out.format("{\\fscy%d\\t(%llu,%llu,\\fscy%d)\\t(%llu,%llu,\\fscy%d)\\t(%llu,%llu,\\fscy%d)}", g.scaleY(100), s,
+                   s + v, g.scaleY(80), s + v, s + v + w, g.scaleY(120), s + v + w, s + e, g.scaleY(100));
         out.append(chars[k].bytes, chars[k].length);
     }
     setOutput(out);
