@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -13,6 +14,12 @@ constexpr double SizeTolerance = 0.00001;
 bool near(double a, double b)
 {
     return a - b <= SizeTolerance && b - a <= SizeTolerance;
+}
+
+// Pixels of a length, cut toward zero; a length beyond any picture gives none.
+int cut(double pixels)
+{
+    return pixels > INT_MIN && pixels < INT_MAX ? int(pixels) : 0;
 }
 }
 
@@ -150,21 +157,18 @@ void TextBackgoundEffect::fillRectEffect()
     if (!m_raw && pngStillFits(wanted))
         return;
 
-    QImage canvas(int(m_outputWidth * W), int(m_outputHeight * H), QImage::Format_ARGB32);
+    QImage canvas(cut(m_outputWidth * W), cut(m_outputHeight * H), QImage::Format_ARGB32);
     if (!canvas.isNull()) {
         canvas.fill(Qt::transparent);
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        const QRectF target(
-            int((M - left) * W), int((N - top) * H),
-            int(((v[TextBackgoundEffInfo::LeftMargin] + v[TextBackgoundEffInfo::RightMargin]) * s
-                     * m_scaleX
-                 + m_width)
-                * W),
-            int(((v[TextBackgoundEffInfo::TopMargin] + v[TextBackgoundEffInfo::BottomMargin]) * s
-                     * m_scaleY
-                 + m_height)
-                * H));
+        // The picture covers the text and both its margins on each axis.
+        const double across =
+            (v[TextBackgoundEffInfo::LeftMargin] + v[TextBackgoundEffInfo::RightMargin]) * s * m_scaleX;
+        const double down =
+            (v[TextBackgoundEffInfo::TopMargin] + v[TextBackgoundEffInfo::BottomMargin]) * s * m_scaleY;
+        const QRectF target(cut((M - left) * W), cut((N - top) * H), cut((across + m_width) * W),
+                            cut((down + m_height) * H));
         painter.drawImage(target, m_picture, QRectF(m_picture.rect()));
     }
     saveImageData(&canvas);

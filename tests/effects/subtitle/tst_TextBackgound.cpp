@@ -319,6 +319,10 @@ void tst_TextBackgound::nothingToDraw()
     EffectPtr flat(new TextBackgoundEffect(banner("B", m_picture)));
     render(flat.get(), 800, 0);
     QVERIFY(!flat->ProcessImage());
+    // Nor with a text rectangle beyond any picture.
+    flat->setResolution(800, 600);
+    flat->setImageGeometry(0, 0, 1e300, 0.5);
+    QVERIFY(!flat->ProcessImage());
 }
 
 void tst_TextBackgound::referenceCounting()

@@ -428,9 +428,10 @@ void tst_VectorShapes::normalIsTransparentGeometry()
 
 void tst_VectorShapes::underOnePixelGivesHeadersOnly()
 {
-    for (const char *name : {"Normal", "Rectangle"}) {
-        EffectPtr effect = createEffect(name);
-        effect->setImageGeometry(5, 5, 0.5, 30);
+    // Under one pixel, and beyond what a bitmap can hold, there is no picture.
+    for (const QSizeF size : {QSizeF(0.5, 30), QSizeF(30, 0.99), QSizeF(1e300, 30), QSizeF(60000, 60000)}) {
+        EffectPtr effect = createEffect(size.width() < 1 ? "Normal" : "Rectangle");
+        effect->setImageGeometry(5, 5, size.width(), size.height());
         const QByteArray bmp = output(effect.get());
         QCOMPARE(bmp.size(), 122);
         QCOMPARE(le32(bmp, 2), 122u);
