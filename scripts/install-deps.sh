@@ -19,6 +19,8 @@ packages=(
   pulseaudio pulseaudio-utils
   # tests: a German locale (decimal comma) under which effect text must keep its points
   locales
+  # tests: polygon areas for the motion engine's rotated rectangles
+  python3-shapely
 )
 
 if [ "${1:-}" = "--bench" ]; then

@@ -1,0 +1,11 @@
+// Cross split and merge transitions.
+// Inert until the family is computed: each member leaves the block as it came.
+#include "effects/motion/CWatermarkMotioner.h"
+
+void CWatermarkMotioner::CrossSplitTrans()
+{
+}
+
+void CWatermarkMotioner::CrossMergeTrans()
+{
+}

@@ -1,0 +1,15 @@
+// Random block transitions.
+// Inert until the family is computed: each member leaves the block as it came.
+#include "effects/motion/CWatermarkMotioner.h"
+
+void CWatermarkMotioner::BlockRandomAppearTrans()
+{
+}
+
+void CWatermarkMotioner::BlockRandomZoomInTrans()
+{
+}
+
+void CWatermarkMotioner::BlockRandomZoomOutTrans()
+{
+}

@@ -1,0 +1,11 @@
+// Row and column through transitions.
+// Inert until the family is computed: each member leaves the block as it came.
+#include "effects/motion/CWatermarkMotioner.h"
+
+void CWatermarkMotioner::RowThroughTrans()
+{
+}
+
+void CWatermarkMotioner::ColThroughTrans()
+{
+}

@@ -1,0 +1,11 @@
+// Shutter transitions.
+// Inert until the family is computed: each member leaves the block as it came.
+#include "effects/motion/CWatermarkMotioner.h"
+
+void CWatermarkMotioner::HorizontalShutterTrans()
+{
+}
+
+void CWatermarkMotioner::VerticalShutterTrans()
+{
+}

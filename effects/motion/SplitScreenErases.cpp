@@ -1,0 +1,15 @@
+// Split-screen erases.
+// Inert until the family is computed: each member leaves the block as it came.
+#include "effects/motion/CWatermarkMotioner.h"
+
+void CWatermarkMotioner::LInsertUpREraseRightTrans()
+{
+}
+
+void CWatermarkMotioner::LEraseDownREraseUpTrans()
+{
+}
+
+void CWatermarkMotioner::UEraseRightDEraseLeftTrans()
+{
+}

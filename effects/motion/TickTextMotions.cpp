@@ -1,0 +1,11 @@
+// Tick text motions.
+// Inert until the family is computed: each member leaves the block as it came.
+#include "effects/motion/CWatermarkMotioner.h"
+
+void CWatermarkMotioner::RichTickEnter()
+{
+}
+
+void CWatermarkMotioner::RichTickExit()
+{
+}
