@@ -1,6 +1,7 @@
 // Motions during the layer's life, once per period of the motion's window: each adds
 // to what the earlier motioners of the layer left in the result.
 #include "effects/motion/CWatermarkMotioner.h"
+#include "effects/motion/MotionConstants.h"
 #include "effects/motion/WMMotionProgress.h"
 
 #include <algorithm>
@@ -188,7 +189,7 @@ void CWatermarkMotioner::BounceMotion()
 {
     WM_MN::WMMotionChangeParam& r = m_param.result;
     const double e = WMMotionProgress::SnapCommon(Eased(ContinuousProgress()));
-    const double s = std::sin(6.283185308 * e);
+    const double s = std::sin(MotionConstants::kTwoPi * e);
     // Squash and stretch: width × height stays what it was for a full-frame layer.
     r.height -= e > 0.5 ? 0.1 * s : 0.2 * s;
     // A layer squashed to no height has no reciprocal width: it keeps its width.

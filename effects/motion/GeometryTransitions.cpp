@@ -1,6 +1,7 @@
 // Transitions that move, scale, turn or fade the whole layer: they change only the
 // placement, opacity and angle in the result, on top of what earlier motioners left.
 #include "effects/motion/CWatermarkMotioner.h"
+#include "effects/motion/MotionConstants.h"
 #include "effects/motion/WMMotionProgress.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 
 namespace {
 
-const double kPi = 3.141592654;
+using MotionConstants::kPi;
 
 // Scales the layer by k about its own centre.
 void scaleAboutCentre(WM_MN::WMMotionChangeParam& r, double k)

@@ -2,6 +2,7 @@
 // wedge about the frame's centre, bright at its leading edge, which turns clockwise once
 // per period.
 #include "effects/motion/CWatermarkMotioner.h"
+#include "effects/motion/MotionConstants.h"
 #include "effects/motion/WMMotionProgress.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 
 namespace {
 
-const double kPi = 3.141592654;
+using MotionConstants::kPi;
 
 // Screen angles: degrees clockwise from the positive x axis, rows growing downwards.
 // The wedge's width in degrees and the level it fades to at its trailing edge.

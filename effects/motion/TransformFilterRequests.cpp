@@ -2,6 +2,7 @@
 // filter names, their progress in ten-thousandths and when they are sent; what a filter
 // draws is the playback's.
 #include "effects/motion/CWatermarkMotioner.h"
+#include "effects/motion/MotionConstants.h"
 #include "effects/motion/WMMotionProgress.h"
 
 #include <algorithm>
@@ -89,9 +90,8 @@ void CWatermarkMotioner::WarpTrans()
         r.filterProgress = int(s * 10000);
     }
     if (s > 0.67) {
-        // The divisors are 0.7 - 0.67 and 1 - 0.7 as the double arithmetic gives them.
-        const double k = s < 0.7 ? 1 + 0.4 * (s - 0.67) / 0.029999999999999916
-                                 : 1.3 - 0.3 * (s - 0.7) / 0.30000000000000004;
+        const double k = s < 0.7 ? 1 + 0.4 * (s - 0.67) / MotionConstants::kWarpRiseSpan
+                                 : 1.3 - 0.3 * (s - 0.7) / MotionConstants::kWarpFallSpan;
         scaleAboutCentre(r, k);
     }
     if (s > 0.65 && s < 0.95) {
@@ -126,8 +126,7 @@ void CWatermarkMotioner::WarpZoomTrans()
         r.filterName = "Tile Zoom Blur 1";
         r.filterProgress = int(s * 10000);
     }
-    // The divisor is 0.94 - 0.5 as the double arithmetic gives it.
-    r.y -= 0.5 * h * std::max(0.0, (0.94 - s) / 0.43999999999999995);
+    r.y -= 0.5 * h * std::max(0.0, (0.94 - s) / MotionConstants::kWarpZoomSpan);
     r.width = g * w;
     r.height = g * h;
 }
