@@ -2,6 +2,7 @@
 // placement, opacity and angle in the result, on top of what earlier motioners left.
 #include "effects/motion/CWatermarkMotioner.h"
 #include "effects/motion/MotionConstants.h"
+#include "effects/motion/WMMaskRule.h"
 #include "effects/motion/WMMotionProgress.h"
 
 #include <algorithm>
@@ -19,13 +20,6 @@ void scaleAboutCentre(WM_MN::WMMotionChangeParam& r, double k)
     r.y += (r.height - k * r.height) * 0.5;
     r.width *= k;
     r.height *= k;
-}
-
-// A frame fraction of n pixels in whole pixels, held to what an int can count.
-int pixels(double fraction, int n)
-{
-    const double v = fraction * n;
-    return v >= 2147483647.0 ? 2147483647 : v > -2147483648.0 ? int(v) : 0;
 }
 
 } // namespace
@@ -81,8 +75,8 @@ void CWatermarkMotioner::RotateSwitchTrans()
 
     const int W = r.maskWidth;
     const int H = r.maskHeight;
-    const int hw = pixels(r.width, W) >> 1;
-    const int hh = pixels(r.height, H) >> 1;
+    const int hw = WMMaskRule::TruncToInt(r.width * W) >> 1;
+    const int hh = WMMaskRule::TruncToInt(r.height * H) >> 1;
     // A layer under two pixels wide has no direction to its centre, and a frame without
     // height no row to put it on: such a layer keeps its place and only turns.
     if (hw != 0 && H > 0) {

@@ -3,6 +3,7 @@
 // per period.
 #include "effects/motion/CWatermarkMotioner.h"
 #include "effects/motion/MotionConstants.h"
+#include "effects/motion/WMMaskRule.h"
 #include "effects/motion/WMMotionProgress.h"
 
 #include <algorithm>
@@ -38,10 +39,8 @@ struct Dimmer {
     unsigned char table[256];
     Dimmer()
     {
-        for (int m = 0; m < 256; ++m) {
-            const int o = kDim * m;
-            table[m] = static_cast<unsigned char>((o + (o >> 8)) >> 8);
-        }
+        for (int m = 0; m < 256; ++m)
+            table[m] = static_cast<unsigned char>(WMMaskRule::Multiply(m, kDim));
     }
     void operator()(unsigned char* begin, unsigned char* end) const
     {

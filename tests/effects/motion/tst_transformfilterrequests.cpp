@@ -55,6 +55,8 @@ private slots:
     void requests_data();
     void requests();
     void warpJitter();
+    void ripple_data();
+    void ripple();
     void transcribedConstants();
 };
 
@@ -197,6 +199,57 @@ void tst_TransformFilterRequests::warpJitter()
         QVERIFY2(std::fabs(out.y - base.y - c.dy) < 1e-15, qPrintable(QString::number(out.y - base.y)));
         QCOMPARE(out.width, base.width);
     }
+}
+
+void tst_TransformFilterRequests::ripple_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<std::uint64_t>("motionTime");
+    QTest::addColumn<QByteArray>("filter");
+    QTest::addColumn<int>("progress");
+    QTest::addColumn<int>("mask");
+
+    // A one-second window without overlap: T = 1 000 000 − 40 040 = 959 960.
+    for (const char* name : {"Ripple", "Test Transform Filter"}) {
+        const QByteArray n(name);
+        QTest::newRow(n + " exit half") << n << false << std::uint64_t(479980) << QByteArray("Ripple") << 5000 << 127;
+        // The last frame of the window lies past T: its progress is held at the end of the
+        // filter's course, 10000, not 10417.
+        QTest::newRow(n + " exit last frame") << n << false << std::uint64_t(999999) << QByteArray("Ripple") << 10000 << 0;
+        // Entering only fades in, and takes back a request an earlier motioner made.
+        QTest::newRow(n + " enter clears") << n << true << std::uint64_t(479980) << QByteArray() << 0 << 127;
+    }
+}
+
+void tst_TransformFilterRequests::ripple()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, enter);
+    QFETCH(std::uint64_t, motionTime);
+    QFETCH(QByteArray, filter);
+    QFETCH(int, progress);
+    QFETCH(int, mask);
+
+    MotionerPtr motioner = create(name.constData());
+    WM_MN::WMMotionVariable variable;
+    variable.bTransition = true;
+    variable.bEnter = enter;
+    variable.duration = kSecond;
+    motioner->SetMotionVariable(variable);
+    Mask m(40, 3);
+    WM_MN::WMMotionerParam block;
+    block.result = requested();
+    m.attach(block.result);
+    block.motionTime = motionTime;
+    block.frameDuration = kFrame;
+    motioner->ChangeWatermarkParam(block);
+
+    QCOMPARE(QByteArray(block.result.filterName.c_str()), filter);
+    QCOMPARE(block.result.filterProgress, progress);
+    QVERIFY(block.result.filterFlag);
+    QVERIFY(block.result.maskUsed);
+    QCOMPARE(m.row(2), QVector<int>(40, mask));
 }
 
 void tst_TransformFilterRequests::transcribedConstants()
