@@ -5,6 +5,8 @@
 #include "LayerPlacement.h"
 #include "MotionFixture.h"
 
+#include "effects/motion/WMMotionCombiner.h"
+
 #include <QTransform>
 #include <QtTest>
 
@@ -54,6 +56,7 @@ private slots:
     void rotateSwitchSwingsAboutTheCorner();
     void storageWithoutMaskChangesNothing();
     void readsWhatEarlierMotionersLeft();
+    void combinedOverTheLayersLife();
 };
 
 void tst_GeometryTransitions::placement_data()
@@ -274,6 +277,65 @@ void tst_GeometryTransitions::readsWhatEarlierMotionersLeft()
     block.motionTime = timeAt(0.8);
     fade->ChangeWatermarkParam(block);
     QCOMPARE(block.result.alpha, 49); // trunc(99 × 0.5)
+}
+
+void tst_GeometryTransitions::combinedOverTheLayersLife()
+{
+    // One layer from 10 s to 15 s: enters by "Push Left" over its first second, turns once
+    // every two seconds, leaves by "Fade" over its last second.
+    const std::uint64_t S = 10 * kSecond;
+    const std::uint64_t D = 5 * kSecond;
+    MotionerPtr push = create("Push Left");
+    WM_MN::WMMotionVariable enterVariable = window(TimeBase::Common, true);
+    push->SetMotionVariable(enterVariable);
+    MotionerPtr rotate = create("Rotate");
+    WM_MN::WMMotionVariable rotateVariable;
+    rotateVariable.duration = 2 * kSecond + kFrame;
+    rotateVariable.bLoop = true;
+    rotate->SetMotionVariable(rotateVariable);
+    MotionerPtr fade = create("Fade");
+    WM_MN::WMMotionVariable exitVariable = window(TimeBase::Common, false);
+    fade->SetMotionVariable(exitVariable);
+
+    WMMotionCombiner combiner;
+    WM_MN::WMMediaParam media;
+    media.mediaStart = S;
+    media.mediaDuration = D;
+    combiner.SetWatermarkParam(media);
+    combiner.AddMotioner(push.get());
+    combiner.AddMotioner(rotate.get());
+    combiner.AddMotioner(fade.get());
+
+    // The expected frame: each member applied in list order to what the one before left,
+    // by the members' own rules, at each window's own progress.
+    auto expected = [&](std::uint64_t t) {
+        LayerPlacement l = kLayer;
+        if (t >= S && t < S + kSecond + kFrame) {
+            const double p = std::min(1.0, double(t - S) / double(kSecond));
+            const double e = p < 0.0001 ? 0 : (p > 1 || std::fabs(p - 1) < 0.0001) ? 1 : p;
+            l.x = l.x + 1 - e;
+        }
+        const std::uint64_t period = (t - S) % rotateVariable.duration;
+        const double p = std::min(1.0, double(period) / double(2 * kSecond));
+        const double e = p < 0.0001 ? 0 : (p > 1 || std::fabs(p - 1) < 0.0001) ? 1 : p;
+        l.angle = (int(360 * e) % 360 + l.angle) % 360;
+        const std::uint64_t exitStart = S + D - exitVariable.duration;
+        if (t >= exitStart) {
+            const double q = std::min(1.0, double(t - exitStart) / double(kSecond));
+            const double f = std::clamp(1 - 2.5 * q, 0.0, 1.0);
+            l.alpha = q < 0.4 ? int(l.alpha * f) : 0;
+        }
+        return l;
+    };
+
+    for (std::uint64_t t : {S, S + 250000, S + 500000, S + kSecond, S + 2 * kSecond + 500000,
+                            S + D - kSecond, S + D - 900000, S + D - 1}) {
+        WM_MN::WMMotionChangeParam param = kLayer.record();
+        combiner.ExecuteWatermarkParam(param, nullptr, nullptr, t, kFrame);
+        const LayerPlacement got = LayerPlacement::of(param);
+        const LayerPlacement want = expected(t);
+        QVERIFY2(got.matches(want), qPrintable(QString::number(t) + ": " + got.toString() + " != " + want.toString()));
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_GeometryTransitions)
