@@ -244,7 +244,8 @@ public:
     // Arround Zoom In
     void ArroundZoomInTrans();
 
-private:
+protected:
+    // The state the motions work on; tests of single routines set it through a subclass.
     enum class ShapeRamp { SquareRoot, Enter, Exit, Reverse };
     void ShapePicture(ShapeRamp ramp);
     int DrawJitter();
