@@ -30,25 +30,29 @@ void fillRows(WM_MN::WMMotionChangeParam& r, int from, int to, int f, bool multi
         row[i] = static_cast<unsigned char>(WMMaskRule::Multiply(row[i], f));
 }
 
-// Where the edge from (xj, yj) to (xk, yk) crosses row y, as the even-odd rule of
-// WMMaskRule::IsInside computes it: in whole pixels with the division truncating, or as a
-// real column.
-std::int64_t crossingAt(int xj, int yj, int xk, int yk, int y)
+// The first column that is not left of where the edge from (xj, yj) to (xk, yk) crosses
+// row y, by the even-odd rule of WMMaskRule::IsInside (a pixel counts a crossing when it lies
+// left of it): the crossing itself in whole pixels with the division truncating, or the
+// real crossing rounded up. Held to [lo, hi].
+int crossingColumn(int xj, int yj, int xk, int yk, int y, int lo, int hi)
 {
-    return std::int64_t(xj - std::int64_t(xk)) * (std::int64_t(y) - yk) / (std::int64_t(yj) - yk) + xk;
+    const std::int64_t c = std::int64_t(xj - std::int64_t(xk)) * (std::int64_t(y) - yk) / (std::int64_t(yj) - yk) + xk;
+    return int(std::clamp<std::int64_t>(c, lo, hi));
 }
 
-double crossingAt(double xj, double yj, double xk, double yk, int y)
+int crossingColumn(double xj, double yj, double xk, double yk, int y, int lo, int hi)
 {
-    return (xj - xk) * (double(y) - yk) / (yj - yk) + xk;
+    const double c = std::ceil((xj - xk) * (double(y) - yk) / (yj - yk) + xk);
+    return !(c > lo) ? lo : c >= hi ? hi : int(c);
 }
 
 // Gives every pixel the value v but those inside the polygon of the following layer,
 // which keep showing the layer (255, written). v is written truncated, or multiplied in
 // as a real value when an earlier motioner of the frame wrote the mask.
 //
-// The even-odd crossing test depends on the row only through which edges cross it and
-// where: those crossings are found once per row, and each pixel counts the ones right of it.
+// Whether a pixel of a row lies inside depends only on how many of the edges crossing that
+// row cross it right of the pixel: the crossings are found once per row, and the row is
+// filled in spans between them.
 template <typename Coord>
 void fillOutsidePolygon(WM_MN::WMMotionChangeParam& r, double v, int n, const Coord* xs, const Coord* ys, int minX,
                         int maxX, int minY, int maxY)
@@ -62,23 +66,32 @@ void fillOutsidePolygon(WM_MN::WMMotionChangeParam& r, double v, int n, const Co
     const int H = std::max(0, r.maskHeight);
     const int fromX = std::max(0, minX);
     const int toX = std::min(W - 1, maxX);
-    std::vector<decltype(crossingAt(Coord(), Coord(), Coord(), Coord(), 0))> crossings(size_t(std::max(0, n)));
+    std::vector<int> crossings(std::size_t(std::max(0, n)));
     for (int y = 0; y < H; ++y) {
-        unsigned char* row = r.mask + size_t(y) * size_t(r.maskStride);
-        int count = 0;
-        if (n > 0 && y >= minY && y <= maxY) {
-            for (int k = 0, j = n - 1; k < n; j = k++) {
-                if ((ys[k] > y) != (ys[j] > y))
-                    crossings[size_t(count++)] = crossingAt(xs[j], ys[j], xs[k], ys[k], y);
-            }
+        unsigned char* row = r.mask + std::size_t(y) * std::size_t(r.maskStride);
+        if (r.maskUsed) {
+            for (int x = 0; x < W; ++x)
+                row[x] = value[row[x]];
+        } else {
+            std::memset(row, value[0], std::size_t(W));
         }
-        for (int x = 0; x < W; ++x) {
-            bool inside = false;
-            if (count > 0 && x >= fromX && x <= toX) {
-                for (int i = 0; i < count; ++i)
-                    inside ^= x < crossings[size_t(i)];
-            }
-            row[x] = inside ? 255 : value[row[x]];
+        if (n <= 0 || y < minY || y > maxY || fromX > toX)
+            continue;
+        int count = 0;
+        for (int k = 0, j = n - 1; k < n; j = k++) {
+            if ((ys[k] > y) != (ys[j] > y))
+                crossings[std::size_t(count++)] = crossingColumn(xs[j], ys[j], xs[k], ys[k], y, fromX, toX + 1);
+        }
+        std::sort(crossings.begin(), crossings.begin() + count);
+        // From x on, the pixels up to the next crossing lie left of the same crossings.
+        int i = 0;
+        for (int x = fromX; x <= toX;) {
+            while (i < count && crossings[std::size_t(i)] <= x)
+                ++i;
+            const int next = i < count ? crossings[std::size_t(i)] : toX + 1;
+            if ((count - i) % 2 == 1)
+                std::memset(row + x, 255, std::size_t(next - x));
+            x = next;
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -34,23 +35,16 @@ int crossing(double at, int limit)
     return at >= limit ? limit : int(at);
 }
 
-// 170/256 of each byte in [begin, end): what was shown stays shown, two thirds as strong.
-struct Dimmer {
-    unsigned char table[256];
-    Dimmer()
-    {
-        for (int m = 0; m < 256; ++m)
-            table[m] = static_cast<unsigned char>(WMMaskRule::Multiply(m, kDim));
+// The 8-bit product with 170 (WMMaskRule::Multiply) of each byte in [begin, end): what was
+// shown stays shown, two thirds as strong. Written out so that it runs on whole vectors.
+void dim(unsigned char* begin, unsigned char* end)
+{
+    for (unsigned char* p = begin; p < end; ++p) {
+        const unsigned o = kDim * unsigned(*p);
+        *p = static_cast<unsigned char>((o + (o >> 8)) >> 8);
     }
-    void operator()(unsigned char* begin, unsigned char* end) const
-    {
-        for (unsigned char* p = begin; p < end; ++p)
-            *p = table[*p];
-    }
-    void operator()(unsigned char& m) const { m = table[m]; }
-};
+}
 
-const Dimmer dim;
 
 // 170 at the trailing edge up to 255 at the leading edge, by whole degrees past the
 // trailing edge.
@@ -96,24 +90,28 @@ void CWatermarkMotioner::RadarMotion()
         for (int y = cy; y < H; ++y)
             dim(row(y), row(y) + W);
     } else if (theta <= 130) {
-        // Wedge in the right half, around 0 degrees.
-        for (int y = 0; y < H; ++y)
-            dim(row(y), row(y) + cx);
-        // At 130 the trailing edge is 0 degrees: measured as 360, so the wedge's
-        // directions just past it come out as 0 to 40, not beyond.
+        // Wedge in the right half, around 0 degrees: each column from the centre on has its
+        // wedge between the rows where the two edges cross it. The rows are walked in
+        // memory order; the columns' crossings are found first.
+        // At 130 the trailing edge is 0 degrees: measured as 360, so the directions just
+        // past it come out as 0 to 40, not beyond.
         const int trailRight = trail == 0 ? 360 : trail;
+        std::vector<int> top(std::size_t(std::max(0, W - cx)));
+        std::vector<int> bottom(top.size());
         for (int x = cx; x < W; ++x) {
-            const double dx = x - cx;
-            const int yT = crossing(sT * dx + cy, H);
-            const int yL = crossing(sL * dx + cy, H);
-            for (int y = 0; y < H; ++y) {
-                unsigned char& m = row(y)[x];
-                if (y < yT || y >= yL) {
-                    dim(m);
+            top[std::size_t(x - cx)] = crossing(sT * (x - cx) + cy, H);
+            bottom[std::size_t(x - cx)] = crossing(sL * (x - cx) + cy, H);
+        }
+        for (int y = 0; y < H; ++y) {
+            // Dimming the whole row first is the same as dimming the pixels outside the
+            // wedge: the wedge is written over it.
+            unsigned char* line = row(y);
+            dim(line, line + W);
+            for (int x = cx; x < W; ++x) {
+                if (y < top[std::size_t(x - cx)] || y >= bottom[std::size_t(x - cx)])
                     continue;
-                }
-                const double d = std::clamp(slopeDegrees(y - cy, dx) + 360 - trailRight, 0.0, double(kWedge));
-                m = static_cast<unsigned char>(std::min(255.0, d * 85 / 40 + kDim));
+                const double d = std::clamp(slopeDegrees(y - cy, x - cx) + 360 - trailRight, 0.0, double(kWedge));
+                line[x] = static_cast<unsigned char>(std::min(255.0, d * 85 / 40 + kDim));
             }
         }
     } else if (theta <= 269) {
@@ -134,22 +132,22 @@ void CWatermarkMotioner::RadarMotion()
             dim(line + std::max(xL, xT), line + W);
         }
     } else {
-        // Wedge in the left half, around 180 degrees.
-        for (int x = 0; x < cx; ++x) {
-            const double dx = x - cx;
-            const int yL = crossing(sL * dx + cy, H);
-            const int yT = crossing(sT * dx + cy, H);
-            for (int y = 0; y < H; ++y) {
-                unsigned char& m = row(y)[x];
-                if (y < yL || y >= yT) {
-                    dim(m);
+        // Wedge in the left half, around 180 degrees, walked as the right half is.
+        std::vector<int> top(std::size_t(std::max(0, std::min(cx, W))));
+        std::vector<int> bottom(top.size());
+        for (int x = 0; x < int(top.size()); ++x) {
+            top[std::size_t(x)] = crossing(sL * (x - cx) + cy, H);
+            bottom[std::size_t(x)] = crossing(sT * (x - cx) + cy, H);
+        }
+        for (int y = 0; y < H; ++y) {
+            unsigned char* line = row(y);
+            dim(line, line + W);
+            for (int x = 0; x < int(top.size()); ++x) {
+                if (y < top[std::size_t(x)] || y >= bottom[std::size_t(x)])
                     continue;
-                }
-                const double d = std::clamp(slopeDegrees(y - cy, dx) + 180 - trail, 0.0, double(kWedge));
-                m = static_cast<unsigned char>(std::min(255.0, (1 - d / 40) * -85 + 255));
+                const double d = std::clamp(slopeDegrees(y - cy, x - cx) + 180 - trail, 0.0, double(kWedge));
+                line[x] = static_cast<unsigned char>(std::min(255.0, (1 - d / 40) * -85 + 255));
             }
         }
-        for (int y = 0; y < H; ++y)
-            dim(row(y) + cx, row(y) + W);
     }
 }
