@@ -4,7 +4,10 @@
 
 #include "MotionFixture.h"
 
+#include "effects/motion/WMMaskRule.h"
+
 #include <QPolygonF>
+#include <QRandomGenerator>
 #include <QTransform>
 #include <QtTest>
 
@@ -74,6 +77,8 @@ private slots:
     void alpha();
     void followingLayerStaysVisible_data();
     void followingLayerStaysVisible();
+    void polygonPixelsByTheCrossingRule_data();
+    void polygonPixelsByTheCrossingRule();
     void withoutMaskNothingChanges_data();
     void withoutMaskNothingChanges();
     void fadeGraySaturation_data();
@@ -181,6 +186,74 @@ void tst_MaskFadeTransitions::followingLayerStaysVisible()
     runOnMask(name.constData(), true, 0.5, entering, false, TimeBase::Common, &next);
     for (int y = 0; y < H; ++y)
         QCOMPARE(entering.row(y), repeated(127, W));
+}
+
+void tst_MaskFadeTransitions::polygonPixelsByTheCrossingRule_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("real");
+    QTest::newRow("alpha") << QByteArray("Alpha") << false;
+    QTest::newRow("fade gray") << QByteArray("Fade Gray") << true;
+}
+
+void tst_MaskFadeTransitions::polygonPixelsByTheCrossingRule()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, real);
+
+    // Random pairs of turned layers: every pixel is 255 exactly when the polygon of the
+    // following layer has it inside its box and the even-odd rule puts it inside.
+    QRandomGenerator random(53);
+    const int W = 83;
+    const int H = 47;
+    int overlapping = 0;
+    for (int round = 0; round < 150; ++round) {
+        WM_MN::WMMotionChangeParam next;
+        next.x = random.bounded(1.2) - 0.1;
+        next.y = random.bounded(1.2) - 0.1;
+        next.width = random.bounded(0.9) + 0.05;
+        next.height = random.bounded(0.9) + 0.05;
+        next.angle = random.bounded(360);
+        WM_MN::WMMotionChangeParam param;
+        param.x = random.bounded(0.5);
+        param.y = random.bounded(0.5);
+        param.width = random.bounded(0.8) + 0.2;
+        param.height = random.bounded(0.8) + 0.2;
+        param.angle = random.bounded(360);
+        Mask mask(W, H);
+        mask.attach(param);
+
+        CWatermarkMotioner motioner(name == "Alpha" ? GetWKMotionerManager()->GetWKMotionerName(1)
+                                                    : GetWKMotionerManager()->GetWKMotionerName(65));
+        motioner.SetMotionVariable(window(TimeBase::Common, false));
+        runAt(&motioner, param, 0.5, &next);
+
+        // The motioner still holds the frame's block: its polygon is the one the motion used.
+        int n = 0, minX = 0, maxX = W, minY = 0, maxY = H;
+        int *ixs = nullptr, *iys = nullptr;
+        double *dxs = nullptr, *dys = nullptr;
+        if (real)
+            motioner.GetIntersection(n, dxs, dys, minX, maxX, minY, maxY);
+        else
+            motioner.GetIntersection(n, ixs, iys, minX, maxX, minY, maxY);
+        overlapping += n > 0;
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const bool inBox = n > 0 && y >= minY && y <= maxY && x >= minX && x <= maxX;
+                const bool inside = inBox
+                    && (real ? WMMaskRule::IsInside(n, dxs, dys, double(x), double(y))
+                             : WMMaskRule::IsInside(n, ixs, iys, x, y));
+                if (mask.at(x, y) != (inside ? 255 : 127))
+                    QFAIL(qPrintable(QString("round %1 (%2, %3): %4").arg(round).arg(x).arg(y).arg(mask.at(x, y))));
+            }
+        }
+        delete[] ixs;
+        delete[] iys;
+        delete[] dxs;
+        delete[] dys;
+        QVERIFY(mask.canariesIntact());
+    }
+    QVERIFY(overlapping > 75);
 }
 
 void tst_MaskFadeTransitions::withoutMaskNothingChanges_data()
