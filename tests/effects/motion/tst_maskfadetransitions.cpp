@@ -33,10 +33,12 @@ WM_MN::WMMotionChangeParam runOnMask(const char* name, bool enter, double p, Mas
 
 // A member no row binds, run on the block a frame hands a motioner: the motioner takes the
 // block in through a row that changes nothing, then the spare works on it.
-void runSpare(void (CWatermarkMotioner::*spare)(), bool enter, double p, Mask& mask)
+void runSpare(void (CWatermarkMotioner::*spare)(), bool enter, double p, Mask& mask, std::uint64_t duration = kSecond)
 {
     CWatermarkMotioner motioner(GetWKMotionerManager()->GetWKMotionerName(0)); // "Normal"
-    motioner.SetMotionVariable(window(TimeBase::Full, enter));
+    WM_MN::WMMotionVariable variable = window(TimeBase::Full, enter);
+    variable.duration = duration;
+    motioner.SetMotionVariable(variable);
     WM_MN::WMMotionChangeParam param;
     mask.attach(param);
     runAt(&motioner, param, p);
@@ -91,6 +93,7 @@ private slots:
     void shapePicture();
     void rippleColumns();
     void waveMovesUp();
+    void sparesOnDegenerateFrames();
 };
 
 void tst_MaskFadeTransitions::alpha_data()
@@ -535,6 +538,21 @@ void tst_MaskFadeTransitions::waveMovesUp()
         QVERIFY2(std::abs(front[c] - front[c + 10]) <= 1, qPrintable(QString::number(c)));
     QVERIFY(*std::max_element(front.begin(), front.end()) - *std::min_element(front.begin(), front.end()) >= 3);
     QVERIFY(middle.canariesIntact());
+}
+
+void tst_MaskFadeTransitions::sparesOnDegenerateFrames()
+{
+    // Tiny and empty frames, empty windows: the spares stay inside the mask (the sanitizer
+    // build also catches a division by zero or a value that is no number reaching an int).
+    for (int W : {0, 1, 2, 9, 10, 11})
+        for (int H : {0, 1, 2, 9, 10, 20, 21})
+            for (std::uint64_t duration : {std::uint64_t(0), kFrame, kSecond})
+                for (double p : {0.0, 0.5, 1.0})
+                    for (auto spare : {&CWatermarkMotioner::RippleTrans, &CWatermarkMotioner::WaveMovesUpTrans}) {
+                        Mask mask(W, H);
+                        runSpare(spare, p < 1, p, mask, duration);
+                        QVERIFY(mask.canariesIntact());
+                    }
 }
 
 QTEST_APPLESS_MAIN(tst_MaskFadeTransitions)
