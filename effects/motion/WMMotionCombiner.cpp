@@ -17,23 +17,15 @@ struct WindowHit
 
 WindowHit transitionHit(const WM_MN::WMMotionVariable& v, std::uint64_t start, std::uint64_t end, std::uint64_t t)
 {
-    WindowHit hit;
+    // An enter window opens `overlap` before the layer's start and runs `duration` into it; an
+    // exit window opens `duration` before the layer's end and runs `overlap` past it.
+    const std::uint64_t anchor = v.bEnter ? start : end;
+    const std::uint64_t lead = v.bEnter ? v.overlap : v.duration;
+    const std::uint64_t windowEnd = anchor + (v.bEnter ? v.duration : v.overlap);
     // A window reaching before the timeline's start is clipped at 0 and keeps its own clock:
-    // a layer at the very start still shows its enter transition from the right point on.
-    std::uint64_t windowEnd;
-    std::uint64_t first;
-    std::uint64_t lead; // how far the window begins before `anchor`
-    std::uint64_t anchor;
-    if (v.bEnter) {
-        anchor = start;
-        lead = v.overlap;
-        windowEnd = start + v.duration;
-    } else {
-        anchor = end;
-        lead = v.duration;
-        windowEnd = end + v.overlap;
-    }
-    first = anchor >= lead ? anchor - lead : 0;
+    // a layer at the very start still shows its transition from the right point on.
+    const std::uint64_t first = anchor >= lead ? anchor - lead : 0;
+    WindowHit hit;
     if (t < first || t >= windowEnd)
         return hit;
     hit.runs = true;
