@@ -2,6 +2,7 @@
 // to what the earlier motioners of the layer left in the result.
 #include "effects/motion/CWatermarkMotioner.h"
 #include "effects/motion/MotionConstants.h"
+#include "effects/motion/MotionHelpers.h"
 #include "effects/motion/WMMotionProgress.h"
 
 #include <algorithm>
@@ -49,9 +50,6 @@ double rollOn(double pos, double size, double e)
     const double v = pos + e * (size + 1);
     return v > 1 ? v - 1 - size : v;
 }
-
-// A whole-number draw of 0 to 20 as a jitter step of -1.0 to 1.0 in tenths.
-double jitterStep(int draw) { return (draw - 10) / 10.0; }
 
 } // namespace
 
@@ -203,8 +201,8 @@ void CWatermarkMotioner::BounceMotion()
 void CWatermarkMotioner::TestMotion()
 {
     WM_MN::WMMotionChangeParam& r = m_param.result;
-    r.x += jitterStep(DrawJitter()) * 0.01;
-    r.y += jitterStep(DrawJitter()) * 0.01;
+    r.x += MotionHelpers::jitterStep(DrawJitter()) * 0.01;
+    r.y += MotionHelpers::jitterStep(DrawJitter()) * 0.01;
 }
 
 void CWatermarkMotioner::KeyFrameMotion() {}

@@ -2,6 +2,7 @@
 // placement, opacity and angle in the result, on top of what earlier motioners left.
 #include "effects/motion/CWatermarkMotioner.h"
 #include "effects/motion/MotionConstants.h"
+#include "effects/motion/MotionHelpers.h"
 #include "effects/motion/WMMaskRule.h"
 #include "effects/motion/WMMotionProgress.h"
 
@@ -9,20 +10,7 @@
 #include <cstdint>
 #include <cmath>
 
-namespace {
-
 using MotionConstants::kPi;
-
-// Scales the layer by k about its own centre.
-void scaleAboutCentre(WM_MN::WMMotionChangeParam& r, double k)
-{
-    r.x += (r.width - k * r.width) * 0.5;
-    r.y += (r.height - k * r.height) * 0.5;
-    r.width *= k;
-    r.height *= k;
-}
-
-} // namespace
 
 void CWatermarkMotioner::NormalMotion() {}
 
@@ -249,5 +237,5 @@ void CWatermarkMotioner::TwirlTrans()
         k = 1 - 2 * g * 0.95;
     }
     r.angle = int(1800 * g + 0.5);
-    scaleAboutCentre(r, k);
+    MotionHelpers::scaleAboutCentre(r, k);
 }

@@ -3,25 +3,10 @@
 // draws is the playback's.
 #include "effects/motion/CWatermarkMotioner.h"
 #include "effects/motion/MotionConstants.h"
+#include "effects/motion/MotionHelpers.h"
 #include "effects/motion/WMMotionProgress.h"
 
 #include <algorithm>
-
-namespace {
-
-// Scales the layer by k about its own centre.
-void scaleAboutCentre(WM_MN::WMMotionChangeParam& r, double k)
-{
-    r.x += (r.width - k * r.width) * 0.5;
-    r.y += (r.height - k * r.height) * 0.5;
-    r.width *= k;
-    r.height *= k;
-}
-
-// A whole-number draw of 0 to 20 as a jitter step of -1.0 to 1.0 in tenths.
-double jitterStep(int draw) { return (draw - 10) / 10.0; }
-
-} // namespace
 
 void CWatermarkMotioner::FlipRollTF(const char* name)
 {
@@ -78,9 +63,9 @@ void CWatermarkMotioner::WarpTrans()
     if (!m_variable.bEnter) {
         // Zooms out of the old picture, growing up to three times its size.
         r.angle = int(r.angle + 60 * s);
-        scaleAboutCentre(r, 4 * s + 1);
-        r.x += jitterStep(DrawJitter()) * 0.005;
-        r.y += jitterStep(DrawJitter()) * 0.005;
+        MotionHelpers::scaleAboutCentre(r, 4 * s + 1);
+        r.x += MotionHelpers::jitterStep(DrawJitter()) * 0.005;
+        r.y += MotionHelpers::jitterStep(DrawJitter()) * 0.005;
         r.filterName = "Zoom Blur";
         r.filterProgress = int(2 * s * 10000);
         return;
@@ -92,11 +77,11 @@ void CWatermarkMotioner::WarpTrans()
     if (s > 0.67) {
         const double k = s < 0.7 ? 1 + 0.4 * (s - 0.67) / MotionConstants::kWarpRiseSpan
                                  : 1.3 - 0.3 * (s - 0.7) / MotionConstants::kWarpFallSpan;
-        scaleAboutCentre(r, k);
+        MotionHelpers::scaleAboutCentre(r, k);
     }
     if (s > 0.65 && s < 0.95) {
-        r.x += jitterStep(DrawJitter()) * 0.01;
-        r.y += jitterStep(DrawJitter()) * 0.01;
+        r.x += MotionHelpers::jitterStep(DrawJitter()) * 0.01;
+        r.y += MotionHelpers::jitterStep(DrawJitter()) * 0.01;
     }
 }
 
