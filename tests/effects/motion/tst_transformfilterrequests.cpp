@@ -135,6 +135,11 @@ void tst_TransformFilterRequests::requests_data()
                                         << LayerPlacement{0.19142376224470184, 0.2892797028058773, 0.41715247551059637,
                                                           0.5214405943882454, 255, 0}
                                         << earlier << 77;
+    // s just past 0.95: scaled by 1.05, no request, no jitter.
+    QTest::newRow("warp enter still") << QByteArray("Warp") << true << 0.886315
+                                      << LayerPlacement{0.19000002085324905, 0.2875000260665613, 0.41999995829350195,
+                                                        0.5249999478668774, 255, 0}
+                                      << earlier << 77;
     QTest::newRow("warp enter end") << QByteArray("Warp") << true << 1.0 << kLayer << earlier << 77;
 
     QTest::newRow("warp zoom exit") << QByteArray("Warp Zoom") << false << 0.25 << kLayer
@@ -180,7 +185,10 @@ void tst_TransformFilterRequests::warpJitter()
         // Entering, a hundredth per step while 0.65 < s < 0.95.
         {true, 0.605278, {0, 17}, -0.01, 0.007, 2},
         // From s = 0.95 on it stays still and draws nothing.
+        {true, 0.886315, {0, 0}, 0, 0, 0},
         {true, 0.9, {0, 0}, 0, 0, 0},
+        // Just before, it still jitters.
+        {true, 0.886314, {20, 20}, 0.01, 0.01, 2},
     };
     for (const Case& c : cases) {
         CWatermarkMotioner still(GetWKMotionerManager()->GetWKMotionerName(84)); // "Warp"
