@@ -14,6 +14,7 @@ packages=(
   # tests: independent oracles, offscreen and software OpenGL, one fixed font
   libxml2-utils ffmpeg python3 python3-mutagen vorbis-tools flac openssl zip file
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core imagemagick xdotool strace
+  pngcheck
   # tests: a private sound server and its tools
   pulseaudio pulseaudio-utils
   # tests: a German locale (decimal comma) under which effect text must keep its points

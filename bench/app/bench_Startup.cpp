@@ -20,19 +20,31 @@
 
 namespace {
 
-// Reports the first paint of the window and ends the process.
+// Reports the first paint of the window and ends the process: at once, or (for the first start,
+// which stores what later starts find) through the program's normal exit.
 class FirstPaint : public QObject
 {
 public:
+    explicit FirstPaint(bool normalExit = false)
+        : m_normalExit(normalExit)
+    {
+    }
+
     bool eventFilter(QObject* object, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && object->isWidgetType() && static_cast<QWidget*>(object)->isWindow()) {
             std::printf("shown\n");
             std::fflush(stdout);
-            std::_Exit(0);
+            if (!m_normalExit)
+                std::_Exit(0);
+            object->removeEventFilter(this);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         }
         return QObject::eventFilter(object, event);
     }
+
+private:
+    bool m_normalExit;
 };
 
 int runEmpty(int argc, char** argv)
@@ -50,7 +62,7 @@ int runEmpty(int argc, char** argv)
 }
 
 // What the program's entry does, up to the shown window.
-int runRecorder(int argc, char** argv)
+int runRecorder(int argc, char** argv, bool first)
 {
     QtSingleApplication app(argc, argv);
     QFont font = QApplication::font();
@@ -59,7 +71,7 @@ int runRecorder(int argc, char** argv)
     QApplication::setFont(font);
     if (app.isRunning())
         return 1;
-    FirstPaint watch;
+    FirstPaint watch(first);
     MainWindow window;
     window.installEventFilter(&watch);
     app.setActivationWindow(&window, true);
@@ -101,7 +113,9 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--empty") == 0)
         return runEmpty(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--recorder") == 0)
-        return runRecorder(argc, argv);
+        return runRecorder(argc, argv, false);
+    if (argc > 1 && std::strcmp(argv[1], "--first") == 0)
+        return runRecorder(argc, argv, true);
 
     QCoreApplication app(argc, argv);
     const int starts = argc > 1 ? std::max(3, std::atoi(argv[1])) : 9;
@@ -138,8 +152,9 @@ int main(int argc, char** argv)
         environment.insert("PULSE_SERVER", "unix:" + home.path() + "/run/none");
     }
 
-    // The first start installs the device and shows the quick start; it is not counted.
-    if (timeStart("--recorder", environment) < 0) {
+    // The first start installs the device, shows the quick start and stores the version that
+    // keeps it from showing again; it is not counted.
+    if (timeStart("--first", environment) < 0) {
         std::fprintf(stderr, "the recorder did not show its window\n");
         return 1;
     }

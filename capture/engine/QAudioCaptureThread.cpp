@@ -27,6 +27,9 @@ namespace {
 
 constexpr int kWaitInterval = 10;
 constexpr int kOutputDevices = 2;
+// Sound kept for segments announced before the run knows its target: minutes of it, far more
+// than the moments that takes, without letting a stuck start grow without end.
+constexpr qint64 kEarlySoundLimit = 64 * 1024 * 1024;
 
 // Players whose sound comes from helper processes with identifiers of their own.
 struct HelperIdentifiers
@@ -156,6 +159,7 @@ void QAudioCaptureThread::startCapture()
         m_acceptedIdentifiers.clear();
         m_identifiersKnown = false;
         m_earlyAnnouncements.clear();
+        m_earlyBytes = 0;
         m_segmentRecords.clear();
         m_targetBundleIdentifier.clear();
     }
@@ -215,6 +219,9 @@ void QAudioCaptureThread::run()
             if (!identifiers.contains(helper))
                 identifiers.append(helper);
     }
+    // The socket queue waits while the early segments are decided, so that no sound arriving
+    // meanwhile falls between what was kept for them and their recorders.
+    QMutexLocker dispatch(&m_dispatchLock);
     QList<Announcement> early;
     {
         QMutexLocker lock(&m_lock);
@@ -222,13 +229,12 @@ void QAudioCaptureThread::run()
         m_acceptedIdentifiers = identifiers;
         m_identifiersKnown = true;
         early.swap(m_earlyAnnouncements);
+        m_earlyBytes = 0;
     }
     // A target that was already playing announced its segments before it was known.
-    {
-        QMutexLocker dispatch(&m_dispatchLock);
-        for (const Announcement& announcement : early)
-            acceptSegment(announcement.segmentId, announcement.bundleIdentifier, announcement.format);
-    }
+    for (const Announcement& announcement : qAsConst(early))
+        acceptSegment(announcement);
+    dispatch.unlock();
     QAppCommonUtils::startApp(appPath);
     startAppCompleted();
 }
@@ -267,26 +273,46 @@ void QAudioCaptureThread::CCNewSegment(int64_t segmentId, const CMCaptureProcess
     {
         QMutexLocker lock(&m_lock);
         if (!m_identifiersKnown) {
-            m_earlyAnnouncements.append(Announcement{segmentId, identifier, *audio});
+            m_earlyAnnouncements.append(Announcement{segmentId, identifier, *audio, {}, false});
             return;
         }
     }
     QMutexLocker dispatch(&m_dispatchLock);
-    acceptSegment(segmentId, identifier, *audio);
+    acceptSegment(Announcement{segmentId, identifier, *audio, {}, false});
 }
 
-void QAudioCaptureThread::acceptSegment(qint64 segmentId, const QString& bundleIdentifier,
-                                        const CMCaptureAudioFormat& format)
+void QAudioCaptureThread::acceptSegment(const Announcement& announcement)
 {
     {
         QMutexLocker lock(&m_lock);
         // Whole identifiers only: an empty one or a part of an accepted one is another process.
-        if (bundleIdentifier.isEmpty() || !m_acceptedIdentifiers.contains(bundleIdentifier))
+        if (announcement.bundleIdentifier.isEmpty() || !m_acceptedIdentifiers.contains(announcement.bundleIdentifier))
             return;
-        m_segmentRecords.append(SegmentRecord{segmentId, format});
+        m_segmentRecords.append(SegmentRecord{announcement.segmentId, announcement.format});
     }
-    if (!startConvert(segmentId, &format))
+    if (!startConvert(announcement.segmentId, &announcement.format)) {
         qDebug() << "QAudioCaptureThread::CCNewSegment" << "start convert failed";
+        return;
+    }
+    QAudioConverter* recorder = findRecorder(announcement.segmentId);
+    if (!recorder)
+        return;
+    for (const QByteArray& block : announcement.blocks) {
+        CMCaptureFrameData frame;
+        frame.samples = reinterpret_cast<const uint8_t*>(block.constData());
+        frame.byteCount = int32_t(block.size());
+        recorder->writeFrameData(&frame);
+    }
+    if (announcement.ended)
+        recorder->stopRecord();
+}
+
+QAudioCaptureThread::Announcement* QAudioCaptureThread::earlyAnnouncement(qint64 segmentId)
+{
+    for (int i = m_earlyAnnouncements.size() - 1; i >= 0; --i)
+        if (m_earlyAnnouncements.at(i).segmentId == segmentId)
+            return &m_earlyAnnouncements[i];
+    return nullptr;
 }
 
 bool QAudioCaptureThread::startConvert(int64_t segmentId, const CMCaptureAudioFormat* format)
@@ -361,13 +387,22 @@ QAudioConverter* QAudioCaptureThread::findRecorder(qint64 segmentId)
 void QAudioCaptureThread::CCStateChanged(int64_t segmentId, bool playing)
 {
     QMutexLocker dispatch(&m_dispatchLock);
-    if (!playing) {
-        {
-            QMutexLocker lock(&m_lock);
-            for (int i = m_earlyAnnouncements.size() - 1; i >= 0; --i)
-                if (m_earlyAnnouncements.at(i).segmentId == segmentId)
-                    m_earlyAnnouncements.removeAt(i);
+    {
+        // Before the target is known a pause ends the segment's early recording, and playing
+        // again begins another, as they do for a recorded segment.
+        QMutexLocker lock(&m_lock);
+        if (!m_identifiersKnown) {
+            if (Announcement* early = earlyAnnouncement(segmentId)) {
+                if (!playing)
+                    early->ended = true;
+                else if (early->ended)
+                    m_earlyAnnouncements.append(
+                        Announcement{segmentId, early->bundleIdentifier, early->format, {}, false});
+            }
+            return;
         }
+    }
+    if (!playing) {
         if (QAudioConverter* recorder = findRecorder(segmentId))
             recorder->stopRecord();
         return;
@@ -394,9 +429,11 @@ void QAudioCaptureThread::CCEndSegment(int64_t segmentId)
     QMutexLocker dispatch(&m_dispatchLock);
     {
         QMutexLocker lock(&m_lock);
-        for (int i = m_earlyAnnouncements.size() - 1; i >= 0; --i)
-            if (m_earlyAnnouncements.at(i).segmentId == segmentId)
-                m_earlyAnnouncements.removeAt(i);
+        if (!m_identifiersKnown) {
+            if (Announcement* early = earlyAnnouncement(segmentId))
+                early->ended = true;
+            return;
+        }
     }
     if (QAudioConverter* recorder = findRecorder(segmentId))
         recorder->stopRecord();
@@ -407,8 +444,27 @@ void QAudioCaptureThread::CCRecvFrameData(int64_t segmentId, const CMCaptureFram
     if (!frame || frame->frameType != CMCaptureFrameData::Audio)
         return;
     QMutexLocker dispatch(&m_dispatchLock);
-    if (QAudioConverter* recorder = findRecorder(segmentId))
+    if (QAudioConverter* recorder = findRecorder(segmentId)) {
         recorder->writeFrameData(frame);
+        return;
+    }
+    if (!frame->samples || frame->byteCount < 1)
+        return;
+    // Sound of a segment that may be the target's is kept until the run knows.
+    QMutexLocker lock(&m_lock);
+    if (m_identifiersKnown)
+        return;
+    Announcement* early = earlyAnnouncement(segmentId);
+    if (!early || early->ended)
+        return;
+    if (m_earlyBytes + frame->byteCount > kEarlySoundLimit) {
+        if (m_earlyBytes <= kEarlySoundLimit)
+            MMLog("[UI] Segment %lld: sound before the target was known is dropped", static_cast<long long>(segmentId));
+        m_earlyBytes = kEarlySoundLimit + 1;
+        return;
+    }
+    early->blocks.append(QByteArray(reinterpret_cast<const char*>(frame->samples), frame->byteCount));
+    m_earlyBytes += frame->byteCount;
 }
 
 void QAudioCaptureThread::CCDisconnected()

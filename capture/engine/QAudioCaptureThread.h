@@ -83,17 +83,23 @@ private:
         qint64 segmentId = 0;
         CMCaptureAudioFormat format;
     };
+    // A segment announced before the run knows its target, with the sound received meanwhile.
     struct Announcement
     {
         qint64 segmentId = 0;
         QString bundleIdentifier;
         CMCaptureAudioFormat format;
+        QList<QByteArray> blocks;
+        bool ended = false;
     };
 
     void getAppAllbundleIdentifier(const QString& folder, QStringList& identifiers) const;
     void startAppCompleted();
-    // Decides one announced segment once the accepted identifiers are known.
-    void acceptSegment(qint64 segmentId, const QString& bundleIdentifier, const CMCaptureAudioFormat& format);
+    // Decides one announced segment once the accepted identifiers are known, and hands its
+    // recorder the sound that came before.
+    void acceptSegment(const Announcement& announcement);
+    // The segment's latest early announcement; null when it has none. Needs m_lock.
+    Announcement* earlyAnnouncement(qint64 segmentId);
     // The recorder of a segment still recording; null when none.
     QAudioConverter* findRecorder(qint64 segmentId);
     QAudioConverter* recorderOf(QObject* sender);
@@ -104,6 +110,7 @@ private:
     QStringList m_acceptedIdentifiers;
     bool m_identifiersKnown = false;
     QList<Announcement> m_earlyAnnouncements;
+    qint64 m_earlyBytes = 0;
     QList<SegmentRecord> m_segmentRecords;
     bool m_connected = false;
     bool m_disconnected = false;

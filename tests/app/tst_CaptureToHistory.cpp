@@ -2,6 +2,7 @@
 // two applications, the capture page records the chosen one, the capture list filters what is
 // too short or silent, the saves write real files with tags, and the History page keeps them
 // across a restart. Each step leaves a screenshot in tests/shots of the build.
+#include "capture/CaptureScript.h"
 #include "capture/CaptureServerProcess.h"
 #include "capture/ChannelPortsLock.h"
 #include "common/PlatformFixtures.h"
@@ -33,24 +34,9 @@
 #include <memory>
 #include <sys/prctl.h>
 
+using namespace CaptureScript;
+
 namespace {
-
-QJsonObject segment(int id, const QString& bundle)
-{
-    return QJsonObject{{"do", "segment"}, {"id", id},       {"bundle", bundle}, {"process", 100 + id},
-                       {"format", 1},     {"rate", 44100}, {"channels", 2}};
-}
-
-QJsonObject tone(int id, double seconds, double amplitude = 0.5)
-{
-    return QJsonObject{{"do", "samples"}, {"id", id}, {"tone", 440}, {"seconds", seconds},
-                       {"amplitude", amplitude}, {"frames", 441}};
-}
-
-QJsonObject end(int id)
-{
-    return QJsonObject{{"do", "end"}, {"id", id}};
-}
 
 QString run(const QString& program, const QStringList& arguments)
 {
@@ -224,11 +210,8 @@ int tst_CaptureToHistory::historyRows() const
 void tst_CaptureToHistory::captureSession(const QJsonArray& steps, int expectedRecordings)
 {
     QConverterWidget* page = m_host->converterWgt();
-    const QString script = m_dir.filePath("session.json");
-    QFile file(script);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QJsonDocument(QJsonObject{{"steps", steps}}).toJson());
-    file.close();
+    const QString script = writeScript(m_dir, steps);
+    QVERIFY(!script.isEmpty());
     CaptureServerProcess server;
     QVERIFY(server.start({"--script", script}));
     // Another server on the channel's port would answer the recorder in place of this session.

@@ -2,6 +2,7 @@
 // question, the wait dialog of Save, and an exit that leaves no half-written file. The window is
 // built as the program's entry builds it; our capture server plays the sessions.
 #include "ModalAnswerer.h"
+#include "capture/CaptureScript.h"
 #include "capture/CaptureServerProcess.h"
 #include "capture/ChannelPortsLock.h"
 #include "common/PlatformFixtures.h"
@@ -32,16 +33,9 @@
 #include <memory>
 #include <sys/prctl.h>
 
-namespace {
+using namespace CaptureScript;
 
-QJsonArray session(double seconds)
-{
-    return {QJsonObject{{"do", "segment"}, {"id", 1}, {"bundle", "com.example.Player"}, {"process", 101},
-                        {"format", 1}, {"rate", 44100}, {"channels", 2}},
-            QJsonObject{{"do", "samples"}, {"id", 1}, {"tone", 440}, {"seconds", seconds}, {"amplitude", 0.5},
-                        {"frames", 441}},
-            QJsonObject{{"do", "end"}, {"id", 1}}};
-}
+namespace {
 
 double probedSeconds(const QString& path)
 {
@@ -122,12 +116,9 @@ void tst_RecorderClose::cleanupTestCase()
 
 double tst_RecorderClose::captureInWindow(MainWindow& window, double seconds)
 {
-    const QString script = m_dir.filePath("session.json");
-    QFile file(script);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const QString script = writeScript(m_dir, {segment(1, "com.example.Player"), tone(1, seconds), end(1)});
+    if (script.isEmpty())
         return -1;
-    file.write(QJsonDocument(QJsonObject{{"steps", session(seconds)}}).toJson());
-    file.close();
     CaptureServerProcess server;
     // Another server on the channel's port would answer the recorder in place of this session.
     if (!server.start({"--script", script}) || server.port != 13035)

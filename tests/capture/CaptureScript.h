@@ -9,7 +9,8 @@
 
 namespace CaptureScript {
 
-inline QJsonObject segment(int id, const QString& bundle, int format, int rate, int channels)
+// By default 16-bit stereo at 44.1 kHz.
+inline QJsonObject segment(int id, const QString& bundle, int format = 1, int rate = 44100, int channels = 2)
 {
     return QJsonObject{{"do", "segment"}, {"id", id}, {"bundle", bundle}, {"process", 100 + id},
                        {"format", format}, {"rate", rate}, {"channels", channels}};

@@ -6,6 +6,8 @@
 #include "ChannelPortsLock.h"
 #include "common/PlatformFixtures.h"
 
+#include "capture/channel/CMCaptureFrameData.h"
+#include "capture/channel/CMCaptureProcessInfo.h"
 #include "capture/engine/QAudioCaptureThread.h"
 #include "capture/records/QCaptureMediaChunk.h"
 #include "capture/waveform/QAudioDataPainter.h"
@@ -23,8 +25,14 @@
 #include <QTcpServer>
 #include <QtTest>
 #include <memory>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using fixtures::makeBundle;
 using namespace CaptureScript;
@@ -108,6 +116,8 @@ private slots:
     void identifiersOfATarget_data();
     void identifiersOfATarget();
     void identifierOfADesktopEntry();
+    void soundBeforeTheTargetIsKnown_data();
+    void soundBeforeTheTargetIsKnown();
 
 private:
     void watch(QAudioCaptureThread& controller, Observed& observed);
@@ -423,6 +433,157 @@ void tst_QAudioCaptureThread::identifierOfADesktopEntry()
     QCOMPARE(controller.acceptedIdentifiers(), QStringList{"org.example.Radio"});
     controller.stopCapture();
     QVERIFY(observed.rows.isEmpty());
+}
+
+namespace {
+
+// Hands the bundle's description through a named pipe to each reader, from when it is opened
+// until it is closed: a run reading it waits for it, however long that is.
+class GatedDescription
+{
+public:
+    GatedDescription(const QString& pipe, const QByteArray& text)
+        : m_pipe(QFile::encodeName(pipe)), m_text(text)
+    {
+    }
+    ~GatedDescription() { close(); }
+    void open()
+    {
+        m_thread = std::thread([this] {
+            while (!m_closed) {
+                const int fd = ::open(m_pipe.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd < 0) { // no reader yet
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    continue;
+                }
+                ::fcntl(fd, F_SETFL, 0);
+                if (::write(fd, m_text.constData(), size_t(m_text.size())) != m_text.size())
+                    qWarning("the description was not written whole");
+                ::close(fd);
+                // Until this reader has gone, a next open would find it again.
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+    }
+    void close()
+    {
+        m_closed = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    QByteArray m_pipe;
+    QByteArray m_text;
+    std::atomic<bool> m_closed{false};
+    std::thread m_thread;
+};
+
+} // namespace
+
+void tst_QAudioCaptureThread::soundBeforeTheTargetIsKnown_data()
+{
+    // What the server sends, in seconds of tone, "pause" and "play", "end"; "|" is the moment
+    // the run knows its target.
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QList<double>>("recordings");
+
+    QTest::newRow("played to its end before") << QStringList{"3", "end", "|"} << QList<double>{3.0};
+    QTest::newRow("still playing when known") << QStringList{"2", "|", "1.5", "end"} << QList<double>{3.5};
+    QTest::newRow("paused and played again before")
+        << QStringList{"2", "pause", "play", "1.5", "|", "1", "end"} << QList<double>{2.0, 2.5};
+}
+
+// The target's sound that arrives while the run still reads the target's description is
+// recorded whole: the description is held back until the segment has been sent.
+void tst_QAudioCaptureThread::soundBeforeTheTargetIsKnown()
+{
+    QFETCH(QStringList, events);
+    QFETCH(QList<double>, recordings);
+
+    m_setting.setForamtInfo(presetFormat(false));
+    QTemporaryDir dir;
+    const QString written = makeBundle(dir.filePath("Written.app"), "com.example.Early", "1");
+    QByteArray description;
+    {
+        QFile file(written + "/Contents/Info.plist");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        description = file.readAll();
+    }
+    const QString target = dir.filePath("Early.app");
+    // The walk through the bundle finds the identifier in a description of its own; the
+    // bundle's main description is the pipe.
+    QVERIFY(QDir().mkpath(target + "/Contents/Resources"));
+    QVERIFY(QFile::copy(written + "/Contents/Info.plist", target + "/Contents/Resources/Early.plist"));
+    QCOMPARE(::mkfifo(QFile::encodeName(target + "/Contents/Info.plist").constData(), 0600), 0);
+    GatedDescription gate(target + "/Contents/Info.plist", description);
+
+    Observed observed;
+    QAudioCaptureThread controller;
+    m_subject.attach(&controller);
+    watch(controller, observed);
+    QAppItem app;
+    app.setAppFilePath(target);
+    controller.setCaptureApp(target, app);
+    controller.startCapture();
+
+    // A segment number no scripted session of another test uses.
+    const qint64 id = 7001;
+    const QByteArray identifier = "com.example.Early";
+    CMCaptureProcessInfo process;
+    process.processId = 4242;
+    process.bundleIdentifier = identifier.constData();
+    CMCaptureAudioFormat format;
+    format.sampleFormat = 1;
+    format.sampleRate = 44100;
+    format.channels = 2;
+    controller.CCNewSegment(id, &process, nullptr, &format);
+    for (const QString& event : events) {
+        if (event == "|") {
+            gate.open();
+            QTRY_COMPARE_WITH_TIMEOUT(controller.acceptedIdentifiers(), QStringList{"com.example.Early"}, 30000);
+        } else if (event == "end") {
+            controller.CCEndSegment(id);
+        } else if (event == "pause" || event == "play") {
+            controller.CCStateChanged(id, event == "play");
+        } else {
+            // A 440 Hz tone at half scale in blocks of 10 ms, as the server sends it.
+            const int frames = int(event.toDouble() * 44100 + 0.5);
+            QByteArray block(441 * 4, Qt::Uninitialized);
+            for (int done = 0; done < frames; done += 441) {
+                for (int i = 0; i < 441; ++i) {
+                    const auto value = qint16(std::lround(0.5 * 32767 * std::sin(2 * M_PI * 440 * (done + i) / 44100)));
+                    qToLittleEndian(value, block.data() + 4 * i);
+                    qToLittleEndian(value, block.data() + 4 * i + 2);
+                }
+                CMCaptureFrameData frame;
+                frame.samples = reinterpret_cast<const uint8_t*>(block.constData());
+                frame.byteCount = int32_t(block.size());
+                controller.CCRecvFrameData(id, &frame);
+            }
+        }
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(observed.startCompleted, 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(observed.rows.size() == recordings.size()
+                                 && std::all_of(observed.rows.begin(), observed.rows.end(),
+                                                [](QCaptureMediaChunk* row) {
+                                                    return row->state() == QCaptureMediaChunk::Captured;
+                                                }),
+                             60000);
+    controller.stopCapture();
+    QTRY_COMPARE_WITH_TIMEOUT(observed.finished, 1, 60000);
+    gate.close();
+    m_subject.detach(&controller);
+
+    for (int i = 0; i < recordings.size(); ++i) {
+        std::unique_ptr<QCaptureMediaChunk> row(observed.rows[i]);
+        const QString path = QString::fromStdString(row->getLocation());
+        const double seconds = probe(path)["format"].toObject()["duration"].toString().toDouble();
+        QVERIFY2(qAbs(seconds - recordings[i]) <= 0.05,
+                 qPrintable(QString("recording %1: %2 s of %3 s").arg(i).arg(seconds).arg(recordings[i])));
+        QVERIFY2(qAbs(meanVolume(path) + 9.0) <= 1.0, qPrintable(QString("recording %1").arg(i)));
+        QFile::remove(path);
+    }
 }
 
 QTEST_MAIN(tst_QAudioCaptureThread)

@@ -8,3 +8,5 @@ QTimeSignView::QTimeSignView(QWidget* parent)
 QTimeSignView::~QTimeSignView() = default;
 
 void QTimeSignView::retranslateUi() {}
+bool QTimeSignView::isShowSingLine() { return true; }
+QTimeSignInfo* QTimeSignView::at(int) { return nullptr; }

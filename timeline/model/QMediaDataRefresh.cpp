@@ -1,10 +1,14 @@
 #include "timeline/model/QMediaDataRefresh.h"
 
+#include "timeline/model/QBaseTrackDataRefreshObject.h"
 #include "timeline/model/QBaseVideoRefreshObject.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QMediaRefreshObjectCreator.h"
 #include "timeline/model/QTLAudioController.h"
 #include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/view/QTrackBlockDelegate.h"
+#include "timeline/view/QTrackDelegate.h"
 #include "timeline/view/QTrackView.h"
 
 QMediaDataRefresh::QMediaDataRefresh(QObject* parent)
@@ -65,7 +69,12 @@ void QMediaDataRefresh::removeRefreshObject(QMediaBlockChunk* block)
                    &QMediaDataRefresh::ImageDataFinishRefresh);
 }
 
-void QMediaDataRefresh::setAudioWavePolicy(QBaseAudioRefreshObject::AudioWavePolicy policy) { m_policy = policy; }
+void QMediaDataRefresh::setAudioWavePolicy(QBaseAudioRefreshObject::AudioWavePolicy policy)
+{
+    m_policy = policy;
+    if (QBaseAudioRefreshObject* loader = getFixedTrackAudioRefreshObject())
+        loader->setAudioWavePolicy(policy);
+}
 QBaseAudioRefreshObject::AudioWavePolicy QMediaDataRefresh::audioWavePolicy() { return m_policy; }
 
 void QMediaDataRefresh::repaintTrackView()
@@ -77,3 +86,57 @@ void QMediaDataRefresh::repaintTrackView()
 void QMediaDataRefresh::AudioDataFinishRefresh(QMediaBlockChunk*) { repaintTrackView(); }
 void QMediaDataRefresh::ImageDataFinishRefresh(QMediaBlockChunk*) { repaintTrackView(); }
 void QMediaDataRefresh::trackDataFinishRefresh() { repaintTrackView(); }
+
+QTrackBlockDelegate* QMediaDataRefresh::blockDelegate()
+{
+    QTrackView* view = m_timeLineWgt ? m_timeLineWgt->trackViewView() : nullptr;
+    QTrackDelegate* rows = view ? view->trackDelegate() : nullptr;
+    return rows ? rows->trackBlockDelegate() : nullptr;
+}
+
+void QMediaDataRefresh::setFixedTrackRefreshObject(QBaseTrackDataRefreshObject* loader, bool owned)
+{
+    QTrackBlockDelegate* painter = blockDelegate();
+    if (!painter)
+        return;
+    painter->setTrackDataRereshObj(loader, owned);
+    if (loader)
+        connect(loader, &QBaseImageDataRefreshObject::emitParseFinish, this, &QMediaDataRefresh::trackDataFinishRefresh,
+                Qt::UniqueConnection);
+}
+
+QBaseTrackDataRefreshObject* QMediaDataRefresh::getFixedTrackRefreshObject()
+{
+    QTrackBlockDelegate* painter = blockDelegate();
+    return painter ? painter->getTrackDataRefreshObj() : nullptr;
+}
+
+void QMediaDataRefresh::setFixedTrackAudioRefreshObject(QBaseAudioRefreshObject* loader, bool owned)
+{
+    QTrackBlockDelegate* painter = blockDelegate();
+    if (!painter)
+        return;
+    painter->setTrackDataAudioRereshObj(loader, owned);
+    if (loader) {
+        loader->setAudioWavePolicy(m_policy);
+        connect(loader, &QBaseAudioRefreshObject::emitAudioDataFinish, this, &QMediaDataRefresh::AudioDataFinishRefresh,
+                Qt::UniqueConnection);
+    }
+}
+
+QBaseAudioRefreshObject* QMediaDataRefresh::getFixedTrackAudioRefreshObject()
+{
+    QTrackBlockDelegate* painter = blockDelegate();
+    return painter ? painter->getTrackDataAudioRefreshObj() : nullptr;
+}
+
+void QMediaDataRefresh::refreshTrackData()
+{
+    QTrackBlockDelegate* painter = blockDelegate();
+    QBaseAudioRefreshObject* loader = painter ? painter->getTrackDataAudioRefreshObj() : nullptr;
+    QTimelinePrivate* info = m_timeLineWgt ? m_timeLineWgt->TimelineInfo() : nullptr;
+    if (!loader || !info || !painter->isRefreshTrackAudioData())
+        return;
+    loader->startRefresh(info->PosConvertTime(info->scrollValue()), info->PosConvertTime(info->pageStep()),
+                         info->pageStep(), info->PosConvertTime(1));
+}

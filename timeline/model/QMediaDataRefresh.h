@@ -4,9 +4,11 @@
 
 #include <QObject>
 
+class QBaseTrackDataRefreshObject;
 class QMediaBlockChunk;
 class QMediaRefreshObjectCreator;
 class QRNTimeLineWgt;
+class QTrackBlockDelegate;
 
 // Creates a block's loaders through the host's factory when the block is added, and
 // repaints the track view when their results arrive.
@@ -27,14 +29,22 @@ public:
     void removeRefreshObject(QMediaBlockChunk* block);
     void setAudioWavePolicy(QBaseAudioRefreshObject::AudioWavePolicy policy);
     QBaseAudioRefreshObject::AudioWavePolicy audioWavePolicy();
+    // The whole-track loaders live in the block painter, which deletes an owned one.
+    void setFixedTrackRefreshObject(QBaseTrackDataRefreshObject* loader, bool owned);
+    QBaseTrackDataRefreshObject* getFixedTrackRefreshObject();
+    void setFixedTrackAudioRefreshObject(QBaseAudioRefreshObject* loader, bool owned);
+    QBaseAudioRefreshObject* getFixedTrackAudioRefreshObject();
 
 public slots:
     void AudioDataFinishRefresh(QMediaBlockChunk* chunk);
     void ImageDataFinishRefresh(QMediaBlockChunk* chunk);
     void trackDataFinishRefresh();
+    // Asks the whole-track waveform loader for the visible page.
+    void refreshTrackData();
 
 private:
     void repaintTrackView();
+    QTrackBlockDelegate* blockDelegate();
 
     bool m_creatorOwned = false;
     QMediaRefreshObjectCreator* m_creator = nullptr;

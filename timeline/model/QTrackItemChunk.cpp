@@ -19,15 +19,15 @@ template<typename Before>
 void insertInOrder(std::vector<IBaseChunk*>& list, QTreeNode* parent, Before before)
 {
     list.clear();
-    for (QTreeNode* child : parent->getChildrenList()) {
-        auto* block = dynamic_cast<QBaseTrackChunk*>(child);
-        if (!block)
-            continue;
-        auto at = std::upper_bound(list.begin(), list.end(), block, [&](QBaseTrackChunk* a, IBaseChunk* b) {
-            return before(a, static_cast<QBaseTrackChunk*>(b));
-        });
-        list.insert(at, block);
-    }
+    for (QTreeNode* child : parent->getChildrenList())
+        if (auto* block = dynamic_cast<QBaseTrackChunk*>(child))
+            list.push_back(block);
+    auto less = [&](IBaseChunk* a, IBaseChunk* b) {
+        return before(static_cast<QBaseTrackChunk*>(a), static_cast<QBaseTrackChunk*>(b));
+    };
+    // Blocks mostly sit in their order already: one pass finds that, and every paint asks.
+    if (!std::is_sorted(list.begin(), list.end(), less))
+        std::stable_sort(list.begin(), list.end(), less);
 }
 
 template<typename Better>

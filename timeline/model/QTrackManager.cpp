@@ -17,6 +17,8 @@
 #include "timeline/undo/RNTLRemoveMediaCommand.h"
 #include "timeline/undo/RNTLRemoveTrackCommand.h"
 #include "timeline/undo/RNTLSetMediaTimeCommand.h"
+#include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTrackView.h"
 
 #include <QDebug>
 #include <QUndoStack>
@@ -72,11 +74,7 @@ QTrackManager::~QTrackManager()
     releaseDatas();
     if (!d->combined)
         delete d->root;
-    for (QMediaBlockChunk* copy : d->clipboard) {
-        QTLMotionManager::releaseMediaAllMotion(copy);
-        delete copy;
-    }
-    d->clipboard.clear();
+    clearBkChunkClipboard();
     delete d;
 }
 
@@ -299,10 +297,12 @@ void QTrackManager::setTrackVisible(QTrackItemChunk* track, bool visible)
     if (!track)
         return;
     const int checked = track->getCheckCount();
+    // Where hidden tracks stay editable, hiding one keeps its selection.
+    QTrackView* view = d->timeLineWgt ? d->timeLineWgt->trackViewView() : nullptr;
+    const bool hiddenEditable = view && view->trackOperateMode() == QTrackView::TrackOperateHiddenToo;
     track->setTrackVisible(visible);
-    if (!visible) {
+    if (!visible && !hiddenEditable)
         uncheckTrack(track);
-    }
     emit emitTrackVisible(track, visible);
     if (track->getCheckCount() != checked)
         emit emitBlockSelectChange();
@@ -673,11 +673,7 @@ bool QTrackManager::copySelectBlockChunk()
     getBlockChunkSelectList(selection, true);
     if (selection.isEmpty())
         return false;
-    for (QMediaBlockChunk* copy : d->clipboard) {
-        QTLMotionManager::releaseMediaAllMotion(copy);
-        delete copy;
-    }
-    d->clipboard.clear();
+    clearBkChunkClipboard();
     if (d->transitionManager)
         d->transitionManager->clearTransitionClipboard();
     d->copyMinimum = -1;
@@ -712,6 +708,15 @@ bool QTrackManager::copySelectBlockChunk()
 }
 
 QList<QMediaBlockChunk*>& QTrackManager::getClipboardList() { return d->clipboard; }
+
+void QTrackManager::clearBkChunkClipboard()
+{
+    for (QMediaBlockChunk* copy : d->clipboard) {
+        QTLMotionManager::releaseMediaAllMotion(copy);
+        delete copy;
+    }
+    d->clipboard.clear();
+}
 qint64 QTrackManager::getCopyMinimum() { return d->copyMinimum; }
 int QTrackManager::getCopyMinRow() { return d->copyMinRow; }
 

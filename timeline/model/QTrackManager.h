@@ -105,6 +105,7 @@ public:
     void setFixedPlayTime(qint64 time);
     bool copySelectBlockChunk();
     QList<QMediaBlockChunk*>& getClipboardList();
+    void clearBkChunkClipboard();
     qint64 getCopyMinimum();
     int getCopyMinRow();
 

@@ -30,6 +30,7 @@ void QTLBasePrivateCommonApi::setTimelineWgt(QRNTimeLineWgt* timeLineWgt)
 }
 
 void QTLBasePrivateCommonApi::addChildObject(QTLBasePrivateCommonApi* child) { m_children.append(child); }
+void QTLBasePrivateCommonApi::removeChildObject(QTLBasePrivateCommonApi* child) { m_children.removeAll(child); }
 
 QTimelinePrivate* QTLBasePrivateCommonApi::TimelineInfo() { return m_tlWgt ? m_tlWgt->TimelineInfo() : nullptr; }
 

@@ -34,6 +34,7 @@ public:
     // Links this delegate and, depth first, every child registered so far.
     void setTimelineWgt(QRNTimeLineWgt* timeLineWgt);
     void addChildObject(QTLBasePrivateCommonApi* child);
+    void removeChildObject(QTLBasePrivateCommonApi* child);
     // The linked timeline's converter; null while no timeline is linked.
     QTimelinePrivate* TimelineInfo();
     // Whether the linked timeline's track view takes edits on the track.

@@ -8,9 +8,13 @@
 
 class QMediaBlockChunk;
 class QRNTLUndoManager;
+class QTimelinePrivate;
+class QTrackView;
+class QWidget;
 
 // The base of the event filters on the track view's viewport. The view is the filter's
-// parent and deletes it.
+// parent and deletes it. A filter installs itself right after it is built; the one installed
+// last is asked first.
 class QTLBaseTrackViewEventFilter : public QObject
 {
     Q_OBJECT
@@ -21,13 +25,17 @@ public:
 
     // Installs the filter on the view's viewport, so that it sees events before the view.
     void InstallEventFilter();
+    QTrackView* trackView();
+    // The view's time/pixel converter; null without a view.
+    QTimelinePrivate* TimelineInfo();
 
     // Virtual operations in slot order.
     virtual void reRefresh();
     virtual void setDragAcceptFormat(QString format);
     virtual QString dragAcceptFormat();
     virtual QRNTLUndoManager* undoManager();
-    // The rectangle a track's row is painted in, less its separator line.
+    // The rectangle a track's row is painted in, less its separator line (the bottom line,
+    // or the top one in reversed order).
     virtual QRect drawTrackRect(QModelIndex index);
     // The rectangle of a block inside a row's rectangle, on the viewport.
     virtual QRect drawMediaRect(QRect rowRect, QMediaBlockChunk* block);
@@ -37,5 +45,6 @@ public slots:
     virtual void deletedBlockChunk(QMediaBlockChunk* block, bool released);
 
 private:
-    QString m_dragAcceptFormat;
+    struct Private;
+    Private* d;
 };

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QTimeSignInfo;
+
 // The marker strip along the bottom of the playhead control.
 class QTimeSignView : public QWidget
 {
@@ -12,4 +14,12 @@ public:
     ~QTimeSignView() override;
 
     virtual void retranslateUi();
+
+    // Whether the overlay draws a line for each marker.
+    bool isShowSingLine();
+    // The marker at the index in list order; null outside the list.
+    QTimeSignInfo* at(int index);
+
+signals:
+    void emitUpdateSign();
 };

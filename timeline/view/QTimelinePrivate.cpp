@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QRect>
+#include <QScrollBar>
 #include <QStringList>
 
 #include <climits>
@@ -15,6 +16,10 @@ int singleLineWidth(const QFontMetrics& metrics, const QString& text)
     return metrics.boundingRect(QRect(), Qt::TextSingleLine, text).width();
 }
 }
+
+int QTimelinePrivate::scrollValue() const { return m_hScrollBar ? m_hScrollBar->value() : 0; }
+
+int QTimelinePrivate::pageStep() const { return m_hScrollBar ? m_hScrollBar->pageStep() : 0; }
 
 int QTimelinePrivate::timeConvertVisiblePos(qint64 time) const
 {

@@ -18,6 +18,9 @@ public:
     double getSecondPixelLen() const { return m_secondPixelLen; }
     void setViewHScorllBar(QScrollBar* bar) { m_hScrollBar = bar; }
     QScrollBar* getViewHScorllBar() const { return m_hScrollBar; }
+    // The content x at the visible area's left edge and the visible width; 0 without a bar.
+    int scrollValue() const;
+    int pageStep() const;
     void setFixedTimeLength(qint64 length) { m_fixedTimeLength = length; }
     qint64 fixedTimeLength() const { return m_fixedTimeLength; }
 

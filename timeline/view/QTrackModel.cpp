@@ -86,7 +86,13 @@ void QTrackModel::InsertRefreshRow(int row)
 
 void QTrackModel::RemoveRefeshRow(int row)
 {
+    RemoveRefeshRow(row, [] {});
+}
+
+void QTrackModel::RemoveRefeshRow(int row, const std::function<void()>& change)
+{
     beginRemoveRows(QModelIndex(), row, row);
+    change();
     takeRows();
     endRemoveRows();
 }

@@ -2,6 +2,7 @@
 
 #include "widgets/views/QBaseDetailsModel.h"
 
+#include <functional>
 #include <vector>
 
 // One column, one row per track of the track manager; role 259 gives the row's track.
@@ -26,6 +27,9 @@ public:
     // Announce one row inserted or removed at that position of the track list.
     void InsertRefreshRow(int row);
     void RemoveRefeshRow(int row);
+    // Announces the row's removal around the change that removes (and may delete) its
+    // track, so that views read the row while its track still exists.
+    void RemoveRefeshRow(int row, const std::function<void()>& change);
 
 private:
     void takeRows();

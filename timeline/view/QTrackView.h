@@ -1,16 +1,31 @@
 #pragma once
 
+#include <QColor>
 #include <QFlags>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QTableView>
 
 #include <vector>
 
+class IBaseChunk;
 class QAbstractSlider;
+class QAuxiliaryLineDelegate;
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QEffectHeadTailChunk;
 class QMediaBlockChunk;
+class QMimeData;
+class QPainter;
 class QRNTLUndoManager;
+class QRNTimeLineWgt;
+class QScrollBar;
 class QTLAudioEventFilter;
+class QTLBaseTrackViewEventFilter;
+class QTLCutEventFilter;
 class QTLHeadTailEventFilter;
 class QTLHeadTailManager;
 class QTLKeyframeEventFilter;
@@ -18,21 +33,45 @@ class QTLMediaChunk;
 class QTLMediaSignEventFilter;
 class QTLMotionEventFilter;
 class QTLMotionManager;
+class QTLPlayControl;
 class QTLSpeedRateEventFilter;
 class QTLTransitionEventFilter;
 class QTLTransitionManager;
+class QTimeSignView;
+class QTimelinePrivate;
 class QTrackDelegate;
+class QTrackHeaderView;
 class QTrackItemChunk;
 class QTrackManager;
+class QTrackModel;
+class QTrackSortModel;
 struct RNTLMediaTimeInfo;
 
 // The track area of the timeline: one row per track, the blocks of each track painted along
-// the time axis and edited with the mouse, the keyboard and drag and drop.
+// the time axis and edited with the mouse, the keyboard and drag and drop. Its parent is the
+// timeline widget, through which it reaches the converter and the ruler. The eight filters
+// on its viewport are its children; the one installed last is asked first.
 class QTrackView : public QTableView
 {
     Q_OBJECT
 
 public:
+    enum BlockOperateMode
+    {
+        BlockOperateDirect = 0,
+        BlockOperateGhost = 1
+    };
+    enum TrackOperateMode
+    {
+        TrackOperateVisibleOnly = 0,
+        TrackOperateHiddenToo = 1
+    };
+    // 0 splits only the selected blocks, any other value every block under the time.
+    enum TLApartPolicy
+    {
+        ApartSelected = 0,
+        ApartAll = 1
+    };
     // The kinds of selection resetOtherMediaCheckState clears.
     enum mediaTypeCheckMutex
     {
@@ -42,22 +81,120 @@ public:
     };
     Q_DECLARE_FLAGS(mediaTypeCheckMutexes, mediaTypeCheckMutex)
 
+    typedef QString (*MediaStringCallback)(QMediaBlockChunk*);
+    typedef void (*DrawEmptyStateCallback)(QPainter*, QRect, void*);
+
     explicit QTrackView(QWidget* parent = nullptr);
     ~QTrackView() override;
 
-    QTrackManager* trackManager();
+    // Virtual operations in slot order: drags arriving through the track header.
+    virtual void dragEnterHeadViewEvent(QDragEnterEvent* event);
+    virtual void dragLeaveHeadViewEvent(QDragLeaveEvent* event);
+    virtual void dragMoveHeadViewEvent(QDragMoveEvent* event);
+    virtual void dropHeadViewEvent(QDropEvent* event);
+
+    void setBlockOperateMode(BlockOperateMode mode);
+    BlockOperateMode blockOperateMode();
+    void setTrackOperateMode(TrackOperateMode mode);
+    TrackOperateMode trackOperateMode();
+    // False for no track, a locked track, and a hidden one unless hidden tracks stay editable.
+    bool trackIsEditEnable(QTrackItemChunk* track);
+    void setMediaSwapTrackEnable(bool enable);
+    bool isMediaSwapTrackEnable();
+    void setBlockAbutSortEnable(bool enable);
+    bool isBlockAbutSortEnable();
+    // Lays the blocks end to end from time 0, in list order; drag ghosts are skipped.
+    void changeMediaSortList(std::vector<IBaseChunk*>& list);
+
+    void setUndoManager(QRNTLUndoManager* undoManager);
     QRNTLUndoManager* undoManager();
+    void setTrackModel(QTrackModel* model);
+    void setTrackSortModel(QTrackSortModel* model);
+    void setTrackDelegate(QTrackDelegate* delegate);
     QTrackDelegate* trackDelegate();
+    void setNearLineDelegate(QAuxiliaryLineDelegate* delegate);
+    void setTimeSignView(QTimeSignView* view);
+    void setTrackHeaderView(QTrackHeaderView* header);
+    QTrackHeaderView* trackHeaderView();
+    void setTrackManager(QTrackManager* manager);
+    QTrackManager* trackManager();
+    void setPlayControl(QTLPlayControl* control);
+    QTLPlayControl* playControl();
+
+    QTLHeadTailEventFilter* headTailFilter();
     QTLSpeedRateEventFilter* speedRateFilter();
     QTLAudioEventFilter* audioFilter();
-    QTLTransitionEventFilter* transitionFilter();
     QTLMotionEventFilter* motionFilter();
-    QTLMediaSignEventFilter* mediaSignFilter();
     QTLKeyframeEventFilter* keyframeFilter();
-    QTLHeadTailEventFilter* headTailFilter();
+    QTLTransitionEventFilter* transitionFilter();
+    QTLMediaSignEventFilter* mediaSignFilter();
+    QTLCutEventFilter* cutFilter();
+    QTLHeadTailManager* headTailManager();
     QTLTransitionManager* transitionManager();
     QTLMotionManager* motionManager();
-    QTLHeadTailManager* headTailManager();
+
+    void setMoveAutoResizeEnabled(bool enable);
+    // True only without a fixed time length.
+    bool moveAutoResizeEnabled();
+    void setBackgroundColor(QColor color);
+    QColor getBackgroundColor();
+    void setFrameSelectColor(QColor fill, QColor border);
+    void setBlockMagnetEable(bool enable);
+    bool blockMagnetEable();
+    void setShowToolTip(bool show);
+    void setDragFileFormat(QString suffixes);
+    void setDragAcceptFormat(QString format);
+    void setDragAcceptEffectFormat(QString format);
+    void setdragDirEnable(bool enable);
+    void setContentMenuEnable(bool enable);
+    void setRightAppendEnable(bool enable);
+    bool getRightAppendEnable();
+    void setApartPolicy(TLApartPolicy policy);
+    TLApartPolicy apartPolicy();
+    void setPressRespondWidth(int width);
+    int pressRespondWidth();
+    void setPressHTEffRespondW(int width);
+    int pressHTEffRespondW();
+    void setPressPlaySeekEnable(bool enable);
+    void setIsOperating(bool operating);
+    bool getIsOperating();
+    void setUiTipMediaTypeString(MediaStringCallback callback);
+    void setUiToolTipMediaStringCb(MediaStringCallback callback);
+    void setUiDrawEmptyStateBgCallback(DrawEmptyStateCallback callback);
+    // Whether the tracks are shown in reversed order (the timeline's setting).
+    bool getIsReverse();
+    void setViewHScrollBar(QScrollBar* bar);
+    QAbstractSlider* viewHScrollBar();
+    QTimelinePrivate* TimelineInfo();
+
+    // Content width and scroll range.
+    int clacMaxBlackWidth();
+    qint64 playValidDuration();
+    void horizontalResizeSection(int width);
+    void resizeMaxWidth();
+    int horizontalSection();
+    qint64 fixedTimeLenght();
+    void showIndexValidLocation(int row);
+    bool mouseInView(QWidget* widget, QMargins margins);
+    void refreshMaxPlayTime();
+    QPoint dropPoint();
+    void setDropPoint(QPoint point);
+    void refreshEmptyTrack();
+    void reRefresh();
+    void resetEffectCheckState();
+    void setBlockDragState(bool dragging);
+
+    // Mirrors the kept source range and marks the block reversed.
+    void setMediaReverse(QMediaBlockChunk* block, bool reversed);
+    void selectBlock(QMediaBlockChunk* block, bool select);
+    void clearClipboard();
+
+    // Keys of the timeline.
+    void selectAllBlock();
+    void deleteAllSelectBlock();
+    void copyBlockChunk();
+    void pasteBlockChunk();
+    void shearBlockChunk();
 
     // Sets the block's times from the record and reports the change with the operation.
     void refreshMediaTimeInfo(RNTLMediaTimeInfo* times, QMediaBlockChunk* block, int operation);
@@ -66,45 +203,54 @@ public:
     void resetOtherMediaCheckState(QFlags<mediaTypeCheckMutex> kinds);
     void deSelectAllBlock();
     void resetAllMediaCheckState();
-    bool trackIsEditEnable(QTrackItemChunk* track);
-    void setIsOperating(bool operating);
-    bool getIsReverse();
-
     bool getResizeTipEnable();
     void showBlockTip(bool show, QPoint& pos, QString text);
     QWidget* blockResizeTipsWgt();
     void setToolTipChunk(QTLMediaChunk* block);
     void showCustomTransitionMenu(const QPoint& pos);
     void showCustomSpeedMenu(const QPoint& pos);
-
-    bool blockMagnetEable();
     void getAllMediaTimeList(std::vector<long long>& times);
     // The signed smallest distance from a moving time to a target time.
     qint64 fineBlockNearOffest(std::vector<long long>& targets, std::vector<long long>& moving);
     void drawBlockNearLine();
     QPoint viewGlobalPos(QPoint& pos);
 
-    bool moveAutoResizeEnabled();
-    qint64 fixedTimeLenght();
-    int resizeMaxWidth();
-    void horizontalResizeSection(int width);
-    int clacMaxBlackWidth();
-    QAbstractSlider* viewHScrollBar();
-    int horizontalSection();
-    void refreshMaxPlayTime();
+public slots:
+    void timeScaleChange();
+    void horizontalValueChange(int value);
+    void sectionResizedItem(int row, int oldSize, int newSize);
+    void OnToolTipTimer();
+    void blockChunkDeleted(QMediaBlockChunk* block, bool released);
+    void headTailChunkDeleted(QEffectHeadTailChunk* effect);
 
 signals:
+    void emitDropFiles(QStringList files);
+    void emitDropAddChunk(QMimeData* data);
+    void emitDropAddEffect(QMimeData* data);
+    void emitShowCustomContextMenu(QPoint pos);
+    void emitCopyBlockChange();
     void emitDragEnter();
     void emitDragLeave();
     void emitFinishDrop();
     void emitStartResize();
     void emitEndResize();
-    void emitShowCustomContextMenu(QPoint pos);
     void emitIsCanSplit(bool canSplit);
+    void emitDoubleClickMediaChunk(QMediaBlockChunk* block);
+    void emitSplitMergeGroup(int& merge);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void updateGeometries() override;
+
+private:
+    QRNTimeLineWgt* timeline();
+    QTrackItemChunk* trackOfRow(int row);
+
+    struct Private;
+    Private* d;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(QTrackView::mediaTypeCheckMutexes)

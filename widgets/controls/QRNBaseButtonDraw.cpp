@@ -89,6 +89,9 @@ bool QRNBaseButtonDraw::setButtonImage(const QString& path, bool gridView)
     if (!QFile::exists(path))
         return false;
     QImage image(path);
+    // Marked before it is shared, so that the copy below shares the pixels instead of
+    // duplicating them.
+    image.setDevicePixelRatio(2);
     setButtonImage(&image, gridView, true);
     return true;
 }

@@ -127,8 +127,13 @@ QMargins QBaseDrawWidget::getTransparentMg() const
 
 void QBaseDrawWidget::setBackgroundImage(const QString& path, bool fixedMinimum)
 {
-    if (QFile::exists(path))
-        setBackgroundImage(QImage(path), fixedMinimum);
+    if (!QFile::exists(path))
+        return;
+    // Marked before it is shared, so that the kept copy shares the pixels instead of
+    // duplicating them.
+    QImage image(path);
+    image.setDevicePixelRatio(2);
+    setBackgroundImage(image, fixedMinimum);
 }
 
 void QBaseDrawWidget::setBackgroundImage(const QImage& image, bool fixedMinimum)

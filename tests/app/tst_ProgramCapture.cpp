@@ -1,0 +1,301 @@
+// The real program records and saves as a user does it: started under a virtual X display with a
+// home folder of its own, Player chosen as target, our capture server playing its session, Start,
+// Stop and Save clicked with the mouse. The saved file and the history are checked by ffprobe and
+// xmllint. Then the program is killed with SIGKILL during a capture and during a save: the
+// history keeps every record saved before, and the history and settings files stay valid.
+#include "capture/CaptureScript.h"
+#include "capture/CaptureServerProcess.h"
+#include "capture/ChannelPortsLock.h"
+#include "common/PlatformFixtures.h"
+#include "common/RecorderProgram.h"
+#include "common/XmlOracle.h"
+
+#include "capture/targets/QAppItem.h"
+#include "capture/targets/QAppList.h"
+#include "foundation/settings/QProjectSetting.h"
+
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+#include <memory>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
+using namespace CaptureScript;
+
+namespace {
+
+const QRgb kAccent = qRgb(0xdc, 0x31, 0x63);
+const QRgb kAccentHover = qRgb(0xe4, 0x50, 0x7d);
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+double probedSeconds(const QString& path)
+{
+    const QString out = run("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", path});
+    return out.isEmpty() ? -1 : out.toDouble();
+}
+
+QString codecOf(const QString& path)
+{
+    return run("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries", "stream=codec_name", "-of",
+                           "csv=p=0", path});
+}
+
+// The recorded files of the history, in their order there.
+QStringList historyFiles(const QString& history)
+{
+    const QString paths = run("xmllint", {"--xpath", "//HISTORY_ITEM/@FilePath", history});
+    QStringList out;
+    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("FilePath=\"([^\"]*)\"")).globalMatch(paths);
+    while (it.hasNext())
+        out << it.next().captured(1);
+    return out;
+}
+
+QStringList filesUnder(const QString& folder, const QString& pattern)
+{
+    QStringList out;
+    QDirIterator it(folder, {pattern}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next();
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class tst_ProgramCapture : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+    void captureAndSave();
+    void killDuringCapture();
+    void killDuringSave();
+
+private:
+    // Plays `steps` to every capture run, then keeps the link open.
+    void serve(QJsonArray steps, bool realtime);
+    // The recordings the program is making or has made in this run.
+    QStringList captures() const;
+    // The accent-coloured button within `area` of the window (shadow border included).
+    QPoint button(const QRect& area, const QString& shot);
+    QPoint startButton(const QString& shot) { return button(QRect(150, 30, 330, 60), shot); }
+    QPoint saveButton(const QString& shot) { return button(QRect(700, 530, 218, 80), shot); }
+    // Starts the program and a capture of the scripted session.
+    void startCapturing(const QString& shot);
+    // The history and the settings are whole, and the history begins with `records`.
+    void filesIntact(const QStringList& records);
+    void reapTargets();
+
+    std::unique_ptr<QLockFile> m_ports;
+    std::unique_ptr<RecorderProgram> m_run;
+    std::unique_ptr<CaptureServerProcess> m_server;
+    QTemporaryDir m_dir;
+    QString m_player;
+    QString m_out;
+    QStringList m_saved;
+};
+
+void tst_ProgramCapture::initTestCase()
+{
+    // The targets the program starts are handed to this test when it is killed.
+    QVERIFY(prctl(PR_SET_CHILD_SUBREAPER, 1) == 0);
+    QVERIFY(m_dir.isValid());
+    m_run = std::make_unique<RecorderProgram>();
+    QVERIFY2(m_run->valid(), qPrintable(m_run->program));
+    if (!m_run->haveX)
+        QSKIP("no X display with xdotool and ImageMagick");
+    m_ports = lockChannelPorts();
+    QVERIFY(m_ports);
+    if (!channelPortsFree())
+        QSKIP("ports 13035 to 13038 are in use on this machine");
+
+    m_player = fixtures::makeBundle(m_dir.filePath("Player.app"), "com.example.Player", "1", "player");
+    QVERIFY(QDir().mkpath(m_player + "/Contents/MacOS"));
+    QVERIFY(QFile::copy(IDLE_PROGRAM, m_player + "/Contents/MacOS/player"));
+    m_out = m_dir.filePath("Saved");
+
+    // A user who has been here before: past the quick start, Player in the list and chosen.
+    QVERIFY(QDir().mkpath(m_run->dataFolder()));
+    QProjectSetting settings;
+    settings.setAppPath(m_run->dataFolder() + "/ProjectDatas.xml");
+    settings.loadValues();
+    settings.s_project_version = "2.1.0.14";
+    settings.s_select_app_path = m_player;
+    settings.s_default_export_path = m_out;
+    QVERIFY(settings.saveValues());
+    QAppItem player;
+    player.setAppFilePath(m_player);
+    QVERIFY(QAppList().save(m_run->dataFolder() + "/AppList.xml", {player}));
+}
+
+void tst_ProgramCapture::cleanup()
+{
+    m_run->stop();
+    m_server.reset();
+    reapTargets();
+}
+
+void tst_ProgramCapture::cleanupTestCase()
+{
+    if (m_run)
+        m_run->stop();
+    m_server.reset();
+    reapTargets();
+}
+
+void tst_ProgramCapture::reapTargets()
+{
+    if (m_player.isEmpty())
+        return;
+    const QString program = m_player + "/Contents/MacOS/player";
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toLongLong(&number));
+        if (number && QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget() == program)
+            ::kill(pid, SIGKILL);
+    }
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+}
+
+void tst_ProgramCapture::serve(QJsonArray steps, bool realtime)
+{
+    steps.append(QJsonObject{{"do", "wait"}, {"seconds", 600}});
+    const QString script = m_dir.filePath("session.json");
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(QJsonObject{{"realtime", realtime}, {"steps", steps}}).toJson());
+    file.close();
+    m_server = std::make_unique<CaptureServerProcess>();
+    QVERIFY(m_server->start({"--script", script}));
+    // Another server on the channel's port would answer the program in place of this session.
+    QCOMPARE(m_server->port, quint16(13035));
+}
+
+QStringList tst_ProgramCapture::captures() const
+{
+    QStringList out;
+    for (const QString& path : filesUnder(m_run->home() + "/.cache", "*.mp3"))
+        if (path.contains("/Capture/"))
+            out << path;
+    return out;
+}
+
+QPoint tst_ProgramCapture::button(const QRect& area, const QString& shot)
+{
+    const QPoint origin = m_run->windowPos();
+    for (int i = 0; i < 100; ++i) {
+        const QImage screen = m_run->screen(shot);
+        QRect found = RecorderProgram::blob(screen, area.translated(origin), kAccent, 30, 120);
+        if (found.isEmpty())
+            found = RecorderProgram::blob(screen, area.translated(origin), kAccentHover, 30, 120);
+        if (found.width() >= 40 && found.height() >= 15)
+            return found.center();
+        QTest::qWait(100);
+    }
+    return QPoint();
+}
+
+void tst_ProgramCapture::startCapturing(const QString& shot)
+{
+    QVERIFY(m_run->start());
+    // Player is chosen, so Start is lit.
+    const QPoint start = startButton(shot + "-ready");
+    QVERIFY(!start.isNull());
+    RecorderProgram::click(start);
+}
+
+void tst_ProgramCapture::filesIntact(const QStringList& records)
+{
+    const QString history = m_run->dataFolder() + "/History.xml";
+    const QString settings = m_run->dataFolder() + "/ProjectDatas.xml";
+    QString message;
+    QVERIFY2(xmllintAccepts(history, &message), qPrintable(message));
+    QVERIFY2(xmllintAccepts(settings, &message), qPrintable(message));
+    QCOMPARE(historyFiles(history).mid(0, records.size()), records);
+}
+
+// Start, the recording of Player's 5 s, Stop, Save: an MP3 of 5 s in the output folder, listed
+// in the history.
+void tst_ProgramCapture::captureAndSave()
+{
+    serve({segment(1, "com.example.Player", 1, 44100, 2), tone(1, 5), end(1)}, false);
+    startCapturing("capture");
+    QTRY_COMPARE_WITH_TIMEOUT(captures().size(), 1, 60000);
+    // The recording is whole once it reads 5 s; then Stop, in Start's place.
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(probedSeconds(captures().first()) - 5.0) < 0.1, 60000);
+    m_run->screen("capture-recorded");
+    const QPoint stop = startButton("capture-recording");
+    QVERIFY(!stop.isNull());
+    RecorderProgram::click(stop);
+
+    const QPoint save = saveButton("capture-stopped");
+    QVERIFY(!save.isNull());
+    RecorderProgram::click(save);
+    QTRY_COMPARE_WITH_TIMEOUT(filesUnder(m_out, "*.mp3").size(), 1, 120000);
+    const QString saved = filesUnder(m_out, "*.mp3").first();
+    const QString history = m_run->dataFolder() + "/History.xml";
+    QTRY_COMPARE_WITH_TIMEOUT(historyFiles(history), QStringList{saved}, 60000);
+    m_run->screen("capture-saved");
+    QCOMPARE(codecOf(saved), QString("mp3"));
+    QVERIFY2(qAbs(probedSeconds(saved) - 5.0) < 0.1, qPrintable(QString::number(probedSeconds(saved))));
+    filesIntact({saved});
+    m_saved << saved;
+}
+
+// Killed while Player plays in real time and the recording grows.
+void tst_ProgramCapture::killDuringCapture()
+{
+    if (m_saved.isEmpty())
+        QSKIP("needs the saved recording of captureAndSave");
+    serve({segment(1, "com.example.Player", 1, 44100, 2), tone(1, 60), end(1)}, true);
+    startCapturing("kill-capture");
+    QTRY_COMPARE_WITH_TIMEOUT(captures().size(), 1, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(captures().first()).size() > 16384, 60000);
+    m_run->screen("kill-capture-recording");
+    m_run->kill();
+    filesIntact(m_saved);
+}
+
+// Killed as soon as the save has begun writing its file: a long recording is saved, and the
+// kill comes while it is copied.
+void tst_ProgramCapture::killDuringSave()
+{
+    if (m_saved.isEmpty())
+        QSKIP("needs the saved recording of captureAndSave");
+    serve({segment(1, "com.example.Player", 1, 44100, 2), tone(1, 600), end(1)}, false);
+    // The program starts again after the kill of the last test.
+    startCapturing("kill-save");
+    QTRY_COMPARE_WITH_TIMEOUT(captures().size(), 1, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(probedSeconds(captures().first()) > 599, 300000);
+    RecorderProgram::click(startButton("kill-save-recording"));
+    const QPoint save = saveButton("kill-save-stopped");
+    QVERIFY(!save.isNull());
+    const QStringList before = filesUnder(m_out, "*");
+    RecorderProgram::click(save);
+    // Looked for without pause, so that the kill lands inside the save.
+    QElapsedTimer waited;
+    waited.start();
+    while (filesUnder(m_out, "*") == before && waited.elapsed() < 60000)
+        QThread::usleep(200);
+    QVERIFY(filesUnder(m_out, "*") != before);
+    m_run->kill();
+    filesIntact(m_saved);
+}
+
+QTEST_GUILESS_MAIN(tst_ProgramCapture)
+#include "tst_ProgramCapture.moc"

@@ -1,0 +1,730 @@
+#include "timeline/view/QTrackView.h"
+
+#include "timeline/effects/QEffectHeadTailChunk.h"
+#include "timeline/effects/QTLAudioEventFilter.h"
+#include "timeline/effects/QTLHeadTailEventFilter.h"
+#include "timeline/effects/QTLHeadTailManager.h"
+#include "timeline/effects/QTLKeyframeEventFilter.h"
+#include "timeline/effects/QTLMediaSignEventFilter.h"
+#include "timeline/effects/QTLMotionEventFilter.h"
+#include "timeline/effects/QTLMotionManager.h"
+#include "timeline/effects/QTLSpeedRateEventFilter.h"
+#include "timeline/effects/QTLTransitionEventFilter.h"
+#include "timeline/effects/QTLTransitionManager.h"
+#include "timeline/model/QBaseVideoRefreshObject.h"
+#include "timeline/model/QMediaBlockChunk.h"
+#include "timeline/model/QTrackItemChunk.h"
+#include "timeline/model/QTrackManager.h"
+#include "timeline/model/RNTLMediaTimeInfo.h"
+#include "timeline/undo/QRNTLUndoBracket.h"
+#include "timeline/undo/QRNTLUndoManager.h"
+#include "timeline/undo/RNTLMediaMoveRelaseCommands.h"
+#include "timeline/undo/RNTLSetMediaTimeCommand.h"
+#include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTLCutEventFilter.h"
+#include "timeline/view/QTimeTickView.h"
+#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/view/QTrackHeaderView.h"
+#include "timeline/view/QTrackModel.h"
+#include "timeline/view/QTrackSortModel.h"
+#include "widgets/views/QBaseDetailsModel.h"
+
+#include <QBasicTimer>
+#include <QCursor>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QUndoStack>
+
+namespace {
+const char kReverseKey[] = "RNTL_MEDIA_REVERSE_KEY";
+}
+
+struct QTrackView::Private
+{
+    QTrackModel* trackModel = nullptr;
+    QTrackSortModel* sortModel = nullptr;
+    QTrackHeaderView* header = nullptr;
+    QTrackDelegate* rowPainter = nullptr;
+    bool blockDragAccepted = false;
+    QBasicTimer autoScrollTimer;
+    bool moveAutoResize = true;
+    std::vector<qint64> snapPositions;
+    bool magnet = true;
+    bool controlHeld = false;
+    QAuxiliaryLineDelegate* nearLine = nullptr;
+    QBasicTimer toolTipTimer;
+    QTLMediaChunk* toolTipBlock = nullptr;
+    bool toolTipsOn = true;
+    QStringList droppedFiles;
+    QPoint dropPoint = QPoint(-1, -1);
+    QString fileSuffixes;
+    QPoint dragPoint = QPoint(-1, -1);
+    int dragScrollMargin = 16;
+    QPoint lastDragPos = QPoint(0, 0);
+    int dragScrollStep = 0;
+    QString blockFormat = QStringLiteral("image/x-timeLine-block");
+    QString effectFormat = QStringLiteral("image/x-timeLine-effect");
+    bool blockDragMoving = false;
+    bool dragOverView = false;
+    bool dragOverHeader = false;
+    bool dragEnterAllowed = true;
+    BlockOperateMode blockMode = BlockOperateDirect;
+    TrackOperateMode trackMode = TrackOperateVisibleOnly;
+    std::vector<QMediaBlockChunk*> droppedBlocks;
+    std::vector<QMediaBlockChunk*> placedFileBlocks;
+    bool foldersAccepted = true;
+    QTrackItemChunk* dragTrack = nullptr;
+    QPoint bandPress = QPoint(-1, -1);
+    QPoint bandCurrent = QPoint(-1, -1);
+    bool bandActive = false;
+    QRect bandRect = QRect(0, 0, -1, -1);
+    QColor bandBorder = Qt::yellow;
+    QColor bandFill = QColor(0, 0, 255, 10);
+    bool movedSincePress = false;
+    bool clickSeeks = false;
+    bool snapLinesOn = false;
+    QTrackManager* trackManager = nullptr;
+    QPointer<QScrollBar> hScrollBar;
+    QColor background = QColor(21, 25, 28);
+    QTLPlayControl* playControl = nullptr;
+    QTimeSignView* signView = nullptr;
+    bool ownContextMenu = true;
+    bool operating = false;
+    MediaStringCallback mediaTypeText = nullptr;
+    MediaStringCallback toolTipText = nullptr;
+    DrawEmptyStateCallback emptyStatePainter = nullptr;
+    QRNTLUndoManager* undoManager = nullptr;
+    QTLAudioEventFilter* audioFilter = nullptr;
+    QTLTransitionEventFilter* transitionFilter = nullptr;
+    QTLMotionEventFilter* motionFilter = nullptr;
+    QTLSpeedRateEventFilter* speedFilter = nullptr;
+    QTLMediaSignEventFilter* signFilter = nullptr;
+    QTLKeyframeEventFilter* keyframeFilter = nullptr;
+    QTLHeadTailEventFilter* headTailFilter = nullptr;
+    QTLCutEventFilter* cutFilter = nullptr;
+    QList<QTLBaseTrackViewEventFilter*> filters;
+    bool trackSwap = true;
+    bool rightAppend = false;
+    TLApartPolicy apartPolicy = ApartSelected;
+    bool abutSort = false;
+    int pressRespondWidth = 2;
+    int headTailRespondWidth = 4;
+    int focusInCount = 0;
+};
+
+QTrackView::QTrackView(QWidget* parent)
+    : QTableView(parent)
+    , d(new Private)
+{
+    setBackgroundColor(d->background);
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_MouseTracking, true);
+    setFrameStyle(0);
+    setSortingEnabled(true);
+    verticalHeader()->hide();
+    horizontalHeader()->hide();
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    horizontalHeader()->setStretchLastSection(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setAutoScroll(false);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    verticalHeader()->setMinimumSectionSize(0);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setAcceptDrops(true);
+
+    // Each filter installs itself on the viewport; the last installed is asked first.
+    d->headTailFilter = new QTLHeadTailEventFilter(this);
+    d->speedFilter = new QTLSpeedRateEventFilter(this);
+    d->audioFilter = new QTLAudioEventFilter(this);
+    d->motionFilter = new QTLMotionEventFilter(this);
+    d->keyframeFilter = new QTLKeyframeEventFilter(this);
+    d->transitionFilter = new QTLTransitionEventFilter(this);
+    d->signFilter = new QTLMediaSignEventFilter(this);
+    d->cutFilter = new QTLCutEventFilter(this);
+    d->filters << d->headTailFilter << d->speedFilter << d->audioFilter << d->motionFilter << d->keyframeFilter
+               << d->transitionFilter << d->signFilter;
+
+    d->bandPress = QPoint(-1, -1);
+    d->bandCurrent = QPoint(-1, -1);
+    d->bandActive = false;
+    d->movedSincePress = false;
+}
+
+QTrackView::~QTrackView()
+{
+    // A listed block still on a track belongs to that track's manager.
+    for (QMediaBlockChunk* block : d->droppedBlocks) {
+        if (!block->getParent())
+            delete block;
+    }
+    d->droppedBlocks.clear();
+    delete d->speedFilter;
+    delete d->audioFilter;
+    delete d->transitionFilter;
+    delete d->motionFilter;
+    delete d->signFilter;
+    delete d->keyframeFilter;
+    delete d->headTailFilter;
+    delete d->cutFilter;
+    d->autoScrollTimer.stop();
+    d->toolTipTimer.stop();
+    delete d;
+}
+
+QRNTimeLineWgt* QTrackView::timeline() { return qobject_cast<QRNTimeLineWgt*>(parent()); }
+
+QTrackItemChunk* QTrackView::trackOfRow(int row)
+{
+    if (!model())
+        return nullptr;
+    return dynamic_cast<QTrackItemChunk*>(QBaseDetailsModel::chunkFromIndex(model()->index(row, 0)));
+}
+
+QTimelinePrivate* QTrackView::TimelineInfo()
+{
+    QRNTimeLineWgt* wgt = timeline();
+    return wgt ? wgt->TimelineInfo() : nullptr;
+}
+
+// Drags through the header are handled with the view's drag and drop.
+void QTrackView::dragEnterHeadViewEvent(QDragEnterEvent*) {}
+void QTrackView::dragLeaveHeadViewEvent(QDragLeaveEvent*) {}
+void QTrackView::dragMoveHeadViewEvent(QDragMoveEvent*) {}
+void QTrackView::dropHeadViewEvent(QDropEvent*) {}
+
+// Modes and switches.
+void QTrackView::setBlockOperateMode(BlockOperateMode mode) { d->blockMode = mode; }
+QTrackView::BlockOperateMode QTrackView::blockOperateMode() { return d->blockMode; }
+void QTrackView::setTrackOperateMode(TrackOperateMode mode) { d->trackMode = mode; }
+QTrackView::TrackOperateMode QTrackView::trackOperateMode() { return d->trackMode; }
+
+bool QTrackView::trackIsEditEnable(QTrackItemChunk* track)
+{
+    if (!track)
+        return false;
+    if (!track->trackIsVisible() && d->trackMode != TrackOperateHiddenToo)
+        return false;
+    return !track->trackIsLocked();
+}
+
+void QTrackView::setMediaSwapTrackEnable(bool enable) { d->trackSwap = enable; }
+bool QTrackView::isMediaSwapTrackEnable() { return d->trackSwap; }
+void QTrackView::setBlockAbutSortEnable(bool enable) { d->abutSort = enable; }
+bool QTrackView::isBlockAbutSortEnable() { return d->blockMode != BlockOperateDirect && d->abutSort; }
+void QTrackView::setMoveAutoResizeEnabled(bool enable) { d->moveAutoResize = enable; }
+bool QTrackView::moveAutoResizeEnabled() { return fixedTimeLenght() <= 0 && d->moveAutoResize; }
+
+void QTrackView::setBackgroundColor(QColor color)
+{
+    d->background = color;
+    setStyleSheet(QStringLiteral("QTableView{background:%1;}").arg(color.name()));
+}
+
+QColor QTrackView::getBackgroundColor() { return d->background; }
+
+void QTrackView::setFrameSelectColor(QColor fill, QColor border)
+{
+    d->bandFill = fill;
+    d->bandBorder = border;
+}
+
+void QTrackView::setBlockMagnetEable(bool enable) { d->magnet = enable; }
+bool QTrackView::blockMagnetEable() { return d->magnet; }
+void QTrackView::setShowToolTip(bool show) { d->toolTipsOn = show; }
+void QTrackView::setDragFileFormat(QString suffixes) { d->fileSuffixes = suffixes; }
+void QTrackView::setDragAcceptFormat(QString format) { d->blockFormat = format; }
+void QTrackView::setDragAcceptEffectFormat(QString format) { d->effectFormat = format; }
+void QTrackView::setdragDirEnable(bool enable) { d->foldersAccepted = enable; }
+void QTrackView::setContentMenuEnable(bool enable) { d->ownContextMenu = enable; }
+void QTrackView::setRightAppendEnable(bool enable) { d->rightAppend = enable; }
+bool QTrackView::getRightAppendEnable() { return d->rightAppend; }
+void QTrackView::setApartPolicy(TLApartPolicy policy) { d->apartPolicy = policy; }
+QTrackView::TLApartPolicy QTrackView::apartPolicy() { return d->apartPolicy; }
+void QTrackView::setPressRespondWidth(int width) { d->pressRespondWidth = width; }
+int QTrackView::pressRespondWidth() { return d->pressRespondWidth; }
+void QTrackView::setPressHTEffRespondW(int width) { d->headTailRespondWidth = width; }
+int QTrackView::pressHTEffRespondW() { return d->headTailRespondWidth; }
+void QTrackView::setPressPlaySeekEnable(bool enable) { d->clickSeeks = enable; }
+void QTrackView::setIsOperating(bool operating) { d->operating = operating; }
+bool QTrackView::getIsOperating() { return d->operating; }
+void QTrackView::setUiTipMediaTypeString(MediaStringCallback callback) { d->mediaTypeText = callback; }
+void QTrackView::setUiToolTipMediaStringCb(MediaStringCallback callback) { d->toolTipText = callback; }
+void QTrackView::setUiDrawEmptyStateBgCallback(DrawEmptyStateCallback callback) { d->emptyStatePainter = callback; }
+
+bool QTrackView::getIsReverse()
+{
+    QRNTimeLineWgt* wgt = timeline();
+    return wgt && wgt->getIsReverse();
+}
+
+void QTrackView::setViewHScrollBar(QScrollBar* bar)
+{
+    if (d->hScrollBar)
+        disconnect(d->hScrollBar, nullptr, this, nullptr);
+    d->hScrollBar = bar;
+    if (bar)
+        connect(bar, &QScrollBar::valueChanged, this, &QTrackView::horizontalValueChange);
+}
+
+QAbstractSlider* QTrackView::viewHScrollBar() { return d->hScrollBar; }
+
+// Collaborators.
+void QTrackView::setUndoManager(QRNTLUndoManager* undoManager)
+{
+    d->undoManager = undoManager;
+    QRNTimeLineWgt* wgt = timeline();
+    if (QTLHeadTailManager* manager = headTailManager()) {
+        manager->setUndoManager(undoManager);
+        manager->setTimelineWgt(wgt);
+    }
+    if (QTLTransitionManager* manager = transitionManager()) {
+        manager->setUndoManager(undoManager);
+        manager->setTimelineWgt(wgt);
+    }
+    if (QTLMotionManager* manager = motionManager()) {
+        manager->setUndoManager(undoManager);
+        manager->setTimelineWgt(wgt);
+    }
+}
+
+QRNTLUndoManager* QTrackView::undoManager() { return d->undoManager; }
+void QTrackView::setTrackModel(QTrackModel* model) { d->trackModel = model; }
+void QTrackView::setTrackSortModel(QTrackSortModel* model) { d->sortModel = model; }
+void QTrackView::setTrackDelegate(QTrackDelegate* delegate) { d->rowPainter = delegate; }
+QTrackDelegate* QTrackView::trackDelegate() { return d->rowPainter; }
+void QTrackView::setNearLineDelegate(QAuxiliaryLineDelegate* delegate) { d->nearLine = delegate; }
+void QTrackView::setTimeSignView(QTimeSignView* view) { d->signView = view; }
+
+void QTrackView::setTrackHeaderView(QTrackHeaderView* header)
+{
+    if (!header || header == d->header)
+        return;
+    d->header = header;
+    if (!header->model()) {
+        header->setModel(model());
+        if (selectionMode() != QAbstractItemView::NoSelection)
+            header->setSelectionModel(selectionModel());
+    }
+    connect(header, &QHeaderView::sectionResized, this, &QTrackView::sectionResizedItem);
+    QHeaderView* own = verticalHeader();
+    connect(header, &QHeaderView::sectionMoved, own, &QHeaderView::sectionMoved);
+    connect(header, &QHeaderView::sectionCountChanged, own, &QHeaderView::sectionCountChanged);
+    connect(header, &QHeaderView::sectionPressed, own, &QHeaderView::sectionPressed);
+    connect(header, &QHeaderView::geometriesChanged, own, &QHeaderView::geometriesChanged);
+}
+
+QTrackHeaderView* QTrackView::trackHeaderView() { return d->header; }
+
+void QTrackView::setTrackManager(QTrackManager* manager)
+{
+    if (d->trackManager)
+        disconnect(d->trackManager, nullptr, this, nullptr);
+    d->trackManager = manager;
+    if (!manager)
+        return;
+    manager->setTransitionMgr(transitionManager());
+    manager->setMotionMgr(motionManager());
+    connect(manager, &QTrackManager::emitDeletedBlock, this, &QTrackView::blockChunkDeleted);
+    if (QTLHeadTailManager* headTail = headTailManager())
+        connect(headTail, &QTLHeadTailManager::emitDeleteHeadTail, this, &QTrackView::headTailChunkDeleted,
+                Qt::UniqueConnection);
+    connect(manager, &QTrackManager::emitBlockOperatedChange, d->speedFilter,
+            &QTLSpeedRateEventFilter::mediaOperatedTrimChange);
+    connect(manager, &QTrackManager::emitBlockOperatedChange, d->headTailFilter,
+            &QTLHeadTailEventFilter::mediaOperatedTrimChange);
+    connect(manager, &QTrackManager::emitBlockSelectChange, d->keyframeFilter,
+            &QTLKeyframeEventFilter::mediaBlockSelectChange);
+    connect(manager, &QTrackManager::emitBlockSelectChange, d->cutFilter, &QTLCutEventFilter::mediaBlockSelectChange);
+}
+
+QTrackManager* QTrackView::trackManager() { return d->trackManager; }
+
+void QTrackView::setPlayControl(QTLPlayControl* control) { d->playControl = control; }
+QTLPlayControl* QTrackView::playControl() { return d->playControl; }
+
+QTLHeadTailEventFilter* QTrackView::headTailFilter() { return d->headTailFilter; }
+QTLSpeedRateEventFilter* QTrackView::speedRateFilter() { return d->speedFilter; }
+QTLAudioEventFilter* QTrackView::audioFilter() { return d->audioFilter; }
+QTLMotionEventFilter* QTrackView::motionFilter() { return d->motionFilter; }
+QTLKeyframeEventFilter* QTrackView::keyframeFilter() { return d->keyframeFilter; }
+QTLTransitionEventFilter* QTrackView::transitionFilter() { return d->transitionFilter; }
+QTLMediaSignEventFilter* QTrackView::mediaSignFilter() { return d->signFilter; }
+QTLCutEventFilter* QTrackView::cutFilter() { return d->cutFilter; }
+QTLHeadTailManager* QTrackView::headTailManager() { return d->headTailFilter ? d->headTailFilter->headTailManager() : nullptr; }
+QTLTransitionManager* QTrackView::transitionManager()
+{
+    return d->transitionFilter ? d->transitionFilter->transitionManager() : nullptr;
+}
+QTLMotionManager* QTrackView::motionManager() { return d->motionFilter ? d->motionFilter->motionManager() : nullptr; }
+
+// Width and scroll range.
+int QTrackView::clacMaxBlackWidth()
+{
+    QTimelinePrivate* info = TimelineInfo();
+    int widest = 0;
+    for (int row = 0; model() && row < model()->rowCount(); ++row) {
+        QTrackItemChunk* track = trackOfRow(row);
+        QMediaBlockChunk* last = track ? track->getLastLocationNode() : nullptr;
+        if (last && info)
+            widest = qMax(widest, last->getVisibleStartX(info, false) + last->getVisibleLength(info, false));
+    }
+    return widest;
+}
+
+qint64 QTrackView::playValidDuration()
+{
+    qint64 longest = 0;
+    for (int row = 0; model() && row < model()->rowCount(); ++row) {
+        QTrackItemChunk* track = trackOfRow(row);
+        if (QMediaBlockChunk* last = track ? track->getLastLocationNode() : nullptr)
+            longest = qMax(longest, last->getBlockStartTime() + last->getBlockDuration());
+    }
+    return longest;
+}
+
+void QTrackView::horizontalResizeSection(int width)
+{
+    if (!d->hScrollBar)
+        return;
+    if (d->hScrollBar->pageStep() >= width) {
+        d->hScrollBar->setMaximum(0);
+        return;
+    }
+    QRNTimeLineWgt* wgt = timeline();
+    const int offset = wgt && wgt->timeTickView() ? wgt->timeTickView()->getFixedTimeOffset() : 0;
+    d->hScrollBar->setMaximum(width + offset - d->hScrollBar->pageStep());
+}
+
+qint64 QTrackView::fixedTimeLenght()
+{
+    QTimelinePrivate* info = TimelineInfo();
+    return info ? info->fixedTimeLength() : 0;
+}
+
+void QTrackView::resizeMaxWidth()
+{
+    QTimelinePrivate* info = TimelineInfo();
+    const qint64 fixed = fixedTimeLenght();
+    if (fixed > 0 && info)
+        horizontalResizeSection(static_cast<int>(info->timeConvertPos(fixed)));
+    else if (moveAutoResizeEnabled())
+        horizontalResizeSection(clacMaxBlackWidth() + 10);
+}
+
+void QTrackView::timeScaleChange()
+{
+    QTimelinePrivate* info = TimelineInfo();
+    const qint64 fixed = fixedTimeLenght();
+    if (fixed > 0 && info)
+        horizontalResizeSection(info->timeConvertVisiblePos(fixed));
+    else
+        horizontalResizeSection(clacMaxBlackWidth() + (d->moveAutoResize ? 10 : 0));
+    viewport()->update();
+}
+
+int QTrackView::horizontalSection()
+{
+    if (!d->hScrollBar)
+        return 0;
+    if (d->hScrollBar->maximum() == 0)
+        return d->hScrollBar->pageStep();
+    return d->hScrollBar->maximum() + d->hScrollBar->pageStep();
+}
+
+void QTrackView::horizontalValueChange(int) { viewport()->update(); }
+
+void QTrackView::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    resizeMaxWidth();
+}
+
+void QTrackView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (verticalScrollMode() == QAbstractItemView::ScrollPerPixel)
+        verticalScrollBar()->setSingleStep(2);
+}
+
+void QTrackView::showIndexValidLocation(int row)
+{
+    const QModelIndex index = model() ? model()->index(row, 0) : QModelIndex();
+    if (!index.isValid())
+        return;
+    const QRect r = visualRect(index);
+    QScrollBar* bar = verticalScrollBar();
+    const int h = height();
+    if (r.bottom() + 1 > h)
+        bar->setValue(bar->value() + r.bottom() + 1 - h);
+    else if (r.top() < 0)
+        bar->setValue(bar->value() + r.top());
+}
+
+bool QTrackView::mouseInView(QWidget* widget, QMargins margins)
+{
+    if (!widget)
+        return false;
+    QRect area = widget->geometry();
+    area.adjust(margins.left(), margins.top(), margins.right(), margins.bottom());
+    QWidget* wgt = timeline();
+    const QPoint cursor = wgt ? wgt->mapFromGlobal(QCursor::pos()) : QCursor::pos();
+    return area.contains(cursor);
+}
+
+void QTrackView::refreshMaxPlayTime()
+{
+    if (d->trackManager)
+        d->trackManager->updateMaxTime(-1);
+}
+
+QPoint QTrackView::dropPoint() { return d->dropPoint; }
+void QTrackView::setDropPoint(QPoint point) { d->dropPoint = point; }
+
+void QTrackView::refreshEmptyTrack()
+{
+    if (QRNTimeLineWgt* wgt = timeline())
+        wgt->refreshEmptyTrack();
+}
+
+void QTrackView::reRefresh()
+{
+    for (QTLBaseTrackViewEventFilter* filter : qAsConst(d->filters))
+        filter->reRefresh();
+}
+
+void QTrackView::resetEffectCheckState()
+{
+    if (d->headTailFilter)
+        d->headTailFilter->resetHeadTailCheckState();
+}
+
+void QTrackView::setBlockDragState(bool dragging)
+{
+    for (QMediaBlockChunk* block : d->droppedBlocks)
+        block->setIsDraging(dragging);
+}
+
+void QTrackView::sectionResizedItem(int row, int, int newSize)
+{
+    const QModelIndex index = model() ? model()->index(row, 0) : QModelIndex();
+    if (!index.isValid())
+        return;
+    if (QTrackItemChunk* track = trackOfRow(row))
+        track->setItemHeight(newSize);
+    verticalHeader()->resizeSection(row, newSize);
+}
+
+void QTrackView::OnToolTipTimer() {}
+
+void QTrackView::blockChunkDeleted(QMediaBlockChunk* block, bool released)
+{
+    if (!block || !released)
+        return;
+    if (d->toolTipBlock == block)
+        d->toolTipBlock = nullptr;
+    d->audioFilter->deletedBlockChunk(block, true);
+    d->motionFilter->deletedBlockChunk(block, true);
+    d->speedFilter->deletedBlockChunk(block, true);
+    d->signFilter->deletedBlockChunk(block, true);
+    d->keyframeFilter->deletedBlockChunk(block, true);
+}
+
+void QTrackView::headTailChunkDeleted(QEffectHeadTailChunk*) {}
+
+// Block order, reversal and selection.
+void QTrackView::changeMediaSortList(std::vector<IBaseChunk*>& list)
+{
+    if (list.empty())
+        return;
+    QRNTLUndoManager* undo = d->undoManager;
+    RNTLMediaMoveRelaseCommands* moveCommand = nullptr;
+    bool ownParent = false;
+    if (undo && undo->undoStack()) {
+        moveCommand = new RNTLMediaMoveRelaseCommands(timeline());
+        moveCommand->setText(QStringLiteral("changeMediaSort"));
+        undo->undoStack()->push(moveCommand);
+        if (!undo->currtCommand()) {
+            undo->setCurrtCommand(moveCommand);
+            ownParent = true;
+        }
+    }
+    const bool event = undo && undo->getUndoEable();
+    if (event)
+        undo->beginUndoEvents(QStringLiteral("change Media Sort Undo Operate!"));
+    qint64 start = 0;
+    QTrackItemChunk* track = nullptr;
+    for (IBaseChunk* chunk : list) {
+        auto* block = dynamic_cast<QMediaBlockChunk*>(chunk);
+        if (!block || block->getRealBodyChunk())
+            continue;
+        if (!track)
+            track = dynamic_cast<QTrackItemChunk*>(block->getParent());
+        if (block->getBlockStartTime() != start) {
+            if (undo && undo->isBeginUndoEvents() && undo->undoStack()) {
+                RNTLMediaTimeInfo times;
+                times.startTime = start;
+                times.duration = block->getBlockDuration();
+                times.trimLeft = block->getTrimLeftTimeLeng();
+                times.trimRight = block->getTrimRightTimeLeng();
+                times.rightAppendLeng = block->getBlockRightAppendLeng();
+                if (QUndoCommand* current = undo->currtCommand())
+                    (new RNTLSetMediaTimeCommand(timeline(), block, times, 0, current))->setFirstHaveRedo();
+                else
+                    undo->undoStack()->push(new RNTLSetMediaTimeCommand(timeline(), block, times, 0));
+            }
+            block->setBlockStartTime(start);
+            if (d->trackManager)
+                d->trackManager->blockMoveOperated(block, QTrackManager::BlockMoved);
+        }
+        start += block->getBlockDuration();
+    }
+    if (d->trackManager && track)
+        d->trackManager->trackMediaSortChange(track);
+    if (moveCommand)
+        moveCommand->setEmitTrackSort(true);
+    if (event)
+        undo->endUndoEvents();
+    viewport()->update();
+    if (ownParent || (undo && undo->currtCommand() == moveCommand))
+        undo->setCurrtCommand(nullptr);
+}
+
+void QTrackView::setMediaReverse(QMediaBlockChunk* block, bool reversed)
+{
+    if (!block || block->getBoolValue(kReverseKey) == reversed)
+        return;
+    block->setBoolValue(kReverseKey, reversed);
+    const qint64 right = block->getTrimRightTime();
+    const qint64 left = block->getTrimStartTime();
+    block->setTrimLeftTimeLeng(right);
+    block->setTrimRightTimeLeng(left);
+    if (d->trackManager)
+        d->trackManager->blockMoveOperated(block, QTrackManager::BlockStartEdge);
+    d->audioFilter->reRefreshAudioData(block);
+    if (QBaseVideoRefreshObject* loader = block->getVideoRefreshObject())
+        loader->restartRefreh();
+}
+
+void QTrackView::selectBlock(QMediaBlockChunk* block, bool select)
+{
+    if (!block)
+        return;
+    if (select) {
+        if (QTLTransitionManager* transitions = transitionManager())
+            transitions->BridgeChunks()->setCheckAllItem(false);
+    } else {
+        d->keyframeFilter->setMediaKeyframeUnSelect(block);
+    }
+    const int before = d->trackManager ? d->trackManager->trackChunks()->getCheckCount() : 0;
+    block->SetCheck(select ? 2 : 0);
+    if (d->trackManager && d->trackManager->trackChunks()->getCheckCount() != before)
+        d->trackManager->checkStateChanged();
+    viewport()->update();
+}
+
+void QTrackView::clearClipboard()
+{
+    if (d->trackManager)
+        d->trackManager->clearBkChunkClipboard();
+    if (QTLTransitionManager* transitions = transitionManager())
+        transitions->clearTransitionClipboard();
+    emit emitCopyBlockChange();
+}
+
+// Keys.
+void QTrackView::selectAllBlock()
+{
+    if (!d->trackManager || (d->undoManager && d->undoManager->currtCommand()))
+        return;
+    if (QTLTransitionManager* transitions = transitionManager())
+        transitions->BridgeChunks()->setCheckAllItem(false);
+    resetEffectCheckState();
+    const int before = d->trackManager->trackChunks()->getCheckCount();
+    for (int row = 0; model() && row < model()->rowCount(); ++row) {
+        QTrackItemChunk* track = trackOfRow(row);
+        if (track && (track->trackIsVisible() || d->trackMode == TrackOperateHiddenToo) && !track->trackIsLocked())
+            track->setCheckAllItem(true);
+    }
+    if (d->trackManager->trackChunks()->getCheckCount() != before)
+        d->trackManager->checkStateChanged();
+    viewport()->update();
+}
+
+void QTrackView::deleteAllSelectBlock()
+{
+    if (!d->trackManager || d->trackManager->getBlockChunkSelectCount() == 0)
+        return;
+    d->trackManager->trackOpeateChange();
+    {
+        QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("delete All Select Block"));
+        d->trackManager->deleteSelectBlockChunk();
+        if (d->trackManager->getCombinedMediaChunk()) {
+            d->trackManager->delectEmptyTrack();
+            if (QRNTimeLineWgt* wgt = timeline())
+                wgt->refreshModel();
+        }
+        d->trackManager->updateMaxTime(-1);
+    }
+    viewport()->update();
+    resizeMaxWidth();
+}
+
+void QTrackView::copyBlockChunk()
+{
+    if (d->trackManager && d->trackManager->copySelectBlockChunk())
+        emit emitCopyBlockChange();
+}
+
+void QTrackView::shearBlockChunk()
+{
+    copyBlockChunk();
+    deleteAllSelectBlock();
+}
+
+// Pasting at the playhead comes with the editing operations.
+void QTrackView::pasteBlockChunk() {}
+
+// Painting.
+void QTrackView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    QPainter painter(viewport());
+    if (d->bandActive) {
+        painter.save();
+        painter.setPen(QPen(QBrush(d->bandBorder), 1.0, Qt::DotLine, Qt::FlatCap, Qt::BevelJoin));
+        painter.setBrush(d->bandFill);
+        painter.drawRect(d->bandRect);
+        painter.restore();
+    }
+    if (d->snapLinesOn)
+        drawBlockNearLine();
+    if (d->emptyStatePainter && d->trackManager && d->trackManager->getBlockChunkCount() == 0)
+        d->emptyStatePainter(&painter, QRect(0, 0, width(), height()), nullptr);
+}
+
+// The operations below belong to the gestures and editing operations; until those exist
+// they answer neutrally.
+void QTrackView::refreshMediaTimeInfo(RNTLMediaTimeInfo*, QMediaBlockChunk*, int) {}
+void QTrackView::getMediaTimeInfo(RNTLMediaTimeInfo*, QMediaBlockChunk*) {}
+bool QTrackView::changeBkChunkCheck(QMediaBlockChunk*, int) { return true; }
+void QTrackView::resetOtherMediaCheckState(QFlags<mediaTypeCheckMutex>) {}
+void QTrackView::deSelectAllBlock() {}
+void QTrackView::resetAllMediaCheckState() {}
+bool QTrackView::getResizeTipEnable() { return false; }
+void QTrackView::showBlockTip(bool, QPoint&, QString) {}
+QWidget* QTrackView::blockResizeTipsWgt() { return nullptr; }
+void QTrackView::setToolTipChunk(QTLMediaChunk* block) { d->toolTipBlock = block; }
+void QTrackView::showCustomTransitionMenu(const QPoint&) {}
+void QTrackView::showCustomSpeedMenu(const QPoint&) {}
+void QTrackView::getAllMediaTimeList(std::vector<long long>&) {}
+qint64 QTrackView::fineBlockNearOffest(std::vector<long long>&, std::vector<long long>&) { return 0; }
+void QTrackView::drawBlockNearLine() {}
+QPoint QTrackView::viewGlobalPos(QPoint& pos) { return pos; }
+void QTrackView::keyPressEvent(QKeyEvent* event) { QTableView::keyPressEvent(event); }
+void QTrackView::keyReleaseEvent(QKeyEvent* event) { QTableView::keyReleaseEvent(event); }
