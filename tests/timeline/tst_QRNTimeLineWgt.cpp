@@ -438,7 +438,10 @@ void tst_QRNTimeLineWgt::delectEmptyTrack()
     QCOMPARE(timeline->trackItemChunkAt(1), kept);
 
     // All ordinary tracks blockless: one new one stays.
-    timeline->removeBlockChunkRefresh(kept, kept->getFirstLocationNode(), true);
+    // Taken off, the block is the caller's.
+    QMediaBlockChunk* block = kept->getFirstLocationNode();
+    timeline->removeBlockChunkRefresh(kept, block, true);
+    delete block;
     timeline->addTrackItemChunk(QRNTimeLineWgt::TrackItemNormal);
     timeline->delectEmptyTrack();
     QCOMPARE(shownKinds(timeline), QStringLiteral("RT"));
