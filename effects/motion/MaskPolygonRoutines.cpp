@@ -89,7 +89,8 @@ void CWatermarkMotioner::GetRotatedOutRect(int x, int y, int w, int h, int angle
 {
     const double r = angle * kPi / 180;
     const double c = std::cos(r), s = std::sin(r);
-    const double cx = x + w / 2, cy = y + h / 2;
+    // In doubles: a layer far outside the frame must not overflow the centre or the size.
+    const double cx = double(x) + w / 2, cy = double(y) + h / 2;
     const double left = -(w / 2), right = w - w / 2, top = -(h / 2), bottom = h - h / 2;
     const double corners[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -109,8 +110,8 @@ void CWatermarkMotioner::GetRotatedOutRect(int x, int y, int w, int h, int angle
     }
     outX = minX;
     outY = minY;
-    outW = maxX - minX;
-    outH = maxY - minY;
+    outW = WMMaskRule::TruncToInt(double(maxX) - minX);
+    outH = WMMaskRule::TruncToInt(double(maxY) - minY);
 }
 
 void CWatermarkMotioner::Rotate(int& outX, int& outY, int px, int py, int cx, int cy, double angle)

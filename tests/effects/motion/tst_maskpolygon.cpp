@@ -1,6 +1,7 @@
 // The mask routines: the polygon of the following layer, the crossing test, the
 // write-or-multiply rule, the rotated box, the rotation of a point and the shape pictures.
 
+#include <limits>
 #include "MotionFixture.h"
 
 #include "effects/motion/QRotatedRectF.h"
@@ -77,6 +78,7 @@ private slots:
     void rotatedOutRect_data();
     void rotatedOutRect();
     void rotatedOutRectAgainstQt();
+    void rotatedOutRectNearIntegerLimits();
     void rotatePoint();
     void polygonOfTheFollowingLayer_data();
     void polygonOfTheFollowingLayer();
@@ -219,6 +221,21 @@ void tst_MaskPolygon::rotatedOutRectAgainstQt()
         const QString where = QString("%1 %2 %3 %4 at %5").arg(x).arg(y).arg(w).arg(h).arg(angle);
         QVERIFY2(std::fabs(ox - box.left()) <= 1 && std::fabs(oy - box.top()) <= 1, qPrintable(where));
         QVERIFY2(std::fabs(ox + ow - box.right()) <= 1 && std::fabs(oy + oh - box.bottom()) <= 1, qPrintable(where));
+    }
+}
+
+void tst_MaskPolygon::rotatedOutRectNearIntegerLimits()
+{
+    Probe probe;
+    const int big = std::numeric_limits<int>::max() - 10, small = std::numeric_limits<int>::min() + 10;
+    const int boxes[][4] = {{big, big, 100, 50}, {small, small, 100, 50}, {0, 0, big, big}, {small, 0, big, 10}};
+    for (const auto& b : boxes) {
+        for (int angle : {0, 30, 90}) {
+            int ox = 0, oy = 0, ow = -1, oh = -1;
+            probe.GetRotatedOutRect(b[0], b[1], b[2], b[3], angle, ox, oy, ow, oh);
+            QVERIFY(ow >= 0);
+            QVERIFY(oh >= 0);
+        }
     }
 }
 
