@@ -108,7 +108,7 @@ inline long differingPixels(const Mask& mask, const QString& draw)
     if (!process.waitForFinished(60000))
         return -1;
     bool ok = false;
-    const long count = QString::fromLatin1(process.readAllStandardError()).trimmed().toDouble(&ok);
+    const long count = QString::fromLatin1(process.readAllStandardError()).trimmed().section(' ', 0, 0).toDouble(&ok);
     return ok ? count : -1;
 }
 

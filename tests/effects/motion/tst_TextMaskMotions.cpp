@@ -1,12 +1,11 @@
 // Text mask motions: what each draws inside the text's box, and that nothing outside the box
 // (nor past the mask) is ever touched.
 #include "MotionFixture.h"
+#include "WipeFixture.h"
 
 #include "effects/motion/WMMotionCombiner.h"
 
-#include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -429,21 +428,8 @@ private slots:
         QCOMPARE(int(mask.at(100, 75)), 255);
         QCOMPARE(int(mask.at(40, 30)), 0);
 
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QVERIFY(disc.savePgm(dir.filePath("disc.pgm")));
-        QProcess draw;
-        draw.start(convert, {"-size", QString("%1x%2").arg(W).arg(H), "xc:black", "+antialias", "-fill", "white",
-                             "-draw", QString("circle 100,75 %1,75").arg(100 + radius), "-depth", "8",
-                             dir.filePath("circle.pgm")});
-        QVERIFY(draw.waitForFinished(60000));
-        QCOMPARE(draw.exitCode(), 0);
-        QProcess diff;
-        diff.start(compare, {"-metric", "AE", dir.filePath("disc.pgm"), dir.filePath("circle.pgm"), "null:"});
-        QVERIFY(diff.waitForFinished(60000));
-        bool ok = false;
-        const double differing = QString::fromLatin1(diff.readAllStandardError()).trimmed().section(' ', 0, 0).toDouble(&ok);
-        QVERIFY(ok);
+        const long differing = WipeFixture::differingPixels(disc, QString("circle 100,75 %1,75").arg(100 + radius));
+        QVERIFY(differing >= 0);
         QVERIFY2(differing <= 2 * M_PI * radius, qPrintable(QString::number(differing)));
         // The rim ramps inwards over F pixels.
         QVERIFY(mask.at(100 + radius - 6, 75) > 0 && mask.at(100 + radius - 6, 75) < 255);
