@@ -109,12 +109,14 @@ QTrackItemChunk* QTrackManager::trackAt(int row)
     return static_cast<QTrackItemChunk*>(d->root->getChildren(static_cast<unsigned>(row)));
 }
 
-void QTrackManager::releaseBlockEffects(QMediaBlockChunk* block)
+void QTrackManager::releaseBlockForRemoval(QMediaBlockChunk* block)
 {
     if (d->transitionManager)
         d->transitionManager->releaseMediaBridge(block);
     if (d->motionManager)
         d->motionManager->releaseMediaMotion(block);
+    if (recordingOpen())
+        d->undoManager->undoStack()->push(new RNTLRemoveMediaCommand(d->timeLineWgt, block));
 }
 
 qint64 QTrackManager::lastBlockEnd()
@@ -165,9 +167,7 @@ void QTrackManager::releaseTrackBlockChunk(QTrackItemChunk* track)
     qint64 greatestEnd = 0;
     for (QTreeNode* node : std::vector<QTreeNode*>(track->getChildrenList())) {
         auto* block = static_cast<QMediaBlockChunk*>(node);
-        releaseBlockEffects(block);
-        if (recordingOpen())
-            d->undoManager->undoStack()->push(new RNTLRemoveMediaCommand(d->timeLineWgt, block));
+        releaseBlockForRemoval(block);
         if (isReal(block))
             emit emitDeletedBlock(block, true);
         if (block->GetCheck() != 0)
@@ -452,13 +452,8 @@ void QTrackManager::deleteSelectBlockChunk()
                 ++i;
                 continue;
             }
-            releaseBlockEffects(block);
-            if (recordingOpen())
-                d->undoManager->undoStack()->push(new RNTLRemoveMediaCommand(d->timeLineWgt, block));
-            block->SetCheck(0);
-            d->refresh->removeRefreshObject(block);
-            emit emitDeletedBlock(block, true);
-            track->removeChildNote(block, false);
+            releaseBlockForRemoval(block);
+            removeBlockChunk(track, block, true);
             greatestEnd = std::max(greatestEnd, blockEnd(block));
             delete block;
             deleted = true;
@@ -483,9 +478,7 @@ void QTrackManager::rippleDeleteSelectBlockChunk()
                 ++i;
                 continue;
             }
-            releaseBlockEffects(block);
-            if (recordingOpen())
-                d->undoManager->undoStack()->push(new RNTLRemoveMediaCommand(d->timeLineWgt, block));
+            releaseBlockForRemoval(block);
             const qint64 start = block->getBlockStartTime();
             const qint64 duration = block->getBlockDuration();
             std::vector<IBaseChunk*> ordered;
@@ -509,11 +502,7 @@ void QTrackManager::rippleDeleteSelectBlockChunk()
                 refreshOperatedCombinerTime(later, BlockMoved);
                 emit emitBlockOperatedChange(later, BlockMoved);
             }
-            block->SetCheck(0);
-            d->refresh->removeRefreshObject(block);
-            if (isReal(block))
-                emit emitDeletedBlock(block, true);
-            track->removeChildNote(block, false);
+            removeBlockChunk(track, block, true);
             delete block;
             deleted = true;
         }

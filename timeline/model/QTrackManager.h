@@ -148,7 +148,8 @@ private:
     // A hidden or locked track keeps no selected blocks, effects or transitions.
     void uncheckTrack(QTrackItemChunk* track);
     QTrackItemChunk* trackAt(int row);
-    void releaseBlockEffects(QMediaBlockChunk* block);
+    // Drops the block's transitions and motions and records its removal for undo.
+    void releaseBlockForRemoval(QMediaBlockChunk* block);
     void recomputePlayDuration();
     qint64 lastBlockEnd();
 

@@ -796,12 +796,10 @@ QTrackItemChunk* QRNTimeLineWgt::insertTrackItemChunk(TrackItemType, int sourceR
         if (count > r && static_cast<QTrackItemChunk*>(root->getChildren(r))->getIsReverseEmptyTrack() && position <= r)
             position = r + 1;
     }
-    const bool recording = d->undoManager && d->undoManager->getUndoEable();
-    if (recording)
-        d->undoManager->beginUndoEvents(QStringLiteral("Insert Track"));
-    d->trackManager->insertTrack(track, position);
-    if (recording)
-        d->undoManager->endUndoEvents();
+    {
+        QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("Insert Track"), false);
+        d->trackManager->insertTrack(track, position);
+    }
 
     d->modelInsertRow(position);
     track->setItemHeight(d->header->defaultSectionSize());
