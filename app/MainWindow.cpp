@@ -41,11 +41,6 @@ QProjectSetting* recorderSettings()
     return dynamic_cast<QProjectSetting*>(QRNProjectSetting::projectInstance()->getProDataConfig());
 }
 
-QString resource(const QString& subPath)
-{
-    return QRNProjectPath::getResourcePath(QString()) + subPath;
-}
-
 QString s_deviceId;
 }
 
@@ -179,7 +174,7 @@ void MainWindow::InitLanguge()
     } else {
         name = QRNProjectSetting::GetItemValue(QStringLiteral("Language_item"), QStringLiteral("Language_Name"), name);
     }
-    const QRNLanguageItem language = QRNProjectSetting::GetLanguageFile(resource(QStringLiteral("/Language/Language.xml")), name);
+    const QRNLanguageItem language = QRNProjectSetting::GetLanguageFile(QRNProjectPath::getResourcePath(QStringLiteral("/Language/Language.xml")), name);
     QRNProjectSetting::setLanguageType(language.name);
     setLanguge(language.name);
 }
@@ -187,7 +182,7 @@ void MainWindow::InitLanguge()
 // One translation file holds every language; the argument names none of them.
 bool MainWindow::setLanguge(QString)
 {
-    const QString file = resource(QStringLiteral("/Language/Translate.xml"));
+    const QString file = QRNProjectPath::getResourcePath(QStringLiteral("/Language/Translate.xml"));
     if (!QFile::exists(file))
         return false;
     if (m_translator)
@@ -262,9 +257,9 @@ void MainWindow::ActOnPreferDlg()
     for (QBasePreferWgt* page : {static_cast<QBasePreferWgt*>(general), static_cast<QBasePreferWgt*>(capturing),
                                  static_cast<QBasePreferWgt*>(output)})
         page->setFixedHeight(page->getWgtHeight());
-    dialog.addPreferWgt(general, resource(QStringLiteral("/image/Preferences/btn_config.png")), true);
-    dialog.addPreferWgt(capturing, resource(QStringLiteral("/image/Preferences/btn_capture.png")), true);
-    dialog.addPreferWgt(output, resource(QStringLiteral("/image/Preferences/btn_output.png")), true);
+    dialog.addPreferWgt(general, QRNProjectPath::getResourcePath(QStringLiteral("/image/Preferences/btn_config.png")), true);
+    dialog.addPreferWgt(capturing, QRNProjectPath::getResourcePath(QStringLiteral("/image/Preferences/btn_capture.png")), true);
+    dialog.addPreferWgt(output, QRNProjectPath::getResourcePath(QStringLiteral("/image/Preferences/btn_output.png")), true);
     dialog.setLanguge(QRNProjectSetting::getLanguageType());
     dialog.addFinishWgt();
 

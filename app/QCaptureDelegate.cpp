@@ -20,11 +20,6 @@ constexpr int kRingSize = 30;
 const QColor kRingRest(81, 81, 105);
 const QColor kFailedText(220, 49, 99);
 
-QString resource(const char* path)
-{
-    return QRNProjectPath::getResourcePath(QString()) + QLatin1String(path);
-}
-
 QFont rowFont(const QModelIndex& index, int pixelSize)
 {
     const QVariant value = index.data(Qt::FontRole);
@@ -151,7 +146,7 @@ void QCaptureDelegate::paintFailedTip(QPainter* painter, const QStyleOptionViewI
     const QMargins& m = m_info.m_bgMargins;
     const QRect band = cardBand(option.rect, m);
     static const QImage icon = [] {
-        QImage image(resource("/image/ViewControl/icon_failed.png"));
+        QImage image(QRNProjectPath::getResourcePath("/image/ViewControl/icon_failed.png"));
         image.setDevicePixelRatio(2.0);
         return image;
     }();
@@ -180,7 +175,7 @@ void QCaptureDelegate::paintFailedBorder(QPainter* painter, const QStyleOptionVi
     if (!chunk || chunk->state() != QCaptureMediaChunk::ExportFailed)
         return;
     static const QImage border = [] {
-        QImage image(resource("/image/ViewControl/error_border.png"));
+        QImage image(QRNProjectPath::getResourcePath("/image/ViewControl/error_border.png"));
         image.setDevicePixelRatio(2.0);
         return image;
     }();

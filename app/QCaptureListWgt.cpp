@@ -49,11 +49,6 @@ const QColor kTableColor(26, 28, 38);
 const QColor kHoverColor(72, 74, 86);
 const QColor kSelectedColor(58, 60, 70);
 
-QString resource(const QString& path)
-{
-    return QRNProjectPath::getResourcePath(QString()) + path;
-}
-
 QProjectSetting* settings()
 {
     return dynamic_cast<QProjectSetting*>(QRNProjectSetting::projectInstance()->getProDataConfig());
@@ -185,7 +180,7 @@ void QCaptureListWgt::setUpTable()
     info.m_nameRect = QRect(QPoint(2, 9), QPoint(3, 30));
     info.m_nameWidthRatio = 0.8;
     info.m_nameMinWidth = 22;
-    info.m_defaultCoverPath = resource(QStringLiteral("/image/ViewControl/def_audio_icon.png"));
+    info.m_defaultCoverPath = QRNProjectPath::getResourcePath(QStringLiteral("/image/ViewControl/def_audio_icon.png"));
     info.m_bgImagePath.clear();
     info.m_coverMaskPath.clear();
     info.m_coverMode = 2;
@@ -196,7 +191,7 @@ void QCaptureListWgt::setUpTable()
     for (int i = 0; i < RowButtonCount; ++i) {
         // Drawn by the row painter in the hovered row, never shown as widgets of their own.
         m_buttons[i] = new QRNStyleButton;
-        const QString path = resource(QStringLiteral("/image/ViewControl/") + QLatin1String(images[i]));
+        const QString path = QRNProjectPath::getResourcePath(QStringLiteral("/image/ViewControl/") + QLatin1String(images[i]));
         m_buttons[i]->setButtonImage(path, QString(), false);
     }
     m_buttons[BtnPlay]->setPos(QPoint(6, -1));
@@ -224,7 +219,7 @@ void QCaptureListWgt::setUpTable()
     }
 
     m_emptyPicture = new QRNWidget(this);
-    const QString emptyImage = resource(QStringLiteral("/image/ViewControl/icon_empty.png"));
+    const QString emptyImage = QRNProjectPath::getResourcePath(QStringLiteral("/image/ViewControl/icon_empty.png"));
     m_emptyPicture->setBackgroundImage(emptyImage, true);
     // The picture is drawn at twice its logical size.
     const QSize emptySize = QImage(emptyImage).size() / 2;

@@ -12,11 +12,6 @@ namespace {
 const int kWidth = 338;
 const int kHeight = 188;
 
-QString resource(const char* subPath)
-{
-    return QRNProjectPath::getResourcePath(QString()) + QLatin1String(subPath);
-}
-
 // The setting means "minimise to the tray" wherever the preferences show it.
 bool closeMinimizes()
 {
@@ -41,9 +36,9 @@ void QCloseDlg::Init()
 
 void QCloseDlg::InitCtrl()
 {
-    addCloseBtn(resource("/image/btn_close.png"), true);
-    addMinBtn(resource("/image/btn_min.png"), true);
-    addMaxBtn(resource("/image/btn_max.png"), true);
+    addCloseBtn(QRNProjectPath::getResourcePath("/image/btn_close.png"), true);
+    addMinBtn(QRNProjectPath::getResourcePath("/image/btn_min.png"), true);
+    addMaxBtn(QRNProjectPath::getResourcePath("/image/btn_max.png"), true);
 
     m_radioMin = new QRNRadioButton(this);
     QInitCtrlStyle::InitRadio(m_radioMin);

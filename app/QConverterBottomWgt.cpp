@@ -24,11 +24,6 @@ constexpr int kFormatWidth = 197;
 constexpr int kFormatHeight = 32;
 constexpr int kButtonWidth = 80;
 
-QString resource(const char* path)
-{
-    return QRNProjectPath::getResourcePath(QString()) + QLatin1String(path);
-}
-
 } // namespace
 
 QConverterBottomWgt::QConverterBottomWgt(QWidget* parent)
@@ -55,11 +50,11 @@ void QConverterBottomWgt::Init()
 
     m_btnFormat = new QRNBaseButton(this);
     QInitCtrlStyle::InitFont(m_btnFormat, 12, false);
-    m_btnFormat->setButtonImage(resource("/image/common/cmb_common.png"), true);
+    m_btnFormat->setButtonImage(QRNProjectPath::getResourcePath("/image/common/cmb_common.png"), true);
     m_btnFormat->setFixedSize(kFormatWidth, kFormatHeight);
     m_btnFormat->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_btnFormat->setTextRect(QRect(QPoint(10, 0), QPoint(kFormatWidth - 1 - 22, kFormatHeight - 1)));
-    m_btnFormat->setBtnIcon(resource("/image/format/format_arrow.png"));
+    m_btnFormat->setBtnIcon(QRNProjectPath::getResourcePath("/image/format/format_arrow.png"));
     m_btnFormat->setIconBtnMode(true);
     m_btnFormat->setIconRect(QRect(QPoint(kFormatWidth - 21, 0), QPoint(kFormatWidth - 1, kFormatHeight - 1)));
     m_btnFormat->setTextColor(Qt::white, Qt::white, Qt::white, QColor(109, 109, 129));
@@ -68,7 +63,7 @@ void QConverterBottomWgt::Init()
     m_btnStop = new QRNBaseButton(this);
     for (QRNBaseButton* button : {m_btnSave, m_btnStop}) {
         QInitCtrlStyle::InitRNButton1(button, kButtonWidth, 25);
-        button->setButtonImage(resource("/image/MainWgt/btn_save.png"), true);
+        button->setButtonImage(QRNProjectPath::getResourcePath("/image/MainWgt/btn_save.png"), true);
     }
 
     m_checkMerge = new QRNCheckBox(this);
@@ -102,7 +97,7 @@ void QConverterBottomWgt::setFormatMgr(QRNFormatManager* manager)
     Qt::WindowFlags flags = m_formatDlg->windowFlags();
     flags &= ~(Qt::Dialog | Qt::Window | Qt::FramelessWindowHint);
     m_formatDlg->setWindowFlags(flags | Qt::Window | Qt::FramelessWindowHint);
-    m_formatDlg->setBackgroundImage(resource("/image/format/format_dlg.png"), true);
+    m_formatDlg->setBackgroundImage(QRNProjectPath::getResourcePath("/image/format/format_dlg.png"), true);
     QFEListStyleUi look;
     look.dlgMargins = QMargins(9, 8, 8, 8);
     look.lineColor = Qt::transparent;
@@ -110,7 +105,7 @@ void QConverterBottomWgt::setFormatMgr(QRNFormatManager* manager)
     m_formatDlg->setLeftWgtWidth(130);
     m_formatDlg->setTopWgtHeight(34);
     if (QBaseFormatView* mediaTypes = m_formatDlg->fileTypeWgt()) {
-        mediaTypes->setBackgroundImage(resource("/image/format/left_bg.png"), false);
+        mediaTypes->setBackgroundImage(QRNProjectPath::getResourcePath("/image/format/left_bg.png"), false);
         if (auto* pane = dynamic_cast<QMainFileTypeWgt*>(mediaTypes))
             pane->setEditMargins(QMargins(4, 6, 4, 30));
     }

@@ -32,11 +32,6 @@ namespace {
 
 const QColor kDisabledText(109, 109, 129);
 
-QString resource(const char* path)
-{
-    return QRNProjectPath::getResourcePath(QString()) + QLatin1String(path);
-}
-
 QString appDataFile(const char* name)
 {
     return QRNProjectPath::getAppDataPath(QString(), QString()) + QLatin1String(name);
@@ -114,7 +109,7 @@ void QConverterWidget::InitView()
     attach(m_captureList);
     attach(m_bottomWgt);
 
-    m_btnAppList->setButtonImage(resource("/image/MainWgt/btn_appList.png"), true);
+    m_btnAppList->setButtonImage(QRNProjectPath::getResourcePath("/image/MainWgt/btn_appList.png"), true);
     m_btnAppList->setIconRect(QRect(5, -1, 25, 25));
     m_btnAppList->setTextRect(QRect(35, -1, 110, 0));
     m_btnAppList->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -128,9 +123,9 @@ void QConverterWidget::InitView()
     } startStop[] = {{m_btnStart, "/image/MainWgt/icon_start.png"}, {m_btnStop, "/image/MainWgt/icon_stop.png"}};
     for (const auto& entry : startStop) {
         QInitCtrlStyle::InitRNButton(entry.button, 80, 36);
-        entry.button->setButtonImage(resource("/image/MainWgt/btn_start.png"), true);
+        entry.button->setButtonImage(QRNProjectPath::getResourcePath("/image/MainWgt/btn_start.png"), true);
         entry.button->setIconBtnMode(true);
-        entry.button->setBtnIcon(resource(entry.icon));
+        entry.button->setBtnIcon(QRNProjectPath::getResourcePath(entry.icon));
         entry.button->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
 
@@ -338,7 +333,7 @@ void QConverterWidget::InitFormatMgr()
     m_formatMgr = new QRNFormatManager(this,
                                        QRNFormatManager::FormatFilters(QRNFormatManager::HideAudioAndVideo
                                                                        | QRNFormatManager::HideVideoOnly),
-                                       resource("/config/FormatConfig.xml"), appDataFile("/format/FormatCostom.xml"),
+                                       QRNProjectPath::getResourcePath("/config/FormatConfig.xml"), appDataFile("/format/FormatCostom.xml"),
                                        appDataFile("/format/FormatRecent.xml"), appDataFile("/format/FormatCurrent.xml"));
     m_formatMgr->setUseSourceFile(false);
     m_formatMgr->setUseLossless(false);

@@ -14,11 +14,6 @@
 
 namespace {
 
-QString resource(const char* path)
-{
-    return QRNProjectPath::getResourcePath(QString()) + QLatin1String(path);
-}
-
 const QRect kBadge(QPoint(105, 14), QPoint(121, 30));
 // Wide enough for "99+".
 const QRect kWideBadge(QPoint(100, 14), QPoint(122, 30));
@@ -57,10 +52,10 @@ void QMainWidget::Init()
     m_converterWgt = new QConverterWidget(this);
     m_converterWgt->attach(this);
 
-    InitBtnStyle(m_btnHistory, resource("/image/MainWgt/btn_history.png"));
-    InitBtnStyle(m_btnConverter, resource("/image/MainWgt/btn_capturing.png"));
-    m_btnHistory->setTagBgImage(resource("/image/MainWgt/icon_count_tag.png"),
-                                resource("/image/MainWgt/icon_count_tag1.png"));
+    InitBtnStyle(m_btnHistory, QRNProjectPath::getResourcePath("/image/MainWgt/btn_history.png"));
+    InitBtnStyle(m_btnConverter, QRNProjectPath::getResourcePath("/image/MainWgt/btn_capturing.png"));
+    m_btnHistory->setTagBgImage(QRNProjectPath::getResourcePath("/image/MainWgt/icon_count_tag.png"),
+                                QRNProjectPath::getResourcePath("/image/MainWgt/icon_count_tag1.png"));
     m_btnHistory->setTagPixelSize(11);
     m_btnHistory->setTagRect(kBadge);
 
@@ -75,7 +70,7 @@ void QMainWidget::Init()
 
 void QMainWidget::InitBtnStyle(QRNBaseButton* button, const QString& icon)
 {
-    button->setButtonImage(resource("/image/MainWgt/btn_left.png"), true);
+    button->setButtonImage(QRNProjectPath::getResourcePath("/image/MainWgt/btn_left.png"), true);
     QInitCtrlStyle::InitFont(button, 13, false);
     button->setTextColor(QColor(143, 143, 143), Qt::white, Qt::white, QColor(109, 109, 129));
     button->setBtnIcon(icon);
@@ -183,7 +178,7 @@ void QMainWidget::paintEvent(QPaintEvent* event)
     QRNWidget::paintEvent(event);
     QPainter painter(this);
     painter.fillRect(QRect(QPoint(0, 24), QPoint(148, height() - 17)), QColor(39, 41, 50));
-    QImage logo(resource("/image/OrderDlg/logo40x40.png"));
+    QImage logo(QRNProjectPath::getResourcePath("/image/OrderDlg/logo40x40.png"));
     if (!logo.isNull()) {
         logo = logo.scaled(60, 60, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         logo.setDevicePixelRatio(2);

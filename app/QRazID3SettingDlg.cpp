@@ -20,11 +20,6 @@
 namespace {
 // The cover marker while the cover has been neither chosen nor removed.
 const QString kUntouched = QStringLiteral("isncge");
-
-QString resource(const char* path)
-{
-    return QRNProjectPath::getResourcePath(QString::fromLatin1(path));
-}
 } // namespace
 
 QRazID3SettingDlg::QRazID3SettingDlg(QWidget* parent)
@@ -32,7 +27,7 @@ QRazID3SettingDlg::QRazID3SettingDlg(QWidget* parent)
     , m_coverMarker(kUntouched)
 {
     QInitCtrlStyle::InitBg1(this);
-    m_multiCover = QImage(resource("/image/ID3/icon_muti_cover.png"))
+    m_multiCover = QImage(QRNProjectPath::getResourcePath("/image/ID3/icon_muti_cover.png"))
                        .scaled(69, 65, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     setFixedSize(568, 418);
     setTitleRect(QRect(QPoint(0, 9), QPoint(-1, 30)));
@@ -45,8 +40,8 @@ QRazID3SettingDlg::QRazID3SettingDlg(QWidget* parent)
     }
     for (int i = 0; i < BoxCount; ++i) {
         auto* box = new QEditComboBox(this);
-        QInitCtrlStyle::InitRNSDCombox(box, resource("/image/common/cmb_common.png"),
-                                       resource("/image/common/btn_arrow.png"));
+        QInitCtrlStyle::InitRNSDCombox(box, QRNProjectPath::getResourcePath("/image/common/cmb_common.png"),
+                                       QRNProjectPath::getResourcePath("/image/common/btn_arrow.png"));
         box->setEditable(true);
         if (box->lineEdit())
             QInitCtrlStyle::InitFont(box->lineEdit(), 12, false);
@@ -63,7 +58,7 @@ QRazID3SettingDlg::QRazID3SettingDlg(QWidget* parent)
     }
     m_comments = new QRNTextEdit(this);
     QInitCtrlStyle::InitTextEdit(m_comments);
-    m_comments->setBackgroundImage(resource("/image/ID3/edit_comment.png"));
+    m_comments->setBackgroundImage(QRNProjectPath::getResourcePath("/image/ID3/edit_comment.png"));
     m_comments->setFixedSize(140, 80);
     QInitCtrlStyle::InitFont(m_comments->textEdit(), 12, false);
     QInitCtrlStyle::InitPalette(m_comments->textEdit(), QPalette::Text, Qt::white);
@@ -73,12 +68,12 @@ QRazID3SettingDlg::QRazID3SettingDlg(QWidget* parent)
     m_comments->textEdit()->setVerticalScrollBar(commentsBar);
 
     m_btnAddCover = new QRNBaseButton(this);
-    m_btnAddCover->setButtonImage(resource("/image/ID3/btn_empty.png"), false);
+    m_btnAddCover->setButtonImage(QRNProjectPath::getResourcePath("/image/ID3/btn_empty.png"), false);
     m_cover = new QCoverContainter(this);
     m_cover->setFixedSize(140, 140);
     m_cover->hide();
     m_btnDeleteCover = new QRNBaseButton(m_cover);
-    m_btnDeleteCover->setButtonImage(resource("/image/ID3/btn_delete.png"), false);
+    m_btnDeleteCover->setButtonImage(QRNProjectPath::getResourcePath("/image/ID3/btn_delete.png"), false);
     m_btnDeleteCover->hide();
     m_labMultiCover = new QLabel(m_cover);
     QInitCtrlStyle::InitLabel(m_labMultiCover, 11, false);
@@ -92,7 +87,7 @@ QRazID3SettingDlg::QRazID3SettingDlg(QWidget* parent)
     QInitCtrlStyle::InitRNButton(m_btnAutoFill, 80, 24);
     QInitCtrlStyle::InitRNButton(m_btnCancel, 80, 24);
 
-    addCloseBtn(resource("/image/btn_close.png"), true);
+    addCloseBtn(QRNProjectPath::getResourcePath("/image/btn_close.png"), true);
     connect(m_btnClose, &QRNBaseButton::clicked, this, &QRazID3SettingDlg::close);
     connect(m_btnDeleteCover, &QRNBaseButton::clicked, this, &QRazID3SettingDlg::onBtnDelete);
     connect(m_btnAutoFill, &QRNBaseButton::clicked, this, &QRazID3SettingDlg::onBtnAuotFill);
