@@ -92,7 +92,6 @@ void WMBlockGrid::Paint(WM_MN::WMMotionChangeParam& r, const std::int64_t* start
             if (x1 <= x0 || y1 <= y0)
                 continue;
             const std::int64_t begin = starts[row * m_columns + column];
-            // Every start lies within the window, so t below it fits a signed comparison.
             const bool before = t < std::uint64_t(begin);
             const bool after = !before && t - std::uint64_t(begin) >= std::uint64_t(length);
             int outside = before ? N : D;

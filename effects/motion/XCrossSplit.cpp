@@ -70,7 +70,7 @@ void CWatermarkMotioner::XCrossSplitTrans()
     const double V = double(H) / W;
     const double columnsPerRow = 1 / V;
     const int whole = WMMaskRule::TruncToInt(columnsPerRow);
-    const int o = whole < columnsPerRow ? whole + 1 : WMMaskRule::TruncToInt(columnsPerRow);
+    const int o = whole < columnsPerRow ? whole + 1 : whole; // ramp length, columns per row made whole upwards
     const int step = WMMaskRule::TruncToInt((enter ? -255.0 : 255.0) / o);
     const int half = H >> 1;
     const int t = WMMaskRule::TruncToInt(e * half);
@@ -116,9 +116,11 @@ void CWatermarkMotioner::XCrossSplitTrans()
             continue;
         }
         // Multiplied once by what writing would leave; a mark halves the pixel instead.
-        for (int x = 0; x < W; ++x)
-            pixels[x] = static_cast<unsigned char>(row.marked[std::size_t(x)] ? pixels[x] >> 1
-                                                                              : WMMaskRule::Multiply(pixels[x], row.value[std::size_t(x)]));
+        for (int x = 0; x < W; ++x) {
+            const std::size_t i = std::size_t(x);
+            pixels[x] = static_cast<unsigned char>(row.marked[i] ? pixels[x] >> 1
+                                                                 : WMMaskRule::Multiply(pixels[x], row.value[i]));
+        }
     }
     r.maskUsed = true;
 }

@@ -37,8 +37,10 @@ private slots:
         QTest::newRow("ring at 0.5") << QSize(32, 16) << 0.5 << ring(32, 16, 4);
         QTest::newRow("ring still at 0.55") << QSize(32, 16) << 0.55 << ring(32, 16, 4);
         QTest::newRow("no rectangle just after") << QSize(32, 16) << 0.56 << ring(32, 16, 4);
-        QTest::newRow("rectangle at 0.9") << QSize(32, 16) << 0.9 << ring(32, 16, 4) + QVector<QRect>{QRect(7, 5, 18, 6)};
-        QTest::newRow("end: one line short") << QSize(32, 16) << 1.0 << ring(32, 16, 4) + QVector<QRect>{QRect(4, 4, 23, 7)};
+        QTest::newRow("rectangle at 0.9") << QSize(32, 16) << 0.9
+                                          << ring(32, 16, 4) + QVector<QRect>{QRect(7, 5, 18, 6)};
+        QTest::newRow("end: one line short") << QSize(32, 16) << 1.0
+                                             << ring(32, 16, 4) + QVector<QRect>{QRect(4, 4, 23, 7)};
         QTest::newRow("full HD end") << QSize(1920, 1080) << 1.0
                                      << ring(1920, 1080, 270) + QVector<QRect>{QRect(270, 270, 1379, 539)};
         QTest::newRow("shorter side under 4: no ring") << QSize(32, 3) << 0.5 << QVector<QRect>{};

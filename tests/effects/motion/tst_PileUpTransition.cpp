@@ -30,7 +30,8 @@ private slots:
         QTest::newRow("just after: the same rows, now the pile")
             << 1080 << qulonglong(10 * kSecond + 1) << QVector<QPoint>{{972, 1079}};
         // Half of 9/55 lands just below 486 rows of fall.
-        QTest::newRow("second slab half way") << 1080 << qulonglong(14500000) << QVector<QPoint>{{377, 484}, {972, 1079}};
+        QTest::newRow("second slab half way") << 1080 << qulonglong(14500000)
+                                              << QVector<QPoint>{{377, 484}, {972, 1079}};
         QTest::newRow("end: the last slab one row short")
             << 1080 << qulonglong(kWindow) << QVector<QPoint>{{0, 106}, {108, 1079}};
         QTest::newRow("1079 rows: the top never reached")
