@@ -55,4 +55,14 @@ inline bool uniform(const Mask& mask, int v)
     return matches(mask, {}, v, v);
 }
 
+// The bytes between the W pixels of each row and its stride still hold v.
+inline bool paddingIntact(const Mask& mask, unsigned char v)
+{
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = mask.width(); x < mask.stride(); ++x)
+            if (mask.data()[std::size_t(y) * std::size_t(mask.stride()) + std::size_t(x)] != v)
+                return false;
+    return true;
+}
+
 } // namespace PatternFixture

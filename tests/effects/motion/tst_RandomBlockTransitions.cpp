@@ -229,7 +229,8 @@ private slots:
     }
 
     // Every long side from 1 to 50, with short sides from none to the same: blocks cut at the
-    // edges never write past the frame, and once all slots are over every pixel has changed.
+    // edges never write past the frame, not even into a row's bytes past its pixels, and once
+    // all slots are over every pixel has changed.
     void everyLongSide()
     {
         for (const char* name : {"Block Random Appear", "Block Random Zoom In", "Block Random Zoom Out",
@@ -243,7 +244,7 @@ private slots:
                             runTimed(name, mask, true, kWindow, t, TimeBase::Full);
                             const QByteArray where = QByteArray(name) + ' ' + QByteArray::number(W) + 'x'
                                 + QByteArray::number(H) + " at " + QByteArray::number(qulonglong(t));
-                            QVERIFY2(mask.canariesIntact(), where.constData());
+                            QVERIFY2(mask.canariesIntact() && paddingIntact(mask, 77), where.constData());
                             if (t == kWindow)
                                 QVERIFY2(uniform(mask, 255), where.constData());
                         }
