@@ -488,6 +488,7 @@ void tst_QTLMediaBlockEvent::blockDeletedDuringDrag()
     drive.press(QPoint(150, y));
     drive.move(QPoint(160, y));
     QVERIFY(f.widget()->removeBlockChunkRefresh(f.track(1), last, true));
+    delete last;
     drive.move(QPoint(170, y));
     QCOMPARE(moving->getBlockStartTime(), 1200000);
     QCOMPARE(f.manager()->getPlayDuration(), 2200000);
