@@ -6,6 +6,7 @@
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
+#include "timeline/undo/QRNTLUndoManager.h"
 #include "timeline/view/QBlockTipsWgt.h"
 #include "timeline/view/QRNTimeLineWgt.h"
 #include "timeline/view/QTLMediaBlockEvent.h"
@@ -19,6 +20,7 @@
 #include <QJsonObject>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QUndoStack>
 #include <QtTest>
 
 namespace {
@@ -82,6 +84,7 @@ private slots:
     void startTrimOnMainTrackStopsAtZero();
     void headTailResizeLimits();
     void snapSuspendedByControl();
+    void onePressIsOneUndoStep();
     void operateTimerReports_data();
     void operateTimerReports();
     void blockDeletedDuringDrag();
@@ -436,6 +439,46 @@ void tst_QTLMediaBlockEvent::snapSuspendedByControl()
     drive.move(QPoint(161, y));
     QCOMPARE(moving->getBlockStartTime(), 1410000);
     drive.release(QPoint(161, y));
+}
+
+// All drag steps of a press merge into one step, keyed by the press number; undo puts every
+// block back on its press row and times.
+void tst_QTLMediaBlockEvent::onePressIsOneUndoStep()
+{
+    TimelineFixture f(false);
+    GestureDriver drive(f);
+    QMediaBlockChunk* moving = addBlock(f, 0, kSecond, kSecond);
+    QMediaBlockChunk* other = addBlock(f, 0, 3 * kSecond, kSecond);
+    moving->SetCheck(2);
+    other->SetCheck(2);
+    QUndoStack* stack = f.widget()->undoManager()->undoStack();
+    const int steps = stack->count();
+    const int y = drive.rowY(f.track(0));
+    drive.press(QPoint(150, y));
+    drive.move(QPoint(160, y));
+    drive.move(QPoint(175, drive.rowY(f.track(1))));
+    drive.release(QPoint(175, drive.rowY(f.track(1))));
+    QCOMPARE(moving->getParent(), f.track(1));
+    QCOMPARE(stack->count(), steps + 1);
+    QCOMPARE(stack->command(steps)->id(), 1);
+
+    stack->undo();
+    QCOMPARE(moving->getParent(), f.track(0));
+    QCOMPARE(moving->getBlockStartTime(), kSecond);
+    QCOMPARE(other->getBlockStartTime(), 3 * kSecond);
+    stack->redo();
+    QCOMPARE(moving->getParent(), f.track(1));
+    QCOMPARE(moving->getBlockStartTime(), 1250000);
+    QCOMPARE(other->getBlockStartTime(), 3250000);
+
+    // The next press starts a step of its own.
+    const QPoint end = drive.at(3250000 + kSecond, f.track(1)) - QPoint(2, 0);
+    drive.press(end);
+    drive.move(end - QPoint(20, 0));
+    drive.release(end - QPoint(20, 0));
+    QCOMPARE(stack->count(), steps + 2);
+    QCOMPARE(stack->command(steps + 1)->id(), 2);
+    QCOMPARE(other->getBlockDuration(), kSecond + f.widget()->TimelineInfo()->PosConvertTime(-20));
 }
 
 void tst_QTLMediaBlockEvent::operateTimerReports_data()

@@ -1037,7 +1037,7 @@ void QTrackView::saveBlockPressPos(bool saveUndo)
             if (block->GetCheck() == 2) {
                 block->savePressValue();
                 if (saveUndo) {
-                    block->savePressUndoRow(d->trackManager ? d->trackManager->indexOf(track) : row);
+                    block->savePressUndoRow(row);
                     block->savePressUndoValue();
                 }
             } else {
