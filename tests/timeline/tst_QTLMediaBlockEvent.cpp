@@ -75,6 +75,7 @@ private slots:
     void selectionAtPressAndRelease_data();
     void selectionAtPressAndRelease();
     void noDragThreshold();
+    void clicksWithoutGesture();
     void moves_data();
     void moves();
     void verticalMoves_data();
@@ -232,6 +233,42 @@ void tst_QTLMediaBlockEvent::noDragThreshold()
     QCOMPARE(selection({a, b}), (QList<int>{2, 2}));
     QCOMPARE(a->getBlockStartTime(), kSecond + kSecond / 100);
     QCOMPARE(b->getBlockStartTime(), 3 * kSecond + kSecond / 100);
+}
+
+// The host-driven click operations select as a click does, without starting a gesture.
+void tst_QTLMediaBlockEvent::clicksWithoutGesture()
+{
+    TimelineFixture f(false);
+    GestureDriver drive(f);
+    QMediaBlockChunk* a = addBlock(f, 0, kSecond, kSecond);
+    QMediaBlockChunk* b = addBlock(f, 0, 3 * kSecond, kSecond);
+    a->SetCheck(2);
+    QTLMediaBlockEvent* gestures = f.view()->blockEvent();
+    const QPoint onB = drive.at(3500000, f.track(0));
+    auto mouse = [&](QEvent::Type type, QPoint pos, Qt::KeyboardModifiers keys) {
+        return QMouseEvent(type, pos, drive.port()->mapToGlobal(pos), Qt::LeftButton,
+                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, keys);
+    };
+    QMouseEvent press = mouse(QEvent::MouseButtonPress, onB, Qt::ControlModifier);
+    QVERIFY(gestures->mousePressBlockEvent(&press));
+    QCOMPARE(selection({a, b}), (QList<int>{2, 2}));
+    QCOMPARE(gestures->getBlockMoveState(), int(QTLMediaBlockEvent::MoveNone));
+    QMouseEvent release = mouse(QEvent::MouseButtonRelease, onB, Qt::ControlModifier);
+    QVERIFY(gestures->mouseReleaseBlockEvent(&release));
+    QCOMPARE(selection({a, b}), (QList<int>{2, 2}));
+    // A second Control-click takes it out again.
+    QVERIFY(gestures->mousePressBlockEvent(&press));
+    QVERIFY(gestures->mouseReleaseBlockEvent(&release));
+    QCOMPARE(selection({a, b}), (QList<int>{2, 0}));
+
+    QMouseEvent plain = mouse(QEvent::MouseButtonPress, onB, Qt::NoModifier);
+    QVERIFY(gestures->mousePressBlockEvent(&plain));
+    QCOMPARE(selection({a, b}), (QList<int>{0, 2}));
+    QMouseEvent empty = mouse(QEvent::MouseButtonPress, drive.at(6 * kSecond, f.track(0)), Qt::NoModifier);
+    QVERIFY(!gestures->mousePressBlockEvent(&empty));
+    QCOMPARE(selection({a, b}), (QList<int>{0, 2}));
+    QVERIFY(gestures->mousePressBlockAccept(&empty, nullptr));
+    QCOMPARE(selection({a, b}), (QList<int>{0, 0}));
 }
 
 void tst_QTLMediaBlockEvent::moves_data()

@@ -87,6 +87,9 @@ struct QTLMediaBlockEvent::Private
     QBlockTipsWgt* tipWidget = nullptr;
     int moveState = MoveNone;
     bool leftPressed = false;
+    // Written by the press classification for hosts; nothing reads them.
+    QMediaBlockChunk* zoneBlock = nullptr;
+    QEffectHeadTailChunk* zoneHeadTail = nullptr;
     QMediaBlockChunk* maxEndUnselected = nullptr;
     QMediaBlockChunk* maxEndSelected = nullptr;
     unsigned int pressSerial = 0;
@@ -721,7 +724,16 @@ bool QTLMediaBlockEvent::mouseBlockUpOperate(QMouseEvent* event)
         update();
         return true;
     }
-    QMediaBlockChunk* block = d->pressBlock;
+    bodyClickSelection(event, d->pressBlock);
+    return true;
+}
+
+// Control-click toggles against the state before the press; a right click on a selected
+// block keeps the selection for its menu.
+void QTLMediaBlockEvent::bodyClickSelection(QMouseEvent* event, QMediaBlockChunk* block)
+{
+    const bool multi = multiSelect(event->modifiers());
+    const bool left = event->button() == Qt::LeftButton;
     QTreeNode* root = d->trackManager->trackChunks();
     const int selectedBefore = root->getCheckCount();
     if (multi) {
@@ -733,6 +745,107 @@ bool QTLMediaBlockEvent::mouseBlockUpOperate(QMouseEvent* event)
     if (root->getCheckCount() != selectedBefore)
         d->trackManager->checkStateChanged();
     update();
+}
+
+void QTLMediaBlockEvent::selectAtPress(QMouseEvent* event, QMediaBlockChunk* block)
+{
+    block->setTempCheckState(block->GetCheck());
+    if (multiSelect(event->modifiers())) {
+        block->SetCheck(2);
+    } else if (block->GetCheck() != 2) {
+        d->trackManager->trackChunks()->setCheckAllItem(false);
+        block->SetCheck(2);
+    }
+    d->pressBlock = block;
+    d->trackManager->checkStateChanged();
+    update();
+}
+
+// Selection without a gesture, for hosts that drive the view's clicks themselves.
+bool QTLMediaBlockEvent::mousePressBlockEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->localPos().toPoint();
+    QTrackItemChunk* track = findTrackItemChunk(pos);
+    const bool editable = d->view->trackIsEditEnable(track);
+    QMediaBlockChunk* block = editable ? blockUnder(track, pos.x() + hScrollValue()) : nullptr;
+    if (block) {
+        selectAtPress(event, block);
+        return true;
+    }
+    if ((!track && event->button() != Qt::RightButton) || (track && !editable))
+        resetPressEvent(event);
+    return false;
+}
+
+bool QTLMediaBlockEvent::mouseReleaseBlockEvent(QMouseEvent* event)
+{
+    bool handled = blockMoveRelease(event);
+    if (!handled && d->pressBlock && findTrackItemChunk(event->localPos().toPoint())) {
+        bodyClickSelection(event, d->pressBlock);
+        handled = true;
+    }
+    d->pressBlock = nullptr;
+    return handled;
+}
+
+bool QTLMediaBlockEvent::mousePressBlockAccept(QMouseEvent* event, QMediaBlockChunk* block)
+{
+    if (event->button() != Qt::LeftButton)
+        return true;
+    mousePressBlockOpearte(event);
+    if (block) {
+        selectAtPress(event, block);
+    } else if (event->modifiers() == Qt::NoModifier) {
+        resetBlockCheckState();
+    }
+    return true;
+}
+
+bool QTLMediaBlockEvent::mousePressBlockOpearte(QMouseEvent* event)
+{
+    QPoint pos = event->localPos().toPoint();
+    initBlockPressOperate(pos);
+    QTrackItemChunk* track = findTrackItemChunk(pos);
+    if (track && !d->view->trackIsEditEnable(track))
+        return false;
+    const int x = pos.x() + hScrollValue();
+    QMediaBlockChunk* block = blockUnder(track, x);
+    d->zoneBlock = block;
+    d->zoneHeadTail = nullptr;
+    d->moveState = MoveNone;
+    if (block) {
+        QTimelinePrivate* info = TimelineInfo();
+        const int start = block->getVisibleStartX(info, false);
+        const int length = block->getVisibleLength(info, false);
+        const int w = getPressRespondWidth();
+        if (length <= 2 * w)
+            d->moveState = x - start > length / 2 ? MoveRightEdge : MoveLeftEdge;
+        else if (x - start < w)
+            d->moveState = MoveLeftEdge;
+        else if (start + length - x <= w)
+            d->moveState = MoveRightEdge;
+        else
+            d->moveState = MoveBody;
+        if (d->moveState == MoveBody) {
+            QEffectController* effects = block->getEffectController();
+            if (QEffectHeadTailChunk* head = effects->getHeadTail(true)) {
+                const int edge = start + head->getVisibleLength(info, false);
+                if (edge - w <= x && x <= edge) {
+                    d->moveState = MoveHeadEdge;
+                    d->zoneHeadTail = head;
+                }
+            }
+            QEffectHeadTailChunk* tail = effects->getHeadTail(false);
+            if (tail && d->moveState == MoveBody) {
+                const int from = start + length - tail->getVisibleLength(info, false);
+                if (from <= x && x <= from + w) {
+                    d->moveState = MoveTailEdge;
+                    d->zoneHeadTail = tail;
+                }
+            }
+        }
+    }
+    showBlockInfo();
     return true;
 }
 

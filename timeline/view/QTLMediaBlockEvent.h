@@ -145,6 +145,11 @@ public:
     QTrackItemChunk* findTrackItemChunk(QPoint pos);
     QEffectHeadTailChunk* findHeadTailBlock(QPoint pos, QMediaBlockChunk* block);
     void resetPressEvent(QMouseEvent* event);
+    // Clicks without a gesture, for hosts that drive selection themselves.
+    bool mousePressBlockEvent(QMouseEvent* event);
+    bool mouseReleaseBlockEvent(QMouseEvent* event);
+    bool mousePressBlockAccept(QMouseEvent* event, QMediaBlockChunk* block);
+    bool mousePressBlockOpearte(QMouseEvent* event);
     void resetEffectCheckState();
     bool blockMoveRelease(QMouseEvent* event);
     void updatePlayMaxTime();
@@ -181,6 +186,8 @@ private:
     void initBlockPressOperate(QPoint& pos);
     void saveBlockPressMaxTime();
     bool mouseBlockUpOperate(QMouseEvent* event);
+    void bodyClickSelection(QMouseEvent* event, QMediaBlockChunk* block);
+    void selectAtPress(QMouseEvent* event, QMediaBlockChunk* block);
     void saveUndoOperate();
     void updataMoveCommands();
     void updateOperateBlock();

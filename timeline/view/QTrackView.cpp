@@ -29,6 +29,7 @@
 #include "timeline/view/QTLPlayControl.h"
 #include "timeline/view/QTLCutEventFilter.h"
 #include "timeline/view/QTLPlayControl.h"
+#include "timeline/view/QTimeSignView.h"
 #include "timeline/view/QTimeTickView.h"
 #include "timeline/view/QTimelinePrivate.h"
 #include "timeline/view/QTrackHeaderView.h"
@@ -1058,6 +1059,8 @@ void QTrackView::saveBlockPressPos(bool saveUndo)
     }
     if (d->playControl && d->playControl->playEnable())
         snap.push_back(d->playControl->playTime());
+    if (d->signView)
+        d->signView->getAllNearSignPos(snap);
 }
 
 void QTrackView::findDrawBearLine(int row, int leftX, int rightX)
@@ -1101,6 +1104,12 @@ void QTrackView::findDrawBearLine(int row, int leftX, int rightX)
                     lineAt(info->timeConvertVisiblePos(mark));
             }
         }
+    }
+    if (d->signView) {
+        std::vector<qint64> marks;
+        d->signView->getAllNearSignPos(marks);
+        for (qint64 mark : marks)
+            lineAt(info->timeConvertVisiblePos(mark));
     }
 }
 
