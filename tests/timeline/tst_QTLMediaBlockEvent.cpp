@@ -48,6 +48,14 @@ QJsonObject gestureTables()
 
 qint64 jsonTime(const QJsonValue& value) { return static_cast<qint64>(value.toDouble()); }
 
+// One row a case of the named table, named by its "name".
+void addNamedRows(const char* column, const char* table)
+{
+    QTest::addColumn<QJsonObject>(column);
+    for (const QJsonValue& value : gestureTables().value(QLatin1String(table)).toArray())
+        QTest::newRow(qPrintable(value.toObject().value("name").toString())) << value.toObject();
+}
+
 QMediaBlockChunk* addBlock(TimelineFixture& f, int track, qint64 start, qint64 duration, qint64 trimLeft = 0,
                            qint64 trimRight = 0)
 {
@@ -271,12 +279,7 @@ void tst_QTLMediaBlockEvent::clicksWithoutGesture()
     QCOMPARE(selection({a, b}), (QList<int>{0, 0}));
 }
 
-void tst_QTLMediaBlockEvent::moves_data()
-{
-    QTest::addColumn<QJsonObject>("move");
-    for (const QJsonValue& value : gestureTables().value("moves").toArray())
-        QTest::newRow(qPrintable(value.toObject().value("name").toString())) << value.toObject();
-}
+void tst_QTLMediaBlockEvent::moves_data() { addNamedRows("move", "moves"); }
 
 // Each step recomputes the selection's place from the press; a jump rebases the press.
 void tst_QTLMediaBlockEvent::moves()
@@ -359,12 +362,7 @@ void tst_QTLMediaBlockEvent::verticalMoves()
     drive.release(QPoint(160, drive.rowY(to)));
 }
 
-void tst_QTLMediaBlockEvent::trims_data()
-{
-    QTest::addColumn<QJsonObject>("trim");
-    for (const QJsonValue& value : gestureTables().value("trims").toArray())
-        QTest::newRow(qPrintable(value.toObject().value("name").toString())) << value.toObject();
-}
+void tst_QTLMediaBlockEvent::trims_data() { addNamedRows("trim", "trims"); }
 
 void tst_QTLMediaBlockEvent::trims()
 {
@@ -376,6 +374,7 @@ void tst_QTLMediaBlockEvent::trims()
                                        jsonTime(b.value("trim_left")), jsonTime(b.value("trim_right")));
     block->setMinimumDuration(jsonTime(b.value("minimum")));
     block->setMaximumDuration(jsonTime(b.value("maximum")));
+    f.view()->setBlockMagnetEable(trim.value("magnet").toBool());
     const QJsonArray neighbour = trim.value("neighbour").toArray();
     if (!neighbour.isEmpty())
         addBlock(f, 0, jsonTime(neighbour[0]), jsonTime(neighbour[1]));

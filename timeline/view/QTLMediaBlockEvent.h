@@ -9,6 +9,7 @@
 #include <QString>
 #include <Qt>
 
+#include <functional>
 #include <vector>
 
 class QAbstractItemModel;
@@ -197,6 +198,11 @@ private:
     void hoverCursor(QMouseEvent* event);
     void dropStaleGhosts();
     QMediaBlockChunk* blockUnder(QTrackItemChunk* track, int contentX);
+    // The time the pointer lies from the press.
+    qint64 pressOffset(QMouseEvent* event);
+    // Every selected block of every row, in its track's time order, with that order.
+    void eachSelectedInOrder(
+        bool ascending, const std::function<void(QTrackItemChunk*, const std::vector<QMediaBlockChunk*>&, size_t)>& visit);
     QTrackItemChunk* trackOfIndex(const QModelIndex& index);
     QTrackItemChunk* trackOfRow(int row);
     int rowCount();
