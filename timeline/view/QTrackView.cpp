@@ -848,7 +848,11 @@ void QTrackView::resetBlockCheckState()
 
 void QTrackView::resetAllMediaCheckState()
 {
-    resetOtherMediaCheckState(MediaCheckBlock | MediaCheckHeadTail | MediaCheckTransition);
+    if (d->headTailFilter)
+        d->headTailFilter->resetHeadTailCheckState();
+    resetBlockCheckState();
+    if (d->transitionFilter)
+        d->transitionFilter->resetTransCheckState();
 }
 
 void QTrackView::resetOtherMediaCheckState(QFlags<mediaTypeCheckMutex> kinds)
