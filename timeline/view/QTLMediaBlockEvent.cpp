@@ -920,11 +920,8 @@ void QTLMediaBlockEvent::releaseMoveChunk()
     d->moveFakeBlockChunks.clear();
 }
 
-void QTLMediaBlockEvent::endMoveChunkSet(bool)
-{
-    if (d->moveFakeBlockChunks.empty())
-        return;
-}
+// Ghost-move mode applies its ghosts to the real blocks here; the direct mode has none.
+void QTLMediaBlockEvent::endMoveChunkSet(bool) {}
 
 // Moves.
 bool QTLMediaBlockEvent::mouseGlobalMoveBlockEvent(QMouseEvent* event)
