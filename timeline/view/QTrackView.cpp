@@ -130,6 +130,8 @@ QTrackView::QTrackView(QWidget* parent)
     : QTableView(parent)
     , d(new Private)
 {
+    // First: setting the style below already delivers change events to it.
+    d->blockEvent = new QTLMediaBlockEvent(this);
     setBackgroundColor(d->background);
     setAcceptDrops(true);
     setAttribute(Qt::WA_MouseTracking, true);
@@ -149,7 +151,6 @@ QTrackView::QTrackView(QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setAcceptDrops(true);
-    d->blockEvent = new QTLMediaBlockEvent(this);
 
     // Each filter installs itself on the viewport; the last installed is asked first.
     d->headTailFilter = new QTLHeadTailEventFilter(this);
@@ -178,6 +179,7 @@ QTrackView::~QTrackView()
     }
     d->droppedBlocks.clear();
     delete d->blockEvent;
+    d->blockEvent = nullptr;
     delete d->speedFilter;
     delete d->audioFilter;
     delete d->transitionFilter;
@@ -766,21 +768,24 @@ void QTrackView::keyReleaseEvent(QKeyEvent* event)
     d->blockEvent->keyReleaseEvent(event);
 }
 
+// These three also arrive while the view is torn down, after its gestures are gone.
 void QTrackView::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
-    d->blockEvent->focusOutEvent(event);
+    if (d->blockEvent)
+        d->blockEvent->focusOutEvent(event);
 }
 
 void QTrackView::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
-    d->blockEvent->changeEvent(event);
+    if (d->blockEvent)
+        d->blockEvent->changeEvent(event);
 }
 
 bool QTrackView::viewportEvent(QEvent* event)
 {
-    if (event->type() == QEvent::Leave)
+    if (event->type() == QEvent::Leave && d->blockEvent)
         d->blockEvent->viewportLeaveEvent(event);
     return QTableView::viewportEvent(event);
 }
