@@ -10,7 +10,10 @@
 #include "timeline/effects/QTLMotionManager.h"
 #include "timeline/effects/QTLSpeedRateEventFilter.h"
 #include "timeline/effects/QTLTransitionEventFilter.h"
+#include "timeline/effects/QTLTransitionController.h"
 #include "timeline/effects/QTLTransitionManager.h"
+#include "timeline/effects/QTransitionBlockChunk.h"
+#include "timeline/effects/QTransitionBridgeChunk.h"
 #include "timeline/model/QBaseVideoRefreshObject.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
@@ -18,10 +21,18 @@
 #include "timeline/model/RNTLMediaTimeInfo.h"
 #include "timeline/undo/QRNTLUndoBracket.h"
 #include "timeline/undo/QRNTLUndoManager.h"
+#include "timeline/undo/RNTLAddMediaCommand.h"
+#include "timeline/undo/RNTLBridgeAddTransCommand.h"
+#include "timeline/undo/RNTLBridgeRemoveTransCommand.h"
+#include "timeline/undo/RNTLMediaCheckStateCommand.h"
 #include "timeline/undo/RNTLMediaMoveRelaseCommands.h"
+#include "timeline/undo/RNTLSetMediaCheckCommand.h"
 #include "timeline/undo/RNTLSetMediaTimeCommand.h"
+#include "timeline/undo/RNTLTrimTransitionCommand.h"
 #include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTLCutBtnDrawWgt.h"
 #include "timeline/view/QTLCutEventFilter.h"
+#include "timeline/view/QTLPlayControl.h"
 #include "timeline/view/QTimeTickView.h"
 #include "timeline/view/QTimelinePrivate.h"
 #include "timeline/view/QTrackHeaderView.h"
@@ -345,7 +356,18 @@ void QTrackView::setTrackManager(QTrackManager* manager)
 
 QTrackManager* QTrackView::trackManager() { return d->trackManager; }
 
-void QTrackView::setPlayControl(QTLPlayControl* control) { d->playControl = control; }
+void QTrackView::setPlayControl(QTLPlayControl* control)
+{
+    if (d->playControl)
+        disconnect(d->playControl, nullptr, this, nullptr);
+    d->playControl = control;
+    if (!control)
+        return;
+    connect(control, &QTLPlayControl::emitPlayTimeChange, this, &QTrackView::checkSplitEnable);
+    connect(control, &QTLPlayControl::emitPlayTimeChange, d->keyframeFilter, &QTLKeyframeEventFilter::playTimeChanged);
+    if (QTLCutBtnDrawWgt* button = d->cutFilter->cutBtnWgt())
+        button->setPlayControl(control);
+}
 QTLPlayControl* QTrackView::playControl() { return d->playControl; }
 
 QTLHeadTailEventFilter* QTrackView::headTailFilter() { return d->headTailFilter; }
@@ -728,3 +750,265 @@ void QTrackView::drawBlockNearLine() {}
 QPoint QTrackView::viewGlobalPos(QPoint& pos) { return pos; }
 void QTrackView::keyPressEvent(QKeyEvent* event) { QTableView::keyPressEvent(event); }
 void QTrackView::keyReleaseEvent(QKeyEvent* event) { QTableView::keyReleaseEvent(event); }
+
+// Split at a time.
+namespace {
+
+// A command of an edit goes under the current parent command when one is assembled, else on
+// the stack; nothing is recorded outside an undo event or without a stack.
+template <typename Make>
+void recordCommand(QRNTLUndoManager* undo, Make make)
+{
+    if (!undo || !undo->isBeginUndoEvents() || !undo->undoStack())
+        return;
+    if (QUndoCommand* parent = undo->currtCommand())
+        make(parent)->setFirstHaveRedo();
+    else
+        undo->undoStack()->push(make(nullptr));
+}
+
+RNTLMediaTimeInfo timeRecord(qint64 start, qint64 duration, qint64 trimLeft, qint64 trimRight, qint64 append)
+{
+    RNTLMediaTimeInfo times;
+    times.startTime = start;
+    times.duration = duration;
+    times.trimLeft = trimLeft;
+    times.trimRight = trimRight;
+    times.rightAppendLeng = append;
+    return times;
+}
+
+bool isGhostOrHasGhost(QMediaBlockChunk* block) { return block->getRealBodyChunk() || block->getFakebodyChunk(); }
+
+} // namespace
+
+bool QTrackView::checkIsSelectInPlayhead()
+{
+    if (!d->playControl)
+        return false;
+    const qint64 time = d->playControl->playTime();
+    for (int row = 0; model() && row < model()->rowCount(); ++row) {
+        QTrackItemChunk* track = trackOfRow(row);
+        for (int i = 0; track && i < track->getChildrenCount(); ++i) {
+            auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(i));
+            if (!block || (d->apartPolicy == ApartSelected && block->GetCheck() != 2))
+                continue;
+            if (block->getBlockStartTime() < time && block->getBlockStartTime() + block->getBlockDuration() > time)
+                return true;
+        }
+    }
+    return false;
+}
+
+void QTrackView::checkSplitEnable(qint64) { emit emitIsCanSplit(checkIsSelectInPlayhead()); }
+
+void QTrackView::cutApartSelectChunk()
+{
+    if (!d->trackManager || !d->playControl)
+        return;
+    d->trackManager->trackOpeateChange();
+    cutApartSelectChunkForTime(d->playControl->playTime());
+}
+
+void QTrackView::cutApartSelectChunkForTime(qint64 time)
+{
+    QList<QMediaBlockChunk*> list;
+    getApartMediaListForTime(list, time);
+    int merge = 0;
+    if (merge == -1)
+        return;
+    bool cut = false;
+    {
+        QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("split select Media for PlayTime"));
+        cut = cutApartMediaListForTime(list, time, true, nullptr, merge != 0);
+    }
+    if (!cut)
+        return;
+    viewport()->update();
+    if (d->trackManager)
+        d->trackManager->checkStateChanged();
+    emit emitIsCanSplit(checkIsSelectInPlayhead());
+}
+
+void QTrackView::getApartMediaListForTime(QList<QMediaBlockChunk*>& list, qint64 time)
+{
+    for (int row = 0; model() && row < model()->rowCount(); ++row) {
+        QTrackItemChunk* track = trackOfRow(row);
+        if (!trackIsEditEnable(track))
+            continue;
+        if (QMediaBlockChunk* block = getApartTrackMediaForTime(track, time, true))
+            list.append(block);
+    }
+}
+
+bool QTrackView::isApartCandidate(QMediaBlockChunk* block, qint64 time, bool selectedOnly)
+{
+    if (!block || isGhostOrHasGhost(block))
+        return false;
+    if (selectedOnly && block->GetCheck() != 2)
+        return false;
+    const qint64 left = time - block->getBlockStartTime();
+    const qint64 right = block->getBlockDuration() - left;
+    if (left <= 0 || right <= 0)
+        return false;
+    const qint64 minimum = block->getMinimumDuration();
+    const qint64 bare = block->getMinimumDurationNoTrans();
+    return (left >= minimum && right >= minimum) || (left >= bare && right >= bare);
+}
+
+QMediaBlockChunk* QTrackView::getApartTrackMediaForTime(QTrackItemChunk* track, qint64 time, bool selectedOnly)
+{
+    const bool selected = selectedOnly && d->apartPolicy == ApartSelected;
+    for (int i = 0; track && i < track->getChildrenCount(); ++i) {
+        auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(i));
+        if (isApartCandidate(block, time, selected))
+            return block;
+    }
+    return nullptr;
+}
+
+bool QTrackView::cutApartMediaListForTime(QList<QMediaBlockChunk*> list, qint64 time, bool selectedOnly,
+                                          QMediaBlockChunk* dropped, bool keepGroups)
+{
+    Q_UNUSED(keepGroups);
+    if (list.isEmpty() || !d->trackManager)
+        return false;
+    QList<QMediaBlockChunk*> pieces;
+    for (QMediaBlockChunk* block : list) {
+        const bool mayCut = block->GetCheck() == 2 || !selectedOnly || d->apartPolicy != ApartSelected;
+        if (!mayCut || !block->getParent())
+            continue;
+        QMediaBlockChunk* piece = cutApartBlock(block, time, selectedOnly, dropped, false);
+        if (!selectedOnly)
+            piece->setGroupIndex(-1);
+        pieces.append(piece);
+    }
+    return !pieces.isEmpty();
+}
+
+bool QTrackView::cutApartTrackForTime(QTrackItemChunk* track, qint64 time, bool selectedOnly, QMediaBlockChunk* dropped)
+{
+    for (int i = 0; track && d->trackManager && i < track->getChildrenCount(); ++i) {
+        auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(i));
+        if (isApartCandidate(block, time, selectedOnly)) {
+            cutApartBlock(block, time, selectedOnly, dropped, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+QMediaBlockChunk* QTrackView::cutApartBlock(QMediaBlockChunk* block, qint64 time, bool selectedOnly,
+                                            QMediaBlockChunk* dropped, bool recordCheckAsSet)
+{
+    QRNTimeLineWgt* wgt = timeline();
+    QRNTLUndoManager* undo = d->undoManager;
+    auto* track = static_cast<QTrackItemChunk*>(block->getParent());
+    const qint64 start = block->getBlockStartTime();
+    const qint64 duration = block->getBlockDuration();
+    const qint64 trimLeft = block->getTrimLeftTimeLeng();
+    const qint64 trimRight = block->getTrimRightTimeLeng();
+    const qint64 left = time - start;
+    const bool stretch = block->stretchEnable();
+    const bool wasSelected = block->GetCheck() == 2;
+
+    if (selectedOnly) {
+        d->keyframeFilter->setMediaKeyframeUnSelect(block);
+        block->SetCheck(0);
+    }
+    QVariant data = block->getVariant();
+    emit d->trackManager->emitBlockChunkCopyData(block, data);
+    QMediaBlockChunk* piece = d->trackManager->creatBlockChunk(duration, block->getMediaType());
+    piece->copyBlockData(*block);
+    piece->setVariant(data);
+
+    // The left piece is the block itself; each piece's duration plus trims stays the block's.
+    const qint64 leftTrimRight = stretch ? 0 : trimRight + duration - left;
+    const RNTLMediaTimeInfo leftTimes = timeRecord(start, left, trimLeft, leftTrimRight,
+                                                   block->getBlockRightAppendLeng());
+    if (selectedOnly) {
+        if (recordCheckAsSet)
+            recordCommand(undo, [&](QUndoCommand* p) { return new RNTLSetMediaCheckCommand(wgt, block, false, p); });
+        else
+            recordCommand(undo, [&](QUndoCommand* p) {
+                return new RNTLMediaCheckStateCommand(wgt, block, wasSelected, false, p);
+            });
+    }
+    recordCommand(undo, [&](QUndoCommand* p) {
+        return new RNTLSetMediaTimeCommand(wgt, block, leftTimes, QTrackManager::BlockEndEdge, p);
+    });
+    block->setBlockDuration(left);
+    if (!stretch)
+        block->setTrimRightTimeLeng(leftTrimRight);
+    d->trackManager->blockMoveOperated(block, QTrackManager::BlockEndEdge);
+    d->audioFilter->correctMediaFadeTime(block, false);
+
+    d->trackManager->addTrackBlockChunk(track, piece);
+    if (selectedOnly)
+        piece->SetCheck(2);
+    recordCommand(undo, [&](QUndoCommand* p) { return new RNTLAddMediaCommand(wgt, piece, p); });
+    const qint64 pieceTrimLeft = stretch ? 0 : trimLeft + left;
+    const RNTLMediaTimeInfo rightTimes = timeRecord(time, start + duration - time, pieceTrimLeft,
+                                                    piece->getTrimRightTimeLeng(), piece->getBlockRightAppendLeng());
+    recordCommand(undo, [&](QUndoCommand* p) {
+        return new RNTLSetMediaTimeCommand(wgt, piece, rightTimes, QTrackManager::BlockStartEdge, p);
+    });
+    piece->setBlockStartTime(time);
+    piece->setBlockDuration(start + duration - time);
+    if (QTLMotionManager* motions = motionManager())
+        motions->apartMediaChunkMotion(piece, block);
+    d->audioFilter->correctMediaFadeTime(piece, true);
+    if (!stretch)
+        piece->setTrimLeftTimeLeng(pieceTrimLeft);
+    d->trackManager->blockMoveOperated(piece, QTrackManager::BlockStartEdge);
+
+    moveApartTransitions(block, piece, time, dropped);
+    return piece;
+}
+
+void QTrackView::moveApartTransitions(QMediaBlockChunk* block, QMediaBlockChunk* piece, qint64 time,
+                                      QMediaBlockChunk* dropped)
+{
+    QTLTransitionController* controller = block->getTransitionController();
+    if (!controller || !controller->isSupportTransition())
+        return;
+    QRNTimeLineWgt* wgt = timeline();
+    QRNTLUndoManager* undo = d->undoManager;
+    QTLTransitionManager* manager = transitionManager();
+    const qint64 left = time - block->getBlockStartTime();
+    QTransitionBlockChunk* head = controller->getTransition(true);
+    QTransitionBlockChunk* tail = controller->getTransition(false);
+    bool tailBound = false;
+    if (dropped && tail && tail->getBridgeObject()) {
+        QTransitionBlockChunk* note = tail->getBridgeObject()->getTransitionNote(false, false);
+        tailBound = note && note->getParentMediaChunk() == dropped->getRealBodyChunk();
+    }
+    auto trim = [&](QTransitionBlockChunk* transition, qint64 length) {
+        recordCommand(undo, [&](QUndoCommand* p) { return new RNTLTrimTransitionCommand(wgt, transition, length, p); });
+        if (manager)
+            manager->changeTransDuration(transition, length);
+    };
+    if (head && head->getTransitionDuration() > left) {
+        const bool atMinimum = tailBound && left <= 2 * block->getMinimumDurationNoTrans();
+        trim(head, atMinimum ? head->getMinimumDuration() : left);
+    }
+    if (!tail)
+        return;
+    if (tailBound) {
+        const qint64 limit = d->transitionFilter->getTransMaxRangeForMediaChunk(block, false);
+        if (tail->getTransitionDuration() > limit)
+            trim(tail, limit);
+        return;
+    }
+    if (!manager)
+        return;
+    // The removal may free the tail: what the new tail needs is read first.
+    QTransitionBridgeChunk* bridge = tail->getBridgeObject();
+    const qint64 length = qMin(tail->getTransitionDuration(), piece->getBlockDuration());
+    const qint64 bridgeDuration = tail->getBridgeDuration();
+    recordCommand(undo, [&](QUndoCommand* p) { return new RNTLBridgeRemoveTransCommand(wgt, tail, false, p); });
+    manager->removeTransChunk(tail, false);
+    QTransitionBlockChunk* moved = manager->addTransitionToMedia(piece, length, bridgeDuration, false);
+    recordCommand(undo, [&](QUndoCommand* p) { return new RNTLBridgeAddTransCommand(wgt, bridge, moved, false, p); });
+    manager->addTransToBridge(bridge, moved);
+}

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFlags>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -215,6 +216,17 @@ public:
     void drawBlockNearLine();
     QPoint viewGlobalPos(QPoint& pos);
 
+    // Split at a time: the block keeps its left part, a copy of it takes the right part.
+    void cutApartSelectChunk();
+    void cutApartSelectChunkForTime(qint64 time);
+    // At most one block per editable track, in display order.
+    void getApartMediaListForTime(QList<QMediaBlockChunk*>& list, qint64 time);
+    QMediaBlockChunk* getApartTrackMediaForTime(QTrackItemChunk* track, qint64 time, bool selectedOnly);
+    bool cutApartMediaListForTime(QList<QMediaBlockChunk*> list, qint64 time, bool selectedOnly,
+                                  QMediaBlockChunk* dropped, bool keepGroups);
+    bool cutApartTrackForTime(QTrackItemChunk* track, qint64 time, bool selectedOnly, QMediaBlockChunk* dropped);
+    bool checkIsSelectInPlayhead();
+
 public slots:
     void timeScaleChange();
     void horizontalValueChange(int value);
@@ -222,6 +234,7 @@ public slots:
     void OnToolTipTimer();
     void blockChunkDeleted(QMediaBlockChunk* block, bool released);
     void headTailChunkDeleted(QEffectHeadTailChunk* effect);
+    void checkSplitEnable(qint64 time);
 
 signals:
     void emitDropFiles(QStringList files);
@@ -248,6 +261,12 @@ protected:
 private:
     QRNTimeLineWgt* timeline();
     QTrackItemChunk* trackOfRow(int row);
+    bool isApartCandidate(QMediaBlockChunk* block, qint64 time, bool selectedOnly);
+    // Cuts one block at the time; returns the right piece.
+    QMediaBlockChunk* cutApartBlock(QMediaBlockChunk* block, qint64 time, bool selectedOnly,
+                                    QMediaBlockChunk* dropped, bool recordCheckAsSet);
+    void moveApartTransitions(QMediaBlockChunk* block, QMediaBlockChunk* piece, qint64 time,
+                              QMediaBlockChunk* dropped);
 
     struct Private;
     Private* d;
