@@ -5,6 +5,7 @@
 #include "timeline/model/QTrackManager.h"
 #include "timeline/undo/QRNTLUndoManager.h"
 #include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTLBlockGroupManager.h"
 #include "timeline/view/QTLPlayControl.h"
 #include "timeline/view/QTrackView.h"
 
@@ -68,6 +69,8 @@ private slots:
     void hiddenAndLockedTracks();
     void hostDataAndAppendLength();
     void splitPossibleFollowsPlayhead();
+    void groupedBlocks_data();
+    void groupedBlocks();
 };
 
 // The block 0-10 s of track 0 cut at T with trims L and R.
@@ -275,6 +278,58 @@ void tst_TimelineSplit::splitPossibleFollowsPlayhead()
     // Exactly on the joint of two blocks of track 0 and inside no block of track 1.
     control->setCurrentTime(20 * kSecond);
     QTRY_COMPARE(canSplit.last().at(0).toBool(), false);
+}
+
+// Blocks 0-10 s (track 0) and 5-15 s (track 1) grouped, cut at 7 s under each host answer.
+void tst_TimelineSplit::groupedBlocks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<int>("members");
+
+    QTest::newRow("0 dissolves") << 0 << true << 0;
+    QTest::newRow("1 keeps both pieces") << 1 << true << 4;
+    QTest::newRow("-1 cancels") << -1 << false << 2;
+}
+
+void tst_TimelineSplit::groupedBlocks()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, cut);
+    QFETCH(int, members);
+
+    TimelineFixture fixture;
+    QTLBlockGroupManager* groups = fixture.widget()->groupManager();
+    QList<QMediaBlockChunk*> pair{fixture.video0, fixture.video2};
+    QVERIFY(groups->setGroup(pair));
+    const int group = fixture.video0->getGroupIndex();
+    QVERIFY(group >= 0);
+    int asked = 0;
+    QObject::connect(fixture.view(), &QTrackView::emitSplitMergeGroup, [&](int& merge) {
+        ++asked;
+        merge = answer;
+    });
+    const int commands = stackOf(fixture)->count();
+
+    fixture.view()->cutApartSelectChunkForTime(7 * kSecond);
+
+    QCOMPARE(asked, 1);
+    QCOMPARE(blocksOf(fixture.track(0)).size(), cut ? 3 : 2);
+    QCOMPARE(stackOf(fixture)->count(), commands + (cut ? 1 : 0));
+    const int total = groups->getcurrtGroup().value(group).size();
+    QCOMPARE(total, members);
+    if (answer == 0) {
+        for (int t = 0; t < 2; ++t)
+            for (QMediaBlockChunk* block : blocksOf(fixture.track(t)))
+                QCOMPARE(block->getGroupIndex(), -1);
+    }
+    if (answer == 1) {
+        QCOMPARE(blocksOf(fixture.track(0)).at(1)->getGroupIndex(), group);
+        QCOMPARE(blocksOf(fixture.track(1)).at(1)->getGroupIndex(), group);
+    }
+    for (int t = 0; t < 2; ++t)
+        for (QMediaBlockChunk* block : blocksOf(fixture.track(t)))
+            QCOMPARE(span(block), block == fixture.audio ? 5 * kSecond : 10 * kSecond);
 }
 
 QTEST_MAIN(tst_TimelineSplit)

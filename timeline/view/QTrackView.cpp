@@ -15,10 +15,12 @@
 #include "timeline/effects/QTransitionBlockChunk.h"
 #include "timeline/effects/QTransitionBridgeChunk.h"
 #include "timeline/model/QBaseVideoRefreshObject.h"
+#include "timeline/model/QEffectController.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
 #include "timeline/model/RNTLMediaTimeInfo.h"
+#include "timeline/undo/QRNTLGroupChangeCommand.h"
 #include "timeline/undo/QRNTLUndoBracket.h"
 #include "timeline/undo/QRNTLUndoManager.h"
 #include "timeline/undo/RNTLAddMediaCommand.h"
@@ -29,8 +31,12 @@
 #include "timeline/undo/RNTLSetMediaCheckCommand.h"
 #include "timeline/undo/RNTLSetMediaTimeCommand.h"
 #include "timeline/undo/RNTLTrimTransitionCommand.h"
+#include "timeline/view/QAuxiliaryLineDelegate.h"
+#include "timeline/view/QBlockTipsWgt.h"
 #include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTLBlockGroupManager.h"
 #include "timeline/view/QTLCutBtnDrawWgt.h"
+#include "timeline/view/QTLMediaBlockEvent.h"
 #include "timeline/view/QTLCutEventFilter.h"
 #include "timeline/view/QTLPlayControl.h"
 #include "timeline/view/QTimeTickView.h"
@@ -43,6 +49,7 @@
 #include <QBasicTimer>
 #include <QCursor>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -123,6 +130,7 @@ struct QTrackView::Private
     int pressRespondWidth = 2;
     int headTailRespondWidth = 4;
     int focusInCount = 0;
+    QTLMediaBlockEvent* blockEvent = nullptr;
 };
 
 QTrackView::QTrackView(QWidget* parent)
@@ -148,6 +156,7 @@ QTrackView::QTrackView(QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setAcceptDrops(true);
+    d->blockEvent = new QTLMediaBlockEvent(this);
 
     // Each filter installs itself on the viewport; the last installed is asked first.
     d->headTailFilter = new QTLHeadTailEventFilter(this);
@@ -175,6 +184,7 @@ QTrackView::~QTrackView()
             delete block;
     }
     d->droppedBlocks.clear();
+    delete d->blockEvent;
     delete d->speedFilter;
     delete d->audioFilter;
     delete d->transitionFilter;
@@ -258,9 +268,9 @@ bool QTrackView::getRightAppendEnable() { return d->rightAppend; }
 void QTrackView::setApartPolicy(TLApartPolicy policy) { d->apartPolicy = policy; }
 QTrackView::TLApartPolicy QTrackView::apartPolicy() { return d->apartPolicy; }
 void QTrackView::setPressRespondWidth(int width) { d->pressRespondWidth = width; }
-int QTrackView::pressRespondWidth() { return d->pressRespondWidth; }
+int QTrackView::getPressRespondWidth() { return d->pressRespondWidth; }
 void QTrackView::setPressHTEffRespondW(int width) { d->headTailRespondWidth = width; }
-int QTrackView::pressHTEffRespondW() { return d->headTailRespondWidth; }
+int QTrackView::getPressHTEffRespondWidth() { return d->headTailRespondWidth; }
 void QTrackView::setPressPlaySeekEnable(bool enable) { d->clickSeeks = enable; }
 void QTrackView::setIsOperating(bool operating) { d->operating = operating; }
 bool QTrackView::getIsOperating() { return d->operating; }
@@ -337,6 +347,7 @@ void QTrackView::setTrackManager(QTrackManager* manager)
     if (d->trackManager)
         disconnect(d->trackManager, nullptr, this, nullptr);
     d->trackManager = manager;
+    d->blockEvent->setTrackManager(manager);
     if (!manager)
         return;
     manager->setTransitionMgr(transitionManager());
@@ -516,6 +527,7 @@ void QTrackView::refreshEmptyTrack()
 
 void QTrackView::reRefresh()
 {
+    d->blockEvent->reRefresh();
     for (QTLBaseTrackViewEventFilter* filter : qAsConst(d->filters))
         filter->reRefresh();
 }
@@ -550,6 +562,7 @@ void QTrackView::blockChunkDeleted(QMediaBlockChunk* block, bool released)
         return;
     if (d->toolTipBlock == block)
         d->toolTipBlock = nullptr;
+    d->blockEvent->mediaDeleted(block);
     d->audioFilter->deletedBlockChunk(block, true);
     d->motionFilter->deletedBlockChunk(block, true);
     d->speedFilter->deletedBlockChunk(block, true);
@@ -557,7 +570,7 @@ void QTrackView::blockChunkDeleted(QMediaBlockChunk* block, bool released)
     d->keyframeFilter->deletedBlockChunk(block, true);
 }
 
-void QTrackView::headTailChunkDeleted(QEffectHeadTailChunk*) {}
+void QTrackView::headTailChunkDeleted(QEffectHeadTailChunk* effect) { d->blockEvent->headTailMediaDeleted(effect); }
 
 // Block order, reversal and selection.
 void QTrackView::changeMediaSortList(std::vector<IBaseChunk*>& list)
@@ -685,6 +698,8 @@ void QTrackView::deleteAllSelectBlock()
     d->trackManager->trackOpeateChange();
     {
         QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("delete All Select Block"));
+        if (QRNTimeLineWgt* wgt = timeline())
+            wgt->groupManager()->deleteSelectMediaGroup();
         d->trackManager->deleteSelectBlockChunk();
         if (d->trackManager->getCombinedMediaChunk()) {
             d->trackManager->delectEmptyTrack();
@@ -735,21 +750,397 @@ void QTrackView::paintEvent(QPaintEvent* event)
 void QTrackView::refreshMediaTimeInfo(RNTLMediaTimeInfo*, QMediaBlockChunk*, int) {}
 void QTrackView::getMediaTimeInfo(RNTLMediaTimeInfo*, QMediaBlockChunk*) {}
 bool QTrackView::changeBkChunkCheck(QMediaBlockChunk*, int) { return true; }
-void QTrackView::resetOtherMediaCheckState(QFlags<mediaTypeCheckMutex>) {}
-void QTrackView::deSelectAllBlock() {}
-void QTrackView::resetAllMediaCheckState() {}
-bool QTrackView::getResizeTipEnable() { return false; }
-void QTrackView::showBlockTip(bool, QPoint&, QString) {}
-QWidget* QTrackView::blockResizeTipsWgt() { return nullptr; }
 void QTrackView::setToolTipChunk(QTLMediaChunk* block) { d->toolTipBlock = block; }
-void QTrackView::showCustomTransitionMenu(const QPoint&) {}
-void QTrackView::showCustomSpeedMenu(const QPoint&) {}
-void QTrackView::getAllMediaTimeList(std::vector<long long>&) {}
-qint64 QTrackView::fineBlockNearOffest(std::vector<long long>&, std::vector<long long>&) { return 0; }
 void QTrackView::drawBlockNearLine() {}
-QPoint QTrackView::viewGlobalPos(QPoint& pos) { return pos; }
-void QTrackView::keyPressEvent(QKeyEvent* event) { QTableView::keyPressEvent(event); }
-void QTrackView::keyReleaseEvent(QKeyEvent* event) { QTableView::keyReleaseEvent(event); }
+
+// Mouse input: the block gestures come first; the rubber band and the click seek follow
+// when a gesture does not take the event.
+void QTrackView::mousePressEvent(QMouseEvent* event)
+{
+    QTableView::mousePressEvent(event);
+    if (d->blockEvent->mousePressEvent(event))
+        d->operating = true;
+}
+
+void QTrackView::mouseMoveEvent(QMouseEvent* event)
+{
+    QTableView::mouseMoveEvent(event);
+    d->blockEvent->mouseMoveEvent(event);
+}
+
+void QTrackView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    d->blockEvent->mouseReleaseEvent(event);
+    d->operating = false;
+}
+
+void QTrackView::keyPressEvent(QKeyEvent* event)
+{
+    QTableView::keyPressEvent(event);
+    d->blockEvent->keyPressEvent(event);
+}
+
+void QTrackView::keyReleaseEvent(QKeyEvent* event)
+{
+    QTableView::keyReleaseEvent(event);
+    d->blockEvent->keyReleaseEvent(event);
+}
+
+void QTrackView::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    d->blockEvent->focusOutEvent(event);
+}
+
+void QTrackView::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    d->blockEvent->changeEvent(event);
+}
+
+bool QTrackView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave)
+        d->blockEvent->viewportLeaveEvent(event);
+    return QTableView::viewportEvent(event);
+}
+
+// Tip, snapping and the block gesture controller's answers.
+QTLMediaBlockEvent* QTrackView::blockEvent() { return d->blockEvent; }
+void QTrackView::setResizeTipEnable(bool enable) { d->blockEvent->setResizeTipEnable(enable); }
+bool QTrackView::getResizeTipEnable() { return d->blockEvent->getResizeTipEnable(); }
+void QTrackView::showBlockTip(bool show, QPoint& pos, QString text) { d->blockEvent->showBlockTip(show, pos, text); }
+QBlockTipsWgt* QTrackView::blockResizeTipsWgt() { return d->blockEvent->blockResizeTipsWgt(); }
+QMediaBlockChunk* QTrackView::findMediaBlock(QPoint pos) { return d->blockEvent->findMediaBlock(pos); }
+void QTrackView::allMainTrackSort() { d->blockEvent->allMainTrackSort(); }
+std::vector<qint64>& QTrackView::getNearPosList() { return d->snapPositions; }
+
+void QTrackView::getAllMediaTimeList(std::vector<long long>& times)
+{
+    d->blockEvent->getBlockTimeList(times, true, QTLMediaBlockEvent::OperateMove);
+    d->blockEvent->getBlockTimeList(times, false, QTLMediaBlockEvent::OperateMove);
+}
+
+qint64 QTrackView::fineBlockNearOffest(std::vector<long long>& targets, std::vector<long long>& moving)
+{
+    return d->blockEvent->fineBlockNearOffest(targets, moving);
+}
+
+QPoint QTrackView::viewGlobalPos(QPoint& pos)
+{
+    const int h = d->hScrollBar ? d->hScrollBar->value() : 0;
+    return QPoint(pos.x() + h, pos.y() + verticalScrollBar()->value());
+}
+
+// Selection.
+void QTrackView::deSelectAllBlock()
+{
+    if (d->blockMode == BlockOperateGhost && d->blockEvent->isMouseOperating())
+        return;
+    if (d->headTailFilter)
+        d->headTailFilter->resetHeadTailCheckState();
+    if (d->keyframeFilter)
+        d->keyframeFilter->resetKeyframeCheckState(true);
+    if (d->trackManager) {
+        const int before = d->trackManager->trackChunks()->getCheckCount();
+        for (int row = 0; model() && row < model()->rowCount(); ++row) {
+            QTrackItemChunk* track = trackOfRow(row);
+            if (trackIsEditEnable(track))
+                track->setCheckAllItem(false);
+        }
+        if (d->trackManager->trackChunks()->getCheckCount() != before)
+            d->trackManager->checkStateChanged();
+    }
+    viewport()->update();
+}
+
+void QTrackView::resetBlockCheckState()
+{
+    if (d->trackManager) {
+        const int before = d->trackManager->trackChunks()->getCheckCount();
+        d->trackManager->trackChunks()->setCheckAllItem(false);
+        if (d->trackManager->trackChunks()->getCheckCount() != before)
+            d->trackManager->checkStateChanged();
+    }
+    if (d->keyframeFilter)
+        d->keyframeFilter->resetKeyframeCheckState(true);
+}
+
+void QTrackView::resetAllMediaCheckState()
+{
+    resetOtherMediaCheckState(MediaCheckBlock | MediaCheckHeadTail | MediaCheckTransition);
+}
+
+void QTrackView::resetOtherMediaCheckState(QFlags<mediaTypeCheckMutex> kinds)
+{
+    if (kinds & MediaCheckBlock)
+        resetBlockCheckState();
+    if ((kinds & MediaCheckHeadTail) && d->headTailFilter)
+        d->headTailFilter->resetHeadTailCheckState();
+    if ((kinds & MediaCheckTransition) && d->transitionFilter)
+        d->transitionFilter->resetTransCheckState();
+}
+
+void QTrackView::setlectTrackAllBlockChunk(int row)
+{
+    QTrackItemChunk* track = trackOfRow(row);
+    if (!track || !d->trackManager) {
+        viewport()->update();
+        return;
+    }
+    if (QTLTransitionManager* transitions = transitionManager())
+        transitions->BridgeChunks()->setCheckAllItem(false);
+    d->trackManager->trackChunks()->setCheckAllItem(false);
+    resetEffectCheckState();
+    if (d->transitionFilter)
+        d->transitionFilter->resetTransCheckState();
+    if (d->keyframeFilter)
+        d->keyframeFilter->resetKeyframeCheckState(true);
+    const int before = track->getCheckCount();
+    if (trackIsEditEnable(track))
+        track->setCheckAllItem(true);
+    if (track->getCheckCount() != before)
+        d->trackManager->checkStateChanged();
+    viewport()->update();
+}
+
+void QTrackView::rippleDeleteAllSelectBlock()
+{
+    if (!d->trackManager || (d->blockMode == BlockOperateGhost && d->blockEvent->isMouseOperating()))
+        return;
+    d->trackManager->trackOpeateChange();
+    {
+        QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("rippleDeleteAllSelectBlock"));
+        if (QRNTimeLineWgt* wgt = timeline())
+            wgt->groupManager()->deleteSelectMediaGroup();
+        d->trackManager->rippleDeleteSelectBlockChunk();
+    }
+    viewport()->update();
+    resizeMaxWidth();
+}
+
+void QTrackView::getCheckList(QList<QMediaBlockChunk*>& list)
+{
+    if (d->trackManager) {
+        d->trackManager->getBlockChunkSelectList(list, false);
+        return;
+    }
+    for (int row = 0; model() && row < model()->rowCount(); ++row) {
+        QTrackItemChunk* track = trackOfRow(row);
+        for (QTreeNode* node : track ? track->getChildrenList() : std::vector<QTreeNode*>()) {
+            if (node->GetCheck() == 2)
+                list << static_cast<QMediaBlockChunk*>(node);
+        }
+    }
+}
+
+bool QTrackView::changedCheckState(QList<QMediaBlockChunk*>& list)
+{
+    if (!d->trackManager)
+        return false;
+    if (list.size() != d->trackManager->trackChunks()->getCheckCount())
+        return true;
+    QList<QMediaBlockChunk*> selected;
+    d->trackManager->getBlockChunkSelectList(selected, false);
+    for (QMediaBlockChunk* block : qAsConst(selected)) {
+        if (!list.contains(block))
+            return true;
+    }
+    return false;
+}
+
+QRect QTrackView::getSelectRect(const QPoint& first, const QPoint& second)
+{
+    if (first.x() == -1 || second.x() == -1)
+        return QRect();
+    const int h = d->hScrollBar ? d->hScrollBar->value() : 0;
+    const int v = verticalScrollBar()->value();
+    return QRect(std::min(first.x(), second.x()) - h, std::min(first.y(), second.y()) - v,
+                 std::abs(first.x() - second.x()), std::abs(first.y() - second.y()));
+}
+
+// Seek to the neighbouring block start.
+bool QTrackView::canSeekToMedia(bool forward)
+{
+    if (!d->trackManager || !d->playControl || d->trackManager->getBlockChunkCount() == 0)
+        return false;
+    bool anyVisible = false;
+    for (int row = 0; model() && row < model()->rowCount() && !anyVisible; ++row) {
+        QTrackItemChunk* track = trackOfRow(row);
+        anyVisible = track && track->trackIsVisible() && track->getChildrenCount() > 0;
+    }
+    if (!anyVisible)
+        return false;
+    const qint64 now = d->playControl->playTime();
+    return forward ? now <= playValidDuration() : now != 0;
+}
+
+void QTrackView::seekToMedia(bool forward)
+{
+    if (!d->playControl)
+        return;
+    const qint64 now = d->playControl->playTime();
+    qint64 target = forward ? playValidDuration() : 0;
+    for (int row = 0; model() && row < model()->rowCount(); ++row) {
+        QTrackItemChunk* track = trackOfRow(row);
+        if (!track || !track->trackIsVisible())
+            continue;
+        for (QTreeNode* node : track->getChildrenList()) {
+            const qint64 start = static_cast<QMediaBlockChunk*>(node)->getPlayStartTime();
+            if (forward ? (start > now && start < target) : (start < now && start > target))
+                target = start;
+        }
+    }
+    d->playControl->setCurrentTime(target, true);
+    emit d->playControl->emitPlayTimeEdit(target);
+}
+
+// Hit tests.
+void QTrackView::getInfoForPoint(const QPoint& pos, QTrackItemChunk** track, QMediaBlockChunk** block)
+{
+    if (!viewport()->rect().contains(pos))
+        return;
+    QTrackItemChunk* found =
+        dynamic_cast<QTrackItemChunk*>(QBaseDetailsModel::chunkFromIndex(indexAt(QPoint(std::max(pos.x(), 0), pos.y()))));
+    QMediaBlockChunk* hit = nullptr;
+    QTimelinePrivate* info = TimelineInfo();
+    if (found && pos.x() >= 0 && info) {
+        const int x = pos.x() + (d->hScrollBar ? d->hScrollBar->value() : 0);
+        std::vector<IBaseChunk*> list;
+        found->getLocationSortList(list, false, false);
+        for (IBaseChunk* chunk : list) {
+            auto* candidate = static_cast<QMediaBlockChunk*>(chunk);
+            const int start = candidate->getVisibleStartX(info, false);
+            if (start <= x && x < start + candidate->getVisibleLength(info, false)) {
+                hit = candidate;
+                break;
+            }
+        }
+    }
+    if (block)
+        *block = hit;
+    if (track && found && !found->getIsReverseTrack())
+        *track = found;
+}
+
+int QTrackView::getTrackRow(const QPoint& pos)
+{
+    const QModelIndex index = indexAt(pos);
+    return index.isValid() ? index.row() : -1;
+}
+
+int QTrackView::getTrackSourceRow(const QPoint& pos)
+{
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return -1;
+    const QModelIndex source = d->sortModel ? d->sortModel->mapToSource(index) : index;
+    return source.isValid() ? source.row() : -1;
+}
+
+// Snap positions: time 0, the edges of the blocks that stay, the playhead and the markers.
+void QTrackView::saveBlockPressPos(bool saveUndo)
+{
+    std::vector<qint64>& snap = d->snapPositions;
+    snap.clear();
+    snap.push_back(0);
+    const bool abut = isBlockAbutSortEnable();
+    for (int row = 0; model() && row < model()->rowCount(); ++row) {
+        QTrackItemChunk* track = trackOfRow(row);
+        if (!track)
+            continue;
+        if (abut)
+            track->saveMediaTempSortID();
+        const bool listed = track->trackIsVisible() || d->trackMode == TrackOperateHiddenToo;
+        for (QTreeNode* node : track->getChildrenList()) {
+            auto* block = static_cast<QMediaBlockChunk*>(node);
+            block->svaePressSortTime();
+            if (block->GetCheck() == 2) {
+                block->savePressValue();
+                if (saveUndo) {
+                    block->savePressUndoRow(d->trackManager ? d->trackManager->indexOf(track) : row);
+                    block->savePressUndoValue();
+                }
+            } else {
+                if (listed) {
+                    snap.push_back(block->getBlockStartTime());
+                    snap.push_back(block->getBlockStartTime() + block->getBlockDuration());
+                }
+                if (d->signFilter)
+                    d->signFilter->getMediaValidSignTime(block, snap);
+            }
+            QEffectController* effects = block->getEffectController();
+            for (bool head : {true, false}) {
+                QEffectHeadTailChunk* effect = effects->getHeadTail(head);
+                if (effect && effect->GetCheck() == 2)
+                    effect->savePressValue();
+            }
+        }
+    }
+    if (d->playControl && d->playControl->playEnable())
+        snap.push_back(d->playControl->playTime());
+}
+
+void QTrackView::findDrawBearLine(int row, int leftX, int rightX)
+{
+    QTimelinePrivate* info = TimelineInfo();
+    if (!d->nearLine || !info)
+        return;
+    auto lineAt = [this, leftX, rightX](int x) {
+        if (x == leftX)
+            d->nearLine->addNearLine(leftX);
+        if (x == rightX)
+            d->nearLine->addNearLine(rightX);
+    };
+    for (int r = 0; model() && r < model()->rowCount(); ++r) {
+        QTrackItemChunk* track = trackOfRow(r);
+        if (!track || (!track->trackIsVisible() && d->trackMode == TrackOperateVisibleOnly))
+            continue;
+        const bool sameRow = r == row && d->blockMode != BlockOperateGhost;
+        for (QTreeNode* node : track->getChildrenList()) {
+            auto* block = static_cast<QMediaBlockChunk*>(node);
+            if (block->GetCheck() != 0)
+                continue;
+            const int g = block->getVisibleStartX(info, false);
+            const int h = g + block->getVisibleLength(info, false);
+            if (!sameRow) {
+                // Each edge adds its line once, whichever end of the other block meets it.
+                if (g == leftX || h == leftX)
+                    d->nearLine->addNearLine(leftX);
+                if (g == rightX || h == rightX)
+                    d->nearLine->addNearLine(rightX);
+            } else {
+                if (h == leftX)
+                    d->nearLine->addNearLine(leftX);
+                if (g == rightX)
+                    d->nearLine->addNearLine(rightX);
+            }
+            if (d->signFilter) {
+                std::vector<qint64> marks;
+                d->signFilter->getMediaValidSignTime(block, marks);
+                for (qint64 mark : marks)
+                    lineAt(info->timeConvertVisiblePos(mark));
+            }
+        }
+    }
+}
+
+void QTrackView::showCustomTransitionMenu(const QPoint& pos)
+{
+    QRNTimeLineWgt* wgt = timeline();
+    if (d->ownContextMenu && wgt)
+        wgt->showCustomTransitionMenu(pos);
+    else
+        emit emitShowCustomContextMenu(pos);
+}
+
+void QTrackView::showCustomSpeedMenu(const QPoint& pos)
+{
+    QRNTimeLineWgt* wgt = timeline();
+    if (d->ownContextMenu && wgt)
+        wgt->showCustomSpeedMenu(pos);
+}
 
 // Split at a time.
 namespace {
@@ -806,6 +1197,8 @@ void QTrackView::cutApartSelectChunk()
 {
     if (!d->trackManager || !d->playControl)
         return;
+    if (d->blockMode == BlockOperateGhost && d->blockEvent->isMouseOperating())
+        return;
     d->trackManager->trackOpeateChange();
     cutApartSelectChunkForTime(d->playControl->playTime());
 }
@@ -814,7 +1207,14 @@ void QTrackView::cutApartSelectChunkForTime(qint64 time)
 {
     QList<QMediaBlockChunk*> list;
     getApartMediaListForTime(list, time);
+    // The host answers whether the pieces of grouped blocks stay grouped: -1 cancels, 0
+    // dissolves the groups, anything else keeps both pieces in the block's group.
     int merge = 0;
+    QTLBlockGroupManager* groups = timeline() ? timeline()->groupManager() : nullptr;
+    if (!list.isEmpty() && groups && groups->isHaveGroup(list)) {
+        emit emitSplitMergeGroup(merge);
+        qDebug() << "bMergeGroup" << merge;
+    }
     if (merge == -1)
         return;
     bool cut = false;
@@ -870,9 +1270,15 @@ QMediaBlockChunk* QTrackView::getApartTrackMediaForTime(QTrackItemChunk* track, 
 bool QTrackView::cutApartMediaListForTime(QList<QMediaBlockChunk*> list, qint64 time, bool selectedOnly,
                                           QMediaBlockChunk* dropped, bool keepGroups)
 {
-    Q_UNUSED(keepGroups);
     if (list.isEmpty() || !d->trackManager)
         return false;
+    QTLBlockGroupManager* groups = timeline() ? timeline()->groupManager() : nullptr;
+    if (groups && selectedOnly && !keepGroups) {
+        const QMap<int, QList<QMediaBlockChunk*> > before = groups->getcurrtGroup();
+        QRNTLUndoManager* undo = d->undoManager;
+        if (groups->setUnGroup(list) && undo && undo->isBeginUndoEvents() && undo->undoStack())
+            undo->undoStack()->push(new QRNTLGroupChangeCommand(timeline(), before, groups->getcurrtGroup()));
+    }
     QList<QMediaBlockChunk*> pieces;
     for (QMediaBlockChunk* block : list) {
         const bool mayCut = block->GetCheck() == 2 || !selectedOnly || d->apartPolicy != ApartSelected;
@@ -883,6 +1289,8 @@ bool QTrackView::cutApartMediaListForTime(QList<QMediaBlockChunk*> list, qint64 
             piece->setGroupIndex(-1);
         pieces.append(piece);
     }
+    if (groups && selectedOnly && keepGroups)
+        groups->synchrMediaGroup(pieces);
     return !pieces.isEmpty();
 }
 

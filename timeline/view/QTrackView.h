@@ -30,6 +30,7 @@ class QTLCutEventFilter;
 class QTLHeadTailEventFilter;
 class QTLHeadTailManager;
 class QTLKeyframeEventFilter;
+class QTLMediaBlockEvent;
 class QTLMediaChunk;
 class QTLMediaSignEventFilter;
 class QTLMotionEventFilter;
@@ -40,6 +41,7 @@ class QTLTransitionEventFilter;
 class QTLTransitionManager;
 class QTimeSignView;
 class QTimelinePrivate;
+class QBlockTipsWgt;
 class QTrackDelegate;
 class QTrackHeaderView;
 class QTrackItemChunk;
@@ -153,9 +155,9 @@ public:
     void setApartPolicy(TLApartPolicy policy);
     TLApartPolicy apartPolicy();
     void setPressRespondWidth(int width);
-    int pressRespondWidth();
+    int getPressRespondWidth();
     void setPressHTEffRespondW(int width);
-    int pressHTEffRespondW();
+    int getPressHTEffRespondWidth();
     void setPressPlaySeekEnable(bool enable);
     void setIsOperating(bool operating);
     bool getIsOperating();
@@ -204,9 +206,10 @@ public:
     void resetOtherMediaCheckState(QFlags<mediaTypeCheckMutex> kinds);
     void deSelectAllBlock();
     void resetAllMediaCheckState();
+    void setResizeTipEnable(bool enable);
     bool getResizeTipEnable();
     void showBlockTip(bool show, QPoint& pos, QString text);
-    QWidget* blockResizeTipsWgt();
+    QBlockTipsWgt* blockResizeTipsWgt();
     void setToolTipChunk(QTLMediaChunk* block);
     void showCustomTransitionMenu(const QPoint& pos);
     void showCustomSpeedMenu(const QPoint& pos);
@@ -214,7 +217,29 @@ public:
     // The signed smallest distance from a moving time to a target time.
     qint64 fineBlockNearOffest(std::vector<long long>& targets, std::vector<long long>& moving);
     void drawBlockNearLine();
+    // Viewport point to content point.
     QPoint viewGlobalPos(QPoint& pos);
+
+    // Selection, seek, hit test and snap positions.
+    QTLMediaBlockEvent* blockEvent();
+    void resetBlockCheckState();
+    void setlectTrackAllBlockChunk(int row);
+    void rippleDeleteAllSelectBlock();
+    void getCheckList(QList<QMediaBlockChunk*>& list);
+    bool changedCheckState(QList<QMediaBlockChunk*>& list);
+    // The rubber band between two content points, in viewport coordinates.
+    QRect getSelectRect(const QPoint& first, const QPoint& second);
+    bool canSeekToMedia(bool forward);
+    void seekToMedia(bool forward);
+    void getInfoForPoint(const QPoint& pos, QTrackItemChunk** track, QMediaBlockChunk** block);
+    int getTrackRow(const QPoint& pos);
+    int getTrackSourceRow(const QPoint& pos);
+    QMediaBlockChunk* findMediaBlock(QPoint pos);
+    void allMainTrackSort();
+    // Snapshots the selected blocks at the start of a gesture and collects the snap positions.
+    void saveBlockPressPos(bool saveUndo);
+    std::vector<qint64>& getNearPosList();
+    void findDrawBearLine(int row, int leftX, int rightX);
 
     // Split at a time: the block keeps its left part, a copy of it takes the right part.
     void cutApartSelectChunk();
@@ -252,6 +277,12 @@ signals:
     void emitSplitMergeGroup(int& merge);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
