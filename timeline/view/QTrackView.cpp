@@ -28,8 +28,10 @@
 #include "timeline/undo/RNTLBridgeRemoveTransCommand.h"
 #include "timeline/undo/RNTLMediaCheckStateCommand.h"
 #include "timeline/undo/RNTLMediaMoveRelaseCommands.h"
+#include "timeline/undo/RNTLResetSelectCommand.h"
 #include "timeline/undo/RNTLSetMediaCheckCommand.h"
 #include "timeline/undo/RNTLSetMediaTimeCommand.h"
+#include "timeline/undo/RNTLSetTrackEmptyCommand.h"
 #include "timeline/undo/RNTLTrimTransitionCommand.h"
 #include "timeline/view/QAuxiliaryLineDelegate.h"
 #include "timeline/view/QBlockTipsWgt.h"
@@ -724,8 +726,18 @@ void QTrackView::shearBlockChunk()
     deleteAllSelectBlock();
 }
 
-// Pasting at the playhead comes with the editing operations.
-void QTrackView::pasteBlockChunk() {}
+void QTrackView::pasteBlockChunk()
+{
+    if (d->blockMode == BlockOperateGhost && d->blockEvent->isMouseOperating())
+        return;
+    if (!d->playControl || (d->undoManager && d->undoManager->currtCommand()))
+        return;
+    const qint64 time = d->playControl->playTime();
+    QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("Paste Media to PlayTime"));
+    if (d->undoManager && d->undoManager->undoStack())
+        d->undoManager->undoStack()->push(new RNTLResetSelectCommand(timeline()));
+    pasteBlockChunkForTime(time, -1);
+}
 
 // Painting.
 void QTrackView::paintEvent(QPaintEvent* event)
@@ -1419,4 +1431,323 @@ void QTrackView::moveApartTransitions(QMediaBlockChunk* block, QMediaBlockChunk*
     QTransitionBlockChunk* moved = manager->addTransitionToMedia(piece, length, bridgeDuration, false);
     recordCommand(undo, [&](QUndoCommand* p) { return new RNTLBridgeAddTransCommand(wgt, bridge, moved, false, p); });
     manager->addTransToBridge(bridge, moved);
+}
+
+// Adding and pasting at a time.
+namespace {
+
+// Commands of adding and pasting go straight on the stack, only inside an undo event.
+void pushRecorded(QRNTLUndoManager* undo, QUndoCommand* command)
+{
+    if (undo && undo->isBeginUndoEvents() && undo->undoStack())
+        undo->undoStack()->push(command);
+    else
+        delete command;
+}
+
+bool overlaps(qint64 start, qint64 end, qint64 otherStart, qint64 otherEnd)
+{
+    return qMax(start, otherStart) < qMin(end, otherEnd);
+}
+
+bool trackHasOverlap(QTrackItemChunk* track, qint64 start, qint64 length)
+{
+    for (int i = 0; i < track->getChildrenCount(); ++i) {
+        auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(i));
+        if (block && overlaps(block->getBlockStartTime(), block->getBlockStartTime() + block->getBlockDuration(),
+                              start, start + length))
+            return true;
+    }
+    return false;
+}
+
+// Main-track attribute bit 1: the fixed main track takes no blocks.
+bool isFixedMainTrack(QTrackItemChunk* track) { return track->getIsMainTrack() && (track->getMainTrackAttribute() & 1); }
+
+} // namespace
+
+QAbstractItemModel* QTrackView::placementModel()
+{
+    return d->trackModel ? static_cast<QAbstractItemModel*>(d->trackModel) : model();
+}
+
+QTrackItemChunk* QTrackView::placementTrack(int row)
+{
+    QAbstractItemModel* rows = placementModel();
+    if (!rows || row < 0 || row >= rows->rowCount())
+        return nullptr;
+    return dynamic_cast<QTrackItemChunk*>(QBaseDetailsModel::chunkFromIndex(rows->index(row, 0)));
+}
+
+int QTrackView::placementToViewRow(int row)
+{
+    if (!d->trackModel || !d->sortModel)
+        return row;
+    const QModelIndex shown = d->sortModel->mapFromSource(d->trackModel->index(row, 0));
+    return shown.isValid() ? shown.row() : row;
+}
+
+QTrackItemChunk* QTrackView::placementTrackOrNew(int& row)
+{
+    QAbstractItemModel* rows = placementModel();
+    QRNTimeLineWgt* wgt = timeline();
+    QTrackItemChunk* track = nullptr;
+    if (rows && rows->index(row, 0).isValid()) {
+        track = placementTrack(row);
+    } else if (wgt) {
+        const int count = rows ? rows->rowCount() : 0;
+        track = wgt->addTrackItemChunk(QRNTimeLineWgt::TrackItemNormal);
+        if (row == -1)
+            row = count;
+    }
+    if (track && track->getIsEmptyTrack()) {
+        pushRecorded(d->undoManager, new RNTLSetTrackEmptyCommand(wgt, track, false));
+        track->setIsEmptyTrack(false);
+        if (track->getIsReverseEmptyTrack())
+            track->setIsReverseEmptyTrack(false);
+    }
+    return track;
+}
+
+void QTrackView::clearPlacementSelection()
+{
+    d->trackManager->trackChunks()->setCheckAllItem(false);
+    d->headTailFilter->resetHeadTailCheckState();
+    d->transitionFilter->resetTransCheckState();
+    d->keyframeFilter->resetKeyframeCheckState(true);
+}
+
+bool QTrackView::addBlockChunkToPlayTime(QList<QMediaBlockChunk*>& blocks, bool searchBelow, int startRow)
+{
+    if (!d->playControl || (d->undoManager && d->undoManager->currtCommand()))
+        return false;
+    QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("add BlockChunk To PlayTime"));
+    if (d->undoManager && d->undoManager->undoStack())
+        d->undoManager->undoStack()->push(new RNTLResetSelectCommand(timeline()));
+    return addBlockChunkForTime(d->playControl->playTime(), &blocks, searchBelow, startRow);
+}
+
+bool QTrackView::addBlockChunkForTime(qint64 time, QList<QMediaBlockChunk*>* blocks, bool searchBelow, int startRow)
+{
+    if (!blocks || blocks->isEmpty() || !d->trackManager)
+        return false;
+    const qint64 fixed = fixedTimeLenght();
+    if (fixed > 0 && time + blocks->first()->getMinimumDuration() >= fixed)
+        time = 0;
+    qint64 total = 0;
+    for (QMediaBlockChunk* block : qAsConst(*blocks))
+        total += block->getBlockDuration();
+    if (total <= 0)
+        return false;
+    int row = findCanAddStartRow(time, total, startRow, searchBelow);
+    clearPlacementSelection();
+
+    QRNTimeLineWgt* wgt = timeline();
+    qint64 next = time;
+    for (QMediaBlockChunk* block : qAsConst(*blocks)) {
+        block->setBlockStartTime(next);
+        if (!correctBlockChunk(block))
+            return false;
+        QTrackItemChunk* track = placementTrackOrNew(row);
+        if (!track)
+            return false;
+        if (d->speedFilter) {
+            QList<QTLSpeedRateInfo> sections;
+            QTLSpeedRateEventFilter::initMediaMultiSpeedData(block, sections);
+        }
+        d->trackManager->addTrackBlockChunk(track, block);
+        block->SetCheck(2);
+        pushRecorded(d->undoManager, new RNTLAddMediaCommand(wgt, block));
+        if (QTLMotionManager* motions = motionManager())
+            motions->synchrAddMotionUndoCommand(block);
+        next = block->getBlockStartTime() + block->getBlockDuration();
+    }
+    if (d->trackManager->blockChunkCompareMaxTime(next) != -1)
+        d->trackManager->updateMaxTime(next);
+    resizeMaxWidth();
+    refreshEmptyTrack();
+    viewport()->update();
+    showIndexValidLocation(placementToViewRow(row));
+    d->trackManager->checkStateChanged();
+    return true;
+}
+
+int QTrackView::findCanAddStartRow(qint64 time, qint64 length, int startRow, bool searchBelow)
+{
+    QAbstractItemModel* rows = placementModel();
+    const int count = rows ? rows->rowCount() : 0;
+    int searchRow = startRow;
+    if (searchBelow && startRow < count) {
+        // Start below the last row that has a block under the time.
+        for (int row = qMax(startRow, 0); row < count; ++row) {
+            if (QTrackItemChunk* track = placementTrack(row)) {
+                if (trackHasOverlap(track, time, 1))
+                    searchRow = row;
+            }
+        }
+    }
+    if (searchRow >= count)
+        return -1;
+    for (int row = qMax(searchRow, 0); row < count; ++row) {
+        QTrackItemChunk* track = placementTrack(row);
+        if (!track || track->getIsReverseTrack() || (track->getIsEmptyTrack() && track->getIsReverseEmptyTrack())
+            || !trackIsEditEnable(track) || isFixedMainTrack(track))
+            continue;
+        if (track->getChildrenCount() == 0 || !trackHasOverlap(track, time, length))
+            return row;
+    }
+    return -1;
+}
+
+void QTrackView::pasteBlockChunkForTime(qint64 time, int viewRow)
+{
+    if (!d->trackManager)
+        return;
+    const bool rowGiven = viewRow != -1;
+    int startRow = rowGiven ? viewRow : 0;
+    if (d->sortModel) {
+        const QModelIndex source = d->sortModel->mapToSource(d->sortModel->index(startRow, 0));
+        if (source.isValid())
+            startRow = source.row();
+    }
+    const QList<QMediaBlockChunk*> clipboard = d->trackManager->getClipboardList();
+    if (clipboard.isEmpty())
+        return;
+    const qint64 fixed = fixedTimeLenght();
+    if (fixed > 0 && time + clipboard.first()->getMinimumDuration() >= fixed)
+        time = 0;
+    int base = findCanPasteStartRow(time, startRow, rowGiven);
+    clearPlacementSelection();
+
+    QRNTimeLineWgt* wgt = timeline();
+    const qint64 copyMinimum = d->trackManager->getCopyMinimum();
+    const int copyMinRow = d->trackManager->getCopyMinRow();
+    QList<QMediaBlockChunk*> grouped;
+    qint64 end = 0;
+    for (QMediaBlockChunk* copy : clipboard) {
+        const qint64 start = copy->getBlockStartTime() + time - copyMinimum;
+        end = qMax(end, start + copy->getBlockDuration());
+        QMediaBlockChunk* block = d->trackManager->creatBlockChunk(copy->getBlockDuration(), copy->getMediaType());
+        if (!block)
+            continue;
+        block->copyBlockData(*copy);
+        block->setBlockStartTime(start);
+        if (!correctBlockChunk(block)) {
+            delete block;
+            continue;
+        }
+        int row = base == -1 ? -1 : copy->getTempRow() + base - copyMinRow;
+        QTrackItemChunk* track = placementTrackOrNew(row);
+        if (base == -1)
+            base = row;
+        if (!track) {
+            delete block;
+            continue;
+        }
+        d->trackManager->addTrackBlockChunk(track, block);
+        if (QTLMotionManager* motions = motionManager())
+            motions->pasteBlockChunkAddMotion(block, copy);
+        block->SetCheck(2);
+        if (block->getGroupTempIndex() != -1)
+            grouped.append(block);
+        pushRecorded(d->undoManager, new RNTLAddMediaCommand(wgt, block));
+    }
+    if (QTLBlockGroupManager* groups = wgt ? wgt->groupManager() : nullptr)
+        groups->refreshAddMediaGroup(grouped);
+    if (d->trackManager->blockChunkCompareMaxTime(end) != -1)
+        d->trackManager->updateMaxTime(end);
+    resizeMaxWidth();
+    refreshEmptyTrack();
+    viewport()->update();
+    showIndexValidLocation(placementToViewRow(base));
+    d->trackManager->checkStateChanged();
+}
+
+void QTrackView::pasteBlockChunkForPoint(QPoint& pos)
+{
+    if (d->undoManager && d->undoManager->currtCommand())
+        return;
+    QTimelinePrivate* info = TimelineInfo();
+    const qint64 time = info ? info->PosConvertTime(pos.x()) : 0;
+    const QModelIndex index = indexAt(pos);
+    const int row = index.isValid() ? index.row() : 0;
+    QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("Paste Media to Point"));
+    if (d->undoManager && d->undoManager->undoStack())
+        d->undoManager->undoStack()->push(new RNTLResetSelectCommand(timeline()));
+    pasteBlockChunkForTime(time, row);
+}
+
+int QTrackView::findCanPasteStartRow(qint64 time, int startRow, bool rowGiven)
+{
+    QAbstractItemModel* rows = placementModel();
+    const int count = rows ? rows->rowCount() : 0;
+    const QList<QMediaBlockChunk*> clipboard = d->trackManager ? d->trackManager->getClipboardList()
+                                                               : QList<QMediaBlockChunk*>();
+    if (clipboard.isEmpty())
+        return startRow;
+    const qint64 copyMinimum = d->trackManager->getCopyMinimum();
+    const int copyMinRow = d->trackManager->getCopyMinRow();
+    for (int base = startRow; base < count; ++base) {
+        bool fits = true;
+        for (QMediaBlockChunk* copy : clipboard) {
+            const int row = copy->getTempRow() + base - copyMinRow;
+            if (!rows->index(row, 0).isValid())
+                continue;
+            QTrackItemChunk* track = placementTrack(row);
+            if (!track || track->getIsReverseTrack() || !trackIsEditEnable(track)) {
+                fits = false;
+                break;
+            }
+            if (!rowGiven && track->getIsEmptyTrack() && track->getIsReverseEmptyTrack()) {
+                fits = false;
+                continue;
+            }
+            if (isFixedMainTrack(track)) {
+                fits = false;
+                break;
+            }
+            if (track->getChildrenCount() > 0) {
+                if (d->trackManager->getCombinedMediaChunk()) {
+                    fits = false;
+                    break;
+                }
+                const qint64 start = copy->getBlockStartTime() + time - copyMinimum;
+                if (trackHasOverlap(track, start, copy->getBlockDuration()))
+                    fits = false;
+            }
+        }
+        if (fits)
+            return base;
+    }
+    return -1;
+}
+
+bool QTrackView::correctBlockChunk(QMediaBlockChunk* block)
+{
+    if (!block)
+        return false;
+    const qint64 fixed = fixedTimeLenght();
+    if (fixed <= 0)
+        return true;
+    const qint64 start = block->getBlockStartTime();
+    // A maximum of 0 means no limit: the start alone must then lie before the end.
+    if (start + block->getMaximumDuration() >= fixed)
+        return false;
+    const qint64 end = start + block->getBlockDuration();
+    if (end <= fixed)
+        return true;
+    const qint64 excess = end - fixed;
+    if (!block->stretchEnable()) {
+        const qint64 append = block->getBlockRightAppendLeng();
+        if (append < excess) {
+            block->setBlockRightAppendLeng(0);
+            block->setTrimRightTimeLeng(block->getTrimRightTimeLeng() + excess - append);
+        } else {
+            block->setBlockRightAppendLeng(append - excess);
+        }
+    }
+    if (fixed - start < block->getMinimumDuration())
+        return false;
+    block->setBlockDuration(fixed - start);
+    return true;
 }

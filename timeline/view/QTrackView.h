@@ -11,6 +11,7 @@
 #include <vector>
 
 class IBaseChunk;
+class QAbstractItemModel;
 class QAbstractSlider;
 class QAuxiliaryLineDelegate;
 class QDragEnterEvent;
@@ -252,6 +253,19 @@ public:
     bool cutApartTrackForTime(QTrackItemChunk* track, qint64 time, bool selectedOnly, QMediaBlockChunk* dropped);
     bool checkIsSelectInPlayhead();
 
+    // Adding and pasting at a time: the blocks go to the first row free over their whole
+    // stretch, or to a new track, and end up selected.
+    bool addBlockChunkToPlayTime(QList<QMediaBlockChunk*>& blocks, bool searchBelow, int startRow);
+    bool addBlockChunkForTime(qint64 time, QList<QMediaBlockChunk*>* blocks, bool searchBelow, int startRow);
+    // -1 when no row is free.
+    int findCanAddStartRow(qint64 time, qint64 length, int startRow, bool searchBelow);
+    // The view row -1 gives none.
+    void pasteBlockChunkForTime(qint64 time, int viewRow);
+    void pasteBlockChunkForPoint(QPoint& pos);
+    int findCanPasteStartRow(qint64 time, int startRow, bool rowGiven);
+    // Fits the block into the fixed timeline length: cut back at the end, or refused.
+    bool correctBlockChunk(QMediaBlockChunk* block);
+
 public slots:
     void timeScaleChange();
     void horizontalValueChange(int value);
@@ -296,6 +310,14 @@ private:
     // Cuts one block at the time; returns the right piece.
     QMediaBlockChunk* cutApartBlock(QMediaBlockChunk* block, qint64 time, bool selectedOnly,
                                     QMediaBlockChunk* dropped, bool recordCheckAsSet);
+    // Rows where blocks are placed: the track model's when one is set, else the view's.
+    QAbstractItemModel* placementModel();
+    QTrackItemChunk* placementTrack(int row);
+    int placementToViewRow(int row);
+    // The track of the row; past the last row a new track is appended, and a row of -1
+    // becomes that track's. A placeholder track becomes an ordinary one.
+    QTrackItemChunk* placementTrackOrNew(int& row);
+    void clearPlacementSelection();
     void moveApartTransitions(QMediaBlockChunk* block, QMediaBlockChunk* piece, qint64 time,
                               QMediaBlockChunk* dropped);
 
