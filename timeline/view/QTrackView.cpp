@@ -44,6 +44,8 @@
 #include "timeline/view/QTimeTickView.h"
 #include "timeline/view/QTimelinePrivate.h"
 #include "timeline/view/QTrackHeaderView.h"
+#include "timeline/view/QTrackBlockDelegate.h"
+#include "timeline/view/QTrackDelegate.h"
 #include "timeline/view/QTrackModel.h"
 #include "timeline/view/QTrackSortModel.h"
 #include "widgets/views/QBaseDetailsModel.h"
@@ -56,6 +58,8 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QUndoStack>
+#include <QKeyEvent>
+#include <QToolTip>
 
 namespace {
 const char kReverseKey[] = "RNTL_MEDIA_REVERSE_KEY";
@@ -132,6 +136,7 @@ struct QTrackView::Private
     int pressRespondWidth = 2;
     int headTailRespondWidth = 4;
     int focusInCount = 0;
+    int hoverGroup = -1;
     QTLMediaBlockEvent* blockEvent = nullptr;
 };
 
@@ -556,7 +561,12 @@ void QTrackView::sectionResizedItem(int row, int, int newSize)
     verticalHeader()->resizeSection(row, newSize);
 }
 
-void QTrackView::OnToolTipTimer() {}
+void QTrackView::OnToolTipTimer()
+{
+    if (d->toolTipBlock)
+        QToolTip::showText(QCursor::pos(), toolTipText(d->toolTipBlock), nullptr, QRect(), 4000);
+    d->toolTipTimer.stop();
+}
 
 void QTrackView::blockChunkDeleted(QMediaBlockChunk* block, bool released)
 {
@@ -675,9 +685,14 @@ void QTrackView::clearClipboard()
 }
 
 // Keys.
+bool QTrackView::isGhostGestureRunning()
+{
+    return d->blockMode == BlockOperateGhost && d->blockEvent->isMouseOperating();
+}
+
 void QTrackView::selectAllBlock()
 {
-    if (!d->trackManager || (d->undoManager && d->undoManager->currtCommand()))
+    if (!d->trackManager || isGhostGestureRunning() || (d->undoManager && d->undoManager->currtCommand()))
         return;
     if (QTLTransitionManager* transitions = transitionManager())
         transitions->BridgeChunks()->setCheckAllItem(false);
@@ -695,7 +710,7 @@ void QTrackView::selectAllBlock()
 
 void QTrackView::deleteAllSelectBlock()
 {
-    if (!d->trackManager || d->trackManager->getBlockChunkSelectCount() == 0)
+    if (!d->trackManager || isGhostGestureRunning() || d->trackManager->getBlockChunkSelectCount() == 0)
         return;
     d->trackManager->trackOpeateChange();
     {
@@ -710,27 +725,28 @@ void QTrackView::deleteAllSelectBlock()
         }
         d->trackManager->updateMaxTime(-1);
     }
+    emit emitIsCanSplit(checkIsSelectInPlayhead());
     viewport()->update();
     resizeMaxWidth();
 }
 
 void QTrackView::copyBlockChunk()
 {
-    if (d->trackManager && d->trackManager->copySelectBlockChunk())
+    if (d->trackManager && !isGhostGestureRunning() && d->trackManager->copySelectBlockChunk())
         emit emitCopyBlockChange();
 }
 
 void QTrackView::shearBlockChunk()
 {
+    if (isGhostGestureRunning())
+        return;
     copyBlockChunk();
     deleteAllSelectBlock();
 }
 
 void QTrackView::pasteBlockChunk()
 {
-    if (d->blockMode == BlockOperateGhost && d->blockEvent->isMouseOperating())
-        return;
-    if (!d->playControl || (d->undoManager && d->undoManager->currtCommand()))
+    if (isGhostGestureRunning() || !d->playControl || (d->undoManager && d->undoManager->currtCommand()))
         return;
     const qint64 time = d->playControl->playTime();
     QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("Paste Media to PlayTime"));
@@ -762,53 +778,410 @@ void QTrackView::paintEvent(QPaintEvent* event)
 void QTrackView::refreshMediaTimeInfo(RNTLMediaTimeInfo*, QMediaBlockChunk*, int) {}
 void QTrackView::getMediaTimeInfo(RNTLMediaTimeInfo*, QMediaBlockChunk*) {}
 bool QTrackView::changeBkChunkCheck(QMediaBlockChunk*, int) { return true; }
-void QTrackView::setToolTipChunk(QTLMediaChunk* block) { d->toolTipBlock = block; }
-void QTrackView::drawBlockNearLine() {}
+void QTrackView::drawBlockNearLine()
+{
+    if (!d->nearLine)
+        return;
+    d->nearLine->clearNearLine();
+    QTimelinePrivate* info = TimelineInfo();
+    const bool moving = d->blockEvent->getBlockMoveState() != 0 || d->blockDragMoving;
+    if (moving && d->magnet && !d->controlHeld && info) {
+        for (int row = 0; model() && row < model()->rowCount(); ++row) {
+            QTrackItemChunk* track = trackOfRow(row);
+            for (int i = 0; track && i < track->getChildrenCount(); ++i) {
+                auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(i));
+                if (!block || block->GetCheck() != 2)
+                    continue;
+                const int x = block->getVisibleStartX(info, false);
+                findDrawBearLine(row, x, x + block->getVisibleLength(info, false));
+            }
+        }
+    }
+    if (d->signFilter)
+        d->signFilter->updateNearLine(d->nearLine);
+    d->nearLine->nearLineRefresh();
+}
 
 // Mouse input: the block gestures come first; the rubber band and the click seek follow
 // when a gesture does not take the event.
 void QTrackView::mousePressEvent(QMouseEvent* event)
 {
     QTableView::mousePressEvent(event);
-    if (d->blockEvent->mousePressEvent(event))
+    // The press that brought the focus back a second time is the window's, not the user's.
+    if (d->focusInCount >= 2) {
+        d->focusInCount = 1;
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        d->snapLinesOn = false;
+        if (d->nearLine) {
+            d->nearLine->clearNearLine();
+            d->nearLine->nearLineRefresh();
+        }
+    }
+    if (d->blockEvent->mousePressEvent(event)) {
         d->operating = true;
+        return;
+    }
+    if (event->button() == Qt::LeftButton)
+        mousePressFrameSelect(event);
 }
 
 void QTrackView::mouseMoveEvent(QMouseEvent* event)
 {
     QTableView::mouseMoveEvent(event);
-    d->blockEvent->mouseMoveEvent(event);
+    d->snapLinesOn = true;
+    if (d->bandActive) {
+        d->movedSincePress = true;
+        mouseFrameSelect(event);
+        return;
+    }
+    if (d->blockEvent->mouseMoveEvent(event)) {
+        QToolTip::showText(QCursor::pos(), QString());
+        return;
+    }
+    d->movedSincePress = true;
+    QPoint pos = event->pos();
+    updateToolTipChunk(pos);
 }
 
 void QTrackView::mouseReleaseEvent(QMouseEvent* event)
 {
     QTableView::mouseReleaseEvent(event);
-    d->blockEvent->mouseReleaseEvent(event);
+    if (!d->blockEvent->mouseReleaseEvent(event) && event->button() == Qt::LeftButton) {
+        if (d->bandActive) {
+            QTimelinePrivate* info = TimelineInfo();
+            if (!d->movedSincePress && d->clickSeeks && d->playControl && info) {
+                const qint64 time = info->PosConvertTime(event->pos().x() + info->scrollValue());
+                d->playControl->setCurrentTime(time, true);
+                emit d->playControl->emitPlayTimeEdit(time);
+            }
+            d->bandActive = false;
+            d->bandPress = QPoint(-1, -1);
+            d->bandCurrent = QPoint(-1, -1);
+            d->movedSincePress = false;
+            d->bandRect = QRect(0, 0, -1, -1);
+            d->autoScrollTimer.stop();
+        }
+        viewport()->update();
+    }
     d->operating = false;
+    emit emitIsCanSplit(checkIsSelectInPlayhead());
+    releaseShowContextMenu(event);
 }
 
+void QTrackView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (QMediaBlockChunk* block = d->blockEvent->findMediaBlock(event->pos()))
+        emit emitDoubleClickMediaChunk(block);
+}
+
+void QTrackView::releaseShowContextMenu(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton || !rect().contains(event->pos()))
+        return;
+    QRNTimeLineWgt* wgt = timeline();
+    if (d->ownContextMenu && wgt)
+        wgt->showCustomContextMenu(event->pos());
+    else
+        emit emitShowCustomContextMenu(event->pos());
+}
+
+// Rubber band: points are kept in content coordinates so that scrolling extends the band.
+QPoint QTrackView::contentOffset()
+{
+    QTimelinePrivate* info = TimelineInfo();
+    return QPoint(info ? info->scrollValue() : 0, verticalScrollBar()->value());
+}
+
+void QTrackView::mousePressFrameSelect(QMouseEvent* event)
+{
+    d->bandPress = event->pos() + contentOffset();
+    d->bandActive = true;
+    d->movedSincePress = false;
+    if (d->trackManager)
+        d->trackManager->trackChunks()->saveChildCheckState();
+}
+
+void QTrackView::mouseFrameSelect(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || event->source() != Qt::MouseEventNotSynthesized)
+        return;
+    const QPoint pos = event->pos();
+    if (!viewport()->rect().contains(pos)) {
+        if (!d->autoScrollTimer.isActive())
+            d->autoScrollTimer.start(100, this);
+        return;
+    }
+    d->autoScrollTimer.stop();
+    d->bandCurrent = pos + contentOffset();
+    if (event->modifiers() == Qt::ControlModifier) {
+        // Control toggles against the states the blocks had when it went down.
+        if (!d->controlHeld && d->trackManager)
+            d->trackManager->trackChunks()->saveChildCheckState();
+        d->controlHeld = true;
+    }
+    updateFrameSelect();
+}
+
+void QTrackView::updateFrameSelect()
+{
+    if (!d->bandActive || !d->trackManager || !model())
+        return;
+    d->bandRect = getSelectRect(d->bandPress, d->bandCurrent);
+    QList<QMediaBlockChunk*> before;
+    getCheckList(before);
+    d->trackManager->trackChunks()->restoreChildCheckState();
+
+    QTimelinePrivate* info = TimelineInfo();
+    const QRect band = d->bandRect;
+    const int scroll = info ? info->scrollValue() : 0;
+    const int top = band.top() < 0 && verticalScrollBar()->value() == 0 ? 0 : band.top();
+    const QRect reach = band.adjusted(0, 0, 1, 1);
+    for (int row = indexAt(QPoint(qMax(band.left(), 0), top)).row(); row >= 0 && row < model()->rowCount(); ++row) {
+        if (!visualRect(model()->index(row, 0)).intersects(reach))
+            break;
+        QTrackItemChunk* track = trackOfRow(row);
+        if (!trackIsEditEnable(track) || !info)
+            continue;
+        for (int i = 0; i < track->getChildrenCount(); ++i) {
+            auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(i));
+            if (!block)
+                continue;
+            const int s = block->getVisibleStartX(info, false) - scroll;
+            const int l = block->getVisibleLength(info, false);
+            if (qMax(s, band.left()) >= qMin(s + l, band.right() + 2))
+                continue;
+            block->SetCheck(d->controlHeld ? (block->getTempCheckState() == 0 ? 2 : 0) : 2);
+        }
+    }
+    if (changedCheckState(before))
+        d->trackManager->checkStateChanged();
+    viewport()->update();
+}
+
+// One auto-scroll step of a rubber band or a block drag held beyond the viewport.
+void QTrackView::autoScrollTick()
+{
+    const int w = viewport()->width();
+    const int h = viewport()->height();
+    QPoint p;
+    int ex = 0;
+    int ey = 0;
+    if (d->blockDragAccepted) {
+        p = d->lastDragPos;
+        ex = qMin(w / 3, d->dragScrollMargin);
+        ey = qMin(h / 3, d->dragScrollMargin);
+    } else {
+        p = viewport()->mapFromGlobal(QCursor::pos());
+        QMouseEvent move(QEvent::MouseMove, p, viewport()->mapTo(window(), p), QCursor::pos(), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        mouseMoveEvent(&move);
+    }
+    const int right = w - 1 - ex;
+    const int bottom = h - 1 - ey;
+    const int dx = p.x() < ex ? ex - p.x() - 1 : (p.x() > right ? p.x() - right - 1 : -1);
+    const int dy = p.y() < ey ? ey - p.y() - 1 : (p.y() > bottom ? p.y() - bottom - 1 : -1);
+    if (dx < 0 && dy < 0)
+        return;
+    QAbstractSlider* horizontal = d->hScrollBar;
+    if (d->blockDragAccepted) {
+        const int pages = qMax(verticalScrollBar()->pageStep(), horizontal ? horizontal->pageStep() : 0);
+        if (d->dragScrollStep < pages)
+            ++d->dragScrollStep;
+        if (dy > 0)
+            verticalScrollBar()->setValue(verticalScrollBar()->value()
+                                          + (p.y() >= (h - 1) / 2 ? d->dragScrollStep : -d->dragScrollStep));
+        if (dx > 0 && horizontal)
+            horizontal->setValue(horizontal->value() + (p.x() >= (w - 1) / 2 ? d->dragScrollStep : -d->dragScrollStep));
+        QMouseEvent move(QEvent::MouseMove, d->lastDragPos, viewport()->mapTo(window(), d->lastDragPos),
+                         QCursor::pos(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        d->blockEvent->dragMoveBlockEvent(&move);
+        return;
+    }
+    d->autoScrollTimer.start(QTLMediaBlockEvent::autoScrollInterval(qMax(dx, dy)), this);
+    if (dy > 0)
+        verticalScrollBar()->triggerAction(p.y() < (h - 1) / 2 ? QAbstractSlider::SliderSingleStepSub
+                                                                : QAbstractSlider::SliderSingleStepAdd);
+    if (dx > 0 && horizontal)
+        horizontal->triggerAction(p.x() < (w - 1) / 2 ? QAbstractSlider::SliderSingleStepSub
+                                                       : QAbstractSlider::SliderSingleStepAdd);
+    d->bandCurrent = p + contentOffset();
+    updateFrameSelect();
+}
+
+void QTrackView::timerEvent(QTimerEvent* event)
+{
+    QTableView::timerEvent(event);
+    if (event->timerId() == d->autoScrollTimer.timerId()) {
+        autoScrollTick();
+    } else if (event->timerId() == d->toolTipTimer.timerId()) {
+        if (d->toolTipBlock)
+            QToolTip::showText(QCursor::pos(), toolTipText(d->toolTipBlock), nullptr, QRect(), 4000);
+        d->toolTipTimer.stop();
+    }
+}
+
+// Tooltip of the block under the pointer.
+void QTrackView::updateToolTipChunk(QPoint& pos)
+{
+    if (d->blockDragAccepted)
+        return;
+    QTrackItemChunk* track = nullptr;
+    QMediaBlockChunk* block = nullptr;
+    QEffectHeadTailChunk* effect = nullptr;
+    const int zone = d->blockEvent->mouseBlockDown(pos, &track, &block, &effect);
+    QTLMediaChunk* subject = nullptr;
+    if (zone == QTLMediaBlockEvent::MoveBody)
+        subject = effect ? static_cast<QTLMediaChunk*>(effect) : block;
+    setToolTipChunk(subject);
+    setHoverGroup(block ? block->getGroupIndex() : -1);
+}
+
+void QTrackView::setHoverGroup(int group)
+{
+    QTrackBlockDelegate* painter = d->rowPainter ? d->rowPainter->trackBlockDelegate() : nullptr;
+    if (!painter || d->hoverGroup == group)
+        return;
+    d->hoverGroup = group;
+    painter->setHoverGroup(group);
+    viewport()->update();
+}
+
+void QTrackView::setToolTipChunk(QTLMediaChunk* block)
+{
+    if (block && block == d->toolTipBlock)
+        return;
+    if (block) {
+        d->toolTipBlock = block;
+        if (d->toolTipsOn)
+            d->toolTipTimer.start(200, this);
+        return;
+    }
+    QToolTip::showText(QPoint(0, 0), QString());
+    d->toolTipBlock = nullptr;
+}
+
+QString QTrackView::toolTipText(QTLMediaChunk* block)
+{
+    if (d->toolTipText)
+        return d->toolTipText(dynamic_cast<QMediaBlockChunk*>(block));
+    QTimelinePrivate* info = TimelineInfo();
+    qint64 start = block->getBlockStartTime();
+    if (block->getMediaType() == BlockMediaHeadTail) {
+        QTLMediaChunk* parent = static_cast<QEffectBlockChunk*>(block)->getParentMediaChunk();
+        start = parent ? parent->getBlockStartTime() + start : 0;
+    } else if (block->getMediaType() == BlockMediaTransition) {
+        auto* bridge = static_cast<QTransitionBridgeChunk*>(block);
+        QTransitionBlockChunk* note = bridge->getTransitionNote(true, false);
+        if (!note)
+            note = bridge->getTransitionNote(false, false);
+        QTLMediaChunk* parent = note ? note->getParentMediaChunk() : nullptr;
+        start = parent ? parent->getBlockStartTime() + note->getBlockStartTime() : 0;
+    }
+    const auto time = [info](qint64 t) { return info ? info->timeConvertSting(t) : QString::number(t); };
+    QString text = QStringLiteral("%1%2\n").arg(QObject::tr("Name: "), QString::fromStdString(block->GetTitle()));
+    text += QStringLiteral("%1%2\n").arg(QObject::tr("Start Time: "), time(start));
+    text += QStringLiteral("%1%2\n").arg(QObject::tr("Duration: "), time(block->getBlockDuration()));
+    const QString kind = d->mediaTypeText ? d->mediaTypeText(dynamic_cast<QMediaBlockChunk*>(block))
+                                          : QTLMediaBlockEvent::getTypeString(block->getMediaType());
+    text += QStringLiteral("%1%2").arg(QObject::tr("Media Type: "), kind);
+    if (block->getGroupIndex() != -1) {
+        const QString group = QStringLiteral("%1%2").arg(QObject::tr("group")).arg(block->getGroupIndex() + 1);
+        text += QStringLiteral("\n%1%2").arg(QObject::tr("Group Name: "), group);
+    }
+    return text;
+}
+
+void QTrackView::leaveEvent(QEvent* event)
+{
+    QTableView::leaveEvent(event);
+    d->blockEvent->leaveEvent(event);
+    d->toolTipBlock = nullptr;
+    setHoverGroup(-1);
+}
+
+// Keys and focus.
 void QTrackView::keyPressEvent(QKeyEvent* event)
 {
     QTableView::keyPressEvent(event);
-    d->blockEvent->keyPressEvent(event);
+    if (d->blockEvent->keyPressEvent(event))
+        return;
+    if (d->signFilter)
+        d->signFilter->keyPress(event);
+    const bool control = event->modifiers() == Qt::ControlModifier;
+    if (control)
+        d->controlHeld = true;
+    QRNTimeLineWgt* wgt = timeline();
+    if (wgt && !wgt->getTLShortcutEnabled())
+        return;
+    switch (event->key()) {
+    case Qt::Key_A:
+        if (!control)
+            return;
+        selectAllBlock();
+        break;
+    case Qt::Key_Delete:
+        // Selected keyframes go first; the blocks stay then.
+        if (!d->keyframeFilter || !d->keyframeFilter->deleteSelectKeyframeChunk()) {
+            deleteAllSelectBlock();
+            d->transitionFilter->deleteSelectTransitionChunk();
+            d->headTailFilter->deleteSelectHeadTailChunk();
+        }
+        break;
+    case Qt::Key_C:
+        if (!control)
+            return;
+        copyBlockChunk();
+        break;
+    case Qt::Key_V:
+        if (!control)
+            return;
+        pasteBlockChunk();
+        break;
+    case Qt::Key_X:
+        if (!control)
+            return;
+        shearBlockChunk();
+        break;
+    default:
+        return;
+    }
+    event->accept();
 }
 
 void QTrackView::keyReleaseEvent(QKeyEvent* event)
 {
     QTableView::keyReleaseEvent(event);
     d->blockEvent->keyReleaseEvent(event);
+    if (d->signFilter)
+        d->signFilter->keyRelease(event);
+    if (!(event->modifiers() & Qt::ControlModifier))
+        d->controlHeld = false;
+}
+
+void QTrackView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    ++d->focusInCount;
 }
 
 void QTrackView::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
+    d->controlHeld = false;
+    d->focusInCount = 0;
     d->blockEvent->focusOutEvent(event);
 }
 
 void QTrackView::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
-    d->blockEvent->changeEvent(event);
+    if (d->blockEvent->changeEvent(event))
+        return;
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        d->autoScrollTimer.stop();
 }
 
 bool QTrackView::viewportEvent(QEvent* event)
@@ -1209,7 +1582,7 @@ void QTrackView::cutApartSelectChunk()
 {
     if (!d->trackManager || !d->playControl)
         return;
-    if (d->blockMode == BlockOperateGhost && d->blockEvent->isMouseOperating())
+    if (isGhostGestureRunning())
         return;
     d->trackManager->trackOpeateChange();
     cutApartSelectChunkForTime(d->playControl->playTime());

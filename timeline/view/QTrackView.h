@@ -21,6 +21,7 @@ class QDropEvent;
 class QEffectHeadTailChunk;
 class QMediaBlockChunk;
 class QMimeData;
+class QMouseEvent;
 class QPainter;
 class QRNTLUndoManager;
 class QRNTimeLineWgt;
@@ -253,6 +254,13 @@ public:
     bool cutApartTrackForTime(QTrackItemChunk* track, qint64 time, bool selectedOnly, QMediaBlockChunk* dropped);
     bool checkIsSelectInPlayhead();
 
+    // Rubber band, context menu and tooltip of the view's own mouse handling.
+    void mousePressFrameSelect(QMouseEvent* event);
+    void mouseFrameSelect(QMouseEvent* event);
+    void updateFrameSelect();
+    void releaseShowContextMenu(QMouseEvent* event);
+    void updateToolTipChunk(QPoint& pos);
+
     // Adding and pasting at a time: the blocks go to the first row free over their whole
     // stretch, or to a new track, and end up selected.
     bool addBlockChunkToPlayTime(QList<QMediaBlockChunk*>& blocks, bool searchBelow, int startRow);
@@ -294,6 +302,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -318,6 +330,13 @@ private:
     // becomes that track's. A placeholder track becomes an ordinary one.
     QTrackItemChunk* placementTrackOrNew(int& row);
     void clearPlacementSelection();
+    // Keyboard commands wait while a ghost-mode gesture is assembling its edit.
+    bool isGhostGestureRunning();
+    // The scroll values: viewport point plus offset is content point.
+    QPoint contentOffset();
+    void autoScrollTick();
+    void setHoverGroup(int group);
+    QString toolTipText(QTLMediaChunk* block);
     void moveApartTransitions(QMediaBlockChunk* block, QMediaBlockChunk* piece, qint64 time,
                               QMediaBlockChunk* dropped);
 
