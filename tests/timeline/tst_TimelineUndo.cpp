@@ -1,3 +1,4 @@
+#include "GestureDriver.h"
 #include "TimelineFixture.h"
 #include "TimelineSnapshot.h"
 
@@ -12,6 +13,7 @@
 #include "timeline/undo/RNTLSetMediaTimeCommand.h"
 #include "timeline/undo/RNTLSetTrackNameCommand.h"
 #include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTLBlockGroupManager.h"
 #include "timeline/view/QTLPlayControl.h"
 #include "timeline/view/QTrackView.h"
 
@@ -74,6 +76,16 @@ void dragStep(TimelineFixture& f, const std::vector<QMediaBlockChunk*>& blocks, 
     f.manager()->updateMaxTime(-1);
     QRNTLUndoManager* undo = f.widget()->undoManager();
     undo->undoStack()->push(new RNTLMediaMoveCommands(f.widget(), blocks, QTrackManager::BlockMoved, mergeId));
+}
+
+// A left-button drag from one point to another in five steps, as a hand would.
+void drag(TimelineFixture& f, QPoint from, QPoint to)
+{
+    GestureDriver drive(f);
+    drive.press(from);
+    for (int step = 1; step <= 5; ++step)
+        drive.move(from + (to - from) * step / 5);
+    drive.release(to);
 }
 
 } // namespace
@@ -175,6 +187,32 @@ void tst_TimelineUndo::roundTrip_data()
         f.widget()->playControl()->setCurrentTime(14 * kSecond, false);
         f.view()->trimBlockChunkToPlayhead(true);
     }) << QStringList{QStringLiteral("trimBlockChunkToPlayhead:start")};
+    // A gesture's undo gives each block the selection it had while moving: the blocks are
+    // selected before the press, as after a click.
+    QTest::newRow("move gesture") << selectVideo1 << Step([](TimelineFixture& f) {
+        GestureDriver drive(f);
+        drag(f, drive.at(15 * kSecond, f.track(0)), drive.at(17 * kSecond, f.track(0)));
+    }) << QStringList{QStringLiteral("operate Media MoveCommands :3")};
+    QTest::newRow("move gesture to another track")
+        << Step([](TimelineFixture& f) { f.view()->selectBlock(f.audio, true); }) << Step([](TimelineFixture& f) {
+        GestureDriver drive(f);
+        drag(f, drive.at(22 * kSecond, f.track(1)), drive.at(23 * kSecond, f.track(0)));
+    }) << QStringList{QStringLiteral("operate Media MoveCommands :3")};
+    QTest::newRow("trim gesture") << selectVideo1 << Step([](TimelineFixture& f) {
+        GestureDriver drive(f);
+        drag(f, drive.at(20 * kSecond, f.track(0)) - QPoint(2, 0), drive.at(18 * kSecond, f.track(0)));
+    }) << QStringList{QStringLiteral("operate Media MoveCommands :2")};
+    QTest::newRow("group") << Step([](TimelineFixture& f) {
+        f.view()->selectBlock(f.video0, true);
+        f.view()->selectBlock(f.video2, true);
+    }) << Step([](TimelineFixture& f) { QVERIFY(f.widget()->groupManager()->setSelectBkGroup()); })
+                           << QStringList{QStringLiteral("Select Bk Group")};
+    QTest::newRow("ungroup") << Step([](TimelineFixture& f) {
+        f.view()->selectBlock(f.video0, true);
+        f.view()->selectBlock(f.video2, true);
+        f.widget()->groupManager()->setSelectBkGroup();
+    }) << Step([](TimelineFixture& f) { QVERIFY(f.widget()->groupManager()->setSelectBkUnGroup()); })
+                             << QStringList{QStringLiteral("Select Bk UnGroup")};
     QTest::newRow("edge trim") << none << Step([](TimelineFixture& f) {
         f.view()->trimBkChunk(f.audio, 22 * kSecond, false);
     }) << QStringList{QStringLiteral("trimBkChunk")};
@@ -185,7 +223,8 @@ void tst_TimelineUndo::roundTrip()
     QFETCH(Step, setup);
     QFETCH(Step, edit);
     QFETCH(QStringList, texts);
-    TimelineFixture fixture(true, false);
+    // Wide enough to show every block at 100 px/s, for the gestures.
+    TimelineFixture fixture(true, true, 3200, 300);
     QUndoStack* stack = fixture.widget()->undoManager()->undoStack();
     setup(fixture);
     stack->clear();

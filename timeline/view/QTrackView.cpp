@@ -1037,7 +1037,8 @@ void QTrackView::saveBlockPressPos(bool saveUndo)
             if (block->GetCheck() == 2) {
                 block->savePressValue();
                 if (saveUndo) {
-                    block->savePressUndoRow(d->trackManager ? d->trackManager->indexOf(track) : row);
+                    // The shown row: the move command maps it to the source row.
+                    block->savePressUndoRow(row);
                     block->savePressUndoValue();
                 }
             } else {
