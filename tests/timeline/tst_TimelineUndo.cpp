@@ -213,6 +213,29 @@ void tst_TimelineUndo::roundTrip_data()
         f.widget()->groupManager()->setSelectBkGroup();
     }) << Step([](TimelineFixture& f) { QVERIFY(f.widget()->groupManager()->setSelectBkUnGroup()); })
                              << QStringList{QStringLiteral("Select Bk UnGroup")};
+    QTest::newRow("split on two tracks") << none << Step([](TimelineFixture& f) {
+        f.view()->cutApartSelectChunkForTime(7 * kSecond);
+    }) << QStringList{QStringLiteral("split select Media for PlayTime")};
+    QTest::newRow("paste") << Step([](TimelineFixture& f) {
+        f.view()->selectBlock(f.video0, true);
+        f.view()->selectBlock(f.video2, true);
+        f.view()->copyBlockChunk();
+        // Undo of a paste leaves nothing selected, whatever was before.
+        f.view()->deSelectAllBlock();
+    }) << Step([](TimelineFixture& f) {
+        f.widget()->playControl()->setCurrentTime(30 * kSecond, false);
+        f.view()->pasteBlockChunk();
+    }) << QStringList{QStringLiteral("Paste Media to PlayTime")};
+    QTest::newRow("add at a time") << none << Step([](TimelineFixture& f) {
+        QList<QMediaBlockChunk*> blocks{f.widget()->creatMediaBlock(4 * kSecond, BlockMediaAudio)};
+        f.widget()->playControl()->setCurrentTime(8 * kSecond, false);
+        QVERIFY(f.view()->addBlockChunkToPlayTime(blocks, false, 0));
+    }) << QStringList{QStringLiteral("add BlockChunk To PlayTime")};
+    QTest::newRow("ripple delete from the view") << Step([](TimelineFixture& f) {
+        f.view()->selectBlock(f.video0, true);
+        f.view()->selectBlock(f.video2, true);
+    }) << Step([](TimelineFixture& f) { f.view()->rippleDeleteAllSelectBlock(); })
+                                                 << QStringList{QStringLiteral("rippleDeleteAllSelectBlock")};
     QTest::newRow("edge trim") << none << Step([](TimelineFixture& f) {
         f.view()->trimBkChunk(f.audio, 22 * kSecond, false);
     }) << QStringList{QStringLiteral("trimBkChunk")};
