@@ -7,8 +7,13 @@
 #include "timeline/model/QTrackManager.h"
 #include "timeline/undo/QRNTLUndoBracket.h"
 #include "timeline/undo/QRNTLUndoManager.h"
+#include "timeline/undo/QRNTLGroupChangeCommand.h"
 #include "timeline/undo/RNTLAddMediaCommand.h"
+#include "timeline/undo/RNTLMediaCheckStateCommand.h"
 #include "timeline/undo/RNTLMediaMoveCommands.h"
+#include "timeline/undo/RNTLMediaMoveRelaseCommands.h"
+#include "timeline/undo/RNTLResetSelectCommand.h"
+#include "timeline/undo/RNTLSetMediaTimeRectCommand.h"
 #include "timeline/undo/RNTLSetMediaCheckCommand.h"
 #include "timeline/undo/RNTLSetMediaTimeCommand.h"
 #include "timeline/undo/RNTLSetTrackNameCommand.h"
@@ -17,6 +22,7 @@
 #include "timeline/view/QTLPlayControl.h"
 #include "timeline/view/QTrackView.h"
 
+#include <QSignalSpy>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -99,6 +105,12 @@ class tst_TimelineUndo : public QObject
 private slots:
     void roundTrip_data();
     void roundTrip();
+    void addToCombinedBlock();
+    void trackRowMovesBack();
+    void groupTableByPosition();
+    void selectionCommands();
+    void releaseAnnouncesSort();
+    void timeRectMovesBetweenTracks();
     void dragStepsMergeIntoOneEntry();
     void movedBlockGoneBehindTheStack();
     void timeCommandFindsItsBlock();
@@ -266,6 +278,162 @@ void tst_TimelineUndo::roundTrip()
     QCOMPARE(TimelineSnapshot::take(fixture.widget()), before);
     QCOMPARE(stack->count(), texts.size());
     QVERIFY(fixture.widget()->undoManager()->getUndoEable());
+}
+
+// Adding media to a combined block is one entry whose undo takes back the new sub-track and
+// its block, and whose redo makes them again.
+void tst_TimelineUndo::addToCombinedBlock()
+{
+    std::unique_ptr<QMediaBlockChunk> combined;
+    TimelineFixture fixture(true, false);
+    QRNTimeLineWgt* timeline = fixture.widget();
+    combined.reset(timeline->creatMediaBlock(10 * kSecond, BlockMediaCombined));
+    QVERIFY(timeline->setCombinedMediaEdit(combined.get()));
+    QUndoStack* stack = timeline->undoManager()->undoStack();
+    stack->clear();
+    const QStringList before = TimelineSnapshot::take(timeline);
+
+    QTest::ignoreMessage(QtWarningMsg, "QRNTLUndoManager: beginUndoEvents mismatching, old "
+                                       "name:addMediaToCombined,new:Insert Track");
+    QVERIFY(timeline->addMediaToCombined(timeline->creatMediaBlock(4 * kSecond, BlockMediaVideo)));
+    const QStringList after = TimelineSnapshot::take(timeline);
+    QCOMPARE(stackTexts(stack), QStringList{QStringLiteral("addMediaToCombined")});
+
+    stack->undo();
+    QCOMPARE(TimelineSnapshot::take(timeline), before);
+    stack->redo();
+    // Adding to a combined block leaves the sub-tracks' play duration to the next refresh;
+    // the redo's add recomputes it. Everything else is as the add left it.
+    QCOMPARE(TimelineSnapshot::take(timeline).mid(0, after.size() - 1), after.mid(0, after.size() - 1));
+    stack->undo();
+    QCOMPARE(TimelineSnapshot::take(timeline).mid(0, before.size() - 1), before.mid(0, before.size() - 1));
+}
+
+void tst_TimelineUndo::trackRowMovesBack()
+{
+    TimelineFixture fixture(true, false);
+    QRNTimeLineWgt* timeline = fixture.widget();
+    QTrackItemChunk* third = timeline->addTrackItemChunk(QRNTimeLineWgt::TrackItemNormal);
+    third->setTrackName("Third");
+    QUndoStack* stack = timeline->undoManager()->undoStack();
+    stack->clear();
+    const int from = timeline->indexOf(third);
+    const int to = timeline->indexOf(fixture.track(0));
+    QVERIFY(from >= 0 && to >= 0 && qAbs(from - to) == 2);
+
+    timeline->trackMoveTo(from, to);
+    QCOMPARE(timeline->indexOf(third), to);
+    stack->undo();
+    QCOMPARE(timeline->indexOf(third), from);
+    stack->redo();
+    QCOMPARE(timeline->indexOf(third), to);
+    QCOMPARE(stack->count(), 1);
+}
+
+// Group tables are kept as positions: undo finds the blocks at their track and start, drops a
+// block no longer there, and an empty table dissolves every group.
+void tst_TimelineUndo::groupTableByPosition()
+{
+    TimelineFixture fixture(true, false);
+    QRNTimeLineWgt* timeline = fixture.widget();
+    QTLBlockGroupManager* groups = timeline->groupManager();
+    const QMap<int, QList<QMediaBlockChunk*> > none;
+    const QMap<int, QList<QMediaBlockChunk*> > pair{{0, {fixture.video0, fixture.video2}}};
+    const QMap<int, QList<QMediaBlockChunk*> > trio{{0, {fixture.video0, fixture.video1, fixture.audio}}};
+    QRNTLGroupChangeCommand command(timeline, pair, trio);
+    QCOMPARE(command.text(), QStringLiteral("operate Group Change Commands"));
+
+    command.undo();
+    QCOMPARE(groups->getcurrtGroup(), pair);
+    QCOMPARE(fixture.video2->getGroupIndex(), 0);
+    command.redo(); // the push's redo
+    QCOMPARE(groups->getcurrtGroup(), pair);
+    command.redo();
+    QCOMPARE(groups->getcurrtGroup(), trio);
+    QCOMPARE(fixture.video2->getGroupIndex(), -1);
+
+    fixture.video1->setBlockStartTime(40 * kSecond);
+    command.redo();
+    QCOMPARE(groups->getcurrtGroup(), (QMap<int, QList<QMediaBlockChunk*> >{{0, {fixture.video0, fixture.audio}}}));
+
+    QRNTLGroupChangeCommand clearing(timeline, none, pair);
+    clearing.undo();
+    QVERIFY(groups->getcurrtGroup().isEmpty());
+    QCOMPARE(fixture.video0->getGroupIndex(), -1);
+}
+
+// The check-state command applies its two given states; the reset command clears the
+// selection on undo and on every redo but the one its push makes.
+void tst_TimelineUndo::selectionCommands()
+{
+    TimelineFixture fixture(true, false);
+    QRNTimeLineWgt* timeline = fixture.widget();
+    RNTLMediaCheckStateCommand state(timeline, fixture.audio, true, false);
+    QCOMPARE(state.text(), QStringLiteral("MediaCheckState Command"));
+    state.undo();
+    QCOMPARE(fixture.audio->GetCheck(), 2);
+    state.setFirstHaveRedo();
+    state.redo();
+    QCOMPARE(fixture.audio->GetCheck(), 0);
+
+    QUndoStack* stack = timeline->undoManager()->undoStack();
+    stack->clear();
+    fixture.view()->selectBlock(fixture.video1, true);
+    stack->push(new RNTLResetSelectCommand(timeline));
+    QCOMPARE(stack->text(0), QStringLiteral("reset Media Select"));
+    QCOMPARE(fixture.manager()->getBlockChunkSelectCount(), 1);
+    stack->undo();
+    QCOMPARE(fixture.manager()->getBlockChunkSelectCount(), 0);
+    fixture.view()->selectBlock(fixture.video1, true);
+    stack->redo();
+    QCOMPARE(fixture.manager()->getBlockChunkSelectCount(), 0);
+}
+
+void tst_TimelineUndo::releaseAnnouncesSort()
+{
+    TimelineFixture fixture(true, false);
+    QRNTimeLineWgt* timeline = fixture.widget();
+    QSignalSpy sorted(fixture.manager(), &QTrackManager::emitTrackMediaSortChange);
+    for (bool announce : {false, true}) {
+        sorted.clear();
+        QUndoStack stack;
+        auto* release = new RNTLMediaMoveRelaseCommands(timeline);
+        release->setEmitTrackSort(announce);
+        stack.push(release);
+        QCOMPARE(sorted.count(), 0);
+        stack.undo();
+        stack.redo();
+        QCOMPARE(sorted.count(), announce ? 2 : 0);
+    }
+}
+
+// A block between two places: made at the new place with the old one given, undo puts it back
+// there and redo again at the new one, track included.
+void tst_TimelineUndo::timeRectMovesBetweenTracks()
+{
+    TimelineFixture fixture(true, false);
+    QRNTimeLineWgt* timeline = fixture.widget();
+    QMediaBlockChunk* block = fixture.video1;
+    TLMediaTimeRect old;
+    old.row = fixture.manager()->indexOf(fixture.track(0));
+    old.times = block->getCurrtTimeInfo();
+    const QStringList before = TimelineSnapshot::take(timeline);
+
+    fixture.manager()->removeBlockChunk(fixture.track(0), block, false);
+    fixture.manager()->addTrackBlockChunk(fixture.track(1), block);
+    block->setBlockStartTime(30 * kSecond);
+    block->setTrimLeftTimeLeng(kSecond);
+    fixture.manager()->updateMaxTime(-1);
+    const QStringList after = TimelineSnapshot::take(timeline);
+    RNTLSetMediaTimeRectCommand command(timeline, block, old, QTrackManager::BlockMoved);
+    QCOMPARE(command.text(), QStringLiteral("operate media Time Rect :0"));
+
+    command.undo();
+    QCOMPARE(TimelineSnapshot::take(timeline), before);
+    command.redo();
+    QCOMPARE(TimelineSnapshot::take(timeline), before);
+    command.redo();
+    QCOMPARE(TimelineSnapshot::take(timeline), after);
 }
 
 // Five steps of one press move two blocks from one track to the other and 2 s on: one entry,
