@@ -19,8 +19,6 @@ RNTLTrimTransitionCommand::RNTLTrimTransitionCommand(QRNTimeLineWgt* timeLineWgt
         m_bridgeCheck = bridge->GetCheck();
     if (block) {
         m_trackRow = RNTLTransBridgeRecord(timeLineWgt).rowOf(block);
-        if (QTreeNode* track = block->getParent())
-            m_childIndex = track->indexOf(block);
         m_blockStart = block->getBlockStartTime();
     }
     m_oldLength = transition->getTransitionDuration();

@@ -24,7 +24,6 @@ protected:
     bool m_forceSelect = false;
     int m_bridgeCheck = 0;
     int m_trackRow = -1;
-    int m_childIndex = -1;
     qint64 m_blockStart = -1;
     bool m_head = false;
     qint64 m_oldLength = 0;
