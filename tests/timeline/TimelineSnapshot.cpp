@@ -12,6 +12,9 @@
 
 #include <QMap>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
@@ -108,7 +111,16 @@ QStringList TimelineSnapshot::take(QRNTimeLineWgt* timeline)
             continue;
         }
         lines << trackLine(row, track);
-        for (QTreeNode* child : track->getChildrenList()) {
+        std::vector<QTreeNode*> blocks = track->getChildrenList();
+        std::stable_sort(blocks.begin(), blocks.end(), [](QTreeNode* a, QTreeNode* b) {
+            auto* first = dynamic_cast<QMediaBlockChunk*>(a);
+            auto* second = dynamic_cast<QMediaBlockChunk*>(b);
+            if (!first || !second)
+                return first && !second;
+            return std::make_pair(first->getBlockStartTime(), first->getBlockDuration())
+                < std::make_pair(second->getBlockStartTime(), second->getBlockDuration());
+        });
+        for (QTreeNode* child : blocks) {
             auto* block = dynamic_cast<QMediaBlockChunk*>(child);
             if (!block) {
                 lines << QStringLiteral("  not a media block");
