@@ -45,8 +45,7 @@ bool RNTLMoveTransitionCommand::mergeWith(const QUndoCommand* other)
     auto* step = dynamic_cast<const RNTLMoveTransitionCommand*>(other);
     if (!m_forceSelect || !step || step->id() != id())
         return false;
-    auto* self = const_cast<RNTLMoveTransitionCommand*>(step);
-    if (self->mergeWithType() != mergeWithType() || step->m_tag != m_tag)
+    if (step->mergeWithType() != mergeWithType() || step->m_tag != m_tag)
         return false;
     m_newLength = step->m_newLength;
     return true;
