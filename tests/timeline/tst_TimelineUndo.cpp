@@ -22,6 +22,7 @@
 #include "timeline/view/QTLPlayControl.h"
 #include "timeline/view/QTrackView.h"
 
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QUndoStack>
 #include <QtTest>
@@ -92,6 +93,24 @@ void drag(TimelineFixture& f, QPoint from, QPoint to)
     for (int step = 1; step <= 5; ++step)
         drive.move(from + (to - from) * step / 5);
     drive.release(to);
+}
+
+// Drops a block drag on the view at a time and row, the host making a 3 s audio block for it.
+void dropBlock(TimelineFixture& f, qint64 time, QTrackItemChunk* track)
+{
+    QTrackView* view = f.view();
+    QMetaObject::Connection host = QObject::connect(view, &QTrackView::emitDropAddChunk, [&f](QMimeData*) {
+        QMediaBlockChunk* block = f.widget()->addDragFileBlockChunk(3 * kSecond, BlockMediaAudio);
+        block->setSourceDoration(block->getBlockDuration());
+    });
+    QMimeData mime;
+    mime.setData(QStringLiteral("image/x-timeLine-block"), "3");
+    const QPoint pos = GestureDriver(f).at(time, track);
+    QDragEnterEvent enter(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &enter);
+    QDropEvent drop(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &drop);
+    QObject::disconnect(host);
 }
 
 } // namespace
@@ -248,6 +267,9 @@ void tst_TimelineUndo::roundTrip_data()
         f.view()->selectBlock(f.video2, true);
     }) << Step([](TimelineFixture& f) { f.view()->rippleDeleteAllSelectBlock(); })
                                                  << QStringList{QStringLiteral("rippleDeleteAllSelectBlock")};
+    QTest::newRow("block drop") << none
+                                << Step([](TimelineFixture& f) { dropBlock(f, 26 * kSecond, f.track(0)); })
+                                << QStringList{QStringLiteral("drag add inside medias")};
     QTest::newRow("edge trim") << none << Step([](TimelineFixture& f) {
         f.view()->trimBkChunk(f.audio, 22 * kSecond, false);
     }) << QStringList{QStringLiteral("trimBkChunk")};

@@ -11,6 +11,7 @@
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
 #include "timeline/undo/QRNTLUndoBracket.h"
+#include "timeline/undo/RNTLResetSelectCommand.h"
 #include "timeline/undo/QRNTLUndoManager.h"
 #include "timeline/undo/RNTLAddCombinedMediaCommands.h"
 #include "timeline/undo/RNTLAddMediaCommand.h"
@@ -1270,4 +1271,18 @@ bool QRNTimeLineWgt::addBlockChunkToPlayTime(QMediaBlockChunk* block, bool searc
 bool QRNTimeLineWgt::addBlockChunkToPlayTime(QList<QMediaBlockChunk*>& blocks, bool searchBelow, int startRow)
 {
     return d->view->addBlockChunkToPlayTime(blocks, searchBelow, startRow);
+}
+
+QMediaBlockChunk* QRNTimeLineWgt::addDragFileBlockChunk(qint64 duration, blockMediaType type)
+{
+    return d->view->addDragFileBlockChunk(duration, type);
+}
+
+void QRNTimeLineWgt::dropFinishRefresh()
+{
+    QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("drag add outside medias"));
+    if (QUndoStack* stack = d->undoManager->undoStack())
+        stack->push(new RNTLResetSelectCommand(this));
+    d->view->dropFinishRefresh(true);
+    refreshEmptyTrack();
 }

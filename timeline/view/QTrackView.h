@@ -1,5 +1,7 @@
 #pragma once
 
+#include "timeline/model/blockMediaType.h"
+
 #include <QColor>
 #include <QFlags>
 #include <QList>
@@ -21,6 +23,7 @@ class QDropEvent;
 class QEffectHeadTailChunk;
 class QMediaBlockChunk;
 class QMimeData;
+class QMouseEvent;
 class QPainter;
 class QRNTLUndoManager;
 class QRNTimeLineWgt;
@@ -265,6 +268,25 @@ public:
     bool cutApartTrackForTime(QTrackItemChunk* track, qint64 time, bool selectedOnly, QMediaBlockChunk* dropped);
     bool checkIsSelectInPlayhead();
 
+    // Rubber band, context menu and tooltip of the view's own mouse handling.
+    void mousePressFrameSelect(QMouseEvent* event);
+    void mouseFrameSelect(QMouseEvent* event);
+    void updateFrameSelect();
+    void releaseShowContextMenu(QMouseEvent* event);
+    void updateToolTipChunk(QPoint& pos);
+
+    // Drag and drop: files from outside and blocks from the host's lists.
+    bool acceptDragEnterEvent(QDragEnterEvent* event);
+    bool acceptDragMoveEvent(QDragMoveEvent* event);
+    bool acceptDragLeaveEvent(QDragLeaveEvent* event);
+    bool acceptDropEvent(QDropEvent* event);
+    bool IsSupportSuffix(QString suffix);
+    // A new unattached block listed for the running drop; null for a duration below 1.
+    QMediaBlockChunk* addDragFileBlockChunk(qint64 duration, blockMediaType type);
+    void dropFinishRefresh(bool fileDrop);
+    QTrackItemChunk* findAcceptDropTrack(QPoint& pos, qint64 total, int& row, bool fileDrop);
+    void dragLeaveRemoveTempBlock();
+
     // Adding and pasting at a time: the blocks go to the first row free over their whole
     // stretch, or to a new track, and end up selected.
     bool addBlockChunkToPlayTime(QList<QMediaBlockChunk*>& blocks, bool searchBelow, int startRow);
@@ -306,6 +328,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool event(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -330,6 +361,16 @@ private:
     // becomes that track's. A placeholder track becomes an ordinary one.
     QTrackItemChunk* placementTrackOrNew(int& row);
     void clearPlacementSelection();
+    // Keyboard commands wait while a ghost-mode gesture is assembling its edit.
+    bool isGhostGestureRunning();
+    // The scroll values: viewport point plus offset is content point.
+    QPoint contentOffset();
+    void autoScrollTick();
+    void setHoverGroup(int group);
+    QString toolTipText(QTLMediaChunk* block);
+    // Takes the drag ghosts off their tracks, unlinks them and deletes them.
+    void releaseDragGhosts();
+    int viewRowOf(QTrackItemChunk* track);
     void moveApartTransitions(QMediaBlockChunk* block, QMediaBlockChunk* piece, qint64 time,
                               QMediaBlockChunk* dropped);
 
