@@ -246,6 +246,7 @@ void tst_TimelineUndo::roundTrip_data()
                              << QStringList{QStringLiteral("Select Bk UnGroup")};
     QTest::newRow("split on two tracks") << none << Step([](TimelineFixture& f) {
         f.view()->cutApartSelectChunkForTime(7 * kSecond);
+        QCOMPARE(f.track(0)->getChildrenCount() + f.track(1)->getChildrenCount(), 6);
     }) << QStringList{QStringLiteral("split select Media for PlayTime")};
     QTest::newRow("paste") << Step([](TimelineFixture& f) {
         f.view()->selectBlock(f.video0, true);
