@@ -41,6 +41,7 @@
 #include "timeline/view/QTLMediaBlockEvent.h"
 #include "timeline/view/QTLCutEventFilter.h"
 #include "timeline/view/QTLPlayControl.h"
+#include "timeline/view/QTimeSignView.h"
 #include "timeline/view/QTimeTickView.h"
 #include "timeline/view/QTimelinePrivate.h"
 #include "timeline/view/QTrackHeaderView.h"
@@ -1448,7 +1449,6 @@ void QTrackView::saveBlockPressPos(bool saveUndo)
             if (block->GetCheck() == 2) {
                 block->savePressValue();
                 if (saveUndo) {
-                    // The shown row: the move command maps it to the source row.
                     block->savePressUndoRow(row);
                     block->savePressUndoValue();
                 }
@@ -1470,6 +1470,8 @@ void QTrackView::saveBlockPressPos(bool saveUndo)
     }
     if (d->playControl && d->playControl->playEnable())
         snap.push_back(d->playControl->playTime());
+    if (d->signView)
+        d->signView->getAllNearSignPos(snap);
 }
 
 void QTrackView::findDrawBearLine(int row, int leftX, int rightX)
@@ -1513,6 +1515,12 @@ void QTrackView::findDrawBearLine(int row, int leftX, int rightX)
                     lineAt(info->timeConvertVisiblePos(mark));
             }
         }
+    }
+    if (d->signView) {
+        std::vector<qint64> marks;
+        d->signView->getAllNearSignPos(marks);
+        for (qint64 mark : marks)
+            lineAt(info->timeConvertVisiblePos(mark));
     }
 }
 
