@@ -1449,7 +1449,6 @@ void QTrackView::saveBlockPressPos(bool saveUndo)
             if (block->GetCheck() == 2) {
                 block->savePressValue();
                 if (saveUndo) {
-                    // The shown row: the move command maps it to the source row.
                     block->savePressUndoRow(row);
                     block->savePressUndoValue();
                 }
