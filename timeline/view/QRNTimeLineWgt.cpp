@@ -1257,3 +1257,16 @@ bool QRNTimeLineWgt::addMediaToCombined(QMediaBlockChunk* block)
     d->trackManager->checkStateChanged();
     return true;
 }
+
+bool QRNTimeLineWgt::addBlockChunkToPlayTime(QMediaBlockChunk* block, bool searchBelow, int startRow)
+{
+    if (!block)
+        return false;
+    QList<QMediaBlockChunk*> blocks{block};
+    return d->view->addBlockChunkToPlayTime(blocks, searchBelow, startRow);
+}
+
+bool QRNTimeLineWgt::addBlockChunkToPlayTime(QList<QMediaBlockChunk*>& blocks, bool searchBelow, int startRow)
+{
+    return d->view->addBlockChunkToPlayTime(blocks, searchBelow, startRow);
+}
