@@ -652,6 +652,52 @@ int Geometry_Map03(CodecGeometry geometry);
 /* Ends the object's use. */
 void Geometry_SetValue01(CodecGeometry geometry);
 
+/* ---- Compositions ----
+ * A composition player (Player_Create(-10241) or (-1), then Player_OpenTracks) or a
+ * converter (Converter_OpenTracks with a video track) draws a canvas the system feeds
+ * through a video track (each picture held until the next one's time) with the picture
+ * layers over it in chain order, and mixes the sound layers over the canvas sound. */
+typedef struct CodecColorHandle* CodecColor;
+/* Asks the system for the tracks' frames from a time (open, seek, rewind); answers 2. */
+typedef int (*CodecTrackSeekCallback)(void* context, int64_t time);
+/* Per composed picture and visible layer, before the layer is drawn, on the composition's
+   render thread: 1 uses the LayerFrame_ values written during the call, 0 the layer's own. */
+typedef int (*CodecLayerFrameCallback)(void* context, void* layerState, int index, void* frame);
+
+void Track_Enable(CodecTrack track, int on);
+/* Stored; a composition ends at its canvas's last picture. */
+void Track_SetDuration(CodecTrack track, int64_t duration);
+void Track_SetSeekCallback(CodecTrack track, CodecTrackSeekCallback callback, void* context);
+void Track_EnableCallback(CodecTrack track, int on);
+
+/* A colour in the canvas's YUV: space 5 BT.601, 1 BT.709, limited range; never released. */
+CodecColor Color_FromRgba(uint32_t argb, int colorSpace, int unused);
+int Color_GetY(CodecColor color);
+int Color_GetU(CodecColor color);
+int Color_GetV(CodecColor color);
+
+int Player_OpenTracks(CodecPlayer player, CodecTrack video, CodecTrack audio, int a, int b, int c, int d, int e);
+int Player_OpenFile(CodecPlayer player, const char* path, int width, int height, int a, int b);
+/* A media-source player (Player_Create(65)) whose stream composition layers show. */
+int Player_OpenSourceStream(CodecPlayer player, CodecStream stream);
+void Player_SetFrameRate(CodecPlayer player, int num, int den);
+void Player_SetValue01(CodecPlayer player, int value);
+void Player_SetValue02(CodecPlayer player, int value);
+void Player_SetValue03(CodecPlayer player, int value);
+void Player_SetValue04(CodecPlayer player, int value);
+void Player_SetOption(CodecPlayer player, int option, int value);
+void Player_SetLayerFrameCallback(CodecPlayer player, CodecLayerFrameCallback callback, void* context);
+/* Inside the layer-frame callback: the user data of the layer being drawn. */
+void* Player_GetLayerUserData(void* layerState);
+void Converter_SetLayerFrameCallback(CodecConverter converter, CodecLayerFrameCallback callback, void* context);
+
+/* Inside the layer-frame callback, for this picture only: alpha 0..255, centre and full
+   size in fractions of the frame (sizes at least 0.00001), angle in degrees. */
+void LayerFrame_SetValue01(void* layerState, int alpha);
+void LayerFrame_SetTransform(void* layerState, double x, double y);
+void LayerFrame_SetGeometry(void* layerState, double width, double height);
+void LayerFrame_SetValue02(void* layerState, double angle);
+
 #ifdef __cplusplus
 }
 #endif

@@ -26,8 +26,10 @@ struct SwsContext;
 
 namespace codrava {
 
+class CompositionPlayback;
 class MediaFrame;
 class SoundOutput;
+class Track;
 
 class Player : public CodecObject {
 public:
@@ -42,13 +44,19 @@ public:
     void setDecodeMode(int mode, int value);
     // width x height: the size of the frames handed to the callbacks (0 x 0: the media's own).
     bool open(const Ref<ByteStream>& stream, int width, int height);
+    // A media-source player only keeps its stream for the compositions that show it.
+    bool openSource(const Ref<ByteStream>& stream);
+    Ref<ByteStream> sourceStream();
+    // A composition over two canvas tracks, played by its own render thread.
+    bool openTracks(const Ref<Track>& video, const Ref<Track>& audio);
+    CompositionPlayback* composition() const { return m_composition.get(); }
     void close();
 
     bool hasAudio() const { return m_hasAudio.load(); }
     bool hasVideo() const { return m_hasVideo.load(); }
-    int64_t duration() const { return m_duration.load(); }
-    int videoWidth() const { return m_videoWidth.load(); }
-    int videoHeight() const { return m_videoHeight.load(); }
+    int64_t duration() const;
+    int videoWidth() const;
+    int videoHeight() const;
     int displayWidth() const { return m_displayWidth.load(); }
     int displayHeight() const { return m_displayHeight.load(); }
 
@@ -60,8 +68,8 @@ public:
     void stop();
     bool seek(int64_t time);
     int64_t time() const;
-    bool isEnd() const { return m_ended.load(); }
-    bool isPlaying() const { return m_playing.load(); }
+    bool isEnd() const;
+    bool isPlaying() const;
 
     // Percent of the source level; above 100 amplifies, clipped to full scale.
     void setVolume(int percent);
@@ -157,6 +165,8 @@ private:
     std::deque<std::function<void()>> m_tasks;
     bool m_quit = false;
     std::atomic<bool> m_closed{false}; // a closed player opens nothing again
+    Ref<ByteStream> m_sourceStream;
+    std::unique_ptr<CompositionPlayback> m_composition;
 
     // Owned by the player's thread.
     std::unique_ptr<SoundOutput> m_output;
