@@ -155,13 +155,6 @@ int Player_OpenFile(CodecPlayer player, const char* path, int width, int height,
     return stream && p->open(stream, width, height) ? 1 : 0;
 }
 
-int Player_OpenSourceStream(CodecPlayer player, CodecStream stream)
-{
-    auto p = lookup<Player>(player);
-    auto s = lookup<ByteStream>(stream);
-    return p && s && p->openSource(s) ? 1 : 0;
-}
-
 void Player_SetFrameRate(CodecPlayer player, int num, int den)
 {
     if (auto p = lookup<Player>(player))
@@ -169,12 +162,24 @@ void Player_SetFrameRate(CodecPlayer player, int num, int den)
             c->setFrameRate(num, den);
 }
 
-// Set-up values of a composition that change nothing here.
-void Player_SetValue01(CodecPlayer, int) {}
-void Player_SetValue02(CodecPlayer, int) {}
-void Player_SetValue03(CodecPlayer, int) {}
-void Player_SetValue04(CodecPlayer, int) {}
-void Player_SetOption(CodecPlayer, int, int) {}
+// Set-up values of a composition, kept with its main settings.
+void Player_SetValue02(CodecPlayer player, int value)
+{
+    if (auto p = lookup<Player>(player))
+        p->layers().edit([&](PlayerLayers::State& s) { s.main.numbers[__func__] = {double(value)}; });
+}
+
+void Player_SetValue03(CodecPlayer player, int value)
+{
+    if (auto p = lookup<Player>(player))
+        p->layers().edit([&](PlayerLayers::State& s) { s.main.numbers[__func__] = {double(value)}; });
+}
+
+void Player_SetValue04(CodecPlayer player, int value)
+{
+    if (auto p = lookup<Player>(player))
+        p->layers().edit([&](PlayerLayers::State& s) { s.main.numbers[__func__] = {double(value)}; });
+}
 
 void Player_SetLayerFrameCallback(CodecPlayer player, CodecLayerFrameCallback callback, void* context)
 {

@@ -176,19 +176,14 @@ bool Player::isPlaying() const
     return m_composition ? m_composition->isPlaying() : m_playing.load();
 }
 
-bool Player::openSource(const Ref<ByteStream>& stream)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!stream || m_decoder.isOpen() || m_closed)
-        return false;
-    m_sourceStream = stream;
-    return true;
-}
-
 Ref<ByteStream> Player::sourceStream()
 {
+    const PlayerLayers::State state = m_layers.applied();
+    auto it = state.main.objects.find("Player_OpenSourceStream");
+    if (it != state.main.objects.end() && it->second && it->second->kind() == Kind::Stream)
+        return Ref<ByteStream>::retained(static_cast<ByteStream*>(it->second.get()));
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_sourceStream ? m_sourceStream : m_decoder.stream();
+    return m_decoder.stream();
 }
 
 void Player::describe()

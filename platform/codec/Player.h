@@ -44,8 +44,7 @@ public:
     void setDecodeMode(int mode, int value);
     // width x height: the size of the frames handed to the callbacks (0 x 0: the media's own).
     bool open(const Ref<ByteStream>& stream, int width, int height);
-    // A media-source player only keeps its stream for the compositions that show it.
-    bool openSource(const Ref<ByteStream>& stream);
+    // The stream a media-source player was opened on, else the one it plays.
     Ref<ByteStream> sourceStream();
     // A composition over two canvas tracks, played by its own render thread.
     bool openTracks(const Ref<Track>& video, const Ref<Track>& audio);
@@ -165,7 +164,6 @@ private:
     std::deque<std::function<void()>> m_tasks;
     bool m_quit = false;
     std::atomic<bool> m_closed{false}; // a closed player opens nothing again
-    Ref<ByteStream> m_sourceStream;
     std::unique_ptr<CompositionPlayback> m_composition;
 
     // Owned by the player's thread.
