@@ -778,6 +778,33 @@ void Player_SetLayerFrameCallback(CodecPlayer player, CodecLayerFrameCallback ca
 void* Player_GetLayerUserData(void* layerState);
 void Converter_SetLayerFrameCallback(CodecConverter converter, CodecLayerFrameCallback callback, void* context);
 
+void PlayerWatermark_Select(CodecPlayer player, CodecWatermarkObject layer);
+/* Chain order is drawing order, earlier further back; after null takes the layer out. */
+void PlayerWatermark_LinkAfter(CodecPlayer player, CodecWatermarkObject layer, CodecWatermarkObject after);
+/* A block's layer goes right after the reference and the blocks placed there before it. */
+void PlayerWatermark_LinkBlock(CodecPlayer player, CodecWatermarkObject layer, CodecWatermarkObject reference);
+void PlayerAudioBg_LinkBlock(CodecPlayer player, CodecAudioBgObject layer, CodecAudioBgObject reference);
+/* Handed back by Player_GetLayerUserData while the layer is drawn. */
+void PlayerWatermark_SetUserData(CodecPlayer player, void* data);
+/* The source starts at start; with a length it plays that long, then loops the whole of
+   start + length from 0. */
+void PlayerWatermark_SetSplitTime(CodecPlayer player, int64_t start, int64_t length);
+void PlayerAudioBg_SetSplitTime(CodecPlayer player, int64_t start, int64_t length);
+/* Sections from starts[i] (on the layer's time) at speeds[i] / unit (0 holds the picture);
+   count 0 plays at normal speed. */
+void PlayerWatermark_SetSpeedCurve(CodecPlayer player, const int64_t* starts, const int32_t* speeds, int unit, int count);
+void PlayerAudioBg_SetSpeedCurve(CodecPlayer player, const int64_t* starts, const int32_t* scales, const int32_t* speeds, int unit, int count);
+/* 1 hides the layer, 0 shows it. */
+void PlayerWatermark_SetEnabled(CodecPlayer player, int hidden);
+void PlayerWatermark_SetTransition(CodecPlayer player, int64_t head, int64_t tail);
+void PlayerAudioBg_SetMute(CodecPlayer player, int on);
+/* The selected item takes every setting of a composition layer. */
+void ParamWatermark_CopyFromLayer(CodecOutputParams param, CodecWatermarkObject layer);
+void ParamAudioBg_CopyFromLayer(CodecOutputParams param, CodecAudioBgObject layer);
+/* Mode 1: the item's volume follows count points (times from its start, volumes in percent). */
+void ParamAudioBg_SetVolumeMode(CodecOutputParams param, int mode);
+void ParamAudioBg_SetVolumePoints(CodecOutputParams param, const int64_t* times, const int32_t* volumes, int count);
+
 /* Inside the layer-frame callback, for this picture only: alpha 0..255, centre and full
    size in fractions of the frame (sizes at least 0.00001), angle in degrees. */
 void LayerFrame_SetValue01(void* layerState, int alpha);

@@ -22,15 +22,13 @@ int64_t steadyMicros()
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The layers of the applied state in drawing order: those never linked in creation order,
-// then the chain. A layer taken out of the chain is not drawn.
+// The layers of the applied state in drawing order.
 template <class Layer, class Make>
-void collect(const std::vector<PlayerLayers::Layer>& layers, Make make, std::vector<Layer>& out)
+void collect(const PlayerLayers::State& state, PlayerLayers::Group group, Make make, std::vector<Layer>& out)
 {
-    for (size_t i = 0; i < layers.size(); ++i) {
+    const std::vector<PlayerLayers::Layer>& layers = state.group(group);
+    for (size_t i : PlayerLayers::drawingOrder(state, group)) {
         const PlayerLayers::Layer& l = layers[i];
-        if (l.detached)
-            continue;
         LayerSettings::Values v;
         for (const auto& n : l.values.numbers)
             v.addNumbers(n.first, n.second);
@@ -162,7 +160,7 @@ void CompositionPlayback::applyLayers()
 {
     const PlayerLayers::State state = m_layers.applied();
     std::vector<Compositor::PictureLayer> pictures;
-    collect(state.watermarks,
+    collect(state, PlayerLayers::Group::Watermark,
             [](const LayerSettings::Values& v, const void* key, int index) {
                 Compositor::PictureLayer l;
                 l.settings = LayerSettings::picture(v);
@@ -173,7 +171,7 @@ void CompositionPlayback::applyLayers()
             },
             pictures);
     std::vector<Compositor::SoundLayer> sounds;
-    collect(state.audio,
+    collect(state, PlayerLayers::Group::Audio,
             [](const LayerSettings::Values& v, const void* key, int) { return Compositor::SoundLayer{LayerSettings::sound(v), key}; },
             sounds);
     m_compositor.setLayers(std::move(pictures), std::move(sounds));

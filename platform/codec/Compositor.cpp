@@ -541,8 +541,8 @@ void Compositor::mix(int64_t time, int count, float* out)
         const int64_t to = s.timing.duration > 0 ? std::min(end, s.timing.start + s.timing.duration) : end;
         if (from >= to)
             continue;
-        const int first = int((from - time) * rate / 1000000);
-        const int n = std::min(count - first, int((to - from) * rate / 1000000 + 1));
+        const int first = int(((from - time) * rate + 500000) / 1000000);
+        const int n = std::min(count - first, int(((to - from) * rate + 500000) / 1000000));
         if (n <= 0)
             continue;
         LayerSource* source = sourceFor(m_soundSources, layer.key, s.source, false);
@@ -552,7 +552,7 @@ void Compositor::mix(int64_t time, int count, float* out)
         if (!source->samplesAt(s.timing.sourceTime(from), s.timing.loop != 0, rate, ch, n, m_mixBuffer.data()))
             continue;
         for (int i = 0; i < n; ++i) {
-            const int64_t at = time + int64_t(first + i) * 1000000 / rate;
+            const int64_t at = time + (int64_t(first + i) * 1000000 + rate / 2) / rate;
             if (!s.timing.covers(at))
                 continue;
             const float g = float(s.gainAt(at - s.timing.start));

@@ -205,11 +205,12 @@ LayerSettings::Sound LayerSettings::sound(const Values& v)
     s.muted = v.number("AudioBg_SetMute", 0) != 0;
     s.volume = std::max(0, int(v.number("AudioBg_SetVolume", 100)));
     s.rate = int(v.number("AudioBg_SetRate", 100));
+    // Six (time, volume) pairs.
     if (const auto* p = v.numbersOf("AudioBg_SetVolumePoints", 12)) {
-        s.envelope = v.number("AudioBg_SetVolumeMode", 1) != 0;
+        s.envelope = v.number("AudioBg_SetVolumeMode", 1) == 1;
         for (int i = 0; i < 6; ++i) {
-            s.envelopeTimes[i] = int64_t((*p)[size_t(i)]);
-            s.envelopeLevels[i] = (*p)[size_t(6 + i)];
+            s.envelopeTimes[i] = int64_t((*p)[size_t(2 * i)]);
+            s.envelopeLevels[i] = (*p)[size_t(2 * i + 1)];
         }
     }
     return s;

@@ -32,6 +32,10 @@ Ref<ByteStream> streamOf(const LayerSettings::Source& source)
     return Ref<ByteStream>(ByteStream::openFile(source.path, false));
 }
 
+// Microseconds to whole samples, to the nearest: times come from sample counts, and a
+// truncation would read one sample early.
+int64_t toSamples(int64_t time, int rate) { return (time * rate + 500000) / 1000000; }
+
 } // namespace
 
 LayerSource::LayerSource(const CodecObject* owner) : m_owner(owner), m_decoded(av_frame_alloc()) {}
@@ -169,7 +173,7 @@ bool LayerSource::decodePicture(int64_t time)
 
 bool LayerSource::refillSound(int64_t time, int rate, int channels, int count)
 {
-    const int64_t from = time * rate / 1000000;
+    const int64_t from = toSamples(time, rate);
     const int64_t have = int64_t(m_sound.size()) / channels;
     const bool fresh = m_rate != rate || m_channels != channels || m_soundStart == INT64_MIN || from < m_soundStart
                        || from > m_soundStart + have + rate / 5;
@@ -206,7 +210,7 @@ bool LayerSource::refillSound(int64_t time, int rate, int channels, int count)
                 av_frame_unref(m_decoded);
                 return false;
             }
-            m_soundStart = at * rate / 1000000;
+            m_soundStart = toSamples(at, rate);
         }
         const int room = swr_get_out_samples(m_resampler, m_decoded->nb_samples);
         const size_t at0 = m_sound.size();
@@ -245,7 +249,7 @@ bool LayerSource::samplesAt(int64_t time, bool loop, int rate, int channels, int
         if (m_source.reversed)
             readAt = std::max<int64_t>(0, m_duration - t - int64_t(n) * 1000000 / rate);
         if (refillSound(readAt, rate, channels, n) && m_soundStart != INT64_MIN) {
-            const int64_t from = readAt * rate / 1000000;
+            const int64_t from = toSamples(readAt, rate);
             float* dst = out + size_t(done) * size_t(channels);
             for (int i = 0; i < n; ++i) {
                 const int64_t at = from + i - m_soundStart;

@@ -151,6 +151,21 @@ bool Player::openTracks(const Ref<Track>& video, const Ref<Track>& audio)
     return true;
 }
 
+Ref<Player> Player::owning(const void* handle, const void** layer)
+{
+    *layer = nullptr;
+    if (Ref<Player> p = lookup<Player>(handle))
+        return p;
+    Ref<PlayerLayers::Handle> h = lookup<PlayerLayers::Handle>(handle);
+    if (!h)
+        return Ref<Player>();
+    Ref<CodecObject> owner = h->owner();
+    if (!owner || owner->kind() != Kind::Player)
+        return Ref<Player>();
+    *layer = handle;
+    return Ref<Player>::retained(static_cast<Player*>(owner.get()));
+}
+
 int64_t Player::duration() const
 {
     return m_composition ? m_composition->duration() : m_duration.load();

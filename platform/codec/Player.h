@@ -77,6 +77,31 @@ public:
     void beginUpdate();
     void endUpdate();
     PlayerLayers& layers() { return m_layers; }
+    // The player a handle names: a player itself, or the owner of a layer handle (then
+    // `layer` is that layer's handle, else null).
+    static Ref<Player> owning(const void* handle, const void** layer);
+    // Runs f on the pending state with the layer a handle names selected (a layer handle
+    // acts on itself, a player on the layer selected last); the selection is kept as it was.
+    template <class F>
+    static void editFor(const void* handle, F f)
+    {
+        const void* layer = nullptr;
+        Ref<Player> p = owning(handle, &layer);
+        if (!p)
+            return;
+        p->layers().edit([&](PlayerLayers::State& s) {
+            if (!layer) {
+                f(s);
+                return;
+            }
+            const int watermark = s.watermarkSelected, audio = s.audioSelected, area = s.effectArea;
+            if (PlayerLayers::select(s, PlayerLayers::Group::Watermark, layer) || PlayerLayers::select(s, PlayerLayers::Group::Audio, layer))
+                f(s);
+            s.watermarkSelected = watermark;
+            s.audioSelected = audio;
+            s.effectArea = area;
+        });
+    }
     // 0 and 100 are normal speed; no other speed is played.
     bool setSpeed(int speed);
     void setTiming(int64_t tick);
@@ -154,7 +179,7 @@ private:
     void* m_originalContext = nullptr;
     HandedOut<Picture> m_pictures;
     HandedOut<SampleBlock> m_blocks;
-    PlayerLayers m_layers;
+    PlayerLayers m_layers{this};
 
     // The player's thread and its task queue.
     std::thread m_thread;

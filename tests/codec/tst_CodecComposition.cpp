@@ -156,6 +156,35 @@ QString canvasGraph(const QString& size, const QString& matrix)
 
 using Setup = std::function<void(CodecOutputParams, const QStringList&)>;
 
+// Interleaved samples of a 16-bit WAV as fractions of full scale.
+QVector<double> wavSamples(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray b = f.readAll();
+    const int at = b.indexOf("data");
+    if (at < 0)
+        return {};
+    QVector<double> out;
+    for (int i = at + 8; i + 1 < b.size(); i += 2) {
+        int16_t v;
+        std::memcpy(&v, b.constData() + i, 2);
+        out.append(v / 32768.0);
+    }
+    return out;
+}
+
+// Six envelope points with linear halves, as a system sends them: fades in and out.
+void setEnvelope(CodecOutputParams param, int64_t length, int64_t fadeIn, int64_t fadeOut, int volume)
+{
+    const int64_t times[6] = {0, fadeIn / 2, fadeIn, length - fadeOut, length - fadeOut / 2, length};
+    const int32_t volumes[6] = {fadeIn ? 0 : volume, fadeIn ? volume / 2 : volume, volume, volume,
+                                fadeOut ? volume / 2 : volume, fadeOut ? 0 : volume};
+    ParamAudioBg_SetVolumeMode(param, 1);
+    ParamAudioBg_SetVolumePoints(param, times, volumes, 6);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
@@ -170,6 +199,8 @@ private slots:
     void picturesMatchFilterGraphs_data();
     void picturesMatchFilterGraphs();
     void layerFrameCallbackReplacesValues();
+    void soundMatchesFilterGraph();
+    void overlappingFadesStayContinuous();
     void refusesWhatItCannotCompose();
 
 private:
@@ -373,6 +404,84 @@ void tst_CodecComposition::layerFrameCallbackReplacesValues()
                                "[bg][l]overlay=360:144:format=yuv420:enable='gte(t,1)'[ref]";
     const double psnr = lowestPsnr(out, {m_video}, graph, m_media.path("moved.log"));
     QVERIFY2(psnr >= 35, qPrintable(QString("PSNR %1 dB").arg(psnr)));
+}
+
+// Sound layers at their times, gains and fades, mixed without normalising: the engine's
+// volume, afade, adelay and amix graph gives the same samples; a muted layer adds nothing.
+void tst_CodecComposition::soundMatchesFilterGraph()
+{
+    const QString low = m_media.make("low.wav", {"-f", "lavfi", "-i", "aevalsrc=0.8*sin(2*PI*440*t)|0.8*sin(2*PI*440*t):s=44100:d=2"});
+    const QString high = m_media.make("high.wav", {"-f", "lavfi", "-i", "aevalsrc=0.8*sin(2*PI*1000*t)|0.6*sin(2*PI*1000*t):s=44100:d=1.5"});
+    QVERIFY(!low.isEmpty() && !high.isEmpty());
+
+    // The muted layer is set up on a composition player and copied into the conversion.
+    CodecPlayer player = Player_Create(-10241);
+    PlayerAudioBg_SetCount(player, 1);
+    PlayerAudioBg_SelectIndex(player, 0);
+    PlayerAudioBg_SetSourceFile(player, utf8(high).constData());
+    PlayerAudioBg_SetMute(player, 1);
+
+    Canvas canvas(64, 48, 0xFF000000u, 3 * kSecond);
+    CodecOutputParams param = Param_Create();
+    Param_SetSampleRate(param, 44100);
+    Param_SetChannels(param, 2);
+    ParamAudioBg_SetCount(param, 3);
+    ParamAudioBg_SelectIndex(param, 0);
+    ParamAudioBg_SetSourceFile(param, utf8(low).constData());
+    ParamAudioBg_SetVolume(param, 50);
+    ParamAudioBg_SelectIndex(param, 1);
+    ParamAudioBg_SetSourceFile(param, utf8(high).constData());
+    ParamAudioBg_SetTimeRange(param, kSecond, 1500000);
+    setEnvelope(param, 1500000, 500000, 500000, 100);
+    ParamAudioBg_SelectIndex(param, 2);
+    ParamAudioBg_CopyFromLayer(param, PlayerAudioBg_Get(player, 0));
+    const QString out = m_media.path("mixed.wav");
+    QVERIFY(convert(canvas, param, out, true));
+    Param_Release(param);
+    Object_Release(player);
+
+    const QString ref = m_media.make("mixed-ref.wav", {"-i", low, "-i", high, "-filter_complex",
+        "[0:a]volume=0.5[a];[1:a]afade=t=in:d=0.5,afade=t=out:st=1:d=0.5,adelay=1000|1000[b];"
+        "[a][b]amix=inputs=2:normalize=0:duration=longest,apad,atrim=0:3", "-c:a", "pcm_s16le"});
+    const QVector<double> ours = wavSamples(out), theirs = wavSamples(ref);
+    QVERIFY(!theirs.isEmpty());
+    QCOMPARE(ours.size(), theirs.size());
+    double sum = 0, peak = 0;
+    for (int i = 0; i < ours.size(); ++i) {
+        sum += (ours[i] - theirs[i]) * (ours[i] - theirs[i]);
+        peak = std::max(peak, std::fabs(ours[i]));
+    }
+    const double residual = 10 * std::log10(sum / ours.size() + 1e-20);
+    QVERIFY2(residual <= -50, qPrintable(QString("residual %1 dBFS").arg(residual)));
+    QVERIFY(peak > 0.4); // something was heard
+}
+
+// Fades longer than half the layer: where they overlap the lower ramp is heard, so the
+// level rises and falls without a jump.
+void tst_CodecComposition::overlappingFadesStayContinuous()
+{
+    const QString level = m_media.make("level.wav", {"-f", "lavfi", "-i", "aevalsrc=0.5|0.5:s=44100:d=1", "-c:a", "pcm_s16le"});
+    QVERIFY(!level.isEmpty());
+    Canvas canvas(64, 48, 0xFF000000u, kSecond);
+    CodecOutputParams param = Param_Create();
+    Param_SetSampleRate(param, 44100);
+    Param_SetChannels(param, 2);
+    ParamAudioBg_SetCount(param, 1);
+    ParamAudioBg_SelectIndex(param, 0);
+    ParamAudioBg_SetSourceFile(param, utf8(level).constData());
+    setEnvelope(param, kSecond, 800000, 800000, 100);
+    const QString out = m_media.path("fades.wav");
+    QVERIFY(convert(canvas, param, out, true));
+    Param_Release(param);
+    const QVector<double> s = wavSamples(out);
+    QCOMPARE(s.size(), 2 * 44100);
+    double jump = 0;
+    for (int i = 2; i < s.size(); i += 2)
+        jump = std::max(jump, std::fabs(s[i] - s[i - 2]));
+    QVERIFY2(jump < 0.001, qPrintable(QString::number(jump)));
+    // The top is where the ramps cross: 0.5 x 62.5 %.
+    QVERIFY(std::fabs(s[2 * 22050] - 0.3125) < 0.005);
+    QVERIFY(std::fabs(s[0]) < 0.001 && std::fabs(s.last()) < 0.002);
 }
 
 // Null and foreign handles, unopenable sources and empty canvases fail without a crash.
