@@ -227,6 +227,8 @@ Compositor::~Compositor()
     av_frame_free(&m_work);
     av_frame_free(&m_layer);
     av_frame_free(&m_turned);
+    av_frame_free(&m_mask);
+    sws_freeContext(m_maskScaler);
     sws_freeContext(m_layerScaler);
     sws_freeContext(m_canvasScaler);
 }
@@ -258,6 +260,8 @@ void Compositor::setLayers(std::vector<PictureLayer> pictures, std::vector<Sound
         keep.insert(p.key);
     for (auto it = m_pictureSources.begin(); it != m_pictureSources.end();)
         it = keep.count(it->first) ? std::next(it) : m_pictureSources.erase(it);
+    for (auto it = m_maskSources.begin(); it != m_maskSources.end();)
+        it = keep.count(it->first) ? std::next(it) : m_maskSources.erase(it);
     keep.clear();
     for (const SoundLayer& s : sounds)
         keep.insert(s.key);
@@ -436,6 +440,24 @@ void Compositor::draw(const PictureLayer& layer, const AVFrame* picture, const L
         applyLook(m_layer, p);
     if (p.keyMode != 0)
         applyColorKey(m_layer, p, m_colorSpace);
+    // A mask's brightness is the layer's opacity, the mask stretched over the layer.
+    if (!p.mask.empty()) {
+        LayerSource* maskSource = sourceFor(m_maskSources, layer.key, p.mask, true);
+        const AVFrame* mask = maskSource ? maskSource->pictureAt(0, false) : nullptr;
+        if (mask) {
+            m_maskScaler = sws_getCachedContext(m_maskScaler, mask->width, mask->height, AVPixelFormat(mask->format), tw, th,
+                                                AV_PIX_FMT_GRAY8, SWS_BICUBIC, nullptr, nullptr, nullptr);
+            if (m_maskScaler && ensureFrame(m_mask, tw, th, AV_PIX_FMT_GRAY8)) {
+                sws_scale(m_maskScaler, mask->data, mask->linesize, 0, mask->height, m_mask->data, m_mask->linesize);
+                for (int y = 0; y < th; ++y) {
+                    uint8_t* a = m_layer->data[3] + y * m_layer->linesize[3];
+                    const uint8_t* m = m_mask->data[0] + y * m_mask->linesize[0];
+                    for (int x = 0; x < tw; ++x)
+                        a[x] = uint8_t(div255(a[x] * m[x]));
+                }
+            }
+        }
+    }
     const int alpha = lf.alphaSet ? std::clamp(lf.alpha, 0, 255) : p.alpha;
     if (alpha == 0)
         return;

@@ -207,6 +207,8 @@ private:
     MediaFixture m_media;
     QString m_video;    // 320 x 240 testsrc2, 4 s
     QString m_picture;  // 160 x 120 PNG with alpha
+    QString m_mask;     // grey ramp
+    QString m_keyed;    // green with a red square
 };
 
 void tst_CodecComposition::initTestCase()
@@ -216,7 +218,10 @@ void tst_CodecComposition::initTestCase()
     m_picture = m_media.make("picture.png", {"-f", "lavfi", "-i", "testsrc2=s=160x120:d=1", "-vf",
                                              "format=rgba,geq=r='r(X,Y)':g='g(X,Y)':b='b(X,Y)':a='if(lt(X,80),255,96)'",
                                              "-frames:v", "1"});
-    QVERIFY(!m_video.isEmpty() && !m_picture.isEmpty());
+    m_mask = m_media.make("mask.png", {"-f", "lavfi", "-i", "color=c=black:s=64x48,format=gray,geq=lum='X*4'", "-frames:v", "1"});
+    m_keyed = m_media.make("keyed.png", {"-f", "lavfi", "-i", "color=c=0x00FF00:s=160x120,drawbox=x=40:y=30:w=80:h=60:c=red:t=fill",
+                                         "-frames:v", "1"});
+    QVERIFY(!m_video.isEmpty() && !m_picture.isEmpty() && !m_mask.isEmpty() && !m_keyed.isEmpty());
 }
 
 void tst_CodecComposition::colorsMatchTheEngine_data()
@@ -334,6 +339,23 @@ void tst_CodecComposition::picturesMatchFilterGraphs_data()
         << bg + "[1:v]scale=720:576:flags=bicubic,lutyuv=y='clip((val-128)*1.2+128+20,0,255)':u='(val-128)*0.6+128':v='(val-128)*0.6+128'[l];"
                 "[bg][l]overlay=0:0:format=yuv420[ref]"
         << 35.0;
+    QTest::newRow("masked")
+        << Setup([=](CodecOutputParams p, const QStringList& in) {
+               item(p, 1, 0);
+               ParamWatermark_SetSourceFile(p, utf8(in[0]).constData());
+               ParamWatermark_SetMaskFile(p, utf8(in[2]).constData());
+           })
+        << bg + "[1:v]scale=720:576:flags=bicubic,format=yuva420p[l0];[3:v]scale=720:576:flags=bicubic,format=gray[m];"
+                "[l0][m]alphamerge[l];[bg][l]overlay=0:0:format=yuv420[ref]"
+        << 35.0;
+    QTest::newRow("colour key")
+        << Setup([=](CodecOutputParams p, const QStringList& in) {
+               item(p, 1, 0);
+               ParamWatermark_SetSourceFile(p, utf8(in[3]).constData());
+               ParamWatermark_SetColorKey(p, 2, 0xFF00FF00u, 10, 0);
+           })
+        << bg + "[4:v]scale=720:576:flags=bicubic,format=rgba,colorkey=0x00FF00:0.1:0[l];[bg][l]overlay=0:0:format=yuv420[ref]"
+        << 35.0;
     QTest::newRow("looks: hue")
         << Setup([=](CodecOutputParams p, const QStringList& in) {
                item(p, 1, 0);
@@ -350,11 +372,12 @@ void tst_CodecComposition::picturesMatchFilterGraphs()
     QFETCH(double, minimum);
     Canvas canvas(720, 576, 0xFF336699u, 3 * kSecond);
     CodecOutputParams param = Param_Create();
-    setup(param, {m_video, m_picture});
+    const QStringList inputs{m_video, m_picture, m_mask, m_keyed};
+    setup(param, inputs);
     const QString out = m_media.path("composed.mkv");
     QVERIFY(convert(canvas, param, out, false));
     Param_Release(param);
-    const double psnr = lowestPsnr(out, {m_video, m_picture}, graph, m_media.path("composed.log"));
+    const double psnr = lowestPsnr(out, inputs, graph, m_media.path("composed.log"));
     QVERIFY2(psnr >= minimum, qPrintable(QString("PSNR %1 dB").arg(psnr)));
 }
 

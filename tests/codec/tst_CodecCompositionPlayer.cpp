@@ -167,6 +167,7 @@ private slots:
     void showsTheSourceFrameOfItsTime();
     void frameMatchesTheEngineAtOneSecond();
     void asksForTheCanvasOncePerCallback();
+    void layerFrameCallbackRunsOnOneThread();
     void bracketedChangesArriveTogether();
     void playsToTheEnd();
     void soundIsHeardAtItsTimes();
@@ -318,6 +319,69 @@ void tst_CodecCompositionPlayer::asksForTheCanvasOncePerCallback()
     QTRY_COMPARE(canvas.seeks.load(), 4);
     QTRY_COMPARE(other.seeks.load(), 1);
     Object_Release(q);
+}
+
+namespace {
+
+struct Blocks {
+    CodecPlayer player = nullptr;
+    QMutex mutex;
+    QSet<void*> seen;
+    QSet<Qt::HANDLE> threads;
+    std::atomic<int> calls{0};
+};
+
+// Hides layer 1 for the frame through its per-frame alpha and calls back into the library
+// (user data, a setter of the same player) as a system's callback does.
+int hideSecond(void* context, void* state, int index, void* frame)
+{
+    auto* b = static_cast<Blocks*>(context);
+    ++b->calls;
+    {
+        QMutexLocker lock(&b->mutex);
+        b->seen.insert(Player_GetLayerUserData(state));
+        b->threads.insert(QThread::currentThreadId());
+    }
+    PlayerWatermark_SetMaxSize(b->player, 160, 120);
+    if (MediaFrame_GetWidth(static_cast<CodecFrame>(frame)) != 160 || index != 1)
+        return 0;
+    LayerFrame_SetValue01(state, 0);
+    return 1;
+}
+
+} // namespace
+
+// The callback gets each visible layer's user data on the composition's one render thread,
+// may call the library back, and what it writes holds for that frame.
+void tst_CodecCompositionPlayer::layerFrameCallbackRunsOnOneThread()
+{
+    Canvas canvas(160, 120, 3 * kSecond);
+    Frames frames;
+    CodecPlayer p = openComposition(canvas, frames);
+    Blocks blocks;
+    blocks.player = p;
+    static int first, second;
+    Player_SetLayerFrameCallback(p, &hideSecond, &blocks);
+    Player_BeginUpdate(p);
+    PlayerWatermark_SetCount(p, 2);
+    for (int i = 0; i < 2; ++i) {
+        PlayerWatermark_SelectIndex(p, i);
+        PlayerWatermark_SetSourceFile(p, utf8(m_numbered).constData());
+        PlayerWatermark_SetUserData(p, i == 0 ? &first : &second);
+        PlayerWatermark_SetSize(p, 0.5, 1.0);
+        PlayerWatermark_SetPosition(p, i == 0 ? 0.0 : 0.5, 0.0);
+    }
+    Player_EndUpdate(p);
+    Player_Play(p);
+    QTRY_VERIFY(blocks.calls.load() > 20);
+    Player_Pause(p);
+    QVERIFY(showAt(p, frames, 480000));
+    QVERIFY(std::abs(frames.luma(40, 60) - (16 + 2 * 12)) <= 1); // the first layer is drawn
+    QCOMPARE(frames.luma(120, 60), 16);                         // the second is not
+    Object_Release(p);
+    QMutexLocker lock(&blocks.mutex);
+    QCOMPARE(blocks.seen, (QSet<void*>{&first, &second}));
+    QCOMPARE(blocks.threads.size(), 1);
 }
 
 // A layer moved and resized a thousand times in brackets while the composition plays is
