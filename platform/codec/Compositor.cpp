@@ -172,14 +172,28 @@ bool turn(const AVFrame* src, AVFrame*& dst, double degrees)
     return true;
 }
 
-// Blends a YUVA 4:2:0 layer at (x0, y0) (even) over the canvas with straight alpha.
-void blend(AVFrame* canvas, const AVFrame* layer, int x0, int y0)
+// Blends a YUVA 4:2:0 layer at (x0, y0) (even) over the canvas with straight alpha; an
+// opaque layer is copied.
+void blend(AVFrame* canvas, const AVFrame* layer, int x0, int y0, bool opaque)
 {
     const int cw = canvas->width, chh = canvas->height;
     const int xs = std::max(0, x0), ys = std::max(0, y0);
     const int xe = std::min(cw, x0 + layer->width), ye = std::min(chh, y0 + layer->height);
     if (xs >= xe || ys >= ye)
         return;
+    if (opaque) {
+        for (int y = ys; y < ye; ++y) {
+            std::memcpy(canvas->data[0] + y * canvas->linesize[0] + xs, layer->data[0] + (y - y0) * layer->linesize[0] + (xs - x0),
+                        size_t(xe - xs));
+            std::memset(canvas->data[3] + y * canvas->linesize[3] + xs, 255, size_t(xe - xs));
+        }
+        const int cxs = xs / 2, cxe = (xe + 1) / 2;
+        for (int y = ys / 2; y < (ye + 1) / 2; ++y)
+            for (int p = 1; p <= 2; ++p)
+                std::memcpy(canvas->data[p] + y * canvas->linesize[p] + cxs,
+                            layer->data[p] + (y - y0 / 2) * layer->linesize[p] + (cxs - x0 / 2), size_t(cxe - cxs));
+        return;
+    }
     for (int y = ys; y < ye; ++y) {
         uint8_t* d = canvas->data[0] + y * canvas->linesize[0];
         uint8_t* da = canvas->data[3] + y * canvas->linesize[3];
@@ -465,6 +479,7 @@ void Compositor::draw(const PictureLayer& layer, const AVFrame* picture, const L
         for (int y = 0; y < th; ++y)
             for (uint8_t *a = m_layer->data[3] + y * m_layer->linesize[3], *end = a + tw; a < end; ++a)
                 *a = uint8_t(div255(*a * alpha));
+    const bool opaque = !hasAlpha && alpha == 255 && p.keyMode == 0 && p.mask.empty();
     const double angle = std::fmod(lf.angleSet ? lf.angle : p.angle, 360.0);
     const AVFrame* shown = m_layer;
     const double centreX = fx * W + tw / 2.0, centreY = fy * H + th / 2.0;
@@ -476,7 +491,7 @@ void Compositor::draw(const PictureLayer& layer, const AVFrame* picture, const L
     // Even positions keep the chroma of the layer on the canvas's chroma grid.
     const int x0 = int(std::lround((centreX - shown->width / 2.0) / 2)) * 2;
     const int y0 = int(std::lround((centreY - shown->height / 2.0) / 2)) * 2;
-    blend(m_work, shown, x0, y0);
+    blend(m_work, shown, x0, y0, opaque && angle == 0);
 }
 
 bool Compositor::compose(int64_t time, int64_t frameDuration, AVFrame*& out)
