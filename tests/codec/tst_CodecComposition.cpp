@@ -294,6 +294,18 @@ void tst_CodecComposition::picturesMatchFilterGraphs_data()
            })
         << bg + "[2:v]scale=216:173:flags=bicubic,format=rgba,colorchannelmixer=aa=128/255[l];[bg][l]overlay=72:116:format=yuv420[ref]"
         << 35.0;
+    QTest::newRow("picture from memory")
+        << Setup([=](CodecOutputParams p, const QStringList& in) {
+               item(p, 1, 0);
+               QFile f(in[1]);
+               const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+               CodecStream memory = Stream_CreateMemory(bytes.constData(), bytes.size(), 1);
+               ParamWatermark_SetSourceStream(p, memory);
+               Stream_Release(memory); // the item keeps its own reference
+               ParamWatermark_SetPosition(p, 0.1, 0.2);
+               ParamWatermark_SetSize(p, 0.3, 0.3);
+           })
+        << bg + "[2:v]scale=216:173:flags=bicubic,format=rgba[l];[bg][l]overlay=72:116:format=yuv420[ref]" << 35.0;
     QTest::newRow("turned and mirrored")
         << Setup([=](CodecOutputParams p, const QStringList& in) {
                item(p, 1, 0);

@@ -540,6 +540,12 @@ void tst_CodecCompositionPlayer::survivesAnyOrderOfCalls()
     QCOMPARE(Player_OpenTracks(p, canvas.video, canvas.audio, 0, 0, 0, 0, 0), 0); // once only
     PlayerWatermark_SetCount(p, 0);
     Object_Release(p);
+    // A composition player opens a single file too.
+    CodecPlayer single = Player_Create(-10241);
+    QCOMPARE(Player_OpenFile(single, utf8(m_media.path("missing.mkv")).constData(), 0, 0, 0, 0), 0);
+    QCOMPARE(Player_OpenFile(single, utf8(m_numbered).constData(), 0, 0, 0, 0), 1);
+    QCOMPARE(Player_GetDuration(single), 4 * kSecond);
+    Object_Release(single);
     // The player is gone: its layer handles answer nothing.
     PlayerWatermark_SetAlpha(reinterpret_cast<CodecPlayer>(b), 10);
     PlayerWatermark_SetSpeedCurve(nullptr, nullptr, nullptr, 10000, 3);
