@@ -585,9 +585,29 @@ void Compositor::mix(int64_t time, int count, float* out)
         LayerSource* source = sourceFor(m_soundSources, layer.key, s.source, false);
         if (!source || !source->hasAudio())
             continue;
-        m_mixBuffer.resize(size_t(n) * size_t(ch));
-        if (!source->samplesAt(s.timing.sourceTime(from), s.timing.loop != 0, rate, ch, n, m_mixBuffer.data()))
+        // The rate and the section's speed play the source faster or slower (and higher or
+        // lower); a frozen section is silent.
+        const double speed = s.timing.speedAt(from);
+        if (speed <= 0.0)
             continue;
+        const int64_t sourceAt = s.timing.sourceTime(from);
+        m_mixBuffer.resize(size_t(n) * size_t(ch));
+        if (speed == 1.0) {
+            if (!source->samplesAt(sourceAt, s.timing.loop != 0, rate, ch, n, m_mixBuffer.data()))
+                continue;
+        } else {
+            const int need = int(std::ceil(n * speed)) + 2;
+            m_speedBuffer.resize(size_t(need) * size_t(ch));
+            if (!source->samplesAt(sourceAt, s.timing.loop != 0, rate, ch, need, m_speedBuffer.data()))
+                continue;
+            for (int i = 0; i < n; ++i) {
+                const double at = i * speed;
+                const int k = int(at);
+                const float f = float(at - k);
+                for (int c = 0; c < ch; ++c)
+                    m_mixBuffer[size_t(i * ch + c)] = m_speedBuffer[size_t(k * ch + c)] * (1 - f) + m_speedBuffer[size_t((k + 1) * ch + c)] * f;
+            }
+        }
         for (int i = 0; i < n; ++i) {
             const int64_t at = time + (int64_t(first + i) * 1000000 + rate / 2) / rate;
             if (!s.timing.covers(at))

@@ -97,6 +97,7 @@ private:
     AVFrame* m_mask = nullptr; // a layer's mask at the layer's size, grey
     int m_colorSpace = 5;
     std::vector<float> m_mixBuffer;
+    std::vector<float> m_speedBuffer;
 };
 
 } // namespace codrava

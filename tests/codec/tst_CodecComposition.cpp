@@ -201,6 +201,7 @@ private slots:
     void layerFrameCallbackReplacesValues();
     void soundMatchesFilterGraph();
     void overlappingFadesStayContinuous();
+    void soundRateChangesPitchAndLength();
     void refusesWhatItCannotCompose();
 
 private:
@@ -519,6 +520,36 @@ void tst_CodecComposition::overlappingFadesStayContinuous()
     QVERIFY(std::fabs(s[0]) < 0.001 && std::fabs(s.last()) < 0.002);
 }
 
+// At a rate of 200 % a sound layer plays its source twice as fast: a 440 Hz tone sounds at
+// 880 Hz and 2 s of it end after 1 s.
+void tst_CodecComposition::soundRateChangesPitchAndLength()
+{
+    const QString tone = m_media.make("rate.wav", {"-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*440*t)|0.5*sin(2*PI*440*t):s=44100:d=2"});
+    QVERIFY(!tone.isEmpty());
+    Canvas canvas(64, 48, 0xFF000000u, 2 * kSecond);
+    CodecOutputParams param = Param_Create();
+    Param_SetSampleRate(param, 44100);
+    Param_SetChannels(param, 2);
+    ParamAudioBg_SetCount(param, 1);
+    ParamAudioBg_SelectIndex(param, 0);
+    ParamAudioBg_SetSourceFile(param, utf8(tone).constData());
+    ParamAudioBg_SetRate(param, 200);
+    const QString out = m_media.path("rated.wav");
+    QVERIFY(convert(canvas, param, out, true));
+    Param_Release(param);
+    const QVector<double> s = wavSamples(out);
+    QCOMPARE(s.size(), 2 * 2 * 44100);
+    int crossings = 0, lastLoud = 0;
+    for (int i = 2; i < s.size(); i += 2) {
+        if ((s[i - 2] < 0) != (s[i] < 0) && i / 2 < 44100 - 10)
+            ++crossings;
+        if (std::fabs(s[i]) > 0.05)
+            lastLoud = i / 2;
+    }
+    QVERIFY2(std::abs(crossings - 2 * 880) <= 4, qPrintable(QString::number(crossings)));
+    QVERIFY2(std::abs(lastLoud - 44100) < 200, qPrintable(QString::number(lastLoud)));
+}
+
 // Null and foreign handles, unopenable sources and empty canvases fail without a crash.
 void tst_CodecComposition::refusesWhatItCannotCompose()
 {
@@ -543,6 +574,16 @@ void tst_CodecComposition::refusesWhatItCannotCompose()
     QCOMPARE(Converter_OpenTracks(c, canvas.audio, nullptr, nullptr, utf8(m_media.path("none.mkv")).constData(), "matroska", param), 0);
     Converter_Release(c);
     Track_Release(empty);
+
+    // Writing over a layer's own source would destroy it while it is read.
+    ParamAudioBg_SetCount(param, 1);
+    ParamAudioBg_SelectIndex(param, 0);
+    ParamAudioBg_SetSourceFile(param, utf8(m_video).constData());
+    CodecConverter over = Converter_Create(-1);
+    QCOMPARE(Converter_OpenTracks(over, canvas.video, nullptr, nullptr, utf8(m_video).constData(), "matroska", param), 0);
+    Converter_Release(over);
+    ParamAudioBg_SetCount(param, 0);
+    QVERIFY(QFileInfo(m_video).size() > 0);
 
     // A layer whose source cannot be opened is left out; the canvas is still written.
     ParamWatermark_SetCount(param, 1);
