@@ -652,6 +652,98 @@ int Geometry_Map03(CodecGeometry geometry);
 /* Ends the object's use. */
 void Geometry_SetValue01(CodecGeometry geometry);
 
+/* ---- Block layer settings ----
+ * What a timeline block's settings push into its composition layers. Each setter acts on
+ * the layer selected last (as the other layer setters do) and only stores its values
+ * until the composition draws them. Arrays are copied at the call. */
+void Player_SetValue01(CodecPlayer player, int value);
+/* Option 1: the pixel format of the frames a media-source player hands a layer (-1: its own). */
+void Player_SetOption(CodecPlayer player, int option, int value);
+/* A media-source player (Player_Create(65)) over a stream, as the source of a layer. */
+int Player_OpenSourceStream(CodecPlayer player, CodecStream stream);
+void Player_SelectVideoStream(CodecPlayer player, int index);
+
+void PlayerMain_SetValue01(CodecPlayer player, int value);
+void PlayerMain_SetValue02(CodecPlayer player, int value);
+void PlayerMain_SetValue03(CodecPlayer player, const char* text);
+void PlayerMain_SetValue04(CodecPlayer player, int first, int second);
+void PlayerMain_SetValue05(CodecPlayer player, double value);
+void PlayerMain_SetValue06(CodecPlayer player, double value);
+void PlayerMain_SetValue07(CodecPlayer player, int first, int second);
+void PlayerMain_SetValue08(CodecPlayer player, int value);
+/* Slot 0 or 1: which crop rectangle the next PlayerMain_SetCropRect sets. */
+void PlayerMain_SelectCropSlot(CodecPlayer player, int slot);
+void PlayerMain_SetVocal(CodecPlayer player, int mode, int parameter);
+/* count bands: frequencies in Hz and gains in dB. */
+void PlayerMain_SetEqualizer(CodecPlayer player, const double* hz, const double* db, int count);
+void PlayerMain_SetAudioValue01(CodecPlayer player, const char* text);
+void PlayerMain_SetAudioValue03(CodecPlayer player, int value);
+void PlayerMain_SetAudioValue04(CodecPlayer player, int value);
+void PlayerMain_SetAudioValue05(CodecPlayer player, int64_t first, int32_t second);
+
+void PlayerWatermark_SetSourcePlayer(CodecPlayer player, CodecPlayer source);
+/* 1 hides the layer, 0 shows it. */
+void PlayerWatermark_SetVisible(CodecPlayer player, int hidden);
+/* The window of the composition that the layer's text timing refers to. */
+void PlayerWatermark_SetSourceRange(CodecPlayer player, int64_t start, int64_t duration);
+void PlayerWatermark_SetScale(CodecPlayer player, int xPercent, int yPercent);
+void PlayerWatermark_SetBilateral(CodecPlayer player, double radius, double blur);
+void PlayerWatermark_SetBlurVariance(CodecPlayer player, double variance);
+void PlayerWatermark_SetSharpen(CodecPlayer player, double sharpen);
+void PlayerWatermark_SetMirror(CodecPlayer player, int on);
+void PlayerWatermark_SetAngle(CodecPlayer player, int degrees);
+/* Alignment code 16 x row + column (row 0 bottom, 1 top, 2 middle; column 0 centre, 1 left, 2 right). */
+void PlayerWatermark_SetAlign(CodecPlayer player, int code);
+void PlayerWatermark_SetMarginH(CodecPlayer player, double margin);
+void PlayerWatermark_SetMarginV(CodecPlayer player, double margin);
+void PlayerWatermark_SetMaxSize(CodecPlayer player, int width, int height);
+void PlayerWatermark_SetMaskMaxSize(CodecPlayer player, int width, int height);
+void PlayerWatermark_SetMaskSmall(CodecPlayer player, int on);
+/* mode 0 off, 1 automatic, 2 by colour, 3 automatic by alpha, 4 by alpha. */
+void PlayerWatermark_SetColorKey(CodecPlayer player, int mode, uint32_t argb, int threshold, int alphaRange);
+void PlayerWatermark_SetMaskStream(CodecPlayer player, CodecStream stream);
+void PlayerWatermark_SetMaskFile(CodecPlayer player, const char* path);
+void PlayerWatermark_SetPadding(CodecPlayer player, int on, uint32_t argb);
+void PlayerWatermark_SetAspectRatio(CodecPlayer player, int x, int y);
+
+void PlayerText_SetTopmost(CodecPlayer player, int on);
+/* 1: the text is ASS override text; 2 + alignment code: plain text anchored by that code. */
+void PlayerText_SetAssType(CodecPlayer player, int type);
+void PlayerText_SetFontFile(CodecPlayer player, const char* path);
+void PlayerText_SetShadowColor(CodecPlayer player, uint32_t argb);
+void PlayerText_SetShadowOffset(CodecPlayer player, double offset);
+void PlayerText_SetShadowDirection(CodecPlayer player, int degrees);
+void PlayerText_SetOutlineBlur(CodecPlayer player, int blur);
+void PlayerText_SetShadowBlur(CodecPlayer player, int blur);
+void PlayerText_SetSpacingH(CodecPlayer player, double spacing);
+void PlayerText_SetSpacingV(CodecPlayer player, double spacing);
+void PlayerText_SetAlign(CodecPlayer player, int code);
+void PlayerText_SetMarginH(CodecPlayer player, double margin);
+void PlayerText_SetMarginV(CodecPlayer player, double margin);
+/* The text's own time origin on the composition. */
+void PlayerText_SetValue01(CodecPlayer player, int value, int64_t origin);
+
+void PlayerAudioBg_SetSourcePlayer(CodecPlayer player, CodecPlayer source);
+void PlayerAudioBg_SetVocal(CodecPlayer player, int mode, int parameter);
+void PlayerAudioBg_SetValue01(CodecPlayer player, int64_t first, int32_t second);
+void PlayerAudioBg_SetEqualizer(CodecPlayer player, const double* hz, const double* db, int count);
+/* Mode 1: the volume follows the points of PlayerAudioBg_SetVolumePoints. */
+void PlayerAudioBg_SetVolumeMode(CodecPlayer player, int mode);
+/* count points: times in microseconds from the layer's start, volumes in percent. */
+void PlayerAudioBg_SetVolumePoints(CodecPlayer player, const int64_t* times, const int32_t* volumes, int count);
+
+void PlayerSubtitle_SetValue01(CodecPlayer player, int first, int second);
+void PlayerSubtitle_SetValue05(CodecPlayer player, uint32_t argb);
+void PlayerSubtitle_SetValue08(CodecPlayer player, double value);
+void PlayerSubtitle_SetValue10(CodecPlayer player, double value);
+void PlayerSubtitle_SetValue11(CodecPlayer player, double value);
+void PlayerSubtitle_SetValue14(CodecPlayer player, double value);
+void PlayerSubtitle_SetFontFile(CodecPlayer player, const char* path);
+void PlayerSubtitle_SetAngle(CodecPlayer player, int degrees);
+void PlayerSubtitle_SetShadowDirection(CodecPlayer player, int degrees);
+void PlayerSubtitle_SetOutlineBlur(CodecPlayer player, int blur);
+void PlayerSubtitle_SetShadowBlur(CodecPlayer player, int blur);
+
 #ifdef __cplusplus
 }
 #endif
