@@ -743,6 +743,74 @@ void PlayerSubtitle_SetAngle(CodecPlayer player, int degrees);
 void PlayerSubtitle_SetShadowDirection(CodecPlayer player, int degrees);
 void PlayerSubtitle_SetOutlineBlur(CodecPlayer player, int blur);
 void PlayerSubtitle_SetShadowBlur(CodecPlayer player, int blur);
+/* ---- Compositions ----
+ * A composition player (Player_Create(-10241) or (-1), then Player_OpenTracks) or a
+ * converter (Converter_OpenTracks with a video track) draws a canvas the system feeds
+ * through a video track (each picture held until the next one's time) with the picture
+ * layers over it in chain order, and mixes the sound layers over the canvas sound. */
+typedef struct CodecColorHandle* CodecColor;
+/* Asks the system for the tracks' frames from a time (open, seek, rewind); answers 2. */
+typedef int (*CodecTrackSeekCallback)(void* context, int64_t time);
+/* Per composed picture and visible layer, before the layer is drawn, on the composition's
+   render thread: 1 uses the LayerFrame_ values written during the call, 0 the layer's own. */
+typedef int (*CodecLayerFrameCallback)(void* context, void* layerState, int index, void* frame);
+
+void Track_Enable(CodecTrack track, int on);
+/* Stored; a composition ends at its canvas's last picture. */
+void Track_SetDuration(CodecTrack track, int64_t duration);
+void Track_SetSeekCallback(CodecTrack track, CodecTrackSeekCallback callback, void* context);
+void Track_EnableCallback(CodecTrack track, int on);
+
+/* A colour in the canvas's YUV: space 5 BT.601, 1 BT.709, limited range; never released. */
+CodecColor Color_FromRgba(uint32_t argb, int colorSpace, int unused);
+int Color_GetY(CodecColor color);
+int Color_GetU(CodecColor color);
+int Color_GetV(CodecColor color);
+
+int Player_OpenTracks(CodecPlayer player, CodecTrack video, CodecTrack audio, int a, int b, int c, int d, int e);
+int Player_OpenFile(CodecPlayer player, const char* path, int width, int height, int a, int b);
+void Player_SetFrameRate(CodecPlayer player, int num, int den);
+void Player_SetValue02(CodecPlayer player, int value);
+void Player_SetValue03(CodecPlayer player, int value);
+void Player_SetValue04(CodecPlayer player, int value);
+void Player_SetLayerFrameCallback(CodecPlayer player, CodecLayerFrameCallback callback, void* context);
+/* Inside the layer-frame callback: the user data of the layer being drawn. */
+void* Player_GetLayerUserData(void* layerState);
+void Converter_SetLayerFrameCallback(CodecConverter converter, CodecLayerFrameCallback callback, void* context);
+
+void PlayerWatermark_Select(CodecPlayer player, CodecWatermarkObject layer);
+/* Chain order is drawing order, earlier further back; after null takes the layer out. */
+void PlayerWatermark_LinkAfter(CodecPlayer player, CodecWatermarkObject layer, CodecWatermarkObject after);
+/* A block's layer goes right after the reference and the blocks placed there before it. */
+void PlayerWatermark_LinkBlock(CodecPlayer player, CodecWatermarkObject layer, CodecWatermarkObject reference);
+void PlayerAudioBg_LinkBlock(CodecPlayer player, CodecAudioBgObject layer, CodecAudioBgObject reference);
+/* Handed back by Player_GetLayerUserData while the layer is drawn. */
+void PlayerWatermark_SetUserData(CodecPlayer player, void* data);
+/* The source starts at start; with a length it plays that long, then loops the whole of
+   start + length from 0. */
+void PlayerWatermark_SetSplitTime(CodecPlayer player, int64_t start, int64_t length);
+void PlayerAudioBg_SetSplitTime(CodecPlayer player, int64_t start, int64_t length);
+/* Sections from starts[i] (on the layer's time) at speeds[i] / unit (0 holds the picture);
+   count 0 plays at normal speed. */
+void PlayerWatermark_SetSpeedCurve(CodecPlayer player, const int64_t* starts, const int32_t* speeds, int unit, int count);
+void PlayerAudioBg_SetSpeedCurve(CodecPlayer player, const int64_t* starts, const int32_t* scales, const int32_t* speeds, int unit, int count);
+/* 1 hides the layer, 0 shows it. */
+void PlayerWatermark_SetEnabled(CodecPlayer player, int hidden);
+void PlayerWatermark_SetTransition(CodecPlayer player, int64_t head, int64_t tail);
+void PlayerAudioBg_SetMute(CodecPlayer player, int on);
+/* The selected item takes every setting of a composition layer. */
+void ParamWatermark_CopyFromLayer(CodecOutputParams param, CodecWatermarkObject layer);
+void ParamAudioBg_CopyFromLayer(CodecOutputParams param, CodecAudioBgObject layer);
+/* Mode 1: the item's volume follows count points (times from its start, volumes in percent). */
+void ParamAudioBg_SetVolumeMode(CodecOutputParams param, int mode);
+void ParamAudioBg_SetVolumePoints(CodecOutputParams param, const int64_t* times, const int32_t* volumes, int count);
+
+/* Inside the layer-frame callback, for this picture only: alpha 0..255, centre and full
+   size in fractions of the frame (sizes at least 0.00001), angle in degrees. */
+void LayerFrame_SetValue01(void* layerState, int alpha);
+void LayerFrame_SetTransform(void* layerState, double x, double y);
+void LayerFrame_SetGeometry(void* layerState, double width, double height);
+void LayerFrame_SetValue02(void* layerState, double angle);
 
 #ifdef __cplusplus
 }
