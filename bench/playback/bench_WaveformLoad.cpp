@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -47,11 +46,8 @@ double loadWaveform(const QString& file, int count, qint64 step)
     worker.setDataMedia(value);
     worker.wait();
     return secondsOf([&] {
-        QEventLoop loop;
-        QObject::connect(&worker, &QBaseAudioRefreshObject::emitAudioDataFinish, &loop, &QEventLoop::quit,
-                         Qt::QueuedConnection);
         worker.startRefresh(0, qint64(count) * step, count, step);
-        loop.exec();
+        worker.wait();
     });
 }
 
