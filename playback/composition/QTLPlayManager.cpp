@@ -10,6 +10,7 @@
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
 #include "timeline/effects/QTLHeadTailManager.h"
+#include "timeline/effects/QTLSpeedRateController.h"
 #include "timeline/effects/QTLMotionManager.h"
 #include "timeline/effects/QTLTransitionManager.h"
 #include "timeline/view/QRNTimeLineWgt.h"
@@ -807,6 +808,8 @@ void QTLPlayManager::refreshBlockData(QMediaBlockChunk* block)
             PlayerWatermark_Select(m_player, wm(layer));
             PlayerWatermark_SetTimeRange(m_player, start, duration);
             PlayerWatermark_SetSourceRange(m_player, start, duration);
+            if (imageLoop || !block->stretchEnable())
+                refreshSplitTimeData(block);
             if (m_mediaDelegate)
                 m_mediaDelegate->blockChunkWaterRefresh(block, m_player);
         } else {
@@ -825,8 +828,9 @@ void QTLPlayManager::refreshBlockData(QMediaBlockChunk* block)
             PlayerWatermark_SetUserData(m_player, block);
             PlayerWatermark_SetTimeRange(m_player, start, duration);
             PlayerWatermark_SetSourceRange(m_player, start, duration);
+            if (imageLoop || !block->stretchEnable())
+                refreshSplitTimeData(block);
         }
-        Q_UNUSED(imageLoop);
     }
     if (block->getAudioBgEnable()) {
         void* layer = block->getAudioBgObject();
@@ -835,6 +839,8 @@ void QTLPlayManager::refreshBlockData(QMediaBlockChunk* block)
                 PlayerAudioBg_LinkBlock(m_player, au(layer), au(audioReference));
             PlayerAudioBg_Select(m_player, au(layer));
             PlayerAudioBg_SetTimeRange(m_player, start, duration);
+            if (audioLoop || !block->stretchEnable())
+                refreshSplitTimeData(block);
             if (m_mediaDelegate)
                 m_mediaDelegate->blockChunkAudioBgRefresh(block, m_player);
         } else {
@@ -848,8 +854,9 @@ void QTLPlayManager::refreshBlockData(QMediaBlockChunk* block)
             if (m_mediaDelegate)
                 m_mediaDelegate->blockChunkAudioBgInit(block, m_player);
             PlayerAudioBg_SetTimeRange(m_player, start, duration);
+            if (audioLoop || !block->stretchEnable())
+                refreshSplitTimeData(block);
         }
-        Q_UNUSED(audioLoop);
     }
     if (track) {
         blockChunkVisibleChange(block, track->trackIsVisible());
@@ -857,6 +864,7 @@ void QTLPlayManager::refreshBlockData(QMediaBlockChunk* block)
             PlayerAudioBg_Select(m_player, au(audio));
             PlayerAudioBg_SetMute(m_player, track->trackIsMuted() || !track->trackIsVisible());
         }
+        refreshSpeedMultiData(block);
     }
     endPlaySetting();
 }
@@ -879,7 +887,7 @@ void QTLPlayManager::deletedBlockChunk(QMediaBlockChunk* block, bool released)
     endPlaySetting();
 }
 
-void QTLPlayManager::blockOperatedChange(QMediaBlockChunk* block, int)
+void QTLPlayManager::blockOperatedChange(QMediaBlockChunk* block, int operation)
 {
     if (!block)
         return;
@@ -895,6 +903,10 @@ void QTLPlayManager::blockOperatedChange(QMediaBlockChunk* block, int)
         PlayerAudioBg_Select(m_player, au(audio));
         PlayerAudioBg_SetTimeRange(m_player, start, duration);
     }
+    if (operation == 1 || operation == 2) {
+        refreshSplitTimeData(block);
+        refreshSpeedMultiData(block);
+    }
     if (m_mediaDelegate) {
         if (block->getAudioBgObject())
             m_mediaDelegate->blockChunkAudioBgVolumeRefresh(block, m_player);
@@ -908,15 +920,16 @@ void QTLPlayManager::blockChunkVisibleChange(QMediaBlockChunk* block, bool visib
     if (!block || !m_player)
         return;
     QTrackItemChunk* track = trackOf(block);
-    const bool trackHidden = track && !track->trackIsVisible();
+    const int hidden = visible ? 0 : 1;
     startPlaySetting();
     if (void* watermark = block->getWatermarkObject()) {
         PlayerWatermark_Select(m_player, wm(watermark));
-        PlayerWatermark_SetVisible(m_player, visible ? 0 : 1);
+        PlayerWatermark_SetVisible(m_player, hidden);
+        PlayerWatermark_SetEnabled(m_player, hidden);
     }
     if (void* audio = block->getAudioBgObject()) {
         PlayerAudioBg_Select(m_player, au(audio));
-        PlayerAudioBg_SetMute(m_player, (track && track->trackIsMuted()) || !visible || trackHidden);
+        PlayerAudioBg_SetMute(m_player, (track && track->trackIsMuted()) || !visible);
     }
     endPlaySetting();
 }
@@ -970,7 +983,112 @@ void QTLPlayManager::blockChunkCopyAudioData(QMediaBlockChunk* block, QVariant& 
         m_mediaDelegate->copySettingsAudioData(block, value);
 }
 
-void QTLPlayManager::speedRateMultiChanged(QMediaBlockChunk* block) { blockOperatedChange(block, 1); }
+void QTLPlayManager::speedRateMultiChanged(QMediaBlockChunk* block)
+{
+    blockOperatedChange(block, 1);
+    refreshSpeedMultiData(block);
+}
+
+void QTLPlayManager::refreshSplitTimeData(QMediaBlockChunk* block)
+{
+    if (!block)
+        return;
+    bool plain = true, audioLoop = false;
+    if (auto* settings = static_cast<QBaseMediaSettings*>(block->getMediaSettingData())) {
+        QImageWatermarkInfo image;
+        if (settings->getImageWatermarkInfo(image, false) && image.loop)
+            plain = false;
+        QAudioBackgroundInfo audio;
+        if (settings->getAudioBgInfo(audio, false))
+            audioLoop = audio.loop;
+    }
+    if (block->stretchEnable() && plain && !audioLoop)
+        return;
+    qint64 trimStart = block->getTrimStartTime();
+    QTLSpeedRateController* speed = block->getSpeedRateController();
+    if (speed && speed->getIsSpeedEnable())
+        trimStart = speed->getSrcTrimStartTime();
+    qint64 loop = block->getLoopFileDuration();
+    if (loop == 0)
+        loop = block->getSourceDuration();
+    qint64 splitStart = trimStart, splitLength = 0;
+    if (!plain && loop != 0) {
+        splitStart = trimStart % loop;
+        splitLength = loop - splitStart;
+    }
+    startPlaySetting();
+    if (void* watermark = block->getWatermarkObject()) {
+        PlayerWatermark_Select(m_player, wm(watermark));
+        PlayerWatermark_SetSplitTime(m_player, splitStart, splitLength);
+    }
+    if (void* audio = block->getAudioBgObject()) {
+        PlayerAudioBg_Select(m_player, au(audio));
+        PlayerAudioBg_SetSplitTime(m_player, splitStart, splitLength);
+    }
+    endPlaySetting();
+}
+
+void QTLPlayManager::refreshSpeedMultiData(QMediaBlockChunk* block)
+{
+    if (!block || block->stretchEnable())
+        return;
+    QTLSpeedRateController* speed = block->getSpeedRateController();
+    if (!speed)
+        return;
+    startPlaySetting();
+    bool freezing = false;
+    qint64 freezeTime = 0;
+    const qint64 append = block->getBlockRightAppendLeng();
+    auto* settings = static_cast<QBaseMediaSettings*>(block->getMediaSettingData());
+    QImageWatermarkInfo image;
+    if (block->getCombinerParent() && append != 0 && settings && settings->getImageWatermarkInfo(image, false)) {
+        freezeTime = qint64(image.freezeTime);
+        freezing = image.bFreezeSign && freezeTime >= 0 && freezeTime <= block->getSourceDuration();
+    }
+    void* watermark = block->getWatermarkObject();
+    void* audio = block->getAudioBgObject();
+    if (!freezing && !speed->getSpeedIsChange()) {
+        if (watermark) {
+            PlayerWatermark_Select(m_player, wm(watermark));
+            PlayerWatermark_SetSpeedCurve(m_player, nullptr, nullptr, 0, 0);
+        }
+        if (audio) {
+            PlayerAudioBg_Select(m_player, au(audio));
+            PlayerAudioBg_SetSpeedCurve(m_player, nullptr, nullptr, nullptr, 0, 0);
+        }
+        endPlaySetting();
+        return;
+    }
+    QList<QTLSpeedRateInfo> sections;
+    if (freezing) {
+        const qint64 rest = block->getPlayDuration() - freezeTime - append;
+        sections = {{freezeTime, freezeTime}, {0, append}, {rest, rest}};
+    } else {
+        sections = speed->getMultiSpeedRate();
+    }
+    std::vector<int64_t> starts;
+    std::vector<int32_t> speeds, scales;
+    qint64 p = -block->getPlayTrimStartTime();
+    for (const QTLSpeedRateInfo& section : sections) {
+        const qint64 end = p + section.playDuration;
+        if (end > 0 && section.playDuration > 0) {
+            starts.push_back(qMax<qint64>(p, 0));
+            speeds.push_back(int32_t((section.sourceDuration * 10000 + section.playDuration / 2) / section.playDuration));
+            scales.push_back(10000);
+        }
+        p = end;
+    }
+    const int count = int(starts.size());
+    if (watermark) {
+        PlayerWatermark_Select(m_player, wm(watermark));
+        PlayerWatermark_SetSpeedCurve(m_player, starts.data(), speeds.data(), 10000, count);
+    }
+    if (audio) {
+        PlayerAudioBg_Select(m_player, au(audio));
+        PlayerAudioBg_SetSpeedCurve(m_player, starts.data(), scales.data(), speeds.data(), 10000, count);
+    }
+    endPlaySetting();
+}
 
 void QTLPlayManager::resetMediaData(QTrackItemChunk* root)
 {

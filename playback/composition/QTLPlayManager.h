@@ -90,6 +90,10 @@ public:
     void reloadPresetWaterMarkOject();
     void blockChunkVisibleChange(QMediaBlockChunk* block, bool visible);
     void blockChunkMutedChange(QMediaBlockChunk* block, bool muted);
+    // Where a looped or trimmed layer's media starts, and how long it plays before looping.
+    void refreshSplitTimeData(QMediaBlockChunk* block);
+    // The layers' speed curve from the block's speed sections, or its freeze frame.
+    void refreshSpeedMultiData(QMediaBlockChunk* block);
     // Transitions, motions, keyframes, head/tail effects and combined blocks in the
     // composition: not mirrored yet.
     void reloadTranstionOject();

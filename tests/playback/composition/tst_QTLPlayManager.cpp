@@ -6,6 +6,8 @@
 #include "foundation/log/MMLog.h"
 #include "playback/composition/QTLPlayManager.h"
 #include "playback/media/QTLAudioSetting.h"
+#include "playback/media/QTLVideoSetting.h"
+#include "timeline/effects/QTLSpeedRateController.h"
 #include "playback/media/QTrackMediaDelegate.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
@@ -53,6 +55,25 @@ int mark()
     return int(codrava_double::calls().size());
 }
 
+// Gives every block a picture-and-sound settings object whose image record loops or not.
+class VideoDelegate : public QTrackMediaDelegate
+{
+public:
+    QBaseMediaSettings* createMediaSettings(QMediaBlockChunk*) override
+    {
+        auto* settings = new QTLVideoSetting;
+        QImageWatermarkInfo image;
+        image.loop = loop;
+        image.bFreezeSign = freezeTime >= 0;
+        image.freezeTime = quint64(qMax<qint64>(freezeTime, 0));
+        settings->setImageWatermarkInfo(image, false);
+        return settings;
+    }
+    void deleteMediaSettings(QBaseMediaSettings* settings) override { delete settings; }
+    bool loop = false;
+    qint64 freezeTime = -1;
+};
+
 QStringList callsNamed(const QStringList& prefixes, int since = 0)
 {
     QStringList out;
@@ -85,6 +106,11 @@ private slots:
     void seekCallbacksRaceGuiChanges();
     void firstBlockBuildsItsTrackLayersFirst();
     void hiddenAndMutedTracks();
+    void splitTimes_data();
+    void splitTimes();
+    void speedTables_data();
+    void speedTables();
+    void freezeFrameTable();
 
 private:
     QTemporaryDir m_logDir;
@@ -385,13 +411,119 @@ void tst_QTLPlayManager::hiddenAndMutedTracks()
 
     int before = mark();
     timeline.manager()->setTrackVisible(timeline.track(0), false);
-    QCOMPARE(callsNamed({"PlayerWatermark_SetVisible", "PlayerAudioBg_SetMute"}, before),
-             (QStringList{"PlayerWatermark_SetVisible(Player#1, 1)", "PlayerAudioBg_SetMute(Player#1, 1)"}));
+    QCOMPARE(callsNamed({"PlayerWatermark_SetVisible", "PlayerWatermark_SetEnabled", "PlayerAudioBg_SetMute"}, before),
+             (QStringList{"PlayerWatermark_SetVisible(Player#1, 1)", "PlayerWatermark_SetEnabled(Player#1, 1)",
+                          "PlayerAudioBg_SetMute(Player#1, 1)"}));
     timeline.manager()->setTrackVisible(timeline.track(0), true);
     before = mark();
     timeline.manager()->setTrackMuted(timeline.track(0), true);
     QCOMPARE(callsNamed({"PlayerWatermark_SetVisible", "PlayerAudioBg_SetMute"}, before),
              QStringList{"PlayerAudioBg_SetMute(Player#1, 1)"});
+}
+
+void tst_QTLPlayManager::splitTimes_data()
+{
+    QTest::addColumn<bool>("loop");
+    QTest::addColumn<QString>("pair");
+    QTest::newRow("looped picture") << true << "1000000, 2000000";
+    QTest::newRow("plain") << false << "7000000, 0";
+}
+
+void tst_QTLPlayManager::splitTimes()
+{
+    QFETCH(bool, loop);
+    QFETCH(QString, pair);
+    TimelineFixture timeline(false, false);
+    VideoDelegate delegate;
+    delegate.loop = loop;
+    QTLPlayManager manager(timeline.widget());
+    manager.setMediaDelegate(&delegate);
+    manager.setPlayType(QTLPlayManager::CompositionPlay, false);
+    QMediaBlockChunk* block = timeline.manager()->creatAddBlockChunk(timeline.track(0), 4 * kSecond, 0,
+                                                                    BlockMediaVideo, 0, 0);
+    block->setLoopFileDuration(3 * kSecond);
+    QVERIFY(block->getSpeedRateController());
+    block->getSpeedRateController()->setSrcTrimStartTime(7 * kSecond);
+    block->setStretchEnable(false);
+    block->setWatermarkEnable(true);
+    block->setAudioBgEnable(true);
+    manager.refreshBlockData(block);
+    QCOMPARE(block->getTrimStartTime(), 7 * kSecond);
+    const int before = mark();
+    manager.refreshSplitTimeData(block);
+    QCOMPARE(callsNamed({"PlayerWatermark_SetSplitTime", "PlayerAudioBg_SetSplitTime"}, before),
+             (QStringList{"PlayerWatermark_SetSplitTime(Player#1, " + pair + ")",
+                          "PlayerAudioBg_SetSplitTime(Player#1, " + pair + ")"}));
+}
+
+void tst_QTLPlayManager::speedTables_data()
+{
+    QTest::addColumn<qint64>("trim");
+    QTest::addColumn<QString>("starts");
+    QTest::addColumn<QString>("speeds");
+    QTest::addColumn<int>("count");
+    QTest::newRow("from the block's start") << qint64(0) << "[0 4e+06]" << "[5000 10000]" << 2;
+    QTest::newRow("first section trimmed away") << 5 * kSecond << "[0]" << "[10000]" << 1;
+}
+
+void tst_QTLPlayManager::speedTables()
+{
+    QFETCH(qint64, trim);
+    QFETCH(QString, starts);
+    QFETCH(QString, speeds);
+    QFETCH(int, count);
+    TimelineFixture timeline(false, false);
+    QTLPlayManager manager(timeline.widget());
+    manager.setPlayType(QTLPlayManager::CompositionPlay, false);
+    QMediaBlockChunk* block =
+        timeline.manager()->creatAddBlockChunk(timeline.track(0), 7 * kSecond, 0, BlockMediaVideo, 0, 0);
+    block->setStretchEnable(false);
+    block->setWatermarkEnable(true);
+    block->setAudioBgEnable(true);
+    manager.refreshBlockData(block);
+    QTLSpeedRateController* speed = block->getSpeedRateController();
+    QVERIFY(speed);
+    QList<QTLSpeedRateInfo> sections{{2 * kSecond, 4 * kSecond}, {3 * kSecond, 3 * kSecond}};
+    speed->setMultiSpeedRate(sections);
+    QVERIFY(speed->getSpeedIsChange());
+    if (trim != 0) {
+        block->setTrimLeftTimeLeng(trim);
+        QCOMPARE(block->getPlayTrimStartTime(), trim);
+    }
+    const int before = mark();
+    manager.refreshSpeedMultiData(block);
+    const QString n = QString::number(count);
+    QString scales = "[10000]";
+    if (count == 2)
+        scales = "[10000 10000]";
+    QCOMPARE(callsNamed({"PlayerWatermark_SetSpeedCurve", "PlayerAudioBg_SetSpeedCurve"}, before),
+             (QStringList{"PlayerWatermark_SetSpeedCurve(Player#1, " + starts + ", " + speeds + ", 10000, " + n + ")",
+                          "PlayerAudioBg_SetSpeedCurve(Player#1, " + starts + ", " + scales + ", " + speeds + ", 10000, " + n + ")"}));
+}
+
+void tst_QTLPlayManager::freezeFrameTable()
+{
+    TimelineFixture timeline(false, false);
+    VideoDelegate delegate;
+    delegate.freezeTime = 3 * kSecond;
+    QTLPlayManager manager(timeline.widget());
+    manager.setMediaDelegate(&delegate);
+    manager.setPlayType(QTLPlayManager::CompositionPlay, false);
+    QMediaBlockChunk parent;
+    QMediaBlockChunk* block =
+        timeline.manager()->creatAddBlockChunk(timeline.track(0), 10 * kSecond, 0, BlockMediaVideo, 0, 0);
+    block->setStretchEnable(false);
+    block->setWatermarkEnable(true);
+    block->setCombinerParent(&parent);
+    block->setBlockRightAppendLeng(2 * kSecond);
+    manager.refreshBlockData(block);
+    QCOMPARE(block->getPlayDuration(), 10 * kSecond);
+    QVERIFY(block->getSpeedRateController());
+    const int before = mark();
+    manager.refreshSpeedMultiData(block);
+    QCOMPARE(callsNamed({"PlayerWatermark_SetSpeedCurve"}, before),
+             QStringList{"PlayerWatermark_SetSpeedCurve(Player#1, [0 3e+06 5e+06], [10000 0 10000], 10000, 3)"});
+    block->setCombinerParent(nullptr);
 }
 
 QTEST_MAIN(tst_QTLPlayManager)
