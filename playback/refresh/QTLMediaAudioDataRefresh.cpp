@@ -22,7 +22,7 @@ const int kCoarseReads = 11;
 const int kFineReads = 99;
 const int kMaxValues = 256;
 
-// A decoded frame held from point to point.
+// A decoded frame held from point to point, with the numbers the positioning reads.
 class HeldFrame
 {
 public:
@@ -32,36 +32,56 @@ public:
         if (m_frame)
             MediaFrame_Release(m_frame);
         m_frame = frame;
+        if (frame) {
+            time = MediaFrame_GetTime(frame);
+            rate = MediaFrame_GetSampleRate(frame);
+            samples = MediaFrame_GetSampleCount(frame);
+        }
     }
     CodecFrame get() const { return m_frame; }
+
+    qint64 time = 0;
+    int rate = 0;
+    int samples = 0;
 
 private:
     CodecFrame m_frame = nullptr;
 };
 
-// The 16-bit values of a sample block, given back to its frame when done.
+// The 16-bit values of a sample block, given back to its frame when done. The block's
+// numbers are read once: every library call looks its handle up.
 class Values
 {
 public:
-    Values(CodecFrame frame, CodecSampleBlock block) : m_frame(frame), m_block(block) {}
+    Values(CodecFrame frame, CodecSampleBlock block) : m_frame(frame), m_block(block)
+    {
+        if (!block)
+            return;
+        m_count = SampleBlock_GetCount(block);
+        m_rate = SampleBlock_GetRate(block);
+        m_data = reinterpret_cast<const char*>(block) + SampleBlock_GetDataOffset(block);
+    }
     ~Values()
     {
         if (m_block)
             MediaFrame_ReleaseSampleBlock(m_frame, m_block);
     }
     explicit operator bool() const { return m_block != nullptr; }
-    int count() const { return SampleBlock_GetCount(m_block); }
-    int rate() const { return SampleBlock_GetRate(m_block); }
+    int count() const { return m_count; }
+    int rate() const { return m_rate; }
     quint16 at(int i) const
     {
         quint16 v;
-        std::memcpy(&v, reinterpret_cast<const char*>(m_block) + SampleBlock_GetDataOffset(m_block) + 2 * i, 2);
+        std::memcpy(&v, m_data + 2 * i, 2);
         return v;
     }
 
 private:
     CodecFrame m_frame;
     CodecSampleBlock m_block;
+    int m_count = 0;
+    int m_rate = 0;
+    const char* m_data = nullptr;
 };
 
 float outlineValue(CodecFrame frame, int first)
@@ -292,7 +312,7 @@ void QTLMediaAudioDataRefresh::run()
                     if (!frame)
                         break;
                     held.reset(frame);
-                    if (MediaFrame_GetTime(frame) > s)
+                    if (held.time > s)
                         break;
                 }
             } else {
@@ -302,9 +322,8 @@ void QTLMediaAudioDataRefresh::run()
                 }
                 bool fits = false;
                 for (int reads = 0; held.get(); ++reads) {
-                    const qint64 off = qint64(MediaFrame_GetSampleRate(held.get())) * (s - MediaFrame_GetTime(held.get())) / 1000000;
-                    const int samples = MediaFrame_GetSampleCount(held.get());
-                    if (off + window < samples) {
+                    const qint64 off = qint64(held.rate) * (s - held.time) / 1000000;
+                    if (off + window < held.samples) {
                         first = int(std::max<qint64>(off, 0));
                         fits = true;
                         break;
@@ -315,7 +334,7 @@ void QTLMediaAudioDataRefresh::run()
                     held.reset(next);
                 }
                 if (!fits && held.get())
-                    first = std::max(MediaFrame_GetSampleCount(held.get()) - kMaxValues, 0);
+                    first = std::max(held.samples - kMaxValues, 0);
             }
         }
 
