@@ -19,7 +19,6 @@
 
 #include <QDebug>
 #include <QMetaMethod>
-#include <QMutexLocker>
 
 namespace {
 
@@ -265,7 +264,7 @@ void QTLPlayManager::InitPlay()
     CodecTrack video = m_videoTrack;
     if (!video) {
         video = Track_Create(1);
-        QMutexLocker lock(&m_canvasMutex);
+        std::lock_guard<std::mutex> lock(m_canvasMutex);
         m_videoTrack = video;
     }
     QMediaFormatInfo::InitVideoTrack(video, quality, 1);
@@ -275,7 +274,7 @@ void QTLPlayManager::InitPlay()
     CodecTrack audio = m_audioTrack;
     if (!audio) {
         audio = Track_Create(2);
-        QMutexLocker lock(&m_canvasMutex);
+        std::lock_guard<std::mutex> lock(m_canvasMutex);
         m_audioTrack = audio;
     }
     QMediaFormatInfo::InitAudioTrack(audio, quality, 1);
@@ -312,7 +311,7 @@ void QTLPlayManager::releasePlayer()
 {
     CodecTrack video, audio;
     {
-        QMutexLocker lock(&m_canvasMutex);
+        std::lock_guard<std::mutex> lock(m_canvasMutex);
         video = m_videoTrack;
         audio = m_audioTrack;
         m_videoTrack = nullptr;
@@ -436,7 +435,7 @@ void QTLPlayManager::transPlayMediaFormatInfo()
     QMediaFormatInfo quality = m_format;
     quality.mVwidth = m_format.mVwidth / m_playQuality;
     quality.mVheight = m_format.mVheight / m_playQuality;
-    QMutexLocker lock(&m_canvasMutex);
+    std::lock_guard<std::mutex> lock(m_canvasMutex);
     m_qualityFormat = quality;
 }
 
@@ -458,7 +457,7 @@ QMediaFormatInfo QTLPlayManager::getMediaFormatInfo()
 
 QMediaFormatInfo QTLPlayManager::getMediaFormatQualityInfo() const
 {
-    QMutexLocker lock(&m_canvasMutex);
+    std::lock_guard<std::mutex> lock(m_canvasMutex);
     return m_qualityFormat;
 }
 
@@ -482,7 +481,7 @@ int QTLPlayManager::getPlayQuality() const { return m_playQuality; }
 
 QTLPlayManager::CanvasState QTLPlayManager::canvasState() const
 {
-    QMutexLocker lock(&m_canvasMutex);
+    std::lock_guard<std::mutex> lock(m_canvasMutex);
     return {m_qualityFormat, m_playDuration, m_videoTrack, m_audioTrack};
 }
 
@@ -523,7 +522,7 @@ qint64 QTLPlayManager::getOffsetDuration() const
 
 qint64 QTLPlayManager::playDuration() const
 {
-    QMutexLocker lock(&m_canvasMutex);
+    std::lock_guard<std::mutex> lock(m_canvasMutex);
     return m_playDuration;
 }
 
@@ -542,7 +541,7 @@ void QTLPlayManager::initAudioTrack(qint64 time)
 void QTLPlayManager::playDurationChange(qlonglong duration)
 {
     {
-        QMutexLocker lock(&m_canvasMutex);
+        std::lock_guard<std::mutex> lock(m_canvasMutex);
         m_playDuration = duration;
     }
     if (m_player) {

@@ -3,10 +3,11 @@
 #include "platform/codec/Codrava.h"
 #include "playback/composition/QMediaFormatInfo.h"
 
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QVariant>
+
+#include <mutex>
 
 class QEffectBlockChunk;
 class QEffectHeadTailChunk;
@@ -200,5 +201,5 @@ private:
     QTLMediaRefreshCreator* m_refreshCreator = nullptr;
     // Guards the quality format, the play duration and the canvas track handles against the
     // seek callback; never held across a library call, which may call back synchronously.
-    mutable QMutex m_canvasMutex;
+    mutable std::mutex m_canvasMutex;
 };
