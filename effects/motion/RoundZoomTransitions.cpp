@@ -46,7 +46,8 @@ void roundZoom(CWatermarkMotioner& motioner, WM_MN::WMMotionChangeParam& r, bool
     const int O = growing ? U : R, I = growing ? R : U;
     const std::int64_t cx = W >> 1, cy = H >> 1;
     const int t = WMMaskRule::TruncToInt(0.15 * std::min(W, H));
-    // The full radius in single precision, as the picture's corners were always reached.
+    // The full radius reaches past the corners by the feather width; it is worked out in single
+    // precision because the ring values depend on where it truncates.
     const float half = std::sqrt(float(cy * cy) + float(cx) * float(cx));
     const std::int64_t D = std::int64_t(half + float(t));
     const std::int64_t radius = std::int64_t(double(D) * (growing ? e : 1 - e));
