@@ -4,6 +4,7 @@
 
 #include "effects/motion/WMMaskRule.h"
 #include "effects/motion/WMMotionProgress.h"
+#include "effects/motion/WMScanFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,16 +36,13 @@ void roundZoom(CWatermarkMotioner& motioner, WM_MN::WMMotionChangeParam& r, bool
 {
     if (!r.mask)
         return;
-    const int W = std::max(r.maskWidth, 0), H = std::max(r.maskHeight, 0);
-    int n = 0, minX = 0, maxX = W, minY = 0, maxY = H;
-    double* xs = nullptr;
-    double* ys = nullptr;
-    motioner.GetIntersection(n, xs, ys, minX, maxX, minY, maxY);
+    WMScanFrame frame(motioner, r);
+    const int W = frame.Width(), H = frame.Height();
     const double e = WMMotionProgress::SnapCommon(motioner.Eased(motioner.CommonWindowProgress()));
 
     const int R = enter ? 255 : 0, U = 255 - R;
     const int O = growing ? U : R, I = growing ? R : U;
-    const std::int64_t cx = W >> 1, cy = H >> 1;
+    const std::int64_t cx = frame.CentreX(), cy = frame.CentreY();
     const int t = WMMaskRule::TruncToInt(0.15 * std::min(W, H));
     // The full radius reaches past the corners by the feather width; it is worked out in single
     // precision because the ring values depend on where it truncates.
@@ -80,7 +78,7 @@ void roundZoom(CWatermarkMotioner& motioner, WM_MN::WMMotionChangeParam& r, bool
                 continue;
             }
             unsigned char& byte = row[x];
-            if (n > 0 && x >= minX && x <= maxX && y >= minY && y <= maxY && WMMaskRule::IsInside(n, xs, ys, x, y)) {
+            if (frame.Shows(x, y)) {
                 byte = 255;
                 continue;
             }
@@ -100,8 +98,6 @@ void roundZoom(CWatermarkMotioner& motioner, WM_MN::WMMotionChangeParam& r, bool
             }
         }
     }
-    delete[] xs;
-    delete[] ys;
     r.maskUsed = true;
 }
 

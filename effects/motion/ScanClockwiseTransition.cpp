@@ -4,7 +4,7 @@
 #include "effects/motion/CWatermarkMotioner.h"
 
 #include "effects/motion/MotionConstants.h"
-#include "effects/motion/WMMaskRule.h"
+#include "effects/motion/WMBandRamp.h"
 #include "effects/motion/WMMotionProgress.h"
 #include "effects/motion/WMScanFrame.h"
 #include "effects/motion/WMScanLine.h"
@@ -16,9 +16,6 @@ namespace {
 
 using MotionConstants::kPi;
 using Region = WMScanLine::Region;
-
-// The two ways the band value is written; they agree but for rounding.
-enum class Form { FromSwept, FromUnswept };
 
 } // namespace
 
@@ -41,25 +38,17 @@ void CWatermarkMotioner::ScanClockwiseTrans()
         d2 += 360;
     const double kL = std::tan(d * kPi / 180), kT = std::tan(d2 * kPi / 180);
 
-    // t runs from 0 at the trailing edge to 40 at the ray.
-    auto band = [&](Region region, Form form) {
-        return [=](int x, int y) {
-            const int dx = x - cx;
-            const double phi = WMScanLine::Angle(region, dx == 0 ? 1 : dx, y - cy);
-            double t = phi - d2;
-            if (0 > t)
-                t = 0;
-            if (40 < t)
-                t = 40;
-            const double v = form == Form::FromSwept ? t * (S - V) / 40 + V + 0.5 : (1 - t / 40) * (V - S) + S + 0.5;
-            return std::clamp(WMMaskRule::TruncToInt(v), 0, 255);
-        };
+    // t runs from 0 at the trailing edge to 40 at the ray; both forms round to the nearest
+    // value. The centre column is taken for the one right of it.
+    using Shape = WMBandRamp::Shape;
+    auto band = [cx, cy](WMBandRamp& ramp) {
+        return [&ramp, cx, cy](int x, int y) { return ramp(x == cx ? 1 : x - cx, y - cy); };
     };
-
     if (d > 220) {
         // A: the band in the upper rows; A1 holds it right of the centre column while it leaves
         // the start, A2 fades it out left of it in the second lap.
         const bool firstLap = int(s) < 90;
+        WMBandRamp upper(Region::UpperRows, d2, V, S, firstLap ? Shape::Linear : Shape::Complement, true);
         for (int y = 0; y < cy; ++y) {
             const int xL = frame.RowCrossing(kL, y), xT = frame.RowCrossing(kT, y);
             WMScanLine line(W);
@@ -70,13 +59,13 @@ void CWatermarkMotioner::ScanClockwiseTrans()
                     line.Run(cx, swept, V);
                 line.Run(std::min(xL, W), W, S);
                 line.Band(std::max(cx, swept), std::min(xL, W));
-                frame.WriteRow(y, line, band(Region::UpperRows, Form::FromSwept));
+                frame.WriteRow(y, line, band(upper));
             } else {
                 line.Run(0, xT, V);
                 line.Run(cx, W, V);
                 line.Run(std::min(xL, cx), cx, S);
                 line.Band(std::max(xT, 0), std::min(xL, cx));
-                frame.WriteRow(y, line, band(Region::UpperRows, Form::FromUnswept));
+                frame.WriteRow(y, line, band(upper));
             }
         }
         frame.FillRows(cy, H, e > 0.5 ? V : S);
@@ -86,37 +75,40 @@ void CWatermarkMotioner::ScanClockwiseTrans()
             frame.FillSpan(y, 0, cx, S);
             frame.FillSpan(y, cx, W, V);
         }
+        WMBandRamp lower(Region::LowerRows, d2, V, S, Shape::Complement, true);
         for (int y = cy; y < H; ++y) {
             const int xL = frame.RowCrossing(kL, y), xT = std::min(frame.RowCrossing(kT, y), W);
             WMScanLine line(W);
             line.Run(0, xL, S);
             line.Run(xT, W, V);
             line.Band(std::max(xL, 0), xT);
-            frame.WriteRow(y, line, band(Region::LowerRows, Form::FromUnswept));
+            frame.WriteRow(y, line, band(lower));
         }
     } else if (d2 > 320) {
         // D: the band in the right columns.
         for (int y = 0; y < H; ++y)
             frame.FillSpan(y, 0, cx, S);
+        WMBandRamp right(Region::RightColumns, d2, V, S, Shape::Linear, true);
         for (int x = cx; x < W; ++x) {
             const int yL = std::min(frame.ColumnCrossing(kL, x), H), yT = frame.ColumnCrossing(kT, x);
             WMScanLine line(H);
             line.Run(0, yT, V);
             line.Band(std::max(yT, 0), yL);
             line.Run(yL, H, S);
-            frame.WriteColumn(x, line, band(Region::RightColumns, Form::FromSwept));
+            frame.WriteColumn(x, line, band(right));
         }
     } else {
         // C: the band in the left columns.
         for (int y = 0; y < H; ++y)
             frame.FillSpan(y, cx, W, V);
+        WMBandRamp left(Region::LeftColumns, d2, V, S, Shape::Complement, true);
         for (int x = 0; x < cx; ++x) {
             const int yL = frame.ColumnCrossing(kL, x), yT = std::min(frame.ColumnCrossing(kT, x), H);
             WMScanLine line(H);
             line.Run(0, yL, S);
             line.Band(std::max(yL, 0), yT);
             line.Run(yT, H, V);
-            frame.WriteColumn(x, line, band(Region::LeftColumns, Form::FromUnswept));
+            frame.WriteColumn(x, line, band(left));
         }
     }
     r.maskUsed = true;

@@ -4,7 +4,7 @@
 #include "effects/motion/CWatermarkMotioner.h"
 
 #include "effects/motion/MotionConstants.h"
-#include "effects/motion/WMMaskRule.h"
+#include "effects/motion/WMBandRamp.h"
 #include "effects/motion/WMMotionProgress.h"
 #include "effects/motion/WMScanFrame.h"
 #include "effects/motion/WMScanLine.h"
@@ -16,9 +16,6 @@ namespace {
 
 using MotionConstants::kPi;
 using Region = WMScanLine::Region;
-
-// The three ways the band value is rounded; they agree but for rounding.
-enum class Form { Rounded, Complement, Plain };
 
 } // namespace
 
@@ -41,37 +38,17 @@ void CWatermarkMotioner::ScanTrans()
         d2 -= 360;
     const double kL = std::tan(d * kPi / 180), kT = std::tan(d2 * kPi / 180);
 
-    // t runs from 0 at the ray to 40 at the trailing edge.
-    auto band = [&](Region region, Form form) {
-        return [=](int x, int y) {
-            const double phi = WMScanLine::Angle(region, x - cx, y - cy);
-            if (std::isnan(phi))
-                return S; // the centre pixel, in the one frame whose band holds it
-            double t = phi - d;
-            if (0 > t)
-                t = 0;
-            if (40 < t)
-                t = 40;
-            double v = 0;
-            switch (form) {
-            case Form::Rounded:
-                v = t * (V - S) / 40 + S + 0.5;
-                break;
-            case Form::Complement:
-                v = (1 - t / 40) * (S - V) + V;
-                break;
-            case Form::Plain:
-                v = t * (V - S) / 40 + S;
-                break;
-            }
-            return std::clamp(WMMaskRule::TruncToInt(v), 0, 255);
-        };
+    // t runs from 0 at the ray to 40 at the trailing edge; the rounded form is taken in the
+    // upper rows, the plain one in the right columns, the complement elsewhere.
+    using Shape = WMBandRamp::Shape;
+    auto band = [cx, cy](WMBandRamp& ramp) {
+        return [&ramp, cx, cy](int x, int y) { return ramp(x - cx, y - cy); };
     };
-
     if (d2 > 220) {
         // A: the band in the upper rows; A1 holds it left of the centre column while it leaves
         // the start, A2 fades it out right of it in the second lap.
         const bool firstLap = int(s) < 90;
+        WMBandRamp upper(Region::UpperRows, d, S, V, Shape::Linear, true);
         for (int y = 0; y < cy; ++y) {
             const int xL = frame.RowCrossing(kL, y), xT = std::min(frame.RowCrossing(kT, y), W);
             WMScanLine line(W);
@@ -87,7 +64,7 @@ void CWatermarkMotioner::ScanTrans()
                 line.Run(xT, W, V);
                 line.Band(std::max(cx, xL), xT);
             }
-            frame.WriteRow(y, line, band(Region::UpperRows, Form::Rounded));
+            frame.WriteRow(y, line, band(upper));
         }
         frame.FillRows(cy, H, e > 0.5 ? V : S);
     } else if (d < 140) {
@@ -96,37 +73,40 @@ void CWatermarkMotioner::ScanTrans()
             frame.FillSpan(y, 0, cx, V);
             frame.FillSpan(y, cx, W, S);
         }
+        WMBandRamp lower(Region::LowerRows, d, S, V, Shape::Complement, false);
         for (int y = cy; y < H; ++y) {
             const int xL = std::min(frame.RowCrossing(kL, y), W), xT = frame.RowCrossing(kT, y);
             WMScanLine line(W);
             line.Run(0, xT, V);
             line.Run(xL, W, S);
             line.Band(std::max(xT, 0), xL);
-            frame.WriteRow(y, line, band(Region::LowerRows, Form::Complement));
+            frame.WriteRow(y, line, band(lower));
         }
     } else if (d > 320) {
         // D: the band in the right columns.
         for (int y = 0; y < H; ++y)
             frame.FillSpan(y, 0, cx, V);
+        WMBandRamp right(Region::RightColumns, d, S, V, Shape::Linear, false);
         for (int x = cx; x < W; ++x) {
             const int yL = frame.ColumnCrossing(kL, x), yT = std::min(frame.ColumnCrossing(kT, x), H);
             WMScanLine line(H);
             line.Run(0, yL, S);
             line.Band(std::max(yL, 0), yT);
             line.Run(yT, H, V);
-            frame.WriteColumn(x, line, band(Region::RightColumns, Form::Plain));
+            frame.WriteColumn(x, line, band(right));
         }
     } else {
         // C: the band in the left columns.
         for (int y = 0; y < H; ++y)
             frame.FillSpan(y, cx, W, S);
+        WMBandRamp left(Region::LeftColumns, d, S, V, Shape::Complement, false);
         for (int x = 0; x < cx; ++x) {
             const int yL = std::min(frame.ColumnCrossing(kL, x), H), yT = frame.ColumnCrossing(kT, x);
             WMScanLine line(H);
             line.Run(0, yT, V);
             line.Band(std::max(yT, 0), yL);
             line.Run(yL, H, S);
-            frame.WriteColumn(x, line, band(Region::LeftColumns, Form::Complement));
+            frame.WriteColumn(x, line, band(left));
         }
     }
     r.maskUsed = true;

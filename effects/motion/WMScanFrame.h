@@ -4,6 +4,7 @@
 #include "effects/motion/WMScanLine.h"
 
 #include <cstddef>
+#include <vector>
 
 class CWatermarkMotioner;
 
@@ -45,6 +46,8 @@ public:
                    [&](int y) { return Shows(x, y) ? WMScanLine::kShow : value(x, y); });
     }
 
+    // Inside the following layer's polygon: within its box and by the even-odd rule. The
+    // edges' crossings with a row are worked out once for the row.
     bool Shows(int x, int y) const;
 
 private:
@@ -63,4 +66,6 @@ private:
     int m_maxX = 0;
     int m_minY = 0;
     int m_maxY = 0;
+    mutable int m_crossingsRow = -1;
+    mutable std::vector<double> m_crossings;
 };

@@ -97,24 +97,44 @@ double degrees(double radians)
 
 double WMScanLine::Angle(Region region, int dx, int dy)
 {
+    return AngleOfRatio(region, Branch(region, dx, dy), Ratio(region, dx, dy));
+}
+
+double WMScanLine::Ratio(Region region, int dx, int dy)
+{
+    if (region == Region::UpperRows)
+        return double(dy) / (dx == 0 ? 1 : dx);
+    return Quotient(dy, dx);
+}
+
+int WMScanLine::Branch(Region region, int dx, int dy)
+{
+    switch (region) {
+    case Region::UpperRows:
+    case Region::LowerRows:
+        return dx < 0 ? 1 : 0;
+    case Region::LeftColumns:
+        return 0;
+    case Region::RightColumns:
+        return dy < 0 ? 1 : 0;
+    }
+    return 0;
+}
+
+double WMScanLine::AngleOfRatio(Region region, int branch, double ratio)
+{
     using MotionConstants::kPi;
     using MotionConstants::kTwoPi;
+    const double a = std::atan(ratio);
     switch (region) {
-    case Region::UpperRows: {
-        const int x = dx == 0 ? 1 : dx;
-        const double a = std::atan(double(dy) / x);
-        return x < 0 ? degrees(a + kPi) : degrees(a + kTwoPi);
-    }
-    case Region::LowerRows: {
-        const double a = std::atan(Quotient(dy, dx));
-        return dx < 0 ? degrees(a + kPi) : degrees(a);
-    }
+    case Region::UpperRows:
+        return branch ? degrees(a + kPi) : degrees(a + kTwoPi);
+    case Region::LowerRows:
+        return branch ? degrees(a + kPi) : degrees(a);
     case Region::LeftColumns:
-        return degrees(std::atan(Quotient(dy, dx)) + kPi);
-    case Region::RightColumns: {
-        const double a = std::atan(Quotient(dy, dx));
-        return dy < 0 ? degrees(a + kTwoPi) : degrees(a) + 360;
-    }
+        return degrees(a + kPi);
+    case Region::RightColumns:
+        return branch ? degrees(a + kTwoPi) : degrees(a) + 360;
     }
     return 0;
 }

@@ -48,6 +48,12 @@ public:
     // up or down and the centre itself has none (no number).
     enum class Region { UpperRows, LowerRows, LeftColumns, RightColumns };
     static double Angle(Region region, int dx, int dy);
+    // The same in two steps: the ratio dy / dx whose arctangent gives the angle, and the
+    // angle of a ratio in the branch (0 to 3) the pixel's side of the centre selects. Within
+    // one branch the angle rises with the ratio.
+    static double Ratio(Region region, int dx, int dy);
+    static int Branch(Region region, int dx, int dy);
+    static double AngleOfRatio(Region region, int branch, double ratio);
 
 private:
     static constexpr int kBandPiece = -1;
