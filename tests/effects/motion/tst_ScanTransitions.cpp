@@ -2,6 +2,8 @@
 // following layer in the band only, and the multiply rule.
 #include "WipeFixture.h"
 
+#include "effects/motion/WMBandRamp.h"
+
 #include <QtTest>
 
 using namespace WipeFixture;
@@ -9,16 +11,12 @@ using namespace WipeFixture;
 namespace {
 
 using Rows = QMap<int, QVector<int>>;
+using Region = WMScanLine::Region;
+using Shape = WMBandRamp::Shape;
 
 QVector<int> repeat(int value, int count)
 {
     return QVector<int>(count, value);
-}
-
-QVector<int> operator+(QVector<int> a, const QVector<int>& b)
-{
-    a += b;
-    return a;
 }
 
 } // namespace
@@ -102,6 +100,66 @@ private slots:
         for (auto it = rows.cbegin(); it != rows.cend(); ++it)
             QCOMPARE(mask.row(it.key()), it.value());
         QVERIFY(mask.canariesIntact());
+    }
+
+    // A large band looks its values up in the ratios where they step; every pixel of a
+    // full-HD frame's region gets what the arctangent gives, in each region and form the two
+    // transitions use, entering and leaving.
+    void stepTableMatchesArctangent_data()
+    {
+        QTest::addColumn<int>("region");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<bool>("rounded");
+        QTest::addColumn<bool>("towardFirst"); // the ramp runs from the second value to the first
+        const int upper = int(Region::UpperRows), lower = int(Region::LowerRows);
+        const int left = int(Region::LeftColumns), right = int(Region::RightColumns);
+        const int linear = int(Shape::Linear), complement = int(Shape::Complement);
+        QTest::newRow("Scan A1") << upper << 210.0 << linear << true << false;
+        QTest::newRow("Scan A2") << upper << 301.7 << linear << true << false;
+        QTest::newRow("Scan B") << lower << 70.0 << complement << false << false;
+        QTest::newRow("Scan B, ray near the centre row") << lower << 3.3 << complement << false << false;
+        QTest::newRow("Scan C") << left << 150.0 << complement << false << false;
+        QTest::newRow("Scan D") << right << 331.25 << linear << false << false;
+        QTest::newRow("Scan Clockwise A1") << upper << 290.0 << linear << true << true;
+        QTest::newRow("Scan Clockwise A2") << upper << 197.3 << complement << true << true;
+        QTest::newRow("Scan Clockwise B") << lower << 70.0 << complement << true << true;
+        QTest::newRow("Scan Clockwise C") << left << 160.0 << complement << true << true;
+        QTest::newRow("Scan Clockwise D") << right << 350.0 << linear << true << true;
+    }
+
+    void stepTableMatchesArctangent()
+    {
+        QFETCH(int, region);
+        QFETCH(double, from);
+        QFETCH(int, shape);
+        QFETCH(bool, rounded);
+        QFETCH(bool, towardFirst);
+        const Region where = Region(region);
+        const bool rows = where == Region::UpperRows || where == Region::LowerRows;
+        const int dyFrom = where == Region::LowerRows ? 0 : -540, dyTo = where == Region::UpperRows ? 0 : 540;
+        const int dxFrom = where == Region::RightColumns ? 0 : -960, dxTo = where == Region::LeftColumns ? 0 : 960;
+        for (bool enter : {true, false}) {
+            const int V = enter ? 255 : 0, S = 255 - V;
+            WMBandRamp ramp(where, from, towardFirst ? V : S, towardFirst ? S : V, Shape(shape), rounded);
+            int mismatches = 0;
+            QString first;
+            auto check = [&](int dx, int dy) {
+                const int table = ramp(dx, dy), direct = ramp.Direct(dx, dy);
+                if (table != direct && mismatches++ == 0)
+                    first = QString("(%1, %2): %3 instead of %4").arg(dx).arg(dy).arg(table).arg(direct);
+            };
+            if (rows) {
+                for (int dy = dyFrom; dy < dyTo; ++dy)
+                    for (int dx = dxFrom; dx < dxTo; ++dx)
+                        check(dx, dy);
+            } else {
+                for (int dx = dxFrom; dx < dxTo; ++dx)
+                    for (int dy = dyFrom; dy < dyTo; ++dy)
+                        check(dx, dy);
+            }
+            QVERIFY2(mismatches == 0, qPrintable(QString::number(mismatches) + " pixels, first " + first));
+        }
     }
 };
 
