@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
-// Asked this often in one frame, a branch is worth its steps.
-constexpr int kUsesBeforeSteps = 4096;
+// Asked this often in one frame, a branch is worth its steps, which take about as many
+// evaluations to find.
+constexpr int kUsesBeforeSteps = 16384;
 
 // Doubles as integers in the same order, −∞ to +∞ (both zeros as 0).
 std::int64_t keyOf(double x)
@@ -32,59 +34,34 @@ double ofKey(std::int64_t key)
 
 WMBandRamp::WMBandRamp(WMScanLine::Region region, double from, int a, int b, Shape shape, bool rounded)
     : m_region(region)
-    , m_from(from)
-    , m_a(a)
-    , m_b(b)
-    , m_shape(shape)
-    , m_rounded(rounded)
+{
+    m_value = [region, from, a, b, shape, rounded](int branch, double ratio) {
+        const double phi = WMScanLine::AngleOfRatio(region, branch, ratio);
+        if (std::isnan(phi))
+            return a;
+        double t = phi - from;
+        if (0 > t)
+            t = 0;
+        if (40 < t)
+            t = 40;
+        double v = shape == Shape::Linear ? t * (b - a) / 40 + a : (1 - t / 40) * (a - b) + b;
+        if (rounded)
+            v += 0.5;
+        return std::clamp(WMMaskRule::TruncToInt(v), 0, 255);
+    };
+}
+
+WMBandRamp::WMBandRamp(Value value)
+    : m_value(std::move(value))
 {
 }
 
-int WMBandRamp::ValueOfAngle(double phi) const
+bool WMBandRamp::Count(int branch)
 {
-    if (std::isnan(phi))
-        return m_a;
-    double t = phi - m_from;
-    if (0 > t)
-        t = 0;
-    if (40 < t)
-        t = 40;
-    double v = m_shape == Shape::Linear ? t * (m_b - m_a) / 40 + m_a : (1 - t / 40) * (m_a - m_b) + m_b;
-    if (m_rounded)
-        v += 0.5;
-    return std::clamp(WMMaskRule::TruncToInt(v), 0, 255);
-}
-
-int WMBandRamp::ValueOfRatio(int branch, double ratio) const
-{
-    return ValueOfAngle(WMScanLine::AngleOfRatio(m_region, branch, ratio));
-}
-
-int WMBandRamp::Direct(int dx, int dy) const
-{
-    return ValueOfAngle(WMScanLine::Angle(m_region, dx, dy));
-}
-
-int WMBandRamp::operator()(int dx, int dy)
-{
-    const int branch = WMScanLine::Branch(m_region, dx, dy);
-    const double ratio = WMScanLine::Ratio(m_region, dx, dy);
-    Steps& steps = m_steps[branch];
-    if (!steps.built) {
-        if (std::isnan(ratio) || ++steps.uses < kUsesBeforeSteps)
-            return ValueOfRatio(branch, ratio);
-        Build(branch);
-    }
-    if (std::isnan(ratio))
-        return ValueOfRatio(branch, ratio);
-    const double x = steps.falling ? -ratio : ratio;
-    std::size_t h = steps.hint;
-    while (h < steps.at.size() && steps.at[h] <= x)
-        ++h;
-    while (h > 0 && steps.at[h - 1] > x)
-        --h;
-    steps.hint = h;
-    return steps.first + int(h);
+    if (++m_steps[branch].uses < kUsesBeforeSteps)
+        return false;
+    Build(branch);
+    return true;
 }
 
 void WMBandRamp::Build(int branch)
@@ -92,8 +69,8 @@ void WMBandRamp::Build(int branch)
     Steps& steps = m_steps[branch];
     steps.built = true;
     const double inf = HUGE_VAL;
-    steps.falling = ValueOfRatio(branch, -inf) > ValueOfRatio(branch, inf);
-    auto value = [&](std::int64_t key) { return ValueOfRatio(branch, steps.falling ? -ofKey(key) : ofKey(key)); };
+    steps.falling = m_value(branch, -inf) > m_value(branch, inf);
+    auto value = [&](std::int64_t key) { return m_value(branch, steps.falling ? -ofKey(key) : ofKey(key)); };
 
     // Splits [lo, hi] until each step of the value lies between neighbouring doubles; the
     // higher of the two is where the value has stepped.

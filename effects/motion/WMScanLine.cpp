@@ -77,10 +77,8 @@ int WMScanLine::Crossing(double at)
     return int(at);
 }
 
-double WMScanLine::Quotient(double num, double den)
+double WMScanLine::InfiniteQuotient(double num, double den)
 {
-    if (den != 0)
-        return num / den;
     if (num == 0 || std::isnan(num))
         return std::nan("");
     return std::signbit(num) != std::signbit(den) ? -HUGE_VAL : HUGE_VAL;
@@ -98,27 +96,6 @@ double degrees(double radians)
 double WMScanLine::Angle(Region region, int dx, int dy)
 {
     return AngleOfRatio(region, Branch(region, dx, dy), Ratio(region, dx, dy));
-}
-
-double WMScanLine::Ratio(Region region, int dx, int dy)
-{
-    if (region == Region::UpperRows)
-        return double(dy) / (dx == 0 ? 1 : dx);
-    return Quotient(dy, dx);
-}
-
-int WMScanLine::Branch(Region region, int dx, int dy)
-{
-    switch (region) {
-    case Region::UpperRows:
-    case Region::LowerRows:
-        return dx < 0 ? 1 : 0;
-    case Region::LeftColumns:
-        return 0;
-    case Region::RightColumns:
-        return dy < 0 ? 1 : 0;
-    }
-    return 0;
 }
 
 double WMScanLine::AngleOfRatio(Region region, int branch, double ratio)

@@ -40,7 +40,10 @@ public:
     static int Crossing(double at);
     // num / den as the floating-point division gives it, also for den = 0 (±∞, or no number
     // for 0/0), without dividing by zero.
-    static double Quotient(double num, double den);
+    static double Quotient(double num, double den)
+    {
+        return den != 0 ? num / den : InfiniteQuotient(num, den);
+    }
 
     // A pixel's angle about the centre in degrees, clockwise on the screen from the direction
     // of increasing column, as each region of a sweep measures it: the upper rows take the
@@ -51,11 +54,21 @@ public:
     // The same in two steps: the ratio dy / dx whose arctangent gives the angle, and the
     // angle of a ratio in the branch (0 to 3) the pixel's side of the centre selects. Within
     // one branch the angle rises with the ratio.
-    static double Ratio(Region region, int dx, int dy);
-    static int Branch(Region region, int dx, int dy);
+    static double Ratio(Region region, int dx, int dy)
+    {
+        if (region == Region::UpperRows)
+            return double(dy) / (dx == 0 ? 1 : dx);
+        return Quotient(dy, dx);
+    }
+    static int Branch(Region region, int dx, int dy)
+    {
+        return region == Region::RightColumns ? (dy < 0 ? 1 : 0) : region == Region::LeftColumns ? 0 : (dx < 0 ? 1 : 0);
+    }
     static double AngleOfRatio(Region region, int branch, double ratio);
 
 private:
+    static double InfiniteQuotient(double num, double den);
+
     static constexpr int kBandPiece = -1;
     static constexpr int kMaxPieces = 16;
 
