@@ -14,6 +14,10 @@ namespace {
 // evaluations to find.
 constexpr int kUsesBeforeSteps = 16384;
 
+// Ratios of neighbouring pixels differ by far more than this many doubles apart (2^-24 of
+// the ratio): a step found to within it is as good as pinned.
+constexpr std::uint64_t kPinned = std::uint64_t(1) << 28;
+
 // Doubles as integers in the same order, −∞ to +∞ (both zeros as 0).
 std::int64_t keyOf(double x)
 {
@@ -72,8 +76,8 @@ void WMBandRamp::Build(int branch)
     steps.falling = m_value(branch, -inf) > m_value(branch, inf);
     auto value = [&](std::int64_t key) { return m_value(branch, steps.falling ? -ofKey(key) : ofKey(key)); };
 
-    // Splits [lo, hi] until each step of the value lies between neighbouring doubles; the
-    // higher of the two is where the value has stepped.
+    // Splits [lo, hi] until each step of the value lies within kPinned doubles; the value has
+    // stepped at the higher end and not yet at the lower one.
     struct Span
     {
         std::int64_t lo, hi;
@@ -82,13 +86,15 @@ void WMBandRamp::Build(int branch)
     std::vector<Span> pending{{keyOf(-inf), keyOf(inf), value(keyOf(-inf)), value(keyOf(inf))}};
     steps.first = pending.front().vlo;
     steps.at.clear();
+    steps.below.clear();
     while (!pending.empty()) {
         const Span span = pending.back();
         pending.pop_back();
         if (span.vhi <= span.vlo)
             continue;
-        if (std::uint64_t(span.hi) - std::uint64_t(span.lo) == 1) {
+        if (std::uint64_t(span.hi) - std::uint64_t(span.lo) <= kPinned) {
             steps.at.insert(steps.at.end(), std::size_t(span.vhi - span.vlo), ofKey(span.hi));
+            steps.below.insert(steps.below.end(), std::size_t(span.vhi - span.vlo), ofKey(span.lo));
             continue;
         }
         const std::int64_t mid =

@@ -15,7 +15,8 @@
 // arctangent and every later step rise or fall with their argument. Once a branch has been
 // asked often in a frame, the ratios at which the value steps are found once by bisection and
 // each pixel then costs one division and a look-up instead of an arctangent, with the same
-// result.
+// result. Steps are pinned down to within a few hundred-millionths of the ratio; a ratio
+// inside that gap is evaluated.
 class WMBandRamp
 {
 public:
@@ -54,6 +55,10 @@ public:
         while (h > 0 && steps.at[h - 1] > x)
             --h;
         steps.hint = h;
+        // Between two doubles so close that no pixel's ratio is likely to fall there, the
+        // step was not pinned down: ask the value itself.
+        if (h < n && x > steps.below[h])
+            return m_value(branch, ratio);
         return steps.first + int(h);
     }
 
@@ -65,6 +70,7 @@ private:
         bool falling = false;   // the value falls as the ratio grows: kept over −ratio
         int first = 0;          // the value below every step
         std::vector<double> at; // ascending; the value is first + the number of steps ≤ x
+        std::vector<double> below; // for each step, a ratio known to be below it
         std::size_t hint = 0;
     };
 
