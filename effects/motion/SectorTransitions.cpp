@@ -5,6 +5,7 @@
 #include "effects/motion/MotionConstants.h"
 #include "effects/motion/WMMaskRule.h"
 #include "effects/motion/WMMotionProgress.h"
+#include "effects/motion/WMScanFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,11 +31,8 @@ void sector(CWatermarkMotioner& motioner, WM_MN::WMMotionChangeParam& r, bool en
     if (!r.mask)
         return;
     const double e = WMMotionProgress::SnapCommon(motioner.Eased(motioner.CommonWindowProgress()));
-    const int W = std::max(r.maskWidth, 0), H = std::max(r.maskHeight, 0);
-    int n = 0, minX = 0, maxX = W, minY = 0, maxY = H;
-    double* xs = nullptr;
-    double* ys = nullptr;
-    motioner.GetIntersection(n, xs, ys, minX, maxX, minY, maxY);
+    WMScanFrame frame(motioner, r);
+    const int W = frame.Width(), H = frame.Height();
 
     // kA bounds the band on the left, kB on the right.
     double kA, kB;
@@ -70,14 +68,12 @@ void sector(CWatermarkMotioner& motioner, WM_MN::WMMotionChangeParam& r, bool en
             v += step;
             if (c < 0)
                 continue;
-            if (n > 0 && c >= minX && c <= maxX && y >= minY && y <= maxY && WMMaskRule::IsInside(n, xs, ys, c, y))
+            if (frame.Shows(c, y))
                 row[c] = 255;
             else
                 WMMaskRule::Put(row[c], std::min(WMMaskRule::TruncToInt(v + 0.5), 255), multiply);
         }
     }
-    delete[] xs;
-    delete[] ys;
     r.maskUsed = true;
 }
 

@@ -8,9 +8,9 @@
 
 class CWatermarkMotioner;
 
-// One frame of a sweep about the centre of the mask: the mask's size and centre, the crossings
-// of the lines through the centre with its rows and columns, and the writing of whole rows and
-// columns, where band pixels inside the following layer's polygon show the layer.
+// One frame of a turning front over the mask: the mask's size and centre, the crossings of the
+// lines through the centre with its rows and columns, the following layer's polygon, and the
+// writing of whole rows and columns, where band pixels inside that polygon show the layer.
 class WMScanFrame
 {
 public:

@@ -52,7 +52,7 @@ public:
     enum class Region { UpperRows, LowerRows, LeftColumns, RightColumns };
     static double Angle(Region region, int dx, int dy);
     // The same in two steps: the ratio dy / dx whose arctangent gives the angle, and the
-    // angle of a ratio in the branch (0 to 3) the pixel's side of the centre selects. Within
+    // angle of a ratio in the branch (0 or 1) the pixel's side of the centre selects. Within
     // one branch the angle rises with the ratio.
     static double Ratio(Region region, int dx, int dy)
     {
