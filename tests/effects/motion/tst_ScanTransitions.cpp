@@ -102,6 +102,78 @@ private slots:
         QVERIFY(mask.canariesIntact());
     }
 
+    // Leaving under a following layer: band pixels inside its polygon show it, in row bands and
+    // column bands alike; flat runs ignore it. A band pixel at either end of the ramp may hold
+    // a flat value, so a flat pixel that changes must touch the band or lie on one of its lines.
+    void followingLayerInBandOnly_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("e");
+        for (double e : {0.15, 0.3, 0.5, 0.72, 0.8})
+            QTest::newRow(qPrintable(QString("Scan %1").arg(e))) << "Scan" << e;
+        for (double e : {0.15, 0.3, 0.5, 0.725, 0.8})
+            QTest::newRow(qPrintable(QString("Scan Clockwise %1").arg(e))) << "Scan Clockwise" << e;
+    }
+
+    void followingLayerInBandOnly()
+    {
+        QFETCH(QString, name);
+        QFETCH(double, e);
+        const int W = 64, H = 36;
+        WM_MN::WMMotionChangeParam next = layerAt(0.125, 0.25, 0.625, 0.5); // columns 8 to 48, rows 9 to 27
+        Mask plain(W, H, 77), covered(W, H, 77);
+        run(name.toLatin1().constData(), plain, false, e);
+        run(name.toLatin1().constData(), covered, false, e, true, &next);
+        const double s = 400 * e, ray = name == "Scan" ? 270 - s : 270 + s;
+        const double trail = name == "Scan" ? ray + 40 : ray - 40;
+        auto onLine = [&](int x, int y) {
+            for (double degrees : {ray, trail}) {
+                const double a = degrees * M_PI / 180;
+                if (std::fabs((x - W / 2) * std::sin(a) - (y - H / 2) * std::cos(a)) <= 1.5)
+                    return true;
+            }
+            return false;
+        };
+        auto between = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < W && y < H && plain.at(x, y) != 0 && plain.at(x, y) != 255;
+        };
+        int shown = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const int before = plain.at(x, y), after = covered.at(x, y);
+                const bool inside = x > 8 && x < 48 && y > 9 && y < 27, outside = x < 8 || x > 48 || y < 9 || y > 27;
+                const QByteArray where = QByteArray::number(x) + ", " + QByteArray::number(y);
+                if (outside || after == before) {
+                    QVERIFY2(after == before, where.constData());
+                    continue;
+                }
+                QVERIFY2(after == 255, where.constData());
+                bool touchesBand = between(x, y) || onLine(x, y);
+                for (int j = -1; j <= 1; ++j)
+                    for (int i = -1; i <= 1; ++i)
+                        touchesBand = touchesBand || between(x + i, y + j);
+                QVERIFY2(touchesBand, where.constData());
+                shown += inside;
+            }
+        for (int y = 10; y < 27; ++y)
+            for (int x = 9; x < 48; ++x)
+                if (between(x, y))
+                    QVERIFY(covered.at(x, y) == 255);
+        QVERIFY(shown > 0);
+    }
+
+    // A window without room to move is complete at once.
+    void emptyWindow()
+    {
+        for (const char* name : {"Scan", "Scan Clockwise"})
+            for (bool wholeWindow : {false, true}) {
+                Mask mask(12, 7, 77);
+                QVERIFY(runEmptyWindow(name, mask, true, wholeWindow).maskUsed);
+                for (int y = 0; y < 7; ++y)
+                    QCOMPARE(mask.row(y), repeat(255, 12));
+            }
+    }
+
     // A large band looks its values up in the ratios where they step; every pixel of a
     // full-HD frame's region gets what the arctangent gives, in each region and form the two
     // transitions use, entering and leaving.
