@@ -1,23 +1,11 @@
 // Round zoom transitions: the worked sizes of full-HD and 720p frames, both ends, the feather
 // of frames too small to have one, the following layer in the ring only, and the discs
 // against ImageMagick's circles.
-#include "WipeFixture.h"
+#include "PatternFixture.h"
 
 #include <QtTest>
 
-using namespace WipeFixture;
-
-namespace {
-
-bool allEqual(const Mask& mask, int value)
-{
-    for (int y = 0; y < mask.height(); ++y)
-        if (mask.row(y) != QVector<int>(mask.width(), value))
-            return false;
-    return true;
-}
-
-} // namespace
+using namespace PatternFixture;
 
 class tst_RoundZoomTransitions : public QObject
 {
@@ -48,7 +36,7 @@ private slots:
         QFETCH(int, value);
         Mask mask(1920, 1080, 77);
         QVERIFY(run(name.toLatin1().constData(), mask, enter, e).maskUsed);
-        QVERIFY(allEqual(mask, value));
+        QVERIFY(uniform(mask, value));
         QVERIFY(mask.canariesIntact());
     }
 
@@ -58,7 +46,7 @@ private slots:
     {
         Mask mask(1920, 1080, 77);
         run("Round Zoom Out", mask, true, 0.0);
-        QVERIFY(allEqual(mask, 0));
+        QVERIFY(uniform(mask, 0));
     }
 
     // 1280 × 720: t = 108 and D = 842. At e = 0.75, r = 631 and r0 = 523 along the centre row.
@@ -183,7 +171,7 @@ private slots:
             for (bool wholeWindow : {false, true}) {
                 Mask mask(64, 36, 77);
                 runEmptyWindow(name, mask, true, wholeWindow);
-                QVERIFY2(allEqual(mask, 255), name);
+                QVERIFY2(uniform(mask, 255), name);
             }
     }
 };
