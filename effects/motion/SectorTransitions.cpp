@@ -48,6 +48,7 @@ void sector(CWatermarkMotioner& motioner, WM_MN::WMMotionChangeParam& r, bool en
     const int V0 = (enter == clockwise) ? 255 : 0, V1 = 255 - V0;
     const int c0 = WMMaskRule::TruncToInt(-H * kTan30 + 0.5);
     const bool multiply = r.maskUsed;
+    const bool polygon = frame.HasPolygon();
 
     for (int y = 0; y < H; ++y) {
         unsigned char* row = r.mask + std::size_t(y) * std::size_t(r.maskStride);
@@ -64,14 +65,17 @@ void sector(CWatermarkMotioner& motioner, WM_MN::WMMotionChangeParam& r, bool en
         // Carried by addition from the band's start, also over columns left of the mask.
         const double step = double(V1 - V0) / (b - a);
         double v = V0;
-        for (int c = a; c < b; ++c) {
+        for (int c = a; c < std::min(b, 0); ++c)
             v += step;
-            if (c < 0)
-                continue;
-            if (frame.Shows(c, y))
+        for (int c = std::max(a, 0); c < b; ++c) {
+            v += step;
+            if (polygon && frame.Shows(c, y)) {
                 row[c] = 255;
-            else
-                WMMaskRule::Put(row[c], std::min(WMMaskRule::TruncToInt(v + 0.5), 255), multiply);
+                continue;
+            }
+            // v stays between the two flat values, up to the rounding of the sum.
+            const int q = std::min(int(v + 0.5), 255);
+            row[c] = static_cast<unsigned char>(multiply ? WMMaskRule::Multiply(row[c], q) : q);
         }
     }
     r.maskUsed = true;

@@ -49,6 +49,7 @@ public:
     // Inside the following layer's polygon: within its box and by the even-odd rule. The
     // edges' crossings with a row are worked out once for the row.
     bool Shows(int x, int y) const;
+    bool HasPolygon() const { return m_count > 0; }
 
 private:
     unsigned char* Row(int y) const { return m_result.mask + std::size_t(y) * std::size_t(m_result.maskStride); }
