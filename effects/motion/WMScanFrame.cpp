@@ -47,24 +47,15 @@ void WMScanFrame::FillSpan(int y, int from, int to, int value)
     WMMaskRule::PutRun(Row(y) + from, to - from, value, m_multiply);
 }
 
-bool WMScanFrame::Shows(int x, int y) const
+void WMScanFrame::FindCrossings(int y) const
 {
-    if (m_count <= 0 || x < m_minX || x > m_maxX || y < m_minY || y > m_maxY)
-        return false;
-    if (y != m_crossingsRow) {
-        // The crossings the even-odd rule compares a point of this row with, in the same
-        // arithmetic as WMMaskRule::IsInside.
-        m_crossingsRow = y;
-        m_crossings.clear();
-        for (int k = 0, j = m_count - 1; k < m_count; j = k++) {
-            if ((m_ys[k] > y) == (m_ys[j] > y))
-                continue;
-            m_crossings.push_back((m_xs[j] - m_xs[k]) * (y - m_ys[k]) / (m_ys[j] - m_ys[k]) + m_xs[k]);
-        }
+    // The crossings the even-odd rule compares a point of this row with, in the same
+    // arithmetic as WMMaskRule::IsInside.
+    m_crossingsRow = y;
+    m_crossings.clear();
+    for (int k = 0, j = m_count - 1; k < m_count; j = k++) {
+        if ((m_ys[k] > y) == (m_ys[j] > y))
+            continue;
+        m_crossings.push_back((m_xs[j] - m_xs[k]) * (y - m_ys[k]) / (m_ys[j] - m_ys[k]) + m_xs[k]);
     }
-    bool inside = false;
-    for (double crossing : m_crossings)
-        if (x < crossing)
-            inside = !inside;
-    return inside;
 }

@@ -37,21 +37,34 @@ public:
     template<typename Value>
     void WriteRow(int y, const WMScanLine& line, Value&& value)
     {
-        line.Write(Row(y), 1, m_multiply, [&](int x) { return Shows(x, y) ? WMScanLine::kShow : value(x, y); });
+        line.Write(Row(y), 1, m_multiply,
+                   [&](int x) { return HasPolygon() && Shows(x, y) ? WMScanLine::kShow : value(x, y); });
     }
     template<typename Value>
     void WriteColumn(int x, const WMScanLine& line, Value&& value)
     {
         line.Write(m_result.mask + x, std::ptrdiff_t(m_result.maskStride), m_multiply,
-                   [&](int y) { return Shows(x, y) ? WMScanLine::kShow : value(x, y); });
+                   [&](int y) { return HasPolygon() && Shows(x, y) ? WMScanLine::kShow : value(x, y); });
     }
 
     // Inside the following layer's polygon: within its box and by the even-odd rule. The
     // edges' crossings with a row are worked out once for the row.
-    bool Shows(int x, int y) const;
+    bool Shows(int x, int y) const
+    {
+        if (m_count <= 0 || x < m_minX || x > m_maxX || y < m_minY || y > m_maxY)
+            return false;
+        if (y != m_crossingsRow)
+            FindCrossings(y);
+        bool inside = false;
+        for (double crossing : m_crossings)
+            if (x < crossing)
+                inside = !inside;
+        return inside;
+    }
     bool HasPolygon() const { return m_count > 0; }
 
 private:
+    void FindCrossings(int y) const;
     unsigned char* Row(int y) const { return m_result.mask + std::size_t(y) * std::size_t(m_result.maskStride); }
 
     WM_MN::WMMotionChangeParam& m_result;

@@ -57,15 +57,7 @@ void WMScanLine::PutRun(unsigned char* first, std::ptrdiff_t step, int from, int
         return;
     }
     for (int i = from; i < to; ++i)
-        WMMaskRule::Put(first[std::ptrdiff_t(i) * step], value, multiply);
-}
-
-void WMScanLine::PutPixel(unsigned char& byte, int value, bool multiply)
-{
-    if (value == kShow)
-        byte = 255;
-    else
-        WMMaskRule::Put(byte, value, multiply);
+        PutPixel(first[std::ptrdiff_t(i) * step], value, multiply);
 }
 
 int WMScanLine::Crossing(double at)

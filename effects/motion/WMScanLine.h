@@ -81,7 +81,16 @@ private:
 
     void Lay(long long from, long long to, int value);
     static void PutRun(unsigned char* first, std::ptrdiff_t step, int from, int to, int value, bool multiply);
-    static void PutPixel(unsigned char& byte, int value, bool multiply);
+    // Values are 0 to 255 or kShow here.
+    static void PutPixel(unsigned char& byte, int value, bool multiply)
+    {
+        if (value == kShow || !multiply) {
+            byte = static_cast<unsigned char>(value == kShow ? 255 : value);
+            return;
+        }
+        const int p = byte * value;
+        byte = static_cast<unsigned char>((p + (p >> 8)) >> 8);
+    }
 
     int m_length;
     int m_count = 0;
