@@ -265,6 +265,10 @@ void QRNTimeLineWgt::initViewParts()
     d->trackManager->setTimelineWgt(this);
 
     d->groupManager = new QTLBlockGroupManager(this);
+    d->groupManager->setTimeLineView(this);
+    d->groupManager->setTrackManager(d->trackManager);
+    connect(d->view, &QTrackView::emitDoubleClickMediaChunk, d->groupManager,
+            &QTLBlockGroupManager::OnDoubleClickMediaChunk);
 
     d->syncRows();
     d->trackModel.setDatas(&d->modelRows);
@@ -572,6 +576,7 @@ void QRNTimeLineWgt::recreateRefresh()
     d->trackManager->releaseDatas();
     d->trackManager->resetMediaIdCount();
     d->mainTrack = nullptr;
+    d->groupManager->reRefresh();
     d->modelReset();
     refreshReverseTrack(d->reverse);
     if (d->mainTrackMode != 0)
@@ -827,6 +832,7 @@ void QRNTimeLineWgt::removeTrackItemChunk(int row)
     const int checked = d->trackManager->trackChunks()->getCheckCount();
     auto remove = [this, track] {
         QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("delect this Track"));
+        d->groupManager->deleteTrackRefreshGroup(track);
         d->trackManager->deleteTrack(track);
     };
     if (d->reverse) {

@@ -12,6 +12,7 @@
 #include "timeline/effects/QTLTransitionEventFilter.h"
 #include "timeline/effects/QTLTransitionManager.h"
 #include "timeline/model/QBaseVideoRefreshObject.h"
+#include "timeline/model/QEffectController.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
@@ -20,8 +21,15 @@
 #include "timeline/undo/QRNTLUndoManager.h"
 #include "timeline/undo/RNTLMediaMoveRelaseCommands.h"
 #include "timeline/undo/RNTLSetMediaTimeCommand.h"
+#include "timeline/view/QAuxiliaryLineDelegate.h"
+#include "timeline/view/QBlockTipsWgt.h"
 #include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTLBlockGroupManager.h"
+#include "timeline/view/QTLMediaBlockEvent.h"
+#include "timeline/view/QTLPlayControl.h"
 #include "timeline/view/QTLCutEventFilter.h"
+#include "timeline/view/QTLPlayControl.h"
+#include "timeline/view/QTimeSignView.h"
 #include "timeline/view/QTimeTickView.h"
 #include "timeline/view/QTimelinePrivate.h"
 #include "timeline/view/QTrackHeaderView.h"
@@ -32,10 +40,13 @@
 #include <QBasicTimer>
 #include <QCursor>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QUndoStack>
+
+#include <algorithm>
 
 namespace {
 const char kReverseKey[] = "RNTL_MEDIA_REVERSE_KEY";
@@ -112,6 +123,7 @@ struct QTrackView::Private
     int pressRespondWidth = 2;
     int headTailRespondWidth = 4;
     int focusInCount = 0;
+    QTLMediaBlockEvent* blockEvent = nullptr;
 };
 
 QTrackView::QTrackView(QWidget* parent)
@@ -137,6 +149,7 @@ QTrackView::QTrackView(QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setAcceptDrops(true);
+    d->blockEvent = new QTLMediaBlockEvent(this);
 
     // Each filter installs itself on the viewport; the last installed is asked first.
     d->headTailFilter = new QTLHeadTailEventFilter(this);
@@ -164,6 +177,7 @@ QTrackView::~QTrackView()
             delete block;
     }
     d->droppedBlocks.clear();
+    delete d->blockEvent;
     delete d->speedFilter;
     delete d->audioFilter;
     delete d->transitionFilter;
@@ -247,9 +261,9 @@ bool QTrackView::getRightAppendEnable() { return d->rightAppend; }
 void QTrackView::setApartPolicy(TLApartPolicy policy) { d->apartPolicy = policy; }
 QTrackView::TLApartPolicy QTrackView::apartPolicy() { return d->apartPolicy; }
 void QTrackView::setPressRespondWidth(int width) { d->pressRespondWidth = width; }
-int QTrackView::pressRespondWidth() { return d->pressRespondWidth; }
+int QTrackView::getPressRespondWidth() { return d->pressRespondWidth; }
 void QTrackView::setPressHTEffRespondW(int width) { d->headTailRespondWidth = width; }
-int QTrackView::pressHTEffRespondW() { return d->headTailRespondWidth; }
+int QTrackView::getPressHTEffRespondWidth() { return d->headTailRespondWidth; }
 void QTrackView::setPressPlaySeekEnable(bool enable) { d->clickSeeks = enable; }
 void QTrackView::setIsOperating(bool operating) { d->operating = operating; }
 bool QTrackView::getIsOperating() { return d->operating; }
@@ -326,6 +340,7 @@ void QTrackView::setTrackManager(QTrackManager* manager)
     if (d->trackManager)
         disconnect(d->trackManager, nullptr, this, nullptr);
     d->trackManager = manager;
+    d->blockEvent->setTrackManager(manager);
     if (!manager)
         return;
     manager->setTransitionMgr(transitionManager());
@@ -494,6 +509,7 @@ void QTrackView::refreshEmptyTrack()
 
 void QTrackView::reRefresh()
 {
+    d->blockEvent->reRefresh();
     for (QTLBaseTrackViewEventFilter* filter : qAsConst(d->filters))
         filter->reRefresh();
 }
@@ -528,6 +544,7 @@ void QTrackView::blockChunkDeleted(QMediaBlockChunk* block, bool released)
         return;
     if (d->toolTipBlock == block)
         d->toolTipBlock = nullptr;
+    d->blockEvent->mediaDeleted(block);
     d->audioFilter->deletedBlockChunk(block, true);
     d->motionFilter->deletedBlockChunk(block, true);
     d->speedFilter->deletedBlockChunk(block, true);
@@ -535,7 +552,7 @@ void QTrackView::blockChunkDeleted(QMediaBlockChunk* block, bool released)
     d->keyframeFilter->deletedBlockChunk(block, true);
 }
 
-void QTrackView::headTailChunkDeleted(QEffectHeadTailChunk*) {}
+void QTrackView::headTailChunkDeleted(QEffectHeadTailChunk* effect) { d->blockEvent->headTailMediaDeleted(effect); }
 
 // Block order, reversal and selection.
 void QTrackView::changeMediaSortList(std::vector<IBaseChunk*>& list)
@@ -663,6 +680,8 @@ void QTrackView::deleteAllSelectBlock()
     d->trackManager->trackOpeateChange();
     {
         QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("delete All Select Block"));
+        if (QRNTimeLineWgt* wgt = timeline())
+            wgt->groupManager()->deleteSelectMediaGroup();
         d->trackManager->deleteSelectBlockChunk();
         if (d->trackManager->getCombinedMediaChunk()) {
             d->trackManager->delectEmptyTrack();
@@ -710,21 +729,699 @@ void QTrackView::paintEvent(QPaintEvent* event)
 
 // The operations below belong to the gestures and editing operations; until those exist
 // they answer neutrally.
-void QTrackView::refreshMediaTimeInfo(RNTLMediaTimeInfo*, QMediaBlockChunk*, int) {}
-void QTrackView::getMediaTimeInfo(RNTLMediaTimeInfo*, QMediaBlockChunk*) {}
-bool QTrackView::changeBkChunkCheck(QMediaBlockChunk*, int) { return true; }
-void QTrackView::resetOtherMediaCheckState(QFlags<mediaTypeCheckMutex>) {}
-void QTrackView::deSelectAllBlock() {}
-void QTrackView::resetAllMediaCheckState() {}
-bool QTrackView::getResizeTipEnable() { return false; }
-void QTrackView::showBlockTip(bool, QPoint&, QString) {}
-QWidget* QTrackView::blockResizeTipsWgt() { return nullptr; }
 void QTrackView::setToolTipChunk(QTLMediaChunk* block) { d->toolTipBlock = block; }
-void QTrackView::showCustomTransitionMenu(const QPoint&) {}
-void QTrackView::showCustomSpeedMenu(const QPoint&) {}
-void QTrackView::getAllMediaTimeList(std::vector<long long>&) {}
-qint64 QTrackView::fineBlockNearOffest(std::vector<long long>&, std::vector<long long>&) { return 0; }
 void QTrackView::drawBlockNearLine() {}
-QPoint QTrackView::viewGlobalPos(QPoint& pos) { return pos; }
-void QTrackView::keyPressEvent(QKeyEvent* event) { QTableView::keyPressEvent(event); }
-void QTrackView::keyReleaseEvent(QKeyEvent* event) { QTableView::keyReleaseEvent(event); }
+
+// Mouse input: the block gestures come first; the rubber band and the click seek follow
+// when a gesture does not take the event.
+void QTrackView::mousePressEvent(QMouseEvent* event)
+{
+    QTableView::mousePressEvent(event);
+    if (d->blockEvent->mousePressEvent(event))
+        d->operating = true;
+}
+
+void QTrackView::mouseMoveEvent(QMouseEvent* event)
+{
+    QTableView::mouseMoveEvent(event);
+    d->blockEvent->mouseMoveEvent(event);
+}
+
+void QTrackView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    d->blockEvent->mouseReleaseEvent(event);
+    d->operating = false;
+}
+
+void QTrackView::keyPressEvent(QKeyEvent* event)
+{
+    QTableView::keyPressEvent(event);
+    d->blockEvent->keyPressEvent(event);
+}
+
+void QTrackView::keyReleaseEvent(QKeyEvent* event)
+{
+    QTableView::keyReleaseEvent(event);
+    d->blockEvent->keyReleaseEvent(event);
+}
+
+void QTrackView::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    d->blockEvent->focusOutEvent(event);
+}
+
+void QTrackView::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    d->blockEvent->changeEvent(event);
+}
+
+bool QTrackView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave)
+        d->blockEvent->viewportLeaveEvent(event);
+    return QTableView::viewportEvent(event);
+}
+
+// Tip, snapping and the block gesture controller's answers.
+QTLMediaBlockEvent* QTrackView::blockEvent() { return d->blockEvent; }
+void QTrackView::setResizeTipEnable(bool enable) { d->blockEvent->setResizeTipEnable(enable); }
+bool QTrackView::getResizeTipEnable() { return d->blockEvent->getResizeTipEnable(); }
+void QTrackView::showBlockTip(bool show, QPoint& pos, QString text) { d->blockEvent->showBlockTip(show, pos, text); }
+QBlockTipsWgt* QTrackView::blockResizeTipsWgt() { return d->blockEvent->blockResizeTipsWgt(); }
+QMediaBlockChunk* QTrackView::findMediaBlock(QPoint pos) { return d->blockEvent->findMediaBlock(pos); }
+void QTrackView::allMainTrackSort() { d->blockEvent->allMainTrackSort(); }
+std::vector<qint64>& QTrackView::getNearPosList() { return d->snapPositions; }
+
+void QTrackView::getAllMediaTimeList(std::vector<long long>& times)
+{
+    d->blockEvent->getBlockTimeList(times, true, QTLMediaBlockEvent::OperateMove);
+    d->blockEvent->getBlockTimeList(times, false, QTLMediaBlockEvent::OperateMove);
+}
+
+qint64 QTrackView::fineBlockNearOffest(std::vector<long long>& targets, std::vector<long long>& moving)
+{
+    return d->blockEvent->fineBlockNearOffest(targets, moving);
+}
+
+QPoint QTrackView::viewGlobalPos(QPoint& pos)
+{
+    const int h = d->hScrollBar ? d->hScrollBar->value() : 0;
+    return QPoint(pos.x() + h, pos.y() + verticalScrollBar()->value());
+}
+
+// Selection.
+void QTrackView::deSelectAllBlock()
+{
+    if (d->blockMode == BlockOperateGhost && d->blockEvent->isMouseOperating())
+        return;
+    if (d->headTailFilter)
+        d->headTailFilter->resetHeadTailCheckState();
+    if (d->keyframeFilter)
+        d->keyframeFilter->resetKeyframeCheckState(true);
+    if (d->trackManager) {
+        const int before = d->trackManager->trackChunks()->getCheckCount();
+        for (int row = 0; model() && row < model()->rowCount(); ++row) {
+            QTrackItemChunk* track = trackOfRow(row);
+            if (trackIsEditEnable(track))
+                track->setCheckAllItem(false);
+        }
+        if (d->trackManager->trackChunks()->getCheckCount() != before)
+            d->trackManager->checkStateChanged();
+    }
+    viewport()->update();
+}
+
+void QTrackView::resetBlockCheckState()
+{
+    if (d->trackManager) {
+        const int before = d->trackManager->trackChunks()->getCheckCount();
+        d->trackManager->trackChunks()->setCheckAllItem(false);
+        if (d->trackManager->trackChunks()->getCheckCount() != before)
+            d->trackManager->checkStateChanged();
+    }
+    if (d->keyframeFilter)
+        d->keyframeFilter->resetKeyframeCheckState(true);
+}
+
+void QTrackView::resetAllMediaCheckState()
+{
+    resetOtherMediaCheckState(MediaCheckBlock | MediaCheckHeadTail | MediaCheckTransition);
+}
+
+void QTrackView::resetOtherMediaCheckState(QFlags<mediaTypeCheckMutex> kinds)
+{
+    if (kinds & MediaCheckBlock)
+        resetBlockCheckState();
+    if ((kinds & MediaCheckHeadTail) && d->headTailFilter)
+        d->headTailFilter->resetHeadTailCheckState();
+    if ((kinds & MediaCheckTransition) && d->transitionFilter)
+        d->transitionFilter->resetTransCheckState();
+}
+
+void QTrackView::setlectTrackAllBlockChunk(int row)
+{
+    QTrackItemChunk* track = trackOfRow(row);
+    if (!track || !d->trackManager) {
+        viewport()->update();
+        return;
+    }
+    if (QTLTransitionManager* transitions = transitionManager())
+        transitions->BridgeChunks()->setCheckAllItem(false);
+    d->trackManager->trackChunks()->setCheckAllItem(false);
+    resetEffectCheckState();
+    if (d->transitionFilter)
+        d->transitionFilter->resetTransCheckState();
+    if (d->keyframeFilter)
+        d->keyframeFilter->resetKeyframeCheckState(true);
+    const int before = track->getCheckCount();
+    if (trackIsEditEnable(track))
+        track->setCheckAllItem(true);
+    if (track->getCheckCount() != before)
+        d->trackManager->checkStateChanged();
+    viewport()->update();
+}
+
+void QTrackView::rippleDeleteAllSelectBlock()
+{
+    if (!d->trackManager || (d->blockMode == BlockOperateGhost && d->blockEvent->isMouseOperating()))
+        return;
+    d->trackManager->trackOpeateChange();
+    {
+        QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("rippleDeleteAllSelectBlock"));
+        if (QRNTimeLineWgt* wgt = timeline())
+            wgt->groupManager()->deleteSelectMediaGroup();
+        d->trackManager->rippleDeleteSelectBlockChunk();
+    }
+    viewport()->update();
+    resizeMaxWidth();
+}
+
+void QTrackView::getCheckList(QList<QMediaBlockChunk*>& list)
+{
+    if (d->trackManager) {
+        d->trackManager->getBlockChunkSelectList(list, false);
+        return;
+    }
+    for (int row = 0; model() && row < model()->rowCount(); ++row) {
+        QTrackItemChunk* track = trackOfRow(row);
+        for (QTreeNode* node : track ? track->getChildrenList() : std::vector<QTreeNode*>()) {
+            if (node->GetCheck() == 2)
+                list << static_cast<QMediaBlockChunk*>(node);
+        }
+    }
+}
+
+bool QTrackView::changedCheckState(QList<QMediaBlockChunk*>& list)
+{
+    if (!d->trackManager)
+        return false;
+    if (list.size() != d->trackManager->trackChunks()->getCheckCount())
+        return true;
+    QList<QMediaBlockChunk*> selected;
+    d->trackManager->getBlockChunkSelectList(selected, false);
+    for (QMediaBlockChunk* block : qAsConst(selected)) {
+        if (!list.contains(block))
+            return true;
+    }
+    return false;
+}
+
+QRect QTrackView::getSelectRect(const QPoint& first, const QPoint& second)
+{
+    if (first.x() == -1 || second.x() == -1)
+        return QRect();
+    const int h = d->hScrollBar ? d->hScrollBar->value() : 0;
+    const int v = verticalScrollBar()->value();
+    return QRect(std::min(first.x(), second.x()) - h, std::min(first.y(), second.y()) - v,
+                 std::abs(first.x() - second.x()), std::abs(first.y() - second.y()));
+}
+
+// Seek to the neighbouring block start.
+bool QTrackView::canSeekToMedia(bool forward)
+{
+    if (!d->trackManager || !d->playControl || d->trackManager->getBlockChunkCount() == 0)
+        return false;
+    bool anyVisible = false;
+    for (int row = 0; model() && row < model()->rowCount() && !anyVisible; ++row) {
+        QTrackItemChunk* track = trackOfRow(row);
+        anyVisible = track && track->trackIsVisible() && track->getChildrenCount() > 0;
+    }
+    if (!anyVisible)
+        return false;
+    const qint64 now = d->playControl->playTime();
+    return forward ? now <= playValidDuration() : now != 0;
+}
+
+void QTrackView::seekToMedia(bool forward)
+{
+    if (!d->playControl)
+        return;
+    const qint64 now = d->playControl->playTime();
+    qint64 target = forward ? playValidDuration() : 0;
+    for (int row = 0; model() && row < model()->rowCount(); ++row) {
+        QTrackItemChunk* track = trackOfRow(row);
+        if (!track || !track->trackIsVisible())
+            continue;
+        for (QTreeNode* node : track->getChildrenList()) {
+            const qint64 start = static_cast<QMediaBlockChunk*>(node)->getPlayStartTime();
+            if (forward ? (start > now && start < target) : (start < now && start > target))
+                target = start;
+        }
+    }
+    d->playControl->setCurrentTime(target, true);
+    emit d->playControl->emitPlayTimeEdit(target);
+}
+
+// Hit tests.
+void QTrackView::getInfoForPoint(const QPoint& pos, QTrackItemChunk** track, QMediaBlockChunk** block)
+{
+    if (!viewport()->rect().contains(pos))
+        return;
+    QTrackItemChunk* found =
+        dynamic_cast<QTrackItemChunk*>(QBaseDetailsModel::chunkFromIndex(indexAt(QPoint(std::max(pos.x(), 0), pos.y()))));
+    QMediaBlockChunk* hit = nullptr;
+    QTimelinePrivate* info = TimelineInfo();
+    if (found && pos.x() >= 0 && info) {
+        const int x = pos.x() + (d->hScrollBar ? d->hScrollBar->value() : 0);
+        std::vector<IBaseChunk*> list;
+        found->getLocationSortList(list, false, false);
+        for (IBaseChunk* chunk : list) {
+            auto* candidate = static_cast<QMediaBlockChunk*>(chunk);
+            const int start = candidate->getVisibleStartX(info, false);
+            if (start <= x && x < start + candidate->getVisibleLength(info, false)) {
+                hit = candidate;
+                break;
+            }
+        }
+    }
+    if (block)
+        *block = hit;
+    if (track && found && !found->getIsReverseTrack())
+        *track = found;
+}
+
+int QTrackView::getTrackRow(const QPoint& pos)
+{
+    const QModelIndex index = indexAt(pos);
+    return index.isValid() ? index.row() : -1;
+}
+
+int QTrackView::getTrackSourceRow(const QPoint& pos)
+{
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return -1;
+    const QModelIndex source = d->sortModel ? d->sortModel->mapToSource(index) : index;
+    return source.isValid() ? source.row() : -1;
+}
+
+// Snap positions: time 0, the edges of the blocks that stay, the playhead and the markers.
+void QTrackView::saveBlockPressPos(bool saveUndo)
+{
+    std::vector<qint64>& snap = d->snapPositions;
+    snap.clear();
+    snap.push_back(0);
+    const bool abut = isBlockAbutSortEnable();
+    for (int row = 0; model() && row < model()->rowCount(); ++row) {
+        QTrackItemChunk* track = trackOfRow(row);
+        if (!track)
+            continue;
+        if (abut)
+            track->saveMediaTempSortID();
+        const bool listed = track->trackIsVisible() || d->trackMode == TrackOperateHiddenToo;
+        for (QTreeNode* node : track->getChildrenList()) {
+            auto* block = static_cast<QMediaBlockChunk*>(node);
+            block->svaePressSortTime();
+            if (block->GetCheck() == 2) {
+                block->savePressValue();
+                if (saveUndo) {
+                    block->savePressUndoRow(row);
+                    block->savePressUndoValue();
+                }
+            } else {
+                if (listed) {
+                    snap.push_back(block->getBlockStartTime());
+                    snap.push_back(block->getBlockStartTime() + block->getBlockDuration());
+                }
+                if (d->signFilter)
+                    d->signFilter->getMediaValidSignTime(block, snap);
+            }
+            QEffectController* effects = block->getEffectController();
+            for (bool head : {true, false}) {
+                QEffectHeadTailChunk* effect = effects->getHeadTail(head);
+                if (effect && effect->GetCheck() == 2)
+                    effect->savePressValue();
+            }
+        }
+    }
+    if (d->playControl && d->playControl->playEnable())
+        snap.push_back(d->playControl->playTime());
+    if (d->signView)
+        d->signView->getAllNearSignPos(snap);
+}
+
+void QTrackView::findDrawBearLine(int row, int leftX, int rightX)
+{
+    QTimelinePrivate* info = TimelineInfo();
+    if (!d->nearLine || !info)
+        return;
+    auto lineAt = [this, leftX, rightX](int x) {
+        if (x == leftX)
+            d->nearLine->addNearLine(leftX);
+        if (x == rightX)
+            d->nearLine->addNearLine(rightX);
+    };
+    for (int r = 0; model() && r < model()->rowCount(); ++r) {
+        QTrackItemChunk* track = trackOfRow(r);
+        if (!track || (!track->trackIsVisible() && d->trackMode == TrackOperateVisibleOnly))
+            continue;
+        const bool sameRow = r == row && d->blockMode != BlockOperateGhost;
+        for (QTreeNode* node : track->getChildrenList()) {
+            auto* block = static_cast<QMediaBlockChunk*>(node);
+            if (block->GetCheck() != 0)
+                continue;
+            const int g = block->getVisibleStartX(info, false);
+            const int h = g + block->getVisibleLength(info, false);
+            if (!sameRow) {
+                // Each edge adds its line once, whichever end of the other block meets it.
+                if (g == leftX || h == leftX)
+                    d->nearLine->addNearLine(leftX);
+                if (g == rightX || h == rightX)
+                    d->nearLine->addNearLine(rightX);
+            } else {
+                if (h == leftX)
+                    d->nearLine->addNearLine(leftX);
+                if (g == rightX)
+                    d->nearLine->addNearLine(rightX);
+            }
+            if (d->signFilter) {
+                std::vector<qint64> marks;
+                d->signFilter->getMediaValidSignTime(block, marks);
+                for (qint64 mark : marks)
+                    lineAt(info->timeConvertVisiblePos(mark));
+            }
+        }
+    }
+    if (d->signView) {
+        std::vector<qint64> marks;
+        d->signView->getAllNearSignPos(marks);
+        for (qint64 mark : marks)
+            lineAt(info->timeConvertVisiblePos(mark));
+    }
+}
+
+void QTrackView::showCustomTransitionMenu(const QPoint& pos)
+{
+    QRNTimeLineWgt* wgt = timeline();
+    if (d->ownContextMenu && wgt)
+        wgt->showCustomTransitionMenu(pos);
+    else
+        emit emitShowCustomContextMenu(pos);
+}
+
+void QTrackView::showCustomSpeedMenu(const QPoint& pos)
+{
+    QRNTimeLineWgt* wgt = timeline();
+    if (d->ownContextMenu && wgt)
+        wgt->showCustomSpeedMenu(pos);
+}
+
+// Trims, duration, speed and check changes outside a gesture -------------------------------
+
+namespace {
+
+// A time command goes straight on the stack, never under a parent command: these edits are
+// steps of their own.
+void recordTimes(QRNTLUndoManager* undo, QRNTimeLineWgt* timeline, QMediaBlockChunk* block,
+                 const RNTLMediaTimeInfo& times, int operation)
+{
+    if (undo && undo->isBeginUndoEvents() && undo->undoStack())
+        undo->undoStack()->push(new RNTLSetMediaTimeCommand(timeline, block, times, operation));
+}
+
+} // namespace
+
+void QTrackView::trimBlockChunkToPlayhead(bool fromStart)
+{
+    if (!d->trackManager || d->trackManager->getBlockChunkSelectCount() <= 0 || !d->playControl)
+        return;
+    const qint64 time = d->playControl->playTime();
+    QRNTLUndoBracket bracket(d->undoManager, fromStart ? QStringLiteral("trimBlockChunkToPlayhead:start")
+                                                       : QStringLiteral("trimBlockChunkToPlayhead:end"));
+    trimBlockChunkToTime(fromStart, time);
+}
+
+void QTrackView::trimBlockChunkToTime(bool fromStart, qint64 time)
+{
+    if (!d->trackManager || !model())
+        return;
+    d->trackManager->trackOpeateChange();
+    bool trimmed = false;
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        QTrackItemChunk* track = trackOfRow(row);
+        if (!track)
+            continue;
+        for (QTreeNode* node : std::vector<QTreeNode*>(track->getChildrenList())) {
+            auto* block = dynamic_cast<QMediaBlockChunk*>(node);
+            if (!block || block->GetCheck() != 2)
+                continue;
+            const qint64 start = block->getBlockStartTime();
+            const qint64 duration = block->getBlockDuration();
+            if (!(start < time && time < start + duration))
+                continue;
+            const qint64 minimum = block->getMinimumDuration();
+            const bool stretch = block->stretchEnable();
+            RNTLMediaTimeInfo times = block->getCurrtTimeInfo();
+            int operation;
+            if (fromStart) {
+                const qint64 rest = start + duration - time;
+                const qint64 length = std::max(rest, minimum);
+                if (length == duration)
+                    continue;
+                times.startTime = rest >= minimum ? time : start + duration - minimum;
+                times.duration = length;
+                times.trimLeft = stretch ? 0 : times.trimLeft + times.startTime - start;
+                recordTimes(d->undoManager, timeline(), block, times, QTrackManager::BlockStartEdge);
+                block->setBlockStartTime(times.startTime);
+                block->setBlockDuration(length);
+                if (!stretch)
+                    block->setTrimLeftTimeLeng(times.trimLeft);
+                operation = QTrackManager::BlockStartEdge;
+            } else {
+                const qint64 length = std::max(time - start, minimum);
+                times.duration = length;
+                times.trimRight = stretch ? 0 : times.trimRight + duration - length;
+                recordTimes(d->undoManager, timeline(), block, times, QTrackManager::BlockEndEdge);
+                block->setBlockDuration(length);
+                if (!stretch)
+                    block->setTrimRightTimeLeng(times.trimRight);
+                operation = QTrackManager::BlockEndEdge;
+            }
+            d->trackManager->blockMoveOperated(block, operation);
+            d->audioFilter->correctMediaFadeTime(block, fromStart);
+            trimmed = true;
+            break;
+        }
+    }
+    if (!trimmed)
+        return;
+    d->transitionFilter->deleteDisconnectBridge(true);
+    viewport()->update();
+    if (!fromStart)
+        d->trackManager->updateMaxTime(-1);
+}
+
+qint64 QTrackView::trimBkChunk(QMediaBlockChunk* block, qint64 time, bool leftEdge)
+{
+    if (!block)
+        return -1;
+    if (d->trackManager)
+        d->trackManager->trackOpeateChange();
+    const RNTLMediaTimeInfo before = block->getCurrtTimeInfo();
+    const qint64 start = before.startTime;
+    const qint64 duration = before.duration;
+    const qint64 end = start + duration;
+    auto* track = dynamic_cast<QTrackItemChunk*>(block->getParent());
+    QMediaBlockChunk* previous = track ? track->getPreviousLocationNode(block) : nullptr;
+    QMediaBlockChunk* next = track ? track->getNextLocationNode(block) : nullptr;
+    const bool effectsFollow = d->headTailFilter && d->headTailFilter->getIsChangeRatioFollowParent(block);
+    qint64 minimum = block->getMinimumDurationNoEffect(!effectsFollow);
+    const qint64 maximum = block->getMaximumDuration();
+    const bool stretch = block->stretchEnable();
+
+    RNTLMediaTimeInfo times = before;
+    int operation;
+    if (leftEdge) {
+        qint64 length = end - time;
+        if (!stretch)
+            length = std::min(length, duration + before.trimLeft);
+        if (previous) {
+            const qint64 previousEnd = previous->getBlockStartTime() + previous->getBlockDuration();
+            if (end - length <= previousEnd)
+                length = end - previousEnd;
+        }
+        if (d->rightAppend && length < before.rightAppendLeng)
+            minimum += before.rightAppendLeng;
+        length = std::max(length, minimum);
+        if (maximum > 0)
+            length = std::min(length, maximum);
+        // No block starts before the timeline does, whatever kind of track holds it.
+        length = std::min(length, end);
+        times.startTime = end - length;
+        if (times.startTime == start)
+            return start;
+        times.duration = length;
+        times.trimLeft = stretch ? 0 : duration + before.trimLeft - length;
+        operation = QTrackManager::BlockStartEdge;
+    } else {
+        qint64 length = time - start;
+        if (!stretch && !d->rightAppend)
+            length = std::min(length, duration + before.trimRight);
+        if (next && start + length >= next->getBlockStartTime())
+            length = next->getBlockStartTime() - start;
+        length = std::max(length, minimum);
+        if (maximum > 0)
+            length = std::min(length, maximum);
+        const qint64 fixed = TimelineInfo() ? TimelineInfo()->fixedTimeLength() : 0;
+        if (fixed != 0 && start + length >= fixed)
+            length = fixed - start;
+        if (start + length == end)
+            return end;
+        times.duration = length;
+        if (d->rightAppend) {
+            const qint64 used = before.trimLeft + length;
+            const qint64 source = block->getSourceDuration();
+            times.trimRight = used > source ? 0 : source - used;
+            times.rightAppendLeng = used > source ? used - source : 0;
+        } else {
+            times.trimRight = duration + before.trimRight - length;
+            times.rightAppendLeng = 0;
+        }
+        if (stretch)
+            times.trimRight = 0;
+        operation = QTrackManager::BlockEndEdge;
+    }
+
+    {
+        QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("trimBkChunk"));
+        recordTimes(d->undoManager, timeline(), block, times, operation);
+        if (leftEdge) {
+            block->setBlockStartTime(times.startTime);
+            block->setBlockDuration(times.duration);
+            if (!stretch)
+                block->setTrimLeftTimeLeng(times.trimLeft);
+        } else {
+            block->setBlockDuration(times.duration);
+            if (!stretch) {
+                block->setTrimRightTimeLeng(times.trimRight);
+                block->setBlockRightAppendLeng(times.rightAppendLeng);
+            }
+        }
+        if (d->trackManager)
+            d->trackManager->blockMoveOperated(block, operation);
+        d->audioFilter->correctMediaFadeTime(block, leftEdge);
+        d->transitionFilter->deleteDisconnectBridge(true);
+    }
+    viewport()->update();
+    if (leftEdge)
+        return times.startTime;
+    if (d->trackManager)
+        d->trackManager->updateMaxTime(-1);
+    return times.startTime + times.duration;
+}
+
+void QTrackView::changeBkChunkDuration(QMediaBlockChunk* block, qint64 duration)
+{
+    auto* track = block ? dynamic_cast<QTrackItemChunk*>(block->getParent()) : nullptr;
+    if (!track || duration < 0 || !d->trackManager)
+        return;
+    {
+        QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("changeBkChunkDuration"));
+        d->trackManager->trackOpeateChange();
+        const RNTLMediaTimeInfo before = block->getCurrtTimeInfo();
+        const bool stretch = block->stretchEnable();
+        RNTLMediaTimeInfo times = before;
+        times.duration = std::max(duration, block->getMinimumDuration());
+        if (stretch) {
+            times.trimRight = 0;
+        } else if (d->rightAppend) {
+            // Past the source's end the block plays on into its right-append length, as an
+            // edge trim would give it.
+            const qint64 used = before.trimLeft + times.duration;
+            const qint64 source = block->getSourceDuration();
+            times.trimRight = used > source ? 0 : source - used;
+            times.rightAppendLeng = used > source ? used - source : 0;
+        } else {
+            // The source ends where it ends: the right trim never goes negative.
+            times.duration = std::min(times.duration, before.duration + std::max<qint64>(before.trimRight, 0));
+            times.trimRight = before.trimRight - (times.duration - before.duration);
+        }
+        const qint64 delta = times.duration - before.duration;
+        recordTimes(d->undoManager, timeline(), block, times, QTrackManager::BlockEndEdge);
+        block->setBlockDuration(times.duration);
+        if (!stretch) {
+            block->setTrimRightTimeLeng(times.trimRight);
+            block->setBlockRightAppendLeng(times.rightAppendLeng);
+        }
+        d->audioFilter->correctMediaFadeTime(block, false);
+        d->trackManager->blockMoveOperated(block, QTrackManager::BlockEndEdge);
+
+        std::vector<IBaseChunk*> ordered;
+        track->getLocationSortList(ordered, true, false);
+        for (IBaseChunk* node : ordered) {
+            auto* later = dynamic_cast<QMediaBlockChunk*>(node);
+            if (!later || later == block || later->getBlockStartTime() <= before.startTime || delta == 0)
+                continue;
+            RNTLMediaTimeInfo moved = later->getCurrtTimeInfo();
+            moved.startTime += delta;
+            recordTimes(d->undoManager, timeline(), later, moved, QTrackManager::BlockMoved);
+            later->setBlockStartTime(moved.startTime);
+            d->trackManager->blockMoveOperated(later, QTrackManager::BlockMoved);
+        }
+    }
+    d->trackManager->updateMaxTime(-1);
+    viewport()->update();
+}
+
+bool QTrackView::changeBkChunkSpeed(QMediaBlockChunk* block, unsigned int& speed)
+{
+    auto* track = block ? dynamic_cast<QTrackItemChunk*>(block->getParent()) : nullptr;
+    if (!track || speed == 0 || !d->trackManager)
+        return false;
+    d->trackManager->trackOpeateChange();
+    if (block->getMediaSpeed() == speed)
+        return false;
+    const qint64 source = block->getSourceBlockDuration();
+    const qint64 start = block->getBlockStartTime();
+    const qint64 length = static_cast<qint64>(source / (speed / 1000.0));
+    qint64 limit = -1;
+    if (QMediaBlockChunk* next = track->getNextLocationNode(block)) {
+        if (next->getBlockStartTime() <= start + length)
+            limit = next->getBlockStartTime() - start;
+    }
+    if (length < block->getMinimumDuration())
+        limit = block->getMinimumDuration();
+    if (limit == 0)
+        return false; // no room at all: no speed makes the block fit
+    if (limit > 0)
+        speed = static_cast<unsigned int>(1000.0 * source / limit);
+    block->setBlockSpeed(speed);
+    d->trackManager->updateMaxTime(-1);
+    viewport()->update();
+    return true;
+}
+
+bool QTrackView::changeBkChunkCheck(QMediaBlockChunk* block, int state)
+{
+    block->SetCheck(state);
+    if (d->trackManager)
+        d->trackManager->checkStateChanged();
+    viewport()->update();
+    return true;
+}
+
+void QTrackView::getMediaTimeInfo(RNTLMediaTimeInfo* times, QMediaBlockChunk* block)
+{
+    if (times && block)
+        *times = block->getCurrtTimeInfo();
+}
+
+void QTrackView::refreshMediaTimeInfo(RNTLMediaTimeInfo* times, QMediaBlockChunk* block, int operation)
+{
+    if (!times || !block)
+        return;
+    block->setBlockDuration(times->duration);
+    block->setBlockStartTime(times->startTime);
+    block->setTrimLeftTimeLeng(times->trimLeft);
+    block->setTrimRightTimeLeng(times->trimRight);
+    block->setBlockRightAppendLeng(times->rightAppendLeng);
+    if (d->trackManager) {
+        d->trackManager->blockMoveOperated(block, operation);
+        d->trackManager->updateMaxTime(-1);
+    }
+    resizeMaxWidth();
+    viewport()->update();
+}

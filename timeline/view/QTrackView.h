@@ -29,6 +29,7 @@ class QTLCutEventFilter;
 class QTLHeadTailEventFilter;
 class QTLHeadTailManager;
 class QTLKeyframeEventFilter;
+class QTLMediaBlockEvent;
 class QTLMediaChunk;
 class QTLMediaSignEventFilter;
 class QTLMotionEventFilter;
@@ -39,6 +40,7 @@ class QTLTransitionEventFilter;
 class QTLTransitionManager;
 class QTimeSignView;
 class QTimelinePrivate;
+class QBlockTipsWgt;
 class QTrackDelegate;
 class QTrackHeaderView;
 class QTrackItemChunk;
@@ -152,9 +154,9 @@ public:
     void setApartPolicy(TLApartPolicy policy);
     TLApartPolicy apartPolicy();
     void setPressRespondWidth(int width);
-    int pressRespondWidth();
+    int getPressRespondWidth();
     void setPressHTEffRespondW(int width);
-    int pressHTEffRespondW();
+    int getPressHTEffRespondWidth();
     void setPressPlaySeekEnable(bool enable);
     void setIsOperating(bool operating);
     bool getIsOperating();
@@ -196,6 +198,18 @@ public:
     void pasteBlockChunk();
     void shearBlockChunk();
 
+    // Trims outside a gesture, each one undo step. The first selected block of each track
+    // strictly around the playhead (or the time) loses the part before or after it.
+    void trimBlockChunkToPlayhead(bool fromStart);
+    void trimBlockChunkToTime(bool fromStart, qint64 time);
+    // Moves one edge of the block to the time within its source, neighbours, minimum and
+    // maximum; the new time of the edge, -1 for a null block.
+    qint64 trimBkChunk(QMediaBlockChunk* block, qint64 time, bool leftEdge);
+    // The later blocks of the track follow the block's end.
+    void changeBkChunkDuration(QMediaBlockChunk* block, qint64 duration);
+    // The speed is lowered so that the block fits before the next one and above its minimum;
+    // the speed set is written back. False when nothing was set. Not recorded for undo.
+    bool changeBkChunkSpeed(QMediaBlockChunk* block, unsigned int& speed);
     // Sets the block's times from the record and reports the change with the operation.
     void refreshMediaTimeInfo(RNTLMediaTimeInfo* times, QMediaBlockChunk* block, int operation);
     void getMediaTimeInfo(RNTLMediaTimeInfo* times, QMediaBlockChunk* block);
@@ -203,9 +217,10 @@ public:
     void resetOtherMediaCheckState(QFlags<mediaTypeCheckMutex> kinds);
     void deSelectAllBlock();
     void resetAllMediaCheckState();
+    void setResizeTipEnable(bool enable);
     bool getResizeTipEnable();
     void showBlockTip(bool show, QPoint& pos, QString text);
-    QWidget* blockResizeTipsWgt();
+    QBlockTipsWgt* blockResizeTipsWgt();
     void setToolTipChunk(QTLMediaChunk* block);
     void showCustomTransitionMenu(const QPoint& pos);
     void showCustomSpeedMenu(const QPoint& pos);
@@ -213,7 +228,29 @@ public:
     // The signed smallest distance from a moving time to a target time.
     qint64 fineBlockNearOffest(std::vector<long long>& targets, std::vector<long long>& moving);
     void drawBlockNearLine();
+    // Viewport point to content point.
     QPoint viewGlobalPos(QPoint& pos);
+
+    // Selection, seek, hit test and snap positions.
+    QTLMediaBlockEvent* blockEvent();
+    void resetBlockCheckState();
+    void setlectTrackAllBlockChunk(int row);
+    void rippleDeleteAllSelectBlock();
+    void getCheckList(QList<QMediaBlockChunk*>& list);
+    bool changedCheckState(QList<QMediaBlockChunk*>& list);
+    // The rubber band between two content points, in viewport coordinates.
+    QRect getSelectRect(const QPoint& first, const QPoint& second);
+    bool canSeekToMedia(bool forward);
+    void seekToMedia(bool forward);
+    void getInfoForPoint(const QPoint& pos, QTrackItemChunk** track, QMediaBlockChunk** block);
+    int getTrackRow(const QPoint& pos);
+    int getTrackSourceRow(const QPoint& pos);
+    QMediaBlockChunk* findMediaBlock(QPoint pos);
+    void allMainTrackSort();
+    // Snapshots the selected blocks at the start of a gesture and collects the snap positions.
+    void saveBlockPressPos(bool saveUndo);
+    std::vector<qint64>& getNearPosList();
+    void findDrawBearLine(int row, int leftX, int rightX);
 
 public slots:
     void timeScaleChange();
@@ -239,6 +276,12 @@ signals:
     void emitSplitMergeGroup(int& merge);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
