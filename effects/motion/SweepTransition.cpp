@@ -73,7 +73,7 @@ int firstWhereNear(int from, int to, int guess, Predicate&& holds)
     const int g = std::clamp(guess, from, to - 1);
     if (holds(g)) {
         int hi = g;
-        for (int step = 1; hi > from; step = std::min(step * 2, 1 << 30)) {
+        for (int step = 1; hi > from; step = step < (1 << 29) ? step * 2 : step) {
             const int probe = std::max(from, hi - step);
             if (!holds(probe))
                 return firstWhere(probe + 1, hi, holds);
@@ -82,7 +82,7 @@ int firstWhereNear(int from, int to, int guess, Predicate&& holds)
         return from;
     }
     int lo = g;
-    for (int step = 1;; step = std::min(step * 2, 1 << 30)) {
+    for (int step = 1;; step = step < (1 << 29) ? step * 2 : step) {
         const int probe = lo + std::min(step, to - lo);
         if (probe >= to || holds(probe))
             return firstWhere(lo + 1, probe, holds);
