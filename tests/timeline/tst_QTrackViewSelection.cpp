@@ -274,7 +274,9 @@ void tst_QTrackViewSelection::rippleDelete()
     gone->SetCheck(2);
     QUndoStack* stack = f.widget()->undoManager()->undoStack();
     const int steps = stack->count();
+    QSignalSpy canSplit(f.view(), &QTrackView::emitIsCanSplit);
     f.view()->rippleDeleteAllSelectBlock();
+    QCOMPARE(canSplit.count(), 1);
     QCOMPARE(f.manager()->getBlockChunkCount(), 2);
     QCOMPARE(later->getBlockStartTime(), kSecond);
     QCOMPARE(partner->getGroupIndex(), -1);

@@ -1314,6 +1314,7 @@ void QTrackView::rippleDeleteAllSelectBlock()
             wgt->groupManager()->deleteSelectMediaGroup();
         d->trackManager->rippleDeleteSelectBlockChunk();
     }
+    emit emitIsCanSplit(checkIsSelectInPlayhead());
     viewport()->update();
     resizeMaxWidth();
 }
