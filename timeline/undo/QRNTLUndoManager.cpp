@@ -1,11 +1,13 @@
 #include "timeline/undo/QRNTLUndoManager.h"
 
+#include <QPointer>
 #include <QUndoStack>
 
 struct QRNTLUndoManager::Private
 {
     bool hostStack = false;
-    QUndoStack* stack = nullptr;
+    // A host's stack may go first; the pointer then reads null.
+    QPointer<QUndoStack> stack;
     QString eventName;
     bool enabled = true;
     qint32 depth = 0;
@@ -21,6 +23,10 @@ QRNTLUndoManager::QRNTLUndoManager(QObject* parent)
 
 QRNTLUndoManager::~QRNTLUndoManager()
 {
+    // The commands on a host's stack call back into the timeline this manager belongs to;
+    // they must not outlive it.
+    if (d->hostStack && d->stack)
+        d->stack->clear();
     if (!d->hostStack)
         delete d->stack;
     delete d;

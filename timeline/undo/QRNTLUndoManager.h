@@ -18,7 +18,9 @@ public:
     ~QRNTLUndoManager() override;
 
     // Pushes go to the given stack from now on. The manager's own stack is deleted at the
-    // first hand-over; a handed-over stack is never deleted here.
+    // first hand-over; a handed-over stack is never deleted here, but it is emptied when the
+    // manager (with its timeline) goes, since its commands would call into a destroyed
+    // timeline.
     void setUndoStack(QUndoStack* stack);
     QUndoStack* undoStack() const;
     void setUndoEnable(bool enable);

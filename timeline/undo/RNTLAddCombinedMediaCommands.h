@@ -2,7 +2,8 @@
 
 #include "timeline/undo/RNTLBaseUndoCommand.h"
 
-// Groups the commands of adding media to a combined block.
+// The one stack entry of adding media to a combined block: the commands of that edit are its
+// children, and undo and redo replay only them.
 class RNTLAddCombinedMediaCommands : public RNTLBaseUndoCommand
 {
 public:
@@ -10,4 +11,5 @@ public:
     ~RNTLAddCombinedMediaCommands() override;
 
     void undo() override;
-    void redo() override;};
+    void redo() override;
+};

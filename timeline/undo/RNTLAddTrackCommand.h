@@ -4,7 +4,8 @@
 
 class QRNTimeLineWgt;
 
-// Records that a track was inserted at a row.
+// Records that a track was inserted at a source row: undo removes the track of that row, a
+// later redo inserts a new one there.
 class RNTLAddTrackCommand : public RNTLBaseUndoCommand
 {
 public:
@@ -12,4 +13,9 @@ public:
     ~RNTLAddTrackCommand() override;
 
     void undo() override;
-    void redo() override;};
+    void redo() override;
+
+private:
+    QRNTimeLineWgt* m_timeLineWgt = nullptr;
+    int m_row = -1;
+};

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "timeline/undo/RNTLBaseUndoCommand.h"
+#include "timeline/undo/RNTLSetMediaCheckCommand.h"
 
 class QMediaBlockChunk;
 class QRNTimeLineWgt;
 
-// A block's selection on undo and on redo.
-class RNTLMediaCheckStateCommand : public RNTLBaseUndoCommand
+// A block's selection on undo and on redo, each given.
+class RNTLMediaCheckStateCommand : public RNTLSetMediaCheckCommand
 {
 public:
     RNTLMediaCheckStateCommand(QRNTimeLineWgt* timeLineWgt, QMediaBlockChunk* block, bool undoChecked,
@@ -14,4 +14,7 @@ public:
     ~RNTLMediaCheckStateCommand() override;
 
     void undo() override;
-    void redo() override;};
+
+private:
+    bool m_undoChecked = false;
+};

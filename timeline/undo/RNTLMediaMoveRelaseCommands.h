@@ -4,7 +4,9 @@
 
 class QRNTimeLineWgt;
 
-// Groups the commands made when a gesture ends.
+// Groups the commands made when a gesture ends (and when blocks are re-sorted or the
+// selection deleted): undo and redo replay its children, and when asked announce afterwards
+// that the tracks' block order changed.
 class RNTLMediaMoveRelaseCommands : public RNTLBaseUndoCommand
 {
 public:
@@ -13,6 +15,11 @@ public:
 
     void undo() override;
     void redo() override;
-    // Undo and redo end by announcing a change of the tracks' block order.
     void setEmitTrackSort(bool emitSort);
+
+private:
+    void announceSort();
+
+    QRNTimeLineWgt* m_timeLineWgt = nullptr;
+    bool m_emitSort = false;
 };

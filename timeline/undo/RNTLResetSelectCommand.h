@@ -4,7 +4,8 @@
 
 class QRNTimeLineWgt;
 
-// Deselects all blocks and transitions on undo and on every later redo.
+// Recorded before new blocks arrive (paste, drop): undo and every later redo start from no
+// selected block or transition.
 class RNTLResetSelectCommand : public RNTLBaseUndoCommand
 {
 public:
@@ -12,4 +13,8 @@ public:
     ~RNTLResetSelectCommand() override;
 
     void undo() override;
-    void redo() override;};
+    void redo() override;
+
+private:
+    QRNTimeLineWgt* m_timeLineWgt = nullptr;
+};

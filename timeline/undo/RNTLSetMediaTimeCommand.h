@@ -1,18 +1,16 @@
 #pragma once
 
 #include "timeline/model/RNTLMediaTimeInfo.h"
-#include "timeline/undo/RNTLBaseUndoCommand.h"
+#include "timeline/undo/RNTLMediaTimeChangeCommand.h"
 
 class QMediaBlockChunk;
 class QRNTimeLineWgt;
 
-// Made before a block's times change; finds the block again by row, play start and play duration.
-class RNTLSetMediaTimeCommand : public RNTLBaseUndoCommand
+// Made before a block's times change: the block's present times are the old ones.
+class RNTLSetMediaTimeCommand : public RNTLMediaTimeChangeCommand
 {
 public:
     RNTLSetMediaTimeCommand(QRNTimeLineWgt* timeLineWgt, QMediaBlockChunk* block, RNTLMediaTimeInfo times,
                             int operation, QUndoCommand* parent = nullptr);
     ~RNTLSetMediaTimeCommand() override;
-
-    void undo() override;
-    void redo() override;};
+};

@@ -5,7 +5,7 @@
 class QRNTimeLineWgt;
 class QTrackItemChunk;
 
-// Made before a track's placeholder flag changes.
+// Made before a track's placeholder flag changes; keeps the reverse-placeholder flag too.
 class RNTLSetTrackEmptyCommand : public RNTLBaseUndoCommand
 {
 public:
@@ -14,4 +14,14 @@ public:
     ~RNTLSetTrackEmptyCommand() override;
 
     void undo() override;
-    void redo() override;};
+    void redo() override;
+
+private:
+    void apply(bool empty);
+
+    QRNTimeLineWgt* m_timeLineWgt = nullptr;
+    int m_row = -1;
+    bool m_oldEmpty = false;
+    bool m_newEmpty = false;
+    bool m_reverseEmpty = false;
+};

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "timeline/undo/RNTLBaseUndoCommand.h"
+#include "timeline/undo/RNTLTrackSwitchCommand.h"
 
 class QRNTimeLineWgt;
 class QTrackItemChunk;
 
-// A track's old and new lock.
-class RNTLSetTrackLockedCommand : public RNTLBaseUndoCommand
+// A track's old and new locked state, applied through the widget's setTrackLocked.
+class RNTLSetTrackLockedCommand : public RNTLTrackSwitchCommand
 {
 public:
     RNTLSetTrackLockedCommand(QRNTimeLineWgt* timeLineWgt, QTrackItemChunk* track, bool locked,
-                              QUndoCommand* parent = nullptr);
+                           QUndoCommand* parent = nullptr);
     ~RNTLSetTrackLockedCommand() override;
 
-    void undo() override;
-    void redo() override;};
+protected:
+    void applyState(QRNTimeLineWgt* timeLineWgt, const QModelIndex& index, bool state) override;
+};

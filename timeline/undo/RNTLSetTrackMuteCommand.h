@@ -1,17 +1,18 @@
 #pragma once
 
-#include "timeline/undo/RNTLBaseUndoCommand.h"
+#include "timeline/undo/RNTLTrackSwitchCommand.h"
 
 class QRNTimeLineWgt;
 class QTrackItemChunk;
 
-// A track's old and new mute.
-class RNTLSetTrackMuteCommand : public RNTLBaseUndoCommand
+// A track's old and new muted state, applied through the widget's setTrackAudioMute.
+class RNTLSetTrackMuteCommand : public RNTLTrackSwitchCommand
 {
 public:
     RNTLSetTrackMuteCommand(QRNTimeLineWgt* timeLineWgt, QTrackItemChunk* track, bool muted,
-                            QUndoCommand* parent = nullptr);
+                           QUndoCommand* parent = nullptr);
     ~RNTLSetTrackMuteCommand() override;
 
-    void undo() override;
-    void redo() override;};
+protected:
+    void applyState(QRNTimeLineWgt* timeLineWgt, const QModelIndex& index, bool state) override;
+};

@@ -2,8 +2,6 @@
 
 #include "timeline/undo/RNTLBaseUndoCommand.h"
 
-#include <QString>
-
 class QRNTimeLineWgt;
 class QTrackItemChunk;
 
@@ -11,9 +9,18 @@ class QTrackItemChunk;
 class RNTLSetTrackNameCommand : public RNTLBaseUndoCommand
 {
 public:
-    RNTLSetTrackNameCommand(QRNTimeLineWgt* timeLineWgt, QTrackItemChunk* track, QString name,
+    RNTLSetTrackNameCommand(QRNTimeLineWgt* timeLineWgt, QTrackItemChunk* track, const QString& name,
                             QUndoCommand* parent = nullptr);
     ~RNTLSetTrackNameCommand() override;
 
     void undo() override;
-    void redo() override;};
+    void redo() override;
+
+private:
+    void apply(const QString& name);
+
+    QRNTimeLineWgt* m_timeLineWgt = nullptr;
+    int m_row = -1;
+    QString m_oldName;
+    QString m_newName;
+};

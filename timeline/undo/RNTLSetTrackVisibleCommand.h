@@ -1,17 +1,18 @@
 #pragma once
 
-#include "timeline/undo/RNTLBaseUndoCommand.h"
+#include "timeline/undo/RNTLTrackSwitchCommand.h"
 
 class QRNTimeLineWgt;
 class QTrackItemChunk;
 
-// A track's old and new visibility.
-class RNTLSetTrackVisibleCommand : public RNTLBaseUndoCommand
+// A track's old and new visible state, applied through the widget's setTrackVisible.
+class RNTLSetTrackVisibleCommand : public RNTLTrackSwitchCommand
 {
 public:
     RNTLSetTrackVisibleCommand(QRNTimeLineWgt* timeLineWgt, QTrackItemChunk* track, bool visible,
-                               QUndoCommand* parent = nullptr);
+                           QUndoCommand* parent = nullptr);
     ~RNTLSetTrackVisibleCommand() override;
 
-    void undo() override;
-    void redo() override;};
+protected:
+    void applyState(QRNTimeLineWgt* timeLineWgt, const QModelIndex& index, bool state) override;
+};

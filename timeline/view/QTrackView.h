@@ -203,6 +203,18 @@ public:
     void pasteBlockChunk();
     void shearBlockChunk();
 
+    // Trims outside a gesture, each one undo step. The first selected block of each track
+    // strictly around the playhead (or the time) loses the part before or after it.
+    void trimBlockChunkToPlayhead(bool fromStart);
+    void trimBlockChunkToTime(bool fromStart, qint64 time);
+    // Moves one edge of the block to the time within its source, neighbours, minimum and
+    // maximum; the new time of the edge, -1 for a null block.
+    qint64 trimBkChunk(QMediaBlockChunk* block, qint64 time, bool leftEdge);
+    // The later blocks of the track follow the block's end.
+    void changeBkChunkDuration(QMediaBlockChunk* block, qint64 duration);
+    // The speed is lowered so that the block fits before the next one and above its minimum;
+    // the speed set is written back. False when nothing was set. Not recorded for undo.
+    bool changeBkChunkSpeed(QMediaBlockChunk* block, unsigned int& speed);
     // Sets the block's times from the record and reports the change with the operation.
     void refreshMediaTimeInfo(RNTLMediaTimeInfo* times, QMediaBlockChunk* block, int operation);
     void getMediaTimeInfo(RNTLMediaTimeInfo* times, QMediaBlockChunk* block);
