@@ -75,6 +75,7 @@ private slots:
     void abutMoveWithoutNewOrder();
     void abutReorderLaysTrackGapFree();
     void dropOfNewBlocksAddsThem();
+    void abutDeleteClosesGaps();
     void destroyedDuringGhostMove();
 };
 
@@ -196,6 +197,16 @@ void tst_TimelineGhostMove::dropOfNewBlocksAddsThem()
     QVERIFY(fixture.gestures()->getMoveFakeBlockChunks().empty());
     QVERIFY(fixture.stack()->count() > commands);
     QCOMPARE(fixture.stack()->text(commands), QStringLiteral("endMoveChunkSet"));
+}
+
+void tst_TimelineGhostMove::abutDeleteClosesGaps()
+{
+    GhostFixture fixture({{0, 10}, {10, 5}, {15, 10}}, true);
+    fixture.list.at(1)->SetCheck(2);
+    fixture.view()->deleteAllSelectBlock();
+    QCOMPARE(fixture.layout(), (Layout{{0, 10}, {10, 10}}));
+    fixture.stack()->undo();
+    QCOMPARE(fixture.layout(), (Layout{{0, 10}, {10, 5}, {15, 10}}));
 }
 
 void tst_TimelineGhostMove::destroyedDuringGhostMove()

@@ -723,6 +723,13 @@ void QTrackView::deleteAllSelectBlock()
     d->trackManager->trackOpeateChange();
     {
         QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("delete All Select Block"));
+        const bool abut = isBlockAbutSortEnable();
+        RNTLMediaMoveRelaseCommands* moveCommand = nullptr;
+        QRNTLUndoManager* undo = d->undoManager;
+        if (abut && undo && undo->isBeginUndoEvents() && undo->undoStack()) {
+            moveCommand = new RNTLMediaMoveRelaseCommands(timeline());
+            undo->undoStack()->push(moveCommand);
+        }
         if (QRNTimeLineWgt* wgt = timeline())
             wgt->groupManager()->deleteSelectMediaGroup();
         d->trackManager->deleteSelectBlockChunk();
@@ -730,6 +737,18 @@ void QTrackView::deleteAllSelectBlock()
             d->trackManager->delectEmptyTrack();
             if (QRNTimeLineWgt* wgt = timeline())
                 wgt->refreshModel();
+        }
+        if (abut) {
+            // Abutted tracks close the gaps the deletion left.
+            for (int row = 0; model() && row < model()->rowCount(); ++row) {
+                QTrackItemChunk* track = trackOfRow(row);
+                if (d->blockEvent->trackAutoResort(track)) {
+                    d->trackManager->trackMediaSortChange(track);
+                    if (moveCommand)
+                        moveCommand->setEmitTrackSort(true);
+                }
+            }
+            qDebug() << "-------deleteAllSelectBlock---updateMaxTime---";
         }
         d->trackManager->updateMaxTime(-1);
     }
