@@ -1105,15 +1105,15 @@ QString QTrackView::toolTipText(QTLMediaChunk* block)
         start = parent ? parent->getBlockStartTime() + note->getBlockStartTime() : 0;
     }
     const auto time = [info](qint64 t) { return info ? info->timeConvertSting(t) : QString::number(t); };
-    QString text = QStringLiteral("%1%2\n").arg(QObject::tr("Name: "), QString::fromStdString(block->GetTitle()));
-    text += QStringLiteral("%1%2\n").arg(QObject::tr("Start Time: "), time(start));
-    text += QStringLiteral("%1%2\n").arg(QObject::tr("Duration: "), time(block->getBlockDuration()));
+    QString text = QStringLiteral("%1 %2\n").arg(QObject::tr("Name:"), QString::fromStdString(block->GetTitle()));
+    text += QStringLiteral("%1 %2\n").arg(QObject::tr("Start Time:"), time(start));
+    text += QStringLiteral("%1 %2\n").arg(QObject::tr("Duration:"), time(block->getBlockDuration()));
     const QString kind = d->mediaTypeText ? d->mediaTypeText(dynamic_cast<QMediaBlockChunk*>(block))
                                           : QTLMediaBlockEvent::getTypeString(block->getMediaType());
-    text += QStringLiteral("%1%2").arg(QObject::tr("Media Type: "), kind);
+    text += QStringLiteral("%1 %2").arg(QObject::tr("Media Type:"), kind);
     if (block->getGroupIndex() != -1) {
         const QString group = QStringLiteral("%1%2").arg(QObject::tr("group")).arg(block->getGroupIndex() + 1);
-        text += QStringLiteral("\n%1%2").arg(QObject::tr("Group Name: "), group);
+        text += QStringLiteral("\n%1 %2").arg(QObject::tr("Group Name:"), group);
     }
     return text;
 }
@@ -1557,6 +1557,303 @@ void QTrackView::showCustomSpeedMenu(const QPoint& pos)
     QRNTimeLineWgt* wgt = timeline();
     if (d->ownContextMenu && wgt)
         wgt->showCustomSpeedMenu(pos);
+}
+
+// Trims, duration, speed and check changes outside a gesture -------------------------------
+
+namespace {
+
+// A time command goes straight on the stack, never under a parent command: these edits are
+// steps of their own.
+void recordTimes(QRNTLUndoManager* undo, QRNTimeLineWgt* timeline, QMediaBlockChunk* block,
+                 const RNTLMediaTimeInfo& times, int operation)
+{
+    if (undo && undo->isBeginUndoEvents() && undo->undoStack())
+        undo->undoStack()->push(new RNTLSetMediaTimeCommand(timeline, block, times, operation));
+}
+
+} // namespace
+
+void QTrackView::trimBlockChunkToPlayhead(bool fromStart)
+{
+    if (!d->trackManager || d->trackManager->getBlockChunkSelectCount() <= 0 || !d->playControl)
+        return;
+    const qint64 time = d->playControl->playTime();
+    QRNTLUndoBracket bracket(d->undoManager, fromStart ? QStringLiteral("trimBlockChunkToPlayhead:start")
+                                                       : QStringLiteral("trimBlockChunkToPlayhead:end"));
+    trimBlockChunkToTime(fromStart, time);
+}
+
+void QTrackView::trimBlockChunkToTime(bool fromStart, qint64 time)
+{
+    if (!d->trackManager || !model())
+        return;
+    d->trackManager->trackOpeateChange();
+    bool trimmed = false;
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        QTrackItemChunk* track = trackOfRow(row);
+        if (!track)
+            continue;
+        for (QTreeNode* node : std::vector<QTreeNode*>(track->getChildrenList())) {
+            auto* block = dynamic_cast<QMediaBlockChunk*>(node);
+            if (!block || block->GetCheck() != 2)
+                continue;
+            const qint64 start = block->getBlockStartTime();
+            const qint64 duration = block->getBlockDuration();
+            if (!(start < time && time < start + duration))
+                continue;
+            const qint64 minimum = block->getMinimumDuration();
+            const bool stretch = block->stretchEnable();
+            RNTLMediaTimeInfo times = block->getCurrtTimeInfo();
+            int operation;
+            if (fromStart) {
+                const qint64 rest = start + duration - time;
+                const qint64 length = std::max(rest, minimum);
+                if (length == duration)
+                    continue;
+                times.startTime = rest >= minimum ? time : start + duration - minimum;
+                times.duration = length;
+                times.trimLeft = stretch ? 0 : times.trimLeft + times.startTime - start;
+                recordTimes(d->undoManager, timeline(), block, times, QTrackManager::BlockStartEdge);
+                block->setBlockStartTime(times.startTime);
+                block->setBlockDuration(length);
+                if (!stretch)
+                    block->setTrimLeftTimeLeng(times.trimLeft);
+                operation = QTrackManager::BlockStartEdge;
+            } else {
+                const qint64 length = std::max(time - start, minimum);
+                times.duration = length;
+                times.trimRight = stretch ? 0 : times.trimRight + duration - length;
+                recordTimes(d->undoManager, timeline(), block, times, QTrackManager::BlockEndEdge);
+                block->setBlockDuration(length);
+                if (!stretch)
+                    block->setTrimRightTimeLeng(times.trimRight);
+                operation = QTrackManager::BlockEndEdge;
+            }
+            d->trackManager->blockMoveOperated(block, operation);
+            d->audioFilter->correctMediaFadeTime(block, fromStart);
+            trimmed = true;
+            break;
+        }
+    }
+    if (!trimmed)
+        return;
+    d->transitionFilter->deleteDisconnectBridge(true);
+    viewport()->update();
+    if (!fromStart)
+        d->trackManager->updateMaxTime(-1);
+}
+
+qint64 QTrackView::trimBkChunk(QMediaBlockChunk* block, qint64 time, bool leftEdge)
+{
+    if (!block)
+        return -1;
+    if (d->trackManager)
+        d->trackManager->trackOpeateChange();
+    const RNTLMediaTimeInfo before = block->getCurrtTimeInfo();
+    const qint64 start = before.startTime;
+    const qint64 duration = before.duration;
+    const qint64 end = start + duration;
+    auto* track = dynamic_cast<QTrackItemChunk*>(block->getParent());
+    QMediaBlockChunk* previous = track ? track->getPreviousLocationNode(block) : nullptr;
+    QMediaBlockChunk* next = track ? track->getNextLocationNode(block) : nullptr;
+    const bool effectsFollow = d->headTailFilter && d->headTailFilter->getIsChangeRatioFollowParent(block);
+    qint64 minimum = block->getMinimumDurationNoEffect(!effectsFollow);
+    const qint64 maximum = block->getMaximumDuration();
+    const bool stretch = block->stretchEnable();
+
+    RNTLMediaTimeInfo times = before;
+    int operation;
+    if (leftEdge) {
+        qint64 length = end - time;
+        if (!stretch)
+            length = std::min(length, duration + before.trimLeft);
+        if (previous) {
+            const qint64 previousEnd = previous->getBlockStartTime() + previous->getBlockDuration();
+            if (end - length <= previousEnd)
+                length = end - previousEnd;
+        }
+        if (d->rightAppend && length < before.rightAppendLeng)
+            minimum += before.rightAppendLeng;
+        length = std::max(length, minimum);
+        if (maximum > 0)
+            length = std::min(length, maximum);
+        // No block starts before the timeline does, whatever kind of track holds it.
+        length = std::min(length, end);
+        times.startTime = end - length;
+        if (times.startTime == start)
+            return start;
+        times.duration = length;
+        times.trimLeft = stretch ? 0 : duration + before.trimLeft - length;
+        operation = QTrackManager::BlockStartEdge;
+    } else {
+        qint64 length = time - start;
+        if (!stretch && !d->rightAppend)
+            length = std::min(length, duration + before.trimRight);
+        if (next && start + length >= next->getBlockStartTime())
+            length = next->getBlockStartTime() - start;
+        length = std::max(length, minimum);
+        if (maximum > 0)
+            length = std::min(length, maximum);
+        const qint64 fixed = TimelineInfo() ? TimelineInfo()->fixedTimeLength() : 0;
+        if (fixed != 0 && start + length >= fixed)
+            length = fixed - start;
+        if (start + length == end)
+            return end;
+        times.duration = length;
+        if (d->rightAppend) {
+            const qint64 used = before.trimLeft + length;
+            const qint64 source = block->getSourceDuration();
+            times.trimRight = used > source ? 0 : source - used;
+            times.rightAppendLeng = used > source ? used - source : 0;
+        } else {
+            times.trimRight = duration + before.trimRight - length;
+            times.rightAppendLeng = 0;
+        }
+        if (stretch)
+            times.trimRight = 0;
+        operation = QTrackManager::BlockEndEdge;
+    }
+
+    {
+        QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("trimBkChunk"));
+        recordTimes(d->undoManager, timeline(), block, times, operation);
+        if (leftEdge) {
+            block->setBlockStartTime(times.startTime);
+            block->setBlockDuration(times.duration);
+            if (!stretch)
+                block->setTrimLeftTimeLeng(times.trimLeft);
+        } else {
+            block->setBlockDuration(times.duration);
+            if (!stretch) {
+                block->setTrimRightTimeLeng(times.trimRight);
+                block->setBlockRightAppendLeng(times.rightAppendLeng);
+            }
+        }
+        if (d->trackManager)
+            d->trackManager->blockMoveOperated(block, operation);
+        d->audioFilter->correctMediaFadeTime(block, leftEdge);
+        d->transitionFilter->deleteDisconnectBridge(true);
+    }
+    viewport()->update();
+    if (leftEdge)
+        return times.startTime;
+    if (d->trackManager)
+        d->trackManager->updateMaxTime(-1);
+    return times.startTime + times.duration;
+}
+
+void QTrackView::changeBkChunkDuration(QMediaBlockChunk* block, qint64 duration)
+{
+    auto* track = block ? dynamic_cast<QTrackItemChunk*>(block->getParent()) : nullptr;
+    if (!track || duration < 0 || !d->trackManager)
+        return;
+    {
+        QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("changeBkChunkDuration"));
+        d->trackManager->trackOpeateChange();
+        const RNTLMediaTimeInfo before = block->getCurrtTimeInfo();
+        const bool stretch = block->stretchEnable();
+        RNTLMediaTimeInfo times = before;
+        times.duration = std::max(duration, block->getMinimumDuration());
+        if (stretch) {
+            times.trimRight = 0;
+        } else if (d->rightAppend) {
+            // Past the source's end the block plays on into its right-append length, as an
+            // edge trim would give it.
+            const qint64 used = before.trimLeft + times.duration;
+            const qint64 source = block->getSourceDuration();
+            times.trimRight = used > source ? 0 : source - used;
+            times.rightAppendLeng = used > source ? used - source : 0;
+        } else {
+            // The source ends where it ends: the right trim never goes negative.
+            times.duration = std::min(times.duration, before.duration + std::max<qint64>(before.trimRight, 0));
+            times.trimRight = before.trimRight - (times.duration - before.duration);
+        }
+        const qint64 delta = times.duration - before.duration;
+        recordTimes(d->undoManager, timeline(), block, times, QTrackManager::BlockEndEdge);
+        block->setBlockDuration(times.duration);
+        if (!stretch) {
+            block->setTrimRightTimeLeng(times.trimRight);
+            block->setBlockRightAppendLeng(times.rightAppendLeng);
+        }
+        d->audioFilter->correctMediaFadeTime(block, false);
+        d->trackManager->blockMoveOperated(block, QTrackManager::BlockEndEdge);
+
+        std::vector<IBaseChunk*> ordered;
+        track->getLocationSortList(ordered, true, false);
+        for (IBaseChunk* node : ordered) {
+            auto* later = dynamic_cast<QMediaBlockChunk*>(node);
+            if (!later || later == block || later->getBlockStartTime() <= before.startTime || delta == 0)
+                continue;
+            RNTLMediaTimeInfo moved = later->getCurrtTimeInfo();
+            moved.startTime += delta;
+            recordTimes(d->undoManager, timeline(), later, moved, QTrackManager::BlockMoved);
+            later->setBlockStartTime(moved.startTime);
+            d->trackManager->blockMoveOperated(later, QTrackManager::BlockMoved);
+        }
+    }
+    d->trackManager->updateMaxTime(-1);
+    viewport()->update();
+}
+
+bool QTrackView::changeBkChunkSpeed(QMediaBlockChunk* block, unsigned int& speed)
+{
+    auto* track = block ? dynamic_cast<QTrackItemChunk*>(block->getParent()) : nullptr;
+    if (!track || speed == 0 || !d->trackManager)
+        return false;
+    d->trackManager->trackOpeateChange();
+    if (block->getMediaSpeed() == speed)
+        return false;
+    const qint64 source = block->getSourceBlockDuration();
+    const qint64 start = block->getBlockStartTime();
+    const qint64 length = static_cast<qint64>(source / (speed / 1000.0));
+    qint64 limit = -1;
+    if (QMediaBlockChunk* next = track->getNextLocationNode(block)) {
+        if (next->getBlockStartTime() <= start + length)
+            limit = next->getBlockStartTime() - start;
+    }
+    if (length < block->getMinimumDuration())
+        limit = block->getMinimumDuration();
+    if (limit == 0)
+        return false; // no room at all: no speed makes the block fit
+    if (limit > 0)
+        speed = static_cast<unsigned int>(1000.0 * source / limit);
+    block->setBlockSpeed(speed);
+    d->trackManager->updateMaxTime(-1);
+    viewport()->update();
+    return true;
+}
+
+bool QTrackView::changeBkChunkCheck(QMediaBlockChunk* block, int state)
+{
+    block->SetCheck(state);
+    if (d->trackManager)
+        d->trackManager->checkStateChanged();
+    viewport()->update();
+    return true;
+}
+
+void QTrackView::getMediaTimeInfo(RNTLMediaTimeInfo* times, QMediaBlockChunk* block)
+{
+    if (times && block)
+        *times = block->getCurrtTimeInfo();
+}
+
+void QTrackView::refreshMediaTimeInfo(RNTLMediaTimeInfo* times, QMediaBlockChunk* block, int operation)
+{
+    if (!times || !block)
+        return;
+    block->setBlockDuration(times->duration);
+    block->setBlockStartTime(times->startTime);
+    block->setTrimLeftTimeLeng(times->trimLeft);
+    block->setTrimRightTimeLeng(times->trimRight);
+    block->setBlockRightAppendLeng(times->rightAppendLeng);
+    if (d->trackManager) {
+        d->trackManager->blockMoveOperated(block, operation);
+        d->trackManager->updateMaxTime(-1);
+    }
+    resizeMaxWidth();
+    viewport()->update();
 }
 
 // Split at a time.
@@ -2602,301 +2899,4 @@ bool QTrackView::event(QEvent* event)
         acceptDragLeaveEvent(&leave);
     }
     return QTableView::event(event);
-}
-
-// Trims, duration, speed and check changes outside a gesture -------------------------------
-
-namespace {
-
-// A time command goes straight on the stack, never under a parent command: these edits are
-// steps of their own.
-void recordTimes(QRNTLUndoManager* undo, QRNTimeLineWgt* timeline, QMediaBlockChunk* block,
-                 const RNTLMediaTimeInfo& times, int operation)
-{
-    if (undo && undo->isBeginUndoEvents() && undo->undoStack())
-        undo->undoStack()->push(new RNTLSetMediaTimeCommand(timeline, block, times, operation));
-}
-
-} // namespace
-
-void QTrackView::trimBlockChunkToPlayhead(bool fromStart)
-{
-    if (!d->trackManager || d->trackManager->getBlockChunkSelectCount() <= 0 || !d->playControl)
-        return;
-    const qint64 time = d->playControl->playTime();
-    QRNTLUndoBracket bracket(d->undoManager, fromStart ? QStringLiteral("trimBlockChunkToPlayhead:start")
-                                                       : QStringLiteral("trimBlockChunkToPlayhead:end"));
-    trimBlockChunkToTime(fromStart, time);
-}
-
-void QTrackView::trimBlockChunkToTime(bool fromStart, qint64 time)
-{
-    if (!d->trackManager || !model())
-        return;
-    d->trackManager->trackOpeateChange();
-    bool trimmed = false;
-    for (int row = 0; row < model()->rowCount(); ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        if (!track)
-            continue;
-        for (QTreeNode* node : std::vector<QTreeNode*>(track->getChildrenList())) {
-            auto* block = dynamic_cast<QMediaBlockChunk*>(node);
-            if (!block || block->GetCheck() != 2)
-                continue;
-            const qint64 start = block->getBlockStartTime();
-            const qint64 duration = block->getBlockDuration();
-            if (!(start < time && time < start + duration))
-                continue;
-            const qint64 minimum = block->getMinimumDuration();
-            const bool stretch = block->stretchEnable();
-            RNTLMediaTimeInfo times = block->getCurrtTimeInfo();
-            int operation;
-            if (fromStart) {
-                const qint64 rest = start + duration - time;
-                const qint64 length = std::max(rest, minimum);
-                if (length == duration)
-                    continue;
-                times.startTime = rest >= minimum ? time : start + duration - minimum;
-                times.duration = length;
-                times.trimLeft = stretch ? 0 : times.trimLeft + times.startTime - start;
-                recordTimes(d->undoManager, timeline(), block, times, QTrackManager::BlockStartEdge);
-                block->setBlockStartTime(times.startTime);
-                block->setBlockDuration(length);
-                if (!stretch)
-                    block->setTrimLeftTimeLeng(times.trimLeft);
-                operation = QTrackManager::BlockStartEdge;
-            } else {
-                const qint64 length = std::max(time - start, minimum);
-                times.duration = length;
-                times.trimRight = stretch ? 0 : times.trimRight + duration - length;
-                recordTimes(d->undoManager, timeline(), block, times, QTrackManager::BlockEndEdge);
-                block->setBlockDuration(length);
-                if (!stretch)
-                    block->setTrimRightTimeLeng(times.trimRight);
-                operation = QTrackManager::BlockEndEdge;
-            }
-            d->trackManager->blockMoveOperated(block, operation);
-            d->audioFilter->correctMediaFadeTime(block, fromStart);
-            trimmed = true;
-            break;
-        }
-    }
-    if (!trimmed)
-        return;
-    d->transitionFilter->deleteDisconnectBridge(true);
-    viewport()->update();
-    if (!fromStart)
-        d->trackManager->updateMaxTime(-1);
-}
-
-qint64 QTrackView::trimBkChunk(QMediaBlockChunk* block, qint64 time, bool leftEdge)
-{
-    if (!block)
-        return -1;
-    if (d->trackManager)
-        d->trackManager->trackOpeateChange();
-    const RNTLMediaTimeInfo before = block->getCurrtTimeInfo();
-    const qint64 start = before.startTime;
-    const qint64 duration = before.duration;
-    const qint64 end = start + duration;
-    auto* track = dynamic_cast<QTrackItemChunk*>(block->getParent());
-    QMediaBlockChunk* previous = track ? track->getPreviousLocationNode(block) : nullptr;
-    QMediaBlockChunk* next = track ? track->getNextLocationNode(block) : nullptr;
-    const bool effectsFollow = d->headTailFilter && d->headTailFilter->getIsChangeRatioFollowParent(block);
-    qint64 minimum = block->getMinimumDurationNoEffect(!effectsFollow);
-    const qint64 maximum = block->getMaximumDuration();
-    const bool stretch = block->stretchEnable();
-
-    RNTLMediaTimeInfo times = before;
-    int operation;
-    if (leftEdge) {
-        qint64 length = end - time;
-        if (!stretch)
-            length = std::min(length, duration + before.trimLeft);
-        if (previous) {
-            const qint64 previousEnd = previous->getBlockStartTime() + previous->getBlockDuration();
-            if (end - length <= previousEnd)
-                length = end - previousEnd;
-        }
-        if (d->rightAppend && length < before.rightAppendLeng)
-            minimum += before.rightAppendLeng;
-        length = std::max(length, minimum);
-        if (maximum > 0)
-            length = std::min(length, maximum);
-        // No block starts before the timeline does, whatever kind of track holds it.
-        length = std::min(length, end);
-        times.startTime = end - length;
-        if (times.startTime == start)
-            return start;
-        times.duration = length;
-        times.trimLeft = stretch ? 0 : duration + before.trimLeft - length;
-        operation = QTrackManager::BlockStartEdge;
-    } else {
-        qint64 length = time - start;
-        if (!stretch && !d->rightAppend)
-            length = std::min(length, duration + before.trimRight);
-        if (next && start + length >= next->getBlockStartTime())
-            length = next->getBlockStartTime() - start;
-        length = std::max(length, minimum);
-        if (maximum > 0)
-            length = std::min(length, maximum);
-        const qint64 fixed = TimelineInfo() ? TimelineInfo()->fixedTimeLength() : 0;
-        if (fixed != 0 && start + length >= fixed)
-            length = fixed - start;
-        if (start + length == end)
-            return end;
-        times.duration = length;
-        if (d->rightAppend) {
-            const qint64 used = before.trimLeft + length;
-            const qint64 source = block->getSourceDuration();
-            times.trimRight = used > source ? 0 : source - used;
-            times.rightAppendLeng = used > source ? used - source : 0;
-        } else {
-            times.trimRight = duration + before.trimRight - length;
-            times.rightAppendLeng = 0;
-        }
-        if (stretch)
-            times.trimRight = 0;
-        operation = QTrackManager::BlockEndEdge;
-    }
-
-    {
-        QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("trimBkChunk"));
-        recordTimes(d->undoManager, timeline(), block, times, operation);
-        if (leftEdge) {
-            block->setBlockStartTime(times.startTime);
-            block->setBlockDuration(times.duration);
-            if (!stretch)
-                block->setTrimLeftTimeLeng(times.trimLeft);
-        } else {
-            block->setBlockDuration(times.duration);
-            if (!stretch) {
-                block->setTrimRightTimeLeng(times.trimRight);
-                block->setBlockRightAppendLeng(times.rightAppendLeng);
-            }
-        }
-        if (d->trackManager)
-            d->trackManager->blockMoveOperated(block, operation);
-        d->audioFilter->correctMediaFadeTime(block, leftEdge);
-        d->transitionFilter->deleteDisconnectBridge(true);
-    }
-    viewport()->update();
-    if (leftEdge)
-        return times.startTime;
-    if (d->trackManager)
-        d->trackManager->updateMaxTime(-1);
-    return times.startTime + times.duration;
-}
-
-void QTrackView::changeBkChunkDuration(QMediaBlockChunk* block, qint64 duration)
-{
-    auto* track = block ? dynamic_cast<QTrackItemChunk*>(block->getParent()) : nullptr;
-    if (!track || duration < 0 || !d->trackManager)
-        return;
-    {
-        QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("changeBkChunkDuration"));
-        d->trackManager->trackOpeateChange();
-        const RNTLMediaTimeInfo before = block->getCurrtTimeInfo();
-        const bool stretch = block->stretchEnable();
-        RNTLMediaTimeInfo times = before;
-        times.duration = std::max(duration, block->getMinimumDuration());
-        if (stretch) {
-            times.trimRight = 0;
-        } else if (d->rightAppend) {
-            // Past the source's end the block plays on into its right-append length, as an
-            // edge trim would give it.
-            const qint64 used = before.trimLeft + times.duration;
-            const qint64 source = block->getSourceDuration();
-            times.trimRight = used > source ? 0 : source - used;
-            times.rightAppendLeng = used > source ? used - source : 0;
-        } else {
-            // The source ends where it ends: the right trim never goes negative.
-            times.duration = std::min(times.duration, before.duration + std::max<qint64>(before.trimRight, 0));
-            times.trimRight = before.trimRight - (times.duration - before.duration);
-        }
-        const qint64 delta = times.duration - before.duration;
-        recordTimes(d->undoManager, timeline(), block, times, QTrackManager::BlockEndEdge);
-        block->setBlockDuration(times.duration);
-        if (!stretch) {
-            block->setTrimRightTimeLeng(times.trimRight);
-            block->setBlockRightAppendLeng(times.rightAppendLeng);
-        }
-        d->audioFilter->correctMediaFadeTime(block, false);
-        d->trackManager->blockMoveOperated(block, QTrackManager::BlockEndEdge);
-
-        std::vector<IBaseChunk*> ordered;
-        track->getLocationSortList(ordered, true, false);
-        for (IBaseChunk* node : ordered) {
-            auto* later = dynamic_cast<QMediaBlockChunk*>(node);
-            if (!later || later == block || later->getBlockStartTime() <= before.startTime || delta == 0)
-                continue;
-            RNTLMediaTimeInfo moved = later->getCurrtTimeInfo();
-            moved.startTime += delta;
-            recordTimes(d->undoManager, timeline(), later, moved, QTrackManager::BlockMoved);
-            later->setBlockStartTime(moved.startTime);
-            d->trackManager->blockMoveOperated(later, QTrackManager::BlockMoved);
-        }
-    }
-    d->trackManager->updateMaxTime(-1);
-    viewport()->update();
-}
-
-bool QTrackView::changeBkChunkSpeed(QMediaBlockChunk* block, unsigned int& speed)
-{
-    auto* track = block ? dynamic_cast<QTrackItemChunk*>(block->getParent()) : nullptr;
-    if (!track || speed == 0 || !d->trackManager)
-        return false;
-    d->trackManager->trackOpeateChange();
-    if (block->getMediaSpeed() == speed)
-        return false;
-    const qint64 source = block->getSourceBlockDuration();
-    const qint64 start = block->getBlockStartTime();
-    const qint64 length = static_cast<qint64>(source / (speed / 1000.0));
-    qint64 limit = -1;
-    if (QMediaBlockChunk* next = track->getNextLocationNode(block)) {
-        if (next->getBlockStartTime() <= start + length)
-            limit = next->getBlockStartTime() - start;
-    }
-    if (length < block->getMinimumDuration())
-        limit = block->getMinimumDuration();
-    if (limit == 0)
-        return false; // no room at all: no speed makes the block fit
-    if (limit > 0)
-        speed = static_cast<unsigned int>(1000.0 * source / limit);
-    block->setBlockSpeed(speed);
-    d->trackManager->updateMaxTime(-1);
-    viewport()->update();
-    return true;
-}
-
-bool QTrackView::changeBkChunkCheck(QMediaBlockChunk* block, int state)
-{
-    block->SetCheck(state);
-    if (d->trackManager)
-        d->trackManager->checkStateChanged();
-    viewport()->update();
-    return true;
-}
-
-void QTrackView::getMediaTimeInfo(RNTLMediaTimeInfo* times, QMediaBlockChunk* block)
-{
-    if (times && block)
-        *times = block->getCurrtTimeInfo();
-}
-
-void QTrackView::refreshMediaTimeInfo(RNTLMediaTimeInfo* times, QMediaBlockChunk* block, int operation)
-{
-    if (!times || !block)
-        return;
-    block->setBlockDuration(times->duration);
-    block->setBlockStartTime(times->startTime);
-    block->setTrimLeftTimeLeng(times->trimLeft);
-    block->setTrimRightTimeLeng(times->trimRight);
-    block->setBlockRightAppendLeng(times->rightAppendLeng);
-    if (d->trackManager) {
-        d->trackManager->blockMoveOperated(block, operation);
-        d->trackManager->updateMaxTime(-1);
-    }
-    resizeMaxWidth();
-    viewport()->update();
 }
