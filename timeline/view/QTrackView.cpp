@@ -206,6 +206,7 @@ QTrackView::~QTrackView()
     }
     d->droppedBlocks.clear();
     delete d->blockEvent;
+    d->blockEvent = nullptr;
     delete d->speedFilter;
     delete d->audioFilter;
     delete d->transitionFilter;
@@ -1122,7 +1123,8 @@ QString QTrackView::toolTipText(QTLMediaChunk* block)
 void QTrackView::leaveEvent(QEvent* event)
 {
     QTableView::leaveEvent(event);
-    d->blockEvent->leaveEvent(event);
+    if (d->blockEvent)
+        d->blockEvent->leaveEvent(event);
     d->toolTipBlock = nullptr;
     setHoverGroup(-1);
 }
@@ -1197,13 +1199,15 @@ void QTrackView::focusOutEvent(QFocusEvent* event)
     QTableView::focusOutEvent(event);
     d->controlHeld = false;
     d->focusInCount = 0;
-    d->blockEvent->focusOutEvent(event);
+    if (d->blockEvent)
+        d->blockEvent->focusOutEvent(event);
 }
 
 void QTrackView::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
-    if (d->blockEvent->changeEvent(event))
+    // Style changes arrive while the view is still being built.
+    if (!d->blockEvent || d->blockEvent->changeEvent(event))
         return;
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         d->autoScrollTimer.stop();
@@ -1211,7 +1215,7 @@ void QTrackView::changeEvent(QEvent* event)
 
 bool QTrackView::viewportEvent(QEvent* event)
 {
-    if (event->type() == QEvent::Leave)
+    if (event->type() == QEvent::Leave && d->blockEvent)
         d->blockEvent->viewportLeaveEvent(event);
     return QTableView::viewportEvent(event);
 }
