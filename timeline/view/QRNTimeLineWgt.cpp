@@ -1118,7 +1118,8 @@ bool QRNTimeLineWgt::addBlockChunkRefresh(QTrackItemChunk* track, QMediaBlockChu
         if (d->trackManager->blockChunkCompareMaxTime(end) != -1)
             d->trackManager->updateMaxTime(end);
         d->view->resizeMaxWidth();
-        d->view->viewport()->repaint();
+        // A queued paint: undoing a history of block edits paints once, not once per block.
+        d->view->viewport()->update();
         d->trackManager->checkStateChanged();
         refreshTrackItem(track);
     }
@@ -1133,7 +1134,7 @@ bool QRNTimeLineWgt::removeBlockChunkRefresh(QTrackItemChunk* track, QMediaBlock
         if (d->trackManager->blockChunkCompareMaxTime(end) != -1)
             d->trackManager->updateMaxTime(-1);
         d->view->resizeMaxWidth();
-        d->view->viewport()->repaint();
+        d->view->viewport()->update();
         d->trackManager->checkStateChanged();
     }
     return true;

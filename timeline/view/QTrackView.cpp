@@ -1834,6 +1834,8 @@ bool QTrackView::changeBkChunkCheck(QMediaBlockChunk* block, int state)
     block->SetCheck(state);
     if (d->trackManager)
         d->trackManager->checkStateChanged();
+    if (state == 2)
+        emit emitIsCanSplit(checkIsSelectInPlayhead());
     viewport()->update();
     return true;
 }
