@@ -1177,7 +1177,8 @@ void QTrackView::focusOutEvent(QFocusEvent* event)
 void QTrackView::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
-    if (d->blockEvent->changeEvent(event))
+    // The constructor's first palette change arrives before the gesture controller exists.
+    if (d->blockEvent && d->blockEvent->changeEvent(event))
         return;
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         d->autoScrollTimer.stop();
@@ -1821,6 +1822,8 @@ void QTrackView::refreshMediaTimeInfo(RNTLMediaTimeInfo* times, QMediaBlockChunk
     }
     resizeMaxWidth();
     viewport()->update();
+}
+
 // Split at a time.
 namespace {
 
