@@ -36,11 +36,6 @@ const char kProjectVersion[] = "2.1.0.14";
 const int kWidth = 918;
 const int kHeight = 610;
 
-QProjectSetting* recorderSettings()
-{
-    return dynamic_cast<QProjectSetting*>(QRNProjectSetting::projectInstance()->getProDataConfig());
-}
-
 QString s_deviceId;
 }
 
@@ -57,7 +52,7 @@ MainWindow::MainWindow(QWidget* parent)
     }
     Init();
 
-    QProjectSetting* settings = recorderSettings();
+    QProjectSetting* settings = QProjectSetting::current();
     const QString stored = settings ? settings->s_project_version : QString();
     if (stored != QLatin1String(kProjectVersion))
         ActOnQuickStart();
@@ -167,7 +162,7 @@ void MainWindow::InitMenu()
 void MainWindow::InitLanguge()
 {
     QString name = QRNProjectSetting::getDefaultLangName();
-    if (QProjectSetting* settings = recorderSettings()) {
+    if (QProjectSetting* settings = QProjectSetting::current()) {
         if (settings->sc_display_language.isEmpty())
             settings->sc_display_language = name;
         name = settings->sc_display_language;

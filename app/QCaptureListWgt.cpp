@@ -49,11 +49,6 @@ const QColor kTableColor(26, 28, 38);
 const QColor kHoverColor(72, 74, 86);
 const QColor kSelectedColor(58, 60, 70);
 
-QProjectSetting* settings()
-{
-    return dynamic_cast<QProjectSetting*>(QRNProjectSetting::projectInstance()->getProDataConfig());
-}
-
 QCaptureMediaChunk* recordingOf(IBaseChunk* row)
 {
     return dynamic_cast<QCaptureMediaChunk*>(row);
@@ -367,7 +362,7 @@ bool QCaptureListWgt::chunkFilter(QCaptureMediaChunk* chunk)
 {
     if (!chunk)
         return false;
-    QProjectSetting* s = settings();
+    QProjectSetting* s = QProjectSetting::current();
     const bool byTime = s ? s->b_is_filter_time : true;
     const qint64 limit = s ? s->ll_filter_time : 3000000;
     const bool bySilence = s ? s->b_is_small_split : true;
@@ -705,7 +700,7 @@ void QCaptureListWgt::onBtnEdit(const QModelIndex& index)
 
 bool QCaptureListWgt::askRemove(const QString& message, bool QProjectSetting::*ask)
 {
-    QProjectSetting* s = settings();
+    QProjectSetting* s = QProjectSetting::current();
     if (s && !(s->*ask))
         return true;
     QRNMessageBox box(this);

@@ -17,7 +17,6 @@
 #include "foundation/log/MMLog.h"
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QProjectSetting.h"
-#include "foundation/settings/QRNProjectSetting.h"
 #include "frame/style/QInitCtrlStyle.h"
 #include "media/analysis/QXBFormatSettingSubject.h"
 #include "widgets/controls/QRNBaseButton.h"
@@ -35,11 +34,6 @@ const QColor kDisabledText(109, 109, 129);
 QString appDataFile(const char* name)
 {
     return QRNProjectPath::getAppDataPath(QString(), QString()) + QLatin1String(name);
-}
-
-QProjectSetting* settings()
-{
-    return dynamic_cast<QProjectSetting*>(QRNProjectSetting::projectInstance()->getProDataConfig());
 }
 
 } // namespace
@@ -192,7 +186,7 @@ void QConverterWidget::InitAppData()
         m_defaultAppsReadded = true;
         m_analyticThread->startAddFile(moved);
     }
-    QProjectSetting* s = settings();
+    QProjectSetting* s = QProjectSetting::current();
     m_appListDlg->setListLocation(s ? s->s_select_app_path : QString());
 }
 
@@ -211,7 +205,7 @@ void QConverterWidget::onLoadAppFinish(int state)
             item.setIsDefalutApp(true);
         m_appListDlg->addAppItem(items);
         if (m_defaultAppsReadded) {
-            QProjectSetting* s = settings();
+            QProjectSetting* s = QProjectSetting::current();
             const QString stored = s ? s->s_select_app_path : QString();
             for (const QAppItem& item : qAsConst(items)) {
                 if (item.appFilePath() == stored)
@@ -253,7 +247,7 @@ void QConverterWidget::onAppHidePopup()
 
 void QConverterWidget::onBtnAddFile()
 {
-    QProjectSetting* s = settings();
+    QProjectSetting* s = QProjectSetting::current();
     // A desktop entry is an application here as a bundle is; a bundle folder can be dropped.
     const QString filter = tr("All Supported Formats(%1);;All Files(*.*)").arg(QStringLiteral("*.app *.desktop"));
     const QString chosen
@@ -275,7 +269,7 @@ void QConverterWidget::onSelectAppChange(QAppItem item)
 {
     if (!item.appFilePath().isEmpty()) {
         m_selectApp = item;
-        if (QProjectSetting* s = settings())
+        if (QProjectSetting* s = QProjectSetting::current())
             s->s_select_app_path = item.appFilePath();
         m_firstRun = false;
         onShowAddAppWgt(false);

@@ -6,7 +6,6 @@
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/platform/MD5.h"
 #include "foundation/settings/QProjectSetting.h"
-#include "foundation/settings/QRNProjectSetting.h"
 #include "media/analysis/QRNMediaInterface.h"
 #include "media/convert/QBaseConverterInfo.h"
 #include "media/convert/QRNConverter.h"
@@ -33,7 +32,7 @@ constexpr int kTitleLimit = 120; // characters; leaves room for "(n).suffix" wit
 
 QString exportFolder()
 {
-    QProjectSetting* s = dynamic_cast<QProjectSetting*>(QRNProjectSetting::projectInstance()->getProDataConfig());
+    QProjectSetting* s = QProjectSetting::current();
     QString folder = s ? s->s_default_export_path : QString();
     if (folder.isEmpty())
         folder = QRNProjectPath::getDocumentPath(QString(), QString()) + QStringLiteral("/Converted");

@@ -65,14 +65,9 @@ QString recordText(QHistoryChunk* record, const char* key)
     return record->Value(QLatin1String(key)).toQString();
 }
 
-QProjectSetting* settings()
-{
-    return dynamic_cast<QProjectSetting*>(QRNProjectSetting::projectInstance()->getProDataConfig());
-}
-
 bool deleteFilesSetting()
 {
-    const QProjectSetting* record = settings();
+    const QProjectSetting* record = QProjectSetting::current();
     return record && record->b_history_delete_file;
 }
 
@@ -736,7 +731,7 @@ bool QHistoryWidget::askRemoval(const QString& message)
     box.setCheckBox(check);
     if (box.exec() != kAnswerRemove)
         return false;
-    if (QProjectSetting* record = settings())
+    if (QProjectSetting* record = QProjectSetting::current())
         record->b_history_delete_file = check->isChecked();
     return true;
 }

@@ -77,6 +77,18 @@ void WMMaskRule::PutBand(unsigned char* row, int width, int from, int to, int in
     PutRun(row + to, width - to, outside, multiply);
 }
 
+void WMMaskRule::PutRow(unsigned char* row, const unsigned char* values, int count, bool multiply)
+{
+    if (count <= 0)
+        return;
+    if (!multiply) {
+        std::memcpy(row, values, std::size_t(count));
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        row[i] = static_cast<unsigned char>(Multiply(row[i], values[i]));
+}
+
 void WMMaskRule::Put(unsigned char& byte, double v, bool multiply)
 {
     const double value = std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 255.0);

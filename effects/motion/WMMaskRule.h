@@ -22,6 +22,8 @@ public:
     static void PutSplit(unsigned char* row, int width, int k, int before, int after, bool multiply);
     // Columns [from, to) of the row (clamped to it) take `inside`, the others `outside`.
     static void PutBand(unsigned char* row, int width, int from, int to, int inside, int outside, bool multiply);
+    // A row of count precomputed values: one copy when writing.
+    static void PutRow(unsigned char* row, const unsigned char* values, int count, bool multiply);
 
     // Toward zero like a conversion to int, but defined for every double: no number gives 0
     // and values beyond the int range stop at its ends.

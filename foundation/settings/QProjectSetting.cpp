@@ -9,15 +9,15 @@ namespace {
 
 const QString kSection = QStringLiteral("COMMON");
 
-QProjectSetting* currentRecord()
-{
-    return dynamic_cast<QProjectSetting*>(QRNProjectSetting::projectInstance()->getProDataConfig());
-}
-
 } // namespace
 
 QProjectSetting::QProjectSetting() = default;
 QProjectSetting::~QProjectSetting() = default;
+
+QProjectSetting* QProjectSetting::current()
+{
+    return dynamic_cast<QProjectSetting*>(QRNProjectSetting::projectInstance()->getProDataConfig());
+}
 
 QString QProjectSetting::defaultExportPath()
 {
@@ -65,7 +65,7 @@ void QProjectSetting::BindValues()
 
 void QProjectSetting::resetAllWarning()
 {
-    if (QProjectSetting* record = currentRecord()) {
+    if (QProjectSetting* record = current()) {
         record->bc_pop_close_message = true;
         record->b_pop_delete_capture_msg = true;
         record->b_pop_deleteAll_capture_msg = true;
@@ -74,6 +74,6 @@ void QProjectSetting::resetAllWarning()
 
 void QProjectSetting::resetAllOutpath()
 {
-    if (QProjectSetting* record = currentRecord())
+    if (QProjectSetting* record = current())
         record->s_default_export_path = defaultExportPath();
 }

@@ -13,6 +13,9 @@ public:
     void InitValues() override;
     void BindValues() override;
 
+    // The record the project settings hold, or null before they are loaded.
+    static QProjectSetting* current();
+
     // On the record the project settings hold; nothing happens without one.
     static void resetAllWarning();
     static void resetAllOutpath();

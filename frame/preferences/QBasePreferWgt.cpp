@@ -1,7 +1,6 @@
 #include "frame/preferences/QBasePreferWgt.h"
 
 #include "foundation/settings/QProjectSetting.h"
-#include "foundation/settings/QRNProjectSetting.h"
 #include "frame/style/QInitCtrlStyle.h"
 
 #include <QCoreApplication>
@@ -72,7 +71,7 @@ void QBasePreferWgt::paintEvent(QPaintEvent* event)
 
 QProjectSetting* QBasePreferWgt::projectSettings()
 {
-    return dynamic_cast<QProjectSetting*>(QRNProjectSetting::projectInstance()->getProDataConfig());
+    return QProjectSetting::current();
 }
 
 QString QBasePreferWgt::trText(const char* text)

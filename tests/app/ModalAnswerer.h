@@ -1,7 +1,6 @@
 #pragma once
 
-#include "widgets/controls/QRNBaseButton.h"
-#include "widgets/windows/QRNMessageBox.h"
+#include "common/MessageBoxes.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -28,13 +27,10 @@ private:
         if (!box || !box->isVisible())
             return;
         messages << box->getMessage();
-        for (QRNBaseButton* button : box->buttonList()) {
-            if (button->getDoneSign() == m_result) {
-                button->click();
-                return;
-            }
-        }
-        box->done(m_result);
+        if (QRNBaseButton* button = buttonWithCode(box, m_result))
+            button->click();
+        else
+            box->done(m_result);
     }
 
     int m_result;

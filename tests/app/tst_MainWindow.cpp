@@ -64,7 +64,7 @@ QString dataFolder()
 
 QProjectSetting* tst_MainWindow::settings()
 {
-    return dynamic_cast<QProjectSetting*>(QRNProjectSetting::projectInstance()->getProDataConfig());
+    return QProjectSetting::current();
 }
 
 void tst_MainWindow::saveSettings()

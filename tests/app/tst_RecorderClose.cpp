@@ -20,7 +20,6 @@
 #include "capture/widgets/QAppListDialog.h"
 #include "formats/manager/QRNFormatManager.h"
 #include "foundation/settings/QProjectSetting.h"
-#include "foundation/settings/QRNProjectSetting.h"
 #include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
 #include "platform/audio-plugins/AudioPlugInFolder.h"
 #include "widgets/controls/QRNBaseButton.h"
@@ -52,11 +51,6 @@ QStringList filesIn(const QString& folder)
     while (it.hasNext())
         out << it.next();
     return out;
-}
-
-QProjectSetting* settings()
-{
-    return dynamic_cast<QProjectSetting*>(QRNProjectSetting::projectInstance()->getProDataConfig());
 }
 
 } // namespace
@@ -131,7 +125,7 @@ double tst_RecorderClose::captureInWindow(MainWindow& window, double seconds)
         QTest::mouseClick(window.quickStart()->tip()->finishButton(), Qt::LeftButton);
     // The window looks the device up through the desktop's sound server; here it is listed.
     platform::AudioDeviceBackend::install(&m_devices);
-    settings()->s_default_export_path = m_dir.filePath("Saved");
+    QProjectSetting::current()->s_default_export_path = m_dir.filePath("Saved");
 
     QConverterWidget* page = window.mainWidget()->converterWgt();
     page->formatManager()->setCurrentFormat("Audio", "MP3", "Same as source");

@@ -3,6 +3,7 @@
 // a seam that answers the editor's modal message box.
 #pragma once
 
+#include "common/MessageBoxes.h"
 #include "frame/FrameFixture.h"
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QRNProjectSetting.h"
@@ -85,10 +86,7 @@ struct ShownMessage
 // Answers the next modal message box once it runs, noting what it showed.
 inline void answerNextMessage(ShownMessage* seen)
 {
-    QTimer::singleShot(0, [seen] {
-        auto* message = qobject_cast<QRNMessageBox*>(QApplication::activeModalWidget());
-        if (!message)
-            return;
+    onNextMessageBox([seen](QRNMessageBox* message) {
         seen->shown = true;
         seen->message = message->getMessage();
         seen->title = message->getTitle();

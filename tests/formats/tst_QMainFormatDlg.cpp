@@ -2,6 +2,7 @@
 // geometry, choosing presets, the lossless note, closing on deactivation, the user's own presets, and a
 // chosen preset converting a WAV through the codec library.
 #include "EditorFixture.h"
+#include "common/MessageBoxes.h"
 #include "common/ScreenShot.h"
 #include "PresetFixture.h"
 #include "RecorderOutput.h"
@@ -74,10 +75,7 @@ QString selectedName(QBaseFormatView* pane)
 // Answers the next modal message box with the button at `button`, after ticking its reminder box if asked.
 void answerNext(int button, bool tickReminder, QString* seen)
 {
-    QTimer::singleShot(0, [=] {
-        auto* box = qobject_cast<QRNMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    onNextMessageBox([=](QRNMessageBox* box) {
         *seen = box->getMessage();
         if (auto* note = qobject_cast<QXBNoteMessageBox*>(box)) {
             if (tickReminder)

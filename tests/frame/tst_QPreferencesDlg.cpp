@@ -1,4 +1,5 @@
 #include "FrameFixture.h"
+#include "common/MessageBoxes.h"
 
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QProjectSetting.h"
@@ -50,12 +51,9 @@ struct Host
 // Answers the reset question with the given button once the box runs.
 void answerResetQuestion(int result)
 {
-    QTimer::singleShot(0, [result] {
-        if (auto* box = qobject_cast<QRNMessageBox*>(QApplication::activeModalWidget())) {
-            for (QRNBaseButton* button : box->buttonList())
-                if (button->getDoneSign() == result)
-                    button->click();
-        }
+    onNextMessageBox([result](QRNMessageBox* box) {
+        if (QRNBaseButton* button = buttonWithCode(box, result))
+            button->click();
     });
 }
 

@@ -3,6 +3,7 @@
 // without the recordings, clearing invalid files, and real playback through a private sound
 // server or, without one, the null output.
 #include "codec/MediaFixture.h"
+#include "common/MessageBoxes.h"
 #include "common/PrivateSoundServer.h"
 #include "common/SoundMonitor.h"
 #include "frame/FrameFixture.h"
@@ -136,10 +137,7 @@ struct Rec
 // Answers the next removal question: ticks or clears its check box, then Remove or Cancel.
 void answerNext(bool remove, bool deleteFiles, QString* seen = nullptr)
 {
-    QTimer::singleShot(0, [=] {
-        auto* box = qobject_cast<QRNMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    onNextMessageBox([=](QRNMessageBox* box) {
         if (seen)
             *seen = box->getMessage();
         if (box->checkBox())

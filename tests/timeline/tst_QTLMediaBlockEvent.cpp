@@ -6,6 +6,7 @@
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
+#include "timeline/undo/QRNTLUndoManager.h"
 #include "timeline/view/QBlockTipsWgt.h"
 #include "timeline/view/QRNTimeLineWgt.h"
 #include "timeline/view/QTLMediaBlockEvent.h"
@@ -19,6 +20,7 @@
 #include <QJsonObject>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QUndoStack>
 #include <QtTest>
 
 namespace {
@@ -45,6 +47,14 @@ QJsonObject gestureTables()
 }
 
 qint64 jsonTime(const QJsonValue& value) { return static_cast<qint64>(value.toDouble()); }
+
+// One row a case of the named table, named by its "name".
+void addNamedRows(const char* column, const char* table)
+{
+    QTest::addColumn<QJsonObject>(column);
+    for (const QJsonValue& value : gestureTables().value(QLatin1String(table)).toArray())
+        QTest::newRow(qPrintable(value.toObject().value("name").toString())) << value.toObject();
+}
 
 QMediaBlockChunk* addBlock(TimelineFixture& f, int track, qint64 start, qint64 duration, qint64 trimLeft = 0,
                            qint64 trimRight = 0)
@@ -73,6 +83,7 @@ private slots:
     void selectionAtPressAndRelease_data();
     void selectionAtPressAndRelease();
     void noDragThreshold();
+    void clicksWithoutGesture();
     void moves_data();
     void moves();
     void verticalMoves_data();
@@ -82,6 +93,7 @@ private slots:
     void startTrimOnMainTrackStopsAtZero();
     void headTailResizeLimits();
     void snapSuspendedByControl();
+    void onePressIsOneUndoStep();
     void operateTimerReports_data();
     void operateTimerReports();
     void blockDeletedDuringDrag();
@@ -231,12 +243,43 @@ void tst_QTLMediaBlockEvent::noDragThreshold()
     QCOMPARE(b->getBlockStartTime(), 3 * kSecond + kSecond / 100);
 }
 
-void tst_QTLMediaBlockEvent::moves_data()
+// The host-driven click operations select as a click does, without starting a gesture.
+void tst_QTLMediaBlockEvent::clicksWithoutGesture()
 {
-    QTest::addColumn<QJsonObject>("move");
-    for (const QJsonValue& value : gestureTables().value("moves").toArray())
-        QTest::newRow(qPrintable(value.toObject().value("name").toString())) << value.toObject();
+    TimelineFixture f(false);
+    GestureDriver drive(f);
+    QMediaBlockChunk* a = addBlock(f, 0, kSecond, kSecond);
+    QMediaBlockChunk* b = addBlock(f, 0, 3 * kSecond, kSecond);
+    a->SetCheck(2);
+    QTLMediaBlockEvent* gestures = f.view()->blockEvent();
+    const QPoint onB = drive.at(3500000, f.track(0));
+    auto mouse = [&](QEvent::Type type, QPoint pos, Qt::KeyboardModifiers keys) {
+        return QMouseEvent(type, pos, drive.port()->mapToGlobal(pos), Qt::LeftButton,
+                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, keys);
+    };
+    QMouseEvent press = mouse(QEvent::MouseButtonPress, onB, Qt::ControlModifier);
+    QVERIFY(gestures->mousePressBlockEvent(&press));
+    QCOMPARE(selection({a, b}), (QList<int>{2, 2}));
+    QCOMPARE(gestures->getBlockMoveState(), int(QTLMediaBlockEvent::MoveNone));
+    QMouseEvent release = mouse(QEvent::MouseButtonRelease, onB, Qt::ControlModifier);
+    QVERIFY(gestures->mouseReleaseBlockEvent(&release));
+    QCOMPARE(selection({a, b}), (QList<int>{2, 2}));
+    // A second Control-click takes it out again.
+    QVERIFY(gestures->mousePressBlockEvent(&press));
+    QVERIFY(gestures->mouseReleaseBlockEvent(&release));
+    QCOMPARE(selection({a, b}), (QList<int>{2, 0}));
+
+    QMouseEvent plain = mouse(QEvent::MouseButtonPress, onB, Qt::NoModifier);
+    QVERIFY(gestures->mousePressBlockEvent(&plain));
+    QCOMPARE(selection({a, b}), (QList<int>{0, 2}));
+    QMouseEvent empty = mouse(QEvent::MouseButtonPress, drive.at(6 * kSecond, f.track(0)), Qt::NoModifier);
+    QVERIFY(!gestures->mousePressBlockEvent(&empty));
+    QCOMPARE(selection({a, b}), (QList<int>{0, 2}));
+    QVERIFY(gestures->mousePressBlockAccept(&empty, nullptr));
+    QCOMPARE(selection({a, b}), (QList<int>{0, 0}));
 }
+
+void tst_QTLMediaBlockEvent::moves_data() { addNamedRows("move", "moves"); }
 
 // Each step recomputes the selection's place from the press; a jump rebases the press.
 void tst_QTLMediaBlockEvent::moves()
@@ -319,12 +362,7 @@ void tst_QTLMediaBlockEvent::verticalMoves()
     drive.release(QPoint(160, drive.rowY(to)));
 }
 
-void tst_QTLMediaBlockEvent::trims_data()
-{
-    QTest::addColumn<QJsonObject>("trim");
-    for (const QJsonValue& value : gestureTables().value("trims").toArray())
-        QTest::newRow(qPrintable(value.toObject().value("name").toString())) << value.toObject();
-}
+void tst_QTLMediaBlockEvent::trims_data() { addNamedRows("trim", "trims"); }
 
 void tst_QTLMediaBlockEvent::trims()
 {
@@ -336,6 +374,7 @@ void tst_QTLMediaBlockEvent::trims()
                                        jsonTime(b.value("trim_left")), jsonTime(b.value("trim_right")));
     block->setMinimumDuration(jsonTime(b.value("minimum")));
     block->setMaximumDuration(jsonTime(b.value("maximum")));
+    f.view()->setBlockMagnetEable(trim.value("magnet").toBool());
     const QJsonArray neighbour = trim.value("neighbour").toArray();
     if (!neighbour.isEmpty())
         addBlock(f, 0, jsonTime(neighbour[0]), jsonTime(neighbour[1]));
@@ -438,6 +477,46 @@ void tst_QTLMediaBlockEvent::snapSuspendedByControl()
     drive.release(QPoint(161, y));
 }
 
+// All drag steps of a press merge into one step, keyed by the press number; undo puts every
+// block back on its press row and times.
+void tst_QTLMediaBlockEvent::onePressIsOneUndoStep()
+{
+    TimelineFixture f(false);
+    GestureDriver drive(f);
+    QMediaBlockChunk* moving = addBlock(f, 0, kSecond, kSecond);
+    QMediaBlockChunk* other = addBlock(f, 0, 3 * kSecond, kSecond);
+    moving->SetCheck(2);
+    other->SetCheck(2);
+    QUndoStack* stack = f.widget()->undoManager()->undoStack();
+    const int steps = stack->count();
+    const int y = drive.rowY(f.track(0));
+    drive.press(QPoint(150, y));
+    drive.move(QPoint(160, y));
+    drive.move(QPoint(175, drive.rowY(f.track(1))));
+    drive.release(QPoint(175, drive.rowY(f.track(1))));
+    QCOMPARE(moving->getParent(), f.track(1));
+    QCOMPARE(stack->count(), steps + 1);
+    QCOMPARE(stack->command(steps)->id(), 1);
+
+    stack->undo();
+    QCOMPARE(moving->getParent(), f.track(0));
+    QCOMPARE(moving->getBlockStartTime(), kSecond);
+    QCOMPARE(other->getBlockStartTime(), 3 * kSecond);
+    stack->redo();
+    QCOMPARE(moving->getParent(), f.track(1));
+    QCOMPARE(moving->getBlockStartTime(), 1250000);
+    QCOMPARE(other->getBlockStartTime(), 3250000);
+
+    // The next press starts a step of its own.
+    const QPoint end = drive.at(3250000 + kSecond, f.track(1)) - QPoint(2, 0);
+    drive.press(end);
+    drive.move(end - QPoint(20, 0));
+    drive.release(end - QPoint(20, 0));
+    QCOMPARE(stack->count(), steps + 2);
+    QCOMPARE(stack->command(steps + 1)->id(), 2);
+    QCOMPARE(other->getBlockDuration(), kSecond + f.widget()->TimelineInfo()->PosConvertTime(-20));
+}
+
 void tst_QTLMediaBlockEvent::operateTimerReports_data()
 {
     QTest::addColumn<int>("pressX");
@@ -488,6 +567,7 @@ void tst_QTLMediaBlockEvent::blockDeletedDuringDrag()
     drive.press(QPoint(150, y));
     drive.move(QPoint(160, y));
     QVERIFY(f.widget()->removeBlockChunkRefresh(f.track(1), last, true));
+    delete last;
     drive.move(QPoint(170, y));
     QCOMPARE(moving->getBlockStartTime(), 1200000);
     QCOMPARE(f.manager()->getPlayDuration(), 2200000);

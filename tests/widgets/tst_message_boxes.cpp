@@ -1,3 +1,4 @@
+#include "common/MessageBoxes.h"
 #include "foundation/paths/QProjectConfig.h"
 #include "widgets/controls/QRNBaseButton.h"
 #include "widgets/controls/QRNCheckBox.h"
@@ -31,13 +32,6 @@ void whenShown(std::function<void(QRNMessageBox*)> action)
     });
 }
 
-QRNBaseButton* buttonWithCode(QRNMessageBox* box, int code)
-{
-    for (QRNBaseButton* button : box->buttonList())
-        if (button->getDoneSign() == code)
-            return button;
-    return nullptr;
-}
 
 int textWidth(const QFont& font, const QString& text)
 {

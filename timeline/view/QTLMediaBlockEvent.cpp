@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 constexpr int kOperateInterval = 100;
@@ -87,6 +88,9 @@ struct QTLMediaBlockEvent::Private
     QBlockTipsWgt* tipWidget = nullptr;
     int moveState = MoveNone;
     bool leftPressed = false;
+    // Written by the press classification for hosts; nothing reads them.
+    QMediaBlockChunk* zoneBlock = nullptr;
+    QEffectHeadTailChunk* zoneHeadTail = nullptr;
     QMediaBlockChunk* maxEndUnselected = nullptr;
     QMediaBlockChunk* maxEndSelected = nullptr;
     unsigned int pressSerial = 0;
@@ -721,7 +725,16 @@ bool QTLMediaBlockEvent::mouseBlockUpOperate(QMouseEvent* event)
         update();
         return true;
     }
-    QMediaBlockChunk* block = d->pressBlock;
+    bodyClickSelection(event, d->pressBlock);
+    return true;
+}
+
+// Control-click toggles against the state before the press; a right click on a selected
+// block keeps the selection for its menu.
+void QTLMediaBlockEvent::bodyClickSelection(QMouseEvent* event, QMediaBlockChunk* block)
+{
+    const bool multi = multiSelect(event->modifiers());
+    const bool left = event->button() == Qt::LeftButton;
     QTreeNode* root = d->trackManager->trackChunks();
     const int selectedBefore = root->getCheckCount();
     if (multi) {
@@ -733,6 +746,107 @@ bool QTLMediaBlockEvent::mouseBlockUpOperate(QMouseEvent* event)
     if (root->getCheckCount() != selectedBefore)
         d->trackManager->checkStateChanged();
     update();
+}
+
+void QTLMediaBlockEvent::selectAtPress(QMouseEvent* event, QMediaBlockChunk* block)
+{
+    block->setTempCheckState(block->GetCheck());
+    if (multiSelect(event->modifiers())) {
+        block->SetCheck(2);
+    } else if (block->GetCheck() != 2) {
+        d->trackManager->trackChunks()->setCheckAllItem(false);
+        block->SetCheck(2);
+    }
+    d->pressBlock = block;
+    d->trackManager->checkStateChanged();
+    update();
+}
+
+// Selection without a gesture, for hosts that drive the view's clicks themselves.
+bool QTLMediaBlockEvent::mousePressBlockEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->localPos().toPoint();
+    QTrackItemChunk* track = findTrackItemChunk(pos);
+    const bool editable = d->view->trackIsEditEnable(track);
+    QMediaBlockChunk* block = editable ? blockUnder(track, pos.x() + hScrollValue()) : nullptr;
+    if (block) {
+        selectAtPress(event, block);
+        return true;
+    }
+    if ((!track && event->button() != Qt::RightButton) || (track && !editable))
+        resetPressEvent(event);
+    return false;
+}
+
+bool QTLMediaBlockEvent::mouseReleaseBlockEvent(QMouseEvent* event)
+{
+    bool handled = blockMoveRelease(event);
+    if (!handled && d->pressBlock && findTrackItemChunk(event->localPos().toPoint())) {
+        bodyClickSelection(event, d->pressBlock);
+        handled = true;
+    }
+    d->pressBlock = nullptr;
+    return handled;
+}
+
+bool QTLMediaBlockEvent::mousePressBlockAccept(QMouseEvent* event, QMediaBlockChunk* block)
+{
+    if (event->button() != Qt::LeftButton)
+        return true;
+    mousePressBlockOpearte(event);
+    if (block) {
+        selectAtPress(event, block);
+    } else if (event->modifiers() == Qt::NoModifier) {
+        resetBlockCheckState();
+    }
+    return true;
+}
+
+bool QTLMediaBlockEvent::mousePressBlockOpearte(QMouseEvent* event)
+{
+    QPoint pos = event->localPos().toPoint();
+    initBlockPressOperate(pos);
+    QTrackItemChunk* track = findTrackItemChunk(pos);
+    if (track && !d->view->trackIsEditEnable(track))
+        return false;
+    const int x = pos.x() + hScrollValue();
+    QMediaBlockChunk* block = blockUnder(track, x);
+    d->zoneBlock = block;
+    d->zoneHeadTail = nullptr;
+    d->moveState = MoveNone;
+    if (block) {
+        QTimelinePrivate* info = TimelineInfo();
+        const int start = block->getVisibleStartX(info, false);
+        const int length = block->getVisibleLength(info, false);
+        const int w = getPressRespondWidth();
+        if (length <= 2 * w)
+            d->moveState = x - start > length / 2 ? MoveRightEdge : MoveLeftEdge;
+        else if (x - start < w)
+            d->moveState = MoveLeftEdge;
+        else if (start + length - x <= w)
+            d->moveState = MoveRightEdge;
+        else
+            d->moveState = MoveBody;
+        if (d->moveState == MoveBody) {
+            QEffectController* effects = block->getEffectController();
+            if (QEffectHeadTailChunk* head = effects->getHeadTail(true)) {
+                const int edge = start + head->getVisibleLength(info, false);
+                if (edge - w <= x && x <= edge) {
+                    d->moveState = MoveHeadEdge;
+                    d->zoneHeadTail = head;
+                }
+            }
+            QEffectHeadTailChunk* tail = effects->getHeadTail(false);
+            if (tail && d->moveState == MoveBody) {
+                const int from = start + length - tail->getVisibleLength(info, false);
+                if (from <= x && x <= from + w) {
+                    d->moveState = MoveTailEdge;
+                    d->zoneHeadTail = tail;
+                }
+            }
+        }
+    }
+    showBlockInfo();
     return true;
 }
 
@@ -1063,56 +1177,68 @@ void QTLMediaBlockEvent::mainTrackResort(QTrackItemChunk* track)
 }
 
 // Trims.
-bool QTLMediaBlockEvent::mouseGlobalMoveLeftBlockEvent(QMouseEvent* event)
+qint64 QTLMediaBlockEvent::pressOffset(QMouseEvent* event)
 {
     QPoint pos = event->localPos().toPoint();
-    const qint64 dt = TimelineInfo()->PosConvertTime(d->view->viewGlobalPos(pos).x() - d->pressPos.x());
-    const bool abut = d->view->isBlockAbutSortEnable();
-    const bool rightAppend = d->view->getRightAppendEnable();
-    QTLHeadTailEventFilter* headTail = d->view->headTailFilter();
+    return TimelineInfo()->PosConvertTime(d->view->viewGlobalPos(pos).x() - d->pressPos.x());
+}
+
+void QTLMediaBlockEvent::eachSelectedInOrder(
+    bool ascending, const std::function<void(QTrackItemChunk*, const std::vector<QMediaBlockChunk*>&, size_t)>& visit)
+{
     for (int row = 0; row < rowCount(); ++row) {
         QTrackItemChunk* track = trackOfRow(row);
         if (!track)
             continue;
-        // Descending: the blocks after one in the list lie to its left.
-        const std::vector<QMediaBlockChunk*> list = blocksInOrder(track, false);
+        const std::vector<QMediaBlockChunk*> list = blocksInOrder(track, ascending);
         for (size_t i = 0; i < list.size(); ++i) {
-            QMediaBlockChunk* block = list[i];
-            if (!isSelected(block))
-                continue;
-            const qint64 end = block->getPressStartTime() + block->getPressDurationTime();
-            const qint64 want = block->getPressDurationTime() - dt;
-            const qint64 sourceLongest = block->getPressTrimLeftTimeLeng() + block->getPressDurationTime();
-            qint64 duration = block->stretchEnable() ? want : std::min(want, sourceLongest);
-            if (!abut && !track->getIsMainTrack()) {
-                for (size_t j = i + 1; j < list.size(); ++j) {
-                    if (blockEnd(list[j]) >= end - duration) {
-                        duration = end - blockEnd(list[j]);
-                        break;
-                    }
-                }
-            }
-            const bool include = !(headTail && headTail->getIsChangeRatioFollowParent(block));
-            qint64 minimum = block->getMinimumDurationNoEffect(include);
-            if (rightAppend && duration < block->getBlockRightAppendLeng())
-                minimum += block->getBlockRightAppendLeng();
-            duration = std::max(duration, minimum);
-            if (block->getMaximumDuration() > 0)
-                duration = std::min(duration, block->getMaximumDuration());
-            qint64 newEnd = end;
-            if (duration > end) {
-                // A block never starts before time 0, on a main track neither.
-                if (abut && (!track->getIsMainTrack() || isFixedMain(track)))
-                    newEnd = duration;
-                else
-                    duration = end;
-            }
-            block->setBlockStartTime(newEnd - duration);
-            block->setBlockDuration(duration);
-            if (!block->stretchEnable())
-                block->setTrimLeftTimeLeng(sourceLongest - duration);
+            if (isSelected(list[i]))
+                visit(track, list, i);
         }
     }
+}
+
+bool QTLMediaBlockEvent::mouseGlobalMoveLeftBlockEvent(QMouseEvent* event)
+{
+    const qint64 dt = pressOffset(event);
+    const bool abut = d->view->isBlockAbutSortEnable();
+    const bool rightAppend = d->view->getRightAppendEnable();
+    QTLHeadTailEventFilter* headTail = d->view->headTailFilter();
+    // Descending: the blocks after one in the list lie to its left.
+    eachSelectedInOrder(false, [&](QTrackItemChunk* track, const std::vector<QMediaBlockChunk*>& list, size_t i) {
+        QMediaBlockChunk* block = list[i];
+        const qint64 end = block->getPressStartTime() + block->getPressDurationTime();
+        const qint64 want = block->getPressDurationTime() - dt;
+        const qint64 sourceLongest = block->getPressTrimLeftTimeLeng() + block->getPressDurationTime();
+        qint64 duration = block->stretchEnable() ? want : std::min(want, sourceLongest);
+        if (!abut && !track->getIsMainTrack()) {
+            for (size_t j = i + 1; j < list.size(); ++j) {
+                if (blockEnd(list[j]) >= end - duration) {
+                    duration = end - blockEnd(list[j]);
+                    break;
+                }
+            }
+        }
+        const bool include = !(headTail && headTail->getIsChangeRatioFollowParent(block));
+        qint64 minimum = block->getMinimumDurationNoEffect(include);
+        if (rightAppend && duration < block->getBlockRightAppendLeng())
+            minimum += block->getBlockRightAppendLeng();
+        duration = std::max(duration, minimum);
+        if (block->getMaximumDuration() > 0)
+            duration = std::min(duration, block->getMaximumDuration());
+        qint64 newEnd = end;
+        if (duration > end) {
+            // A block never starts before time 0, on a main track neither.
+            if (abut && (!track->getIsMainTrack() || isFixedMain(track)))
+                newEnd = duration;
+            else
+                duration = end;
+        }
+        block->setBlockStartTime(newEnd - duration);
+        block->setBlockDuration(duration);
+        if (!block->stretchEnable())
+            block->setTrimLeftTimeLeng(sourceLongest - duration);
+    });
     blockNearOperate(event, OperateLeftEdge);
     update();
     return true;
@@ -1139,44 +1265,35 @@ void setEndTrims(QMediaBlockChunk* block, qint64 duration, qint64 sourceLongest,
 
 bool QTLMediaBlockEvent::mouseGlobalMoveRightBlockEvent(QMouseEvent* event)
 {
-    QPoint pos = event->localPos().toPoint();
-    const qint64 dt = TimelineInfo()->PosConvertTime(d->view->viewGlobalPos(pos).x() - d->pressPos.x());
+    const qint64 dt = pressOffset(event);
     const bool abut = d->view->isBlockAbutSortEnable();
     const bool rightAppend = d->view->getRightAppendEnable();
     const qint64 fixed = fixedTimeLenght();
     QTLHeadTailEventFilter* headTail = d->view->headTailFilter();
-    for (int row = 0; row < rowCount(); ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        if (!track)
-            continue;
-        // Ascending: the blocks after one in the list lie to its right.
-        const std::vector<QMediaBlockChunk*> list = blocksInOrder(track, true);
-        for (size_t i = 0; i < list.size(); ++i) {
-            QMediaBlockChunk* block = list[i];
-            if (!isSelected(block))
-                continue;
-            const qint64 pressStart = block->getPressStartTime();
-            const qint64 want = block->getPressDurationTime() + dt;
-            const qint64 sourceLongest = block->getPressTrimRightTimeLeng() + block->getPressDurationTime();
-            qint64 duration = (block->stretchEnable() || rightAppend || want <= sourceLongest) ? want : sourceLongest;
-            if (!abut && !track->getIsMainTrack()) {
-                for (size_t j = i + 1; j < list.size(); ++j) {
-                    if (list[j]->getBlockStartTime() <= pressStart + duration) {
-                        duration = list[j]->getBlockStartTime() - pressStart;
-                        break;
-                    }
+    // Ascending: the blocks after one in the list lie to its right.
+    eachSelectedInOrder(true, [&](QTrackItemChunk* track, const std::vector<QMediaBlockChunk*>& list, size_t i) {
+        QMediaBlockChunk* block = list[i];
+        const qint64 pressStart = block->getPressStartTime();
+        const qint64 want = block->getPressDurationTime() + dt;
+        const qint64 sourceLongest = block->getPressTrimRightTimeLeng() + block->getPressDurationTime();
+        qint64 duration = (block->stretchEnable() || rightAppend || want <= sourceLongest) ? want : sourceLongest;
+        if (!abut && !track->getIsMainTrack()) {
+            for (size_t j = i + 1; j < list.size(); ++j) {
+                if (list[j]->getBlockStartTime() <= pressStart + duration) {
+                    duration = list[j]->getBlockStartTime() - pressStart;
+                    break;
                 }
             }
-            const bool include = !(headTail && headTail->getIsChangeRatioFollowParent(block));
-            duration = std::max(duration, block->getMinimumDurationNoEffect(include));
-            if (block->getMaximumDuration() > 0)
-                duration = std::min(duration, block->getMaximumDuration());
-            if (fixed > 0 && block->getBlockStartTime() + duration >= fixed)
-                duration = fixed - block->getBlockStartTime();
-            block->setBlockDuration(duration);
-            setEndTrims(block, duration, sourceLongest, rightAppend);
         }
-    }
+        const bool include = !(headTail && headTail->getIsChangeRatioFollowParent(block));
+        duration = std::max(duration, block->getMinimumDurationNoEffect(include));
+        if (block->getMaximumDuration() > 0)
+            duration = std::min(duration, block->getMaximumDuration());
+        if (fixed > 0 && block->getBlockStartTime() + duration >= fixed)
+            duration = fixed - block->getBlockStartTime();
+        block->setBlockDuration(duration);
+        setEndTrims(block, duration, sourceLongest, rightAppend);
+    });
     blockNearOperate(event, OperateRightEdge);
     updatePlayMaxTime();
     update();
@@ -1185,8 +1302,7 @@ bool QTLMediaBlockEvent::mouseGlobalMoveRightBlockEvent(QMouseEvent* event)
 
 bool QTLMediaBlockEvent::mouseGlobalMoveResizeTranEvent(QMouseEvent* event)
 {
-    QPoint pos = event->localPos().toPoint();
-    const qint64 dt = TimelineInfo()->PosConvertTime(d->view->viewGlobalPos(pos).x() - d->pressPos.x());
+    const qint64 dt = pressOffset(event);
     const qint64 sign = (d->pressHeadTail && d->pressHeadTail->getIsHeadHeadTail()) ? 1 : -1;
     auto resize = [sign, dt](QEffectHeadTailChunk* effect, qint64 limit) {
         if (effect->getMaximumDuration() > 0)
@@ -1280,76 +1396,73 @@ void QTLMediaBlockEvent::blockOffestToTime(qint64 offset, MouseBlockOperate oper
 {
     if (offset == 0 || rowCount() == 0)
         return;
-    const bool abut = d->view->isBlockAbutSortEnable();
-    const bool rightAppend = d->view->getRightAppendEnable();
-    const qint64 fixed = fixedTimeLenght();
-    const qint64 distance = std::llabs(offset);
-    for (int row = 0; row < rowCount(); ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        if (!track)
-            continue;
-        const bool neighbours = !abut && !track->getIsMainTrack();
-        if (operate == OperateMove) {
-            for (QTreeNode* node : track->getChildrenList()) {
+    if (operate == OperateMove) {
+        for (int row = 0; row < rowCount(); ++row) {
+            QTrackItemChunk* track = trackOfRow(row);
+            for (QTreeNode* node : track ? track->getChildrenList() : std::vector<QTreeNode*>()) {
                 auto* block = dynamic_cast<QMediaBlockChunk*>(node);
                 if (block && isSelected(block))
                     block->setBlockStartTime(block->getBlockStartTime() - offset);
             }
-            continue;
         }
-        const std::vector<QMediaBlockChunk*> list = blocksInOrder(track, operate == OperateRightEdge);
-        for (size_t i = 0; i < list.size(); ++i) {
-            QMediaBlockChunk* block = list[i];
-            if (!isSelected(block))
-                continue;
-            const qint64 start = block->getBlockStartTime();
-            const qint64 duration = block->getBlockDuration();
-            const qint64 end = start + duration;
-            if (operate == OperateLeftEdge) {
-                const qint64 want = duration + offset;
-                const qint64 sourceLongest = duration + block->getTrimLeftTimeLeng();
-                qint64 n = (want <= sourceLongest || block->stretchEnable()) ? want : sourceLongest;
-                if (neighbours) {
-                    for (size_t j = i + 1; j < list.size(); ++j) {
-                        if (blockEnd(list[j]) >= start - distance) {
-                            n = end - blockEnd(list[j]);
-                            break;
-                        }
+        return;
+    }
+    const bool abut = d->view->isBlockAbutSortEnable();
+    const bool rightAppend = d->view->getRightAppendEnable();
+    const qint64 fixed = fixedTimeLenght();
+    const qint64 distance = std::llabs(offset);
+    // From the blocks' current values: the step placed them from the press already.
+    eachSelectedInOrder(operate == OperateRightEdge,
+                        [&](QTrackItemChunk* track, const std::vector<QMediaBlockChunk*>& list, size_t i) {
+        QMediaBlockChunk* block = list[i];
+        const bool neighbours = !abut && !track->getIsMainTrack();
+        const qint64 start = block->getBlockStartTime();
+        const qint64 duration = block->getBlockDuration();
+        const qint64 end = start + duration;
+        if (operate == OperateLeftEdge) {
+            const qint64 want = duration + offset;
+            const qint64 sourceLongest = duration + block->getTrimLeftTimeLeng();
+            qint64 n = (want <= sourceLongest || block->stretchEnable()) ? want : sourceLongest;
+            if (neighbours) {
+                for (size_t j = i + 1; j < list.size(); ++j) {
+                    if (blockEnd(list[j]) >= start - distance) {
+                        n = end - blockEnd(list[j]);
+                        break;
                     }
                 }
-                qint64 minimum = block->getMinimumDuration();
-                if (rightAppend && n < block->getBlockRightAppendLeng())
-                    minimum += block->getBlockRightAppendLeng();
-                n = std::max(n, minimum);
-                if (block->getMaximumDuration() > 0)
-                    n = std::min(n, block->getMaximumDuration());
-                n = std::min(n, end);
-                block->setBlockStartTime(end - n);
-                block->setBlockDuration(n);
-                if (!block->stretchEnable())
-                    block->setTrimLeftTimeLeng(sourceLongest - n);
-            } else {
-                const qint64 want = duration - offset;
-                const qint64 sourceLongest = duration + block->getTrimRightTimeLeng();
-                qint64 n = (want <= sourceLongest || rightAppend || block->stretchEnable()) ? want : sourceLongest;
-                if (neighbours) {
-                    for (size_t j = i + 1; j < list.size(); ++j) {
-                        if (list[j]->getBlockStartTime() <= end + distance) {
-                            n = list[j]->getBlockStartTime() - start;
-                            break;
-                        }
-                    }
+            }
+            qint64 minimum = block->getMinimumDuration();
+            if (rightAppend && n < block->getBlockRightAppendLeng())
+                minimum += block->getBlockRightAppendLeng();
+            n = std::max(n, minimum);
+            if (block->getMaximumDuration() > 0)
+                n = std::min(n, block->getMaximumDuration());
+            n = std::min(n, end);
+            block->setBlockStartTime(end - n);
+            block->setBlockDuration(n);
+            if (!block->stretchEnable())
+                block->setTrimLeftTimeLeng(sourceLongest - n);
+            return;
+        }
+        const qint64 want = duration - offset;
+        const qint64 sourceLongest = duration + block->getTrimRightTimeLeng();
+        qint64 n = (want <= sourceLongest || rightAppend || block->stretchEnable()) ? want : sourceLongest;
+        if (neighbours) {
+            for (size_t j = i + 1; j < list.size(); ++j) {
+                if (list[j]->getBlockStartTime() <= end + distance) {
+                    n = list[j]->getBlockStartTime() - start;
+                    break;
                 }
-                n = std::max(n, block->getMinimumDuration());
-                if (block->getMaximumDuration() > 0)
-                    n = std::min(n, block->getMaximumDuration());
-                if (fixed > 0 && start + n >= fixed)
-                    n = fixed - start;
-                block->setBlockDuration(n);
-                setEndTrims(block, n, sourceLongest, rightAppend);
             }
         }
-    }
+        n = std::max(n, block->getMinimumDuration());
+        if (block->getMaximumDuration() > 0)
+            n = std::min(n, block->getMaximumDuration());
+        if (fixed > 0 && start + n >= fixed)
+            n = fixed - start;
+        block->setBlockDuration(n);
+        setEndTrims(block, n, sourceLongest, rightAppend);
+    });
 }
 
 // Feedback.
@@ -1467,14 +1580,14 @@ void QTLMediaBlockEvent::showBlockInfo()
 
 void QTLMediaBlockEvent::showBlockTrimInfo(QPoint& pos, QString start, QString duration)
 {
-    QString text = QStringLiteral("%1%2\n").arg(QObject::tr("Start Time: "), start);
-    text += QStringLiteral("%1%2").arg(QObject::tr("Duration: "), duration);
+    QString text = QStringLiteral("%1 %2\n").arg(QObject::tr("Start Time:"), start);
+    text += QStringLiteral("%1 %2").arg(QObject::tr("Duration:"), duration);
     showBlockTip(true, pos, text);
 }
 
 void QTLMediaBlockEvent::showTranBlockInfo(QPoint& pos, QString duration)
 {
-    showBlockTip(true, pos, QStringLiteral("%1%2").arg(QObject::tr("Duration: "), duration));
+    showBlockTip(true, pos, QStringLiteral("%1 %2").arg(QObject::tr("Duration:"), duration));
 }
 
 void QTLMediaBlockEvent::showBlockTip(bool show, QPoint& pos, QString text)

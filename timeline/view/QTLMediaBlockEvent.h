@@ -9,6 +9,7 @@
 #include <QString>
 #include <Qt>
 
+#include <functional>
 #include <vector>
 
 class QAbstractItemModel;
@@ -110,6 +111,8 @@ public:
     void getMoveEnableRange(QTrackItemChunk* track, std::vector<rangePoint>& ranges, int pressX, int currentX,
                             bool ghost);
     bool dragMoveBlockEvent(QMouseEvent* event);
+    // A press record at the viewport point, so that the next drag moves act as a body drag.
+    void initBlockPressOperate(QPoint& pos);
     bool dropBlockEvent(QDropEvent* event);
     bool dragLeaveEvent(QDragLeaveEvent* event);
     QMediaBlockChunk* findMediaBlock(QPoint pos);
@@ -145,6 +148,11 @@ public:
     QTrackItemChunk* findTrackItemChunk(QPoint pos);
     QEffectHeadTailChunk* findHeadTailBlock(QPoint pos, QMediaBlockChunk* block);
     void resetPressEvent(QMouseEvent* event);
+    // Clicks without a gesture, for hosts that drive selection themselves.
+    bool mousePressBlockEvent(QMouseEvent* event);
+    bool mouseReleaseBlockEvent(QMouseEvent* event);
+    bool mousePressBlockAccept(QMouseEvent* event, QMediaBlockChunk* block);
+    bool mousePressBlockOpearte(QMouseEvent* event);
     void resetEffectCheckState();
     bool blockMoveRelease(QMouseEvent* event);
     void updatePlayMaxTime();
@@ -178,9 +186,10 @@ private:
     bool mouseBlockDownOperate(QMouseEvent* event);
     bool mousePressBlockCheckChange(bool multi, QMediaBlockChunk* block);
     void selectPressEffect(bool multi);
-    void initBlockPressOperate(QPoint& pos);
     void saveBlockPressMaxTime();
     bool mouseBlockUpOperate(QMouseEvent* event);
+    void bodyClickSelection(QMouseEvent* event, QMediaBlockChunk* block);
+    void selectAtPress(QMouseEvent* event, QMediaBlockChunk* block);
     void saveUndoOperate();
     void updataMoveCommands();
     void updateOperateBlock();
@@ -190,6 +199,11 @@ private:
     void hoverCursor(QMouseEvent* event);
     void dropStaleGhosts();
     QMediaBlockChunk* blockUnder(QTrackItemChunk* track, int contentX);
+    // The time the pointer lies from the press.
+    qint64 pressOffset(QMouseEvent* event);
+    // Every selected block of every row, in its track's time order, with that order.
+    void eachSelectedInOrder(
+        bool ascending, const std::function<void(QTrackItemChunk*, const std::vector<QMediaBlockChunk*>&, size_t)>& visit);
     QTrackItemChunk* trackOfIndex(const QModelIndex& index);
     QTrackItemChunk* trackOfRow(int row);
     int rowCount();

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class QTimeSignInfo;
 
 // The marker strip along the bottom of the playhead control.
@@ -19,6 +21,8 @@ public:
     bool isShowSingLine();
     // The marker at the index in list order; null outside the list.
     QTimeSignInfo* at(int index);
+    // Appends every marker's time in list order while the strip is visible: snap candidates.
+    void getAllNearSignPos(std::vector<qint64>& times);
 
 signals:
     void emitUpdateSign();

@@ -41,6 +41,7 @@
 #include "timeline/view/QTLMediaBlockEvent.h"
 #include "timeline/view/QTLCutEventFilter.h"
 #include "timeline/view/QTLPlayControl.h"
+#include "timeline/view/QTimeSignView.h"
 #include "timeline/view/QTimeTickView.h"
 #include "timeline/view/QTimelinePrivate.h"
 #include "timeline/view/QTrackHeaderView.h"
@@ -58,6 +59,10 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QUndoStack>
+#include <QUrl>
+#include <QMimeData>
+#include <QFileInfo>
+#include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QToolTip>
 
@@ -187,10 +192,16 @@ QTrackView::QTrackView(QWidget* parent)
 
 QTrackView::~QTrackView()
 {
-    // A listed block still on a track belongs to that track's manager.
+    // A drag cut short by the view's end: its ghosts and listed blocks leave their tracks
+    // first, so that each is deleted here once and never again with its track.
+    releaseDragGhosts();
     for (QMediaBlockChunk* block : d->droppedBlocks) {
-        if (!block->getParent())
-            delete block;
+        auto* track = dynamic_cast<QTrackItemChunk*>(block->getParent());
+        if (track && d->trackManager)
+            d->trackManager->removeBlockChunk(track, block, true);
+        else if (track)
+            track->removeChildNote(block, false);
+        delete block;
     }
     d->droppedBlocks.clear();
     delete d->blockEvent;
@@ -222,11 +233,6 @@ QTimelinePrivate* QTrackView::TimelineInfo()
     return wgt ? wgt->TimelineInfo() : nullptr;
 }
 
-// Drags through the header are handled with the view's drag and drop.
-void QTrackView::dragEnterHeadViewEvent(QDragEnterEvent*) {}
-void QTrackView::dragLeaveHeadViewEvent(QDragLeaveEvent*) {}
-void QTrackView::dragMoveHeadViewEvent(QDragMoveEvent*) {}
-void QTrackView::dropHeadViewEvent(QDropEvent*) {}
 
 // Modes and switches.
 void QTrackView::setBlockOperateMode(BlockOperateMode mode) { d->blockMode = mode; }
@@ -1080,15 +1086,15 @@ QString QTrackView::toolTipText(QTLMediaChunk* block)
         start = parent ? parent->getBlockStartTime() + note->getBlockStartTime() : 0;
     }
     const auto time = [info](qint64 t) { return info ? info->timeConvertSting(t) : QString::number(t); };
-    QString text = QStringLiteral("%1%2\n").arg(QObject::tr("Name: "), QString::fromStdString(block->GetTitle()));
-    text += QStringLiteral("%1%2\n").arg(QObject::tr("Start Time: "), time(start));
-    text += QStringLiteral("%1%2\n").arg(QObject::tr("Duration: "), time(block->getBlockDuration()));
+    QString text = QStringLiteral("%1 %2\n").arg(QObject::tr("Name:"), QString::fromStdString(block->GetTitle()));
+    text += QStringLiteral("%1 %2\n").arg(QObject::tr("Start Time:"), time(start));
+    text += QStringLiteral("%1 %2\n").arg(QObject::tr("Duration:"), time(block->getBlockDuration()));
     const QString kind = d->mediaTypeText ? d->mediaTypeText(dynamic_cast<QMediaBlockChunk*>(block))
                                           : QTLMediaBlockEvent::getTypeString(block->getMediaType());
-    text += QStringLiteral("%1%2").arg(QObject::tr("Media Type: "), kind);
+    text += QStringLiteral("%1 %2").arg(QObject::tr("Media Type:"), kind);
     if (block->getGroupIndex() != -1) {
         const QString group = QStringLiteral("%1%2").arg(QObject::tr("group")).arg(block->getGroupIndex() + 1);
-        text += QStringLiteral("\n%1%2").arg(QObject::tr("Group Name: "), group);
+        text += QStringLiteral("\n%1 %2").arg(QObject::tr("Group Name:"), group);
     }
     return text;
 }
@@ -1444,7 +1450,7 @@ void QTrackView::saveBlockPressPos(bool saveUndo)
             if (block->GetCheck() == 2) {
                 block->savePressValue();
                 if (saveUndo) {
-                    block->savePressUndoRow(d->trackManager ? d->trackManager->indexOf(track) : row);
+                    block->savePressUndoRow(row);
                     block->savePressUndoValue();
                 }
             } else {
@@ -1465,6 +1471,8 @@ void QTrackView::saveBlockPressPos(bool saveUndo)
     }
     if (d->playControl && d->playControl->playEnable())
         snap.push_back(d->playControl->playTime());
+    if (d->signView)
+        d->signView->getAllNearSignPos(snap);
 }
 
 void QTrackView::findDrawBearLine(int row, int leftX, int rightX)
@@ -1508,6 +1516,12 @@ void QTrackView::findDrawBearLine(int row, int leftX, int rightX)
                     lineAt(info->timeConvertVisiblePos(mark));
             }
         }
+    }
+    if (d->signView) {
+        std::vector<qint64> marks;
+        d->signView->getAllNearSignPos(marks);
+        for (qint64 mark : marks)
+            lineAt(info->timeConvertVisiblePos(mark));
     }
 }
 
@@ -1797,6 +1811,8 @@ bool QTrackView::changeBkChunkCheck(QMediaBlockChunk* block, int state)
     block->SetCheck(state);
     if (d->trackManager)
         d->trackManager->checkStateChanged();
+    if (state == 2)
+        emit emitIsCanSplit(checkIsSelectInPlayhead());
     viewport()->update();
     return true;
 }
@@ -2420,4 +2436,451 @@ bool QTrackView::correctBlockChunk(QMediaBlockChunk* block)
         return false;
     block->setBlockDuration(fixed - start);
     return true;
+}
+
+// Drag and drop.
+namespace {
+const char kFileFormat[] = "text/uri-list";
+}
+
+void QTrackView::dragEnterEvent(QDragEnterEvent* event)
+{
+    d->snapLinesOn = true;
+    if (!d->dragEnterAllowed) {
+        event->ignore();
+        return;
+    }
+    if (d->dragOverHeader) {
+        // The drag came over from the header: the same drag goes on.
+        d->dragOverView = true;
+        d->dragOverHeader = false;
+        event->accept();
+        return;
+    }
+    emit emitDragEnter();
+    if (acceptDragEnterEvent(event)) {
+        d->operating = true;
+        d->dragOverView = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool QTrackView::acceptDragEnterEvent(QDragEnterEvent* event)
+{
+    d->blockEvent->dragEnterEvent(event);
+    const QMimeData* mime = event->mimeData();
+    if (mime->hasFormat(QLatin1String(kFileFormat))) {
+        // Emptied at every enter, so that a drop never reports an earlier drag's files.
+        d->droppedFiles.clear();
+        for (const QUrl& url : mime->urls()) {
+            const QString path = url.toLocalFile();
+            if (path.isEmpty())
+                continue;
+            const QFileInfo info(path);
+            if (info.isDir() ? d->foldersAccepted : info.isFile() && IsSupportSuffix(info.suffix()))
+                d->droppedFiles << path;
+        }
+        return !d->droppedFiles.isEmpty();
+    }
+    if (mime->hasFormat(d->blockFormat)) {
+        dragLeaveRemoveTempBlock();
+        d->dragTrack = nullptr;
+        emit emitDropAddChunk(const_cast<QMimeData*>(mime));
+        if (d->droppedBlocks.empty() || !d->trackManager)
+            return false;
+        setBlockDragState(true);
+        d->dragPoint = event->pos();
+        d->trackManager->trackOpeateChange();
+        dropFinishRefresh(false);
+        d->blockDragAccepted = true;
+        return true;
+    }
+    // Effect formats the filters did not take: accepted here, never droppable.
+    return true;
+}
+
+bool QTrackView::IsSupportSuffix(QString suffix)
+{
+    if (d->fileSuffixes.isEmpty())
+        return true;
+    if (suffix.isEmpty())
+        return false;
+    return d->fileSuffixes.contains(QLatin1Char('.') + suffix.toLower());
+}
+
+void QTrackView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (acceptDragMoveEvent(event))
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool QTrackView::acceptDragMoveEvent(QDragMoveEvent* event)
+{
+    const QMimeData* mime = event->mimeData();
+    if (mime->hasFormat(QLatin1String(kFileFormat))) {
+        event->setDropAction(Qt::CopyAction);
+        return true;
+    }
+    if (!mime->hasFormat(d->blockFormat))
+        return false;
+    const int m = d->dragScrollMargin;
+    const QRect inner(QPoint(m, m), QPoint(viewport()->width() - 1 - m, viewport()->height() - 1 - m));
+    d->lastDragPos = event->pos();
+    d->blockDragMoving = true;
+    d->blockEvent->setDragFile(true);
+    if (inner.contains(d->lastDragPos)) {
+        d->autoScrollTimer.stop();
+        QMouseEvent move(QEvent::MouseMove, d->lastDragPos, viewport()->mapTo(window(), d->lastDragPos),
+                         QCursor::pos(), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        d->blockEvent->dragMoveBlockEvent(&move);
+    } else if (!d->autoScrollTimer.isActive()) {
+        d->autoScrollTimer.start(100, this);
+    }
+    return true;
+}
+
+void QTrackView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    // Qt reports a leave when the drag crosses onto the header: that drag goes on.
+    const bool overHeader = mouseInView(d->header, QMargins(1, 1, 0, 0));
+    const bool overView = mouseInView(this, QMargins(0, 1, -11, 0));
+    qDebug() << "-----QTrackView::dragLeaveEvent----------" << overHeader << overView;
+    if (overHeader || overView)
+        return;
+    d->operating = false;
+    acceptDragLeaveEvent(event);
+}
+
+bool QTrackView::acceptDragLeaveEvent(QDragLeaveEvent* event)
+{
+    emit emitDragLeave();
+    d->autoScrollTimer.stop();
+    if (d->blockEvent->dragLeaveEvent(event))
+        return true;
+    if (d->rowPainter)
+        d->rowPainter->showAcceptHeadTail(false);
+    const bool hadBlocks = !d->droppedBlocks.empty();
+    dragLeaveRemoveTempBlock();
+    refreshEmptyTrack();
+    if (hadBlocks && d->trackManager)
+        d->trackManager->checkStateChanged();
+    d->dragTrack = nullptr;
+    d->blockDragAccepted = false;
+    d->blockDragMoving = false;
+    d->blockEvent->setDragFile(false);
+    d->dragOverView = false;
+    d->dragOverHeader = false;
+    return true;
+}
+
+void QTrackView::releaseDragGhosts()
+{
+    if (!d->blockEvent)
+        return;
+    for (QMediaBlockChunk* ghost : d->blockEvent->getMoveFakeBlockChunks()) {
+        if (QBaseTrackChunk* real = ghost->getRealBodyChunk())
+            real->setFakeBodyChunk(nullptr);
+        ghost->setRealBodyChunk(nullptr);
+        auto* track = dynamic_cast<QTrackItemChunk*>(ghost->getParent());
+        if (track && d->trackManager)
+            d->trackManager->removeBlockChunk(track, ghost, false);
+        else if (track)
+            track->removeChildNote(ghost, false);
+    }
+    d->blockEvent->releaseMoveChunk();
+}
+
+void QTrackView::dragLeaveRemoveTempBlock()
+{
+    qint64 greatestEnd = 0;
+    if (d->blockMode == BlockOperateGhost)
+        releaseDragGhosts();
+    const bool hadBlocks = !d->droppedBlocks.empty();
+    for (QMediaBlockChunk* block : d->droppedBlocks) {
+        greatestEnd = qMax(greatestEnd, block->getBlockStartTime() + block->getBlockDuration());
+        block->setFakeBodyChunk(nullptr);
+        auto* track = dynamic_cast<QTrackItemChunk*>(block->getParent());
+        if (track && d->trackManager)
+            d->trackManager->removeBlockChunk(track, block, true);
+        delete block;
+    }
+    if (hadBlocks && d->trackManager && d->trackManager->blockChunkCompareMaxTime(greatestEnd) != -1)
+        d->trackManager->updateMaxTime(-1);
+    QRNTimeLineWgt* wgt = timeline();
+    if (d->dragTrack && wgt)
+        wgt->removeTrackItemChunk(wgt->indexOf(d->dragTrack));
+    d->dragTrack = nullptr;
+    d->droppedBlocks.clear();
+    resizeMaxWidth();
+    viewport()->update();
+}
+
+void QTrackView::dropEvent(QDropEvent* event)
+{
+    d->dragOverView = false;
+    d->dragOverHeader = false;
+    const bool accepted = acceptDropEvent(event);
+    d->operating = false;
+    if (accepted)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool QTrackView::acceptDropEvent(QDropEvent* event)
+{
+    const QMimeData* mime = event->mimeData();
+    QRNTimeLineWgt* wgt = timeline();
+    QRNTLUndoManager* undo = d->undoManager;
+    if (mime->hasFormat(QLatin1String(kFileFormat))) {
+        if (d->droppedFiles.isEmpty() || !d->trackManager)
+            return false;
+        d->dropPoint = event->pos();
+        d->trackManager->trackOpeateChange();
+        emit emitDropFiles(d->droppedFiles);
+        d->blockEvent->allMainTrackSort();
+        refreshEmptyTrack();
+    } else if (mime->hasFormat(d->blockFormat)) {
+        if (d->droppedBlocks.empty() || !d->trackManager)
+            return false;
+        d->blockEvent->allMainTrackSort();
+        d->dragTrack = nullptr;
+        setBlockDragState(false);
+        d->blockDragAccepted = false;
+        d->blockDragMoving = false;
+        d->blockEvent->setDragFile(false);
+        resizeMaxWidth();
+        if (d->blockMode == BlockOperateGhost) {
+            d->blockEvent->endMoveChunkSet(true);
+            d->trackManager->checkStateChanged();
+            {
+                QRNTLUndoBracket bracket(undo, QStringLiteral("dropEvent Undo Operate!"), false);
+                refreshEmptyTrack();
+            }
+            if (undo)
+                undo->setCurrtCommand(nullptr);
+        } else {
+            QRNTLUndoBracket bracket(undo, QStringLiteral("drag add inside medias"));
+            QUndoStack* stack = undo ? undo->undoStack() : nullptr;
+            if (stack)
+                stack->push(new RNTLResetSelectCommand(wgt));
+            refreshEmptyTrack();
+            for (QMediaBlockChunk* block : d->droppedBlocks) {
+                if (stack)
+                    stack->push(new RNTLAddMediaCommand(wgt, block));
+                if (QTLMotionManager* motions = motionManager())
+                    motions->synchrAddMotionUndoCommand(block);
+            }
+        }
+        // The blocks stay on their tracks: the list no longer owns them.
+        d->droppedBlocks.clear();
+        viewport()->repaint();
+        d->autoScrollTimer.stop();
+        d->blockEvent->dropBlockEvent(event);
+    } else {
+        return false;
+    }
+    emit emitIsCanSplit(checkIsSelectInPlayhead());
+    d->dragEnterAllowed = false;
+    emit emitFinishDrop();
+    d->dragEnterAllowed = true;
+    return true;
+}
+
+QMediaBlockChunk* QTrackView::addDragFileBlockChunk(qint64 duration, blockMediaType type)
+{
+    if (duration < 1 || !d->trackManager)
+        return nullptr;
+    QMediaBlockChunk* block = d->trackManager->creatBlockChunk(duration, type);
+    if (block)
+        d->droppedBlocks.push_back(block);
+    return block;
+}
+
+int QTrackView::viewRowOf(QTrackItemChunk* track)
+{
+    for (int row = 0; track && model() && row < model()->rowCount(); ++row) {
+        if (trackOfRow(row) == track)
+            return row;
+    }
+    return -1;
+}
+
+void QTrackView::dropFinishRefresh(bool fileDrop)
+{
+    d->placedFileBlocks.clear();
+    releaseDragGhosts();
+    if (d->droppedBlocks.empty() || !d->trackManager)
+        return;
+    qint64 total = 0;
+    for (QMediaBlockChunk* block : d->droppedBlocks)
+        total += block->getBlockDuration();
+    if (total < 1)
+        return;
+    QRNTimeLineWgt* wgt = timeline();
+    QTimelinePrivate* info = TimelineInfo();
+    QPoint pos = fileDrop ? d->dropPoint : d->dragPoint;
+    int row = -1;
+    QTrackItemChunk* track = findAcceptDropTrack(pos, total, row, fileDrop);
+    const qint64 start = info ? info->PosConvertTime(pos.x() + info->scrollValue()) : 0;
+    if (!track) {
+        if (!wgt)
+            return;
+        track = wgt->addTrackItemChunk(QRNTimeLineWgt::TrackItemNormal);
+        row = viewRowOf(track);
+        if (!fileDrop)
+            d->dragTrack = track;
+    }
+    clearPlacementSelection();
+
+    const bool ghosts = !fileDrop && d->blockMode == BlockOperateGhost;
+    qint64 next = start;
+    qint64 greatestEnd = 0;
+    for (QMediaBlockChunk* block : d->droppedBlocks) {
+        block->setBlockStartTime(next);
+        if (!correctBlockChunk(block))
+            break;
+        greatestEnd = qMax(greatestEnd, block->getBlockStartTime() + block->getBlockDuration());
+        if (d->speedFilter) {
+            QList<QTLSpeedRateInfo> sections;
+            QTLSpeedRateEventFilter::initMediaMultiSpeedData(block, sections);
+        }
+        if (ghosts && wgt) {
+            QMediaBlockChunk* ghost = wgt->copyCreateBlockChunk(block);
+            ghost->setRealBodyChunk(block);
+            block->setFakeBodyChunk(ghost);
+            d->blockEvent->getMoveFakeBlockChunks().push_back(ghost);
+            d->trackManager->addTrackBlockChunk(track, ghost);
+            ghost->SetCheck(2);
+        } else {
+            d->trackManager->addTrackBlockChunk(track, block);
+            block->SetCheck(2);
+            if (fileDrop)
+                d->placedFileBlocks.push_back(block);
+        }
+        next = block->getBlockStartTime() + block->getBlockDuration();
+    }
+    if (!ghosts && d->trackManager->blockChunkCompareMaxTime(greatestEnd) != -1)
+        d->trackManager->updateMaxTime(greatestEnd);
+    resizeMaxWidth();
+    viewport()->repaint();
+    showIndexValidLocation(row);
+
+    if (fileDrop) {
+        for (QMediaBlockChunk* block : d->droppedBlocks) {
+            if (!block->getParent())
+                delete block;
+        }
+        d->droppedBlocks.clear();
+        QRNTLUndoManager* undo = d->undoManager;
+        if (undo && undo->isBeginUndoEvents() && undo->undoStack()) {
+            for (QMediaBlockChunk* block : d->placedFileBlocks)
+                undo->undoStack()->push(new RNTLAddMediaCommand(wgt, block));
+        }
+        d->placedFileBlocks.clear();
+    } else {
+        QPoint press(d->dragPoint.x(), visualRect(model()->index(row, 0)).top());
+        d->blockEvent->initBlockPressOperate(press);
+    }
+    d->dropPoint = QPoint(-1, -1);
+    d->dragPoint = QPoint(-1, -1);
+    d->trackManager->checkStateChanged();
+}
+
+QTrackItemChunk* QTrackView::findAcceptDropTrack(QPoint& pos, qint64 total, int& row, bool fileDrop)
+{
+    if (pos.x() < 0 || pos.y() < 0 || !model())
+        return nullptr;
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return nullptr;
+    QTimelinePrivate* info = TimelineInfo();
+    const qint64 time = info ? info->PosConvertTime(pos.x() + info->scrollValue()) : 0;
+    int step = 1;
+    if (getIsReverse()) {
+        QTrackItemChunk* under = trackOfRow(index.row());
+        step = under && under->getIsReverseTrack() ? 1 : -1;
+    }
+    const bool anyPlace = d->blockMode == BlockOperateGhost && !fileDrop;
+    for (int r = index.row(); r >= 0 && r < model()->rowCount(); r += step) {
+        QTrackItemChunk* track = trackOfRow(r);
+        if (!track || track->getIsReverseTrack())
+            continue;
+        if (track->getIsMainTrack()) {
+            if (isFixedMainTrack(track))
+                continue;
+            row = r;
+            return track;
+        }
+        if (!trackIsEditEnable(track))
+            continue;
+        if (anyPlace || !trackHasOverlap(track, time, total)) {
+            row = r;
+            return track;
+        }
+    }
+    return nullptr;
+}
+
+// Drags arriving through the header act at the left end of the same row.
+void QTrackView::dragEnterHeadViewEvent(QDragEnterEvent* event)
+{
+    if (d->dragOverView) {
+        d->dragOverView = false;
+        d->dragOverHeader = true;
+        event->accept();
+        return;
+    }
+    emit emitDragEnter();
+    QDragEnterEvent copy(QPoint(0, qRound(event->posF().y())), event->proposedAction(), event->mimeData(),
+                         Qt::LeftButton, Qt::NoModifier);
+    if (acceptDragEnterEvent(&copy)) {
+        event->accept();
+        d->dragOverHeader = true;
+    } else {
+        event->ignore();
+    }
+}
+
+void QTrackView::dragMoveHeadViewEvent(QDragMoveEvent* event)
+{
+    QDragMoveEvent copy(QPoint(0, qRound(event->posF().y())), event->proposedAction(), event->mimeData(),
+                        Qt::LeftButton, Qt::NoModifier);
+    if (acceptDragMoveEvent(&copy))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void QTrackView::dragLeaveHeadViewEvent(QDragLeaveEvent* event)
+{
+    if (mouseInView(d->header, QMargins(1, 1, 0, 0)) || mouseInView(this, QMargins(0, 1, -11, 0)))
+        return;
+    qDebug() << "-----QTrackView::dragLeaveEvent----------" << false << false;
+    acceptDragLeaveEvent(event);
+}
+
+void QTrackView::dropHeadViewEvent(QDropEvent* event)
+{
+    d->dragOverView = false;
+    d->dragOverHeader = false;
+    QDropEvent copy(QPointF(0, qRound(event->posF().y())), event->proposedAction(), event->mimeData(),
+                    Qt::LeftButton, Qt::NoModifier);
+    if (acceptDropEvent(&copy))
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool QTrackView::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowDeactivate && (d->dragOverView || d->dragOverHeader)) {
+        QDragLeaveEvent leave;
+        acceptDragLeaveEvent(&leave);
+    }
+    return QTableView::event(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "timeline/model/blockMediaType.h"
+
 #include <QColor>
 #include <QFlags>
 #include <QList>
@@ -273,6 +275,18 @@ public:
     void releaseShowContextMenu(QMouseEvent* event);
     void updateToolTipChunk(QPoint& pos);
 
+    // Drag and drop: files from outside and blocks from the host's lists.
+    bool acceptDragEnterEvent(QDragEnterEvent* event);
+    bool acceptDragMoveEvent(QDragMoveEvent* event);
+    bool acceptDragLeaveEvent(QDragLeaveEvent* event);
+    bool acceptDropEvent(QDropEvent* event);
+    bool IsSupportSuffix(QString suffix);
+    // A new unattached block listed for the running drop; null for a duration below 1.
+    QMediaBlockChunk* addDragFileBlockChunk(qint64 duration, blockMediaType type);
+    void dropFinishRefresh(bool fileDrop);
+    QTrackItemChunk* findAcceptDropTrack(QPoint& pos, qint64 total, int& row, bool fileDrop);
+    void dragLeaveRemoveTempBlock();
+
     // Adding and pasting at a time: the blocks go to the first row free over their whole
     // stretch, or to a new track, and end up selected.
     bool addBlockChunkToPlayTime(QList<QMediaBlockChunk*>& blocks, bool searchBelow, int startRow);
@@ -318,6 +332,11 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool event(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -349,6 +368,9 @@ private:
     void autoScrollTick();
     void setHoverGroup(int group);
     QString toolTipText(QTLMediaChunk* block);
+    // Takes the drag ghosts off their tracks, unlinks them and deletes them.
+    void releaseDragGhosts();
+    int viewRowOf(QTrackItemChunk* track);
     void moveApartTransitions(QMediaBlockChunk* block, QMediaBlockChunk* piece, qint64 time,
                               QMediaBlockChunk* dropped);
 

@@ -243,21 +243,54 @@ def right_trim(b, dt, neighbours_start):
     return {"start": b["start"], "duration": d, "trim_left": b["trim_left"], "trim_right": longest - d}
 
 
+def snap_trim(edge, b, result, neighbour):
+    """The snap after a trim step: the dragged edge onto the nearest candidate within 9 px."""
+    n_start, n_end = neighbour[0], neighbour[0] + neighbour[1]
+    candidates = [0, n_start, n_end, 0]
+    start, duration = result["start"], result["duration"]
+    end = start + duration
+    if edge == "start":
+        if start <= 0:
+            return result
+        d = nearest(candidates, [start])
+    else:
+        if duration <= b["minimum"]:
+            return result
+        d = nearest(candidates, [end])
+    if d == 0 or visible(abs(d)) > 9:
+        return result
+    if edge == "start":
+        longest = duration + result["trim_left"]
+        n = duration + d if duration + d <= longest else longest
+        if n_end <= start and n_end >= start - abs(d):  # the neighbour on the left
+            n = end - n_end
+        n = min(max(n, b["minimum"]), end)
+        return dict(result, start=end - n, duration=n, trim_left=longest - n)
+    longest = duration + result["trim_right"]
+    n = duration - d if duration - d <= longest else longest
+    if n_start >= start and n_start <= end + abs(d):  # the neighbour on the right
+        n = n_start - start
+    n = max(n, b["minimum"])
+    return dict(result, duration=n, trim_right=longest - n)
+
+
 def trim_cases():
     s = SECOND // 10
     base = {"start": 10 * s, "duration": 4 * s, "trim_left": 1 * s, "trim_right": 2 * s, "minimum": 1000,
             "maximum": 0}
     cases = []
 
-    def add(name, edge, pixels, blk=None, neighbour=None):
+    def add(name, edge, pixels, blk=None, neighbour=None, magnet=False):
         b = dict(base if blk is None else blk)
         dt = pos_to_time(pixels)
         if edge == "end":
             result = right_trim(b, dt, [neighbour[0]] if neighbour else [])
         else:
             result = left_trim(b, dt, [neighbour[0] + neighbour[1]] if neighbour else [])
+        if magnet:
+            result = snap_trim(edge, b, result, neighbour)
         cases.append({"name": name, "edge": edge, "pixels": pixels, "block": b, "neighbour": neighbour,
-                      "result": result})
+                      "magnet": magnet, "result": result})
 
     add("end +3 reaches the source end", "end", 30)
     add("end -1", "end", -10)
@@ -270,6 +303,10 @@ def trim_cases():
     add("start stops at the minimum", "start", 50, dict(base, minimum=2 * s))
     add("end stops at the maximum", "end", 15, dict(base, maximum=5 * s))
     add("start stops at time 0", "start", -200, dict(base, trim_left=30 * s))
+    roomy = dict(base, trim_left=30 * s, trim_right=30 * s)
+    add("end snaps to the next block at 9 px", "end", 11, roomy, neighbour=[16 * s, 2 * s], magnet=True)
+    add("end does not snap at 10 px", "end", 10, roomy, neighbour=[16 * s, 2 * s], magnet=True)
+    add("start snaps to the previous block's end", "start", -6, roomy, neighbour=[5 * s, 4 * s], magnet=True)
     return cases
 
 
