@@ -1,5 +1,8 @@
 #include "TimelineFixture.h"
 
+#include "timeline/effects/QTLTransitionController.h"
+#include "timeline/effects/QTLTransitionManager.h"
+#include "timeline/effects/QTransitionBlockChunk.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
@@ -56,6 +59,8 @@ private slots:
     void pasteKeepsRowAndTimeOffsets();
     void pasteTwiceMakesTwoGroups();
     void pasteAtPoint();
+    void pasteRestoresSharedTransition_data();
+    void pasteRestoresSharedTransition();
 };
 
 // Blocks of 3 s and 2 s added at 10 s; track 0 holds the given block.
@@ -281,6 +286,57 @@ void tst_TimelineAddPaste::pasteAtPoint()
     QCOMPARE(fixture.track(0)->getLastLocationNode()->getBlockStartTime(), 30 * kSecond);
     QUndoStack* stack = fixture.widget()->undoManager()->undoStack();
     QCOMPARE(stack->text(stack->count() - 1), QStringLiteral("Paste Media to Point"));
+}
+
+// Blocks 0-10 s and 10-20 s of track 0 share a transition; both are copied and pasted at 40 s.
+void tst_TimelineAddPaste::pasteRestoresSharedTransition_data()
+{
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<bool>("restored");
+
+    QTest::newRow("1 s") << kSecond << true;
+    QTest::newRow("1000 us is not kept") << qint64(1000) << false;
+}
+
+void tst_TimelineAddPaste::pasteRestoresSharedTransition()
+{
+    QFETCH(qint64, length);
+    QFETCH(bool, restored);
+
+    TimelineFixture fixture;
+    QTLTransitionManager* manager = fixture.view()->transitionManager();
+    QTransitionBridgeChunk* bridge = manager->createTransBridge();
+    manager->createBridgeTrans(bridge, manager->addTransitionToMedia(fixture.video0, length, length, false));
+    manager->createBridgeTrans(bridge, manager->addTransitionToMedia(fixture.video1, length, length, true));
+    manager->addTransBridge(bridge);
+    fixture.video0->SetCheck(2);
+    fixture.video1->SetCheck(2);
+    QVERIFY(fixture.manager()->copySelectBlockChunk());
+
+    fixture.view()->pasteBlockChunkForTime(40 * kSecond, -1);
+
+    QTrackItemChunk* track = fixture.track(0);
+    QCOMPARE(track->getChildrenCount(), 4);
+    QMediaBlockChunk* left = nullptr;
+    QMediaBlockChunk* right = nullptr;
+    for (int i = 0; i < track->getChildrenCount(); ++i) {
+        QMediaBlockChunk* block = onlyBlock(track, i);
+        if (block->getBlockStartTime() == 40 * kSecond)
+            left = block;
+        if (block->getBlockStartTime() == 50 * kSecond)
+            right = block;
+    }
+    QVERIFY(left && right);
+    QTransitionBlockChunk* tail = left->getTransitionController()->getTransition(false);
+    QTransitionBlockChunk* head = right->getTransitionController()->getTransition(true);
+    QCOMPARE(tail != nullptr, restored);
+    QCOMPARE(head != nullptr, restored);
+    if (restored) {
+        QCOMPARE(head->getBridgeObject(), tail->getBridgeObject());
+        QCOMPARE(head->getTransitionDuration(), length);
+        QCOMPARE(tail->getTransitionDuration(), length);
+    }
+    QCOMPARE(right->getTransitionController()->tempTransInfoCount(), 0);
 }
 
 QTEST_MAIN(tst_TimelineAddPaste)

@@ -160,6 +160,14 @@ void tst_TimelineSplit::twoTracksInOneEvent()
     QVERIFY(stackOf(fixture)->command(commands)->childCount() >= 8);
     QCOMPARE(canSplit.count(), 1);
     QCOMPARE(canSplit.at(0).at(0).toBool(), false);
+
+    // One undo restores both tracks.
+    stackOf(fixture)->undo();
+    QCOMPARE(blocksOf(fixture.track(0)).size(), 2);
+    QCOMPARE(blocksOf(fixture.track(1)).size(), 2);
+    QCOMPARE(fixture.video0->getBlockDuration(), 10 * kSecond);
+    QCOMPARE(fixture.video0->getTrimRightTimeLeng(), qint64(0));
+    QCOMPARE(fixture.video2->getBlockDuration(), 10 * kSecond);
 }
 
 void tst_TimelineSplit::whereNothingIsCut_data()
@@ -213,6 +221,11 @@ void tst_TimelineSplit::selectedOnlyPolicy()
     QCOMPARE(cut.at(1)->getBlockStartTime(), 7 * kSecond);
     // The playhead sits on the joint now: nothing is left to split there.
     QVERIFY(!view->checkIsSelectInPlayhead());
+
+    stackOf(fixture)->undo();
+    QCOMPARE(blocksOf(fixture.track(1)).size(), 2);
+    QCOMPARE(fixture.video2->GetCheck(), 2);
+    QCOMPARE(fixture.video2->getBlockDuration(), 10 * kSecond);
 }
 
 void tst_TimelineSplit::hiddenAndLockedTracks_data()

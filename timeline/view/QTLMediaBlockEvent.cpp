@@ -4,6 +4,7 @@
 #include "timeline/effects/QTLAudioEventFilter.h"
 #include "timeline/effects/QTLHeadTailEventFilter.h"
 #include "timeline/effects/QTLHeadTailManager.h"
+#include "timeline/effects/QTLMotionManager.h"
 #include "timeline/effects/QTLTransitionEventFilter.h"
 #include "timeline/model/QEffectController.h"
 #include "timeline/model/QMediaBlockChunk.h"
@@ -11,8 +12,11 @@
 #include "timeline/model/QTrackManager.h"
 #include "timeline/model/RNTLMediaTimeInfo.h"
 #include "timeline/undo/QRNTLUndoManager.h"
+#include "timeline/undo/RNTLAddMediaCommand.h"
 #include "timeline/undo/RNTLHeadTailMoveCommand.h"
 #include "timeline/undo/RNTLMediaMoveCommands.h"
+#include "timeline/undo/RNTLMediaMoveRelaseCommands.h"
+#include "timeline/undo/RNTLSetMediaTimeCommand.h"
 #include "timeline/view/QBlockTipsWgt.h"
 #include "timeline/view/QRNTimeLineWgt.h"
 #include "timeline/view/QTLBlockGroupManager.h"
@@ -520,6 +524,8 @@ bool QTLMediaBlockEvent::mouseMoveBlockOperate(QMouseEvent* event)
     }
     d->mouseOperating = true;
     const bool directMode = d->view->blockOperateMode() == QTrackView::BlockOperateDirect;
+    if (!directMode && (d->moveState == MoveBody || d->moveState == MoveLeftEdge || d->moveState == MoveRightEdge))
+        startMoveChunkInit();
     switch (d->moveState) {
     case MoveLeftEdge:
     case MoveRightEdge:
@@ -920,10 +926,290 @@ void QTLMediaBlockEvent::releaseMoveChunk()
     d->moveFakeBlockChunks.clear();
 }
 
-void QTLMediaBlockEvent::endMoveChunkSet(bool)
+namespace {
+
+// A command of the ghosts' commit: under the current parent command when one is assembled,
+// else on the stack; only inside an undo event with a stack.
+void recordUnder(QRNTLUndoManager* undo, const std::function<RNTLBaseUndoCommand*(QUndoCommand*)>& make)
+{
+    if (!undo || !undo->isBeginUndoEvents() || !undo->undoStack())
+        return;
+    if (QUndoCommand* parent = undo->currtCommand())
+        make(parent)->setFirstHaveRedo();
+    else
+        undo->undoStack()->push(make(nullptr));
+}
+
+RNTLMediaTimeInfo timesAt(QMediaBlockChunk* block, qint64 start)
+{
+    RNTLMediaTimeInfo times;
+    times.startTime = start;
+    times.duration = block->getBlockDuration();
+    times.trimLeft = block->getTrimLeftTimeLeng();
+    times.trimRight = block->getTrimRightTimeLeng();
+    times.rightAppendLeng = block->getBlockRightAppendLeng();
+    return times;
+}
+
+qint64 endOf(QMediaBlockChunk* block) { return block->getBlockStartTime() + block->getBlockDuration(); }
+
+QMediaBlockChunk* realOf(QMediaBlockChunk* ghost) { return dynamic_cast<QMediaBlockChunk*>(ghost->getRealBodyChunk()); }
+
+} // namespace
+
+void QTLMediaBlockEvent::startMoveChunkInit()
+{
+    QRNTimeLineWgt* wgt = timeline();
+    if (d->view->blockOperateMode() == QTrackView::BlockOperateDirect || !d->moveFakeBlockChunks.empty() || !wgt)
+        return;
+    std::vector<qint64>& snaps = d->view->getNearPosList();
+    for (int row = 0; row < rowCount(); ++row) {
+        QTrackItemChunk* track = trackOfRow(row);
+        if (!track)
+            continue;
+        for (QTreeNode* node : track->getChildrenList()) {
+            auto* block = dynamic_cast<QMediaBlockChunk*>(node);
+            if (!block || block->GetCheck() != 2 || block->getRealBodyChunk())
+                continue;
+            snaps.push_back(block->getBlockStartTime());
+            snaps.push_back(endOf(block));
+            QMediaBlockChunk* ghost = wgt->copyCreateBlockChunk(block);
+            ghost->setRealBodyChunk(block);
+            block->setFakeBodyChunk(ghost);
+            d->moveFakeBlockChunks.push_back(ghost);
+            ghost->savePressUndoRow(row);
+            ghost->savePressUndoValue();
+            ghost->savePressValue();
+        }
+    }
+    if (d->moveFakeBlockChunks.empty())
+        return;
+    d->trackManager->trackChunks()->setCheckAllItem(false);
+    for (QMediaBlockChunk* ghost : d->moveFakeBlockChunks) {
+        d->trackManager->addTrackBlockChunk(static_cast<QTrackItemChunk*>(realOf(ghost)->getParent()), ghost);
+        ghost->SetCheck(2);
+    }
+}
+
+bool QTLMediaBlockEvent::isOperateChunkLocationChange()
+{
+    bool moved = false;
+    for (QMediaBlockChunk* ghost : d->moveFakeBlockChunks) {
+        QMediaBlockChunk* real = realOf(ghost);
+        if (!real)
+            continue;
+        if (ghost->getParent() != real->getParent() || ghost->getBlockDuration() != real->getBlockDuration()
+            || ghost->getTrimLeftTimeLeng() != real->getTrimLeftTimeLeng()
+            || ghost->getTrimRightTimeLeng() != real->getTrimRightTimeLeng()
+            || ghost->getBlockRightAppendLeng() != real->getBlockRightAppendLeng())
+            return true;
+        moved = moved || ghost->getBlockStartTime() != real->getBlockStartTime();
+    }
+    if (!moved)
+        return false;
+    if (!d->view->isBlockAbutSortEnable())
+        return true;
+    // Abutted tracks change only when the new order leaves a gap or an overlap.
+    for (int row = 0; row < rowCount(); ++row) {
+        QTrackItemChunk* track = trackOfRow(row);
+        if (!track)
+            continue;
+        std::vector<IBaseChunk*> list;
+        track->getLocationSortList(list, true, false);
+        qint64 sum = 0;
+        for (IBaseChunk* chunk : list) {
+            auto* block = dynamic_cast<QMediaBlockChunk*>(chunk);
+            if (!block || block->getFakebodyChunk())
+                continue;
+            QMediaBlockChunk* real = block->getRealBodyChunk() ? realOf(block) : block;
+            if (real->getBlockStartTime() != sum)
+                return true;
+            sum += block->getBlockDuration();
+        }
+    }
+    return false;
+}
+
+void QTLMediaBlockEvent::endMoveChunkSet(bool add)
 {
     if (d->moveFakeBlockChunks.empty())
         return;
+    auto takeGhostsOff = [this] {
+        for (QMediaBlockChunk* ghost : d->moveFakeBlockChunks) {
+            if (auto* track = dynamic_cast<QTrackItemChunk*>(ghost->getParent()))
+                d->trackManager->removeBlockChunk(track, ghost, false);
+        }
+    };
+    if (!isOperateChunkLocationChange()) {
+        for (QMediaBlockChunk* ghost : d->moveFakeBlockChunks) {
+            if (QMediaBlockChunk* real = realOf(ghost)) {
+                real->setFakeBodyChunk(nullptr);
+                real->SetCheck(2);
+            }
+        }
+        takeGhostsOff();
+        releaseMoveChunk();
+        update();
+        return;
+    }
+
+    QRNTimeLineWgt* wgt = timeline();
+    QRNTLUndoManager* undo = undoManager();
+    RNTLMediaMoveRelaseCommands* release = nullptr;
+    if (undo && undo->undoStack()) {
+        release = new RNTLMediaMoveRelaseCommands(wgt);
+        release->setText(QStringLiteral("endMoveChunkSet"));
+        undo->undoStack()->push(release);
+        if (!undo->currtCommand())
+            undo->setCurrtCommand(release);
+    }
+    QTLMotionManager* motions = d->view->motionManager();
+    const bool event = undo && undo->getUndoEable();
+    if (event)
+        undo->beginUndoEvents(QStringLiteral("endMoveChunkSet Undo Operate!"));
+    const bool abut = d->view->isBlockAbutSortEnable();
+
+    if (!abut) {
+        // A ghost dropped into a block cuts it; the rest of the track moves right past the ghosts.
+        for (int row = 0; row < rowCount(); ++row) {
+            QTrackItemChunk* track = trackOfRow(row);
+            if (!track)
+                continue;
+            std::vector<QMediaBlockChunk*> ghosts;
+            for (QMediaBlockChunk* ghost : d->moveFakeBlockChunks) {
+                if (ghost->getParent() == track)
+                    ghosts.push_back(ghost);
+            }
+            if (ghosts.empty())
+                continue;
+            std::sort(ghosts.begin(), ghosts.end(), [](QMediaBlockChunk* a, QMediaBlockChunk* b) {
+                return a->getBlockStartTime() < b->getBlockStartTime();
+            });
+            const qint64 spanStart = ghosts.front()->getBlockStartTime();
+            qint64 spanEnd = spanStart;
+            for (QMediaBlockChunk* ghost : ghosts)
+                spanEnd = std::max(spanEnd, endOf(ghost));
+            const qint64 unselectedEnd = d->maxEndUnselected ? endOf(d->maxEndUnselected) : 0;
+            if (QMediaBlockChunk* cut = d->view->getApartTrackMediaForTime(track, spanStart, false)) {
+                QList<QMediaBlockChunk*> list{cut};
+                d->view->cutApartMediaListForTime(list, spanStart, false, ghosts.front(), false);
+            }
+            std::vector<IBaseChunk*> list;
+            track->getLocationSortList(list, true, false);
+            qint64 shift = 0;
+            bool shifting = false;
+            for (IBaseChunk* chunk : list) {
+                auto* block = dynamic_cast<QMediaBlockChunk*>(chunk);
+                if (!block || block->getRealBodyChunk() || block->getFakebodyChunk())
+                    continue;
+                const qint64 start = block->getBlockStartTime();
+                if (!shifting && std::max(start, spanStart) < std::min(endOf(block), spanEnd)) {
+                    shifting = true;
+                    shift = spanEnd - start;
+                }
+                const RNTLMediaTimeInfo times = timesAt(block, start + shift);
+                recordUnder(undo, [&](QUndoCommand* parent) {
+                    return new RNTLSetMediaTimeCommand(wgt, block, times, QTrackManager::BlockMoved, parent);
+                });
+                block->setBlockStartTime(start + shift);
+                if (endOf(block) > unselectedEnd)
+                    d->maxEndUnselected = block;
+                d->trackManager->blockMoveOperated(block, QTrackManager::BlockMoved);
+            }
+        }
+    }
+
+    std::vector<QMediaBlockChunk*> placed;
+    for (QMediaBlockChunk* ghost : d->moveFakeBlockChunks) {
+        QMediaBlockChunk* real = realOf(ghost);
+        auto* track = dynamic_cast<QTrackItemChunk*>(ghost->getParent());
+        if (!real || !track)
+            continue;
+        auto* from = dynamic_cast<QTrackItemChunk*>(real->getParent());
+        real->setBlockStartTime(ghost->getBlockStartTime());
+        if (from != track) {
+            if (from)
+                d->trackManager->removeBlockChunk(from, real, false);
+            d->trackManager->addTrackBlockChunk(track, real);
+        }
+        if (abut) {
+            real->setBlockDuration(ghost->getBlockDuration());
+            real->setTrimLeftTimeLeng(ghost->getTrimLeftTimeLeng());
+            real->setTrimRightTimeLeng(ghost->getTrimRightTimeLeng());
+        }
+        real->setFakeBodyChunk(nullptr);
+        real->SetCheck(2);
+        placed.push_back(real);
+    }
+    auto recordAlways = [undo](const std::function<RNTLBaseUndoCommand*(QUndoCommand*)>& make) {
+        if (!undo || !undo->undoStack())
+            return;
+        if (QUndoCommand* parent = undo->currtCommand())
+            make(parent)->setFirstHaveRedo();
+        else
+            undo->undoStack()->push(make(nullptr));
+    };
+    if (add) {
+        for (QMediaBlockChunk* block : placed) {
+            recordAlways([&](QUndoCommand* parent) { return new RNTLAddMediaCommand(wgt, block, parent); });
+            if (motions)
+                motions->synchrAddMotionUndoCommand(block);
+        }
+    } else if (!placed.empty()) {
+        recordAlways([&](QUndoCommand* parent) {
+            return new RNTLMediaMoveCommands(wgt, placed, d->moveState, d->pressSerial, parent);
+        });
+    }
+    if (abut) {
+        for (int row = 0; row < rowCount(); ++row) {
+            QTrackItemChunk* track = trackOfRow(row);
+            if (trackAutoResort(track)) {
+                d->trackManager->trackMediaSortChange(track);
+                if (release)
+                    release->setEmitTrackSort(true);
+            }
+        }
+    }
+    if (event)
+        undo->endUndoEvents();
+    takeGhostsOff();
+    if (abut) {
+        d->trackManager->updateMaxTime(-1);
+        d->view->resizeMaxWidth();
+    } else {
+        updatePlayMaxTime();
+    }
+    releaseMoveChunk();
+    update();
+}
+
+bool QTLMediaBlockEvent::trackAutoResort(QTrackItemChunk* track)
+{
+    if (!track)
+        return false;
+    std::vector<IBaseChunk*> list;
+    track->getLocationSortList(list, true, d->moveState == MoveLeftEdge);
+    if (list.empty())
+        return false;
+    qDebug() << "----QTLMediaBlockEvent::trackAutoResort----";
+    QRNTimeLineWgt* wgt = timeline();
+    qint64 position = 0;
+    for (IBaseChunk* chunk : list) {
+        auto* block = dynamic_cast<QMediaBlockChunk*>(chunk);
+        if (!block || block->getRealBodyChunk())
+            continue;
+        if (block->getBlockStartTime() != position) {
+            const RNTLMediaTimeInfo times = timesAt(block, position);
+            recordUnder(undoManager(), [&](QUndoCommand* parent) {
+                return new RNTLSetMediaTimeCommand(wgt, block, times, QTrackManager::BlockMoved, parent);
+            });
+            block->setBlockStartTime(position);
+            d->trackManager->blockMoveOperated(block, QTrackManager::BlockMoved);
+        }
+        position += block->getBlockDuration();
+    }
+    update();
+    return d->view->isBlockAbutSortEnable() && !track->isSameMediaSort();
 }
 
 // Moves.

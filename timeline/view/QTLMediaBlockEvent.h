@@ -135,6 +135,12 @@ public:
     std::vector<QMediaBlockChunk*>& getMoveFakeBlockChunks();
     void releaseMoveChunk();
     void endMoveChunkSet(bool add);
+    // Ghost-move mode: at the first drag step every selected block gets a ghost that the
+    // gesture moves; the release applies the ghosts' places in one recorded edit.
+    void startMoveChunkInit();
+    bool isOperateChunkLocationChange();
+    // Lays the track's real blocks gap-free from 0; true when their order changed.
+    bool trackAutoResort(QTrackItemChunk* track);
 
     // Feedback.
     void findTrannBlockMoveRange(QMediaBlockChunk* block, std::vector<rangePoint>& ranges);

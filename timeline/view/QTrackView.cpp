@@ -14,6 +14,7 @@
 #include "timeline/effects/QTLTransitionManager.h"
 #include "timeline/effects/QTransitionBlockChunk.h"
 #include "timeline/effects/QTransitionBridgeChunk.h"
+#include "timeline/effects/TLMediaTransInfo.h"
 #include "timeline/model/QBaseVideoRefreshObject.h"
 #include "timeline/model/QEffectController.h"
 #include "timeline/model/QMediaBlockChunk.h"
@@ -723,6 +724,13 @@ void QTrackView::deleteAllSelectBlock()
     d->trackManager->trackOpeateChange();
     {
         QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("delete All Select Block"));
+        const bool abut = isBlockAbutSortEnable();
+        RNTLMediaMoveRelaseCommands* moveCommand = nullptr;
+        QRNTLUndoManager* undo = d->undoManager;
+        if (abut && undo && undo->isBeginUndoEvents() && undo->undoStack()) {
+            moveCommand = new RNTLMediaMoveRelaseCommands(timeline());
+            undo->undoStack()->push(moveCommand);
+        }
         if (QRNTimeLineWgt* wgt = timeline())
             wgt->groupManager()->deleteSelectMediaGroup();
         d->trackManager->deleteSelectBlockChunk();
@@ -730,6 +738,18 @@ void QTrackView::deleteAllSelectBlock()
             d->trackManager->delectEmptyTrack();
             if (QRNTimeLineWgt* wgt = timeline())
                 wgt->refreshModel();
+        }
+        if (abut) {
+            // Abutted tracks close the gaps the deletion left.
+            for (int row = 0; model() && row < model()->rowCount(); ++row) {
+                QTrackItemChunk* track = trackOfRow(row);
+                if (d->blockEvent->trackAutoResort(track)) {
+                    d->trackManager->trackMediaSortChange(track);
+                    if (moveCommand)
+                        moveCommand->setEmitTrackSort(true);
+                }
+            }
+            qDebug() << "-------deleteAllSelectBlock---updateMaxTime---";
         }
         d->trackManager->updateMaxTime(-1);
     }
@@ -2309,6 +2329,7 @@ void QTrackView::pasteBlockChunkForTime(qint64 time, int viewRow)
     const qint64 copyMinimum = d->trackManager->getCopyMinimum();
     const int copyMinRow = d->trackManager->getCopyMinRow();
     QList<QMediaBlockChunk*> grouped;
+    QList<QMediaBlockChunk*> bridged;
     qint64 end = 0;
     for (QMediaBlockChunk* copy : clipboard) {
         const qint64 start = copy->getBlockStartTime() + time - copyMinimum;
@@ -2318,6 +2339,7 @@ void QTrackView::pasteBlockChunkForTime(qint64 time, int viewRow)
             continue;
         block->copyBlockData(*copy);
         block->setBlockStartTime(start);
+        rememberCopiedTransitions(copy, block);
         if (!correctBlockChunk(block)) {
             delete block;
             continue;
@@ -2336,10 +2358,14 @@ void QTrackView::pasteBlockChunkForTime(qint64 time, int viewRow)
         block->SetCheck(2);
         if (block->getGroupTempIndex() != -1)
             grouped.append(block);
+        if (block->getTransitionController()->tempTransInfoCount() > 0)
+            bridged.append(block);
         pushRecorded(d->undoManager, new RNTLAddMediaCommand(wgt, block));
     }
     if (QTLBlockGroupManager* groups = wgt ? wgt->groupManager() : nullptr)
         groups->refreshAddMediaGroup(grouped);
+    for (QMediaBlockChunk* block : bridged)
+        restorePastedTransitions(block);
     if (d->trackManager->blockChunkCompareMaxTime(end) != -1)
         d->trackManager->updateMaxTime(end);
     resizeMaxWidth();
@@ -2406,6 +2432,83 @@ int QTrackView::findCanPasteStartRow(qint64 time, int startRow, bool rowGiven)
             return base;
     }
     return -1;
+}
+
+void QTrackView::rememberCopiedTransitions(QMediaBlockChunk* copy, QMediaBlockChunk* block)
+{
+    QTLTransitionController* source = copy->getTransitionController();
+    QTLTransitionController* target = block->getTransitionController();
+    if (!source || !target || !source->isSupportTransition() || !target->isSupportTransition())
+        return;
+    for (const bool head : {true, false}) {
+        if (QTransitionBlockChunk* transition = source->getTransition(head)) {
+            TLMediaTransInfo info;
+            info.isHead = head;
+            info.transitionDuration = transition->getTransitionDuration();
+            info.bridgeDuration = transition->getBridgeDuration();
+            info.transition = transition;
+            target->addTempTransInfo(info);
+        }
+    }
+}
+
+// A pasted block gets back the transitions its copy had: alone at an end, or shared with the
+// pasted block it touches, each no longer than both blocks allow.
+void QTrackView::restorePastedTransitions(QMediaBlockChunk* block)
+{
+    QTLTransitionManager* manager = transitionManager();
+    QTLTransitionController* controller = block->getTransitionController();
+    QList<TLMediaTransInfo> records;
+    controller->getTempTransInfoList(records);
+    for (const TLMediaTransInfo& record : qAsConst(records)) {
+        if (!record.transition || !manager)
+            continue;
+        QTransitionBridgeChunk* sourceBridge = record.transition->getBridgeObject();
+        if (record.bridgeDuration <= 0) {
+            const qint64 limit = d->transitionFilter->getTransMaxRangeForMediaChunk(block, record.isHead);
+            if (limit < 1000)
+                continue;
+            const qint64 length = qMin(record.transitionDuration, limit);
+            qDebug() << "-----------------copy-----添加转场-------------------222";
+            QTransitionBridgeChunk* bridge = manager->createTransBridge();
+            QTransitionBlockChunk* transition
+                = manager->addTransitionToMedia(block, length, record.bridgeDuration, record.isHead);
+            manager->createBridgeTrans(bridge, transition);
+            if (sourceBridge)
+                bridge->copyTranstionBridgeData(*sourceBridge, true);
+            transition->setTransitionDuration(length);
+            transition->setBridgeDuration(record.bridgeDuration);
+            manager->addTransBridge(bridge);
+            controller->removeTempTransInfo(record.isHead);
+            continue;
+        }
+        if (!record.isHead)
+            continue;
+        QMediaBlockChunk* previous = d->transitionFilter->findBridgeChunkForLogic(block, true);
+        QTLTransitionController* before = previous ? previous->getTransitionController() : nullptr;
+        TLMediaTransInfo tail;
+        if (!before || !before->isSupportTransition() || !before->getTempTransInfo(tail, false))
+            continue;
+        const qint64 headLimit = d->transitionFilter->getTransMaxRangeForMediaChunk(block, true);
+        const qint64 tailLimit = d->transitionFilter->getTransMaxRangeForMediaChunk(previous, false);
+        if (headLimit < 1000 || tailLimit < 1000)
+            continue;
+        const qint64 length = qMin(record.transitionDuration, qMin(headLimit, tailLimit));
+        qDebug() << "-----------------copy-----添加转场-------------------";
+        QTransitionBridgeChunk* bridge = manager->createTransBridge();
+        QTransitionBlockChunk* head = manager->addTransitionToMedia(block, length, length, true);
+        QTransitionBlockChunk* tailTransition = manager->addTransitionToMedia(previous, length, length, false);
+        manager->createBridgeTrans(bridge, tailTransition);
+        manager->createBridgeTrans(bridge, head);
+        if (sourceBridge)
+            bridge->copyTranstionBridgeData(*sourceBridge, true);
+        for (QTransitionBlockChunk* transition : {head, tailTransition}) {
+            transition->setTransitionDuration(length);
+            transition->setBridgeDuration(length);
+        }
+        manager->addTransBridge(bridge);
+        controller->clearTempTransInfo();
+    }
 }
 
 bool QTrackView::correctBlockChunk(QMediaBlockChunk* block)

@@ -361,6 +361,9 @@ private:
     // becomes that track's. A placeholder track becomes an ordinary one.
     QTrackItemChunk* placementTrackOrNew(int& row);
     void clearPlacementSelection();
+    // A pasted block remembers its copy's transitions, restored once the paste is placed.
+    void rememberCopiedTransitions(QMediaBlockChunk* copy, QMediaBlockChunk* block);
+    void restorePastedTransitions(QMediaBlockChunk* block);
     // Keyboard commands wait while a ghost-mode gesture is assembling its edit.
     bool isGhostGestureRunning();
     // The scroll values: viewport point plus offset is content point.
