@@ -16,11 +16,11 @@ using Group = PlayerLayers::Group;
 using State = PlayerLayers::State;
 using Values = PlayerLayers::Values;
 
+// A layer handle in place of the player acts on that layer (the player's selection stays).
 template <class F>
 void onState(CodecPlayer player, F f)
 {
-    if (auto p = lookup<Player>(player))
-        p->layers().edit([&](State& s) { f(s); });
+    Player::editFor(player, [&](State& s) { f(s); });
 }
 
 // The selected layer's own values (text belongs to the layer, not to an effect area).

@@ -475,6 +475,7 @@ void Player_Play(CodecPlayer player);
 int Player_Pause(CodecPlayer player);
 /* Stops and rewinds to the start. */
 void Player_Stop(CodecPlayer player);
+/* A decode-only player reads on from the packet at or before the time. */
 int Player_Seek(CodecPlayer player, int64_t time);
 /* 0 before the first frame; the end time once the end is reached. */
 int64_t Player_GetTime(CodecPlayer player);
@@ -651,6 +652,170 @@ int Geometry_Map02(CodecGeometry geometry);
 int Geometry_Map03(CodecGeometry geometry);
 /* Ends the object's use. */
 void Geometry_SetValue01(CodecGeometry geometry);
+
+/* ---- Block layer settings ----
+ * What a timeline block's settings push into its composition layers. Each setter acts on
+ * the layer selected last (as the other layer setters do) and only stores its values
+ * until the composition draws them. Arrays are copied at the call. */
+void Player_SetValue01(CodecPlayer player, int value);
+/* Option 1: the pixel format of the frames a media-source player hands a layer (-1: its own). */
+void Player_SetOption(CodecPlayer player, int option, int value);
+/* A media-source player (Player_Create(65)) over a stream, as the source of a layer. */
+int Player_OpenSourceStream(CodecPlayer player, CodecStream stream);
+void Player_SelectVideoStream(CodecPlayer player, int index);
+
+void PlayerMain_SetValue01(CodecPlayer player, int value);
+void PlayerMain_SetValue02(CodecPlayer player, int value);
+void PlayerMain_SetValue03(CodecPlayer player, const char* text);
+void PlayerMain_SetValue04(CodecPlayer player, int first, int second);
+void PlayerMain_SetValue05(CodecPlayer player, double value);
+void PlayerMain_SetValue06(CodecPlayer player, double value);
+void PlayerMain_SetValue07(CodecPlayer player, int first, int second);
+void PlayerMain_SetValue08(CodecPlayer player, int value);
+/* Slot 0 or 1: which crop rectangle the next PlayerMain_SetCropRect sets. */
+void PlayerMain_SelectCropSlot(CodecPlayer player, int slot);
+void PlayerMain_SetVocal(CodecPlayer player, int mode, int parameter);
+/* count bands: frequencies in Hz and gains in dB. */
+void PlayerMain_SetEqualizer(CodecPlayer player, const double* hz, const double* db, int count);
+void PlayerMain_SetAudioValue01(CodecPlayer player, const char* text);
+void PlayerMain_SetAudioValue03(CodecPlayer player, int value);
+void PlayerMain_SetAudioValue04(CodecPlayer player, int value);
+void PlayerMain_SetAudioValue05(CodecPlayer player, int64_t first, int32_t second);
+
+void PlayerWatermark_SetSourcePlayer(CodecPlayer player, CodecPlayer source);
+/* 1 hides the layer, 0 shows it. */
+void PlayerWatermark_SetVisible(CodecPlayer player, int hidden);
+/* The window of the composition that the layer's text timing refers to. */
+void PlayerWatermark_SetSourceRange(CodecPlayer player, int64_t start, int64_t duration);
+void PlayerWatermark_SetScale(CodecPlayer player, int xPercent, int yPercent);
+void PlayerWatermark_SetBilateral(CodecPlayer player, double radius, double blur);
+void PlayerWatermark_SetBlurVariance(CodecPlayer player, double variance);
+void PlayerWatermark_SetSharpen(CodecPlayer player, double sharpen);
+void PlayerWatermark_SetMirror(CodecPlayer player, int on);
+void PlayerWatermark_SetAngle(CodecPlayer player, int degrees);
+/* Alignment code 16 x row + column (row 0 bottom, 1 top, 2 middle; column 0 centre, 1 left, 2 right). */
+void PlayerWatermark_SetAlign(CodecPlayer player, int code);
+void PlayerWatermark_SetMarginH(CodecPlayer player, double margin);
+void PlayerWatermark_SetMarginV(CodecPlayer player, double margin);
+void PlayerWatermark_SetMaxSize(CodecPlayer player, int width, int height);
+void PlayerWatermark_SetMaskMaxSize(CodecPlayer player, int width, int height);
+void PlayerWatermark_SetMaskSmall(CodecPlayer player, int on);
+/* mode 0 off, 1 automatic, 2 by colour, 3 automatic by alpha, 4 by alpha. */
+void PlayerWatermark_SetColorKey(CodecPlayer player, int mode, uint32_t argb, int threshold, int alphaRange);
+void PlayerWatermark_SetMaskStream(CodecPlayer player, CodecStream stream);
+void PlayerWatermark_SetMaskFile(CodecPlayer player, const char* path);
+void PlayerWatermark_SetPadding(CodecPlayer player, int on, uint32_t argb);
+void PlayerWatermark_SetAspectRatio(CodecPlayer player, int x, int y);
+
+void PlayerText_SetTopmost(CodecPlayer player, int on);
+/* 1: the text is ASS override text; 2 + alignment code: plain text anchored by that code. */
+void PlayerText_SetAssType(CodecPlayer player, int type);
+void PlayerText_SetFontFile(CodecPlayer player, const char* path);
+void PlayerText_SetShadowColor(CodecPlayer player, uint32_t argb);
+void PlayerText_SetShadowOffset(CodecPlayer player, double offset);
+void PlayerText_SetShadowDirection(CodecPlayer player, int degrees);
+void PlayerText_SetOutlineBlur(CodecPlayer player, int blur);
+void PlayerText_SetShadowBlur(CodecPlayer player, int blur);
+void PlayerText_SetSpacingH(CodecPlayer player, double spacing);
+void PlayerText_SetSpacingV(CodecPlayer player, double spacing);
+void PlayerText_SetAlign(CodecPlayer player, int code);
+void PlayerText_SetMarginH(CodecPlayer player, double margin);
+void PlayerText_SetMarginV(CodecPlayer player, double margin);
+/* The text's own time origin on the composition. */
+void PlayerText_SetValue01(CodecPlayer player, int value, int64_t origin);
+
+void PlayerAudioBg_SetSourcePlayer(CodecPlayer player, CodecPlayer source);
+void PlayerAudioBg_SetVocal(CodecPlayer player, int mode, int parameter);
+void PlayerAudioBg_SetValue01(CodecPlayer player, int64_t first, int32_t second);
+void PlayerAudioBg_SetEqualizer(CodecPlayer player, const double* hz, const double* db, int count);
+/* Mode 1: the volume follows the points of PlayerAudioBg_SetVolumePoints. */
+void PlayerAudioBg_SetVolumeMode(CodecPlayer player, int mode);
+/* count points: times in microseconds from the layer's start, volumes in percent. */
+void PlayerAudioBg_SetVolumePoints(CodecPlayer player, const int64_t* times, const int32_t* volumes, int count);
+
+void PlayerSubtitle_SetValue01(CodecPlayer player, int first, int second);
+void PlayerSubtitle_SetValue05(CodecPlayer player, uint32_t argb);
+void PlayerSubtitle_SetValue08(CodecPlayer player, double value);
+void PlayerSubtitle_SetValue10(CodecPlayer player, double value);
+void PlayerSubtitle_SetValue11(CodecPlayer player, double value);
+void PlayerSubtitle_SetValue14(CodecPlayer player, double value);
+void PlayerSubtitle_SetFontFile(CodecPlayer player, const char* path);
+void PlayerSubtitle_SetAngle(CodecPlayer player, int degrees);
+void PlayerSubtitle_SetShadowDirection(CodecPlayer player, int degrees);
+void PlayerSubtitle_SetOutlineBlur(CodecPlayer player, int blur);
+void PlayerSubtitle_SetShadowBlur(CodecPlayer player, int blur);
+/* ---- Compositions ----
+ * A composition player (Player_Create(-10241) or (-1), then Player_OpenTracks) or a
+ * converter (Converter_OpenTracks with a video track) draws a canvas the system feeds
+ * through a video track (each picture held until the next one's time) with the picture
+ * layers over it in chain order, and mixes the sound layers over the canvas sound. */
+typedef struct CodecColorHandle* CodecColor;
+/* Asks the system for the tracks' frames from a time (open, seek, rewind); answers 2. */
+typedef int (*CodecTrackSeekCallback)(void* context, int64_t time);
+/* Per composed picture and visible layer, before the layer is drawn, on the composition's
+   render thread: 1 uses the LayerFrame_ values written during the call, 0 the layer's own. */
+typedef int (*CodecLayerFrameCallback)(void* context, void* layerState, int index, void* frame);
+
+void Track_Enable(CodecTrack track, int on);
+/* Stored; a composition ends at its canvas's last picture. */
+void Track_SetDuration(CodecTrack track, int64_t duration);
+void Track_SetSeekCallback(CodecTrack track, CodecTrackSeekCallback callback, void* context);
+void Track_EnableCallback(CodecTrack track, int on);
+
+/* A colour in the canvas's YUV: space 5 BT.601, 1 BT.709, limited range; never released. */
+CodecColor Color_FromRgba(uint32_t argb, int colorSpace, int unused);
+int Color_GetY(CodecColor color);
+int Color_GetU(CodecColor color);
+int Color_GetV(CodecColor color);
+
+int Player_OpenTracks(CodecPlayer player, CodecTrack video, CodecTrack audio, int a, int b, int c, int d, int e);
+int Player_OpenFile(CodecPlayer player, const char* path, int width, int height, int a, int b);
+void Player_SetFrameRate(CodecPlayer player, int num, int den);
+void Player_SetValue02(CodecPlayer player, int value);
+void Player_SetValue03(CodecPlayer player, int value);
+void Player_SetValue04(CodecPlayer player, int value);
+void Player_SetLayerFrameCallback(CodecPlayer player, CodecLayerFrameCallback callback, void* context);
+/* Inside the layer-frame callback: the user data of the layer being drawn. */
+void* Player_GetLayerUserData(void* layerState);
+void Converter_SetLayerFrameCallback(CodecConverter converter, CodecLayerFrameCallback callback, void* context);
+
+void PlayerWatermark_Select(CodecPlayer player, CodecWatermarkObject layer);
+/* Chain order is drawing order, earlier further back; after null takes the layer out. */
+void PlayerWatermark_LinkAfter(CodecPlayer player, CodecWatermarkObject layer, CodecWatermarkObject after);
+/* A block's layer goes right after the reference and the blocks placed there before it. */
+void PlayerWatermark_LinkBlock(CodecPlayer player, CodecWatermarkObject layer, CodecWatermarkObject reference);
+void PlayerAudioBg_LinkBlock(CodecPlayer player, CodecAudioBgObject layer, CodecAudioBgObject reference);
+/* Handed back by Player_GetLayerUserData while the layer is drawn. */
+void PlayerWatermark_SetUserData(CodecPlayer player, void* data);
+/* The source starts at start; with a length it plays that long, then loops the whole of
+   start + length from 0. */
+void PlayerWatermark_SetSplitTime(CodecPlayer player, int64_t start, int64_t length);
+void PlayerAudioBg_SetSplitTime(CodecPlayer player, int64_t start, int64_t length);
+/* Sections from starts[i] (on the layer's time) at speeds[i] / unit (0 holds the picture);
+   count 0 plays at normal speed. */
+void PlayerWatermark_SetSpeedCurve(CodecPlayer player, const int64_t* starts, const int32_t* speeds, int unit, int count);
+void PlayerAudioBg_SetSpeedCurve(CodecPlayer player, const int64_t* starts, const int32_t* scales, const int32_t* speeds, int unit, int count);
+/* 1 hides the layer, 0 shows it. */
+void PlayerWatermark_SetEnabled(CodecPlayer player, int hidden);
+void PlayerWatermark_SetTransition(CodecPlayer player, int64_t head, int64_t tail);
+void PlayerAudioBg_SetMute(CodecPlayer player, int on);
+/* The selected item takes every setting of a composition layer. */
+void ParamWatermark_CopyFromLayer(CodecOutputParams param, CodecWatermarkObject layer);
+void ParamAudioBg_CopyFromLayer(CodecOutputParams param, CodecAudioBgObject layer);
+/* The item twins of PlayerWatermark_SetColorKey, SetPadding and SetAspectRatio. */
+void ParamWatermark_SetColorKey(CodecOutputParams param, int mode, uint32_t argb, int threshold, int alphaRange);
+void ParamWatermark_SetPadding(CodecOutputParams param, int on, uint32_t argb);
+void ParamWatermark_SetAspectRatio(CodecOutputParams param, int x, int y);
+/* Mode 1: the item's volume follows count points (times from its start, volumes in percent). */
+void ParamAudioBg_SetVolumeMode(CodecOutputParams param, int mode);
+void ParamAudioBg_SetVolumePoints(CodecOutputParams param, const int64_t* times, const int32_t* volumes, int count);
+
+/* Inside the layer-frame callback, for this picture only: alpha 0..255, centre and full
+   size in fractions of the frame (sizes at least 0.00001), angle in degrees. */
+void LayerFrame_SetValue01(void* layerState, int alpha);
+void LayerFrame_SetTransform(void* layerState, double x, double y);
+void LayerFrame_SetGeometry(void* layerState, double width, double height);
+void LayerFrame_SetValue02(void* layerState, double angle);
 
 #ifdef __cplusplus
 }

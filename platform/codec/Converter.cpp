@@ -1,5 +1,6 @@
 #include "platform/codec/Converter.h"
 
+#include "platform/codec/CompositionSource.h"
 #include "platform/codec/ConverterGate.h"
 #include "platform/codec/InputMedia.h"
 #include "platform/codec/OutputMedia.h"
@@ -29,6 +30,7 @@ void Converter::discard()
     m_output.reset();
     m_input.reset();
     m_tracks.reset();
+    m_composition.reset();
     m_state = State::Idle;
     m_paused = m_finished = m_stopped = false;
     m_stopRequested = false;
@@ -97,8 +99,21 @@ bool Converter::openTracks(const Ref<Track>& video, const Ref<Track>& audio, con
     if (m_state == State::Running || m_copy || (!video && !audio))
         return false;
     discard();
-    auto source = std::make_unique<TrackSource>(video, audio, [this] { return cancelled(); });
     const OutputParams::Settings s = params.settings();
+    if (video) {
+        // Moving pictures from tracks are a composition's canvas.
+        auto composition = std::make_unique<CompositionSource>(this, video, audio, params, s);
+        composition->setLayerFrameCallback(m_layerCallback, m_layerContext);
+        if (!composition->valid() || (!target.path.empty() && composition->reads(target.path)) || !openOutput(target) || !m_output->addEncoders(s, composition->format())
+            || !m_output->headerAccepted()) {
+            discard();
+            return false;
+        }
+        m_composition = std::move(composition);
+        m_state = State::Opened;
+        return true;
+    }
+    auto source = std::make_unique<TrackSource>(video, audio, [this] { return cancelled(); });
     if (!source->valid() || !openOutput(target) || !m_output->addEncoders(s, source->format())
         || !m_output->headerAccepted()) {
         discard();
@@ -107,6 +122,15 @@ bool Converter::openTracks(const Ref<Track>& video, const Ref<Track>& audio, con
     m_tracks = std::move(source);
     m_state = State::Opened;
     return true;
+}
+
+void Converter::setLayerFrameCallback(LayerFrameCallback callback, void* context)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_layerCallback = callback;
+    m_layerContext = context;
+    if (m_composition && m_state != State::Running)
+        m_composition->setLayerFrameCallback(callback, context);
 }
 
 void Converter::setTimeRange(int64_t start, int64_t duration)
@@ -121,6 +145,8 @@ int64_t Converter::duration()
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_input)
         return m_input->durationOf(m_start, m_length);
+    if (m_composition)
+        return m_composition->duration();
     return m_tracks ? m_tracks->duration() : 0;
 }
 
@@ -230,6 +256,7 @@ void Converter::close()
     m_output.reset();
     m_input.reset();
     m_tracks.reset();
+    m_composition.reset();
 }
 
 bool Converter::isRunning()
@@ -275,7 +302,9 @@ bool Converter::pump()
     AVFrame* frame = av_frame_alloc();
     AVPacket* packet = av_packet_alloc();
     bool ok = frame && packet;
-    FrameSource* source = m_input ? static_cast<FrameSource*>(m_input.get()) : m_tracks.get();
+    FrameSource* source = m_input ? static_cast<FrameSource*>(m_input.get())
+                        : m_composition ? static_cast<FrameSource*>(m_composition.get())
+                                        : m_tracks.get();
     const int64_t shift = m_input && m_copy
         ? -(m_start + (m_input->context()->start_time != AV_NOPTS_VALUE ? m_input->context()->start_time : 0))
         : 0;

@@ -18,6 +18,7 @@ class InputMedia;
 class OutputMedia;
 class Track;
 class TrackSource;
+class CompositionSource;
 
 class Converter : public CodecObject {
 public:
@@ -37,6 +38,9 @@ public:
     bool openStream(const Ref<ByteStream>& source, const Target& target, const OutputParams& params);
     bool openTracks(const Ref<Track>& video, const Ref<Track>& audio, const Target& target, const OutputParams& params);
 
+    using LayerFrameCallback = int (*)(void* context, void* layerState, int index, void* frame);
+    // Called per composed picture and layer of a conversion of a composition.
+    void setLayerFrameCallback(LayerFrameCallback callback, void* context);
     void setTimeRange(int64_t start, int64_t duration);
     bool start();
     bool pause();
@@ -82,6 +86,9 @@ private:
 
     std::unique_ptr<InputMedia> m_input;
     std::unique_ptr<TrackSource> m_tracks;
+    std::unique_ptr<CompositionSource> m_composition;
+    LayerFrameCallback m_layerCallback = nullptr;
+    void* m_layerContext = nullptr;
     std::unique_ptr<OutputMedia> m_output;
     // Only one caller at a time may join the worker; m_workerId is set under m_mutex.
     std::mutex m_joinMutex;

@@ -47,6 +47,8 @@ int64_t MediaFrame::duration() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const Description& d = m_description;
+    if (d.sampleCount <= 0)
+        return d.frameDuration;
     return d.sampleRate > 0 ? int64_t(d.sampleCount) * 1000000 / d.sampleRate : 0;
 }
 

@@ -30,6 +30,7 @@ public:
         int64_t channelLayout = 0;
         const void* samples = nullptr; // borrowed until pushed or released
         int sampleCount = 0;
+        int64_t frameDuration = 0; // pictures handed to callbacks
     };
 
     MediaFrame();

@@ -98,4 +98,10 @@ int OutputParams::itemCount(List list) const
     return int(m_items[int(list)].size());
 }
 
+std::vector<OutputParams::Stored> OutputParams::items(List list) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_items[int(list)];
+}
+
 } // namespace codrava

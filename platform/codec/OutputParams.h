@@ -84,6 +84,8 @@ public:
     void storeItemObject(List list, const std::string& name, const Ref<CodecObject>& object);
     void storeItemBytes(List list, const std::string& name, const void* data, int size);
     int itemCount(List list) const;
+    // A copy of the items of a list, for the composition that draws and mixes them.
+    std::vector<Stored> items(List list) const;
 
 private:
     Stored* selected(List list);

@@ -1,5 +1,8 @@
 #include "platform/codec/Player.h"
 
+#include "platform/codec/CompositionPlayback.h"
+#include "platform/codec/Track.h"
+
 #include "platform/codec/MediaFrame.h"
 #include "platform/codec/Picture.h"
 #include "platform/codec/SampleBlock.h"
@@ -88,6 +91,7 @@ Player::Player(int features)
 
 Player::~Player()
 {
+    m_composition.reset();
     close();
     av_frame_free(&m_work);
 }
@@ -133,6 +137,69 @@ bool Player::open(const Ref<ByteStream>& stream, int width, int height)
     return true;
 }
 
+bool Player::openTracks(const Ref<Track>& video, const Ref<Track>& audio)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!video || video->type() != Track::Type::Video || (audio && audio->type() != Track::Type::Audio) || m_decodeOnly
+        || m_decoder.isOpen() || m_composition || m_closed)
+        return false;
+    m_composition = std::make_unique<CompositionPlayback>(this, m_layers, m_volume, video, audio);
+    m_composition->setFrameCallback(m_frameCallback, m_frameContext);
+    m_hasVideo = true;
+    m_hasAudio = bool(audio);
+    return true;
+}
+
+Ref<Player> Player::owning(const void* handle, const void** layer)
+{
+    *layer = nullptr;
+    if (Ref<Player> p = lookup<Player>(handle))
+        return p;
+    Ref<PlayerLayers::Handle> h = lookup<PlayerLayers::Handle>(handle);
+    if (!h)
+        return Ref<Player>();
+    Ref<CodecObject> owner = h->owner();
+    if (!owner || owner->kind() != Kind::Player)
+        return Ref<Player>();
+    *layer = handle;
+    return Ref<Player>::retained(static_cast<Player*>(owner.get()));
+}
+
+int64_t Player::duration() const
+{
+    return m_composition ? m_composition->duration() : m_duration.load();
+}
+
+int Player::videoWidth() const
+{
+    return m_composition ? m_composition->width() : m_videoWidth.load();
+}
+
+int Player::videoHeight() const
+{
+    return m_composition ? m_composition->height() : m_videoHeight.load();
+}
+
+bool Player::isEnd() const
+{
+    return m_composition ? m_composition->isEnd() : m_ended.load();
+}
+
+bool Player::isPlaying() const
+{
+    return m_composition ? m_composition->isPlaying() : m_playing.load();
+}
+
+Ref<ByteStream> Player::sourceStream()
+{
+    const PlayerLayers::State state = m_layers.applied();
+    auto it = state.main.objects.find("Player_OpenSourceStream");
+    if (it != state.main.objects.end() && it->second && it->second->kind() == Kind::Stream)
+        return Ref<ByteStream>::retained(static_cast<ByteStream*>(it->second.get()));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_decoder.stream();
+}
+
 void Player::describe()
 {
     const bool video = m_decoder.hasVideo() && !m_decodeOnly;
@@ -147,6 +214,7 @@ void Player::describe()
 
 void Player::close()
 {
+    m_composition.reset();
     m_closed = true;
     if (m_thread.joinable()) {
         {
@@ -228,6 +296,8 @@ MediaFrame* Player::readFrame()
 
 bool Player::play()
 {
+    if (m_composition)
+        return m_composition->play();
     if (m_decodeOnly || !m_thread.joinable())
         return false;
     return onPlayerThread([this] {
@@ -241,6 +311,8 @@ bool Player::play()
 
 bool Player::pause()
 {
+    if (m_composition)
+        return m_composition->pause();
     if (m_decodeOnly || !m_thread.joinable())
         return false;
     return onPlayerThread([this] {
@@ -254,6 +326,8 @@ bool Player::pause()
 
 void Player::stop()
 {
+    if (m_composition)
+        return m_composition->stop();
     if (m_decodeOnly) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_decoder.seek(0);
@@ -271,7 +345,14 @@ void Player::stop()
 
 bool Player::seek(int64_t time)
 {
-    if (m_decodeOnly || !m_thread.joinable())
+    if (m_composition)
+        return m_composition->seek(time);
+    if (m_decodeOnly) {
+        // The next Player_ReadFrame starts at the packet at or before the time.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_decoder.seek(std::max<int64_t>(time, 0));
+    }
+    if (!m_thread.joinable())
         return false;
     m_lastSeek = time;
     const bool exact = m_asyncSeek.load() == 0;
@@ -290,6 +371,8 @@ bool Player::seek(int64_t time)
 
 int64_t Player::time() const
 {
+    if (m_composition)
+        return m_composition->time();
     return m_hasTime.load() ? m_position.load() : 0;
 }
 
@@ -335,6 +418,8 @@ void Player::setTiming(int64_t tick)
 
 void Player::setFrameCallback(FrameCallback callback, void* context)
 {
+    if (m_composition)
+        m_composition->setFrameCallback(callback, context);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_frameCallback = callback;
     m_frameContext = context;
@@ -349,6 +434,8 @@ void Player::setOriginalFrameCallback(FrameCallback callback, void* context)
 
 void Player::refreshFrame()
 {
+    if (m_composition)
+        return m_composition->refresh();
     if (m_decodeOnly || !m_thread.joinable())
         return;
     onPlayerThread([this] { deliverCurrent(); });

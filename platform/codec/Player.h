@@ -26,8 +26,10 @@ struct SwsContext;
 
 namespace codrava {
 
+class CompositionPlayback;
 class MediaFrame;
 class SoundOutput;
+class Track;
 
 class Player : public CodecObject {
 public:
@@ -42,13 +44,18 @@ public:
     void setDecodeMode(int mode, int value);
     // width x height: the size of the frames handed to the callbacks (0 x 0: the media's own).
     bool open(const Ref<ByteStream>& stream, int width, int height);
+    // The stream a media-source player was opened on, else the one it plays.
+    Ref<ByteStream> sourceStream();
+    // A composition over two canvas tracks, played by its own render thread.
+    bool openTracks(const Ref<Track>& video, const Ref<Track>& audio);
+    CompositionPlayback* composition() const { return m_composition.get(); }
     void close();
 
     bool hasAudio() const { return m_hasAudio.load(); }
     bool hasVideo() const { return m_hasVideo.load(); }
-    int64_t duration() const { return m_duration.load(); }
-    int videoWidth() const { return m_videoWidth.load(); }
-    int videoHeight() const { return m_videoHeight.load(); }
+    int64_t duration() const;
+    int videoWidth() const;
+    int videoHeight() const;
     int displayWidth() const { return m_displayWidth.load(); }
     int displayHeight() const { return m_displayHeight.load(); }
 
@@ -60,8 +67,8 @@ public:
     void stop();
     bool seek(int64_t time);
     int64_t time() const;
-    bool isEnd() const { return m_ended.load(); }
-    bool isPlaying() const { return m_playing.load(); }
+    bool isEnd() const;
+    bool isPlaying() const;
 
     // Percent of the source level; above 100 amplifies, clipped to full scale.
     void setVolume(int percent);
@@ -70,6 +77,31 @@ public:
     void beginUpdate();
     void endUpdate();
     PlayerLayers& layers() { return m_layers; }
+    // The player a handle names: a player itself, or the owner of a layer handle (then
+    // `layer` is that layer's handle, else null).
+    static Ref<Player> owning(const void* handle, const void** layer);
+    // Runs f on the pending state with the layer a handle names selected (a layer handle
+    // acts on itself, a player on the layer selected last); the selection is kept as it was.
+    template <class F>
+    static void editFor(const void* handle, F f)
+    {
+        const void* layer = nullptr;
+        Ref<Player> p = owning(handle, &layer);
+        if (!p)
+            return;
+        p->layers().edit([&](PlayerLayers::State& s) {
+            if (!layer) {
+                f(s);
+                return;
+            }
+            const int watermark = s.watermarkSelected, audio = s.audioSelected, area = s.effectArea;
+            if (PlayerLayers::select(s, PlayerLayers::Group::Watermark, layer) || PlayerLayers::select(s, PlayerLayers::Group::Audio, layer))
+                f(s);
+            s.watermarkSelected = watermark;
+            s.audioSelected = audio;
+            s.effectArea = area;
+        });
+    }
     // 0 and 100 are normal speed; no other speed is played.
     bool setSpeed(int speed);
     void setTiming(int64_t tick);
@@ -147,7 +179,7 @@ private:
     void* m_originalContext = nullptr;
     HandedOut<Picture> m_pictures;
     HandedOut<SampleBlock> m_blocks;
-    PlayerLayers m_layers;
+    PlayerLayers m_layers{this};
 
     // The player's thread and its task queue.
     std::thread m_thread;
@@ -157,6 +189,7 @@ private:
     std::deque<std::function<void()>> m_tasks;
     bool m_quit = false;
     std::atomic<bool> m_closed{false}; // a closed player opens nothing again
+    std::unique_ptr<CompositionPlayback> m_composition;
 
     // Owned by the player's thread.
     std::unique_ptr<SoundOutput> m_output;

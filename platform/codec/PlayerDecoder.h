@@ -25,6 +25,7 @@ public:
     // Opens the container and the streams of its first program.
     bool open(const Ref<ByteStream>& stream);
     bool isOpen() const { return m_source.isOpen(); }
+    const Ref<ByteStream>& stream() const { return m_stream; }
     // Streams of program n (a file without programs has only program 0); false when absent.
     bool selectProgram(int program);
     // The index-th audio stream of the program; an index that names none keeps the choice.

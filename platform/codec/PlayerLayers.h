@@ -21,6 +21,12 @@ public:
     public:
         static constexpr Kind kKind = Kind::Layer;
         Handle() : CodecObject(kKind) {}
+        // The player whose layer this is, retained; null once that player is gone.
+        Ref<CodecObject> owner() const;
+
+    private:
+        friend class PlayerLayers;
+        CodecObject* m_owner = nullptr; // guarded by a library-wide lock
     };
 
     // Values by setter name: numbers, texts and the media objects given as sources.
@@ -33,6 +39,7 @@ public:
     struct Layer {
         Ref<Handle> handle;
         bool detached = false;
+        const void* block = nullptr; // the layer it was placed with by a block link
         Values values;
         std::map<int, Values> areas; // effect areas 1 blur/sharpen, 2 mosaic, 3 colour
     };
@@ -53,14 +60,23 @@ public:
         int audioSelected = -1;
         int effectArea = 0; // 0: the layer itself
         std::vector<Filter> filters;
+        // Drawing order of the layers linked so far, earlier further back.
+        std::vector<const void*> watermarkChain;
+        std::vector<const void*> audioChain;
+        CodecObject* owner = nullptr;
 
         std::vector<Layer>& group(Group g) { return g == Group::Watermark ? watermarks : audio; }
+        const std::vector<Layer>& group(Group g) const { return g == Group::Watermark ? watermarks : audio; }
+        std::vector<const void*>& chain(Group g) { return g == Group::Watermark ? watermarkChain : audioChain; }
+        const std::vector<const void*>& chain(Group g) const { return g == Group::Watermark ? watermarkChain : audioChain; }
         int& selected(Group g) { return g == Group::Watermark ? watermarkSelected : audioSelected; }
         // The values the next setter of the group addresses; null without a selected layer.
         Values* target(Group g);
     };
 
-    PlayerLayers() = default;
+    // owner: the player the layer handles answer for.
+    explicit PlayerLayers(CodecObject* owner = nullptr);
+    ~PlayerLayers();
     PlayerLayers(const PlayerLayers&) = delete;
     PlayerLayers& operator=(const PlayerLayers&) = delete;
 
@@ -86,6 +102,11 @@ public:
     static Handle* layerAt(State& state, Group group, int index);
     static bool select(State& state, Group group, const void* handle);
     static void link(State& state, Group group, const void* layer, const void* after);
+    // Places a block's layer right after the reference and the blocks placed there before it.
+    static void linkBlock(State& state, Group group, const void* layer, const void* reference);
+    // Indexes of the layers to draw or mix, in order: those never linked in creation order,
+    // then the chain. Layers taken out of the chain are left out.
+    static std::vector<size_t> drawingOrder(const State& state, Group group);
 
 private:
     mutable std::mutex m_mutex;

@@ -2,6 +2,7 @@
 
 #include "platform/codec/MediaFrame.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -13,6 +14,45 @@ namespace {
 // bursts (a minute of stereo float at a time, say) reuses the first burst's memory for the
 // next ones instead of having it handed back to the system and faulted in again.
 constexpr size_t kSpareBytes = 32 << 20;
+
+// Plane count and plane heights of the picture formats a system-fed track carries.
+bool copyPicture(const MediaFrame::Description& d, Track::Queued& q)
+{
+    const int w = d.width, h = d.height;
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384)
+        return false;
+    const int ch = (h + 1) / 2, cw = (w + 1) / 2;
+    int planes = 0;
+    int rows[4] = {0, 0, 0, 0};
+    int bytes[4] = {0, 0, 0, 0};
+    switch (d.pixelFormat) {
+    case 0: planes = 3; rows[0] = h; rows[1] = rows[2] = ch; bytes[0] = w; bytes[1] = bytes[2] = cw; break;
+    case 35: planes = 4; rows[0] = rows[3] = h; rows[1] = rows[2] = ch; bytes[0] = bytes[3] = w; bytes[1] = bytes[2] = cw; break;
+    case 30: planes = 1; rows[0] = h; bytes[0] = 4 * w; break;
+    case 8: planes = 1; rows[0] = h; bytes[0] = w; break;
+    default: return false;
+    }
+    size_t total = 0;
+    for (int p = 0; p < planes; ++p) {
+        if (!d.planes[p] || d.lineSizes[p] < bytes[p])
+            return false;
+        total += size_t(bytes[p]) * size_t(rows[p]);
+    }
+    q.data.resize(total);
+    size_t at = 0;
+    for (int p = 0; p < planes; ++p) {
+        q.planeOffsets[p] = at;
+        q.lineSizes[p] = bytes[p];
+        const uint8_t* src = static_cast<const uint8_t*>(d.planes[p]);
+        for (int y = 0; y < rows[p]; ++y, at += size_t(bytes[p]))
+            std::memcpy(q.data.data() + at, src + size_t(y) * size_t(d.lineSizes[p]), size_t(bytes[p]));
+    }
+    q.width = w;
+    q.height = h;
+    q.pixelFormat = d.pixelFormat;
+    q.colorSpace = d.colorSpace;
+    return true;
+}
 
 } // namespace
 
@@ -52,9 +92,10 @@ bool Track::push(const MediaFrame& frame)
             const size_t size = size_t(d.sampleCount) * size_t(q.channels) * size_t(bytes);
             q.data.assign(static_cast<const uint8_t*>(d.samples), static_cast<const uint8_t*>(d.samples) + size);
         }
-    } else {
-        // Pictures are not encoded from tracks by this library; only their end counts.
-        q.end = d.planes[0] == nullptr;
+    } else if (d.planes[0] == nullptr) {
+        q.end = true;
+    } else if (!copyPicture(d, q)) {
+        return false;
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -63,6 +104,76 @@ bool Track::push(const MediaFrame& frame)
     }
     m_cv.notify_all();
     return true;
+}
+
+bool Track::pictureAt(int64_t time, Queued& out) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const Queued* shown = nullptr;
+    for (const Queued& q : m_queue) {
+        if (q.end)
+            break;
+        if (q.pixelFormat < 0)
+            continue;
+        if (!shown || q.time <= time)
+            shown = &q;
+        if (q.time > time)
+            break;
+    }
+    if (!shown)
+        return false;
+    out = *shown;
+    return true;
+}
+
+int64_t Track::lastPictureTime() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    int64_t last = 0;
+    for (const Queued& q : m_queue) {
+        if (q.end)
+            break;
+        last = std::max(last, q.time);
+    }
+    return last;
+}
+
+void Track::setDuration(int64_t duration)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_duration = duration;
+}
+
+int64_t Track::declaredDuration() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_duration;
+}
+
+void Track::setSeekCallback(SeekCallback callback, void* context)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_seekCallback = callback;
+    m_seekContext = context;
+}
+
+void Track::enableCallback(bool on)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_callbackEnabled = on;
+}
+
+Track::SeekCallback Track::seekCallback(void** context) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    *context = m_seekContext;
+    return m_seekCallback;
+}
+
+void Track::setEnabled(bool on)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_enabled = on;
 }
 
 void Track::flush()

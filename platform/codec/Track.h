@@ -39,8 +39,17 @@ public:
         int channels = 0;
         int64_t channelLayout = 0;
         int sampleCount = 0;
+        // Pictures: size, pixel format (recorder numbering), planes packed one after the other.
+        int width = 0;
+        int height = 0;
+        int pixelFormat = -1;
+        int colorSpace = 0;
+        int lineSizes[4] = {0, 0, 0, 0};
+        size_t planeOffsets[4] = {0, 0, 0, 0};
         std::vector<uint8_t> data;
     };
+
+    using SeekCallback = int (*)(void* context, int64_t time);
 
     explicit Track(Type type);
 
@@ -63,6 +72,19 @@ public:
     // Makes a waiting pop() look at its cancel condition again.
     void wake();
 
+    // Compositions read a canvas track without taking from it: a video track holds each
+    // picture until the next one's time, the last until the end frame.
+    // The picture shown at time (the first one before it); false when none is queued.
+    bool pictureAt(int64_t time, Queued& out) const;
+    // Time of the last picture queued before the end frame; 0 when none.
+    int64_t lastPictureTime() const;
+    void setDuration(int64_t duration);
+    int64_t declaredDuration() const;
+    void setSeekCallback(SeekCallback callback, void* context);
+    void enableCallback(bool on);
+    SeekCallback seekCallback(void** context) const;
+    void setEnabled(bool on);
+
 private:
     const Type m_type;
     mutable std::mutex m_mutex;
@@ -70,6 +92,11 @@ private:
     Format m_format;
     std::deque<Queued> m_queue;
     int64_t m_bytes = 0;
+    int64_t m_duration = 0;
+    SeekCallback m_seekCallback = nullptr;
+    void* m_seekContext = nullptr;
+    bool m_callbackEnabled = false;
+    bool m_enabled = true;
     std::vector<std::vector<uint8_t>> m_spare; // sample buffers given back by pop()
     size_t m_spareBytes = 0;
 };

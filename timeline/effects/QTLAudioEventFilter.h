@@ -22,6 +22,19 @@ public:
     // Keeps the fades inside the block; with fadeOutFirst the fade-out keeps its length.
     void correctMediaFadeTime(QMediaBlockChunk* block, bool fadeOutFirst);
     void correctSelectMediaFade(bool fadeInFirst);
+    // Set one block's volume or fade length from outside the mouse editing and repaint the
+    // view; a null block changes nothing.
+    void changeAudioVolume(QMediaBlockChunk* block, double volume, bool pressed);
+    void changeAudioFadeInTime(QMediaBlockChunk* block, qint64 length, bool pressed);
+    void changeAudioFadeOutTime(QMediaBlockChunk* block, qint64 length, bool pressed);
+
+signals:
+    // The user changed that value of a block with the mouse.
+    void emitVolumeEdited(QMediaBlockChunk* block);
+    void emitFadeInEdited(QMediaBlockChunk* block);
+    void emitFadeOutEdited(QMediaBlockChunk* block);
+    void emitAudioEnableChange(QMediaBlockChunk* block);
+    void emitAudioMuteEdited(QMediaBlockChunk* block);
 
 public slots:
     void deletedBlockChunk(QMediaBlockChunk* block, bool released) override;

@@ -280,7 +280,48 @@ int geometryAnswer(const char* name, CodecGeometry g, int codrava::GeometryRect:
     return a.scripted ? int(a.value) : geometry(g).*member;
 }
 
+// Arrays are recorded by value, as "[a b c]", so that a test sees what was handed over.
+template <class T>
+std::string values(const T* data, int count)
+{
+    if (!data)
+        return "null";
+    std::string text = "[";
+    for (int i = 0; i < count; ++i)
+        text += (i ? " " : "") + number(double(data[i]));
+    return text + "]";
+}
+
 } // namespace
+
+void PlayerMain_SetEqualizer(CodecPlayer player, const double* hz, const double* db, int count)
+{
+    record("PlayerMain_SetEqualizer", {pointer(player), values(hz, count), values(db, count), std::to_string(count)});
+}
+
+void PlayerAudioBg_SetEqualizer(CodecPlayer player, const double* hz, const double* db, int count)
+{
+    record("PlayerAudioBg_SetEqualizer", {pointer(player), values(hz, count), values(db, count), std::to_string(count)});
+}
+
+void PlayerAudioBg_SetVolumePoints(CodecPlayer player, const int64_t* times, const int32_t* volumes, int count)
+{
+    record("PlayerAudioBg_SetVolumePoints",
+           {pointer(player), values(times, count), values(volumes, count), std::to_string(count)});
+}
+
+void PlayerWatermark_SetSpeedCurve(CodecPlayer player, const int64_t* starts, const int32_t* speeds, int unit, int count)
+{
+    record("PlayerWatermark_SetSpeedCurve",
+           {pointer(player), values(starts, count), values(speeds, count), std::to_string(unit), std::to_string(count)});
+}
+
+void PlayerAudioBg_SetSpeedCurve(CodecPlayer player, const int64_t* starts, const int32_t* scales, const int32_t* speeds,
+                                 int unit, int count)
+{
+    record("PlayerAudioBg_SetSpeedCurve", {pointer(player), values(starts, count), values(scales, count),
+                                           values(speeds, count), std::to_string(unit), std::to_string(count)});
+}
 
 int PlayerText_GetRect(CodecPlayer player, double* xs, double* ys)
 {

@@ -15,11 +15,13 @@ proto = re.compile(r"^\s*([A-Za-z_][\w\s\*]*?[\s\*])([A-Z][A-Za-z]+_[A-Za-z0-9]+
 HANDLE_TYPES = {"CodecStream", "CodecInfo", "CodecPacket", "CodecPicture", "CodecPlayer", "CodecTrack",
                 "CodecFrame", "CodecSampleBlock", "CodecOutputParams", "CodecConverter", "CodecMerger",
                 "CodecRecognizer", "CodecTagValue", "CodecDeviceList", "CodecWatermarkObject",
-                "CodecAudioBgObject", "CodecGeometry"}
+                "CodecAudioBgObject", "CodecGeometry", "CodecColor"}
 
 # Calls that fill out-arguments or compute their answer: written by hand in CodravaDouble.cpp.
 HANDWRITTEN = {"PlayerText_GetRect", "PlayerWatermark_GetDefaultSize", "Geometry_Create",
-               "Geometry_GetValue01", "Geometry_Map01", "Geometry_Map02", "Geometry_Map03"}
+               "Geometry_GetValue01", "Geometry_Map01", "Geometry_Map02", "Geometry_Map03",
+               "PlayerMain_SetEqualizer", "PlayerAudioBg_SetEqualizer", "PlayerAudioBg_SetVolumePoints",
+               "PlayerWatermark_SetSpeedCurve", "PlayerAudioBg_SetSpeedCurve"}
 
 
 def norm(t):
@@ -30,7 +32,8 @@ def arg_text(t, name):
     t = norm(t)
     if t in ("const char*",):
         return f"quoted({name})"
-    if t.endswith("*") or t in HANDLE_TYPES or t in ("CodecFilterInstaller", "CodecFrameCallback"):
+    if t.endswith("*") or t in HANDLE_TYPES or t in ("CodecFilterInstaller", "CodecFrameCallback",
+                                                      "CodecTrackSeekCallback", "CodecLayerFrameCallback"):
         return f"pointer((const void*){name})"
     if t == "double":
         return f"number({name})"

@@ -1,0 +1,189 @@
+// The C interface: canvas tracks, colours, the layer-frame callback and its values.
+#include "platform/codec/Codrava.h"
+
+#include "platform/codec/ByteStream.h"
+#include "platform/codec/CompositionPlayback.h"
+#include "platform/codec/Compositor.h"
+#include "platform/codec/Converter.h"
+#include "platform/codec/Player.h"
+#include "platform/codec/Track.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace codrava;
+
+namespace {
+
+// A colour lives in its handle's value (the system never releases one): bit 32 marks it,
+// then alpha, Y, U and V bytes.
+constexpr uint64_t kColorTag = uint64_t(1) << 32;
+
+uint64_t colorBits(CodecColor color)
+{
+    const auto bits = uint64_t(reinterpret_cast<uintptr_t>(color));
+    return (bits >> 32) == 1 ? bits : 0;
+}
+
+} // namespace
+
+void Track_Enable(CodecTrack track, int on)
+{
+    if (auto t = lookup<Track>(track))
+        t->setEnabled(on != 0);
+}
+
+void Track_SetDuration(CodecTrack track, int64_t duration)
+{
+    if (auto t = lookup<Track>(track))
+        t->setDuration(duration);
+}
+
+void Track_SetSeekCallback(CodecTrack track, CodecTrackSeekCallback callback, void* context)
+{
+    if (auto t = lookup<Track>(track))
+        t->setSeekCallback(callback, context);
+}
+
+void Track_EnableCallback(CodecTrack track, int on)
+{
+    if (auto t = lookup<Track>(track))
+        t->enableCallback(on != 0);
+}
+
+CodecColor Color_FromRgba(uint32_t argb, int colorSpace, int)
+{
+    const bool bt709 = colorSpace == 1;
+    const double kr = bt709 ? 0.2126 : 0.299, kb = bt709 ? 0.0722 : 0.114, kg = 1.0 - kr - kb;
+    const double r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    const double y = kr * r + kg * g + kb * b;
+    auto byte = [](double v) { return uint64_t(std::clamp(std::lround(v), 0L, 255L)); };
+    const uint64_t Y = byte(16.0 + y * 219.0 / 255.0);
+    const uint64_t U = byte(128.0 + (b - y) / (2.0 * (1.0 - kb)) * 224.0 / 255.0);
+    const uint64_t V = byte(128.0 + (r - y) / (2.0 * (1.0 - kr)) * 224.0 / 255.0);
+    const uint64_t A = argb >> 24;
+    return reinterpret_cast<CodecColor>(uintptr_t(kColorTag | A << 24 | Y << 16 | U << 8 | V));
+}
+
+int Color_GetY(CodecColor color)
+{
+    return colorBits(color) ? int((colorBits(color) >> 16) & 0xFF) : 0;
+}
+
+int Color_GetU(CodecColor color)
+{
+    return colorBits(color) ? int((colorBits(color) >> 8) & 0xFF) : 0;
+}
+
+int Color_GetV(CodecColor color)
+{
+    return colorBits(color) ? int(colorBits(color) & 0xFF) : 0;
+}
+
+void Converter_SetLayerFrameCallback(CodecConverter converter, CodecLayerFrameCallback callback, void* context)
+{
+    if (auto c = lookup<Converter>(converter))
+        c->setLayerFrameCallback(callback, context);
+}
+
+void* Player_GetLayerUserData(void* layerState)
+{
+    Compositor::LayerFrame* lf = Compositor::current(layerState);
+    return lf ? lf->userData : nullptr;
+}
+
+void LayerFrame_SetValue01(void* layerState, int alpha)
+{
+    if (Compositor::LayerFrame* lf = Compositor::current(layerState)) {
+        lf->alphaSet = true;
+        lf->alpha = std::clamp(alpha, 0, 255);
+    }
+}
+
+void LayerFrame_SetTransform(void* layerState, double x, double y)
+{
+    if (Compositor::LayerFrame* lf = Compositor::current(layerState)) {
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return;
+        lf->transformSet = true;
+        lf->centreX = x;
+        lf->centreY = y;
+    }
+}
+
+void LayerFrame_SetGeometry(void* layerState, double width, double height)
+{
+    if (Compositor::LayerFrame* lf = Compositor::current(layerState)) {
+        if (!std::isfinite(width) || !std::isfinite(height))
+            return;
+        lf->geometrySet = true;
+        lf->width = std::max(0.00001, width);
+        lf->height = std::max(0.00001, height);
+    }
+}
+
+void LayerFrame_SetValue02(void* layerState, double angle)
+{
+    if (Compositor::LayerFrame* lf = Compositor::current(layerState)) {
+        if (!std::isfinite(angle))
+            return;
+        lf->angleSet = true;
+        lf->angle = angle;
+    }
+}
+
+int Player_OpenTracks(CodecPlayer player, CodecTrack video, CodecTrack audio, int, int, int, int, int)
+{
+    auto p = lookup<Player>(player);
+    auto v = lookup<Track>(video);
+    auto a = lookup<Track>(audio);
+    if (!p || !v || (audio && !a))
+        return 0;
+    if (!p->openTracks(v, a))
+        return 0;
+    // The canvas is asked for and the first picture shown before the caller looks.
+    p->seek(0);
+    return 1;
+}
+
+int Player_OpenFile(CodecPlayer player, const char* path, int width, int height, int, int)
+{
+    auto p = lookup<Player>(player);
+    if (!p || !path)
+        return 0;
+    Ref<ByteStream> stream(ByteStream::openFile(path, false));
+    return stream && p->open(stream, width, height) ? 1 : 0;
+}
+
+void Player_SetFrameRate(CodecPlayer player, int num, int den)
+{
+    if (auto p = lookup<Player>(player))
+        if (CompositionPlayback* c = p->composition())
+            c->setFrameRate(num, den);
+}
+
+// Set-up values of a composition, kept with its main settings.
+void Player_SetValue02(CodecPlayer player, int value)
+{
+    if (auto p = lookup<Player>(player))
+        p->layers().edit([&](PlayerLayers::State& s) { s.main.numbers[__func__] = {double(value)}; });
+}
+
+void Player_SetValue03(CodecPlayer player, int value)
+{
+    if (auto p = lookup<Player>(player))
+        p->layers().edit([&](PlayerLayers::State& s) { s.main.numbers[__func__] = {double(value)}; });
+}
+
+void Player_SetValue04(CodecPlayer player, int value)
+{
+    if (auto p = lookup<Player>(player))
+        p->layers().edit([&](PlayerLayers::State& s) { s.main.numbers[__func__] = {double(value)}; });
+}
+
+void Player_SetLayerFrameCallback(CodecPlayer player, CodecLayerFrameCallback callback, void* context)
+{
+    if (auto p = lookup<Player>(player))
+        if (CompositionPlayback* c = p->composition())
+            c->setLayerFrameCallback(callback, context);
+}

@@ -1,0 +1,626 @@
+#include "platform/codec/Compositor.h"
+
+#include "platform/codec/MediaFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <utility>
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+namespace codrava {
+
+namespace {
+
+thread_local Compositor::LayerFrame* t_layerFrame = nullptr;
+
+inline int div255(int x) { return ((x + 128) * 257) >> 16; }
+inline uint8_t clip8(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+bool ensureFrame(AVFrame*& frame, int width, int height, AVPixelFormat format)
+{
+    if (frame && frame->width == width && frame->height == height && frame->format == format)
+        return av_frame_make_writable(frame) >= 0;
+    av_frame_free(&frame);
+    frame = av_frame_alloc();
+    if (!frame)
+        return false;
+    frame->width = width;
+    frame->height = height;
+    frame->format = format;
+    return av_frame_get_buffer(frame, 0) >= 0;
+}
+
+bool isRgb(AVPixelFormat f)
+{
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(f);
+    return d && (d->flags & AV_PIX_FMT_FLAG_RGB);
+}
+
+bool isFullRange(const AVFrame* f)
+{
+    const AVPixelFormat p = AVPixelFormat(f->format);
+    return f->color_range == AVCOL_RANGE_JPEG || p == AV_PIX_FMT_YUVJ420P || p == AV_PIX_FMT_YUVJ422P || p == AV_PIX_FMT_YUVJ444P;
+}
+
+// Where a layer of size w x h lands by an alignment code (16 x row + column; row 0
+// bottom, 1 top, 2 middle; column 0 centre, 1 left, 2 right) with margins.
+void alignedPosition(int code, double marginH, double marginV, double w, double h, double& x, double& y)
+{
+    const int row = code / 16, column = code % 16;
+    x = column == 1 ? marginH : column == 2 ? 1.0 - w - marginH : (1.0 - w) / 2;
+    y = row == 1 ? marginV : row == 0 ? 1.0 - h - marginV : (1.0 - h) / 2;
+}
+
+void mirrorPlane(uint8_t* data, int lineSize, int width, int height)
+{
+    for (int y = 0; y < height; ++y)
+        std::reverse(data + y * lineSize, data + y * lineSize + width);
+}
+
+// Brightness as a luma offset, contrast and saturation in percent (100 unchanged), hue in
+// degrees, colour balance as chroma offsets.
+void applyLook(AVFrame* f, const LayerSettings::Picture& p)
+{
+    const int w = f->width, h = f->height, cw = (w + 1) / 2, ch = (h + 1) / 2;
+    if (p.brightness != 0 || p.contrast != 100) {
+        uint8_t lut[256];
+        for (int i = 0; i < 256; ++i)
+            lut[i] = clip8(int(std::lround((i - 128) * p.contrast / 100.0 + 128 + p.brightness)));
+        for (int y = 0; y < h; ++y)
+            for (uint8_t *px = f->data[0] + y * f->linesize[0], *end = px + w; px < end; ++px)
+                *px = lut[*px];
+    }
+    if (p.saturation != 100 || p.hue != 0 || p.balanceU != 0 || p.balanceV != 0) {
+        const double s = p.saturation / 100.0;
+        const double angle = p.hue * M_PI / 180.0;
+        const double c = std::cos(angle) * s, sn = std::sin(angle) * s;
+        for (int y = 0; y < ch; ++y) {
+            uint8_t* u = f->data[1] + y * f->linesize[1];
+            uint8_t* v = f->data[2] + y * f->linesize[2];
+            for (int x = 0; x < cw; ++x) {
+                const double du = u[x] - 128.0, dv = v[x] - 128.0;
+                u[x] = clip8(int(std::lround(du * c - dv * sn + 128 + p.balanceU)));
+                v[x] = clip8(int(std::lround(du * sn + dv * c + 128 + p.balanceV)));
+            }
+        }
+    }
+}
+
+// Colour key: 1 and 3 key the colour of the picture's top-left corner, 2 and 4 the colour
+// given; pixels within the threshold of it turn transparent, fading out over the range.
+void applyColorKey(AVFrame* f, const LayerSettings::Picture& p, int colorSpace)
+{
+    int ky, ku, kv;
+    if (p.keyMode == 1 || p.keyMode == 3) {
+        ky = f->data[0][0];
+        ku = f->data[1][0];
+        kv = f->data[2][0];
+    } else {
+        const double r = (p.keyColor >> 16) & 0xFF, g = (p.keyColor >> 8) & 0xFF, b = p.keyColor & 0xFF;
+        const bool bt709 = colorSpace == 1;
+        const double kr = bt709 ? 0.2126 : 0.299, kb = bt709 ? 0.0722 : 0.114, kg = 1 - kr - kb;
+        const double yy = kr * r + kg * g + kb * b;
+        ky = int(std::lround(16 + yy * 219 / 255));
+        ku = int(std::lround(128 + (b - yy) / (2 * (1 - kb)) * 224 / 255));
+        kv = int(std::lround(128 + (r - yy) / (2 * (1 - kr)) * 224 / 255));
+    }
+    const double threshold = std::max(1, p.keyThreshold) * 2.55;
+    const double range = std::max(0, p.keyRange) * 2.55;
+    for (int y = 0; y < f->height; ++y) {
+        const uint8_t* yp = f->data[0] + y * f->linesize[0];
+        const uint8_t* up = f->data[1] + (y / 2) * f->linesize[1];
+        const uint8_t* vp = f->data[2] + (y / 2) * f->linesize[2];
+        uint8_t* ap = f->data[3] + y * f->linesize[3];
+        for (int x = 0; x < f->width; ++x) {
+            const double d = std::sqrt(double((up[x / 2] - ku) * (up[x / 2] - ku) + (vp[x / 2] - kv) * (vp[x / 2] - kv))
+                                       + 0.25 * (yp[x] - ky) * (yp[x] - ky));
+            if (d < threshold)
+                ap[x] = 0;
+            else if (d < threshold + range)
+                ap[x] = uint8_t(ap[x] * (d - threshold) / range);
+        }
+    }
+}
+
+// Bilinear sample of a plane at (x, y) in its own pixels; outside it counts as `outside`.
+inline int sample(const uint8_t* data, int lineSize, int w, int h, double x, double y, int outside)
+{
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const double fx = x - x0, fy = y - y0;
+    auto at = [&](int xx, int yy) { return xx < 0 || yy < 0 || xx >= w || yy >= h ? outside : data[yy * lineSize + xx]; };
+    const double top = at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx;
+    const double bottom = at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx;
+    return int(std::lround(top * (1 - fy) + bottom * fy));
+}
+
+// Turns a YUVA picture clockwise by degrees about its centre into a picture large enough to
+// hold it; what lies outside the source is transparent.
+bool turn(const AVFrame* src, AVFrame*& dst, double degrees)
+{
+    const double a = degrees * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+    const int w = src->width, h = src->height;
+    const int tw = std::max(1, int(std::ceil(std::fabs(w * c) + std::fabs(h * s) - 1e-6)));
+    const int th = std::max(1, int(std::ceil(std::fabs(w * s) + std::fabs(h * c) - 1e-6)));
+    if (!ensureFrame(dst, tw, th, AV_PIX_FMT_YUVA420P))
+        return false;
+    for (int p = 0; p < 4; ++p) {
+        const bool chroma = p == 1 || p == 2;
+        const int sw = chroma ? (w + 1) / 2 : w, sh = chroma ? (h + 1) / 2 : h;
+        const int dw = chroma ? (tw + 1) / 2 : tw, dh = chroma ? (th + 1) / 2 : th;
+        const double scale = chroma ? 0.5 : 1.0;
+        const double scx = w * scale / 2, scy = h * scale / 2, dcx = tw * scale / 2, dcy = th * scale / 2;
+        const int outside = p == 3 ? 0 : chroma ? 128 : 16;
+        for (int y = 0; y < dh; ++y) {
+            uint8_t* row = dst->data[p] + y * dst->linesize[p];
+            const double dy = y + 0.5 - dcy;
+            for (int x = 0; x < dw; ++x) {
+                const double dx = x + 0.5 - dcx;
+                // The inverse turn maps the output pixel back into the source.
+                const double sx = dx * c + dy * s + scx - 0.5;
+                const double sy = -dx * s + dy * c + scy - 0.5;
+                row[x] = uint8_t(sample(src->data[p], src->linesize[p], sw, sh, sx, sy, outside));
+            }
+        }
+    }
+    return true;
+}
+
+// Blends a YUVA 4:2:0 layer at (x0, y0) (even) over the canvas with straight alpha; an
+// opaque layer is copied.
+void blend(AVFrame* canvas, const AVFrame* layer, int x0, int y0, bool opaque)
+{
+    const int cw = canvas->width, chh = canvas->height;
+    const int xs = std::max(0, x0), ys = std::max(0, y0);
+    const int xe = std::min(cw, x0 + layer->width), ye = std::min(chh, y0 + layer->height);
+    if (xs >= xe || ys >= ye)
+        return;
+    if (opaque) {
+        for (int y = ys; y < ye; ++y) {
+            std::memcpy(canvas->data[0] + y * canvas->linesize[0] + xs, layer->data[0] + (y - y0) * layer->linesize[0] + (xs - x0),
+                        size_t(xe - xs));
+            std::memset(canvas->data[3] + y * canvas->linesize[3] + xs, 255, size_t(xe - xs));
+        }
+        const int cxs = xs / 2, cxe = (xe + 1) / 2;
+        for (int y = ys / 2; y < (ye + 1) / 2; ++y)
+            for (int p = 1; p <= 2; ++p)
+                std::memcpy(canvas->data[p] + y * canvas->linesize[p] + cxs,
+                            layer->data[p] + (y - y0 / 2) * layer->linesize[p] + (cxs - x0 / 2), size_t(cxe - cxs));
+        return;
+    }
+    for (int y = ys; y < ye; ++y) {
+        uint8_t* d = canvas->data[0] + y * canvas->linesize[0];
+        uint8_t* da = canvas->data[3] + y * canvas->linesize[3];
+        const uint8_t* s = layer->data[0] + (y - y0) * layer->linesize[0] - x0;
+        const uint8_t* sa = layer->data[3] + (y - y0) * layer->linesize[3] - x0;
+        for (int x = xs; x < xe; ++x) {
+            const int a = sa[x];
+            d[x] = uint8_t(div255(d[x] * (255 - a) + s[x] * a));
+            da[x] = uint8_t(a + div255(da[x] * (255 - a)));
+        }
+    }
+    for (int y = ys / 2; y < (ye + 1) / 2; ++y) {
+        const int ly = y - y0 / 2;
+        if (ly < 0 || ly >= (layer->height + 1) / 2)
+            continue;
+        const int alphaRows = (2 * ly + 1 < layer->height) ? 2 : 1;
+        const uint8_t* sa0 = layer->data[3] + 2 * ly * layer->linesize[3];
+        const uint8_t* sa1 = sa0 + (alphaRows - 1) * layer->linesize[3];
+        for (int p = 1; p <= 2; ++p) {
+            uint8_t* d = canvas->data[p] + y * canvas->linesize[p];
+            const uint8_t* s = layer->data[p] + ly * layer->linesize[p];
+            for (int x = xs / 2; x < (xe + 1) / 2; ++x) {
+                const int lx = x - x0 / 2;
+                if (lx < 0 || lx >= (layer->width + 1) / 2)
+                    continue;
+                const int l2 = std::min(2 * lx + 1, layer->width - 1);
+                const int a = (sa0[2 * lx] + sa0[l2] + sa1[2 * lx] + sa1[l2] + 2) >> 2;
+                d[x] = uint8_t(div255(d[x] * (255 - a) + s[lx] * a));
+            }
+        }
+    }
+}
+
+} // namespace
+
+Compositor::LayerFrame* Compositor::current(const void* handle)
+{
+    return handle && handle == t_layerFrame ? t_layerFrame : nullptr;
+}
+
+Compositor::Compositor(const CodecObject* owner) : m_owner(owner) {}
+
+Compositor::~Compositor()
+{
+    av_frame_free(&m_work);
+    av_frame_free(&m_layer);
+    av_frame_free(&m_turned);
+    av_frame_free(&m_mask);
+    sws_freeContext(m_maskScaler);
+    sws_freeContext(m_layerScaler);
+    sws_freeContext(m_canvasScaler);
+}
+
+void Compositor::setTracks(const Ref<Track>& video, const Ref<Track>& audio)
+{
+    m_video = video;
+    m_audio = audio;
+}
+
+LayerSource* Compositor::sourceFor(std::map<const void*, std::unique_ptr<LayerSource>>& sources, const void* key,
+                                   const LayerSettings::Source& source, bool video)
+{
+    auto it = sources.find(key);
+    if (it != sources.end() && it->second && it->second->matches(source))
+        return it->second.get();
+    auto made = std::make_unique<LayerSource>(m_owner);
+    // An unopenable source shows nothing; it is kept, so it is not tried again until it changes.
+    made->open(source, video);
+    LayerSource* raw = made.get();
+    sources[key] = std::move(made);
+    return raw->hasVideo() || raw->hasAudio() ? raw : nullptr;
+}
+
+void Compositor::setLayers(std::vector<PictureLayer> pictures, std::vector<SoundLayer> sounds)
+{
+    std::set<const void*> keep;
+    for (const PictureLayer& p : pictures)
+        keep.insert(p.key);
+    for (auto it = m_pictureSources.begin(); it != m_pictureSources.end();)
+        it = keep.count(it->first) ? std::next(it) : m_pictureSources.erase(it);
+    for (auto it = m_maskSources.begin(); it != m_maskSources.end();)
+        it = keep.count(it->first) ? std::next(it) : m_maskSources.erase(it);
+    keep.clear();
+    for (const SoundLayer& s : sounds)
+        keep.insert(s.key);
+    for (auto it = m_soundSources.begin(); it != m_soundSources.end();)
+        it = keep.count(it->first) ? std::next(it) : m_soundSources.erase(it);
+    m_pictures = std::move(pictures);
+    m_sounds = std::move(sounds);
+}
+
+void Compositor::setLayerFrameCallback(LayerFrameCallback callback, void* context)
+{
+    m_callback = callback;
+    m_callbackContext = context;
+}
+
+void Compositor::seekCanvas(int64_t time)
+{
+    std::vector<std::pair<Track::SeekCallback, void*>> calls;
+    for (const Ref<Track>* t : {&m_video, &m_audio}) {
+        if (!*t)
+            continue;
+        void* context = nullptr;
+        Track::SeekCallback cb = (*t)->seekCallback(&context);
+        if (cb && std::find(calls.begin(), calls.end(), std::make_pair(cb, context)) == calls.end())
+            calls.emplace_back(cb, context);
+    }
+    for (const auto& call : calls)
+        call.first(call.second, time);
+}
+
+int Compositor::width() const
+{
+    if (!m_video)
+        return 0;
+    const Track::Format f = m_video->format();
+    if (f.width > 0)
+        return f.width;
+    Track::Queued q;
+    return m_video->pictureAt(0, q) ? q.width : 0;
+}
+
+int Compositor::height() const
+{
+    if (!m_video)
+        return 0;
+    const Track::Format f = m_video->format();
+    if (f.height > 0)
+        return f.height;
+    Track::Queued q;
+    return m_video->pictureAt(0, q) ? q.height : 0;
+}
+
+int Compositor::pixelFormat() const
+{
+    const int f = m_video ? m_video->format().format : 0;
+    return f == 35 || f == 30 ? f : 0;
+}
+
+int Compositor::sampleRate() const
+{
+    const int r = m_audio ? m_audio->format().sampleRate : 0;
+    return r > 0 && r <= 384000 ? r : 44100;
+}
+
+int Compositor::channels() const
+{
+    const int c = m_audio ? m_audio->format().channels : 0;
+    return c >= 1 && c <= 8 ? c : 2;
+}
+
+int64_t Compositor::duration() const
+{
+    return m_video ? m_video->lastPictureTime() : 0;
+}
+
+bool Compositor::loadCanvas(int64_t time)
+{
+    Track::Queued q;
+    if (!m_video || !m_video->pictureAt(time, q))
+        return false;
+    const int w = width() > 0 ? width() : q.width, h = height() > 0 ? height() : q.height;
+    m_colorSpace = q.colorSpace == 1 ? 1 : q.colorSpace == 5 ? 5 : (h <= 576 ? 5 : 1);
+    if (!ensureFrame(m_work, w, h, AV_PIX_FMT_YUVA420P))
+        return false;
+    if (q.pixelFormat == 0 || q.pixelFormat == 35) {
+        const int rows[4] = {q.height, (q.height + 1) / 2, (q.height + 1) / 2, q.height};
+        for (int p = 0; p < 4; ++p) {
+            const int pw = (p == 1 || p == 2) ? (w + 1) / 2 : w, ph = (p == 1 || p == 2) ? (h + 1) / 2 : h;
+            for (int y = 0; y < ph; ++y) {
+                uint8_t* d = m_work->data[p] + y * m_work->linesize[p];
+                if (p == 3 && q.pixelFormat == 0) {
+                    std::memset(d, 255, size_t(pw));
+                    continue;
+                }
+                const int sy = std::min(y, rows[p] - 1);
+                const int n = std::min(pw, q.lineSizes[p]);
+                std::memcpy(d, q.data.data() + q.planeOffsets[p] + size_t(sy) * size_t(q.lineSizes[p]), size_t(n));
+                if (n < pw)
+                    std::memset(d + n, d[n - 1], size_t(pw - n));
+            }
+        }
+        return true;
+    }
+    const AVPixelFormat from = q.pixelFormat == 30 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_GRAY8;
+    m_canvasScaler = sws_getCachedContext(m_canvasScaler, q.width, q.height, from, w, h, AV_PIX_FMT_YUVA420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!m_canvasScaler)
+        return false;
+    const int* table = sws_getCoefficients(m_colorSpace == 1 ? SWS_CS_ITU709 : SWS_CS_ITU601);
+    sws_setColorspaceDetails(m_canvasScaler, table, 1, table, 0, 0, 1 << 16, 1 << 16);
+    const uint8_t* planes[1] = {q.data.data()};
+    const int lines[1] = {q.lineSizes[0]};
+    sws_scale(m_canvasScaler, planes, lines, 0, q.height, m_work->data, m_work->linesize);
+    return true;
+}
+
+void Compositor::draw(const PictureLayer& layer, const AVFrame* picture, const LayerFrame& lf)
+{
+    const LayerSettings::Picture& p = layer.settings;
+    const int W = m_work->width, H = m_work->height;
+    // The source's crop, in its pixels.
+    AVFrame* cropped = av_frame_clone(picture);
+    if (!cropped)
+        return;
+    const double l = std::clamp(p.crop[0], 0.0, 1.0), t = std::clamp(p.crop[1], 0.0, 1.0);
+    const double cw = std::clamp(p.crop[2], 0.0, 1.0 - l), ch = std::clamp(p.crop[3], 0.0, 1.0 - t);
+    if (l > 0 || t > 0 || cw < 1 || ch < 1) {
+        const int sw = picture->width, sh = picture->height;
+        cropped->crop_left = size_t(std::lround(l * sw));
+        cropped->crop_top = size_t(std::lround(t * sh));
+        const int keepW = std::max(1, int(std::lround(cw * sw))), keepH = std::max(1, int(std::lround(ch * sh)));
+        cropped->crop_right = size_t(std::max(0, sw - int(cropped->crop_left) - keepW));
+        cropped->crop_bottom = size_t(std::max(0, sh - int(cropped->crop_top) - keepH));
+        if (av_frame_apply_cropping(cropped, AV_FRAME_CROP_UNALIGNED) < 0) {
+            av_frame_free(&cropped);
+            return;
+        }
+    }
+    double fw = p.width, fh = p.height, fx = p.x, fy = p.y;
+    if (p.aligned)
+        alignedPosition(p.align, p.marginH, p.marginV, fw, fh, fx, fy);
+    if (lf.geometrySet) {
+        fw = std::max(0.00001, lf.width);
+        fh = std::max(0.00001, lf.height);
+    }
+    if (lf.transformSet) {
+        fx = lf.centreX - fw / 2;
+        fy = lf.centreY - fh / 2;
+    }
+    const int tw = std::max(1, int(std::lround(fw * W))), th = std::max(1, int(std::lround(fh * H)));
+    if (tw > 4 * 16384 || th > 4 * 16384) {
+        av_frame_free(&cropped);
+        return;
+    }
+    const AVPixelFormat from = AVPixelFormat(cropped->format);
+    m_layerScaler = sws_getCachedContext(m_layerScaler, cropped->width, cropped->height, from, tw, th, AV_PIX_FMT_YUVA420P,
+                                         SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!m_layerScaler || !ensureFrame(m_layer, tw, th, AV_PIX_FMT_YUVA420P)) {
+        av_frame_free(&cropped);
+        return;
+    }
+    // Pictures in RGB take the canvas's matrix; YUV keeps its values (only a full range narrows).
+    const int* canvasTable = sws_getCoefficients(m_colorSpace == 1 ? SWS_CS_ITU709 : SWS_CS_ITU601);
+    sws_setColorspaceDetails(m_layerScaler, canvasTable, isRgb(from) || isFullRange(cropped) ? 1 : 0, canvasTable, 0, 0, 1 << 16, 1 << 16);
+    sws_scale(m_layerScaler, cropped->data, cropped->linesize, 0, cropped->height, m_layer->data, m_layer->linesize);
+    const bool hasAlpha = av_pix_fmt_desc_get(from) && (av_pix_fmt_desc_get(from)->flags & AV_PIX_FMT_FLAG_ALPHA);
+    av_frame_free(&cropped);
+    if (!hasAlpha)
+        for (int y = 0; y < th; ++y)
+            std::memset(m_layer->data[3] + y * m_layer->linesize[3], 255, size_t(tw));
+    if (p.mirror)
+        for (int pl = 0; pl < 4; ++pl) {
+            const bool c = pl == 1 || pl == 2;
+            mirrorPlane(m_layer->data[pl], m_layer->linesize[pl], c ? (tw + 1) / 2 : tw, c ? (th + 1) / 2 : th);
+        }
+    if (p.hasLook())
+        applyLook(m_layer, p);
+    if (p.keyMode != 0)
+        applyColorKey(m_layer, p, m_colorSpace);
+    // A mask's brightness is the layer's opacity, the mask stretched over the layer.
+    if (!p.mask.empty()) {
+        LayerSource* maskSource = sourceFor(m_maskSources, layer.key, p.mask, true);
+        const AVFrame* mask = maskSource ? maskSource->pictureAt(0, false) : nullptr;
+        if (mask) {
+            m_maskScaler = sws_getCachedContext(m_maskScaler, mask->width, mask->height, AVPixelFormat(mask->format), tw, th,
+                                                AV_PIX_FMT_GRAY8, SWS_BICUBIC, nullptr, nullptr, nullptr);
+            if (m_maskScaler && ensureFrame(m_mask, tw, th, AV_PIX_FMT_GRAY8)) {
+                sws_scale(m_maskScaler, mask->data, mask->linesize, 0, mask->height, m_mask->data, m_mask->linesize);
+                for (int y = 0; y < th; ++y) {
+                    uint8_t* a = m_layer->data[3] + y * m_layer->linesize[3];
+                    const uint8_t* m = m_mask->data[0] + y * m_mask->linesize[0];
+                    for (int x = 0; x < tw; ++x)
+                        a[x] = uint8_t(div255(a[x] * m[x]));
+                }
+            }
+        }
+    }
+    const int alpha = lf.alphaSet ? std::clamp(lf.alpha, 0, 255) : p.alpha;
+    if (alpha == 0)
+        return;
+    if (alpha < 255)
+        for (int y = 0; y < th; ++y)
+            for (uint8_t *a = m_layer->data[3] + y * m_layer->linesize[3], *end = a + tw; a < end; ++a)
+                *a = uint8_t(div255(*a * alpha));
+    const bool opaque = !hasAlpha && alpha == 255 && p.keyMode == 0 && p.mask.empty();
+    const double angle = std::fmod(lf.angleSet ? lf.angle : p.angle, 360.0);
+    const AVFrame* shown = m_layer;
+    const double centreX = fx * W + tw / 2.0, centreY = fy * H + th / 2.0;
+    if (angle != 0) {
+        if (!turn(m_layer, m_turned, angle))
+            return;
+        shown = m_turned;
+    }
+    // Even positions keep the chroma of the layer on the canvas's chroma grid.
+    const int x0 = int(std::lround((centreX - shown->width / 2.0) / 2)) * 2;
+    const int y0 = int(std::lround((centreY - shown->height / 2.0) / 2)) * 2;
+    blend(m_work, shown, x0, y0, opaque && angle == 0);
+}
+
+bool Compositor::compose(int64_t time, int64_t frameDuration, AVFrame*& out)
+{
+    if (!loadCanvas(time))
+        return false;
+    MediaFrame* handed = nullptr;
+    for (const PictureLayer& layer : m_pictures) {
+        const LayerSettings::Picture& p = layer.settings;
+        if (p.hidden || !p.timing.covers(time) || p.source.empty())
+            continue;
+        LayerSource* source = sourceFor(m_pictureSources, layer.key, p.source, true);
+        const AVFrame* picture = source ? source->pictureAt(p.timing.sourceTime(time), p.timing.loop != 0) : nullptr;
+        if (!picture)
+            continue;
+        LayerFrame lf;
+        lf.key = layer.key;
+        lf.userData = layer.userData;
+        if (m_callback) {
+            if (!handed) {
+                handed = new MediaFrame;
+                CodecObject::publish(handed);
+            }
+            handed->edit([&](MediaFrame::Description& d) {
+                d.time = time;
+                d.frameDuration = frameDuration;
+                d.width = m_work->width;
+                d.height = m_work->height;
+                d.pixelFormat = 35;
+                for (int i = 0; i < 4; ++i) {
+                    d.planes[i] = m_work->data[i];
+                    d.lineSizes[i] = m_work->linesize[i];
+                }
+            });
+            LayerFrame asked = lf;
+            t_layerFrame = &asked;
+            const int handled = m_callback(m_callbackContext, &asked, layer.index, const_cast<void*>(handed->handle()));
+            t_layerFrame = nullptr;
+            if (handled == 1)
+                lf = asked;
+        }
+        draw(layer, picture, lf);
+    }
+    if (handed)
+        handed->release();
+
+    const int format = pixelFormat();
+    const AVPixelFormat outFormat = format == 35 ? AV_PIX_FMT_YUVA420P : format == 30 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_YUV420P;
+    if (!ensureFrame(out, m_work->width, m_work->height, outFormat))
+        return false;
+    out->colorspace = m_colorSpace == 1 ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
+    out->color_range = AVCOL_RANGE_MPEG;
+    if (format == 30) {
+        m_canvasScaler = sws_getCachedContext(m_canvasScaler, m_work->width, m_work->height, AV_PIX_FMT_YUVA420P, m_work->width,
+                                              m_work->height, AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr);
+        if (!m_canvasScaler)
+            return false;
+        const int* table = sws_getCoefficients(m_colorSpace == 1 ? SWS_CS_ITU709 : SWS_CS_ITU601);
+        sws_setColorspaceDetails(m_canvasScaler, table, 0, table, 1, 0, 1 << 16, 1 << 16);
+        sws_scale(m_canvasScaler, m_work->data, m_work->linesize, 0, m_work->height, out->data, out->linesize);
+        return true;
+    }
+    const int planes = format == 35 ? 4 : 3;
+    for (int p = 0; p < planes; ++p) {
+        const bool c = p == 1 || p == 2;
+        const int pw = c ? (m_work->width + 1) / 2 : m_work->width, ph = c ? (m_work->height + 1) / 2 : m_work->height;
+        for (int y = 0; y < ph; ++y)
+            std::memcpy(out->data[p] + y * out->linesize[p], m_work->data[p] + y * m_work->linesize[p], size_t(pw));
+    }
+    return true;
+}
+
+void Compositor::mix(int64_t time, int count, float* out)
+{
+    const int rate = sampleRate(), ch = channels();
+    std::fill(out, out + size_t(count) * size_t(ch), 0.0f);
+    for (const SoundLayer& layer : m_sounds) {
+        const LayerSettings::Sound& s = layer.settings;
+        if (!s.enabled || s.muted || s.volume <= 0 || s.source.empty())
+            continue;
+        // The part of the run the layer covers.
+        const int64_t end = time + int64_t(count) * 1000000 / rate;
+        const int64_t from = std::max(time, s.timing.start);
+        const int64_t to = s.timing.duration > 0 ? std::min(end, s.timing.start + s.timing.duration) : end;
+        if (from >= to)
+            continue;
+        const int first = int(((from - time) * rate + 500000) / 1000000);
+        const int n = std::min(count - first, int(((to - from) * rate + 500000) / 1000000));
+        if (n <= 0)
+            continue;
+        LayerSource* source = sourceFor(m_soundSources, layer.key, s.source, false);
+        if (!source || !source->hasAudio())
+            continue;
+        // The rate and the section's speed play the source faster or slower (and higher or
+        // lower); a frozen section is silent.
+        const double speed = s.timing.speedAt(from);
+        if (speed <= 0.0)
+            continue;
+        const int64_t sourceAt = s.timing.sourceTime(from);
+        m_mixBuffer.resize(size_t(n) * size_t(ch));
+        if (speed == 1.0) {
+            if (!source->samplesAt(sourceAt, s.timing.loop != 0, rate, ch, n, m_mixBuffer.data()))
+                continue;
+        } else {
+            const int need = int(std::ceil(n * speed)) + 2;
+            m_speedBuffer.resize(size_t(need) * size_t(ch));
+            if (!source->samplesAt(sourceAt, s.timing.loop != 0, rate, ch, need, m_speedBuffer.data()))
+                continue;
+            for (int i = 0; i < n; ++i) {
+                const double at = i * speed;
+                const int k = int(at);
+                const float f = float(at - k);
+                for (int c = 0; c < ch; ++c)
+                    m_mixBuffer[size_t(i * ch + c)] = m_speedBuffer[size_t(k * ch + c)] * (1 - f) + m_speedBuffer[size_t((k + 1) * ch + c)] * f;
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            const int64_t at = time + (int64_t(first + i) * 1000000 + rate / 2) / rate;
+            if (!s.timing.covers(at))
+                continue;
+            const float g = float(s.gainAt(at - s.timing.start));
+            float* o = out + size_t(first + i) * size_t(ch);
+            const float* in = m_mixBuffer.data() + size_t(i) * size_t(ch);
+            for (int c = 0; c < ch; ++c)
+                o[c] += in[c] * g;
+        }
+    }
+    for (float* o = out, *e = out + size_t(count) * size_t(ch); o < e; ++o)
+        *o = std::clamp(*o, -1.0f, 1.0f);
+}
+
+} // namespace codrava

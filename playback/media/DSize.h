@@ -1,0 +1,12 @@
+#pragma once
+
+namespace MEDIA {
+
+// A width and a height.
+struct DSize
+{
+    double width = 0;
+    double height = 0;
+};
+
+} // namespace MEDIA

@@ -1,0 +1,6 @@
+#include "playback/media/QPresetBlockChunk.h"
+
+QPresetBlockChunk::QPresetBlockChunk()
+{
+    setBoolValue("PRESET_BLOCK_KEY", true);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "playback/media/QBaseMediaSettings.h"
+
+// The settings of an audio block (media type 2): an audio layer only.
+class QTLAudioSetting : public QBaseMediaSettings
+{
+public:
+    QTLAudioSetting() : QBaseMediaSettings(2) {}
+
+    int mediaSupperData() override { return AudioLayer; }
+    bool initSettings(QBaseMediaInfo& value) override;
+    bool audioBgInit(void* layer) override;
+    bool audioBgRefresh(void* layer) override;
+
+    QString audioName;
+};

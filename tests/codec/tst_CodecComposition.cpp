@@ -1,0 +1,599 @@
+// Compositions of the codec library: canvases fed through tracks, layers drawn and mixed,
+// written by a converter and compared with what the engine's own filter graphs make.
+#include "platform/codec/Codrava.h"
+#include "MediaFixture.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/codec_id.h>
+}
+
+namespace {
+
+constexpr int kPrivateIds = 0x7F000000;
+constexpr int64_t kSecond = 1000000;
+
+QByteArray utf8(const QString& s) { return s.toUtf8(); }
+
+// The canvas as the system feeds it: one colour held from 0 to the end, then the end frame.
+struct Canvas {
+    CodecTrack video = nullptr;
+    CodecTrack audio = nullptr;
+
+    Canvas(int width, int height, uint32_t argb, int64_t duration, int rate = 44100)
+    {
+        video = Track_Create(1);
+        Track_SetVideoSize(video, width, height);
+        Track_SetFormat(video, 0);
+        const int space = height <= 576 ? 5 : 1;
+        const CodecColor c = Color_FromRgba(argb, space, 0);
+        const int W = (width + 1) / 2 * 2, Hc = (height + 1) / 2 * 2, L = W * Hc;
+        std::vector<uint8_t> buffer(size_t(3 * L));
+        std::memset(buffer.data(), Color_GetY(c), size_t(L));
+        std::memset(buffer.data() + L, Color_GetU(c), size_t(L / 4));
+        std::memset(buffer.data() + L + L / 4, Color_GetV(c), size_t(L / 4));
+        CodecFrame f = MediaFrame_Create();
+        MediaFrame_SetSize(f, width, height);
+        MediaFrame_SetPixelFormat(f, 0);
+        MediaFrame_SetColorSpace(f, space);
+        MediaFrame_SetPlane(f, 0, buffer.data(), W);
+        MediaFrame_SetPlane(f, 1, buffer.data() + L, W / 2);
+        MediaFrame_SetPlane(f, 2, buffer.data() + L + L / 4, W / 2);
+        for (int64_t t : {int64_t(0), duration}) {
+            MediaFrame_SetTime(f, t);
+            Track_PushFrame(video, f);
+        }
+        MediaFrame_SetPlane(f, 0, nullptr, 0);
+        Track_PushFrame(video, f);
+        MediaFrame_Release(f);
+
+        audio = Track_Create(2);
+        Track_SetSampleRate(audio, rate);
+        Track_SetChannels(audio, 2);
+        Track_SetFormat(audio, 2);
+        const int32_t silence[2] = {0, 0};
+        CodecFrame a = MediaFrame_Create();
+        MediaFrame_SetSampleRate(a, rate);
+        MediaFrame_SetChannels(a, 2);
+        MediaFrame_SetSampleFormat(a, 2);
+        MediaFrame_SetSamples(a, silence, 1);
+        Track_PushFrame(audio, a);
+        MediaFrame_SetSamples(a, nullptr, 0);
+        Track_PushFrame(audio, a);
+        MediaFrame_Release(a);
+    }
+    ~Canvas()
+    {
+        Track_Release(video);
+        Track_Release(audio);
+    }
+};
+
+bool waitFinished(CodecConverter c)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!Converter_IsFinished(c)) {
+        if (t.elapsed() > 120000)
+            return false;
+        QThread::msleep(10);
+    }
+    return Converter_IsStopped(c) == 0;
+}
+
+// Converts the composition: pictures to lossless FFV1 in Matroska, or sound to 16-bit WAV.
+bool convert(const Canvas& canvas, CodecOutputParams param, const QString& out, bool sound,
+             CodecLayerFrameCallback callback = nullptr, void* context = nullptr)
+{
+    if (sound) {
+        Param_SetVideoCodec(param, -1);
+        Param_SetAudioCodec(param, kPrivateIds + AV_CODEC_ID_PCM_S16LE);
+    } else {
+        Param_SetVideoCodec(param, kPrivateIds + AV_CODEC_ID_FFV1);
+        Param_SetAudioCodec(param, -1);
+        Param_SetFrameRate(param, 25, 1);
+    }
+    CodecConverter c = Converter_Create(-1);
+    if (callback)
+        Converter_SetLayerFrameCallback(c, callback, context);
+    bool ok = Converter_OpenTracks(c, canvas.video, sound ? canvas.audio : nullptr, nullptr, utf8(out).constData(),
+                                   sound ? "wav" : "matroska", param) == 1;
+    ok = ok && Converter_Start(c) == 1 && waitFinished(c);
+    Converter_Close(c);
+    Converter_Release(c);
+    return ok;
+}
+
+// The lowest PSNR (dB) of our frames against the reference graph's at 0.5 s, 1.5 s and
+// 2.5 s (frames 13, 38 and 63 at 25 fps); -1 when the comparison could not run.
+double lowestPsnr(const QString& ours, const QStringList& inputs, const QString& graph, const QString& stats)
+{
+    QStringList args{"-hide_banner", "-loglevel", "error", "-y", "-i", ours};
+    for (const QString& in : inputs)
+        args << "-i" << in;
+    args << "-filter_complex" << graph + ";[0:v]format=yuv420p[ours];[ours][ref]psnr=stats_file=" + stats << "-f" << "null" << "-";
+    QProcess p;
+    p.start("ffmpeg", args);
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        qWarning("ffmpeg: %s", p.readAllStandardError().constData());
+        return -1;
+    }
+    QFile f(stats);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    double lowest = 1000;
+    int seen = 0;
+    const QRegularExpression line("n:(\\d+) .*psnr_avg:(\\S+)");
+    for (const QByteArray& l : f.readAll().split('\n')) {
+        const QRegularExpressionMatch m = line.match(QString::fromUtf8(l));
+        if (!m.hasMatch())
+            continue;
+        const int n = m.captured(1).toInt();
+        if (n != 13 && n != 38 && n != 63)
+            continue;
+        ++seen;
+        const QString v = m.captured(2);
+        lowest = std::min(lowest, v == "inf" ? 1000.0 : v.toDouble());
+    }
+    return seen == 3 ? lowest : -1;
+}
+
+// The reference canvas: the colour converted by the engine to limited-range YUV.
+QString canvasGraph(const QString& size, const QString& matrix)
+{
+    return QString("color=c=0x336699:s=%1:r=25:d=3,format=rgb24,scale=out_color_matrix=%2:out_range=tv,format=yuv420p")
+        .arg(size, matrix);
+}
+
+using Setup = std::function<void(CodecOutputParams, const QStringList&)>;
+
+// Interleaved samples of a 16-bit WAV as fractions of full scale.
+QVector<double> wavSamples(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray b = f.readAll();
+    const int at = b.indexOf("data");
+    if (at < 0)
+        return {};
+    QVector<double> out;
+    for (int i = at + 8; i + 1 < b.size(); i += 2) {
+        int16_t v;
+        std::memcpy(&v, b.constData() + i, 2);
+        out.append(v / 32768.0);
+    }
+    return out;
+}
+
+// Six envelope points with linear halves, as a system sends them: fades in and out.
+void setEnvelope(CodecOutputParams param, int64_t length, int64_t fadeIn, int64_t fadeOut, int volume)
+{
+    const int64_t times[6] = {0, fadeIn / 2, fadeIn, length - fadeOut, length - fadeOut / 2, length};
+    const int32_t volumes[6] = {fadeIn ? 0 : volume, fadeIn ? volume / 2 : volume, volume, volume,
+                                fadeOut ? volume / 2 : volume, fadeOut ? 0 : volume};
+    ParamAudioBg_SetVolumeMode(param, 1);
+    ParamAudioBg_SetVolumePoints(param, times, volumes, 6);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Setup)
+
+class tst_CodecComposition : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void colorsMatchTheEngine_data();
+    void colorsMatchTheEngine();
+    void picturesMatchFilterGraphs_data();
+    void picturesMatchFilterGraphs();
+    void layerFrameCallbackReplacesValues();
+    void soundMatchesFilterGraph();
+    void overlappingFadesStayContinuous();
+    void soundRateChangesPitchAndLength();
+    void refusesWhatItCannotCompose();
+
+private:
+    MediaFixture m_media;
+    QString m_video;    // 320 x 240 testsrc2, 4 s
+    QString m_picture;  // 160 x 120 PNG with alpha
+    QString m_mask;     // grey ramp
+    QString m_keyed;    // green with a red square
+};
+
+void tst_CodecComposition::initTestCase()
+{
+    QVERIFY(m_media.isValid());
+    m_video = m_media.make("layer.mkv", {"-f", "lavfi", "-i", "testsrc2=s=320x240:r=25:d=4", "-c:v", "ffv1"});
+    m_picture = m_media.make("picture.png", {"-f", "lavfi", "-i", "testsrc2=s=160x120:d=1", "-vf",
+                                             "format=rgba,geq=r='r(X,Y)':g='g(X,Y)':b='b(X,Y)':a='if(lt(X,80),255,96)'",
+                                             "-frames:v", "1"});
+    m_mask = m_media.make("mask.png", {"-f", "lavfi", "-i", "color=c=black:s=64x48,format=gray,geq=lum='X*4'", "-frames:v", "1"});
+    m_keyed = m_media.make("keyed.png", {"-f", "lavfi", "-i", "color=c=0x00FF00:s=160x120,drawbox=x=40:y=30:w=80:h=60:c=red:t=fill",
+                                         "-frames:v", "1"});
+    QVERIFY(!m_video.isEmpty() && !m_picture.isEmpty() && !m_mask.isEmpty() && !m_keyed.isEmpty());
+}
+
+void tst_CodecComposition::colorsMatchTheEngine_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("matrix");
+    QTest::newRow("576 lines, BT.601") << 720 << 576 << "bt601";
+    QTest::newRow("720 lines, BT.709") << 1280 << 720 << "bt709";
+}
+
+// The canvas colour in the canvas's matrix is the engine's within one step.
+void tst_CodecComposition::colorsMatchTheEngine()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QString, matrix);
+    const QString raw = m_media.path("colour.yuv");
+    QProcess p;
+    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                       QString("color=c=0x336699:s=%1x%2:d=0.04").arg(width).arg(height), "-vf",
+                       QString("format=rgb24,scale=out_color_matrix=%1:out_range=tv").arg(matrix), "-pix_fmt", "yuv420p",
+                       "-frames:v", "1", "-f", "rawvideo", raw});
+    QVERIFY(p.waitForFinished(30000) && p.exitCode() == 0);
+    QFile f(raw);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    const int L = width * height;
+    QCOMPARE(b.size(), L * 3 / 2);
+    const CodecColor c = Color_FromRgba(0xFF336699u, height <= 576 ? 5 : 1, 0);
+    QVERIFY(std::abs(Color_GetY(c) - uint8_t(b[0])) <= 1);
+    QVERIFY(std::abs(Color_GetU(c) - uint8_t(b[L])) <= 1);
+    QVERIFY(std::abs(Color_GetV(c) - uint8_t(b[L + L / 4])) <= 1);
+
+    // The whole canvas written through the converter is that colour too.
+    Canvas canvas(width, height, 0xFF336699u, 3 * kSecond);
+    CodecOutputParams param = Param_Create();
+    const QString out = m_media.path("canvas.mkv");
+    QVERIFY(convert(canvas, param, out, false));
+    Param_Release(param);
+    const double psnr = lowestPsnr(out, {}, canvasGraph(QString("%1x%2").arg(width).arg(height), matrix) + "[ref]",
+                                   m_media.path("canvas.log"));
+    QVERIFY2(psnr >= 45, qPrintable(QString::number(psnr)));
+}
+
+void tst_CodecComposition::picturesMatchFilterGraphs_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<QString>("graph");
+    QTest::addColumn<double>("minimum");
+
+    const QString bg = canvasGraph("720x576", "bt601") + "[bg];";
+    auto item = [](CodecOutputParams p, int count, int index) {
+        ParamWatermark_SetCount(p, count);
+        ParamWatermark_SelectIndex(p, index);
+    };
+    QTest::newRow("video layer over the canvas")
+        << Setup([=](CodecOutputParams p, const QStringList& in) {
+               item(p, 1, 0);
+               ParamWatermark_SetSourceFile(p, utf8(in[0]).constData());
+           })
+        << bg + "[1:v]scale=720:576:flags=bicubic[l];[bg][l]overlay=0:0:format=yuv420[ref]" << 35.0;
+    QTest::newRow("picture with alpha, placed, half transparent")
+        << Setup([=](CodecOutputParams p, const QStringList& in) {
+               item(p, 1, 0);
+               ParamWatermark_SetSourceFile(p, utf8(in[1]).constData());
+               ParamWatermark_SetPosition(p, 0.1, 0.2);
+               ParamWatermark_SetSize(p, 0.3, 0.3);
+               ParamWatermark_SetAlpha(p, 128);
+           })
+        << bg + "[2:v]scale=216:173:flags=bicubic,format=rgba,colorchannelmixer=aa=128/255[l];[bg][l]overlay=72:116:format=yuv420[ref]"
+        << 35.0;
+    QTest::newRow("picture from memory")
+        << Setup([=](CodecOutputParams p, const QStringList& in) {
+               item(p, 1, 0);
+               QFile f(in[1]);
+               const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+               CodecStream memory = Stream_CreateMemory(bytes.constData(), bytes.size(), 1);
+               ParamWatermark_SetSourceStream(p, memory);
+               Stream_Release(memory); // the item keeps its own reference
+               ParamWatermark_SetPosition(p, 0.1, 0.2);
+               ParamWatermark_SetSize(p, 0.3, 0.3);
+           })
+        << bg + "[2:v]scale=216:173:flags=bicubic,format=rgba[l];[bg][l]overlay=72:116:format=yuv420[ref]" << 35.0;
+    QTest::newRow("turned and mirrored")
+        << Setup([=](CodecOutputParams p, const QStringList& in) {
+               item(p, 1, 0);
+               ParamWatermark_SetSourceFile(p, utf8(in[0]).constData());
+               ParamWatermark_SetPosition(p, 0.25, 0.25);
+               ParamWatermark_SetSize(p, 0.5, 0.5);
+               ParamWatermark_SetMirror(p, 1);
+               ParamWatermark_SetAngle(p, 30);
+           })
+        << bg + "[1:v]scale=360:288:flags=bicubic,hflip,format=yuva420p,"
+                "rotate=30*PI/180:ow=rotw(30*PI/180):oh=roth(30*PI/180):c=none[l];"
+                // Layers land on the chroma grid: the turned box's corner is rounded to even pixels.
+                "[bg][l]overlay=x=2*round((360-overlay_w/2)/2):y=2*round((288-overlay_h/2)/2):format=yuv420[ref]"
+        << 30.0;
+    QTest::newRow("cropped")
+        << Setup([=](CodecOutputParams p, const QStringList& in) {
+               item(p, 1, 0);
+               ParamWatermark_SetSourceFile(p, utf8(in[0]).constData());
+               ParamWatermark_SetCropRect(p, 0.25, 0.25, 0.5, 0.5);
+           })
+        << bg + "[1:v]crop=160:120:80:60,scale=720:576:flags=bicubic[l];[bg][l]overlay=0:0:format=yuv420[ref]" << 35.0;
+    QTest::newRow("chain order: later layers in front")
+        << Setup([=](CodecOutputParams p, const QStringList& in) {
+               item(p, 2, 0);
+               ParamWatermark_SetSourceFile(p, utf8(in[0]).constData());
+               ParamWatermark_SetSize(p, 0.5, 0.5);
+               ParamWatermark_SelectIndex(p, 1);
+               ParamWatermark_SetSourceFile(p, utf8(in[1]).constData());
+               ParamWatermark_SetPosition(p, 0.25, 0.25);
+               ParamWatermark_SetSize(p, 0.5, 0.5);
+           })
+        << bg + "[1:v]scale=360:288:flags=bicubic[a];[2:v]scale=360:288:flags=bicubic[b];"
+                "[bg][a]overlay=0:0:format=yuv420[ba];[ba][b]overlay=180:144:format=yuv420[ref]"
+        << 35.0;
+    QTest::newRow("looks: brightness, contrast, saturation")
+        << Setup([=](CodecOutputParams p, const QStringList& in) {
+               item(p, 1, 0);
+               ParamWatermark_SetSourceFile(p, utf8(in[0]).constData());
+               ParamWatermark_SetBrightness(p, 20);
+               ParamWatermark_SetContrast(p, 120);
+               ParamWatermark_SetSaturation(p, 60);
+           })
+        << bg + "[1:v]scale=720:576:flags=bicubic,lutyuv=y='clip((val-128)*1.2+128+20,0,255)':u='(val-128)*0.6+128':v='(val-128)*0.6+128'[l];"
+                "[bg][l]overlay=0:0:format=yuv420[ref]"
+        << 35.0;
+    QTest::newRow("masked")
+        << Setup([=](CodecOutputParams p, const QStringList& in) {
+               item(p, 1, 0);
+               ParamWatermark_SetSourceFile(p, utf8(in[0]).constData());
+               ParamWatermark_SetMaskFile(p, utf8(in[2]).constData());
+           })
+        << bg + "[1:v]scale=720:576:flags=bicubic,format=yuva420p[l0];[3:v]scale=720:576:flags=bicubic,format=gray[m];"
+                "[l0][m]alphamerge[l];[bg][l]overlay=0:0:format=yuv420[ref]"
+        << 35.0;
+    QTest::newRow("colour key")
+        << Setup([=](CodecOutputParams p, const QStringList& in) {
+               item(p, 1, 0);
+               ParamWatermark_SetSourceFile(p, utf8(in[3]).constData());
+               ParamWatermark_SetColorKey(p, 2, 0xFF00FF00u, 10, 0);
+           })
+        << bg + "[4:v]scale=720:576:flags=bicubic,format=rgba,colorkey=0x00FF00:0.1:0[l];[bg][l]overlay=0:0:format=yuv420[ref]"
+        << 35.0;
+    QTest::newRow("looks: hue")
+        << Setup([=](CodecOutputParams p, const QStringList& in) {
+               item(p, 1, 0);
+               ParamWatermark_SetSourceFile(p, utf8(in[0]).constData());
+               ParamWatermark_SetHue(p, 90);
+           })
+        << bg + "[1:v]scale=720:576:flags=bicubic,hue=h=90[l];[bg][l]overlay=0:0:format=yuv420[ref]" << 35.0;
+}
+
+void tst_CodecComposition::picturesMatchFilterGraphs()
+{
+    QFETCH(Setup, setup);
+    QFETCH(QString, graph);
+    QFETCH(double, minimum);
+    Canvas canvas(720, 576, 0xFF336699u, 3 * kSecond);
+    CodecOutputParams param = Param_Create();
+    const QStringList inputs{m_video, m_picture, m_mask, m_keyed};
+    setup(param, inputs);
+    const QString out = m_media.path("composed.mkv");
+    QVERIFY(convert(canvas, param, out, false));
+    Param_Release(param);
+    const double psnr = lowestPsnr(out, inputs, graph, m_media.path("composed.log"));
+    QVERIFY2(psnr >= minimum, qPrintable(QString("PSNR %1 dB").arg(psnr)));
+}
+
+namespace {
+
+struct Moves {
+    int calls = 0;
+    void* lastState = nullptr;
+};
+
+// Moves the layer to the right half at half size for every frame after the first second.
+int moveLayer(void* context, void* state, int index, void* frame)
+{
+    auto* m = static_cast<Moves*>(context);
+    ++m->calls;
+    m->lastState = state;
+    if (index != 0 || MediaFrame_GetTime(static_cast<CodecFrame>(frame)) < kSecond)
+        return 0;
+    LayerFrame_SetTransform(state, 0.75, 0.5);
+    LayerFrame_SetGeometry(state, 0.5, 0.5);
+    LayerFrame_SetValue01(state, 255);
+    return 1;
+}
+
+} // namespace
+
+// What the callback writes replaces the layer's own values for that frame only.
+void tst_CodecComposition::layerFrameCallbackReplacesValues()
+{
+    Canvas canvas(720, 576, 0xFF336699u, 3 * kSecond);
+    CodecOutputParams param = Param_Create();
+    ParamWatermark_SetCount(param, 1);
+    ParamWatermark_SelectIndex(param, 0);
+    ParamWatermark_SetSourceFile(param, utf8(m_video).constData());
+    ParamWatermark_SetAlpha(param, 0); // drawn only where the callback says so
+    Moves moves;
+    const QString out = m_media.path("moved.mkv");
+    QVERIFY(convert(canvas, param, out, false, &moveLayer, &moves));
+    Param_Release(param);
+    QCOMPARE(moves.calls, 75);
+    // Outside a callback the state is no longer accepted: nothing happens, nothing crashes.
+    LayerFrame_SetValue01(moves.lastState, 10);
+    QVERIFY(Player_GetLayerUserData(moves.lastState) == nullptr);
+    const QString bg = canvasGraph("720x576", "bt601") + "[bg];";
+    // From 1 s on (frames 38 and 63) the layer is at the right half; at 0.5 s the canvas alone.
+    const QString graph = bg + "[1:v]scale=360:288:flags=bicubic[l];"
+                               "[bg][l]overlay=360:144:format=yuv420:enable='gte(t,1)'[ref]";
+    const double psnr = lowestPsnr(out, {m_video}, graph, m_media.path("moved.log"));
+    QVERIFY2(psnr >= 35, qPrintable(QString("PSNR %1 dB").arg(psnr)));
+}
+
+// Sound layers at their times, gains and fades, mixed without normalising: the engine's
+// volume, afade, adelay and amix graph gives the same samples; a muted layer adds nothing.
+void tst_CodecComposition::soundMatchesFilterGraph()
+{
+    const QString low = m_media.make("low.wav", {"-f", "lavfi", "-i", "aevalsrc=0.8*sin(2*PI*440*t)|0.8*sin(2*PI*440*t):s=44100:d=2"});
+    const QString high = m_media.make("high.wav", {"-f", "lavfi", "-i", "aevalsrc=0.8*sin(2*PI*1000*t)|0.6*sin(2*PI*1000*t):s=44100:d=1.5"});
+    QVERIFY(!low.isEmpty() && !high.isEmpty());
+
+    // The muted layer is set up on a composition player and copied into the conversion.
+    CodecPlayer player = Player_Create(-10241);
+    PlayerAudioBg_SetCount(player, 1);
+    PlayerAudioBg_SelectIndex(player, 0);
+    PlayerAudioBg_SetSourceFile(player, utf8(high).constData());
+    PlayerAudioBg_SetMute(player, 1);
+
+    Canvas canvas(64, 48, 0xFF000000u, 3 * kSecond);
+    CodecOutputParams param = Param_Create();
+    Param_SetSampleRate(param, 44100);
+    Param_SetChannels(param, 2);
+    ParamAudioBg_SetCount(param, 3);
+    ParamAudioBg_SelectIndex(param, 0);
+    ParamAudioBg_SetSourceFile(param, utf8(low).constData());
+    ParamAudioBg_SetVolume(param, 50);
+    ParamAudioBg_SelectIndex(param, 1);
+    ParamAudioBg_SetSourceFile(param, utf8(high).constData());
+    ParamAudioBg_SetTimeRange(param, kSecond, 1500000);
+    setEnvelope(param, 1500000, 500000, 500000, 100);
+    ParamAudioBg_SelectIndex(param, 2);
+    ParamAudioBg_CopyFromLayer(param, PlayerAudioBg_Get(player, 0));
+    const QString out = m_media.path("mixed.wav");
+    QVERIFY(convert(canvas, param, out, true));
+    Param_Release(param);
+    Object_Release(player);
+
+    const QString ref = m_media.make("mixed-ref.wav", {"-i", low, "-i", high, "-filter_complex",
+        "[0:a]volume=0.5[a];[1:a]afade=t=in:d=0.5,afade=t=out:st=1:d=0.5,adelay=1000|1000[b];"
+        "[a][b]amix=inputs=2:normalize=0:duration=longest,apad,atrim=0:3", "-c:a", "pcm_s16le"});
+    const QVector<double> ours = wavSamples(out), theirs = wavSamples(ref);
+    QVERIFY(!theirs.isEmpty());
+    QCOMPARE(ours.size(), theirs.size());
+    double sum = 0, peak = 0;
+    for (int i = 0; i < ours.size(); ++i) {
+        sum += (ours[i] - theirs[i]) * (ours[i] - theirs[i]);
+        peak = std::max(peak, std::fabs(ours[i]));
+    }
+    const double residual = 10 * std::log10(sum / ours.size() + 1e-20);
+    QVERIFY2(residual <= -50, qPrintable(QString("residual %1 dBFS").arg(residual)));
+    QVERIFY(peak > 0.4); // something was heard
+}
+
+// Fades longer than half the layer: where they overlap the lower ramp is heard, so the
+// level rises and falls without a jump.
+void tst_CodecComposition::overlappingFadesStayContinuous()
+{
+    const QString level = m_media.make("level.wav", {"-f", "lavfi", "-i", "aevalsrc=0.5|0.5:s=44100:d=1", "-c:a", "pcm_s16le"});
+    QVERIFY(!level.isEmpty());
+    Canvas canvas(64, 48, 0xFF000000u, kSecond);
+    CodecOutputParams param = Param_Create();
+    Param_SetSampleRate(param, 44100);
+    Param_SetChannels(param, 2);
+    ParamAudioBg_SetCount(param, 1);
+    ParamAudioBg_SelectIndex(param, 0);
+    ParamAudioBg_SetSourceFile(param, utf8(level).constData());
+    setEnvelope(param, kSecond, 800000, 800000, 100);
+    const QString out = m_media.path("fades.wav");
+    QVERIFY(convert(canvas, param, out, true));
+    Param_Release(param);
+    const QVector<double> s = wavSamples(out);
+    QCOMPARE(s.size(), 2 * 44100);
+    double jump = 0;
+    for (int i = 2; i < s.size(); i += 2)
+        jump = std::max(jump, std::fabs(s[i] - s[i - 2]));
+    QVERIFY2(jump < 0.001, qPrintable(QString::number(jump)));
+    // The top is where the ramps cross: 0.5 x 62.5 %.
+    QVERIFY(std::fabs(s[2 * 22050] - 0.3125) < 0.005);
+    QVERIFY(std::fabs(s[0]) < 0.001 && std::fabs(s.last()) < 0.002);
+}
+
+// At a rate of 200 % a sound layer plays its source twice as fast: a 440 Hz tone sounds at
+// 880 Hz and 2 s of it end after 1 s.
+void tst_CodecComposition::soundRateChangesPitchAndLength()
+{
+    const QString tone = m_media.make("rate.wav", {"-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*440*t)|0.5*sin(2*PI*440*t):s=44100:d=2"});
+    QVERIFY(!tone.isEmpty());
+    Canvas canvas(64, 48, 0xFF000000u, 2 * kSecond);
+    CodecOutputParams param = Param_Create();
+    Param_SetSampleRate(param, 44100);
+    Param_SetChannels(param, 2);
+    ParamAudioBg_SetCount(param, 1);
+    ParamAudioBg_SelectIndex(param, 0);
+    ParamAudioBg_SetSourceFile(param, utf8(tone).constData());
+    ParamAudioBg_SetRate(param, 200);
+    const QString out = m_media.path("rated.wav");
+    QVERIFY(convert(canvas, param, out, true));
+    Param_Release(param);
+    const QVector<double> s = wavSamples(out);
+    QCOMPARE(s.size(), 2 * 2 * 44100);
+    int crossings = 0, lastLoud = 0;
+    for (int i = 2; i < s.size(); i += 2) {
+        if ((s[i - 2] < 0) != (s[i] < 0) && i / 2 < 44100 - 10)
+            ++crossings;
+        if (std::fabs(s[i]) > 0.05)
+            lastLoud = i / 2;
+    }
+    QVERIFY2(std::abs(crossings - 2 * 880) <= 4, qPrintable(QString::number(crossings)));
+    QVERIFY2(std::abs(lastLoud - 44100) < 200, qPrintable(QString::number(lastLoud)));
+}
+
+// Null and foreign handles, unopenable sources and empty canvases fail without a crash.
+void tst_CodecComposition::refusesWhatItCannotCompose()
+{
+    QCOMPARE(Color_GetY(nullptr), 0);
+    QCOMPARE(Color_GetU(reinterpret_cast<CodecColor>(uintptr_t(0x1234))), 0);
+    Track_SetSeekCallback(nullptr, nullptr, nullptr);
+    Track_EnableCallback(nullptr, 1);
+    Track_SetDuration(nullptr, 5);
+    Converter_SetLayerFrameCallback(nullptr, &moveLayer, nullptr);
+    LayerFrame_SetTransform(nullptr, 0.5, 0.5);
+    QVERIFY(Player_GetLayerUserData(nullptr) == nullptr);
+
+    CodecOutputParams param = Param_Create();
+    Param_SetVideoCodec(param, kPrivateIds + AV_CODEC_ID_FFV1);
+    Param_SetAudioCodec(param, -1);
+    CodecConverter c = Converter_Create(-1);
+    // A video track without any picture has no canvas.
+    CodecTrack empty = Track_Create(1);
+    QCOMPARE(Converter_OpenTracks(c, empty, nullptr, nullptr, utf8(m_media.path("none.mkv")).constData(), "matroska", param), 0);
+    // An audio track handed as the video track is refused.
+    Canvas canvas(64, 48, 0xFF000000u, kSecond);
+    QCOMPARE(Converter_OpenTracks(c, canvas.audio, nullptr, nullptr, utf8(m_media.path("none.mkv")).constData(), "matroska", param), 0);
+    Converter_Release(c);
+    Track_Release(empty);
+
+    // Writing over a layer's own source would destroy it while it is read.
+    ParamAudioBg_SetCount(param, 1);
+    ParamAudioBg_SelectIndex(param, 0);
+    ParamAudioBg_SetSourceFile(param, utf8(m_video).constData());
+    CodecConverter over = Converter_Create(-1);
+    QCOMPARE(Converter_OpenTracks(over, canvas.video, nullptr, nullptr, utf8(m_video).constData(), "matroska", param), 0);
+    Converter_Release(over);
+    ParamAudioBg_SetCount(param, 0);
+    QVERIFY(QFileInfo(m_video).size() > 0);
+
+    // A layer whose source cannot be opened is left out; the canvas is still written.
+    ParamWatermark_SetCount(param, 1);
+    ParamWatermark_SelectIndex(param, 0);
+    ParamWatermark_SetSourceFile(param, utf8(m_media.path("missing.png")).constData());
+    ParamWatermark_SetSize(param, 0, 0);
+    QVERIFY(convert(canvas, param, m_media.path("canvas-only.mkv"), false));
+    Param_Release(param);
+    QCOMPARE(MediaFixture::firstStream(MediaFixture::probe(m_media.path("canvas-only.mkv")), "video")["width"].toInt(), 64);
+}
+
+QTEST_MAIN(tst_CodecComposition)
+#include "tst_CodecComposition.moc"
