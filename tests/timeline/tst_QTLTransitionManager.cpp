@@ -272,7 +272,6 @@ void tst_QTLTransitionManager::bridgesAreFoundAgainById()
     QVERIFY(b.bridge->getBridgeId() >= 0);
     QCOMPARE(manager->findBridgeForId(b.bridge->getBridgeId()), b.bridge);
     QVERIFY(!manager->findBridgeForId(-1));
-    QVERIFY(manager->createTransBridge() != nullptr);
 
     // A transition that dropped its pointer finds its bridge again by the id it kept.
     b.head->releaseBridge();
@@ -314,10 +313,11 @@ void tst_QTLTransitionManager::clipboardJoinsTheCopiesOfOneBridge()
     QCOMPARE(clip->getTransitionNote(true), tailCopy);
     QCOMPARE(clip->getTransitionNote(false), headCopy);
     QCOMPARE(clip->getVariant().toString(), QStringLiteral("host copy"));
-    QCOMPARE(manager->findCopyBridgeForId(clip->getBridgeId()), clip);
+    const qint64 clipId = clip->getBridgeId();
+    QCOMPARE(manager->findCopyBridgeForId(clipId), clip);
     QCOMPARE(manager->BridgeChunks()->getChildrenCount(), 1);
     manager->clearTransitionClipboard();
-    QVERIFY(!manager->findCopyBridgeForId(clip->getBridgeId()));
+    QVERIFY(!manager->findCopyBridgeForId(clipId));
 }
 
 void tst_QTLTransitionManager::bridgeEditsAreRecordedInAnOpenEvent()

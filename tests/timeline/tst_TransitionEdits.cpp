@@ -10,6 +10,7 @@
 #include "timeline/model/QTrackManager.h"
 #include "timeline/undo/QRNTLUndoManager.h"
 #include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTLPlayControl.h"
 #include "timeline/view/QTrackView.h"
 
 #include <QUndoStack>
@@ -81,6 +82,7 @@ class tst_TransitionEdits : public QObject
 private slots:
     void splitMovesTheTailToTheRightPiece();
     void rippleDeleteReleasesAndUndoRebuildsBridges();
+    void pasteBridgesThePastedPairAgain();
 };
 
 void tst_TransitionEdits::splitMovesTheTailToTheRightPiece()
@@ -141,6 +143,53 @@ void tst_TransitionEdits::rippleDeleteReleasesAndUndoRebuildsBridges()
     QCOMPARE(c.snapshot(), after);
     c.stack()->undo();
     QCOMPARE(c.snapshot(), before);
+    verifyConsistent(manager);
+}
+
+void tst_TransitionEdits::pasteBridgesThePastedPairAgain()
+{
+    Chain c;
+    QTLTransitionManager* manager = c.f.view()->transitionManager();
+    c.f.video0->SetCheck(2);
+    c.f.video1->SetCheck(2);
+    QVERIFY(c.f.manager()->copySelectBlockChunk());
+    // Undo of a paste leaves nothing selected.
+    c.f.video0->SetCheck(0);
+    c.f.video1->SetCheck(0);
+    const QStringList before = c.snapshot();
+
+    c.f.widget()->playControl()->setCurrentTime(40 * kSecond);
+    QCOMPARE(c.f.widget()->playControl()->playTime(), 40 * kSecond);
+    c.f.view()->pasteBlockChunk();
+    QMediaBlockChunk* first = nullptr;
+    QMediaBlockChunk* second = nullptr;
+    for (QTreeNode* trackNode : c.f.manager()->trackChunks()->getChildrenList()) {
+        for (QTreeNode* node : trackNode->getChildrenList()) {
+            auto* block = static_cast<QMediaBlockChunk*>(node);
+            if (block->getBlockStartTime() == 40 * kSecond)
+                first = block;
+            if (block->getBlockStartTime() == 50 * kSecond)
+                second = block;
+        }
+    }
+    QVERIFY(first && second);
+    QTransitionBlockChunk* tail = first->getTransitionController()->getTransition(false);
+    QTransitionBlockChunk* head = second->getTransitionController()->getTransition(true);
+    QVERIFY(tail && head);
+    QCOMPARE(tail->getBridgeObject(), head->getBridgeObject());
+    QCOMPARE(tail->getTransitionDuration(), kSecond);
+    // The tail shared with an unselected block was not copied.
+    QVERIFY(!second->getTransitionController()->getTransition(false));
+    QCOMPARE(second->getTransitionController()->tempTransInfoCount(), 0);
+    QCOMPARE(manager->BridgeChunks()->getChildrenCount(), 3);
+    verifyConsistent(manager);
+    const QStringList after = c.snapshot();
+
+    c.stack()->undo();
+    QCOMPARE(c.snapshot(), before);
+    verifyConsistent(manager);
+    c.stack()->redo();
+    QCOMPARE(c.snapshot(), after);
     verifyConsistent(manager);
 }
 

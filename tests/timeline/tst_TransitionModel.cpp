@@ -301,17 +301,20 @@ void tst_TransitionModel::bridgeDisconnectsWhenBlocksStopTouching()
     QFETCH(bool, disconnected);
 
     QTrackItemChunk track1, track2;
-    QMediaBlockChunk* left = makeBlock(0, 10 * kSecond).release();
-    QMediaBlockChunk* right = makeBlock(rightStart, 10 * kSecond).release();
-    track1.addChildren(left);
-    (sameTrack ? track1 : track2).addChildren(right);
+    auto left = makeBlock(0, 10 * kSecond);
+    auto right = makeBlock(rightStart, 10 * kSecond);
+    track1.addChildren(left.get());
+    (sameTrack ? track1 : track2).addChildren(right.get());
     QTransitionBridgeChunk bridge;
-    auto tail = makeTransition(left, kSecond, false);
-    auto head = makeTransition(right, kSecond, true);
+    auto tail = makeTransition(left.get(), kSecond, false);
+    auto head = makeTransition(right.get(), kSecond, true);
     tail->setBridgeObject(&bridge);
     if (bothNotes)
         head->setBridgeObject(&bridge);
-    QCOMPARE(QTransitionBridgeChunk::checkBridgeDisconnect(&bridge), disconnected);
+    const bool result = QTransitionBridgeChunk::checkBridgeDisconnect(&bridge);
+    track1.removeAllchildren();
+    track2.removeAllchildren();
+    QCOMPARE(result, disconnected);
     QVERIFY(!QTransitionBridgeChunk::checkBridgeDisconnect(nullptr));
 }
 
@@ -368,7 +371,9 @@ void tst_TransitionModel::bridgeCopyTakesTheLongerSideAndClonesHostData()
     QTransitionBridgeChunk source;
     source.setBlockName("Wipe");
     source.setVariant(QStringLiteral("bridge data"));
-    source.setMediaDataController(new CountedData(&alive));
+    auto* data = new CountedData(&alive);
+    source.setMediaDataController(data);
+    data->release();
     auto tail = makeTransition(left.get(), 0, false);
     auto head = makeTransition(right.get(), kSecond / 2, true);
     tail->setBlockName("empty side");

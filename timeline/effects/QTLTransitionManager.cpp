@@ -11,6 +11,7 @@
 
 #include <QUndoStack>
 
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -43,6 +44,8 @@ struct QTLTransitionManager::Private
     QTreeNode* clipboard = new QTreeNode(std::string(), 1, nullptr, false);
     QRNTLUndoManager* undoManager = nullptr;
     QRNTimeLineWgt* timeLineWgt = nullptr;
+    // Every transition made here and not yet deleted, bridged or not.
+    std::unordered_set<QTransitionBlockChunk*> made;
 
     bool recordingOpen() const
     {
@@ -75,8 +78,11 @@ QTLTransitionManager::QTLTransitionManager(QObject* parent)
 
 QTLTransitionManager::~QTLTransitionManager()
 {
-    // The manager owns the transitions too: none outlives it in a block's slot.
+    // The manager owns the transitions too, those never bridged included: none outlives it
+    // in a block's slot.
     releaseAllTransition();
+    while (!d->made.empty())
+        deleteTransition(*d->made.begin(), false);
     delete d->bridges;
     clearTransitionClipboard();
     delete d->clipboard;
@@ -101,11 +107,16 @@ QTransitionBridgeChunk* QTLTransitionManager::getTransitionSelected()
 
 void QTLTransitionManager::transCheckStateChanged() { emit emitTransSelectChange(); }
 
-QTransitionBlockChunk* QTLTransitionManager::createTransChunk() { return new QTransitionBlockChunk; }
+QTransitionBlockChunk* QTLTransitionManager::createTransChunk()
+{
+    auto* transition = new QTransitionBlockChunk;
+    d->made.insert(transition);
+    return transition;
+}
 
 QTransitionBlockChunk* QTLTransitionManager::creatTransition(qint64 duration, qint64 bridgeDuration, bool head)
 {
-    auto* transition = new QTransitionBlockChunk;
+    QTransitionBlockChunk* transition = createTransChunk();
     transition->setTransitionDuration(duration);
     transition->setBridgeDuration(bridgeDuration);
     transition->setIsHeadTransition(head);
@@ -251,6 +262,7 @@ bool QTLTransitionManager::deleteTransition(QTransitionBlockChunk* transition, b
         }
     }
     transition->releaseBridge();
+    d->made.erase(transition);
     delete transition;
     return true;
 }

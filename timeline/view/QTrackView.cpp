@@ -1208,6 +1208,7 @@ void QTrackView::focusOutEvent(QFocusEvent* event)
 void QTrackView::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
+    // The constructor's first palette change arrives before the gesture controller exists.
     if (d->blockEvent && d->blockEvent->changeEvent(event))
         return;
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
