@@ -475,6 +475,7 @@ void Player_Play(CodecPlayer player);
 int Player_Pause(CodecPlayer player);
 /* Stops and rewinds to the start. */
 void Player_Stop(CodecPlayer player);
+/* A decode-only player reads on from the packet at or before the time. */
 int Player_Seek(CodecPlayer player, int64_t time);
 /* 0 before the first frame; the end time once the end is reached. */
 int64_t Player_GetTime(CodecPlayer player);

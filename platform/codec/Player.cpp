@@ -347,7 +347,12 @@ bool Player::seek(int64_t time)
 {
     if (m_composition)
         return m_composition->seek(time);
-    if (m_decodeOnly || !m_thread.joinable())
+    if (m_decodeOnly) {
+        // The next Player_ReadFrame starts at the packet at or before the time.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_decoder.seek(std::max<int64_t>(time, 0));
+    }
+    if (!m_thread.joinable())
         return false;
     m_lastSeek = time;
     const bool exact = m_asyncSeek.load() == 0;

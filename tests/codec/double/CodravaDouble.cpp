@@ -310,6 +310,19 @@ void PlayerAudioBg_SetVolumePoints(CodecPlayer player, const int64_t* times, con
            {pointer(player), values(times, count), values(volumes, count), std::to_string(count)});
 }
 
+void PlayerWatermark_SetSpeedCurve(CodecPlayer player, const int64_t* starts, const int32_t* speeds, int unit, int count)
+{
+    record("PlayerWatermark_SetSpeedCurve",
+           {pointer(player), values(starts, count), values(speeds, count), std::to_string(unit), std::to_string(count)});
+}
+
+void PlayerAudioBg_SetSpeedCurve(CodecPlayer player, const int64_t* starts, const int32_t* scales, const int32_t* speeds,
+                                 int unit, int count)
+{
+    record("PlayerAudioBg_SetSpeedCurve", {pointer(player), values(starts, count), values(scales, count),
+                                           values(speeds, count), std::to_string(unit), std::to_string(count)});
+}
+
 int PlayerText_GetRect(CodecPlayer player, double* xs, double* ys)
 {
     const Answer a = record("PlayerText_GetRect", {pointer(player), pointer(xs), pointer(ys)});

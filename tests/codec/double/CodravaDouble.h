@@ -7,7 +7,7 @@
 // null pointers as "null", handles the double made as "<Kind>#<n>" (for example
 // "Converter#1", numbered per kind from 1 in the order they were made), any
 // other pointer as "ptr"; the arrays of the equaliser and volume-point setters as their
-// values, "[a b c]".
+// values, "[a b c]"; so are the speed curves' arrays.
 //
 // Default answers: create calls return a new handle; opens, starts, pushes, adds,
 // selects, Init, IsFinished and IsCompleted return 1; a layer got from a player is a

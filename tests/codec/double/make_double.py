@@ -20,7 +20,8 @@ HANDLE_TYPES = {"CodecStream", "CodecInfo", "CodecPacket", "CodecPicture", "Code
 # Calls that fill out-arguments or compute their answer: written by hand in CodravaDouble.cpp.
 HANDWRITTEN = {"PlayerText_GetRect", "PlayerWatermark_GetDefaultSize", "Geometry_Create",
                "Geometry_GetValue01", "Geometry_Map01", "Geometry_Map02", "Geometry_Map03",
-               "PlayerMain_SetEqualizer", "PlayerAudioBg_SetEqualizer", "PlayerAudioBg_SetVolumePoints"}
+               "PlayerMain_SetEqualizer", "PlayerAudioBg_SetEqualizer", "PlayerAudioBg_SetVolumePoints",
+               "PlayerWatermark_SetSpeedCurve", "PlayerAudioBg_SetSpeedCurve"}
 
 
 def norm(t):

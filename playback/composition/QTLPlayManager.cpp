@@ -1,0 +1,1145 @@
+#include "playback/composition/QTLPlayManager.h"
+
+#include "foundation/log/MMLog.h"
+#include "playback/media/QBaseMediaSettings.h"
+#include "playback/media/QPresetMediaDelegate.h"
+#include "playback/media/QTrackMediaDelegate.h"
+#include "playback/refresh/QTLMediaRefreshCreator.h"
+#include "timeline/model/QMediaBlockChunk.h"
+#include "timeline/model/QMediaDataRefresh.h"
+#include "timeline/model/QTrackItemChunk.h"
+#include "timeline/model/QTrackManager.h"
+#include "timeline/effects/QTLHeadTailManager.h"
+#include "timeline/effects/QTLSpeedRateController.h"
+#include "timeline/effects/QTLMotionManager.h"
+#include "timeline/effects/QTLTransitionManager.h"
+#include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTLPlayControl.h"
+#include "timeline/view/QTrackView.h"
+
+#include <QDebug>
+#include <QMetaMethod>
+
+namespace {
+
+enum class Sender { TrackManager, TransitionManager, MotionManager, HeadTailManager, PlayControl };
+
+struct Connection
+{
+    Sender sender;
+    const char* signal;
+    const char* slot;
+};
+
+// Every signal the manager follows. Disconnecting walks the same rows.
+const Connection kConnections[] = {
+    {Sender::TrackManager, SIGNAL(emitDeleteAllTrack()), SLOT(deleteAllTrack())},
+    {Sender::TrackManager, SIGNAL(emitAddedTrack(QTrackItemChunk*)), SLOT(addedTrack(QTrackItemChunk*))},
+    {Sender::TrackManager, SIGNAL(emitRefreshTrack(QTrackItemChunk*)), SLOT(refreshTrackData(QTrackItemChunk*))},
+    {Sender::TrackManager, SIGNAL(emitDeletedTrack(QTrackItemChunk*)), SLOT(deletedTrack(QTrackItemChunk*))},
+    {Sender::TrackManager, SIGNAL(emitAddedBlock(QMediaBlockChunk*)), SLOT(addedBlockChunk(QMediaBlockChunk*))},
+    {Sender::TrackManager, SIGNAL(emitDeletedBlock(QMediaBlockChunk*,bool)), SLOT(deletedBlockChunk(QMediaBlockChunk*,bool))},
+    {Sender::TrackManager, SIGNAL(emitRefreshBlock(QMediaBlockChunk*)), SLOT(refreshBlockData(QMediaBlockChunk*))},
+    {Sender::TrackManager, SIGNAL(emitBlockOperatedChange(QMediaBlockChunk*,int)), SLOT(blockOperatedChange(QMediaBlockChunk*,int))},
+    {Sender::TrackManager, SIGNAL(emitTrackVisible(QTrackItemChunk*,bool)), SLOT(trackVisibleChange(QTrackItemChunk*,bool))},
+    {Sender::TrackManager, SIGNAL(emitTrackLocked(QTrackItemChunk*,bool)), SLOT(trackLockedChange(QTrackItemChunk*,bool))},
+    {Sender::TrackManager, SIGNAL(emitTrackMuted(QTrackItemChunk*,bool)), SLOT(trackMutedChange(QTrackItemChunk*,bool))},
+    {Sender::TrackManager, SIGNAL(emitPlayDurationChange(qlonglong)), SLOT(playDurationChange(qlonglong))},
+    {Sender::TrackManager, SIGNAL(emitTrackOpeateChange()), SLOT(trackOpeateChangeToPuase())},
+    {Sender::TrackManager, SIGNAL(emitBlockChunkCopyData(QMediaBlockChunk*,QVariant&)), SLOT(blockChunkCopyData(QMediaBlockChunk*,QVariant&))},
+    {Sender::TrackManager, SIGNAL(emitBlockChunkCopyAudioData(QMediaBlockChunk*,QVariant&)), SLOT(blockChunkCopyAudioData(QMediaBlockChunk*,QVariant&))},
+    {Sender::TrackManager, SIGNAL(emitSpeedMultiChange(QMediaBlockChunk*)), SLOT(speedRateMultiChanged(QMediaBlockChunk*))},
+    {Sender::TrackManager, SIGNAL(emitKeyframeChange(QMediaBlockChunk*)), SLOT(keyframeMultiDataChanged(QMediaBlockChunk*))},
+    {Sender::TrackManager, SIGNAL(emitCombinedMediaChanged()), SLOT(combinedMediaChanged())},
+    {Sender::TransitionManager, SIGNAL(emitAddedBridge(QTransitionBridgeChunk*)), SLOT(addedBridge(QTransitionBridgeChunk*))},
+    {Sender::TransitionManager, SIGNAL(emitDeleteBridge(QTransitionBridgeChunk*)), SLOT(deletedBridge(QTransitionBridgeChunk*))},
+    {Sender::TransitionManager, SIGNAL(emitAddedTrans(QTransitionBlockChunk*)), SLOT(addedTransition(QTransitionBlockChunk*))},
+    {Sender::TransitionManager, SIGNAL(emitDeleteTrans(QTransitionBlockChunk*)), SLOT(deletedTransition(QTransitionBlockChunk*))},
+    {Sender::TransitionManager, SIGNAL(emitBridgeDurtionChange(QTransitionBridgeChunk*)), SLOT(changedBridgeDurtion(QTransitionBridgeChunk*))},
+    {Sender::TransitionManager, SIGNAL(emitTransDurtionChange(QTransitionBlockChunk*)), SLOT(changedTransDurtion(QTransitionBlockChunk*))},
+    {Sender::TransitionManager, SIGNAL(emitTransitionBridgeCopyData(QTransitionBridgeChunk*,QVariant&)), SLOT(transitionBridgeCopyData(QTransitionBridgeChunk*,QVariant&))},
+    {Sender::MotionManager, SIGNAL(emitAddMotion(QEffectBlockChunk*)), SLOT(addedMotion(QEffectBlockChunk*))},
+    {Sender::MotionManager, SIGNAL(emitRemoveMotion(QEffectBlockChunk*)), SLOT(removedMotion(QEffectBlockChunk*))},
+    {Sender::MotionManager, SIGNAL(emitMotionCopyData(QEffectBlockChunk*,QVariant&)), SLOT(motionCopyData(QEffectBlockChunk*,QVariant&))},
+    {Sender::HeadTailManager, SIGNAL(emitAddedHeadTail(QEffectHeadTailChunk*)), SLOT(addedHeadTailChunk(QEffectHeadTailChunk*))},
+    {Sender::HeadTailManager, SIGNAL(emitDeleteHeadTail(QEffectHeadTailChunk*)), SLOT(removedHeadTailChunk(QEffectHeadTailChunk*))},
+    {Sender::HeadTailManager, SIGNAL(emitHeadTailDurtionChange(QEffectHeadTailChunk*)), SLOT(changedHeadTailDuration(QEffectHeadTailChunk*))},
+    {Sender::HeadTailManager, SIGNAL(emitHeadTailCopyData(QEffectHeadTailChunk*,QVariant&)), SLOT(headTailCopyData(QEffectHeadTailChunk*,QVariant&))},
+    {Sender::PlayControl, SIGNAL(emitPlayTimeEdit(qint64)), SLOT(TLControlTimeChanged(qint64))},
+    {Sender::PlayControl, SIGNAL(sendPressEvent(QMouseEvent*)), SLOT(TLControlPressEvent(QMouseEvent*))},
+    {Sender::PlayControl, SIGNAL(sendReleseEvent(QMouseEvent*)), SLOT(TLControlReleseEvent(QMouseEvent*))},
+};
+
+const char* const kPlayDurationSignal = SIGNAL(emitPlayDurationChange(qlonglong));
+
+QObject* senderOf(QRNTimeLineWgt* timeline, Sender sender)
+{
+    QTrackView* view = timeline->trackViewView();
+    switch (sender) {
+    case Sender::TrackManager:
+        return timeline->trackManager(false);
+    case Sender::TransitionManager:
+        return view ? static_cast<QObject*>(view->transitionManager()) : nullptr;
+    case Sender::MotionManager:
+        return view ? static_cast<QObject*>(view->motionManager()) : nullptr;
+    case Sender::HeadTailManager:
+        return view ? static_cast<QObject*>(view->headTailManager()) : nullptr;
+    case Sender::PlayControl:
+        return timeline->playControl();
+    }
+    return nullptr;
+}
+
+bool hasSignal(QObject* sender, const char* signal)
+{
+    // SIGNAL() prefixes the signature with its kind.
+    return sender->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(signal + 1).constData()) >= 0;
+}
+
+QTrackItemChunk* trackOf(QMediaBlockChunk* block)
+{
+    return dynamic_cast<QTrackItemChunk*>(block->getParent());
+}
+
+QList<QMediaBlockChunk*> blocksOf(QTrackItemChunk* track)
+{
+    QList<QMediaBlockChunk*> blocks;
+    for (int i = 0; i < track->getChildrenCount(); ++i)
+        if (auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(unsigned(i))))
+            blocks.append(block);
+    return blocks;
+}
+
+QList<QTrackItemChunk*> tracksOf(QTrackItemChunk* root)
+{
+    QList<QTrackItemChunk*> tracks;
+    for (int i = 0; root && i < root->getChildrenCount(); ++i)
+        if (auto* track = dynamic_cast<QTrackItemChunk*>(root->getChildren(unsigned(i))))
+            tracks.append(track);
+    return tracks;
+}
+
+CodecWatermarkObject wm(void* layer)
+{
+    return static_cast<CodecWatermarkObject>(layer);
+}
+
+CodecAudioBgObject au(void* layer)
+{
+    return static_cast<CodecAudioBgObject>(layer);
+}
+
+bool isBackPreset(QMediaBlockChunk* block)
+{
+    return block->getBoolValue("PRESET_BACK_WATERMARK_KEY");
+}
+
+} // namespace
+
+int compositionCanvasSeekCallback(void* context, int64_t time)
+{
+    if (!context)
+        return 2;
+    const QTLPlayManager::CanvasState state = static_cast<QTLPlayManager*>(context)->canvasState();
+    if (state.videoTrack)
+        QMediaFormatInfo::seekVideoTrack(state.videoTrack, state.quality, time, state.playDuration, true);
+    if (state.audioTrack)
+        QMediaFormatInfo::seekAudioTrack(state.audioTrack, state.quality, time, state.playDuration, true);
+    return 2;
+}
+
+int compositionLayerFrameCallback(void* context, void* layerState, int, void*)
+{
+    if (!context)
+        return 0;
+    auto* block = static_cast<QMediaBlockChunk*>(Player_GetLayerUserData(layerState));
+    if (!block || !block->getMediaSettingData())
+        return 0;
+    // A block's motions draw through its settings' motion manager; blocks without one are
+    // handled as they are.
+    return 1;
+}
+
+QTLPlayManager::QTLPlayManager(QRNTimeLineWgt* timeline, QObject* parent)
+    : QObject(parent)
+    , m_timeline(timeline)
+    , m_presetDelegate(new QPresetMediaDelegate)
+{
+    m_format.mBackColor = QColor(0, 0, 0, 255);
+    m_format.mVframeFormat = 0;
+    transPlayMediaFormatInfo();
+    connectTimeline(m_timeline, true);
+}
+
+QTLPlayManager::~QTLPlayManager()
+{
+    releasePlayer();
+    if (!m_trusting)
+        m_presetDelegate->release();
+}
+
+// ---- Wiring ----
+
+void QTLPlayManager::connectTimeline(QRNTimeLineWgt* timeline, bool connect)
+{
+    if (!timeline)
+        return;
+    if (QTrackManager* tracks = timeline->trackManager(false)) {
+        if (QMediaDataRefresh* refresh = tracks->mediaDataRefreshObject()) {
+            m_refreshCreator = new QTLMediaRefreshCreator;
+            m_refreshCreator->setMediaDelegate(m_mediaDelegate);
+            refresh->setRefreshObjectCreator(m_refreshCreator, true);
+        }
+    }
+    const bool combine = timeline == m_combineTimeline;
+    for (const Connection& row : kConnections) {
+        if (combine && qstrcmp(row.signal, kPlayDurationSignal) == 0)
+            continue;
+        QObject* sender = senderOf(timeline, row.sender);
+        // Managers still to come lack some signals; their rows wait for them.
+        if (!sender || !hasSignal(sender, row.signal))
+            continue;
+        if (connect)
+            QObject::connect(sender, row.signal, this, row.slot);
+        else
+            QObject::disconnect(sender, row.signal, this, row.slot);
+    }
+}
+
+void QTLPlayManager::setTimelineWgt(QRNTimeLineWgt* timeline)
+{
+    connectTimeline(m_timeline, false);
+    m_timeline = timeline;
+    connectTimeline(m_timeline, true);
+}
+
+void QTLPlayManager::setCombineTimelineWgt(QRNTimeLineWgt* timeline)
+{
+    if (timeline == m_combineTimeline)
+        return;
+    connectTimeline(m_combineTimeline, false);
+    m_combineTimeline = timeline;
+    connectTimeline(m_combineTimeline, true);
+}
+
+QRNTimeLineWgt* QTLPlayManager::timelineWgt() const { return m_combineTimeline ? m_combineTimeline : m_timeline; }
+
+void QTLPlayManager::setMediaDelegate(QTrackMediaDelegate* delegate)
+{
+    m_mediaDelegate = delegate;
+    if (!m_timeline)
+        return;
+    QTrackManager* tracks = m_timeline->trackManager(false);
+    QMediaDataRefresh* refresh = tracks ? tracks->mediaDataRefreshObject() : nullptr;
+    if (auto* creator = refresh ? dynamic_cast<QTLMediaRefreshCreator*>(refresh->refreshObjectCreator()) : nullptr)
+        creator->setMediaDelegate(delegate);
+}
+
+QTrackMediaDelegate* QTLPlayManager::mediaDelegate() const { return m_mediaDelegate; }
+QPresetMediaDelegate* QTLPlayManager::presetMediaDelegate() const { return m_presetDelegate; }
+QTLMediaRefreshCreator* QTLPlayManager::mediaRefreshCreator() const { return m_refreshCreator; }
+void QTLPlayManager::setAudioPlayerWaveEnable(bool enable) { m_waveEnable = enable; }
+
+// ---- Player ----
+
+void QTLPlayManager::setPlayType(int type, bool emitChange)
+{
+    releasePlayer();
+    m_playType = type;
+    if (type == CompositionPlay)
+        reopenPlay();
+    else if (type == SingleFilePlay)
+        m_player = Player_Create(-10241);
+    if (emitChange)
+        emit emitPlayChange(m_player, 0);
+}
+
+int QTLPlayManager::getPlayType() const { return m_playType; }
+QString QTLPlayManager::getPlayFile() const { return m_playFile; }
+void* QTLPlayManager::playObject() const { return m_player; }
+
+void QTLPlayManager::InitPlay()
+{
+    const QMediaFormatInfo quality = getMediaFormatQualityInfo();
+    CodecTrack video = m_videoTrack;
+    if (!video) {
+        video = Track_Create(1);
+        std::lock_guard<std::mutex> lock(m_canvasMutex);
+        m_videoTrack = video;
+    }
+    QMediaFormatInfo::InitVideoTrack(video, quality, 1);
+    Track_SetSeekCallback(video, compositionCanvasSeekCallback, this);
+    Track_EnableCallback(video, 1);
+
+    CodecTrack audio = m_audioTrack;
+    if (!audio) {
+        audio = Track_Create(2);
+        std::lock_guard<std::mutex> lock(m_canvasMutex);
+        m_audioTrack = audio;
+    }
+    QMediaFormatInfo::InitAudioTrack(audio, quality, 1);
+    Track_SetSeekCallback(audio, compositionCanvasSeekCallback, this);
+
+    if (m_waveEnable) {
+        m_player = Player_Create(-1);
+        Player_SetOption(m_player, 1, quality.mVframeFormat);
+    } else {
+        m_player = Player_Create(-10241);
+    }
+    Player_OpenTracks(m_player, video, audio, 0, 0, 0, 0, 0);
+    Player_SetValue01(m_player, quality.mVparam);
+    Player_SetValue02(m_player, quality.mAparam);
+    Player_SetFrameRate(m_player, int(quality.mFrameRateNum), int(quality.mFrameRateDen));
+    Player_SetLayerFrameCallback(m_player, compositionLayerFrameCallback, this);
+    Player_SetValue03(m_player, 0);
+    Player_SetValue04(m_player, 1);
+}
+
+void QTLPlayManager::reopenPlay()
+{
+    releasePlayer();
+    InitPlay();
+    const CanvasState state = canvasState();
+    if (state.videoTrack && state.audioTrack) {
+        QMediaFormatInfo::seekVideoTrack(state.videoTrack, state.quality, 0, state.playDuration, true);
+        QMediaFormatInfo::seekAudioTrack(state.audioTrack, state.quality, 0, state.playDuration, true);
+    }
+    resetWatermarkTag();
+}
+
+void QTLPlayManager::releasePlayer()
+{
+    CodecTrack video, audio;
+    {
+        std::lock_guard<std::mutex> lock(m_canvasMutex);
+        video = m_videoTrack;
+        audio = m_audioTrack;
+        m_videoTrack = nullptr;
+        m_audioTrack = nullptr;
+    }
+    CodecPlayer player = m_player;
+    m_player = nullptr;
+    if (m_trusting)
+        return;
+    // The player is closed before its tracks go: no callback of it runs any more.
+    if (player) {
+        Player_Stop(player);
+        Player_Close(player);
+        Object_Release(player);
+    }
+    if (video)
+        Track_Release(video);
+    if (audio)
+        Track_Release(audio);
+}
+
+void QTLPlayManager::recreatePlayer()
+{
+    const int type = m_playType;
+    releasePlayer();
+    if (type == CompositionPlay)
+        reopenPlay();
+    else if (type == SingleFilePlay)
+        m_player = Player_Create(-10241);
+    m_playType = type;
+    emit emitPlayChange(m_player, 0);
+}
+
+void QTLPlayManager::recreateRefresh()
+{
+    recreatePlayer();
+    if (m_playType == SingleFilePlay)
+        openPlayFile(m_playFile, true);
+    m_presetDelegate->deleteAll();
+}
+
+void QTLPlayManager::reloadRefrsh()
+{
+    emit emitOperatePause();
+    emit emitLoadPauseRefresh(true);
+    QRNTimeLineWgt* timeline = timelineWgt();
+    const qint64 time = timeline && timeline->playControl() ? timeline->playControl()->playTime() : 0;
+
+    printDebugLog("reloadRefrsh->setPlayType start");
+    recreatePlayer();
+    printDebugLog("reloadRefrsh->setPlayType end");
+    if (m_playType == SingleFilePlay) {
+        printDebugLog("reloadRefrsh->openPlayFile");
+        openPlayFile(m_playFile, false);
+    }
+    printDebugLog("reloadRefrsh->reloadPresetWaterMarkOject");
+    reloadPresetWaterMarkOject();
+    printDebugLog("reloadRefrsh->reloadWaterMarkOject");
+    reloadWaterMarkOject();
+    printDebugLog("reloadRefrsh->reloadTranstionOject");
+    reloadTranstionOject();
+    printDebugLog("reloadRefrsh->PlayChange start");
+    if (m_player)
+        Player_BeginAsyncSeek(m_player, 2000000);
+    emit emitPlayChange(m_player, time);
+    if (timeline && timeline->playControl())
+        timeline->playControl()->setCurrentTime(time, true);
+    emit emitTLControlTimeChange(time);
+    if (m_player)
+        Player_EndAsyncSeek(m_player);
+    printDebugLog("reloadRefrsh->PlayChange end");
+    emit emitLoadPauseRefresh(false);
+}
+
+bool QTLPlayManager::openPlayFile(const QString& path, bool emitChange)
+{
+    if (!m_player)
+        return false;
+    if (!Player_IsEnd(m_player))
+        Player_Stop(m_player);
+    m_playFile = path;
+    const QByteArray file = path.toUtf8();
+    CodecInfo info = Info_Create(-1);
+    if (!Info_OpenFile(info, file.constData())) {
+        Info_Free(info);
+        return false;
+    }
+    m_format.mVwidth = Info_GetVideoWidth(info);
+    m_format.mVheight = Info_GetVideoHeight(info);
+    Info_Free(info);
+    if (!Player_OpenFile(m_player, file.constData(), 0, 0, 0, 0))
+        return false;
+    if (emitChange)
+        emit emitPlayChange(m_player, 0);
+    resetWatermarkTag();
+    return true;
+}
+
+bool QTLPlayManager::openOusetPlayer(void* player, bool emitChange)
+{
+    if (m_player)
+        Object_Release(m_player);
+    m_player = nullptr;
+    if (!player)
+        return false;
+    m_player = static_cast<CodecPlayer>(Object_Retain(player));
+    m_format.mVwidth = Player_GetVideoWidth(m_player);
+    m_format.mVheight = Player_GetVideoHeight(m_player);
+    if (emitChange)
+        emit emitPlayChange(m_player, 0);
+    resetWatermarkTag();
+    return true;
+}
+
+// ---- Format and quality ----
+
+void QTLPlayManager::transPlayMediaFormatInfo()
+{
+    if (m_playQuality == 0)
+        m_playQuality = 1;
+    QMediaFormatInfo quality = m_format;
+    quality.mVwidth = m_format.mVwidth / m_playQuality;
+    quality.mVheight = m_format.mVheight / m_playQuality;
+    std::lock_guard<std::mutex> lock(m_canvasMutex);
+    m_qualityFormat = quality;
+}
+
+void QTLPlayManager::setMediaFormatInfo(const QMediaFormatInfo& info)
+{
+    m_format = info;
+    m_format.mBackColor.setAlpha(255);
+    if (m_format.mVframeFormat == 35)
+        m_format.mVframeFormat = 0;
+    transPlayMediaFormatInfo();
+    emit emitMediaFormatInfoChange();
+}
+
+QMediaFormatInfo QTLPlayManager::getMediaFormatInfo()
+{
+    m_format.mBackColor.setAlpha(255);
+    return m_format;
+}
+
+QMediaFormatInfo QTLPlayManager::getMediaFormatQualityInfo() const
+{
+    std::lock_guard<std::mutex> lock(m_canvasMutex);
+    return m_qualityFormat;
+}
+
+void QTLPlayManager::setPlayQuality(int quality)
+{
+    m_playQuality = quality == 0 ? 1 : quality;
+    transPlayMediaFormatInfo();
+    const CanvasState state = canvasState();
+    if (state.videoTrack)
+        Track_SetVideoSize(state.videoTrack, state.quality.mVwidth, state.quality.mVheight);
+    if (m_player) {
+        Player_SelectVideoStream(m_player, 0);
+        Player_SetValue01(m_player, state.quality.mVparam);
+        Player_SetFrameRate(m_player, int(state.quality.mFrameRateNum), int(state.quality.mFrameRateDen));
+    }
+    const qint64 time = qMax<qint64>(currtPlayTime() - state.quality.frameDuration(), 0);
+    QMediaFormatInfo::seekVideoTrack(state.videoTrack, state.quality, time, state.playDuration, true);
+}
+
+int QTLPlayManager::getPlayQuality() const { return m_playQuality; }
+
+QTLPlayManager::CanvasState QTLPlayManager::canvasState() const
+{
+    std::lock_guard<std::mutex> lock(m_canvasMutex);
+    return {m_qualityFormat, m_playDuration, m_videoTrack, m_audioTrack};
+}
+
+// ---- Playhead and duration ----
+
+qint64 QTLPlayManager::currtPlayTime() const
+{
+    QRNTimeLineWgt* timeline = timelineWgt();
+    return timeline && timeline->playControl() ? timeline->playControl()->playTime() : 0;
+}
+
+void QTLPlayManager::setCurrtTLControlTime(qint64 time)
+{
+    QRNTimeLineWgt* timeline = timelineWgt();
+    if (timeline && timeline->playControl())
+        timeline->playControl()->setCurrentTime(time, true);
+}
+
+void QTLPlayManager::setCurrtPlayTime(qint64 time)
+{
+    if (m_player)
+        Player_Seek(m_player, time + getOffsetStartTime());
+}
+
+qint64 QTLPlayManager::getOffsetStartTime() const
+{
+    QTrackManager* tracks = m_timeline ? m_timeline->trackManager(false) : nullptr;
+    QMediaBlockChunk* combined = tracks ? tracks->getCombinedMediaChunk() : nullptr;
+    return combined ? combined->getPlayStartTime() : 0;
+}
+
+qint64 QTLPlayManager::getOffsetDuration() const
+{
+    QTrackManager* tracks = m_timeline ? m_timeline->trackManager(false) : nullptr;
+    QMediaBlockChunk* combined = tracks ? tracks->getCombinedMediaChunk() : nullptr;
+    return combined ? combined->getPlayDuration() : 0;
+}
+
+qint64 QTLPlayManager::playDuration() const
+{
+    std::lock_guard<std::mutex> lock(m_canvasMutex);
+    return m_playDuration;
+}
+
+void QTLPlayManager::initVideoTrack(qint64 time)
+{
+    const CanvasState state = canvasState();
+    QMediaFormatInfo::seekVideoTrack(state.videoTrack, state.quality, time, state.playDuration, true);
+}
+
+void QTLPlayManager::initAudioTrack(qint64 time)
+{
+    const CanvasState state = canvasState();
+    QMediaFormatInfo::seekAudioTrack(state.audioTrack, state.quality, time, state.playDuration, true);
+}
+
+void QTLPlayManager::playDurationChange(qlonglong duration)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_canvasMutex);
+        m_playDuration = duration;
+    }
+    if (m_player) {
+        const qint64 offset = getOffsetStartTime();
+        const qint64 now = Player_GetTime(m_player);
+        const qint64 position = now != 0 ? now - offset : currtPlayTime();
+        Player_Seek(m_player, position + offset);
+    }
+    emit emitPlayDurationChange(duration);
+}
+
+void QTLPlayManager::combinedMediaChanged()
+{
+    emit emitPlaySectionChange(getOffsetStartTime(), getOffsetDuration());
+    if (m_player)
+        Player_Seek(m_player, getOffsetStartTime());
+    emit emitPlayDurationChange(0);
+}
+
+void QTLPlayManager::TLControlTimeChanged(qint64 time) { emit emitTLControlTimeChange(time); }
+void QTLPlayManager::TLControlPressEvent(QMouseEvent*) { emit emitStartSeekPlay(); }
+void QTLPlayManager::TLControlReleseEvent(QMouseEvent*) { emit emitEndSeekPlay(); }
+void QTLPlayManager::trackOpeateChangeToPuase() { emit emitOperatePause(); }
+
+// ---- Bracket and log ----
+
+void QTLPlayManager::startPlaySetting()
+{
+    if (m_updateDepth++ == 0 && m_player)
+        Player_BeginUpdate(m_player);
+}
+
+void QTLPlayManager::endPlaySetting()
+{
+    // A reset inside an open bracket already brought the depth to 0: the close that follows
+    // must not take it below, or no later bracket would reach the library again.
+    if (m_updateDepth <= 0) {
+        m_updateDepth = 0;
+        return;
+    }
+    if (m_updateDepth-- == 1 && m_player)
+        Player_EndUpdate(m_player);
+}
+
+int QTLPlayManager::updateDepth() const { return m_updateDepth; }
+
+void QTLPlayManager::printDebugLog(const QString& text)
+{
+    MMLog("%s", ("[UI] " + text).toUtf8().constData());
+}
+
+void QTLPlayManager::printWaterObject() const
+{
+    qDebug() << "printWaterObject---";
+    qDebug() << "++water+" << m_watermarkCount;
+    qDebug() << "++audio++" << m_audioCount;
+}
+
+// ---- Layer mirroring ----
+
+void QTLPlayManager::resetWatermarkTag()
+{
+    m_watermarkCount = 2;
+    m_audioCount = 2;
+    m_updateDepth = 0;
+    if (!m_player)
+        return;
+    PlayerWatermark_SetCount(m_player, 2);
+    PlayerAudioBg_SetCount(m_player, 2);
+    m_frontWatermark = PlayerWatermark_Get(m_player, 0);
+    m_frontAudio = PlayerAudioBg_Get(m_player, 0);
+    m_backWatermark = PlayerWatermark_Get(m_player, 1);
+    m_backAudio = PlayerAudioBg_Get(m_player, 1);
+    PlayerWatermark_LinkAfter(m_player, wm(m_backWatermark), wm(m_frontWatermark));
+    PlayerAudioBg_LinkAfter(m_player, au(m_backAudio), au(m_frontAudio));
+}
+
+void* QTLPlayManager::frontWObject() const
+{
+    QTrackManager* tracks = timelineWgt() ? timelineWgt()->trackManager(false) : nullptr;
+    QMediaBlockChunk* combined = tracks ? tracks->getCombinedMediaChunk() : nullptr;
+    return combined && combined->getWatermarkObject() ? combined->getWatermarkObject() : m_frontWatermark;
+}
+
+void* QTLPlayManager::frontAObject() const
+{
+    QTrackManager* tracks = timelineWgt() ? timelineWgt()->trackManager(false) : nullptr;
+    QMediaBlockChunk* combined = tracks ? tracks->getCombinedMediaChunk() : nullptr;
+    return combined && combined->getAudioBgObject() ? combined->getAudioBgObject() : m_frontAudio;
+}
+
+void* QTLPlayManager::newWatermarkLayer()
+{
+    PlayerWatermark_SetCount(m_player, ++m_watermarkCount);
+    return PlayerWatermark_Get(m_player, m_watermarkCount - 1);
+}
+
+void* QTLPlayManager::newAudioLayer()
+{
+    PlayerAudioBg_SetCount(m_player, ++m_audioCount);
+    return PlayerAudioBg_Get(m_player, m_audioCount - 1);
+}
+
+void QTLPlayManager::removeWatermarkLayer(void* layer)
+{
+    PlayerWatermark_LinkAfter(m_player, wm(layer), nullptr);
+    PlayerWatermark_SetCount(m_player, --m_watermarkCount);
+}
+
+void QTLPlayManager::removeAudioLayer(void* layer)
+{
+    PlayerAudioBg_LinkAfter(m_player, au(layer), nullptr);
+    PlayerAudioBg_SetCount(m_player, --m_audioCount);
+}
+
+void QTLPlayManager::blockTimes(QMediaBlockChunk* block, qint64& start, qint64& duration) const
+{
+    start = block->getBlockStartTime();
+    if (QMediaBlockChunk* parent = block->getCombinerParent())
+        start += parent->getBlockStartTime();
+    duration = block->getPlayDuration();
+}
+
+void QTLPlayManager::deleteAllTrack() {}
+void QTLPlayManager::trackLockedChange(QTrackItemChunk*, bool) {}
+
+void QTLPlayManager::addedTrack(QTrackItemChunk* track, void* watermarkReference, void* audioReference)
+{
+    refreshTrackData(track, watermarkReference, audioReference);
+}
+
+void QTLPlayManager::refreshTrackData(QTrackItemChunk* track, void* watermarkReference, void* audioReference)
+{
+    if (!track || !m_player)
+        return;
+    startPlaySetting();
+    if (QMediaBlockChunk* combined = track->getCombinerMedia()) {
+        if (!watermarkReference)
+            watermarkReference = combined->getWatermarkObject();
+        if (!audioReference)
+            audioReference = combined->getAudioBgObject();
+    }
+    QTrackManager* tracks = timelineWgt() ? timelineWgt()->trackManager(false) : nullptr;
+    if (QTrackItemChunk* previous = tracks ? tracks->getPreviousForTrack(track) : nullptr) {
+        if (!previous->getWatermarkObject() && !previous->getAudioBgObject())
+            refreshTrackData(previous, watermarkReference, audioReference);
+        watermarkReference = previous->getWatermarkObject();
+        audioReference = previous->getAudioBgObject();
+    } else {
+        if (!watermarkReference)
+            watermarkReference = frontWObject();
+        if (!audioReference)
+            audioReference = frontAObject();
+    }
+    void* watermark = track->getWatermarkObject();
+    if (!watermark) {
+        watermark = newWatermarkLayer();
+        track->setWatermarkObject(watermark);
+    }
+    PlayerWatermark_LinkAfter(m_player, wm(watermark), wm(watermarkReference));
+    void* audio = track->getAudioBgObject();
+    if (!audio) {
+        audio = newAudioLayer();
+        track->setAudioBgObject(audio);
+    }
+    PlayerAudioBg_LinkAfter(m_player, au(audio), au(audioReference));
+    for (QMediaBlockChunk* block : blocksOf(track))
+        addedBlockChunk(block);
+    endPlaySetting();
+}
+
+void QTLPlayManager::deletedTrack(QTrackItemChunk* track)
+{
+    if (!track || !m_player)
+        return;
+    startPlaySetting();
+    for (QMediaBlockChunk* block : blocksOf(track))
+        deletedBlockChunk(block, true);
+    if (void* watermark = track->getWatermarkObject())
+        removeWatermarkLayer(watermark);
+    if (void* audio = track->getAudioBgObject())
+        removeAudioLayer(audio);
+    track->setWatermarkObject(nullptr);
+    track->setAudioBgObject(nullptr);
+    endPlaySetting();
+}
+
+void QTLPlayManager::addedBlockChunk(QMediaBlockChunk* block)
+{
+    if (!block)
+        return;
+    QTrackManager* tracks = timelineWgt() ? timelineWgt()->trackManager(false) : nullptr;
+    if (QMediaBlockChunk* combined = tracks ? tracks->getCombinedMediaChunk() : nullptr)
+        block->setCombinerParent(combined);
+    const QString name = QString::fromStdString(block->getBlockName());
+    printDebugLog(QString("addedBlockChunk->refreshBlockData name:%1").arg(name));
+    refreshBlockData(block);
+    printDebugLog(QString("addedBlockChunk->refreshBlockData end name:%1").arg(name));
+}
+
+void QTLPlayManager::refreshBlockData(QMediaBlockChunk* block)
+{
+    if (!block)
+        return;
+    const QString name = QString::fromStdString(block->getBlockName());
+    printDebugLog(QString("refreshBlockData-------->name:%1").arg(name));
+    if (!block->getIsValidChunk())
+        return;
+    if (m_mediaDelegate && !m_mediaDelegate->findSettingsForChunk(block))
+        m_mediaDelegate->addMediaSettings(block);
+    if (block->getFixedMedia()) {
+        if (m_mediaDelegate)
+            m_mediaDelegate->blockChunkMainFilePlayRefresh(block, m_player);
+        return;
+    }
+    // Layers exist only on a player; the settings object above is all a player-less manager keeps.
+    if (!m_player)
+        return;
+
+    QTrackItemChunk* track = trackOf(block);
+    void* watermarkReference;
+    void* audioReference;
+    if (track) {
+        watermarkReference = track->getWatermarkObject();
+        audioReference = track->getAudioBgObject();
+        if (!watermarkReference && !audioReference) {
+            // Building the track's layers adds each of its blocks, this one included.
+            refreshTrackData(track, nullptr, nullptr);
+            return;
+        }
+    } else if (isBackPreset(block)) {
+        watermarkReference = m_backWatermark;
+        audioReference = m_backAudio;
+    } else {
+        watermarkReference = frontWObject();
+        audioReference = frontAObject();
+    }
+    if (!watermarkReference && !audioReference)
+        return;
+
+    bool imageLoop = false, audioLoop = false;
+    if (auto* settings = static_cast<QBaseMediaSettings*>(block->getMediaSettingData())) {
+        m_format.mBackColor.setAlpha(255);
+        settings->setSourceProjectRes(unsigned(m_format.mVwidth), unsigned(m_format.mVheight));
+        settings->setSourceProjectFrameRate(m_format.mFrameRateNum, m_format.mFrameRateDen);
+        QImageWatermarkInfo image;
+        if (settings->getImageWatermarkInfo(image, false))
+            imageLoop = image.loop;
+        QAudioBackgroundInfo audio;
+        if (settings->getAudioBgInfo(audio, false))
+            audioLoop = audio.loop;
+    }
+
+    startPlaySetting();
+    qint64 start, duration;
+    blockTimes(block, start, duration);
+    const bool backPreset = !track && isBackPreset(block);
+    if (block->getWatermarkEnable()) {
+        void* layer = block->getWatermarkObject();
+        if (layer) {
+            if (track)
+                PlayerWatermark_LinkBlock(m_player, wm(layer), wm(watermarkReference));
+            PlayerWatermark_Select(m_player, wm(layer));
+            PlayerWatermark_SetTimeRange(m_player, start, duration);
+            PlayerWatermark_SetSourceRange(m_player, start, duration);
+            if (imageLoop || !block->stretchEnable())
+                refreshSplitTimeData(block);
+            if (m_mediaDelegate)
+                m_mediaDelegate->blockChunkWaterRefresh(block, m_player);
+        } else {
+            layer = newWatermarkLayer();
+            if (backPreset)
+                PlayerWatermark_LinkAfter(m_player, wm(layer), wm(watermarkReference));
+            else
+                PlayerWatermark_LinkBlock(m_player, wm(layer), wm(watermarkReference));
+            block->setWatermarkObject(layer);
+            PlayerWatermark_Select(m_player, wm(layer));
+            PlayerWatermark_SetMaxSize(m_player, m_format.mVwidth, m_format.mVheight);
+            printDebugLog(QString("refreshBlockData->blockChunkWaterInit name:%1").arg(name));
+            if (m_mediaDelegate)
+                m_mediaDelegate->blockChunkWaterInit(block, m_player);
+            printDebugLog(QString("refreshBlockData->blockChunkWaterInit end name:%1").arg(name));
+            PlayerWatermark_SetUserData(m_player, block);
+            PlayerWatermark_SetTimeRange(m_player, start, duration);
+            PlayerWatermark_SetSourceRange(m_player, start, duration);
+            if (imageLoop || !block->stretchEnable())
+                refreshSplitTimeData(block);
+        }
+    }
+    if (block->getAudioBgEnable()) {
+        void* layer = block->getAudioBgObject();
+        if (layer) {
+            if (track)
+                PlayerAudioBg_LinkBlock(m_player, au(layer), au(audioReference));
+            PlayerAudioBg_Select(m_player, au(layer));
+            PlayerAudioBg_SetTimeRange(m_player, start, duration);
+            if (audioLoop || !block->stretchEnable())
+                refreshSplitTimeData(block);
+            if (m_mediaDelegate)
+                m_mediaDelegate->blockChunkAudioBgRefresh(block, m_player);
+        } else {
+            layer = newAudioLayer();
+            if (backPreset)
+                PlayerAudioBg_LinkAfter(m_player, au(layer), au(audioReference));
+            else
+                PlayerAudioBg_LinkBlock(m_player, au(layer), au(audioReference));
+            block->setAudioBgObject(layer);
+            PlayerAudioBg_Select(m_player, au(layer));
+            if (m_mediaDelegate)
+                m_mediaDelegate->blockChunkAudioBgInit(block, m_player);
+            PlayerAudioBg_SetTimeRange(m_player, start, duration);
+            if (audioLoop || !block->stretchEnable())
+                refreshSplitTimeData(block);
+        }
+    }
+    if (track) {
+        blockChunkVisibleChange(block, track->trackIsVisible());
+        if (void* audio = block->getAudioBgObject()) {
+            PlayerAudioBg_Select(m_player, au(audio));
+            PlayerAudioBg_SetMute(m_player, track->trackIsMuted() || !track->trackIsVisible());
+        }
+        refreshSpeedMultiData(block);
+    }
+    endPlaySetting();
+}
+
+void QTLPlayManager::deletedBlockChunk(QMediaBlockChunk* block, bool released)
+{
+    startPlaySetting();
+    if (block && released && block->getParent()) {
+        if (m_mediaDelegate && m_mediaDelegate->findSettingsForChunk(block))
+            m_mediaDelegate->removeMediaSettings(block);
+        if (void* watermark = block->getWatermarkObject()) {
+            removeWatermarkLayer(watermark);
+            block->setWatermarkObject(nullptr);
+        }
+        if (void* audio = block->getAudioBgObject()) {
+            removeAudioLayer(audio);
+            block->setAudioBgObject(nullptr);
+        }
+    }
+    endPlaySetting();
+}
+
+void QTLPlayManager::blockOperatedChange(QMediaBlockChunk* block, int operation)
+{
+    if (!block)
+        return;
+    qint64 start, duration;
+    blockTimes(block, start, duration);
+    startPlaySetting();
+    if (void* watermark = block->getWatermarkObject()) {
+        PlayerWatermark_Select(m_player, wm(watermark));
+        PlayerWatermark_SetTimeRange(m_player, start, duration);
+        PlayerWatermark_SetSourceRange(m_player, start, duration);
+    }
+    if (void* audio = block->getAudioBgObject()) {
+        PlayerAudioBg_Select(m_player, au(audio));
+        PlayerAudioBg_SetTimeRange(m_player, start, duration);
+    }
+    if (operation == 1 || operation == 2) {
+        refreshSplitTimeData(block);
+        refreshSpeedMultiData(block);
+    }
+    if (m_mediaDelegate) {
+        if (block->getAudioBgObject())
+            m_mediaDelegate->blockChunkAudioBgVolumeRefresh(block, m_player);
+        m_mediaDelegate->blockChunkTimeRefresh(block, m_player);
+    }
+    endPlaySetting();
+}
+
+void QTLPlayManager::blockChunkVisibleChange(QMediaBlockChunk* block, bool visible)
+{
+    if (!block || !m_player)
+        return;
+    QTrackItemChunk* track = trackOf(block);
+    const int hidden = visible ? 0 : 1;
+    startPlaySetting();
+    if (void* watermark = block->getWatermarkObject()) {
+        PlayerWatermark_Select(m_player, wm(watermark));
+        PlayerWatermark_SetVisible(m_player, hidden);
+        PlayerWatermark_SetEnabled(m_player, hidden);
+    }
+    if (void* audio = block->getAudioBgObject()) {
+        PlayerAudioBg_Select(m_player, au(audio));
+        PlayerAudioBg_SetMute(m_player, (track && track->trackIsMuted()) || !visible);
+    }
+    endPlaySetting();
+}
+
+void QTLPlayManager::blockChunkMutedChange(QMediaBlockChunk* block, bool muted)
+{
+    if (!block || !m_player)
+        return;
+    QTrackItemChunk* track = trackOf(block);
+    if (void* audio = block->getAudioBgObject()) {
+        startPlaySetting();
+        PlayerAudioBg_Select(m_player, au(audio));
+        PlayerAudioBg_SetMute(m_player, muted || (track && !track->trackIsVisible()));
+        endPlaySetting();
+    }
+}
+
+void QTLPlayManager::trackVisibleChange(QTrackItemChunk* track, bool visible)
+{
+    if (!track || !m_player)
+        return;
+    startPlaySetting();
+    for (QMediaBlockChunk* block : blocksOf(track))
+        blockChunkVisibleChange(block, visible);
+    endPlaySetting();
+}
+
+void QTLPlayManager::trackMutedChange(QTrackItemChunk* track, bool muted)
+{
+    if (!track || !m_player)
+        return;
+    startPlaySetting();
+    for (QMediaBlockChunk* block : blocksOf(track)) {
+        if (void* audio = block->getAudioBgObject()) {
+            PlayerAudioBg_Select(m_player, au(audio));
+            PlayerAudioBg_SetMute(m_player, muted || !track->trackIsVisible());
+        }
+    }
+    endPlaySetting();
+}
+
+void QTLPlayManager::blockChunkCopyData(QMediaBlockChunk* block, QVariant& value)
+{
+    if (m_mediaDelegate)
+        m_mediaDelegate->copySettingsData(block, value);
+}
+
+void QTLPlayManager::blockChunkCopyAudioData(QMediaBlockChunk* block, QVariant& value)
+{
+    if (m_mediaDelegate)
+        m_mediaDelegate->copySettingsAudioData(block, value);
+}
+
+void QTLPlayManager::speedRateMultiChanged(QMediaBlockChunk* block)
+{
+    blockOperatedChange(block, 1);
+    refreshSpeedMultiData(block);
+}
+
+void QTLPlayManager::refreshSplitTimeData(QMediaBlockChunk* block)
+{
+    if (!block)
+        return;
+    bool plain = true, audioLoop = false;
+    if (auto* settings = static_cast<QBaseMediaSettings*>(block->getMediaSettingData())) {
+        QImageWatermarkInfo image;
+        if (settings->getImageWatermarkInfo(image, false) && image.loop)
+            plain = false;
+        QAudioBackgroundInfo audio;
+        if (settings->getAudioBgInfo(audio, false))
+            audioLoop = audio.loop;
+    }
+    if (block->stretchEnable() && plain && !audioLoop)
+        return;
+    qint64 trimStart = block->getTrimStartTime();
+    QTLSpeedRateController* speed = block->getSpeedRateController();
+    if (speed && speed->getIsSpeedEnable())
+        trimStart = speed->getSrcTrimStartTime();
+    qint64 loop = block->getLoopFileDuration();
+    if (loop == 0)
+        loop = block->getSourceDuration();
+    qint64 splitStart = trimStart, splitLength = 0;
+    if (!plain && loop != 0) {
+        splitStart = trimStart % loop;
+        splitLength = loop - splitStart;
+    }
+    startPlaySetting();
+    if (void* watermark = block->getWatermarkObject()) {
+        PlayerWatermark_Select(m_player, wm(watermark));
+        PlayerWatermark_SetSplitTime(m_player, splitStart, splitLength);
+    }
+    if (void* audio = block->getAudioBgObject()) {
+        PlayerAudioBg_Select(m_player, au(audio));
+        PlayerAudioBg_SetSplitTime(m_player, splitStart, splitLength);
+    }
+    endPlaySetting();
+}
+
+void QTLPlayManager::refreshSpeedMultiData(QMediaBlockChunk* block)
+{
+    if (!block || block->stretchEnable())
+        return;
+    QTLSpeedRateController* speed = block->getSpeedRateController();
+    if (!speed)
+        return;
+    startPlaySetting();
+    bool freezing = false;
+    qint64 freezeTime = 0;
+    const qint64 append = block->getBlockRightAppendLeng();
+    auto* settings = static_cast<QBaseMediaSettings*>(block->getMediaSettingData());
+    QImageWatermarkInfo image;
+    if (block->getCombinerParent() && append != 0 && settings && settings->getImageWatermarkInfo(image, false)) {
+        freezeTime = qint64(image.freezeTime);
+        freezing = image.bFreezeSign && freezeTime >= 0 && freezeTime <= block->getSourceDuration();
+    }
+    void* watermark = block->getWatermarkObject();
+    void* audio = block->getAudioBgObject();
+    if (!freezing && !speed->getSpeedIsChange()) {
+        if (watermark) {
+            PlayerWatermark_Select(m_player, wm(watermark));
+            PlayerWatermark_SetSpeedCurve(m_player, nullptr, nullptr, 0, 0);
+        }
+        if (audio) {
+            PlayerAudioBg_Select(m_player, au(audio));
+            PlayerAudioBg_SetSpeedCurve(m_player, nullptr, nullptr, nullptr, 0, 0);
+        }
+        endPlaySetting();
+        return;
+    }
+    QList<QTLSpeedRateInfo> sections;
+    if (freezing) {
+        const qint64 rest = block->getPlayDuration() - freezeTime - append;
+        sections = {{freezeTime, freezeTime}, {0, append}, {rest, rest}};
+    } else {
+        sections = speed->getMultiSpeedRate();
+    }
+    std::vector<int64_t> starts;
+    std::vector<int32_t> speeds, scales;
+    qint64 p = -block->getPlayTrimStartTime();
+    for (const QTLSpeedRateInfo& section : sections) {
+        const qint64 end = p + section.playDuration;
+        if (end > 0 && section.playDuration > 0) {
+            starts.push_back(qMax<qint64>(p, 0));
+            speeds.push_back(int32_t((section.sourceDuration * 10000 + section.playDuration / 2) / section.playDuration));
+            scales.push_back(10000);
+        }
+        p = end;
+    }
+    const int count = int(starts.size());
+    if (watermark) {
+        PlayerWatermark_Select(m_player, wm(watermark));
+        PlayerWatermark_SetSpeedCurve(m_player, starts.data(), speeds.data(), 10000, count);
+    }
+    if (audio) {
+        PlayerAudioBg_Select(m_player, au(audio));
+        PlayerAudioBg_SetSpeedCurve(m_player, starts.data(), scales.data(), speeds.data(), 10000, count);
+    }
+    endPlaySetting();
+}
+
+void QTLPlayManager::resetMediaData(QTrackItemChunk* root)
+{
+    for (QTrackItemChunk* track : tracksOf(root)) {
+        track->setWatermarkObject(nullptr);
+        track->setAudioBgObject(nullptr);
+        for (QMediaBlockChunk* block : blocksOf(track)) {
+            block->setWatermarkObject(nullptr);
+            block->setAudioBgObject(nullptr);
+        }
+        printDebugLog(QString("resetMediaData->refreshTrackData %1").arg(track->GetID()));
+        refreshTrackData(track, nullptr, nullptr);
+        printDebugLog(QString("resetMediaData->trackVisibleChange %1").arg(track->GetID()));
+        if (m_player)
+            for (QMediaBlockChunk* block : blocksOf(track))
+                blockChunkVisibleChange(block, track->trackIsVisible());
+    }
+}
+
+void QTLPlayManager::reloadWaterMarkOject()
+{
+    QTrackManager* tracks = timelineWgt() ? timelineWgt()->trackManager(false) : nullptr;
+    if (tracks)
+        resetMediaData(tracks->trackChunks());
+}
+
+void QTLPlayManager::reloadPresetWaterMarkOject()
+{
+    for (const QList<QMediaBlockChunk*>* list : {&m_presetDelegate->frontList(), &m_presetDelegate->backList()}) {
+        for (QMediaBlockChunk* block : *list) {
+            block->setWatermarkObject(nullptr);
+            block->setAudioBgObject(nullptr);
+            refreshBlockData(block);
+        }
+    }
+}
+
+// Filled in when transitions, motions, keyframes, head/tail effects and combined blocks are
+// mirrored into the composition.
+void QTLPlayManager::reloadTranstionOject() {}
+void QTLPlayManager::keyframeMultiDataChanged(QMediaBlockChunk*) {}
+void QTLPlayManager::addedBridge(QTransitionBridgeChunk*) {}
+void QTLPlayManager::deletedBridge(QTransitionBridgeChunk*) {}
+void QTLPlayManager::addedTransition(QTransitionBlockChunk*) {}
+void QTLPlayManager::deletedTransition(QTransitionBlockChunk*) {}
+void QTLPlayManager::changedBridgeDurtion(QTransitionBridgeChunk*) {}
+void QTLPlayManager::changedTransDurtion(QTransitionBlockChunk*) {}
+void QTLPlayManager::transitionBridgeCopyData(QTransitionBridgeChunk*, QVariant&) {}
+void QTLPlayManager::addedMotion(QEffectBlockChunk*) {}
+void QTLPlayManager::removedMotion(QEffectBlockChunk*) {}
+void QTLPlayManager::motionCopyData(QEffectBlockChunk*, QVariant&) {}
+void QTLPlayManager::addedHeadTailChunk(QEffectHeadTailChunk*) {}
+void QTLPlayManager::removedHeadTailChunk(QEffectHeadTailChunk*) {}
+void QTLPlayManager::changedHeadTailDuration(QEffectHeadTailChunk*) {}
+void QTLPlayManager::headTailCopyData(QEffectHeadTailChunk*, QVariant&) {}

@@ -1,0 +1,205 @@
+#pragma once
+
+#include "platform/codec/Codrava.h"
+#include "playback/composition/QMediaFormatInfo.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <mutex>
+
+class QEffectBlockChunk;
+class QEffectHeadTailChunk;
+class QMediaBlockChunk;
+class QMouseEvent;
+class QPresetMediaDelegate;
+class QRNTimeLineWgt;
+class QTLMediaRefreshCreator;
+class QTrackItemChunk;
+class QTrackMediaDelegate;
+class QTransitionBlockChunk;
+class QTransitionBridgeChunk;
+
+// The codec library's callbacks with a play manager as context, on the library's threads.
+// Refills both canvas tracks from a time; answers 2.
+int compositionCanvasSeekCallback(void* context, int64_t time);
+// 1 when the block behind the layer took the frame, 0 when the layer is drawn as it is.
+int compositionLayerFrameCallback(void* context, void* layerState, int index, void* frame);
+
+// Binds one timeline widget to one player of the codec library: none (the cutter), a
+// single-file player or a composition of layers that mirrors the timeline's tracks and blocks.
+// GUI thread only, but for what the canvas seek callback reads, which a lock guards.
+class QTLPlayManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum playType { NoPlayer = 0, SingleFilePlay = 1, CompositionPlay = 2, SettingsOnly = 3 };
+    enum trackHidePolicy { HideNone = 0 };
+
+    QTLPlayManager(QRNTimeLineWgt* timeline, QObject* parent = nullptr);
+    ~QTLPlayManager() override;
+
+    void setTimelineWgt(QRNTimeLineWgt* timeline);
+    void setCombineTimelineWgt(QRNTimeLineWgt* timeline);
+    QRNTimeLineWgt* timelineWgt() const;
+    void setMediaDelegate(QTrackMediaDelegate* delegate);
+    QTrackMediaDelegate* mediaDelegate() const;
+    QPresetMediaDelegate* presetMediaDelegate() const;
+    QTLMediaRefreshCreator* mediaRefreshCreator() const;
+    void setAudioPlayerWaveEnable(bool enable);
+
+    void setPlayType(int type, bool emitChange);
+    int getPlayType() const;
+    bool openPlayFile(const QString& path, bool emitChange);
+    QString getPlayFile() const;
+    void InitPlay();
+    void releasePlayer();
+    void recreateRefresh();
+    void reloadRefrsh();
+    bool openOusetPlayer(void* player, bool emitChange);
+    void* playObject() const;
+
+    void setMediaFormatInfo(const QMediaFormatInfo& info);
+    QMediaFormatInfo getMediaFormatInfo();
+    QMediaFormatInfo getMediaFormatQualityInfo() const;
+    void transPlayMediaFormatInfo();
+    void setPlayQuality(int quality);
+    int getPlayQuality() const;
+
+    qint64 currtPlayTime() const;
+    void setCurrtTLControlTime(qint64 time);
+    void setCurrtPlayTime(qint64 time);
+    qint64 getOffsetStartTime() const;
+    qint64 getOffsetDuration() const;
+    qint64 playDuration() const;
+    void initVideoTrack(qint64 time);
+    void initAudioTrack(qint64 time);
+
+    void startPlaySetting();
+    void endPlaySetting();
+    int updateDepth() const;
+    void printWaterObject() const;
+
+    // Layer mirroring.
+    void resetWatermarkTag();
+    void* frontWObject() const;
+    void* frontAObject() const;
+    void resetMediaData(QTrackItemChunk* root);
+    void reloadWaterMarkOject();
+    void reloadPresetWaterMarkOject();
+    void blockChunkVisibleChange(QMediaBlockChunk* block, bool visible);
+    void blockChunkMutedChange(QMediaBlockChunk* block, bool muted);
+    // Where a looped or trimmed layer's media starts, and how long it plays before looping.
+    void refreshSplitTimeData(QMediaBlockChunk* block);
+    // The layers' speed curve from the block's speed sections, or its freeze frame.
+    void refreshSpeedMultiData(QMediaBlockChunk* block);
+    // Transitions, motions, keyframes, head/tail effects and combined blocks in the
+    // composition: not mirrored yet.
+    void reloadTranstionOject();
+
+    // What the seek callback works from, read under the canvas lock.
+    struct CanvasState
+    {
+        QMediaFormatInfo quality;
+        qint64 playDuration = 0;
+        CodecTrack videoTrack = nullptr;
+        CodecTrack audioTrack = nullptr;
+    };
+    CanvasState canvasState() const;
+
+public slots:
+    void reopenPlay();
+    void printDebugLog(const QString& text);
+
+    void playDurationChange(qlonglong duration);
+    void combinedMediaChanged();
+    void TLControlTimeChanged(qint64 time);
+    void TLControlPressEvent(QMouseEvent* event);
+    void TLControlReleseEvent(QMouseEvent* event);
+    void trackOpeateChangeToPuase();
+
+    void deleteAllTrack();
+    void addedTrack(QTrackItemChunk* track, void* watermarkReference = nullptr, void* audioReference = nullptr);
+    void refreshTrackData(QTrackItemChunk* track, void* watermarkReference = nullptr, void* audioReference = nullptr);
+    void deletedTrack(QTrackItemChunk* track);
+    void addedBlockChunk(QMediaBlockChunk* block);
+    void refreshBlockData(QMediaBlockChunk* block);
+    void deletedBlockChunk(QMediaBlockChunk* block, bool released);
+    void blockOperatedChange(QMediaBlockChunk* block, int operation);
+    void trackVisibleChange(QTrackItemChunk* track, bool visible);
+    void trackLockedChange(QTrackItemChunk* track, bool locked);
+    void trackMutedChange(QTrackItemChunk* track, bool muted);
+    void blockChunkCopyData(QMediaBlockChunk* block, QVariant& value);
+    void blockChunkCopyAudioData(QMediaBlockChunk* block, QVariant& value);
+    void speedRateMultiChanged(QMediaBlockChunk* block);
+    void keyframeMultiDataChanged(QMediaBlockChunk* block);
+
+    void addedBridge(QTransitionBridgeChunk* bridge);
+    void deletedBridge(QTransitionBridgeChunk* bridge);
+    void addedTransition(QTransitionBlockChunk* transition);
+    void deletedTransition(QTransitionBlockChunk* transition);
+    void changedBridgeDurtion(QTransitionBridgeChunk* bridge);
+    void changedTransDurtion(QTransitionBlockChunk* transition);
+    void transitionBridgeCopyData(QTransitionBridgeChunk* bridge, QVariant& value);
+    void addedMotion(QEffectBlockChunk* motion);
+    void removedMotion(QEffectBlockChunk* motion);
+    void motionCopyData(QEffectBlockChunk* motion, QVariant& value);
+    void addedHeadTailChunk(QEffectHeadTailChunk* effect);
+    void removedHeadTailChunk(QEffectHeadTailChunk* effect);
+    void changedHeadTailDuration(QEffectHeadTailChunk* effect);
+    void headTailCopyData(QEffectHeadTailChunk* effect, QVariant& value);
+
+signals:
+    void emitPlayChange(void* player, qint64 time = 0);
+    void emitTLControlTimeChange(qint64 time);
+    void emitPlayDurationChange(qint64 duration);
+    void emitOperatePause();
+    void emitLoadPauseRefresh(bool loading);
+    void emitMediaFormatInfoChange();
+    void emitStartSeekPlay();
+    void emitEndSeekPlay();
+    void emitPlaySectionChange(qint64 start, qint64 duration);
+
+private:
+    void connectTimeline(QRNTimeLineWgt* timeline, bool connect);
+    // Recreates the player of the stored type, as a rebuild does.
+    void recreatePlayer();
+    void* newWatermarkLayer();
+    void* newAudioLayer();
+    void removeWatermarkLayer(void* layer);
+    void removeAudioLayer(void* layer);
+    void blockTimes(QMediaBlockChunk* block, qint64& start, qint64& duration) const;
+    void setPlayDurationLocked(qint64 duration);
+
+    CodecPlayer m_player = nullptr;
+    CodecTrack m_videoTrack = nullptr;
+    CodecTrack m_audioTrack = nullptr;
+    QRNTimeLineWgt* m_timeline;
+    QRNTimeLineWgt* m_combineTimeline = nullptr;
+    int m_watermarkCount = 0;
+    int m_audioCount = 0;
+    qint64 m_playDuration = 0;
+    QTrackMediaDelegate* m_mediaDelegate = nullptr;
+    QPresetMediaDelegate* m_presetDelegate;
+    int m_playType = NoPlayer;
+    QString m_playFile;
+    QMediaFormatInfo m_format;
+    QMediaFormatInfo m_qualityFormat;
+    int m_playQuality = 1;
+    void* m_frontWatermark = nullptr;
+    void* m_frontAudio = nullptr;
+    void* m_backWatermark = nullptr;
+    void* m_backAudio = nullptr;
+    bool m_trusting = false;
+    QTLPlayManager* m_trustedMainManager = nullptr;
+    bool m_combinedHidden = false;
+    int m_hidePolicy = HideNone;
+    int m_updateDepth = 0;
+    bool m_waveEnable = false;
+    QTLMediaRefreshCreator* m_refreshCreator = nullptr;
+    // Guards the quality format, the play duration and the canvas track handles against the
+    // seek callback; never held across a library call, which may call back synchronously.
+    mutable std::mutex m_canvasMutex;
+};

@@ -1,0 +1,530 @@
+// The play manager on the recording double: the player's life, the canvas callbacks, the
+// update bracket, the reload log and the layers a timeline's tracks and blocks get.
+
+#include "CallLog.h"
+#include "TimelineFixture.h"
+#include "foundation/log/MMLog.h"
+#include "playback/composition/QTLPlayManager.h"
+#include "playback/media/QTLAudioSetting.h"
+#include "playback/media/QTLVideoSetting.h"
+#include "timeline/effects/QTLSpeedRateController.h"
+#include "playback/media/QTrackMediaDelegate.h"
+#include "timeline/model/QMediaBlockChunk.h"
+#include "timeline/model/QTrackItemChunk.h"
+#include "timeline/model/QTrackManager.h"
+#include "timeline/view/QRNTimeLineWgt.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+
+namespace {
+
+const qint64 kSecond = 1000000;
+
+// Makes an audio block's settings whatever the block carries, and counts the live ones.
+class CountingDelegate : public QTrackMediaDelegate
+{
+public:
+    QBaseMediaSettings* createMediaSettings(QMediaBlockChunk*) override
+    {
+        ++live;
+        return new QTLAudioSetting;
+    }
+    void deleteMediaSettings(QBaseMediaSettings* settings) override
+    {
+        --live;
+        delete settings;
+    }
+    int live = 0;
+};
+
+// The calls made since the log held `mark` calls. The log is not reset between steps, so
+// that the handles keep their names.
+QStringList callsSince(int mark)
+{
+    return CallLog::textsFrom().mid(mark);
+}
+
+int mark()
+{
+    return int(codrava_double::calls().size());
+}
+
+// Gives every block a picture-and-sound settings object whose image record loops or not.
+class VideoDelegate : public QTrackMediaDelegate
+{
+public:
+    QBaseMediaSettings* createMediaSettings(QMediaBlockChunk*) override
+    {
+        auto* settings = new QTLVideoSetting;
+        QImageWatermarkInfo image;
+        image.loop = loop;
+        image.bFreezeSign = freezeTime >= 0;
+        image.freezeTime = quint64(qMax<qint64>(freezeTime, 0));
+        settings->setImageWatermarkInfo(image, false);
+        return settings;
+    }
+    void deleteMediaSettings(QBaseMediaSettings* settings) override { delete settings; }
+    bool loop = false;
+    qint64 freezeTime = -1;
+};
+
+QStringList callsNamed(const QStringList& prefixes, int since = 0)
+{
+    QStringList out;
+    for (const QString& call : callsSince(since))
+        for (const QString& prefix : prefixes)
+            if (call.startsWith(prefix))
+                out << call;
+    return out;
+}
+
+} // namespace
+
+class tst_QTLPlayManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void compositionOpens();
+    void settingsOnlyMakesNoPlayerCall();
+    void playQualityDividesTheCanvas_data();
+    void playQualityDividesTheCanvas();
+    void formatKeepsOpaqueColourAndNoAlphaPlane();
+    void bracketsReachTheLibraryOnce();
+    void reloadLogsEachStepInOrder();
+    void combinedBlockOffsetsSeeks();
+    void seekCallbackRefillsBothCanvasTracks();
+    void layerFrameCallbackNeedsBlockSettings();
+    void seekCallbacksRaceGuiChanges();
+    void firstBlockBuildsItsTrackLayersFirst();
+    void hiddenAndMutedTracks();
+    void splitTimes_data();
+    void splitTimes();
+    void speedTables_data();
+    void speedTables();
+    void freezeFrameTable();
+
+private:
+    QTemporaryDir m_logDir;
+};
+
+void tst_QTLPlayManager::initTestCase()
+{
+    qRegisterMetaType<void*>("void*");
+    TimelineFixture::beforeConstruction();
+}
+
+void tst_QTLPlayManager::init() { codrava_double::reset(); }
+
+void tst_QTLPlayManager::compositionOpens()
+{
+    QTLPlayManager manager(nullptr);
+    QSignalSpy changed(&manager, &QTLPlayManager::emitPlayChange);
+    manager.playDurationChange(3 * kSecond);
+    codrava_double::reset();
+    manager.setPlayType(QTLPlayManager::CompositionPlay, true);
+    QCOMPARE(CallLog::textsFrom().mid(0, 24), (QStringList{
+        "Track_Create(1)", "Track_SetCodecTag(Track#1, 1297237590)", "Track_SetVideoSize(Track#1, 1280, 720)",
+        "Track_SetFormat(Track#1, 0)", "Track_Enable(Track#1, 1)", "Track_SetDuration(Track#1, 1)",
+        "Track_SetSeekCallback(Track#1, ptr, ptr)", "Track_EnableCallback(Track#1, 1)", "Track_Create(2)",
+        "Track_SetCodecTag(Track#2, 1297237569)", "Track_SetSampleRate(Track#2, 44100)",
+        "Track_SetChannels(Track#2, 2)", "Track_SetFormat(Track#2, 2)", "Track_Enable(Track#2, 1)",
+        "Track_SetDuration(Track#2, 1)", "Track_SetSeekCallback(Track#2, ptr, ptr)", "Player_Create(-10241)",
+        "Player_OpenTracks(Player#1, Track#1, Track#2, 0, 0, 0, 0, 0)", "Player_SetValue01(Player#1, 1)",
+        "Player_SetValue02(Player#1, 1)", "Player_SetFrameRate(Player#1, 25, 1)",
+        "Player_SetLayerFrameCallback(Player#1, ptr, ptr)", "Player_SetValue03(Player#1, 0)",
+        "Player_SetValue04(Player#1, 1)"}));
+    // Both canvas tracks are primed to the play duration, then the two chain ends are made.
+    QCOMPARE(callsNamed({"MediaFrame_SetTime"}),
+             (QStringList{"MediaFrame_SetTime(MediaFrame#1, 0)", "MediaFrame_SetTime(MediaFrame#1, 3040000)",
+                          "MediaFrame_SetTime(MediaFrame#2, 0)", "MediaFrame_SetTime(MediaFrame#2, 3080000)"}));
+    QCOMPARE(callsNamed({"PlayerWatermark_", "PlayerAudioBg_"}), (QStringList{
+        "PlayerWatermark_SetCount(Player#1, 2)", "PlayerAudioBg_SetCount(Player#1, 2)",
+        "PlayerWatermark_Get(Player#1, 0)", "PlayerAudioBg_Get(Player#1, 0)", "PlayerWatermark_Get(Player#1, 1)",
+        "PlayerAudioBg_Get(Player#1, 1)", "PlayerWatermark_LinkAfter(Player#1, PlayerWatermark#2, PlayerWatermark#1)",
+        "PlayerAudioBg_LinkAfter(Player#1, PlayerAudioBg#2, PlayerAudioBg#1)"}));
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(changed[0][0].value<void*>() == manager.playObject());
+
+    const int before = mark();
+    manager.releasePlayer();
+    QCOMPARE(callsSince(before), (QStringList{"Player_Stop(Player#1)", "Player_Close(Player#1)",
+                                                "Object_Release(Player#1)", "Track_Release(Track#1)",
+                                                "Track_Release(Track#2)"}));
+    QVERIFY(!manager.playObject());
+}
+
+void tst_QTLPlayManager::settingsOnlyMakesNoPlayerCall()
+{
+    TimelineFixture timeline(false, false);
+    CountingDelegate delegate;
+    QTLPlayManager manager(timeline.widget());
+    manager.setMediaDelegate(&delegate);
+    QSignalSpy changed(&manager, &QTLPlayManager::emitPlayChange);
+    manager.setPlayType(QTLPlayManager::SettingsOnly, true);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(!changed[0][0].value<void*>());
+    QVERIFY(!manager.playObject());
+
+    QTrackManager* tracks = timeline.manager();
+    QTrackItemChunk* track = timeline.track(0);
+    QMediaBlockChunk* first = tracks->creatAddBlockChunk(track, 10 * kSecond, 0, BlockMediaAudio, 0, 0);
+    QMediaBlockChunk* second = tracks->creatAddBlockChunk(track, 5 * kSecond, 12 * kSecond, BlockMediaAudio, 0, 0);
+    QCOMPARE(delegate.live, 2);
+    QVERIFY(first->getMediaSettingData());
+    // Moved, trimmed at either edge, split in two, deleted.
+    tracks->blockMoveOperated(second, 0);
+    tracks->blockMoveOperated(first, 1);
+    tracks->blockMoveOperated(first, 2);
+    QMediaBlockChunk* half = tracks->creatAddBlockChunk(track, 3 * kSecond, 17 * kSecond, BlockMediaAudio, 0, 0);
+    tracks->blockMoveOperated(second, 2);
+    QCOMPARE(delegate.live, 3);
+    QVERIFY(half->getMediaSettingData());
+    tracks->removeBlockChunk(track, second, true);
+    QCOMPARE(delegate.live, 2);
+    manager.recreateRefresh();
+
+    QCOMPARE(callsNamed({"Player_", "PlayerWatermark_", "PlayerAudioBg_", "Track_"}), QStringList());
+}
+
+void tst_QTLPlayManager::playQualityDividesTheCanvas_data()
+{
+    QTest::addColumn<int>("quality");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QSize>("canvas");
+    QTest::newRow("half of 1280") << 2 << 1280 << QSize(640, 360);
+    QTest::newRow("half of 1281") << 2 << 1281 << QSize(640, 360);
+    QTest::newRow("0 counts as 1") << 0 << 1280 << QSize(1280, 720);
+}
+
+void tst_QTLPlayManager::playQualityDividesTheCanvas()
+{
+    QFETCH(int, quality);
+    QFETCH(int, width);
+    QFETCH(QSize, canvas);
+    QTLPlayManager manager(nullptr);
+    QMediaFormatInfo format;
+    format.mVwidth = width;
+    manager.setMediaFormatInfo(format);
+    manager.setPlayType(QTLPlayManager::CompositionPlay, false);
+    const int before = mark();
+    manager.setPlayQuality(quality);
+    QCOMPARE(manager.getPlayQuality(), quality == 0 ? 1 : quality);
+    const QMediaFormatInfo used = manager.getMediaFormatQualityInfo();
+    QCOMPARE(QSize(used.mVwidth, used.mVheight), canvas);
+    QCOMPARE(manager.getMediaFormatInfo().mVwidth, width);
+    const QString size = QString("%1, %2").arg(canvas.width()).arg(canvas.height());
+    QCOMPARE(callsSince(before).mid(0, 4),
+             (QStringList{"Track_SetVideoSize(Track#1, " + size + ")", "Player_SelectVideoStream(Player#1, 0)",
+                          "Player_SetValue01(Player#1, 1)", "Player_SetFrameRate(Player#1, 25, 1)"}));
+    // Only the video canvas is refilled.
+    QCOMPARE(callsNamed({"Track_Flush"}, before), QStringList{"Track_Flush(Track#1)"});
+}
+
+void tst_QTLPlayManager::formatKeepsOpaqueColourAndNoAlphaPlane()
+{
+    QTLPlayManager manager(nullptr);
+    QSignalSpy changed(&manager, &QTLPlayManager::emitMediaFormatInfoChange);
+    QMediaFormatInfo format;
+    format.mVframeFormat = 35;
+    format.mBackColor = QColor(1, 2, 3, 4);
+    manager.setMediaFormatInfo(format);
+    QCOMPARE(manager.getMediaFormatInfo().mVframeFormat, 0);
+    QCOMPARE(manager.getMediaFormatInfo().mBackColor, QColor(1, 2, 3, 255));
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(codrava_double::calls().empty());
+}
+
+void tst_QTLPlayManager::bracketsReachTheLibraryOnce()
+{
+    QTLPlayManager manager(nullptr);
+    manager.setPlayType(QTLPlayManager::CompositionPlay, false);
+    int before = mark();
+    for (int i = 0; i < 3; ++i)
+        manager.startPlaySetting();
+    for (int i = 0; i < 3; ++i)
+        manager.endPlaySetting();
+    QCOMPARE(callsSince(before), (QStringList{"Player_BeginUpdate(Player#1)", "Player_EndUpdate(Player#1)"}));
+
+    // A reopen inside an open bracket resets the count; its close must not leave later
+    // brackets unable to reach the library.
+    before = mark();
+    manager.startPlaySetting();
+    manager.resetWatermarkTag();
+    manager.endPlaySetting();
+    QCOMPARE(manager.updateDepth(), 0);
+    manager.startPlaySetting();
+    manager.endPlaySetting();
+    QCOMPARE(callsNamed({"Player_BeginUpdate", "Player_EndUpdate"}, before),
+             (QStringList{"Player_BeginUpdate(Player#1)", "Player_BeginUpdate(Player#1)", "Player_EndUpdate(Player#1)"}));
+}
+
+void tst_QTLPlayManager::reloadLogsEachStepInOrder()
+{
+    QVERIFY(m_logDir.isValid());
+    MMLogEnable(1);
+    QVERIFY(MMLogInit(m_logDir.path().toUtf8().constData(), "log.txt"));
+    TimelineFixture timeline(true, false);
+    QTLPlayManager manager(timeline.widget());
+    manager.setPlayType(QTLPlayManager::SingleFilePlay, false);
+    QSignalSpy loading(&manager, &QTLPlayManager::emitLoadPauseRefresh);
+    QSignalSpy paused(&manager, &QTLPlayManager::emitOperatePause);
+    manager.printDebugLog("100% sure: %s %n");
+    manager.reloadRefrsh();
+    MMLogClose();
+    MMLogEnable(0);
+
+    QFile file(m_logDir.filePath("log.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList lines;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.contains("[UI] "))
+            lines << QString::fromUtf8(line.mid(line.indexOf("[UI] ") + 5));
+    const QStringList reload{"reloadRefrsh->setPlayType start", "reloadRefrsh->setPlayType end",
+                             "reloadRefrsh->openPlayFile", "reloadRefrsh->reloadPresetWaterMarkOject",
+                             "reloadRefrsh->reloadWaterMarkOject"};
+    QCOMPARE(lines.first(), QString("100% sure: %s %n"));
+    QCOMPARE(lines.mid(1, reload.size()), reload);
+    QVERIFY(lines.contains("reloadRefrsh->reloadTranstionOject"));
+    QCOMPARE(lines.mid(lines.size() - 2), (QStringList{"reloadRefrsh->PlayChange start", "reloadRefrsh->PlayChange end"}));
+    QCOMPARE(loading.count(), 2);
+    QCOMPARE(loading[0][0].toBool(), true);
+    QCOMPARE(loading[1][0].toBool(), false);
+    QCOMPARE(paused.count(), 1);
+}
+
+void tst_QTLPlayManager::combinedBlockOffsetsSeeks()
+{
+    // The combined block lives on the main timeline; the manager's timeline edits it.
+    TimelineFixture main(false, false);
+    TimelineFixture editing(false, false);
+    QTLPlayManager manager(editing.widget());
+    manager.setPlayType(QTLPlayManager::SingleFilePlay, false);
+    QMediaBlockChunk* combined =
+        main.manager()->creatAddBlockChunk(main.track(0), 10 * kSecond, 5 * kSecond, BlockMediaCombined, 0, 0);
+    QSignalSpy section(&manager, &QTLPlayManager::emitPlaySectionChange);
+    QVERIFY(editing.manager()->setCombinedMediaData(combined));
+    QCOMPARE(manager.getOffsetStartTime(), 5 * kSecond);
+    QCOMPARE(section.count(), 1);
+    QCOMPARE(section[0][0].toLongLong(), 5 * kSecond);
+    QCOMPARE(section[0][1].toLongLong(), 10 * kSecond);
+    const int before = mark();
+    manager.setCurrtPlayTime(1 * kSecond);
+    QCOMPARE(callsSince(before), QStringList{"Player_Seek(Player#1, 6000000)"});
+}
+
+void tst_QTLPlayManager::seekCallbackRefillsBothCanvasTracks()
+{
+    QCOMPARE(compositionCanvasSeekCallback(nullptr, 0), 2);
+    QVERIFY(codrava_double::calls().empty());
+    QTLPlayManager manager(nullptr);
+    manager.setPlayType(QTLPlayManager::CompositionPlay, false);
+    manager.playDurationChange(2 * kSecond);
+    const int before = mark();
+    QCOMPARE(compositionCanvasSeekCallback(&manager, 1234567), 2);
+    QCOMPARE(callsNamed({"Track_Flush", "MediaFrame_SetTime"}, before),
+             (QStringList{"Track_Flush(Track#1)", "MediaFrame_SetTime(MediaFrame#3, 1200000)",
+                          "MediaFrame_SetTime(MediaFrame#3, 2040000)", "Track_Flush(Track#2)",
+                          "MediaFrame_SetTime(MediaFrame#4, 1200000)", "MediaFrame_SetTime(MediaFrame#4, 2080000)"}));
+}
+
+void tst_QTLPlayManager::layerFrameCallbackNeedsBlockSettings()
+{
+    QTLPlayManager manager(nullptr);
+    QMediaBlockChunk block;
+    QTLAudioSetting settings;
+    int layerState = 0;
+    QCOMPARE(compositionLayerFrameCallback(nullptr, &layerState, 0, nullptr), 0);
+    codrava_double::script("Player_GetLayerUserData", {0});
+    QCOMPARE(compositionLayerFrameCallback(&manager, &layerState, 0, nullptr), 0);
+    codrava_double::script("Player_GetLayerUserData", {int64_t(reinterpret_cast<intptr_t>(&block))});
+    QCOMPARE(compositionLayerFrameCallback(&manager, &layerState, 0, nullptr), 0);
+    block.setMediaSettingData(&settings);
+    codrava_double::script("Player_GetLayerUserData", {int64_t(reinterpret_cast<intptr_t>(&block))});
+    QCOMPARE(compositionLayerFrameCallback(&manager, &layerState, 0, nullptr), 1);
+    block.setMediaSettingData(nullptr);
+}
+
+void tst_QTLPlayManager::seekCallbacksRaceGuiChanges()
+{
+    QTLPlayManager manager(nullptr);
+    manager.setPlayType(QTLPlayManager::CompositionPlay, false);
+    std::atomic<int> answered{0};
+    QThread* library = QThread::create([&] {
+        for (int i = 0; i < 10000; ++i)
+            if (compositionCanvasSeekCallback(&manager, qint64(i) * 40000) == 2)
+                ++answered;
+    });
+    library->start();
+    for (int i = 0; !library->isFinished(); ++i) {
+        manager.setPlayQuality(1 + i % 3);
+        manager.playDurationChange(qint64(i % 100) * kSecond);
+        manager.setPlayType(i % 2 ? QTLPlayManager::CompositionPlay : QTLPlayManager::SettingsOnly, false);
+    }
+    QVERIFY(library->wait());
+    delete library;
+    QCOMPARE(answered.load(), 10000);
+}
+
+void tst_QTLPlayManager::firstBlockBuildsItsTrackLayersFirst()
+{
+    TimelineFixture timeline(false, false);
+    QTLPlayManager manager(timeline.widget());
+    manager.setPlayType(QTLPlayManager::CompositionPlay, false);
+    QMediaBlockChunk* block =
+        timeline.manager()->creatAddBlockChunk(timeline.track(0), 10 * kSecond, 2 * kSecond, BlockMediaAudio, 0, 0);
+    Q_UNUSED(block);
+    const int before = mark();
+    QMediaBlockChunk* added = timeline.manager()->creatAddBlockChunk(timeline.track(1), 4 * kSecond, 1 * kSecond,
+                                                                    BlockMediaAudio, 0, 0);
+    QVERIFY(timeline.track(1)->getWatermarkObject());
+    QVERIFY(added->getAudioBgObject() || !added->getAudioBgEnable());
+    const QStringList layers = callsNamed({"PlayerWatermark_", "PlayerAudioBg_"}, before);
+    // The track's own two layers come before anything of the block.
+    QVERIFY(layers.size() >= 6);
+    QVERIFY(layers[0].startsWith("PlayerWatermark_SetCount"));
+    QVERIFY(layers[2].startsWith("PlayerWatermark_LinkAfter"));
+    QVERIFY(layers[5].startsWith("PlayerAudioBg_LinkAfter"));
+    QCOMPARE(callsNamed({"Player_BeginUpdate"}, before).size(), 1);
+    QCOMPARE(callsNamed({"Player_EndUpdate"}, before).size(), 1);
+}
+
+void tst_QTLPlayManager::hiddenAndMutedTracks()
+{
+    TimelineFixture timeline(false, false);
+    QTLPlayManager manager(timeline.widget());
+    manager.setPlayType(QTLPlayManager::CompositionPlay, false);
+    QMediaBlockChunk* block =
+        timeline.manager()->creatAddBlockChunk(timeline.track(0), 10 * kSecond, 0, BlockMediaVideo, 0, 0);
+    block->setWatermarkEnable(true);
+    block->setAudioBgEnable(true);
+    manager.refreshBlockData(block);
+    QVERIFY(block->getWatermarkObject() && block->getAudioBgObject());
+
+    int before = mark();
+    timeline.manager()->setTrackVisible(timeline.track(0), false);
+    QCOMPARE(callsNamed({"PlayerWatermark_SetVisible", "PlayerWatermark_SetEnabled", "PlayerAudioBg_SetMute"}, before),
+             (QStringList{"PlayerWatermark_SetVisible(Player#1, 1)", "PlayerWatermark_SetEnabled(Player#1, 1)",
+                          "PlayerAudioBg_SetMute(Player#1, 1)"}));
+    timeline.manager()->setTrackVisible(timeline.track(0), true);
+    before = mark();
+    timeline.manager()->setTrackMuted(timeline.track(0), true);
+    QCOMPARE(callsNamed({"PlayerWatermark_SetVisible", "PlayerAudioBg_SetMute"}, before),
+             QStringList{"PlayerAudioBg_SetMute(Player#1, 1)"});
+}
+
+void tst_QTLPlayManager::splitTimes_data()
+{
+    QTest::addColumn<bool>("loop");
+    QTest::addColumn<QString>("pair");
+    QTest::newRow("looped picture") << true << "1000000, 2000000";
+    QTest::newRow("plain") << false << "7000000, 0";
+}
+
+void tst_QTLPlayManager::splitTimes()
+{
+    QFETCH(bool, loop);
+    QFETCH(QString, pair);
+    TimelineFixture timeline(false, false);
+    VideoDelegate delegate;
+    delegate.loop = loop;
+    QTLPlayManager manager(timeline.widget());
+    manager.setMediaDelegate(&delegate);
+    manager.setPlayType(QTLPlayManager::CompositionPlay, false);
+    QMediaBlockChunk* block = timeline.manager()->creatAddBlockChunk(timeline.track(0), 4 * kSecond, 0,
+                                                                    BlockMediaVideo, 0, 0);
+    block->setLoopFileDuration(3 * kSecond);
+    QVERIFY(block->getSpeedRateController());
+    block->getSpeedRateController()->setSrcTrimStartTime(7 * kSecond);
+    block->setStretchEnable(false);
+    block->setWatermarkEnable(true);
+    block->setAudioBgEnable(true);
+    manager.refreshBlockData(block);
+    QCOMPARE(block->getTrimStartTime(), 7 * kSecond);
+    const int before = mark();
+    manager.refreshSplitTimeData(block);
+    QCOMPARE(callsNamed({"PlayerWatermark_SetSplitTime", "PlayerAudioBg_SetSplitTime"}, before),
+             (QStringList{"PlayerWatermark_SetSplitTime(Player#1, " + pair + ")",
+                          "PlayerAudioBg_SetSplitTime(Player#1, " + pair + ")"}));
+}
+
+void tst_QTLPlayManager::speedTables_data()
+{
+    QTest::addColumn<qint64>("trim");
+    QTest::addColumn<QString>("starts");
+    QTest::addColumn<QString>("speeds");
+    QTest::addColumn<int>("count");
+    QTest::newRow("from the block's start") << qint64(0) << "[0 4e+06]" << "[5000 10000]" << 2;
+    QTest::newRow("first section trimmed away") << 5 * kSecond << "[0]" << "[10000]" << 1;
+}
+
+void tst_QTLPlayManager::speedTables()
+{
+    QFETCH(qint64, trim);
+    QFETCH(QString, starts);
+    QFETCH(QString, speeds);
+    QFETCH(int, count);
+    TimelineFixture timeline(false, false);
+    QTLPlayManager manager(timeline.widget());
+    manager.setPlayType(QTLPlayManager::CompositionPlay, false);
+    QMediaBlockChunk* block =
+        timeline.manager()->creatAddBlockChunk(timeline.track(0), 7 * kSecond, 0, BlockMediaVideo, 0, 0);
+    block->setStretchEnable(false);
+    block->setWatermarkEnable(true);
+    block->setAudioBgEnable(true);
+    manager.refreshBlockData(block);
+    QTLSpeedRateController* speed = block->getSpeedRateController();
+    QVERIFY(speed);
+    QList<QTLSpeedRateInfo> sections{{2 * kSecond, 4 * kSecond}, {3 * kSecond, 3 * kSecond}};
+    speed->setMultiSpeedRate(sections);
+    QVERIFY(speed->getSpeedIsChange());
+    if (trim != 0) {
+        block->setTrimLeftTimeLeng(trim);
+        QCOMPARE(block->getPlayTrimStartTime(), trim);
+    }
+    const int before = mark();
+    manager.refreshSpeedMultiData(block);
+    const QString n = QString::number(count);
+    QString scales = "[10000]";
+    if (count == 2)
+        scales = "[10000 10000]";
+    QCOMPARE(callsNamed({"PlayerWatermark_SetSpeedCurve", "PlayerAudioBg_SetSpeedCurve"}, before),
+             (QStringList{"PlayerWatermark_SetSpeedCurve(Player#1, " + starts + ", " + speeds + ", 10000, " + n + ")",
+                          "PlayerAudioBg_SetSpeedCurve(Player#1, " + starts + ", " + scales + ", " + speeds + ", 10000, " + n + ")"}));
+}
+
+void tst_QTLPlayManager::freezeFrameTable()
+{
+    TimelineFixture timeline(false, false);
+    VideoDelegate delegate;
+    delegate.freezeTime = 3 * kSecond;
+    QTLPlayManager manager(timeline.widget());
+    manager.setMediaDelegate(&delegate);
+    manager.setPlayType(QTLPlayManager::CompositionPlay, false);
+    QMediaBlockChunk parent;
+    QMediaBlockChunk* block =
+        timeline.manager()->creatAddBlockChunk(timeline.track(0), 10 * kSecond, 0, BlockMediaVideo, 0, 0);
+    block->setStretchEnable(false);
+    block->setWatermarkEnable(true);
+    block->setCombinerParent(&parent);
+    block->setBlockRightAppendLeng(2 * kSecond);
+    manager.refreshBlockData(block);
+    QCOMPARE(block->getPlayDuration(), 10 * kSecond);
+    QVERIFY(block->getSpeedRateController());
+    const int before = mark();
+    manager.refreshSpeedMultiData(block);
+    QCOMPARE(callsNamed({"PlayerWatermark_SetSpeedCurve"}, before),
+             QStringList{"PlayerWatermark_SetSpeedCurve(Player#1, [0 3e+06 5e+06], [10000 0 10000], 10000, 3)"});
+    block->setCombinerParent(nullptr);
+}
+
+QTEST_MAIN(tst_QTLPlayManager)
+#include "tst_QTLPlayManager.moc"
