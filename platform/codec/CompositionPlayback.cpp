@@ -300,7 +300,8 @@ void CompositionPlayback::run()
             lastShown = frameTime;
         }
         m_position = now;
-        playSound(std::min(end, now + 100000));
+        // A quarter second ahead: a busy machine must not starve the sound server.
+        playSound(std::min(end, now + 250000));
         lock.lock();
         const int64_t next = (frameTime + length) - (runStart + (steadyMicros() - wallStart));
         if (next > 0)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/codec/Codrava.h"
-#include "playback/composition/QMediaFormatInfo.h"
+#include "media/player/QMediaFormatInfo.h"
 
 #include <QObject>
 #include <QString>

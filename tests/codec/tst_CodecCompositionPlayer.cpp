@@ -395,27 +395,34 @@ void tst_CodecCompositionPlayer::bracketedChangesArriveTogether()
     std::atomic<int> torn{0}, checked{0};
     // State A: (0, 0) size 0.5 -> 80 x 60 white pixels at the top left; state B: (0.5, 0.5)
     // size 0.25 -> 40 x 30 at the centre. Anything else is half a change.
-    frames.check = [&](const Frames& f) {
-        int bright = 0, minX = f.width, minY = f.height;
-        for (int y = 0; y < f.height; ++y)
-            for (int x = 0; x < f.width; ++x)
-                if (uint8_t(f.y[y * f.width + x]) > 128) {
-                    ++bright;
-                    minX = std::min(minX, x);
-                    minY = std::min(minY, y);
-                }
-        const bool a = std::abs(bright - 4800) < 200 && minX == 0 && minY == 0;
-        const bool b = std::abs(bright - 1200) < 120 && std::abs(minX - 80) <= 1 && std::abs(minY - 60) <= 1;
-        if (!a && !b)
-            ++torn;
-        ++checked;
-    };
     CodecPlayer p = openComposition(canvas, frames);
+    Player_BeginUpdate(p);
     PlayerWatermark_SetCount(p, 1);
     PlayerWatermark_SelectIndex(p, 0);
     PlayerWatermark_SetSourceFile(p, utf8(white).constData());
     PlayerWatermark_SetPosition(p, 0, 0);
     PlayerWatermark_SetSize(p, 0.5, 0.5);
+    Player_EndUpdate(p);
+    // Pictures from before the layer was set up are not looked at.
+    QVERIFY(showAt(p, frames, 40000));
+    {
+        QMutexLocker lock(&frames.mutex);
+        frames.check = [&](const Frames& f) {
+            int bright = 0, minX = f.width, minY = f.height;
+            for (int y = 0; y < f.height; ++y)
+                for (int x = 0; x < f.width; ++x)
+                    if (uint8_t(f.y[y * f.width + x]) > 128) {
+                        ++bright;
+                        minX = std::min(minX, x);
+                        minY = std::min(minY, y);
+                    }
+            const bool a = std::abs(bright - 4800) < 200 && minX == 0 && minY == 0;
+            const bool b = std::abs(bright - 1200) < 120 && std::abs(minX - 80) <= 1 && std::abs(minY - 60) <= 1;
+            if (!a && !b)
+                ++torn;
+            ++checked;
+        };
+    }
     Player_Play(p);
     for (int i = 0; i < 1000; ++i) {
         const bool b = i % 2 == 0;

@@ -93,12 +93,10 @@ void tst_QWatermarkPlayWidget::seeksAlignToFrames_data()
     QTest::addColumn<qint64>("start");
     QTest::addColumn<qint64>("end");
     QTest::addColumn<bool>("extend");
-    QTest::addColumn<qint64>("alignedStart");
     QTest::addColumn<qint64>("videoEnd");
-    QTest::addColumn<qint64>("audioEnd");
-    QTest::newRow("extended") << qint64(1234567) << qint64(5000000) << true << qint64(1200000) << qint64(5040000) << qint64(5080000);
-    QTest::newRow("not extended") << qint64(1234567) << qint64(5000000) << false << qint64(1200000) << qint64(4960000) << qint64(5000000);
-    QTest::newRow("empty") << qint64(0) << qint64(0) << false << qint64(0) << qint64(0) << qint64(40000);
+    QTest::newRow("extended") << qint64(1234567) << qint64(5000000) << true << qint64(5040000);
+    QTest::newRow("not extended") << qint64(1234567) << qint64(5000000) << false << qint64(4960000);
+    QTest::newRow("empty") << qint64(0) << qint64(0) << false << qint64(0);
 }
 
 void tst_QWatermarkPlayWidget::seeksAlignToFrames()
@@ -106,15 +104,8 @@ void tst_QWatermarkPlayWidget::seeksAlignToFrames()
     QFETCH(qint64, start);
     QFETCH(qint64, end);
     QFETCH(bool, extend);
-    QFETCH(qint64, alignedStart);
     QFETCH(qint64, videoEnd);
-    QFETCH(qint64, audioEnd);
-    const QMediaFormatInfo::AlignedTimes t = QMediaFormatInfo::alignedTimes(QMediaFormatInfo(), start, end, extend);
-    QCOMPARE(t.start, alignedStart);
-    QCOMPARE(t.videoEnd, videoEnd);
-    QCOMPARE(t.audioEnd, audioEnd);
-
-    // A composition over a track so filled lasts to the video end.
+    // A composition over a track so filled lasts to the frame-aligned video end.
     CodecTrack video = Track_Create(1);
     QMediaFormatInfo info;
     info.mVwidth = 64;

@@ -1,7 +1,7 @@
 // The canvas tracks' configuration and refills, call by call on the recording double.
 
 #include "CallLog.h"
-#include "playback/composition/QMediaFormatInfo.h"
+#include "media/player/QMediaFormatInfo.h"
 
 #include <QtTest>
 
