@@ -2,6 +2,8 @@
 
 #include "foundation/log/MMLog.h"
 #include "playback/media/QBaseMediaSettings.h"
+#include "playback/media/QBaseMediaInfo.h"
+#include "playback/media/QPresetBlockChunk.h"
 #include "playback/media/QPresetMediaDelegate.h"
 #include "playback/media/QTrackMediaDelegate.h"
 #include "playback/refresh/QTLMediaRefreshCreator.h"
@@ -1124,6 +1126,23 @@ void QTLPlayManager::reloadPresetWaterMarkOject()
         }
     }
 }
+
+QMediaBlockChunk* QTLPlayManager::addWaterMarkObject(const QBaseMediaInfo& value, bool front)
+{
+    auto* preset = new QPresetBlockChunk;
+    if (front)
+        m_presetDelegate->appendFront(preset);
+    else
+        m_presetDelegate->appendBack(preset);
+    preset->setVariant(QVariant::fromValue(value));
+    preset->setWatermarkEnable(value.mBWatermarkEnable);
+    preset->setAudioBgEnable(value.mBAudioBgEnable);
+    preset->setBoolValue("PRESET_BACK_WATERMARK_KEY", !front);
+    addedBlockChunk(preset);
+    return preset;
+}
+
+void QTLPlayManager::refreshWaterMarkObject(QMediaBlockChunk* preset) { refreshBlockData(preset); }
 
 // Filled in when transitions, motions, keyframes, head/tail effects and combined blocks are
 // mirrored into the composition.
