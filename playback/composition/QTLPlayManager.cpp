@@ -7,6 +7,7 @@
 #include "playback/media/QPresetMediaDelegate.h"
 #include "playback/media/QTrackMediaDelegate.h"
 #include "playback/refresh/QTLMediaRefreshCreator.h"
+#include "timeline/model/QCombinerTrackManger.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QMediaDataRefresh.h"
 #include "timeline/model/QTrackItemChunk.h"
@@ -1099,6 +1100,11 @@ void QTLPlayManager::resetMediaData(QTrackItemChunk* root)
         for (QMediaBlockChunk* block : blocksOf(track)) {
             block->setWatermarkObject(nullptr);
             block->setAudioBgObject(nullptr);
+            if (block->getMediaType() == BlockMediaCombined) {
+                QCombinerTrackManger combiner(nullptr);
+                combiner.setCombinerMediaChunk(block);
+                resetMediaData(combiner.currtTrackItems());
+            }
         }
         printDebugLog(QString("resetMediaData->refreshTrackData %1").arg(track->GetID()));
         refreshTrackData(track, nullptr, nullptr);
