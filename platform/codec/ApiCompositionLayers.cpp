@@ -178,3 +178,21 @@ void ParamAudioBg_SetVolumePoints(CodecOutputParams param, const int64_t* times,
         }
     p->storeItem(OutputParams::List::AudioBg, __func__, std::move(n));
 }
+
+void ParamWatermark_SetColorKey(CodecOutputParams param, int mode, uint32_t argb, int threshold, int alphaRange)
+{
+    if (auto p = lookup<OutputParams>(param))
+        p->storeItem(OutputParams::List::Watermark, __func__, {double(mode), double(argb), double(threshold), double(alphaRange)});
+}
+
+void ParamWatermark_SetPadding(CodecOutputParams param, int on, uint32_t argb)
+{
+    if (auto p = lookup<OutputParams>(param))
+        p->storeItem(OutputParams::List::Watermark, __func__, {double(on), double(argb)});
+}
+
+void ParamWatermark_SetAspectRatio(CodecOutputParams param, int x, int y)
+{
+    if (auto p = lookup<OutputParams>(param))
+        p->storeItem(OutputParams::List::Watermark, __func__, {double(x), double(y)});
+}

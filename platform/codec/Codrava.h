@@ -802,6 +802,10 @@ void PlayerAudioBg_SetMute(CodecPlayer player, int on);
 /* The selected item takes every setting of a composition layer. */
 void ParamWatermark_CopyFromLayer(CodecOutputParams param, CodecWatermarkObject layer);
 void ParamAudioBg_CopyFromLayer(CodecOutputParams param, CodecAudioBgObject layer);
+/* The item twins of PlayerWatermark_SetColorKey, SetPadding and SetAspectRatio. */
+void ParamWatermark_SetColorKey(CodecOutputParams param, int mode, uint32_t argb, int threshold, int alphaRange);
+void ParamWatermark_SetPadding(CodecOutputParams param, int on, uint32_t argb);
+void ParamWatermark_SetAspectRatio(CodecOutputParams param, int x, int y);
 /* Mode 1: the item's volume follows count points (times from its start, volumes in percent). */
 void ParamAudioBg_SetVolumeMode(CodecOutputParams param, int mode);
 void ParamAudioBg_SetVolumePoints(CodecOutputParams param, const int64_t* times, const int32_t* volumes, int count);

@@ -42,9 +42,9 @@ void collect(const PlayerLayers::State& state, PlayerLayers::Group group, Make m
 
 } // namespace
 
-CompositionPlayback::CompositionPlayback(const CodecObject* owner, PlayerLayers& layers, const Ref<Track>& video,
-                                         const Ref<Track>& audio)
-    : m_layers(layers), m_compositor(owner)
+CompositionPlayback::CompositionPlayback(const CodecObject* owner, PlayerLayers& layers, const std::atomic<int>& volume,
+                                         const Ref<Track>& video, const Ref<Track>& audio)
+    : m_layers(layers), m_compositor(owner), m_volume(volume)
 {
     m_compositor.setTracks(video, audio);
     m_thread = std::thread([this] { run(); });

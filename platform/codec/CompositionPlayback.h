@@ -23,13 +23,14 @@ class CompositionPlayback {
 public:
     using FrameCallback = void (*)(void* context, void* frame);
 
-    CompositionPlayback(const CodecObject* owner, PlayerLayers& layers, const Ref<Track>& video, const Ref<Track>& audio);
+    // volume: the player's gain in percent, read as the sound is mixed.
+    CompositionPlayback(const CodecObject* owner, PlayerLayers& layers, const std::atomic<int>& volume, const Ref<Track>& video,
+                        const Ref<Track>& audio);
     ~CompositionPlayback();
 
     void setFrameRate(int num, int den);
     void setFrameCallback(FrameCallback callback, void* context);
     void setLayerFrameCallback(Compositor::LayerFrameCallback callback, void* context);
-    void setVolume(int percent) { m_volume = percent; }
 
     bool play();
     bool pause();
@@ -62,7 +63,7 @@ private:
     std::atomic<bool> m_playing{false};
     std::atomic<bool> m_ended{false};
     std::atomic<int64_t> m_position{0};
-    std::atomic<int> m_volume{100};
+    const std::atomic<int>& m_volume;
     int m_rateNum = 25, m_rateDen = 1;
     FrameCallback m_frameCallback = nullptr;
     void* m_frameContext = nullptr;

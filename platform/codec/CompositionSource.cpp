@@ -1,5 +1,7 @@
 #include "platform/codec/CompositionSource.h"
 
+#include "platform/codec/ByteStream.h"
+
 #include <cstring>
 
 extern "C" {
@@ -45,12 +47,16 @@ CompositionSource::CompositionSource(const CodecObject* owner, const Ref<Track>&
         layer.key = itemKey(i);
         layer.index = int(i);
         layer.userData = reinterpret_cast<void*>(uintptr_t(int64_t(layer.settings.userData)));
+        m_sources.push_back(layer.settings.source);
+        m_sources.push_back(layer.settings.mask);
         pictures.push_back(std::move(layer));
     }
     std::vector<Compositor::SoundLayer> sounds;
     const std::vector<OutputParams::Stored> audioItems = params.items(OutputParams::List::AudioBg);
-    for (size_t i = 0; i < audioItems.size(); ++i)
+    for (size_t i = 0; i < audioItems.size(); ++i) {
         sounds.push_back({LayerSettings::sound(valuesOf(audioItems[i])), itemKey(i)});
+        m_sources.push_back(sounds.back().settings.source);
+    }
     m_compositor.setLayers(std::move(pictures), std::move(sounds));
     // The system primes the canvas before the open; its callbacks may refill it too.
     m_compositor.seekCanvas(0);
@@ -81,6 +87,17 @@ CompositionSource::~CompositionSource()
 {
     av_frame_free(&m_composed);
     av_channel_layout_uninit(&m_format.layout);
+}
+
+bool CompositionSource::reads(const std::string& path) const
+{
+    for (const LayerSettings::Source& s : m_sources) {
+        if (!s.path.empty() && ByteStream::sameFile(s.path, path))
+            return true;
+        if (s.object && s.object->kind() == Kind::Stream && static_cast<ByteStream*>(s.object.get())->readsFile(path))
+            return true;
+    }
+    return false;
 }
 
 void CompositionSource::setLayerFrameCallback(Compositor::LayerFrameCallback callback, void* context)

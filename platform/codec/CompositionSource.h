@@ -17,6 +17,8 @@ public:
     ~CompositionSource() override;
 
     bool valid() const { return m_valid; }
+    // Whether a layer reads the file at path: writing there would destroy what is read.
+    bool reads(const std::string& path) const;
     void setLayerFrameCallback(Compositor::LayerFrameCallback callback, void* context);
     SourceFormat format() const override { return m_format; }
     int64_t duration() const override { return m_duration; }
@@ -32,6 +34,7 @@ private:
     int64_t m_sampleIndex = 0;
     bool m_withAudio = false;
     AVFrame* m_composed = nullptr;
+    std::vector<LayerSettings::Source> m_sources;
 };
 
 } // namespace codrava

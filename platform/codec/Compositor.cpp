@@ -172,14 +172,28 @@ bool turn(const AVFrame* src, AVFrame*& dst, double degrees)
     return true;
 }
 
-// Blends a YUVA 4:2:0 layer at (x0, y0) (even) over the canvas with straight alpha.
-void blend(AVFrame* canvas, const AVFrame* layer, int x0, int y0)
+// Blends a YUVA 4:2:0 layer at (x0, y0) (even) over the canvas with straight alpha; an
+// opaque layer is copied.
+void blend(AVFrame* canvas, const AVFrame* layer, int x0, int y0, bool opaque)
 {
     const int cw = canvas->width, chh = canvas->height;
     const int xs = std::max(0, x0), ys = std::max(0, y0);
     const int xe = std::min(cw, x0 + layer->width), ye = std::min(chh, y0 + layer->height);
     if (xs >= xe || ys >= ye)
         return;
+    if (opaque) {
+        for (int y = ys; y < ye; ++y) {
+            std::memcpy(canvas->data[0] + y * canvas->linesize[0] + xs, layer->data[0] + (y - y0) * layer->linesize[0] + (xs - x0),
+                        size_t(xe - xs));
+            std::memset(canvas->data[3] + y * canvas->linesize[3] + xs, 255, size_t(xe - xs));
+        }
+        const int cxs = xs / 2, cxe = (xe + 1) / 2;
+        for (int y = ys / 2; y < (ye + 1) / 2; ++y)
+            for (int p = 1; p <= 2; ++p)
+                std::memcpy(canvas->data[p] + y * canvas->linesize[p] + cxs,
+                            layer->data[p] + (y - y0 / 2) * layer->linesize[p] + (cxs - x0 / 2), size_t(cxe - cxs));
+        return;
+    }
     for (int y = ys; y < ye; ++y) {
         uint8_t* d = canvas->data[0] + y * canvas->linesize[0];
         uint8_t* da = canvas->data[3] + y * canvas->linesize[3];
@@ -227,6 +241,8 @@ Compositor::~Compositor()
     av_frame_free(&m_work);
     av_frame_free(&m_layer);
     av_frame_free(&m_turned);
+    av_frame_free(&m_mask);
+    sws_freeContext(m_maskScaler);
     sws_freeContext(m_layerScaler);
     sws_freeContext(m_canvasScaler);
 }
@@ -258,6 +274,8 @@ void Compositor::setLayers(std::vector<PictureLayer> pictures, std::vector<Sound
         keep.insert(p.key);
     for (auto it = m_pictureSources.begin(); it != m_pictureSources.end();)
         it = keep.count(it->first) ? std::next(it) : m_pictureSources.erase(it);
+    for (auto it = m_maskSources.begin(); it != m_maskSources.end();)
+        it = keep.count(it->first) ? std::next(it) : m_maskSources.erase(it);
     keep.clear();
     for (const SoundLayer& s : sounds)
         keep.insert(s.key);
@@ -436,6 +454,24 @@ void Compositor::draw(const PictureLayer& layer, const AVFrame* picture, const L
         applyLook(m_layer, p);
     if (p.keyMode != 0)
         applyColorKey(m_layer, p, m_colorSpace);
+    // A mask's brightness is the layer's opacity, the mask stretched over the layer.
+    if (!p.mask.empty()) {
+        LayerSource* maskSource = sourceFor(m_maskSources, layer.key, p.mask, true);
+        const AVFrame* mask = maskSource ? maskSource->pictureAt(0, false) : nullptr;
+        if (mask) {
+            m_maskScaler = sws_getCachedContext(m_maskScaler, mask->width, mask->height, AVPixelFormat(mask->format), tw, th,
+                                                AV_PIX_FMT_GRAY8, SWS_BICUBIC, nullptr, nullptr, nullptr);
+            if (m_maskScaler && ensureFrame(m_mask, tw, th, AV_PIX_FMT_GRAY8)) {
+                sws_scale(m_maskScaler, mask->data, mask->linesize, 0, mask->height, m_mask->data, m_mask->linesize);
+                for (int y = 0; y < th; ++y) {
+                    uint8_t* a = m_layer->data[3] + y * m_layer->linesize[3];
+                    const uint8_t* m = m_mask->data[0] + y * m_mask->linesize[0];
+                    for (int x = 0; x < tw; ++x)
+                        a[x] = uint8_t(div255(a[x] * m[x]));
+                }
+            }
+        }
+    }
     const int alpha = lf.alphaSet ? std::clamp(lf.alpha, 0, 255) : p.alpha;
     if (alpha == 0)
         return;
@@ -443,6 +479,7 @@ void Compositor::draw(const PictureLayer& layer, const AVFrame* picture, const L
         for (int y = 0; y < th; ++y)
             for (uint8_t *a = m_layer->data[3] + y * m_layer->linesize[3], *end = a + tw; a < end; ++a)
                 *a = uint8_t(div255(*a * alpha));
+    const bool opaque = !hasAlpha && alpha == 255 && p.keyMode == 0 && p.mask.empty();
     const double angle = std::fmod(lf.angleSet ? lf.angle : p.angle, 360.0);
     const AVFrame* shown = m_layer;
     const double centreX = fx * W + tw / 2.0, centreY = fy * H + th / 2.0;
@@ -454,7 +491,7 @@ void Compositor::draw(const PictureLayer& layer, const AVFrame* picture, const L
     // Even positions keep the chroma of the layer on the canvas's chroma grid.
     const int x0 = int(std::lround((centreX - shown->width / 2.0) / 2)) * 2;
     const int y0 = int(std::lround((centreY - shown->height / 2.0) / 2)) * 2;
-    blend(m_work, shown, x0, y0);
+    blend(m_work, shown, x0, y0, opaque && angle == 0);
 }
 
 bool Compositor::compose(int64_t time, int64_t frameDuration, AVFrame*& out)
@@ -548,9 +585,29 @@ void Compositor::mix(int64_t time, int count, float* out)
         LayerSource* source = sourceFor(m_soundSources, layer.key, s.source, false);
         if (!source || !source->hasAudio())
             continue;
-        m_mixBuffer.resize(size_t(n) * size_t(ch));
-        if (!source->samplesAt(s.timing.sourceTime(from), s.timing.loop != 0, rate, ch, n, m_mixBuffer.data()))
+        // The rate and the section's speed play the source faster or slower (and higher or
+        // lower); a frozen section is silent.
+        const double speed = s.timing.speedAt(from);
+        if (speed <= 0.0)
             continue;
+        const int64_t sourceAt = s.timing.sourceTime(from);
+        m_mixBuffer.resize(size_t(n) * size_t(ch));
+        if (speed == 1.0) {
+            if (!source->samplesAt(sourceAt, s.timing.loop != 0, rate, ch, n, m_mixBuffer.data()))
+                continue;
+        } else {
+            const int need = int(std::ceil(n * speed)) + 2;
+            m_speedBuffer.resize(size_t(need) * size_t(ch));
+            if (!source->samplesAt(sourceAt, s.timing.loop != 0, rate, ch, need, m_speedBuffer.data()))
+                continue;
+            for (int i = 0; i < n; ++i) {
+                const double at = i * speed;
+                const int k = int(at);
+                const float f = float(at - k);
+                for (int c = 0; c < ch; ++c)
+                    m_mixBuffer[size_t(i * ch + c)] = m_speedBuffer[size_t(k * ch + c)] * (1 - f) + m_speedBuffer[size_t((k + 1) * ch + c)] * f;
+            }
+        }
         for (int i = 0; i < n; ++i) {
             const int64_t at = time + (int64_t(first + i) * 1000000 + rate / 2) / rate;
             if (!s.timing.covers(at))

@@ -84,6 +84,7 @@ private:
     std::vector<SoundLayer> m_sounds;
     std::map<const void*, std::unique_ptr<LayerSource>> m_pictureSources;
     std::map<const void*, std::unique_ptr<LayerSource>> m_soundSources;
+    std::map<const void*, std::unique_ptr<LayerSource>> m_maskSources;
     LayerFrameCallback m_callback = nullptr;
     void* m_callbackContext = nullptr;
 
@@ -92,8 +93,11 @@ private:
     AVFrame* m_turned = nullptr;
     SwsContext* m_layerScaler = nullptr;
     SwsContext* m_canvasScaler = nullptr;
+    SwsContext* m_maskScaler = nullptr;
+    AVFrame* m_mask = nullptr; // a layer's mask at the layer's size, grey
     int m_colorSpace = 5;
     std::vector<float> m_mixBuffer;
+    std::vector<float> m_speedBuffer;
 };
 
 } // namespace codrava

@@ -104,7 +104,7 @@ bool Converter::openTracks(const Ref<Track>& video, const Ref<Track>& audio, con
         // Moving pictures from tracks are a composition's canvas.
         auto composition = std::make_unique<CompositionSource>(this, video, audio, params, s);
         composition->setLayerFrameCallback(m_layerCallback, m_layerContext);
-        if (!composition->valid() || !openOutput(target) || !m_output->addEncoders(s, composition->format())
+        if (!composition->valid() || (!target.path.empty() && composition->reads(target.path)) || !openOutput(target) || !m_output->addEncoders(s, composition->format())
             || !m_output->headerAccepted()) {
             discard();
             return false;

@@ -101,6 +101,16 @@ bool LayerSettings::Timing::covers(int64_t time) const
     return time >= start && (duration == 0 || time < start + duration);
 }
 
+double LayerSettings::Timing::speedAt(int64_t time) const
+{
+    const int64_t local = time - start;
+    double speed = 1.0;
+    for (size_t i = 0; i < curveStarts.size(); ++i)
+        if (local >= curveStarts[i] || i == 0)
+            speed = double(curveSpeeds[i]) / curveUnit;
+    return speed * rate;
+}
+
 int64_t LayerSettings::Timing::sourceTime(int64_t time) const
 {
     int64_t local = std::max<int64_t>(0, time - start);
@@ -117,6 +127,8 @@ int64_t LayerSettings::Timing::sourceTime(int64_t time) const
         }
         local = int64_t(std::llround(source));
     }
+    if (rate != 1.0)
+        local = int64_t(std::llround(double(local) * rate));
     if (splitLength > 0)
         return (splitStart + local) % (splitStart + splitLength);
     return splitStart + local;
@@ -205,6 +217,7 @@ LayerSettings::Sound LayerSettings::sound(const Values& v)
     s.muted = v.number("AudioBg_SetMute", 0) != 0;
     s.volume = std::max(0, int(v.number("AudioBg_SetVolume", 100)));
     s.rate = int(v.number("AudioBg_SetRate", 100));
+    s.timing.rate = std::max(0, s.rate) / 100.0;
     // Six (time, volume) pairs.
     if (const auto* p = v.numbersOf("AudioBg_SetVolumePoints", 12)) {
         s.envelope = v.number("AudioBg_SetVolumeMode", 1) == 1;

@@ -46,9 +46,12 @@ public:
         std::vector<int64_t> curveStarts;
         std::vector<int> curveSpeeds; // 10000 = normal, 0 = frozen
         int curveUnit = 10000;
+        double rate = 1.0; // a sound's rate: its source runs this much faster
         int loop = 0;
 
         bool covers(int64_t time) const;
+        // How fast the source runs at a composition time: the section's speed times the rate.
+        double speedAt(int64_t time) const;
         // The source time shown at composition time, before looping over the source length.
         int64_t sourceTime(int64_t time) const;
     };

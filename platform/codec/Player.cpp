@@ -143,9 +143,8 @@ bool Player::openTracks(const Ref<Track>& video, const Ref<Track>& audio)
     if (!video || video->type() != Track::Type::Video || (audio && audio->type() != Track::Type::Audio) || m_decodeOnly
         || m_decoder.isOpen() || m_composition || m_closed)
         return false;
-    m_composition = std::make_unique<CompositionPlayback>(this, m_layers, video, audio);
+    m_composition = std::make_unique<CompositionPlayback>(this, m_layers, m_volume, video, audio);
     m_composition->setFrameCallback(m_frameCallback, m_frameContext);
-    m_composition->setVolume(m_volume.load());
     m_hasVideo = true;
     m_hasAudio = bool(audio);
     return true;

@@ -2,6 +2,9 @@
 
 namespace {
 
+// Known by name from the start, for code that looks the type up before making a value.
+const int kMetaTypeId = qRegisterMetaType<QBaseMediaInfo>("QBaseMediaInfo");
+
 // The source's record, when it has one, is copied into the target's (made when missing); a
 // record the source lacks leaves the target's as it was.
 template <class T>

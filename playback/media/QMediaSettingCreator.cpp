@@ -13,44 +13,42 @@
 
 namespace {
 
-QBaseMediaSettings* preset(bool image)
+template <class T>
+QBaseMediaSettings* make()
+{
+    return new T;
+}
+
+template <bool Image>
+QBaseMediaSettings* preset()
 {
     auto* settings = new QTLPresetSetting;
-    settings->setIsImageWaterMarkSetting(image);
+    settings->setIsImageWaterMarkSetting(Image);
     return settings;
 }
+
+QBaseMediaSettings* picture3() { return new QTLImageSetting(3); }
+QBaseMediaSettings* picture12() { return new QTLImageSetting(12); }
+
+// Media type to the class of its settings; a type not listed has none.
+const struct {
+    int mediaType;
+    QBaseMediaSettings* (*create)();
+} kSettingsByType[] = {
+    {1, make<QTLVideoSetting>},     {2, make<QTLAudioSetting>},      {3, picture3},
+    {4, make<QStdTextSetting>},     {5, make<QTLTemplateSetting>},   {6, make<QTLMainPlaySetting>},
+    {7, preset<true>},              {8, preset<false>},              {9, make<QTLImageTextSetting>},
+    {12, picture12},                {13, make<QToolMediaSetting>},   {15, make<QTextCombinedSetting>},
+};
 
 } // namespace
 
 QBaseMediaSettings* QMediaSettingCreator::mediaSettingsCreate(int mediaType)
 {
-    switch (mediaType) {
-    case 1:
-        return new QTLVideoSetting;
-    case 2:
-        return new QTLAudioSetting;
-    case 3:
-    case 12:
-        return new QTLImageSetting(mediaType);
-    case 4:
-        return new QStdTextSetting;
-    case 5:
-        return new QTLTemplateSetting;
-    case 6:
-        return new QTLMainPlaySetting;
-    case 7:
-        return preset(true);
-    case 8:
-        return preset(false);
-    case 9:
-        return new QTLImageTextSetting;
-    case 13:
-        return new QToolMediaSetting;
-    case 15:
-        return new QTextCombinedSetting;
-    default:
-        return nullptr;
-    }
+    for (const auto& row : kSettingsByType)
+        if (row.mediaType == mediaType)
+            return row.create();
+    return nullptr;
 }
 
 void QMediaSettingCreator::mediaSettingsRelease(QBaseMediaSettings* settings)

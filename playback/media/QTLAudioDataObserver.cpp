@@ -40,6 +40,9 @@ QTLAudioDataObserver::~QTLAudioDataObserver() = default;
 
 void QTLAudioDataObserver::setTimeLineWgt(QRNTimeLineWgt* timeline)
 {
+    // Edits of a timeline this observer no longer serves must not reach it.
+    if (QTLAudioEventFilter* previous = audioFilter())
+        disconnect(previous, nullptr, this, nullptr);
     m_timeline = timeline;
     QTLAudioEventFilter* filter = audioFilter();
     if (!filter)

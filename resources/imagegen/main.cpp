@@ -173,6 +173,17 @@ void drawGlyph(QPainter& p, const QRectF& box, const QString& glyph, const QColo
         p.drawPath(path);
         if (glyph != QLatin1String("play"))
             p.drawLine(QPointF(c.x() + k * u * 0.5, c.y() - u * 0.45), QPointF(c.x() + k * u * 0.5, c.y() + u * 0.45));
+    } else if (glyph == QLatin1String("split")) {
+        // A cut line with a wedge pointing away from it on each side.
+        p.drawLine(QPointF(c.x(), box.top() + s * 0.2), QPointF(c.x(), box.bottom() - s * 0.2));
+        p.setBrush(color);
+        for (const double k : {-1.0, 1.0}) {
+            QPainterPath wedge(QPointF(c.x() + k * u * 0.25, c.y() - u * 0.3));
+            wedge.lineTo(c.x() + k * u * 0.6, c.y());
+            wedge.lineTo(c.x() + k * u * 0.25, c.y() + u * 0.3);
+            wedge.closeSubpath();
+            p.drawPath(wedge);
+        }
     } else if (glyph == QLatin1String("pause")) {
         p.drawLine(QPointF(c.x() - u * 0.22, c.y() - u * 0.42), QPointF(c.x() - u * 0.22, c.y() + u * 0.42));
         p.drawLine(QPointF(c.x() + u * 0.22, c.y() - u * 0.42), QPointF(c.x() + u * 0.22, c.y() + u * 0.42));

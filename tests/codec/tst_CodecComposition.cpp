@@ -201,12 +201,15 @@ private slots:
     void layerFrameCallbackReplacesValues();
     void soundMatchesFilterGraph();
     void overlappingFadesStayContinuous();
+    void soundRateChangesPitchAndLength();
     void refusesWhatItCannotCompose();
 
 private:
     MediaFixture m_media;
     QString m_video;    // 320 x 240 testsrc2, 4 s
     QString m_picture;  // 160 x 120 PNG with alpha
+    QString m_mask;     // grey ramp
+    QString m_keyed;    // green with a red square
 };
 
 void tst_CodecComposition::initTestCase()
@@ -216,7 +219,10 @@ void tst_CodecComposition::initTestCase()
     m_picture = m_media.make("picture.png", {"-f", "lavfi", "-i", "testsrc2=s=160x120:d=1", "-vf",
                                              "format=rgba,geq=r='r(X,Y)':g='g(X,Y)':b='b(X,Y)':a='if(lt(X,80),255,96)'",
                                              "-frames:v", "1"});
-    QVERIFY(!m_video.isEmpty() && !m_picture.isEmpty());
+    m_mask = m_media.make("mask.png", {"-f", "lavfi", "-i", "color=c=black:s=64x48,format=gray,geq=lum='X*4'", "-frames:v", "1"});
+    m_keyed = m_media.make("keyed.png", {"-f", "lavfi", "-i", "color=c=0x00FF00:s=160x120,drawbox=x=40:y=30:w=80:h=60:c=red:t=fill",
+                                         "-frames:v", "1"});
+    QVERIFY(!m_video.isEmpty() && !m_picture.isEmpty() && !m_mask.isEmpty() && !m_keyed.isEmpty());
 }
 
 void tst_CodecComposition::colorsMatchTheEngine_data()
@@ -289,6 +295,18 @@ void tst_CodecComposition::picturesMatchFilterGraphs_data()
            })
         << bg + "[2:v]scale=216:173:flags=bicubic,format=rgba,colorchannelmixer=aa=128/255[l];[bg][l]overlay=72:116:format=yuv420[ref]"
         << 35.0;
+    QTest::newRow("picture from memory")
+        << Setup([=](CodecOutputParams p, const QStringList& in) {
+               item(p, 1, 0);
+               QFile f(in[1]);
+               const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+               CodecStream memory = Stream_CreateMemory(bytes.constData(), bytes.size(), 1);
+               ParamWatermark_SetSourceStream(p, memory);
+               Stream_Release(memory); // the item keeps its own reference
+               ParamWatermark_SetPosition(p, 0.1, 0.2);
+               ParamWatermark_SetSize(p, 0.3, 0.3);
+           })
+        << bg + "[2:v]scale=216:173:flags=bicubic,format=rgba[l];[bg][l]overlay=72:116:format=yuv420[ref]" << 35.0;
     QTest::newRow("turned and mirrored")
         << Setup([=](CodecOutputParams p, const QStringList& in) {
                item(p, 1, 0);
@@ -334,6 +352,23 @@ void tst_CodecComposition::picturesMatchFilterGraphs_data()
         << bg + "[1:v]scale=720:576:flags=bicubic,lutyuv=y='clip((val-128)*1.2+128+20,0,255)':u='(val-128)*0.6+128':v='(val-128)*0.6+128'[l];"
                 "[bg][l]overlay=0:0:format=yuv420[ref]"
         << 35.0;
+    QTest::newRow("masked")
+        << Setup([=](CodecOutputParams p, const QStringList& in) {
+               item(p, 1, 0);
+               ParamWatermark_SetSourceFile(p, utf8(in[0]).constData());
+               ParamWatermark_SetMaskFile(p, utf8(in[2]).constData());
+           })
+        << bg + "[1:v]scale=720:576:flags=bicubic,format=yuva420p[l0];[3:v]scale=720:576:flags=bicubic,format=gray[m];"
+                "[l0][m]alphamerge[l];[bg][l]overlay=0:0:format=yuv420[ref]"
+        << 35.0;
+    QTest::newRow("colour key")
+        << Setup([=](CodecOutputParams p, const QStringList& in) {
+               item(p, 1, 0);
+               ParamWatermark_SetSourceFile(p, utf8(in[3]).constData());
+               ParamWatermark_SetColorKey(p, 2, 0xFF00FF00u, 10, 0);
+           })
+        << bg + "[4:v]scale=720:576:flags=bicubic,format=rgba,colorkey=0x00FF00:0.1:0[l];[bg][l]overlay=0:0:format=yuv420[ref]"
+        << 35.0;
     QTest::newRow("looks: hue")
         << Setup([=](CodecOutputParams p, const QStringList& in) {
                item(p, 1, 0);
@@ -350,11 +385,12 @@ void tst_CodecComposition::picturesMatchFilterGraphs()
     QFETCH(double, minimum);
     Canvas canvas(720, 576, 0xFF336699u, 3 * kSecond);
     CodecOutputParams param = Param_Create();
-    setup(param, {m_video, m_picture});
+    const QStringList inputs{m_video, m_picture, m_mask, m_keyed};
+    setup(param, inputs);
     const QString out = m_media.path("composed.mkv");
     QVERIFY(convert(canvas, param, out, false));
     Param_Release(param);
-    const double psnr = lowestPsnr(out, {m_video, m_picture}, graph, m_media.path("composed.log"));
+    const double psnr = lowestPsnr(out, inputs, graph, m_media.path("composed.log"));
     QVERIFY2(psnr >= minimum, qPrintable(QString("PSNR %1 dB").arg(psnr)));
 }
 
@@ -484,6 +520,36 @@ void tst_CodecComposition::overlappingFadesStayContinuous()
     QVERIFY(std::fabs(s[0]) < 0.001 && std::fabs(s.last()) < 0.002);
 }
 
+// At a rate of 200 % a sound layer plays its source twice as fast: a 440 Hz tone sounds at
+// 880 Hz and 2 s of it end after 1 s.
+void tst_CodecComposition::soundRateChangesPitchAndLength()
+{
+    const QString tone = m_media.make("rate.wav", {"-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*440*t)|0.5*sin(2*PI*440*t):s=44100:d=2"});
+    QVERIFY(!tone.isEmpty());
+    Canvas canvas(64, 48, 0xFF000000u, 2 * kSecond);
+    CodecOutputParams param = Param_Create();
+    Param_SetSampleRate(param, 44100);
+    Param_SetChannels(param, 2);
+    ParamAudioBg_SetCount(param, 1);
+    ParamAudioBg_SelectIndex(param, 0);
+    ParamAudioBg_SetSourceFile(param, utf8(tone).constData());
+    ParamAudioBg_SetRate(param, 200);
+    const QString out = m_media.path("rated.wav");
+    QVERIFY(convert(canvas, param, out, true));
+    Param_Release(param);
+    const QVector<double> s = wavSamples(out);
+    QCOMPARE(s.size(), 2 * 2 * 44100);
+    int crossings = 0, lastLoud = 0;
+    for (int i = 2; i < s.size(); i += 2) {
+        if ((s[i - 2] < 0) != (s[i] < 0) && i / 2 < 44100 - 10)
+            ++crossings;
+        if (std::fabs(s[i]) > 0.05)
+            lastLoud = i / 2;
+    }
+    QVERIFY2(std::abs(crossings - 2 * 880) <= 4, qPrintable(QString::number(crossings)));
+    QVERIFY2(std::abs(lastLoud - 44100) < 200, qPrintable(QString::number(lastLoud)));
+}
+
 // Null and foreign handles, unopenable sources and empty canvases fail without a crash.
 void tst_CodecComposition::refusesWhatItCannotCompose()
 {
@@ -508,6 +574,16 @@ void tst_CodecComposition::refusesWhatItCannotCompose()
     QCOMPARE(Converter_OpenTracks(c, canvas.audio, nullptr, nullptr, utf8(m_media.path("none.mkv")).constData(), "matroska", param), 0);
     Converter_Release(c);
     Track_Release(empty);
+
+    // Writing over a layer's own source would destroy it while it is read.
+    ParamAudioBg_SetCount(param, 1);
+    ParamAudioBg_SelectIndex(param, 0);
+    ParamAudioBg_SetSourceFile(param, utf8(m_video).constData());
+    CodecConverter over = Converter_Create(-1);
+    QCOMPARE(Converter_OpenTracks(over, canvas.video, nullptr, nullptr, utf8(m_video).constData(), "matroska", param), 0);
+    Converter_Release(over);
+    ParamAudioBg_SetCount(param, 0);
+    QVERIFY(QFileInfo(m_video).size() > 0);
 
     // A layer whose source cannot be opened is left out; the canvas is still written.
     ParamWatermark_SetCount(param, 1);

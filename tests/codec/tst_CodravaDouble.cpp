@@ -18,6 +18,7 @@ private slots:
     void answersFromTheScript();
     void fillsOutArgumentsFromTheScript();
     void layersAndGeometryAnswerLikeTheLibrary();
+    void recordsArraysByValue();
     void everyDeclaredCallIsInTheLibrary();
 };
 
@@ -51,6 +52,27 @@ void tst_CodravaDouble::recordsCallsWithTheirArguments()
     QCOMPARE(codrava_double::callTexts(), expected);
     QCOMPARE(codrava_double::handle("Converter#1"), static_cast<void*>(c));
     QCOMPARE(codrava_double::callsTo("Param_SetVolume").size(), size_t(1));
+}
+
+// Equaliser bands and volume points are recorded as the values handed over, so that a test
+// sees what the layer got rather than where it lay.
+void tst_CodravaDouble::recordsArraysByValue()
+{
+    CodecPlayer p = Player_Create(-1);
+    const double hz[2] = {31.25, 62.5};
+    const double db[2] = {-3, 4.5};
+    const int64_t times[3] = {0, 500000, 1000000};
+    const int32_t volumes[3] = {0, 25, 100};
+    PlayerAudioBg_SetEqualizer(p, hz, db, 2);
+    PlayerMain_SetEqualizer(p, nullptr, nullptr, 0);
+    PlayerAudioBg_SetVolumePoints(p, times, volumes, 3);
+    const std::vector<std::string> expected{
+        "Player_Create(-1)",
+        "PlayerAudioBg_SetEqualizer(Player#1, [31.25 62.5], [-3 4.5], 2)",
+        "PlayerMain_SetEqualizer(Player#1, null, null, 0)",
+        "PlayerAudioBg_SetVolumePoints(Player#1, [0 500000 1e+06], [0 25 100], 3)",
+    };
+    QCOMPARE(codrava_double::callTexts(), expected);
 }
 
 void tst_CodravaDouble::answersFromTheScript()

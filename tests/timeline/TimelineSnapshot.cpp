@@ -1,9 +1,14 @@
 #include "TimelineSnapshot.h"
 
+#include "timeline/effects/QTLTransitionController.h"
+#include "timeline/effects/QTLTransitionManager.h"
+#include "timeline/effects/QTransitionBlockChunk.h"
+#include "timeline/effects/QTransitionBridgeChunk.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
 #include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTrackView.h"
 
 #include <QMap>
 
@@ -44,6 +49,52 @@ QString blockLine(QMediaBlockChunk* block)
         .arg(flag(block->getFixedMedia()));
 }
 
+// A block's transitions, with where their bridge's other side sits ("row:start" of its block).
+QStringList transitionLines(QTrackManager* manager, QMediaBlockChunk* block)
+{
+    QStringList lines;
+    for (bool head : {true, false}) {
+        QTransitionBlockChunk* transition = block->getTransitionController()->getTransition(head);
+        if (!transition)
+            continue;
+        QString partner = QStringLiteral("none");
+        QTransitionBridgeChunk* bridge = transition->getBridgeObject();
+        if (QTransitionBlockChunk* other = bridge ? bridge->getTransitionNote(head) : nullptr) {
+            auto* otherBlock = dynamic_cast<QMediaBlockChunk*>(other->getParentMediaChunk());
+            auto* otherTrack = otherBlock ? dynamic_cast<QTrackItemChunk*>(otherBlock->getParent()) : nullptr;
+            partner = otherTrack ? QStringLiteral("%1:%2").arg(manager->indexOf(otherTrack)).arg(otherBlock->getBlockStartTime())
+                                 : QStringLiteral("detached");
+        }
+        lines << QStringLiteral("    %1 length=%2 bridgeDuration=%3 bridged=%4 partner=%5")
+                     .arg(head ? QStringLiteral("head") : QStringLiteral("tail"))
+                     .arg(transition->getTransitionDuration())
+                     .arg(transition->getBridgeDuration())
+                     .arg(flag(bridge != nullptr), partner);
+    }
+    return lines;
+}
+
+// The live bridges, sorted: a bridge built again by undo comes back at another place in the tree.
+QStringList bridgeLines(QRNTimeLineWgt* timeline)
+{
+    QStringList lines;
+    QTLTransitionManager* transitions = timeline->trackViewView()->transitionManager();
+    if (!transitions)
+        return lines;
+    for (QTreeNode* node : transitions->BridgeChunks()->getChildrenList()) {
+        auto* bridge = static_cast<QTransitionBridgeChunk*>(node);
+        lines << QStringLiteral("bridge mode=%1 duration=%2 check=%3 notes=%4%5 data=%6")
+                     .arg(int(bridge->transitionMode()))
+                     .arg(bridge->getBlockDuration())
+                     .arg(bridge->GetCheck())
+                     .arg(flag(bridge->getTransitionNote(true) != nullptr), flag(bridge->getTransitionNote(false) != nullptr))
+                     .arg(bridge->getVariant().toString());
+    }
+    lines.sort();
+    lines << QStringLiteral("bridges selected=%1").arg(transitions->getTransChunkSelectCount());
+    return lines;
+}
+
 } // namespace
 
 QStringList TimelineSnapshot::take(QRNTimeLineWgt* timeline)
@@ -76,12 +127,14 @@ QStringList TimelineSnapshot::take(QRNTimeLineWgt* timeline)
                 continue;
             }
             lines << blockLine(block);
+            lines << transitionLines(manager, block);
             if (block->getGroupIndex() >= 0)
                 groups[block->getGroupIndex()] << QStringLiteral("%1:%2").arg(row).arg(block->getBlockStartTime());
         }
     }
     for (auto it = groups.cbegin(); it != groups.cend(); ++it)
         lines << QStringLiteral("group %1: %2").arg(it.key()).arg(it.value().join(QLatin1Char(' ')));
+    lines << bridgeLines(timeline);
     lines << QStringLiteral("selected=%1 duration=%2")
                  .arg(manager->getBlockChunkSelectCount())
                  .arg(manager->getPlayDuration());

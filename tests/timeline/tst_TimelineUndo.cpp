@@ -1,3 +1,4 @@
+#include "GestureDriver.h"
 #include "TimelineFixture.h"
 #include "TimelineSnapshot.h"
 
@@ -6,15 +7,23 @@
 #include "timeline/model/QTrackManager.h"
 #include "timeline/undo/QRNTLUndoBracket.h"
 #include "timeline/undo/QRNTLUndoManager.h"
+#include "timeline/undo/QRNTLGroupChangeCommand.h"
 #include "timeline/undo/RNTLAddMediaCommand.h"
+#include "timeline/undo/RNTLMediaCheckStateCommand.h"
 #include "timeline/undo/RNTLMediaMoveCommands.h"
+#include "timeline/undo/RNTLMediaMoveRelaseCommands.h"
+#include "timeline/undo/RNTLResetSelectCommand.h"
+#include "timeline/undo/RNTLSetMediaTimeRectCommand.h"
 #include "timeline/undo/RNTLSetMediaCheckCommand.h"
 #include "timeline/undo/RNTLSetMediaTimeCommand.h"
 #include "timeline/undo/RNTLSetTrackNameCommand.h"
 #include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTLBlockGroupManager.h"
 #include "timeline/view/QTLPlayControl.h"
 #include "timeline/view/QTrackView.h"
 
+#include <QMimeData>
+#include <QSignalSpy>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -76,6 +85,34 @@ void dragStep(TimelineFixture& f, const std::vector<QMediaBlockChunk*>& blocks, 
     undo->undoStack()->push(new RNTLMediaMoveCommands(f.widget(), blocks, QTrackManager::BlockMoved, mergeId));
 }
 
+// A left-button drag from one point to another in five steps, as a hand would.
+void drag(TimelineFixture& f, QPoint from, QPoint to)
+{
+    GestureDriver drive(f);
+    drive.press(from);
+    for (int step = 1; step <= 5; ++step)
+        drive.move(from + (to - from) * step / 5);
+    drive.release(to);
+}
+
+// Drops a block drag on the view at a time and row, the host making a 3 s audio block for it.
+void dropBlock(TimelineFixture& f, qint64 time, QTrackItemChunk* track)
+{
+    QTrackView* view = f.view();
+    QMetaObject::Connection host = QObject::connect(view, &QTrackView::emitDropAddChunk, [&f](QMimeData*) {
+        QMediaBlockChunk* block = f.widget()->addDragFileBlockChunk(3 * kSecond, BlockMediaAudio);
+        block->setSourceDoration(block->getBlockDuration());
+    });
+    QMimeData mime;
+    mime.setData(QStringLiteral("image/x-timeLine-block"), "3");
+    const QPoint pos = GestureDriver(f).at(time, track);
+    QDragEnterEvent enter(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &enter);
+    QDropEvent drop(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &drop);
+    QObject::disconnect(host);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
@@ -87,6 +124,12 @@ class tst_TimelineUndo : public QObject
 private slots:
     void roundTrip_data();
     void roundTrip();
+    void addToCombinedBlock();
+    void trackRowMovesBack();
+    void groupTableByPosition();
+    void selectionCommands();
+    void releaseAnnouncesSort();
+    void timeRectMovesBetweenTracks();
     void dragStepsMergeIntoOneEntry();
     void movedBlockGoneBehindTheStack();
     void timeCommandFindsItsBlock();
@@ -175,6 +218,59 @@ void tst_TimelineUndo::roundTrip_data()
         f.widget()->playControl()->setCurrentTime(14 * kSecond, false);
         f.view()->trimBlockChunkToPlayhead(true);
     }) << QStringList{QStringLiteral("trimBlockChunkToPlayhead:start")};
+    // A gesture's undo gives each block the selection it had while moving: the blocks are
+    // selected before the press, as after a click.
+    QTest::newRow("move gesture") << selectVideo1 << Step([](TimelineFixture& f) {
+        GestureDriver drive(f);
+        drag(f, drive.at(15 * kSecond, f.track(0)), drive.at(17 * kSecond, f.track(0)));
+    }) << QStringList{QStringLiteral("operate Media MoveCommands :3")};
+    QTest::newRow("move gesture to another track")
+        << Step([](TimelineFixture& f) { f.view()->selectBlock(f.audio, true); }) << Step([](TimelineFixture& f) {
+        GestureDriver drive(f);
+        drag(f, drive.at(22 * kSecond, f.track(1)), drive.at(23 * kSecond, f.track(0)));
+    }) << QStringList{QStringLiteral("operate Media MoveCommands :3")};
+    QTest::newRow("trim gesture") << selectVideo1 << Step([](TimelineFixture& f) {
+        GestureDriver drive(f);
+        drag(f, drive.at(20 * kSecond, f.track(0)) - QPoint(2, 0), drive.at(18 * kSecond, f.track(0)));
+    }) << QStringList{QStringLiteral("operate Media MoveCommands :2")};
+    QTest::newRow("group") << Step([](TimelineFixture& f) {
+        f.view()->selectBlock(f.video0, true);
+        f.view()->selectBlock(f.video2, true);
+    }) << Step([](TimelineFixture& f) { QVERIFY(f.widget()->groupManager()->setSelectBkGroup()); })
+                           << QStringList{QStringLiteral("Select Bk Group")};
+    QTest::newRow("ungroup") << Step([](TimelineFixture& f) {
+        f.view()->selectBlock(f.video0, true);
+        f.view()->selectBlock(f.video2, true);
+        f.widget()->groupManager()->setSelectBkGroup();
+    }) << Step([](TimelineFixture& f) { QVERIFY(f.widget()->groupManager()->setSelectBkUnGroup()); })
+                             << QStringList{QStringLiteral("Select Bk UnGroup")};
+    QTest::newRow("split on two tracks") << none << Step([](TimelineFixture& f) {
+        f.view()->cutApartSelectChunkForTime(7 * kSecond);
+        QCOMPARE(f.track(0)->getChildrenCount() + f.track(1)->getChildrenCount(), 6);
+    }) << QStringList{QStringLiteral("split select Media for PlayTime")};
+    QTest::newRow("paste") << Step([](TimelineFixture& f) {
+        f.view()->selectBlock(f.video0, true);
+        f.view()->selectBlock(f.video2, true);
+        f.view()->copyBlockChunk();
+        // Undo of a paste leaves nothing selected, whatever was before.
+        f.view()->deSelectAllBlock();
+    }) << Step([](TimelineFixture& f) {
+        f.widget()->playControl()->setCurrentTime(30 * kSecond, false);
+        f.view()->pasteBlockChunk();
+    }) << QStringList{QStringLiteral("Paste Media to PlayTime")};
+    QTest::newRow("add at a time") << none << Step([](TimelineFixture& f) {
+        QList<QMediaBlockChunk*> blocks{f.widget()->creatMediaBlock(4 * kSecond, BlockMediaAudio)};
+        f.widget()->playControl()->setCurrentTime(8 * kSecond, false);
+        QVERIFY(f.view()->addBlockChunkToPlayTime(blocks, false, 0));
+    }) << QStringList{QStringLiteral("add BlockChunk To PlayTime")};
+    QTest::newRow("ripple delete from the view") << Step([](TimelineFixture& f) {
+        f.view()->selectBlock(f.video0, true);
+        f.view()->selectBlock(f.video2, true);
+    }) << Step([](TimelineFixture& f) { f.view()->rippleDeleteAllSelectBlock(); })
+                                                 << QStringList{QStringLiteral("rippleDeleteAllSelectBlock")};
+    QTest::newRow("block drop") << none
+                                << Step([](TimelineFixture& f) { dropBlock(f, 26 * kSecond, f.track(0)); })
+                                << QStringList{QStringLiteral("drag add inside medias")};
     QTest::newRow("edge trim") << none << Step([](TimelineFixture& f) {
         f.view()->trimBkChunk(f.audio, 22 * kSecond, false);
     }) << QStringList{QStringLiteral("trimBkChunk")};
@@ -185,7 +281,8 @@ void tst_TimelineUndo::roundTrip()
     QFETCH(Step, setup);
     QFETCH(Step, edit);
     QFETCH(QStringList, texts);
-    TimelineFixture fixture(true, false);
+    // Wide enough to show every block at 100 px/s, for the gestures.
+    TimelineFixture fixture(true, true, 3200, 300);
     QUndoStack* stack = fixture.widget()->undoManager()->undoStack();
     setup(fixture);
     stack->clear();
@@ -204,6 +301,162 @@ void tst_TimelineUndo::roundTrip()
     QCOMPARE(TimelineSnapshot::take(fixture.widget()), before);
     QCOMPARE(stack->count(), texts.size());
     QVERIFY(fixture.widget()->undoManager()->getUndoEable());
+}
+
+// Adding media to a combined block is one entry whose undo takes back the new sub-track and
+// its block, and whose redo makes them again.
+void tst_TimelineUndo::addToCombinedBlock()
+{
+    std::unique_ptr<QMediaBlockChunk> combined;
+    TimelineFixture fixture(true, false);
+    QRNTimeLineWgt* timeline = fixture.widget();
+    combined.reset(timeline->creatMediaBlock(10 * kSecond, BlockMediaCombined));
+    QVERIFY(timeline->setCombinedMediaEdit(combined.get()));
+    QUndoStack* stack = timeline->undoManager()->undoStack();
+    stack->clear();
+    const QStringList before = TimelineSnapshot::take(timeline);
+
+    QTest::ignoreMessage(QtWarningMsg, "QRNTLUndoManager: beginUndoEvents mismatching, old "
+                                       "name:addMediaToCombined,new:Insert Track");
+    QVERIFY(timeline->addMediaToCombined(timeline->creatMediaBlock(4 * kSecond, BlockMediaVideo)));
+    const QStringList after = TimelineSnapshot::take(timeline);
+    QCOMPARE(stackTexts(stack), QStringList{QStringLiteral("addMediaToCombined")});
+
+    stack->undo();
+    QCOMPARE(TimelineSnapshot::take(timeline), before);
+    stack->redo();
+    // Adding to a combined block leaves the sub-tracks' play duration to the next refresh;
+    // the redo's add recomputes it. Everything else is as the add left it.
+    QCOMPARE(TimelineSnapshot::take(timeline).mid(0, after.size() - 1), after.mid(0, after.size() - 1));
+    stack->undo();
+    QCOMPARE(TimelineSnapshot::take(timeline).mid(0, before.size() - 1), before.mid(0, before.size() - 1));
+}
+
+void tst_TimelineUndo::trackRowMovesBack()
+{
+    TimelineFixture fixture(true, false);
+    QRNTimeLineWgt* timeline = fixture.widget();
+    QTrackItemChunk* third = timeline->addTrackItemChunk(QRNTimeLineWgt::TrackItemNormal);
+    third->setTrackName("Third");
+    QUndoStack* stack = timeline->undoManager()->undoStack();
+    stack->clear();
+    const int from = timeline->indexOf(third);
+    const int to = timeline->indexOf(fixture.track(0));
+    QVERIFY(from >= 0 && to >= 0 && qAbs(from - to) == 2);
+
+    timeline->trackMoveTo(from, to);
+    QCOMPARE(timeline->indexOf(third), to);
+    stack->undo();
+    QCOMPARE(timeline->indexOf(third), from);
+    stack->redo();
+    QCOMPARE(timeline->indexOf(third), to);
+    QCOMPARE(stack->count(), 1);
+}
+
+// Group tables are kept as positions: undo finds the blocks at their track and start, drops a
+// block no longer there, and an empty table dissolves every group.
+void tst_TimelineUndo::groupTableByPosition()
+{
+    TimelineFixture fixture(true, false);
+    QRNTimeLineWgt* timeline = fixture.widget();
+    QTLBlockGroupManager* groups = timeline->groupManager();
+    const QMap<int, QList<QMediaBlockChunk*> > none;
+    const QMap<int, QList<QMediaBlockChunk*> > pair{{0, {fixture.video0, fixture.video2}}};
+    const QMap<int, QList<QMediaBlockChunk*> > trio{{0, {fixture.video0, fixture.video1, fixture.audio}}};
+    QRNTLGroupChangeCommand command(timeline, pair, trio);
+    QCOMPARE(command.text(), QStringLiteral("operate Group Change Commands"));
+
+    command.undo();
+    QCOMPARE(groups->getcurrtGroup(), pair);
+    QCOMPARE(fixture.video2->getGroupIndex(), 0);
+    command.redo(); // the push's redo
+    QCOMPARE(groups->getcurrtGroup(), pair);
+    command.redo();
+    QCOMPARE(groups->getcurrtGroup(), trio);
+    QCOMPARE(fixture.video2->getGroupIndex(), -1);
+
+    fixture.video1->setBlockStartTime(40 * kSecond);
+    command.redo();
+    QCOMPARE(groups->getcurrtGroup(), (QMap<int, QList<QMediaBlockChunk*> >{{0, {fixture.video0, fixture.audio}}}));
+
+    QRNTLGroupChangeCommand clearing(timeline, none, pair);
+    clearing.undo();
+    QVERIFY(groups->getcurrtGroup().isEmpty());
+    QCOMPARE(fixture.video0->getGroupIndex(), -1);
+}
+
+// The check-state command applies its two given states; the reset command clears the
+// selection on undo and on every redo but the one its push makes.
+void tst_TimelineUndo::selectionCommands()
+{
+    TimelineFixture fixture(true, false);
+    QRNTimeLineWgt* timeline = fixture.widget();
+    RNTLMediaCheckStateCommand state(timeline, fixture.audio, true, false);
+    QCOMPARE(state.text(), QStringLiteral("MediaCheckState Command"));
+    state.undo();
+    QCOMPARE(fixture.audio->GetCheck(), 2);
+    state.setFirstHaveRedo();
+    state.redo();
+    QCOMPARE(fixture.audio->GetCheck(), 0);
+
+    QUndoStack* stack = timeline->undoManager()->undoStack();
+    stack->clear();
+    fixture.view()->selectBlock(fixture.video1, true);
+    stack->push(new RNTLResetSelectCommand(timeline));
+    QCOMPARE(stack->text(0), QStringLiteral("reset Media Select"));
+    QCOMPARE(fixture.manager()->getBlockChunkSelectCount(), 1);
+    stack->undo();
+    QCOMPARE(fixture.manager()->getBlockChunkSelectCount(), 0);
+    fixture.view()->selectBlock(fixture.video1, true);
+    stack->redo();
+    QCOMPARE(fixture.manager()->getBlockChunkSelectCount(), 0);
+}
+
+void tst_TimelineUndo::releaseAnnouncesSort()
+{
+    TimelineFixture fixture(true, false);
+    QRNTimeLineWgt* timeline = fixture.widget();
+    QSignalSpy sorted(fixture.manager(), &QTrackManager::emitTrackMediaSortChange);
+    for (bool announce : {false, true}) {
+        sorted.clear();
+        QUndoStack stack;
+        auto* release = new RNTLMediaMoveRelaseCommands(timeline);
+        release->setEmitTrackSort(announce);
+        stack.push(release);
+        QCOMPARE(sorted.count(), 0);
+        stack.undo();
+        stack.redo();
+        QCOMPARE(sorted.count(), announce ? 2 : 0);
+    }
+}
+
+// A block between two places: made at the new place with the old one given, undo puts it back
+// there and redo again at the new one, track included.
+void tst_TimelineUndo::timeRectMovesBetweenTracks()
+{
+    TimelineFixture fixture(true, false);
+    QRNTimeLineWgt* timeline = fixture.widget();
+    QMediaBlockChunk* block = fixture.video1;
+    TLMediaTimeRect old;
+    old.row = fixture.manager()->indexOf(fixture.track(0));
+    old.times = block->getCurrtTimeInfo();
+    const QStringList before = TimelineSnapshot::take(timeline);
+
+    fixture.manager()->removeBlockChunk(fixture.track(0), block, false);
+    fixture.manager()->addTrackBlockChunk(fixture.track(1), block);
+    block->setBlockStartTime(30 * kSecond);
+    block->setTrimLeftTimeLeng(kSecond);
+    fixture.manager()->updateMaxTime(-1);
+    const QStringList after = TimelineSnapshot::take(timeline);
+    RNTLSetMediaTimeRectCommand command(timeline, block, old, QTrackManager::BlockMoved);
+    QCOMPARE(command.text(), QStringLiteral("operate media Time Rect :0"));
+
+    command.undo();
+    QCOMPARE(TimelineSnapshot::take(timeline), before);
+    command.redo();
+    QCOMPARE(TimelineSnapshot::take(timeline), before);
+    command.redo();
+    QCOMPARE(TimelineSnapshot::take(timeline), after);
 }
 
 // Five steps of one press move two blocks from one track to the other and 2 s on: one entry,

@@ -307,8 +307,13 @@ void tst_TrackViewTrims::checkAnnouncesSelection()
 {
     TimelineFixture fixture(true, false);
     QSignalSpy selection(fixture.manager(), &QTrackManager::emitBlockSelectChange);
+    QSignalSpy canSplit(fixture.view(), &QTrackView::emitIsCanSplit);
+    fixture.view()->setApartPolicy(QTrackView::ApartSelected);
+    fixture.widget()->playControl()->setCurrentTime(22 * S, false);
     QVERIFY(fixture.view()->changeBkChunkCheck(fixture.audio, 2));
     QCOMPARE(fixture.audio->GetCheck(), 2);
+    QVERIFY(!canSplit.isEmpty());
+    QCOMPARE(canSplit.last().at(0).toBool(), true);
     QVERIFY(fixture.view()->changeBkChunkCheck(fixture.audio, 0));
     QCOMPARE(fixture.audio->GetCheck(), 0);
     QCOMPARE(selection.count(), 2);

@@ -4,12 +4,19 @@
 
 #include <QtGlobal>
 
+class QDragTransitionBridgeChunk;
 class QEvent;
 class QMediaBlockChunk;
+class QMimeData;
 class QRNTLUndoManager;
+class QTLTransitionDelegate;
 class QTLTransitionManager;
+class QTransitionBlockChunk;
+class QTransitionBridgeChunk;
 
-// The transition filter of the track view.
+// The transition filter of the track view. It owns the transition manager and offers the
+// operations through which the transition commands replay their changes; none of them
+// records a command itself.
 class QTLTransitionEventFilter : public QTLBaseTrackViewEventFilter
 {
     Q_OBJECT
@@ -23,11 +30,39 @@ public:
     void showBlockTip(bool show, QPoint& pos, QString text) override;
 
     QTLTransitionManager* transitionManager();
+    QTLTransitionDelegate* transDelegate();
+
+    // The neighbour that touches the block exactly at that end and supports transitions.
+    QMediaBlockChunk* findBridgeChunkForLogic(QMediaBlockChunk* block, bool head);
+    // The longest transition that end of the block may have.
+    qint64 getTransMaxRangeForMediaChunk(QMediaBlockChunk* block, bool head);
+    bool deleteTransition(QTransitionBlockChunk* transition);
     void resetTransCheckState();
+    void deSelectAllBlock();
     void deleteSelectTransitionChunk();
     // Deletes every bridge whose two blocks no longer touch.
-    void deleteDisconnectBridge(bool refresh);
-    // The neighbour that touches the block exactly and supports transitions.
-    QMediaBlockChunk* findBridgeChunkForLogic(QMediaBlockChunk* block, bool previous);
-    qint64 getTransMaxRangeForMediaChunk(QMediaBlockChunk* block, bool head);
+    void deleteDisconnectBridge(bool disconnect);
+
+    // Replay operations of the transition commands.
+    void addTransBirdgeRefresh(QTransitionBridgeChunk* bridge, bool notify);
+    void removeTransBirdgeRefresh(QTransitionBridgeChunk* bridge, bool notify);
+    bool changeTransBirdgeCheck(QTransitionBridgeChunk* bridge, int state);
+    void changeTransitionDurtion(QTransitionBlockChunk* transition, qint64 duration);
+    bool removeTransitionChunk(QTransitionBlockChunk* transition, bool release);
+    bool addTransitionToBridge(QTransitionBridgeChunk* bridge, QTransitionBlockChunk* transition);
+    void transCheckStateChanged();
+
+signals:
+    void emitDragAddTransition(QMimeData* data);
+    void emitBrigdeModeChanged(QTransitionBridgeChunk* bridge);
+
+public slots:
+    // The manager deleted a bridge: no pointer to it is kept.
+    void deleteBridge(QTransitionBridgeChunk* bridge);
+
+private:
+    void repaint();
+
+    struct Private;
+    Private* d;
 };

@@ -1,6 +1,6 @@
 #include "timeline/undo/RNTLBaseUndoCommand.h"
 
-#include "timeline/effects/QTLTransitionManager.h"
+#include "timeline/effects/QTLTransitionEventFilter.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
@@ -75,8 +75,8 @@ void RNTLBaseUndoCommand::deselectAll(QRNTimeLineWgt* timeLineWgt)
         return;
     QTrackView* view = timeLineWgt->trackViewView();
     view->deSelectAllBlock();
-    if (QTLTransitionManager* transitions = view->transitionManager())
-        transitions->BridgeChunks()->setCheckAllItem(false);
+    if (QTLTransitionEventFilter* transitions = view->transitionFilter())
+        transitions->deSelectAllBlock();
 }
 
 RNTLBaseUndoCommand::RecordingPause::RecordingPause(QRNTimeLineWgt* timeLineWgt)

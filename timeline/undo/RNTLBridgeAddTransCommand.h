@@ -1,18 +1,26 @@
 #pragma once
 
-#include "timeline/undo/RNTLBaseUndoCommand.h"
+#include "timeline/undo/RNTLBaseMediaCommand.h"
+#include "timeline/undo/RNTLTransBridgeRecord.h"
 
-class QRNTimeLineWgt;
 class QTransitionBlockChunk;
 class QTransitionBridgeChunk;
 
-// Made before a transition is attached to a bridge.
-class RNTLBridgeAddTransCommand : public RNTLBaseUndoCommand
+// A transition joined one side of a bridge that stays: undo takes it off again and gives the
+// partner back its length; with no partner, undo removes the whole bridge.
+class RNTLBridgeAddTransCommand : public RNTLBaseMediaCommand
 {
 public:
     RNTLBridgeAddTransCommand(QRNTimeLineWgt* timeLineWgt, QTransitionBridgeChunk* bridge,
-                              QTransitionBlockChunk* transition, bool head, QUndoCommand* parent = nullptr);
+                              QTransitionBlockChunk* transition, bool select, QUndoCommand* parent = nullptr);
     ~RNTLBridgeAddTransCommand() override;
 
     void undo() override;
-    void redo() override;};
+    void redo() override;
+
+private:
+    RNTLTransBridgeRecord m_record;
+    std::optional<RNTLTransBridgeRecord::Side> m_own;
+    std::optional<RNTLTransBridgeRecord::Side> m_partner;
+    bool m_select = false;
+};

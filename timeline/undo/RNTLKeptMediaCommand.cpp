@@ -18,7 +18,7 @@ RNTLKeptMediaCommand::RNTLKeptMediaCommand(QRNTimeLineWgt* timeLineWgt, QMediaBl
     m_row = row;
     QTrackManager* manager = timeLineWgt->trackManager(false);
     QVariant value = block->getVariant();
-    emit manager->emitBlockChunkCopyData(block, value);
+    manager->copyBlockChunkData(block, value);
     m_copy = new QMediaBlockChunk;
     manager->copyMediaBlockData(m_copy, block);
     m_copy->SetCheck(block->GetCheck());

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "timeline/undo/RNTLBaseUndoCommand.h"
+#include "timeline/undo/RNTLBaseMediaCommand.h"
 
 #include <QtGlobal>
 
-class QRNTimeLineWgt;
 class QTransitionBlockChunk;
 
-// Made before a transition's length changes.
-class RNTLTrimTransitionCommand : public RNTLBaseUndoCommand
+// A transition's length changed; made before the change. The transition is found again by
+// its block's track row and start, so a change of the track's child order is harmless.
+class RNTLTrimTransitionCommand : public RNTLBaseMediaCommand
 {
 public:
     RNTLTrimTransitionCommand(QRNTimeLineWgt* timeLineWgt, QTransitionBlockChunk* transition, qint64 length,
@@ -16,4 +16,16 @@ public:
     ~RNTLTrimTransitionCommand() override;
 
     void undo() override;
-    void redo() override;};
+    void redo() override;
+
+protected:
+    void apply(bool toOld);
+
+    bool m_forceSelect = false;
+    int m_bridgeCheck = 0;
+    int m_trackRow = -1;
+    qint64 m_blockStart = -1;
+    bool m_head = false;
+    qint64 m_oldLength = 0;
+    qint64 m_newLength = 0;
+};

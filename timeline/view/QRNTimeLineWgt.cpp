@@ -11,6 +11,7 @@
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
 #include "timeline/undo/QRNTLUndoBracket.h"
+#include "timeline/undo/RNTLResetSelectCommand.h"
 #include "timeline/undo/QRNTLUndoManager.h"
 #include "timeline/undo/RNTLAddCombinedMediaCommands.h"
 #include "timeline/undo/RNTLAddMediaCommand.h"
@@ -1117,7 +1118,8 @@ bool QRNTimeLineWgt::addBlockChunkRefresh(QTrackItemChunk* track, QMediaBlockChu
         if (d->trackManager->blockChunkCompareMaxTime(end) != -1)
             d->trackManager->updateMaxTime(end);
         d->view->resizeMaxWidth();
-        d->view->viewport()->repaint();
+        // A queued paint: undoing a history of block edits paints once, not once per block.
+        d->view->viewport()->update();
         d->trackManager->checkStateChanged();
         refreshTrackItem(track);
     }
@@ -1132,7 +1134,7 @@ bool QRNTimeLineWgt::removeBlockChunkRefresh(QTrackItemChunk* track, QMediaBlock
         if (d->trackManager->blockChunkCompareMaxTime(end) != -1)
             d->trackManager->updateMaxTime(-1);
         d->view->resizeMaxWidth();
-        d->view->viewport()->repaint();
+        d->view->viewport()->update();
         d->trackManager->checkStateChanged();
     }
     return true;
@@ -1256,4 +1258,31 @@ bool QRNTimeLineWgt::addMediaToCombined(QMediaBlockChunk* block)
     undo->setCurrtCommand(nullptr);
     d->trackManager->checkStateChanged();
     return true;
+}
+
+bool QRNTimeLineWgt::addBlockChunkToPlayTime(QMediaBlockChunk* block, bool searchBelow, int startRow)
+{
+    if (!block)
+        return false;
+    QList<QMediaBlockChunk*> blocks{block};
+    return d->view->addBlockChunkToPlayTime(blocks, searchBelow, startRow);
+}
+
+bool QRNTimeLineWgt::addBlockChunkToPlayTime(QList<QMediaBlockChunk*>& blocks, bool searchBelow, int startRow)
+{
+    return d->view->addBlockChunkToPlayTime(blocks, searchBelow, startRow);
+}
+
+QMediaBlockChunk* QRNTimeLineWgt::addDragFileBlockChunk(qint64 duration, blockMediaType type)
+{
+    return d->view->addDragFileBlockChunk(duration, type);
+}
+
+void QRNTimeLineWgt::dropFinishRefresh()
+{
+    QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("drag add outside medias"));
+    if (QUndoStack* stack = d->undoManager->undoStack())
+        stack->push(new RNTLResetSelectCommand(this));
+    d->view->dropFinishRefresh(true);
+    refreshEmptyTrack();
 }

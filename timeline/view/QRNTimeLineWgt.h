@@ -133,6 +133,13 @@ public:
     QMediaBlockChunk* creatMediaBlock(qint64 duration, blockMediaType type);
     // A new block, not on a track, with the given block's data.
     QMediaBlockChunk* copyCreateBlockChunk(QMediaBlockChunk* block);
+    // Adds unattached blocks at the playhead, on the first row free for all of them.
+    bool addBlockChunkToPlayTime(QMediaBlockChunk* block, bool searchBelow, int startRow);
+    bool addBlockChunkToPlayTime(QList<QMediaBlockChunk*>& blocks, bool searchBelow, int startRow);
+    // The host makes the blocks of a drop here; the track view places them.
+    QMediaBlockChunk* addDragFileBlockChunk(qint64 duration, blockMediaType type);
+    // Ends a drop of outside media in one undo event.
+    void dropFinishRefresh();
     void initMediaChunkTrimInfo(QMediaBlockChunk* block, qint64 trimLeft, qint64 trimRight);
     bool addBlockChunkRefresh(QTrackItemChunk* track, QMediaBlockChunk* block, bool refresh);
     // Takes the block off its track without deleting it.

@@ -1580,14 +1580,14 @@ void QTLMediaBlockEvent::showBlockInfo()
 
 void QTLMediaBlockEvent::showBlockTrimInfo(QPoint& pos, QString start, QString duration)
 {
-    QString text = QStringLiteral("%1%2\n").arg(QObject::tr("Start Time: "), start);
-    text += QStringLiteral("%1%2").arg(QObject::tr("Duration: "), duration);
+    QString text = QStringLiteral("%1 %2\n").arg(QObject::tr("Start Time:"), start);
+    text += QStringLiteral("%1 %2").arg(QObject::tr("Duration:"), duration);
     showBlockTip(true, pos, text);
 }
 
 void QTLMediaBlockEvent::showTranBlockInfo(QPoint& pos, QString duration)
 {
-    showBlockTip(true, pos, QStringLiteral("%1%2").arg(QObject::tr("Duration: "), duration));
+    showBlockTip(true, pos, QStringLiteral("%1 %2").arg(QObject::tr("Duration:"), duration));
 }
 
 void QTLMediaBlockEvent::showBlockTip(bool show, QPoint& pos, QString text)

@@ -111,6 +111,8 @@ public:
     void getMoveEnableRange(QTrackItemChunk* track, std::vector<rangePoint>& ranges, int pressX, int currentX,
                             bool ghost);
     bool dragMoveBlockEvent(QMouseEvent* event);
+    // A press record at the viewport point, so that the next drag moves act as a body drag.
+    void initBlockPressOperate(QPoint& pos);
     bool dropBlockEvent(QDropEvent* event);
     bool dragLeaveEvent(QDragLeaveEvent* event);
     QMediaBlockChunk* findMediaBlock(QPoint pos);
@@ -184,7 +186,6 @@ private:
     bool mouseBlockDownOperate(QMouseEvent* event);
     bool mousePressBlockCheckChange(bool multi, QMediaBlockChunk* block);
     void selectPressEffect(bool multi);
-    void initBlockPressOperate(QPoint& pos);
     void saveBlockPressMaxTime();
     bool mouseBlockUpOperate(QMouseEvent* event);
     void bodyClickSelection(QMouseEvent* event, QMediaBlockChunk* block);

@@ -10,29 +10,43 @@
 #include "timeline/effects/QTLMotionManager.h"
 #include "timeline/effects/QTLSpeedRateEventFilter.h"
 #include "timeline/effects/QTLTransitionEventFilter.h"
+#include "timeline/effects/QTLTransitionController.h"
 #include "timeline/effects/QTLTransitionManager.h"
+#include "timeline/effects/QTransitionBlockChunk.h"
+#include "timeline/effects/QTransitionBridgeChunk.h"
 #include "timeline/model/QBaseVideoRefreshObject.h"
 #include "timeline/model/QEffectController.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
 #include "timeline/model/RNTLMediaTimeInfo.h"
+#include "timeline/undo/QRNTLGroupChangeCommand.h"
 #include "timeline/undo/QRNTLUndoBracket.h"
 #include "timeline/undo/QRNTLUndoManager.h"
+#include "timeline/undo/RNTLAddMediaCommand.h"
+#include "timeline/undo/RNTLBridgeAddTransCommand.h"
+#include "timeline/undo/RNTLBridgeRemoveTransCommand.h"
+#include "timeline/undo/RNTLMediaCheckStateCommand.h"
 #include "timeline/undo/RNTLMediaMoveRelaseCommands.h"
+#include "timeline/undo/RNTLResetSelectCommand.h"
+#include "timeline/undo/RNTLSetMediaCheckCommand.h"
 #include "timeline/undo/RNTLSetMediaTimeCommand.h"
+#include "timeline/undo/RNTLSetTrackEmptyCommand.h"
+#include "timeline/undo/RNTLTrimTransitionCommand.h"
 #include "timeline/view/QAuxiliaryLineDelegate.h"
 #include "timeline/view/QBlockTipsWgt.h"
 #include "timeline/view/QRNTimeLineWgt.h"
 #include "timeline/view/QTLBlockGroupManager.h"
+#include "timeline/view/QTLCutBtnDrawWgt.h"
 #include "timeline/view/QTLMediaBlockEvent.h"
-#include "timeline/view/QTLPlayControl.h"
 #include "timeline/view/QTLCutEventFilter.h"
 #include "timeline/view/QTLPlayControl.h"
 #include "timeline/view/QTimeSignView.h"
 #include "timeline/view/QTimeTickView.h"
 #include "timeline/view/QTimelinePrivate.h"
 #include "timeline/view/QTrackHeaderView.h"
+#include "timeline/view/QTrackBlockDelegate.h"
+#include "timeline/view/QTrackDelegate.h"
 #include "timeline/view/QTrackModel.h"
 #include "timeline/view/QTrackSortModel.h"
 #include "widgets/views/QBaseDetailsModel.h"
@@ -45,6 +59,12 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QUndoStack>
+#include <QUrl>
+#include <QMimeData>
+#include <QFileInfo>
+#include <QDragEnterEvent>
+#include <QKeyEvent>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -123,6 +143,7 @@ struct QTrackView::Private
     int pressRespondWidth = 2;
     int headTailRespondWidth = 4;
     int focusInCount = 0;
+    int hoverGroup = -1;
     QTLMediaBlockEvent* blockEvent = nullptr;
 };
 
@@ -171,10 +192,16 @@ QTrackView::QTrackView(QWidget* parent)
 
 QTrackView::~QTrackView()
 {
-    // A listed block still on a track belongs to that track's manager.
+    // A drag cut short by the view's end: its ghosts and listed blocks leave their tracks
+    // first, so that each is deleted here once and never again with its track.
+    releaseDragGhosts();
     for (QMediaBlockChunk* block : d->droppedBlocks) {
-        if (!block->getParent())
-            delete block;
+        auto* track = dynamic_cast<QTrackItemChunk*>(block->getParent());
+        if (track && d->trackManager)
+            d->trackManager->removeBlockChunk(track, block, true);
+        else if (track)
+            track->removeChildNote(block, false);
+        delete block;
     }
     d->droppedBlocks.clear();
     delete d->blockEvent;
@@ -206,11 +233,6 @@ QTimelinePrivate* QTrackView::TimelineInfo()
     return wgt ? wgt->TimelineInfo() : nullptr;
 }
 
-// Drags through the header are handled with the view's drag and drop.
-void QTrackView::dragEnterHeadViewEvent(QDragEnterEvent*) {}
-void QTrackView::dragLeaveHeadViewEvent(QDragLeaveEvent*) {}
-void QTrackView::dragMoveHeadViewEvent(QDragMoveEvent*) {}
-void QTrackView::dropHeadViewEvent(QDropEvent*) {}
 
 // Modes and switches.
 void QTrackView::setBlockOperateMode(BlockOperateMode mode) { d->blockMode = mode; }
@@ -360,7 +382,18 @@ void QTrackView::setTrackManager(QTrackManager* manager)
 
 QTrackManager* QTrackView::trackManager() { return d->trackManager; }
 
-void QTrackView::setPlayControl(QTLPlayControl* control) { d->playControl = control; }
+void QTrackView::setPlayControl(QTLPlayControl* control)
+{
+    if (d->playControl)
+        disconnect(d->playControl, nullptr, this, nullptr);
+    d->playControl = control;
+    if (!control)
+        return;
+    connect(control, &QTLPlayControl::emitPlayTimeChange, this, &QTrackView::checkSplitEnable);
+    connect(control, &QTLPlayControl::emitPlayTimeChange, d->keyframeFilter, &QTLKeyframeEventFilter::playTimeChanged);
+    if (QTLCutBtnDrawWgt* button = d->cutFilter->cutBtnWgt())
+        button->setPlayControl(control);
+}
 QTLPlayControl* QTrackView::playControl() { return d->playControl; }
 
 QTLHeadTailEventFilter* QTrackView::headTailFilter() { return d->headTailFilter; }
@@ -536,7 +569,12 @@ void QTrackView::sectionResizedItem(int row, int, int newSize)
     verticalHeader()->resizeSection(row, newSize);
 }
 
-void QTrackView::OnToolTipTimer() {}
+void QTrackView::OnToolTipTimer()
+{
+    if (d->toolTipBlock)
+        QToolTip::showText(QCursor::pos(), toolTipText(d->toolTipBlock), nullptr, QRect(), 4000);
+    d->toolTipTimer.stop();
+}
 
 void QTrackView::blockChunkDeleted(QMediaBlockChunk* block, bool released)
 {
@@ -655,9 +693,14 @@ void QTrackView::clearClipboard()
 }
 
 // Keys.
+bool QTrackView::isGhostGestureRunning()
+{
+    return d->blockMode == BlockOperateGhost && d->blockEvent->isMouseOperating();
+}
+
 void QTrackView::selectAllBlock()
 {
-    if (!d->trackManager || (d->undoManager && d->undoManager->currtCommand()))
+    if (!d->trackManager || isGhostGestureRunning() || (d->undoManager && d->undoManager->currtCommand()))
         return;
     if (QTLTransitionManager* transitions = transitionManager())
         transitions->BridgeChunks()->setCheckAllItem(false);
@@ -675,7 +718,7 @@ void QTrackView::selectAllBlock()
 
 void QTrackView::deleteAllSelectBlock()
 {
-    if (!d->trackManager || d->trackManager->getBlockChunkSelectCount() == 0)
+    if (!d->trackManager || isGhostGestureRunning() || d->trackManager->getBlockChunkSelectCount() == 0)
         return;
     d->trackManager->trackOpeateChange();
     {
@@ -690,24 +733,35 @@ void QTrackView::deleteAllSelectBlock()
         }
         d->trackManager->updateMaxTime(-1);
     }
+    emit emitIsCanSplit(checkIsSelectInPlayhead());
     viewport()->update();
     resizeMaxWidth();
 }
 
 void QTrackView::copyBlockChunk()
 {
-    if (d->trackManager && d->trackManager->copySelectBlockChunk())
+    if (d->trackManager && !isGhostGestureRunning() && d->trackManager->copySelectBlockChunk())
         emit emitCopyBlockChange();
 }
 
 void QTrackView::shearBlockChunk()
 {
+    if (isGhostGestureRunning())
+        return;
     copyBlockChunk();
     deleteAllSelectBlock();
 }
 
-// Pasting at the playhead comes with the editing operations.
-void QTrackView::pasteBlockChunk() {}
+void QTrackView::pasteBlockChunk()
+{
+    if (isGhostGestureRunning() || !d->playControl || (d->undoManager && d->undoManager->currtCommand()))
+        return;
+    const qint64 time = d->playControl->playTime();
+    QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("Paste Media to PlayTime"));
+    if (d->undoManager && d->undoManager->undoStack())
+        d->undoManager->undoStack()->push(new RNTLResetSelectCommand(timeline()));
+    pasteBlockChunkForTime(time, -1);
+}
 
 // Painting.
 void QTrackView::paintEvent(QPaintEvent* event)
@@ -729,53 +783,410 @@ void QTrackView::paintEvent(QPaintEvent* event)
 
 // The operations below belong to the gestures and editing operations; until those exist
 // they answer neutrally.
-void QTrackView::setToolTipChunk(QTLMediaChunk* block) { d->toolTipBlock = block; }
-void QTrackView::drawBlockNearLine() {}
+void QTrackView::drawBlockNearLine()
+{
+    if (!d->nearLine)
+        return;
+    d->nearLine->clearNearLine();
+    QTimelinePrivate* info = TimelineInfo();
+    const bool moving = d->blockEvent->getBlockMoveState() != 0 || d->blockDragMoving;
+    if (moving && d->magnet && !d->controlHeld && info) {
+        for (int row = 0; model() && row < model()->rowCount(); ++row) {
+            QTrackItemChunk* track = trackOfRow(row);
+            for (int i = 0; track && i < track->getChildrenCount(); ++i) {
+                auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(i));
+                if (!block || block->GetCheck() != 2)
+                    continue;
+                const int x = block->getVisibleStartX(info, false);
+                findDrawBearLine(row, x, x + block->getVisibleLength(info, false));
+            }
+        }
+    }
+    if (d->signFilter)
+        d->signFilter->updateNearLine(d->nearLine);
+    d->nearLine->nearLineRefresh();
+}
 
 // Mouse input: the block gestures come first; the rubber band and the click seek follow
 // when a gesture does not take the event.
 void QTrackView::mousePressEvent(QMouseEvent* event)
 {
     QTableView::mousePressEvent(event);
-    if (d->blockEvent->mousePressEvent(event))
+    // The press that brought the focus back a second time is the window's, not the user's.
+    if (d->focusInCount >= 2) {
+        d->focusInCount = 1;
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        d->snapLinesOn = false;
+        if (d->nearLine) {
+            d->nearLine->clearNearLine();
+            d->nearLine->nearLineRefresh();
+        }
+    }
+    if (d->blockEvent->mousePressEvent(event)) {
         d->operating = true;
+        return;
+    }
+    if (event->button() == Qt::LeftButton)
+        mousePressFrameSelect(event);
 }
 
 void QTrackView::mouseMoveEvent(QMouseEvent* event)
 {
     QTableView::mouseMoveEvent(event);
-    d->blockEvent->mouseMoveEvent(event);
+    d->snapLinesOn = true;
+    if (d->bandActive) {
+        d->movedSincePress = true;
+        mouseFrameSelect(event);
+        return;
+    }
+    if (d->blockEvent->mouseMoveEvent(event)) {
+        QToolTip::showText(QCursor::pos(), QString());
+        return;
+    }
+    d->movedSincePress = true;
+    QPoint pos = event->pos();
+    updateToolTipChunk(pos);
 }
 
 void QTrackView::mouseReleaseEvent(QMouseEvent* event)
 {
     QTableView::mouseReleaseEvent(event);
-    d->blockEvent->mouseReleaseEvent(event);
+    if (!d->blockEvent->mouseReleaseEvent(event) && event->button() == Qt::LeftButton) {
+        if (d->bandActive) {
+            QTimelinePrivate* info = TimelineInfo();
+            if (!d->movedSincePress && d->clickSeeks && d->playControl && info) {
+                const qint64 time = info->PosConvertTime(event->pos().x() + info->scrollValue());
+                d->playControl->setCurrentTime(time, true);
+                emit d->playControl->emitPlayTimeEdit(time);
+            }
+            d->bandActive = false;
+            d->bandPress = QPoint(-1, -1);
+            d->bandCurrent = QPoint(-1, -1);
+            d->movedSincePress = false;
+            d->bandRect = QRect(0, 0, -1, -1);
+            d->autoScrollTimer.stop();
+        }
+        viewport()->update();
+    }
     d->operating = false;
+    emit emitIsCanSplit(checkIsSelectInPlayhead());
+    releaseShowContextMenu(event);
 }
 
+void QTrackView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (QMediaBlockChunk* block = d->blockEvent->findMediaBlock(event->pos()))
+        emit emitDoubleClickMediaChunk(block);
+}
+
+void QTrackView::releaseShowContextMenu(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton || !rect().contains(event->pos()))
+        return;
+    QRNTimeLineWgt* wgt = timeline();
+    if (d->ownContextMenu && wgt)
+        wgt->showCustomContextMenu(event->pos());
+    else
+        emit emitShowCustomContextMenu(event->pos());
+}
+
+// Rubber band: points are kept in content coordinates so that scrolling extends the band.
+QPoint QTrackView::contentOffset()
+{
+    QTimelinePrivate* info = TimelineInfo();
+    return QPoint(info ? info->scrollValue() : 0, verticalScrollBar()->value());
+}
+
+void QTrackView::mousePressFrameSelect(QMouseEvent* event)
+{
+    d->bandPress = event->pos() + contentOffset();
+    d->bandActive = true;
+    d->movedSincePress = false;
+    if (d->trackManager)
+        d->trackManager->trackChunks()->saveChildCheckState();
+}
+
+void QTrackView::mouseFrameSelect(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || event->source() != Qt::MouseEventNotSynthesized)
+        return;
+    const QPoint pos = event->pos();
+    if (!viewport()->rect().contains(pos)) {
+        if (!d->autoScrollTimer.isActive())
+            d->autoScrollTimer.start(100, this);
+        return;
+    }
+    d->autoScrollTimer.stop();
+    d->bandCurrent = pos + contentOffset();
+    if (event->modifiers() == Qt::ControlModifier) {
+        // Control toggles against the states the blocks had when it went down.
+        if (!d->controlHeld && d->trackManager)
+            d->trackManager->trackChunks()->saveChildCheckState();
+        d->controlHeld = true;
+    }
+    updateFrameSelect();
+}
+
+void QTrackView::updateFrameSelect()
+{
+    if (!d->bandActive || !d->trackManager || !model())
+        return;
+    d->bandRect = getSelectRect(d->bandPress, d->bandCurrent);
+    QList<QMediaBlockChunk*> before;
+    getCheckList(before);
+    d->trackManager->trackChunks()->restoreChildCheckState();
+
+    QTimelinePrivate* info = TimelineInfo();
+    const QRect band = d->bandRect;
+    const int scroll = info ? info->scrollValue() : 0;
+    const int top = band.top() < 0 && verticalScrollBar()->value() == 0 ? 0 : band.top();
+    const QRect reach = band.adjusted(0, 0, 1, 1);
+    for (int row = indexAt(QPoint(qMax(band.left(), 0), top)).row(); row >= 0 && row < model()->rowCount(); ++row) {
+        if (!visualRect(model()->index(row, 0)).intersects(reach))
+            break;
+        QTrackItemChunk* track = trackOfRow(row);
+        if (!trackIsEditEnable(track) || !info)
+            continue;
+        for (int i = 0; i < track->getChildrenCount(); ++i) {
+            auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(i));
+            if (!block)
+                continue;
+            const int s = block->getVisibleStartX(info, false) - scroll;
+            const int l = block->getVisibleLength(info, false);
+            if (qMax(s, band.left()) >= qMin(s + l, band.right() + 2))
+                continue;
+            block->SetCheck(d->controlHeld ? (block->getTempCheckState() == 0 ? 2 : 0) : 2);
+        }
+    }
+    if (changedCheckState(before))
+        d->trackManager->checkStateChanged();
+    viewport()->update();
+}
+
+// One auto-scroll step of a rubber band or a block drag held beyond the viewport.
+void QTrackView::autoScrollTick()
+{
+    const int w = viewport()->width();
+    const int h = viewport()->height();
+    QPoint p;
+    int ex = 0;
+    int ey = 0;
+    if (d->blockDragAccepted) {
+        p = d->lastDragPos;
+        ex = qMin(w / 3, d->dragScrollMargin);
+        ey = qMin(h / 3, d->dragScrollMargin);
+    } else {
+        p = viewport()->mapFromGlobal(QCursor::pos());
+        QMouseEvent move(QEvent::MouseMove, p, viewport()->mapTo(window(), p), QCursor::pos(), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        mouseMoveEvent(&move);
+    }
+    const int right = w - 1 - ex;
+    const int bottom = h - 1 - ey;
+    const int dx = p.x() < ex ? ex - p.x() - 1 : (p.x() > right ? p.x() - right - 1 : -1);
+    const int dy = p.y() < ey ? ey - p.y() - 1 : (p.y() > bottom ? p.y() - bottom - 1 : -1);
+    if (dx < 0 && dy < 0)
+        return;
+    QAbstractSlider* horizontal = d->hScrollBar;
+    if (d->blockDragAccepted) {
+        const int pages = qMax(verticalScrollBar()->pageStep(), horizontal ? horizontal->pageStep() : 0);
+        if (d->dragScrollStep < pages)
+            ++d->dragScrollStep;
+        if (dy > 0)
+            verticalScrollBar()->setValue(verticalScrollBar()->value()
+                                          + (p.y() >= (h - 1) / 2 ? d->dragScrollStep : -d->dragScrollStep));
+        if (dx > 0 && horizontal)
+            horizontal->setValue(horizontal->value() + (p.x() >= (w - 1) / 2 ? d->dragScrollStep : -d->dragScrollStep));
+        QMouseEvent move(QEvent::MouseMove, d->lastDragPos, viewport()->mapTo(window(), d->lastDragPos),
+                         QCursor::pos(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        d->blockEvent->dragMoveBlockEvent(&move);
+        return;
+    }
+    d->autoScrollTimer.start(QTLMediaBlockEvent::autoScrollInterval(qMax(dx, dy)), this);
+    if (dy > 0)
+        verticalScrollBar()->triggerAction(p.y() < (h - 1) / 2 ? QAbstractSlider::SliderSingleStepSub
+                                                                : QAbstractSlider::SliderSingleStepAdd);
+    if (dx > 0 && horizontal)
+        horizontal->triggerAction(p.x() < (w - 1) / 2 ? QAbstractSlider::SliderSingleStepSub
+                                                       : QAbstractSlider::SliderSingleStepAdd);
+    d->bandCurrent = p + contentOffset();
+    updateFrameSelect();
+}
+
+void QTrackView::timerEvent(QTimerEvent* event)
+{
+    QTableView::timerEvent(event);
+    if (event->timerId() == d->autoScrollTimer.timerId()) {
+        autoScrollTick();
+    } else if (event->timerId() == d->toolTipTimer.timerId()) {
+        if (d->toolTipBlock)
+            QToolTip::showText(QCursor::pos(), toolTipText(d->toolTipBlock), nullptr, QRect(), 4000);
+        d->toolTipTimer.stop();
+    }
+}
+
+// Tooltip of the block under the pointer.
+void QTrackView::updateToolTipChunk(QPoint& pos)
+{
+    if (d->blockDragAccepted)
+        return;
+    QTrackItemChunk* track = nullptr;
+    QMediaBlockChunk* block = nullptr;
+    QEffectHeadTailChunk* effect = nullptr;
+    const int zone = d->blockEvent->mouseBlockDown(pos, &track, &block, &effect);
+    QTLMediaChunk* subject = nullptr;
+    if (zone == QTLMediaBlockEvent::MoveBody)
+        subject = effect ? static_cast<QTLMediaChunk*>(effect) : block;
+    setToolTipChunk(subject);
+    setHoverGroup(block ? block->getGroupIndex() : -1);
+}
+
+void QTrackView::setHoverGroup(int group)
+{
+    QTrackBlockDelegate* painter = d->rowPainter ? d->rowPainter->trackBlockDelegate() : nullptr;
+    if (!painter || d->hoverGroup == group)
+        return;
+    d->hoverGroup = group;
+    painter->setHoverGroup(group);
+    viewport()->update();
+}
+
+void QTrackView::setToolTipChunk(QTLMediaChunk* block)
+{
+    if (block && block == d->toolTipBlock)
+        return;
+    if (block) {
+        d->toolTipBlock = block;
+        if (d->toolTipsOn)
+            d->toolTipTimer.start(200, this);
+        return;
+    }
+    QToolTip::showText(QPoint(0, 0), QString());
+    d->toolTipBlock = nullptr;
+}
+
+QString QTrackView::toolTipText(QTLMediaChunk* block)
+{
+    if (d->toolTipText)
+        return d->toolTipText(dynamic_cast<QMediaBlockChunk*>(block));
+    QTimelinePrivate* info = TimelineInfo();
+    qint64 start = block->getBlockStartTime();
+    if (block->getMediaType() == BlockMediaHeadTail) {
+        QTLMediaChunk* parent = static_cast<QEffectBlockChunk*>(block)->getParentMediaChunk();
+        start = parent ? parent->getBlockStartTime() + start : 0;
+    } else if (block->getMediaType() == BlockMediaTransition) {
+        auto* bridge = static_cast<QTransitionBridgeChunk*>(block);
+        QTransitionBlockChunk* note = bridge->getTransitionNote(true, false);
+        if (!note)
+            note = bridge->getTransitionNote(false, false);
+        QTLMediaChunk* parent = note ? note->getParentMediaChunk() : nullptr;
+        start = parent ? parent->getBlockStartTime() + note->getBlockStartTime() : 0;
+    }
+    const auto time = [info](qint64 t) { return info ? info->timeConvertSting(t) : QString::number(t); };
+    QString text = QStringLiteral("%1 %2\n").arg(QObject::tr("Name:"), QString::fromStdString(block->GetTitle()));
+    text += QStringLiteral("%1 %2\n").arg(QObject::tr("Start Time:"), time(start));
+    text += QStringLiteral("%1 %2\n").arg(QObject::tr("Duration:"), time(block->getBlockDuration()));
+    const QString kind = d->mediaTypeText ? d->mediaTypeText(dynamic_cast<QMediaBlockChunk*>(block))
+                                          : QTLMediaBlockEvent::getTypeString(block->getMediaType());
+    text += QStringLiteral("%1 %2").arg(QObject::tr("Media Type:"), kind);
+    if (block->getGroupIndex() != -1) {
+        const QString group = QStringLiteral("%1%2").arg(QObject::tr("group")).arg(block->getGroupIndex() + 1);
+        text += QStringLiteral("\n%1 %2").arg(QObject::tr("Group Name:"), group);
+    }
+    return text;
+}
+
+void QTrackView::leaveEvent(QEvent* event)
+{
+    QTableView::leaveEvent(event);
+    d->blockEvent->leaveEvent(event);
+    d->toolTipBlock = nullptr;
+    setHoverGroup(-1);
+}
+
+// Keys and focus.
 void QTrackView::keyPressEvent(QKeyEvent* event)
 {
     QTableView::keyPressEvent(event);
-    d->blockEvent->keyPressEvent(event);
+    if (d->blockEvent->keyPressEvent(event))
+        return;
+    if (d->signFilter)
+        d->signFilter->keyPress(event);
+    const bool control = event->modifiers() == Qt::ControlModifier;
+    if (control)
+        d->controlHeld = true;
+    QRNTimeLineWgt* wgt = timeline();
+    if (wgt && !wgt->getTLShortcutEnabled())
+        return;
+    switch (event->key()) {
+    case Qt::Key_A:
+        if (!control)
+            return;
+        selectAllBlock();
+        break;
+    case Qt::Key_Delete:
+        // Selected keyframes go first; the blocks stay then.
+        if (!d->keyframeFilter || !d->keyframeFilter->deleteSelectKeyframeChunk()) {
+            deleteAllSelectBlock();
+            d->transitionFilter->deleteSelectTransitionChunk();
+            d->headTailFilter->deleteSelectHeadTailChunk();
+        }
+        break;
+    case Qt::Key_C:
+        if (!control)
+            return;
+        copyBlockChunk();
+        break;
+    case Qt::Key_V:
+        if (!control)
+            return;
+        pasteBlockChunk();
+        break;
+    case Qt::Key_X:
+        if (!control)
+            return;
+        shearBlockChunk();
+        break;
+    default:
+        return;
+    }
+    event->accept();
 }
 
 void QTrackView::keyReleaseEvent(QKeyEvent* event)
 {
     QTableView::keyReleaseEvent(event);
     d->blockEvent->keyReleaseEvent(event);
+    if (d->signFilter)
+        d->signFilter->keyRelease(event);
+    if (!(event->modifiers() & Qt::ControlModifier))
+        d->controlHeld = false;
+}
+
+void QTrackView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    ++d->focusInCount;
 }
 
 void QTrackView::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
+    d->controlHeld = false;
+    d->focusInCount = 0;
     d->blockEvent->focusOutEvent(event);
 }
 
 void QTrackView::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
-    d->blockEvent->changeEvent(event);
+    if (d->blockEvent->changeEvent(event))
+        return;
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        d->autoScrollTimer.stop();
 }
 
 bool QTrackView::viewportEvent(QEvent* event)
@@ -1399,6 +1810,8 @@ bool QTrackView::changeBkChunkCheck(QMediaBlockChunk* block, int state)
     block->SetCheck(state);
     if (d->trackManager)
         d->trackManager->checkStateChanged();
+    if (state == 2)
+        emit emitIsCanSplit(checkIsSelectInPlayhead());
     viewport()->update();
     return true;
 }
@@ -1424,4 +1837,1049 @@ void QTrackView::refreshMediaTimeInfo(RNTLMediaTimeInfo* times, QMediaBlockChunk
     }
     resizeMaxWidth();
     viewport()->update();
+}
+
+// Split at a time.
+namespace {
+
+// A command of an edit goes under the current parent command when one is assembled, else on
+// the stack; nothing is recorded outside an undo event or without a stack.
+template <typename Make>
+void recordCommand(QRNTLUndoManager* undo, Make make)
+{
+    if (!undo || !undo->isBeginUndoEvents() || !undo->undoStack())
+        return;
+    if (QUndoCommand* parent = undo->currtCommand())
+        make(parent)->setFirstHaveRedo();
+    else
+        undo->undoStack()->push(make(nullptr));
+}
+
+RNTLMediaTimeInfo timeRecord(qint64 start, qint64 duration, qint64 trimLeft, qint64 trimRight, qint64 append)
+{
+    RNTLMediaTimeInfo times;
+    times.startTime = start;
+    times.duration = duration;
+    times.trimLeft = trimLeft;
+    times.trimRight = trimRight;
+    times.rightAppendLeng = append;
+    return times;
+}
+
+bool isGhostOrHasGhost(QMediaBlockChunk* block) { return block->getRealBodyChunk() || block->getFakebodyChunk(); }
+
+} // namespace
+
+bool QTrackView::checkIsSelectInPlayhead()
+{
+    if (!d->playControl)
+        return false;
+    const qint64 time = d->playControl->playTime();
+    for (int row = 0; model() && row < model()->rowCount(); ++row) {
+        QTrackItemChunk* track = trackOfRow(row);
+        for (int i = 0; track && i < track->getChildrenCount(); ++i) {
+            auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(i));
+            if (!block || (d->apartPolicy == ApartSelected && block->GetCheck() != 2))
+                continue;
+            if (block->getBlockStartTime() < time && block->getBlockStartTime() + block->getBlockDuration() > time)
+                return true;
+        }
+    }
+    return false;
+}
+
+void QTrackView::checkSplitEnable(qint64) { emit emitIsCanSplit(checkIsSelectInPlayhead()); }
+
+void QTrackView::cutApartSelectChunk()
+{
+    if (!d->trackManager || !d->playControl)
+        return;
+    if (isGhostGestureRunning())
+        return;
+    d->trackManager->trackOpeateChange();
+    cutApartSelectChunkForTime(d->playControl->playTime());
+}
+
+void QTrackView::cutApartSelectChunkForTime(qint64 time)
+{
+    QList<QMediaBlockChunk*> list;
+    getApartMediaListForTime(list, time);
+    // The host answers whether the pieces of grouped blocks stay grouped: -1 cancels, 0
+    // dissolves the groups, anything else keeps both pieces in the block's group.
+    int merge = 0;
+    QTLBlockGroupManager* groups = timeline() ? timeline()->groupManager() : nullptr;
+    if (!list.isEmpty() && groups && groups->isHaveGroup(list)) {
+        emit emitSplitMergeGroup(merge);
+        qDebug() << "bMergeGroup" << merge;
+    }
+    if (merge == -1)
+        return;
+    bool cut = false;
+    {
+        QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("split select Media for PlayTime"));
+        cut = cutApartMediaListForTime(list, time, true, nullptr, merge != 0);
+    }
+    if (!cut)
+        return;
+    viewport()->update();
+    if (d->trackManager)
+        d->trackManager->checkStateChanged();
+    emit emitIsCanSplit(checkIsSelectInPlayhead());
+}
+
+void QTrackView::getApartMediaListForTime(QList<QMediaBlockChunk*>& list, qint64 time)
+{
+    for (int row = 0; model() && row < model()->rowCount(); ++row) {
+        QTrackItemChunk* track = trackOfRow(row);
+        if (!trackIsEditEnable(track))
+            continue;
+        if (QMediaBlockChunk* block = getApartTrackMediaForTime(track, time, true))
+            list.append(block);
+    }
+}
+
+bool QTrackView::isApartCandidate(QMediaBlockChunk* block, qint64 time, bool selectedOnly)
+{
+    if (!block || isGhostOrHasGhost(block))
+        return false;
+    if (selectedOnly && block->GetCheck() != 2)
+        return false;
+    const qint64 left = time - block->getBlockStartTime();
+    const qint64 right = block->getBlockDuration() - left;
+    if (left <= 0 || right <= 0)
+        return false;
+    const qint64 minimum = block->getMinimumDuration();
+    const qint64 bare = block->getMinimumDurationNoTrans();
+    return (left >= minimum && right >= minimum) || (left >= bare && right >= bare);
+}
+
+QMediaBlockChunk* QTrackView::getApartTrackMediaForTime(QTrackItemChunk* track, qint64 time, bool selectedOnly)
+{
+    const bool selected = selectedOnly && d->apartPolicy == ApartSelected;
+    for (int i = 0; track && i < track->getChildrenCount(); ++i) {
+        auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(i));
+        if (isApartCandidate(block, time, selected))
+            return block;
+    }
+    return nullptr;
+}
+
+bool QTrackView::cutApartMediaListForTime(QList<QMediaBlockChunk*> list, qint64 time, bool selectedOnly,
+                                          QMediaBlockChunk* dropped, bool keepGroups)
+{
+    if (list.isEmpty() || !d->trackManager)
+        return false;
+    QTLBlockGroupManager* groups = timeline() ? timeline()->groupManager() : nullptr;
+    if (groups && selectedOnly && !keepGroups) {
+        const QMap<int, QList<QMediaBlockChunk*> > before = groups->getcurrtGroup();
+        QRNTLUndoManager* undo = d->undoManager;
+        if (groups->setUnGroup(list) && undo && undo->isBeginUndoEvents() && undo->undoStack())
+            undo->undoStack()->push(new QRNTLGroupChangeCommand(timeline(), before, groups->getcurrtGroup()));
+    }
+    QList<QMediaBlockChunk*> pieces;
+    for (QMediaBlockChunk* block : list) {
+        const bool mayCut = block->GetCheck() == 2 || !selectedOnly || d->apartPolicy != ApartSelected;
+        if (!mayCut || !block->getParent())
+            continue;
+        QMediaBlockChunk* piece = cutApartBlock(block, time, selectedOnly, dropped, false);
+        if (!selectedOnly)
+            piece->setGroupIndex(-1);
+        pieces.append(piece);
+    }
+    if (groups && selectedOnly && keepGroups)
+        groups->synchrMediaGroup(pieces);
+    return !pieces.isEmpty();
+}
+
+bool QTrackView::cutApartTrackForTime(QTrackItemChunk* track, qint64 time, bool selectedOnly, QMediaBlockChunk* dropped)
+{
+    for (int i = 0; track && d->trackManager && i < track->getChildrenCount(); ++i) {
+        auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(i));
+        if (isApartCandidate(block, time, selectedOnly)) {
+            cutApartBlock(block, time, selectedOnly, dropped, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+QMediaBlockChunk* QTrackView::cutApartBlock(QMediaBlockChunk* block, qint64 time, bool selectedOnly,
+                                            QMediaBlockChunk* dropped, bool recordCheckAsSet)
+{
+    QRNTimeLineWgt* wgt = timeline();
+    QRNTLUndoManager* undo = d->undoManager;
+    auto* track = static_cast<QTrackItemChunk*>(block->getParent());
+    const qint64 start = block->getBlockStartTime();
+    const qint64 duration = block->getBlockDuration();
+    const qint64 trimLeft = block->getTrimLeftTimeLeng();
+    const qint64 trimRight = block->getTrimRightTimeLeng();
+    const qint64 left = time - start;
+    const bool stretch = block->stretchEnable();
+    const bool wasSelected = block->GetCheck() == 2;
+
+    if (selectedOnly) {
+        d->keyframeFilter->setMediaKeyframeUnSelect(block);
+        block->SetCheck(0);
+    }
+    QVariant data = block->getVariant();
+    emit d->trackManager->emitBlockChunkCopyData(block, data);
+    QMediaBlockChunk* piece = d->trackManager->creatBlockChunk(duration, block->getMediaType());
+    piece->copyBlockData(*block);
+    piece->setVariant(data);
+
+    // The left piece is the block itself; each piece's duration plus trims stays the block's.
+    const qint64 leftTrimRight = stretch ? 0 : trimRight + duration - left;
+    const RNTLMediaTimeInfo leftTimes = timeRecord(start, left, trimLeft, leftTrimRight,
+                                                   block->getBlockRightAppendLeng());
+    if (selectedOnly) {
+        if (recordCheckAsSet)
+            recordCommand(undo, [&](QUndoCommand* p) { return new RNTLSetMediaCheckCommand(wgt, block, false, p); });
+        else
+            recordCommand(undo, [&](QUndoCommand* p) {
+                return new RNTLMediaCheckStateCommand(wgt, block, wasSelected, false, p);
+            });
+    }
+    recordCommand(undo, [&](QUndoCommand* p) {
+        return new RNTLSetMediaTimeCommand(wgt, block, leftTimes, QTrackManager::BlockEndEdge, p);
+    });
+    block->setBlockDuration(left);
+    if (!stretch)
+        block->setTrimRightTimeLeng(leftTrimRight);
+    d->trackManager->blockMoveOperated(block, QTrackManager::BlockEndEdge);
+    d->audioFilter->correctMediaFadeTime(block, false);
+
+    d->trackManager->addTrackBlockChunk(track, piece);
+    if (selectedOnly)
+        piece->SetCheck(2);
+    recordCommand(undo, [&](QUndoCommand* p) { return new RNTLAddMediaCommand(wgt, piece, p); });
+    const qint64 pieceTrimLeft = stretch ? 0 : trimLeft + left;
+    const RNTLMediaTimeInfo rightTimes = timeRecord(time, start + duration - time, pieceTrimLeft,
+                                                    piece->getTrimRightTimeLeng(), piece->getBlockRightAppendLeng());
+    recordCommand(undo, [&](QUndoCommand* p) {
+        return new RNTLSetMediaTimeCommand(wgt, piece, rightTimes, QTrackManager::BlockStartEdge, p);
+    });
+    piece->setBlockStartTime(time);
+    piece->setBlockDuration(start + duration - time);
+    if (QTLMotionManager* motions = motionManager())
+        motions->apartMediaChunkMotion(piece, block);
+    d->audioFilter->correctMediaFadeTime(piece, true);
+    if (!stretch)
+        piece->setTrimLeftTimeLeng(pieceTrimLeft);
+    d->trackManager->blockMoveOperated(piece, QTrackManager::BlockStartEdge);
+
+    moveApartTransitions(block, piece, time, dropped);
+    return piece;
+}
+
+void QTrackView::moveApartTransitions(QMediaBlockChunk* block, QMediaBlockChunk* piece, qint64 time,
+                                      QMediaBlockChunk* dropped)
+{
+    QTLTransitionController* controller = block->getTransitionController();
+    if (!controller || !controller->isSupportTransition())
+        return;
+    QRNTimeLineWgt* wgt = timeline();
+    QRNTLUndoManager* undo = d->undoManager;
+    QTLTransitionManager* manager = transitionManager();
+    const qint64 left = time - block->getBlockStartTime();
+    QTransitionBlockChunk* head = controller->getTransition(true);
+    QTransitionBlockChunk* tail = controller->getTransition(false);
+    bool tailBound = false;
+    if (dropped && tail && tail->getBridgeObject()) {
+        QTransitionBlockChunk* note = tail->getBridgeObject()->getTransitionNote(false, false);
+        tailBound = note && note->getParentMediaChunk() == dropped->getRealBodyChunk();
+    }
+    auto trim = [&](QTransitionBlockChunk* transition, qint64 length) {
+        recordCommand(undo, [&](QUndoCommand* p) { return new RNTLTrimTransitionCommand(wgt, transition, length, p); });
+        if (manager)
+            manager->changeTransDuration(transition, length);
+    };
+    if (head && head->getTransitionDuration() > left) {
+        const bool atMinimum = tailBound && left <= 2 * block->getMinimumDurationNoTrans();
+        trim(head, atMinimum ? head->getMinimumDuration() : left);
+    }
+    if (!tail)
+        return;
+    if (tailBound) {
+        const qint64 limit = d->transitionFilter->getTransMaxRangeForMediaChunk(block, false);
+        if (tail->getTransitionDuration() > limit)
+            trim(tail, limit);
+        return;
+    }
+    if (!manager)
+        return;
+    // The removal may free the tail: what the new tail needs is read first.
+    QTransitionBridgeChunk* bridge = tail->getBridgeObject();
+    const qint64 length = qMin(tail->getTransitionDuration(), piece->getBlockDuration());
+    const qint64 bridgeDuration = tail->getBridgeDuration();
+    recordCommand(undo, [&](QUndoCommand* p) { return new RNTLBridgeRemoveTransCommand(wgt, tail, false, p); });
+    manager->removeTransChunk(tail, false);
+    QTransitionBlockChunk* moved = manager->addTransitionToMedia(piece, length, bridgeDuration, false);
+    recordCommand(undo, [&](QUndoCommand* p) { return new RNTLBridgeAddTransCommand(wgt, bridge, moved, false, p); });
+    manager->addTransToBridge(bridge, moved);
+}
+
+// Adding and pasting at a time.
+namespace {
+
+// Commands of adding and pasting go straight on the stack, only inside an undo event.
+void pushRecorded(QRNTLUndoManager* undo, QUndoCommand* command)
+{
+    if (undo && undo->isBeginUndoEvents() && undo->undoStack())
+        undo->undoStack()->push(command);
+    else
+        delete command;
+}
+
+bool overlaps(qint64 start, qint64 end, qint64 otherStart, qint64 otherEnd)
+{
+    return qMax(start, otherStart) < qMin(end, otherEnd);
+}
+
+bool trackHasOverlap(QTrackItemChunk* track, qint64 start, qint64 length)
+{
+    for (int i = 0; i < track->getChildrenCount(); ++i) {
+        auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(i));
+        if (block && overlaps(block->getBlockStartTime(), block->getBlockStartTime() + block->getBlockDuration(),
+                              start, start + length))
+            return true;
+    }
+    return false;
+}
+
+// Main-track attribute bit 1: the fixed main track takes no blocks.
+bool isFixedMainTrack(QTrackItemChunk* track) { return track->getIsMainTrack() && (track->getMainTrackAttribute() & 1); }
+
+} // namespace
+
+QAbstractItemModel* QTrackView::placementModel()
+{
+    return d->trackModel ? static_cast<QAbstractItemModel*>(d->trackModel) : model();
+}
+
+QTrackItemChunk* QTrackView::placementTrack(int row)
+{
+    QAbstractItemModel* rows = placementModel();
+    if (!rows || row < 0 || row >= rows->rowCount())
+        return nullptr;
+    return dynamic_cast<QTrackItemChunk*>(QBaseDetailsModel::chunkFromIndex(rows->index(row, 0)));
+}
+
+int QTrackView::placementToViewRow(int row)
+{
+    if (!d->trackModel || !d->sortModel)
+        return row;
+    const QModelIndex shown = d->sortModel->mapFromSource(d->trackModel->index(row, 0));
+    return shown.isValid() ? shown.row() : row;
+}
+
+QTrackItemChunk* QTrackView::placementTrackOrNew(int& row)
+{
+    QAbstractItemModel* rows = placementModel();
+    QRNTimeLineWgt* wgt = timeline();
+    QTrackItemChunk* track = nullptr;
+    if (rows && rows->index(row, 0).isValid()) {
+        track = placementTrack(row);
+    } else if (wgt) {
+        const int count = rows ? rows->rowCount() : 0;
+        track = wgt->addTrackItemChunk(QRNTimeLineWgt::TrackItemNormal);
+        if (row == -1)
+            row = count;
+    }
+    if (track && track->getIsEmptyTrack()) {
+        pushRecorded(d->undoManager, new RNTLSetTrackEmptyCommand(wgt, track, false));
+        track->setIsEmptyTrack(false);
+        if (track->getIsReverseEmptyTrack())
+            track->setIsReverseEmptyTrack(false);
+    }
+    return track;
+}
+
+void QTrackView::clearPlacementSelection()
+{
+    d->trackManager->trackChunks()->setCheckAllItem(false);
+    d->headTailFilter->resetHeadTailCheckState();
+    d->transitionFilter->resetTransCheckState();
+    d->keyframeFilter->resetKeyframeCheckState(true);
+}
+
+bool QTrackView::addBlockChunkToPlayTime(QList<QMediaBlockChunk*>& blocks, bool searchBelow, int startRow)
+{
+    if (!d->playControl || (d->undoManager && d->undoManager->currtCommand()))
+        return false;
+    QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("add BlockChunk To PlayTime"));
+    if (d->undoManager && d->undoManager->undoStack())
+        d->undoManager->undoStack()->push(new RNTLResetSelectCommand(timeline()));
+    return addBlockChunkForTime(d->playControl->playTime(), &blocks, searchBelow, startRow);
+}
+
+bool QTrackView::addBlockChunkForTime(qint64 time, QList<QMediaBlockChunk*>* blocks, bool searchBelow, int startRow)
+{
+    if (!blocks || blocks->isEmpty() || !d->trackManager)
+        return false;
+    const qint64 fixed = fixedTimeLenght();
+    if (fixed > 0 && time + blocks->first()->getMinimumDuration() >= fixed)
+        time = 0;
+    qint64 total = 0;
+    for (QMediaBlockChunk* block : qAsConst(*blocks))
+        total += block->getBlockDuration();
+    if (total <= 0)
+        return false;
+    int row = findCanAddStartRow(time, total, startRow, searchBelow);
+    clearPlacementSelection();
+
+    QRNTimeLineWgt* wgt = timeline();
+    qint64 next = time;
+    for (QMediaBlockChunk* block : qAsConst(*blocks)) {
+        block->setBlockStartTime(next);
+        if (!correctBlockChunk(block))
+            return false;
+        QTrackItemChunk* track = placementTrackOrNew(row);
+        if (!track)
+            return false;
+        if (d->speedFilter) {
+            QList<QTLSpeedRateInfo> sections;
+            QTLSpeedRateEventFilter::initMediaMultiSpeedData(block, sections);
+        }
+        d->trackManager->addTrackBlockChunk(track, block);
+        block->SetCheck(2);
+        pushRecorded(d->undoManager, new RNTLAddMediaCommand(wgt, block));
+        if (QTLMotionManager* motions = motionManager())
+            motions->synchrAddMotionUndoCommand(block);
+        next = block->getBlockStartTime() + block->getBlockDuration();
+    }
+    if (d->trackManager->blockChunkCompareMaxTime(next) != -1)
+        d->trackManager->updateMaxTime(next);
+    resizeMaxWidth();
+    refreshEmptyTrack();
+    viewport()->update();
+    showIndexValidLocation(placementToViewRow(row));
+    d->trackManager->checkStateChanged();
+    return true;
+}
+
+int QTrackView::findCanAddStartRow(qint64 time, qint64 length, int startRow, bool searchBelow)
+{
+    QAbstractItemModel* rows = placementModel();
+    const int count = rows ? rows->rowCount() : 0;
+    int searchRow = startRow;
+    if (searchBelow && startRow < count) {
+        // Start below the last row that has a block under the time.
+        for (int row = qMax(startRow, 0); row < count; ++row) {
+            if (QTrackItemChunk* track = placementTrack(row)) {
+                if (trackHasOverlap(track, time, 1))
+                    searchRow = row;
+            }
+        }
+    }
+    if (searchRow >= count)
+        return -1;
+    for (int row = qMax(searchRow, 0); row < count; ++row) {
+        QTrackItemChunk* track = placementTrack(row);
+        if (!track || track->getIsReverseTrack() || (track->getIsEmptyTrack() && track->getIsReverseEmptyTrack())
+            || !trackIsEditEnable(track) || isFixedMainTrack(track))
+            continue;
+        if (track->getChildrenCount() == 0 || !trackHasOverlap(track, time, length))
+            return row;
+    }
+    return -1;
+}
+
+void QTrackView::pasteBlockChunkForTime(qint64 time, int viewRow)
+{
+    if (!d->trackManager)
+        return;
+    const bool rowGiven = viewRow != -1;
+    int startRow = rowGiven ? viewRow : 0;
+    if (d->sortModel) {
+        const QModelIndex source = d->sortModel->mapToSource(d->sortModel->index(startRow, 0));
+        if (source.isValid())
+            startRow = source.row();
+    }
+    const QList<QMediaBlockChunk*> clipboard = d->trackManager->getClipboardList();
+    if (clipboard.isEmpty())
+        return;
+    const qint64 fixed = fixedTimeLenght();
+    if (fixed > 0 && time + clipboard.first()->getMinimumDuration() >= fixed)
+        time = 0;
+    int base = findCanPasteStartRow(time, startRow, rowGiven);
+    clearPlacementSelection();
+
+    QRNTimeLineWgt* wgt = timeline();
+    const qint64 copyMinimum = d->trackManager->getCopyMinimum();
+    const int copyMinRow = d->trackManager->getCopyMinRow();
+    QList<QMediaBlockChunk*> grouped;
+    qint64 end = 0;
+    for (QMediaBlockChunk* copy : clipboard) {
+        const qint64 start = copy->getBlockStartTime() + time - copyMinimum;
+        end = qMax(end, start + copy->getBlockDuration());
+        QMediaBlockChunk* block = d->trackManager->creatBlockChunk(copy->getBlockDuration(), copy->getMediaType());
+        if (!block)
+            continue;
+        block->copyBlockData(*copy);
+        block->setBlockStartTime(start);
+        if (!correctBlockChunk(block)) {
+            delete block;
+            continue;
+        }
+        int row = base == -1 ? -1 : copy->getTempRow() + base - copyMinRow;
+        QTrackItemChunk* track = placementTrackOrNew(row);
+        if (base == -1)
+            base = row;
+        if (!track) {
+            delete block;
+            continue;
+        }
+        d->trackManager->addTrackBlockChunk(track, block);
+        if (QTLMotionManager* motions = motionManager())
+            motions->pasteBlockChunkAddMotion(block, copy);
+        block->SetCheck(2);
+        if (block->getGroupTempIndex() != -1)
+            grouped.append(block);
+        pushRecorded(d->undoManager, new RNTLAddMediaCommand(wgt, block));
+    }
+    if (QTLBlockGroupManager* groups = wgt ? wgt->groupManager() : nullptr)
+        groups->refreshAddMediaGroup(grouped);
+    if (d->trackManager->blockChunkCompareMaxTime(end) != -1)
+        d->trackManager->updateMaxTime(end);
+    resizeMaxWidth();
+    refreshEmptyTrack();
+    viewport()->update();
+    showIndexValidLocation(placementToViewRow(base));
+    d->trackManager->checkStateChanged();
+}
+
+void QTrackView::pasteBlockChunkForPoint(QPoint& pos)
+{
+    if (d->undoManager && d->undoManager->currtCommand())
+        return;
+    QTimelinePrivate* info = TimelineInfo();
+    const qint64 time = info ? info->PosConvertTime(pos.x()) : 0;
+    const QModelIndex index = indexAt(pos);
+    const int row = index.isValid() ? index.row() : 0;
+    QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("Paste Media to Point"));
+    if (d->undoManager && d->undoManager->undoStack())
+        d->undoManager->undoStack()->push(new RNTLResetSelectCommand(timeline()));
+    pasteBlockChunkForTime(time, row);
+}
+
+int QTrackView::findCanPasteStartRow(qint64 time, int startRow, bool rowGiven)
+{
+    QAbstractItemModel* rows = placementModel();
+    const int count = rows ? rows->rowCount() : 0;
+    const QList<QMediaBlockChunk*> clipboard = d->trackManager ? d->trackManager->getClipboardList()
+                                                               : QList<QMediaBlockChunk*>();
+    if (clipboard.isEmpty())
+        return startRow;
+    const qint64 copyMinimum = d->trackManager->getCopyMinimum();
+    const int copyMinRow = d->trackManager->getCopyMinRow();
+    for (int base = startRow; base < count; ++base) {
+        bool fits = true;
+        for (QMediaBlockChunk* copy : clipboard) {
+            const int row = copy->getTempRow() + base - copyMinRow;
+            if (!rows->index(row, 0).isValid())
+                continue;
+            QTrackItemChunk* track = placementTrack(row);
+            if (!track || track->getIsReverseTrack() || !trackIsEditEnable(track)) {
+                fits = false;
+                break;
+            }
+            if (!rowGiven && track->getIsEmptyTrack() && track->getIsReverseEmptyTrack()) {
+                fits = false;
+                continue;
+            }
+            if (isFixedMainTrack(track)) {
+                fits = false;
+                break;
+            }
+            if (track->getChildrenCount() > 0) {
+                if (d->trackManager->getCombinedMediaChunk()) {
+                    fits = false;
+                    break;
+                }
+                const qint64 start = copy->getBlockStartTime() + time - copyMinimum;
+                if (trackHasOverlap(track, start, copy->getBlockDuration()))
+                    fits = false;
+            }
+        }
+        if (fits)
+            return base;
+    }
+    return -1;
+}
+
+bool QTrackView::correctBlockChunk(QMediaBlockChunk* block)
+{
+    if (!block)
+        return false;
+    const qint64 fixed = fixedTimeLenght();
+    if (fixed <= 0)
+        return true;
+    const qint64 start = block->getBlockStartTime();
+    // A maximum of 0 means no limit: the start alone must then lie before the end.
+    if (start + block->getMaximumDuration() >= fixed)
+        return false;
+    const qint64 end = start + block->getBlockDuration();
+    if (end <= fixed)
+        return true;
+    const qint64 excess = end - fixed;
+    if (!block->stretchEnable()) {
+        const qint64 append = block->getBlockRightAppendLeng();
+        if (append < excess) {
+            block->setBlockRightAppendLeng(0);
+            block->setTrimRightTimeLeng(block->getTrimRightTimeLeng() + excess - append);
+        } else {
+            block->setBlockRightAppendLeng(append - excess);
+        }
+    }
+    if (fixed - start < block->getMinimumDuration())
+        return false;
+    block->setBlockDuration(fixed - start);
+    return true;
+}
+
+// Drag and drop.
+namespace {
+const char kFileFormat[] = "text/uri-list";
+}
+
+void QTrackView::dragEnterEvent(QDragEnterEvent* event)
+{
+    d->snapLinesOn = true;
+    if (!d->dragEnterAllowed) {
+        event->ignore();
+        return;
+    }
+    if (d->dragOverHeader) {
+        // The drag came over from the header: the same drag goes on.
+        d->dragOverView = true;
+        d->dragOverHeader = false;
+        event->accept();
+        return;
+    }
+    emit emitDragEnter();
+    if (acceptDragEnterEvent(event)) {
+        d->operating = true;
+        d->dragOverView = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool QTrackView::acceptDragEnterEvent(QDragEnterEvent* event)
+{
+    d->blockEvent->dragEnterEvent(event);
+    const QMimeData* mime = event->mimeData();
+    if (mime->hasFormat(QLatin1String(kFileFormat))) {
+        // Emptied at every enter, so that a drop never reports an earlier drag's files.
+        d->droppedFiles.clear();
+        for (const QUrl& url : mime->urls()) {
+            const QString path = url.toLocalFile();
+            if (path.isEmpty())
+                continue;
+            const QFileInfo info(path);
+            if (info.isDir() ? d->foldersAccepted : info.isFile() && IsSupportSuffix(info.suffix()))
+                d->droppedFiles << path;
+        }
+        return !d->droppedFiles.isEmpty();
+    }
+    if (mime->hasFormat(d->blockFormat)) {
+        dragLeaveRemoveTempBlock();
+        d->dragTrack = nullptr;
+        emit emitDropAddChunk(const_cast<QMimeData*>(mime));
+        if (d->droppedBlocks.empty() || !d->trackManager)
+            return false;
+        setBlockDragState(true);
+        d->dragPoint = event->pos();
+        d->trackManager->trackOpeateChange();
+        dropFinishRefresh(false);
+        d->blockDragAccepted = true;
+        return true;
+    }
+    // Effect formats the filters did not take: accepted here, never droppable.
+    return true;
+}
+
+bool QTrackView::IsSupportSuffix(QString suffix)
+{
+    if (d->fileSuffixes.isEmpty())
+        return true;
+    if (suffix.isEmpty())
+        return false;
+    return d->fileSuffixes.contains(QLatin1Char('.') + suffix.toLower());
+}
+
+void QTrackView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (acceptDragMoveEvent(event))
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool QTrackView::acceptDragMoveEvent(QDragMoveEvent* event)
+{
+    const QMimeData* mime = event->mimeData();
+    if (mime->hasFormat(QLatin1String(kFileFormat))) {
+        event->setDropAction(Qt::CopyAction);
+        return true;
+    }
+    if (!mime->hasFormat(d->blockFormat))
+        return false;
+    const int m = d->dragScrollMargin;
+    const QRect inner(QPoint(m, m), QPoint(viewport()->width() - 1 - m, viewport()->height() - 1 - m));
+    d->lastDragPos = event->pos();
+    d->blockDragMoving = true;
+    d->blockEvent->setDragFile(true);
+    if (inner.contains(d->lastDragPos)) {
+        d->autoScrollTimer.stop();
+        QMouseEvent move(QEvent::MouseMove, d->lastDragPos, viewport()->mapTo(window(), d->lastDragPos),
+                         QCursor::pos(), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        d->blockEvent->dragMoveBlockEvent(&move);
+    } else if (!d->autoScrollTimer.isActive()) {
+        d->autoScrollTimer.start(100, this);
+    }
+    return true;
+}
+
+void QTrackView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    // Qt reports a leave when the drag crosses onto the header: that drag goes on.
+    const bool overHeader = mouseInView(d->header, QMargins(1, 1, 0, 0));
+    const bool overView = mouseInView(this, QMargins(0, 1, -11, 0));
+    qDebug() << "-----QTrackView::dragLeaveEvent----------" << overHeader << overView;
+    if (overHeader || overView)
+        return;
+    d->operating = false;
+    acceptDragLeaveEvent(event);
+}
+
+bool QTrackView::acceptDragLeaveEvent(QDragLeaveEvent* event)
+{
+    emit emitDragLeave();
+    d->autoScrollTimer.stop();
+    if (d->blockEvent->dragLeaveEvent(event))
+        return true;
+    if (d->rowPainter)
+        d->rowPainter->showAcceptHeadTail(false);
+    const bool hadBlocks = !d->droppedBlocks.empty();
+    dragLeaveRemoveTempBlock();
+    refreshEmptyTrack();
+    if (hadBlocks && d->trackManager)
+        d->trackManager->checkStateChanged();
+    d->dragTrack = nullptr;
+    d->blockDragAccepted = false;
+    d->blockDragMoving = false;
+    d->blockEvent->setDragFile(false);
+    d->dragOverView = false;
+    d->dragOverHeader = false;
+    return true;
+}
+
+void QTrackView::releaseDragGhosts()
+{
+    if (!d->blockEvent)
+        return;
+    for (QMediaBlockChunk* ghost : d->blockEvent->getMoveFakeBlockChunks()) {
+        if (QBaseTrackChunk* real = ghost->getRealBodyChunk())
+            real->setFakeBodyChunk(nullptr);
+        ghost->setRealBodyChunk(nullptr);
+        auto* track = dynamic_cast<QTrackItemChunk*>(ghost->getParent());
+        if (track && d->trackManager)
+            d->trackManager->removeBlockChunk(track, ghost, false);
+        else if (track)
+            track->removeChildNote(ghost, false);
+    }
+    d->blockEvent->releaseMoveChunk();
+}
+
+void QTrackView::dragLeaveRemoveTempBlock()
+{
+    qint64 greatestEnd = 0;
+    if (d->blockMode == BlockOperateGhost)
+        releaseDragGhosts();
+    const bool hadBlocks = !d->droppedBlocks.empty();
+    for (QMediaBlockChunk* block : d->droppedBlocks) {
+        greatestEnd = qMax(greatestEnd, block->getBlockStartTime() + block->getBlockDuration());
+        block->setFakeBodyChunk(nullptr);
+        auto* track = dynamic_cast<QTrackItemChunk*>(block->getParent());
+        if (track && d->trackManager)
+            d->trackManager->removeBlockChunk(track, block, true);
+        delete block;
+    }
+    if (hadBlocks && d->trackManager && d->trackManager->blockChunkCompareMaxTime(greatestEnd) != -1)
+        d->trackManager->updateMaxTime(-1);
+    QRNTimeLineWgt* wgt = timeline();
+    if (d->dragTrack && wgt)
+        wgt->removeTrackItemChunk(wgt->indexOf(d->dragTrack));
+    d->dragTrack = nullptr;
+    d->droppedBlocks.clear();
+    resizeMaxWidth();
+    viewport()->update();
+}
+
+void QTrackView::dropEvent(QDropEvent* event)
+{
+    d->dragOverView = false;
+    d->dragOverHeader = false;
+    const bool accepted = acceptDropEvent(event);
+    d->operating = false;
+    if (accepted)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool QTrackView::acceptDropEvent(QDropEvent* event)
+{
+    const QMimeData* mime = event->mimeData();
+    QRNTimeLineWgt* wgt = timeline();
+    QRNTLUndoManager* undo = d->undoManager;
+    if (mime->hasFormat(QLatin1String(kFileFormat))) {
+        if (d->droppedFiles.isEmpty() || !d->trackManager)
+            return false;
+        d->dropPoint = event->pos();
+        d->trackManager->trackOpeateChange();
+        emit emitDropFiles(d->droppedFiles);
+        d->blockEvent->allMainTrackSort();
+        refreshEmptyTrack();
+    } else if (mime->hasFormat(d->blockFormat)) {
+        if (d->droppedBlocks.empty() || !d->trackManager)
+            return false;
+        d->blockEvent->allMainTrackSort();
+        d->dragTrack = nullptr;
+        setBlockDragState(false);
+        d->blockDragAccepted = false;
+        d->blockDragMoving = false;
+        d->blockEvent->setDragFile(false);
+        resizeMaxWidth();
+        if (d->blockMode == BlockOperateGhost) {
+            d->blockEvent->endMoveChunkSet(true);
+            d->trackManager->checkStateChanged();
+            {
+                QRNTLUndoBracket bracket(undo, QStringLiteral("dropEvent Undo Operate!"), false);
+                refreshEmptyTrack();
+            }
+            if (undo)
+                undo->setCurrtCommand(nullptr);
+        } else {
+            QRNTLUndoBracket bracket(undo, QStringLiteral("drag add inside medias"));
+            QUndoStack* stack = undo ? undo->undoStack() : nullptr;
+            if (stack)
+                stack->push(new RNTLResetSelectCommand(wgt));
+            refreshEmptyTrack();
+            for (QMediaBlockChunk* block : d->droppedBlocks) {
+                if (stack)
+                    stack->push(new RNTLAddMediaCommand(wgt, block));
+                if (QTLMotionManager* motions = motionManager())
+                    motions->synchrAddMotionUndoCommand(block);
+            }
+        }
+        // The blocks stay on their tracks: the list no longer owns them.
+        d->droppedBlocks.clear();
+        viewport()->repaint();
+        d->autoScrollTimer.stop();
+        d->blockEvent->dropBlockEvent(event);
+    } else {
+        return false;
+    }
+    emit emitIsCanSplit(checkIsSelectInPlayhead());
+    d->dragEnterAllowed = false;
+    emit emitFinishDrop();
+    d->dragEnterAllowed = true;
+    return true;
+}
+
+QMediaBlockChunk* QTrackView::addDragFileBlockChunk(qint64 duration, blockMediaType type)
+{
+    if (duration < 1 || !d->trackManager)
+        return nullptr;
+    QMediaBlockChunk* block = d->trackManager->creatBlockChunk(duration, type);
+    if (block)
+        d->droppedBlocks.push_back(block);
+    return block;
+}
+
+int QTrackView::viewRowOf(QTrackItemChunk* track)
+{
+    for (int row = 0; track && model() && row < model()->rowCount(); ++row) {
+        if (trackOfRow(row) == track)
+            return row;
+    }
+    return -1;
+}
+
+void QTrackView::dropFinishRefresh(bool fileDrop)
+{
+    d->placedFileBlocks.clear();
+    releaseDragGhosts();
+    if (d->droppedBlocks.empty() || !d->trackManager)
+        return;
+    qint64 total = 0;
+    for (QMediaBlockChunk* block : d->droppedBlocks)
+        total += block->getBlockDuration();
+    if (total < 1)
+        return;
+    QRNTimeLineWgt* wgt = timeline();
+    QTimelinePrivate* info = TimelineInfo();
+    QPoint pos = fileDrop ? d->dropPoint : d->dragPoint;
+    int row = -1;
+    QTrackItemChunk* track = findAcceptDropTrack(pos, total, row, fileDrop);
+    const qint64 start = info ? info->PosConvertTime(pos.x() + info->scrollValue()) : 0;
+    if (!track) {
+        if (!wgt)
+            return;
+        track = wgt->addTrackItemChunk(QRNTimeLineWgt::TrackItemNormal);
+        row = viewRowOf(track);
+        if (!fileDrop)
+            d->dragTrack = track;
+    }
+    clearPlacementSelection();
+
+    const bool ghosts = !fileDrop && d->blockMode == BlockOperateGhost;
+    qint64 next = start;
+    qint64 greatestEnd = 0;
+    for (QMediaBlockChunk* block : d->droppedBlocks) {
+        block->setBlockStartTime(next);
+        if (!correctBlockChunk(block))
+            break;
+        greatestEnd = qMax(greatestEnd, block->getBlockStartTime() + block->getBlockDuration());
+        if (d->speedFilter) {
+            QList<QTLSpeedRateInfo> sections;
+            QTLSpeedRateEventFilter::initMediaMultiSpeedData(block, sections);
+        }
+        if (ghosts && wgt) {
+            QMediaBlockChunk* ghost = wgt->copyCreateBlockChunk(block);
+            ghost->setRealBodyChunk(block);
+            block->setFakeBodyChunk(ghost);
+            d->blockEvent->getMoveFakeBlockChunks().push_back(ghost);
+            d->trackManager->addTrackBlockChunk(track, ghost);
+            ghost->SetCheck(2);
+        } else {
+            d->trackManager->addTrackBlockChunk(track, block);
+            block->SetCheck(2);
+            if (fileDrop)
+                d->placedFileBlocks.push_back(block);
+        }
+        next = block->getBlockStartTime() + block->getBlockDuration();
+    }
+    if (!ghosts && d->trackManager->blockChunkCompareMaxTime(greatestEnd) != -1)
+        d->trackManager->updateMaxTime(greatestEnd);
+    resizeMaxWidth();
+    viewport()->repaint();
+    showIndexValidLocation(row);
+
+    if (fileDrop) {
+        for (QMediaBlockChunk* block : d->droppedBlocks) {
+            if (!block->getParent())
+                delete block;
+        }
+        d->droppedBlocks.clear();
+        QRNTLUndoManager* undo = d->undoManager;
+        if (undo && undo->isBeginUndoEvents() && undo->undoStack()) {
+            for (QMediaBlockChunk* block : d->placedFileBlocks)
+                undo->undoStack()->push(new RNTLAddMediaCommand(wgt, block));
+        }
+        d->placedFileBlocks.clear();
+    } else {
+        QPoint press(d->dragPoint.x(), visualRect(model()->index(row, 0)).top());
+        d->blockEvent->initBlockPressOperate(press);
+    }
+    d->dropPoint = QPoint(-1, -1);
+    d->dragPoint = QPoint(-1, -1);
+    d->trackManager->checkStateChanged();
+}
+
+QTrackItemChunk* QTrackView::findAcceptDropTrack(QPoint& pos, qint64 total, int& row, bool fileDrop)
+{
+    if (pos.x() < 0 || pos.y() < 0 || !model())
+        return nullptr;
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return nullptr;
+    QTimelinePrivate* info = TimelineInfo();
+    const qint64 time = info ? info->PosConvertTime(pos.x() + info->scrollValue()) : 0;
+    int step = 1;
+    if (getIsReverse()) {
+        QTrackItemChunk* under = trackOfRow(index.row());
+        step = under && under->getIsReverseTrack() ? 1 : -1;
+    }
+    const bool anyPlace = d->blockMode == BlockOperateGhost && !fileDrop;
+    for (int r = index.row(); r >= 0 && r < model()->rowCount(); r += step) {
+        QTrackItemChunk* track = trackOfRow(r);
+        if (!track || track->getIsReverseTrack())
+            continue;
+        if (track->getIsMainTrack()) {
+            if (isFixedMainTrack(track))
+                continue;
+            row = r;
+            return track;
+        }
+        if (!trackIsEditEnable(track))
+            continue;
+        if (anyPlace || !trackHasOverlap(track, time, total)) {
+            row = r;
+            return track;
+        }
+    }
+    return nullptr;
+}
+
+// Drags arriving through the header act at the left end of the same row.
+void QTrackView::dragEnterHeadViewEvent(QDragEnterEvent* event)
+{
+    if (d->dragOverView) {
+        d->dragOverView = false;
+        d->dragOverHeader = true;
+        event->accept();
+        return;
+    }
+    emit emitDragEnter();
+    QDragEnterEvent copy(QPoint(0, qRound(event->posF().y())), event->proposedAction(), event->mimeData(),
+                         Qt::LeftButton, Qt::NoModifier);
+    if (acceptDragEnterEvent(&copy)) {
+        event->accept();
+        d->dragOverHeader = true;
+    } else {
+        event->ignore();
+    }
+}
+
+void QTrackView::dragMoveHeadViewEvent(QDragMoveEvent* event)
+{
+    QDragMoveEvent copy(QPoint(0, qRound(event->posF().y())), event->proposedAction(), event->mimeData(),
+                        Qt::LeftButton, Qt::NoModifier);
+    if (acceptDragMoveEvent(&copy))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void QTrackView::dragLeaveHeadViewEvent(QDragLeaveEvent* event)
+{
+    if (mouseInView(d->header, QMargins(1, 1, 0, 0)) || mouseInView(this, QMargins(0, 1, -11, 0)))
+        return;
+    qDebug() << "-----QTrackView::dragLeaveEvent----------" << false << false;
+    acceptDragLeaveEvent(event);
+}
+
+void QTrackView::dropHeadViewEvent(QDropEvent* event)
+{
+    d->dragOverView = false;
+    d->dragOverHeader = false;
+    QDropEvent copy(QPointF(0, qRound(event->posF().y())), event->proposedAction(), event->mimeData(),
+                    Qt::LeftButton, Qt::NoModifier);
+    if (acceptDropEvent(&copy))
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool QTrackView::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowDeactivate && (d->dragOverView || d->dragOverHeader)) {
+        QDragLeaveEvent leave;
+        acceptDragLeaveEvent(&leave);
+    }
+    return QTableView::event(event);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "timeline/model/blockMediaType.h"
+
 #include <QColor>
 #include <QFlags>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -10,6 +13,7 @@
 #include <vector>
 
 class IBaseChunk;
+class QAbstractItemModel;
 class QAbstractSlider;
 class QAuxiliaryLineDelegate;
 class QDragEnterEvent;
@@ -19,6 +23,7 @@ class QDropEvent;
 class QEffectHeadTailChunk;
 class QMediaBlockChunk;
 class QMimeData;
+class QMouseEvent;
 class QPainter;
 class QRNTLUndoManager;
 class QRNTimeLineWgt;
@@ -252,6 +257,49 @@ public:
     std::vector<qint64>& getNearPosList();
     void findDrawBearLine(int row, int leftX, int rightX);
 
+    // Split at a time: the block keeps its left part, a copy of it takes the right part.
+    void cutApartSelectChunk();
+    void cutApartSelectChunkForTime(qint64 time);
+    // At most one block per editable track, in display order.
+    void getApartMediaListForTime(QList<QMediaBlockChunk*>& list, qint64 time);
+    QMediaBlockChunk* getApartTrackMediaForTime(QTrackItemChunk* track, qint64 time, bool selectedOnly);
+    bool cutApartMediaListForTime(QList<QMediaBlockChunk*> list, qint64 time, bool selectedOnly,
+                                  QMediaBlockChunk* dropped, bool keepGroups);
+    bool cutApartTrackForTime(QTrackItemChunk* track, qint64 time, bool selectedOnly, QMediaBlockChunk* dropped);
+    bool checkIsSelectInPlayhead();
+
+    // Rubber band, context menu and tooltip of the view's own mouse handling.
+    void mousePressFrameSelect(QMouseEvent* event);
+    void mouseFrameSelect(QMouseEvent* event);
+    void updateFrameSelect();
+    void releaseShowContextMenu(QMouseEvent* event);
+    void updateToolTipChunk(QPoint& pos);
+
+    // Drag and drop: files from outside and blocks from the host's lists.
+    bool acceptDragEnterEvent(QDragEnterEvent* event);
+    bool acceptDragMoveEvent(QDragMoveEvent* event);
+    bool acceptDragLeaveEvent(QDragLeaveEvent* event);
+    bool acceptDropEvent(QDropEvent* event);
+    bool IsSupportSuffix(QString suffix);
+    // A new unattached block listed for the running drop; null for a duration below 1.
+    QMediaBlockChunk* addDragFileBlockChunk(qint64 duration, blockMediaType type);
+    void dropFinishRefresh(bool fileDrop);
+    QTrackItemChunk* findAcceptDropTrack(QPoint& pos, qint64 total, int& row, bool fileDrop);
+    void dragLeaveRemoveTempBlock();
+
+    // Adding and pasting at a time: the blocks go to the first row free over their whole
+    // stretch, or to a new track, and end up selected.
+    bool addBlockChunkToPlayTime(QList<QMediaBlockChunk*>& blocks, bool searchBelow, int startRow);
+    bool addBlockChunkForTime(qint64 time, QList<QMediaBlockChunk*>* blocks, bool searchBelow, int startRow);
+    // -1 when no row is free.
+    int findCanAddStartRow(qint64 time, qint64 length, int startRow, bool searchBelow);
+    // The view row -1 gives none.
+    void pasteBlockChunkForTime(qint64 time, int viewRow);
+    void pasteBlockChunkForPoint(QPoint& pos);
+    int findCanPasteStartRow(qint64 time, int startRow, bool rowGiven);
+    // Fits the block into the fixed timeline length: cut back at the end, or refused.
+    bool correctBlockChunk(QMediaBlockChunk* block);
+
 public slots:
     void timeScaleChange();
     void horizontalValueChange(int value);
@@ -259,6 +307,7 @@ public slots:
     void OnToolTipTimer();
     void blockChunkDeleted(QMediaBlockChunk* block, bool released);
     void headTailChunkDeleted(QEffectHeadTailChunk* effect);
+    void checkSplitEnable(qint64 time);
 
 signals:
     void emitDropFiles(QStringList files);
@@ -279,6 +328,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool event(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -291,6 +349,30 @@ protected:
 private:
     QRNTimeLineWgt* timeline();
     QTrackItemChunk* trackOfRow(int row);
+    bool isApartCandidate(QMediaBlockChunk* block, qint64 time, bool selectedOnly);
+    // Cuts one block at the time; returns the right piece.
+    QMediaBlockChunk* cutApartBlock(QMediaBlockChunk* block, qint64 time, bool selectedOnly,
+                                    QMediaBlockChunk* dropped, bool recordCheckAsSet);
+    // Rows where blocks are placed: the track model's when one is set, else the view's.
+    QAbstractItemModel* placementModel();
+    QTrackItemChunk* placementTrack(int row);
+    int placementToViewRow(int row);
+    // The track of the row; past the last row a new track is appended, and a row of -1
+    // becomes that track's. A placeholder track becomes an ordinary one.
+    QTrackItemChunk* placementTrackOrNew(int& row);
+    void clearPlacementSelection();
+    // Keyboard commands wait while a ghost-mode gesture is assembling its edit.
+    bool isGhostGestureRunning();
+    // The scroll values: viewport point plus offset is content point.
+    QPoint contentOffset();
+    void autoScrollTick();
+    void setHoverGroup(int group);
+    QString toolTipText(QTLMediaChunk* block);
+    // Takes the drag ghosts off their tracks, unlinks them and deletes them.
+    void releaseDragGhosts();
+    int viewRowOf(QTrackItemChunk* track);
+    void moveApartTransitions(QMediaBlockChunk* block, QMediaBlockChunk* piece, qint64 time,
+                              QMediaBlockChunk* dropped);
 
     struct Private;
     Private* d;

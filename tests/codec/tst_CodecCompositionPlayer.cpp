@@ -1,0 +1,556 @@
+// Composition players of the codec library: frames handed to the frame callback at the
+// composition's times, the canvas asked for through the seek callback, bracketed changes,
+// and the mixed sound heard through a private sound server.
+#include "platform/codec/Codrava.h"
+#include "common/PrivateSoundServer.h"
+#include "MediaFixture.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QProcess>
+#include <QtTest>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kSecond = 1000000;
+
+QByteArray utf8(const QString& s) { return s.toUtf8(); }
+
+// The system's side of a canvas: the seek callback refills both tracks with the colour from
+// the asked time to the end, as a play manager does.
+struct Canvas {
+    CodecTrack video = nullptr;
+    CodecTrack audio = nullptr;
+    int width, height;
+    int64_t duration;
+    std::vector<uint8_t> buffer;
+    std::atomic<int> seeks{0};
+    std::atomic<int64_t> lastSeek{-1};
+
+    Canvas(int w, int h, int64_t length) : width(w), height(h), duration(length)
+    {
+        video = Track_Create(1);
+        Track_SetVideoSize(video, w, h);
+        Track_SetFormat(video, 0);
+        audio = Track_Create(2);
+        Track_SetSampleRate(audio, 48000);
+        Track_SetChannels(audio, 2);
+        Track_SetFormat(audio, 2);
+        const CodecColor c = Color_FromRgba(0xFF000000u, 5, 0);
+        const int L = w * h;
+        buffer.assign(size_t(3 * L), 0);
+        std::memset(buffer.data(), Color_GetY(c), size_t(L));
+        std::memset(buffer.data() + L, Color_GetU(c), size_t(L / 2));
+        Track_SetSeekCallback(video, &Canvas::refill, this);
+        Track_EnableCallback(video, 1);
+        Track_SetSeekCallback(audio, &Canvas::refill, this);
+    }
+    ~Canvas()
+    {
+        Track_Release(video);
+        Track_Release(audio);
+    }
+
+    static int refill(void* context, int64_t time)
+    {
+        auto* c = static_cast<Canvas*>(context);
+        ++c->seeks;
+        c->lastSeek = time;
+        const int L = c->width * c->height;
+        Track_Flush(c->video);
+        CodecFrame f = MediaFrame_Create();
+        MediaFrame_SetSize(f, c->width, c->height);
+        MediaFrame_SetPixelFormat(f, 0);
+        MediaFrame_SetColorSpace(f, 5);
+        MediaFrame_SetPlane(f, 0, c->buffer.data(), c->width);
+        MediaFrame_SetPlane(f, 1, c->buffer.data() + L, c->width / 2);
+        MediaFrame_SetPlane(f, 2, c->buffer.data() + L + L / 4, c->width / 2);
+        for (int64_t t : {time, c->duration}) {
+            MediaFrame_SetTime(f, t);
+            Track_PushFrame(c->video, f);
+        }
+        MediaFrame_SetPlane(f, 0, nullptr, 0);
+        Track_PushFrame(c->video, f);
+        MediaFrame_Release(f);
+        return 2;
+    }
+};
+
+// What the frame callback saw last: time and a copy of the planes.
+struct Frames {
+    QMutex mutex;
+    int count = 0;
+    int64_t time = -1;
+    int width = 0, height = 0;
+    QByteArray y, u, v;
+    std::function<void(const Frames&)> check;
+
+    static void take(void* context, void* frame)
+    {
+        auto* self = static_cast<Frames*>(context);
+        auto* f = static_cast<CodecFrame>(frame);
+        QMutexLocker lock(&self->mutex);
+        if (MediaFrame_GetPixelFormat(f) != 0)
+            return;
+        self->width = MediaFrame_GetWidth(f);
+        self->height = MediaFrame_GetHeight(f);
+        const int cw = (self->width + 1) / 2, ch = (self->height + 1) / 2;
+        auto copy = [&](int plane, int w, int h) {
+            QByteArray out(w * h, 0);
+            for (int r = 0; r < h; ++r)
+                std::memcpy(out.data() + r * w, MediaFrame_GetPlaneData(f, plane) + r * MediaFrame_GetLineSize(f, plane), size_t(w));
+            return out;
+        };
+        self->y = copy(0, self->width, self->height);
+        self->u = copy(1, cw, ch);
+        self->v = copy(2, cw, ch);
+        self->time = MediaFrame_GetTime(f);
+        ++self->count;
+        if (self->check)
+            self->check(*self);
+    }
+    int luma(int x, int y)
+    {
+        QMutexLocker lock(&mutex);
+        return uint8_t(this->y[y * width + x]);
+    }
+};
+
+CodecPlayer openComposition(Canvas& canvas, Frames& frames)
+{
+    CodecPlayer p = Player_Create(-10241);
+    Player_SetFrameCallback(p, &Frames::take, &frames);
+    Player_OpenTracks(p, canvas.video, canvas.audio, 0, 0, 0, 0, 0);
+    Player_SetFrameRate(p, 25, 1);
+    return p;
+}
+
+// Seeks and waits for the picture of that time.
+bool showAt(CodecPlayer p, Frames& frames, int64_t time)
+{
+    int before;
+    {
+        QMutexLocker lock(&frames.mutex);
+        before = frames.count;
+    }
+    Player_Seek(p, time);
+    QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        {
+            QMutexLocker lock(&frames.mutex);
+            if (frames.count > before && frames.time == time)
+                return true;
+        }
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+using Setup = std::function<void(CodecPlayer, CodecStream)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Setup)
+
+class tst_CodecCompositionPlayer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void showsTheSourceFrameOfItsTime_data();
+    void showsTheSourceFrameOfItsTime();
+    void frameMatchesTheEngineAtOneSecond();
+    void asksForTheCanvasOncePerCallback();
+    void layerFrameCallbackRunsOnOneThread();
+    void bracketedChangesArriveTogether();
+    void playsToTheEnd();
+    void soundIsHeardAtItsTimes();
+    void survivesAnyOrderOfCalls();
+
+private:
+    MediaFixture m_media;
+    QString m_numbered; // 4 s at 25 fps, frame N has luma 16 + 2N
+};
+
+void tst_CodecCompositionPlayer::initTestCase()
+{
+    QVERIFY(m_media.isValid());
+    m_numbered = m_media.make("numbered.mkv", {"-f", "lavfi", "-i", "color=c=black:s=64x48:r=25:d=4,format=yuv420p,geq=lum='16+2*N':cb=128:cr=128",
+                                               "-c:v", "ffv1"});
+    QVERIFY(!m_numbered.isEmpty());
+}
+
+void tst_CodecCompositionPlayer::showsTheSourceFrameOfItsTime_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<qint64>("time");
+    QTest::addColumn<int>("frame"); // -1: the canvas alone
+
+    QTest::newRow("plain") << Setup([](CodecPlayer, CodecStream) {}) << qint64(1480000) << 37;
+    QTest::newRow("starting at 2 s, before") << Setup([](CodecPlayer p, CodecStream) { PlayerWatermark_SetTimeRange(p, 2 * kSecond, 0); })
+                                             << qint64(1480000) << -1;
+    QTest::newRow("starting at 2 s, after") << Setup([](CodecPlayer p, CodecStream) { PlayerWatermark_SetTimeRange(p, 2 * kSecond, 0); })
+                                            << qint64(2480000) << 12;
+    QTest::newRow("ended") << Setup([](CodecPlayer p, CodecStream) { PlayerWatermark_SetTimeRange(p, 0, kSecond); }) << qint64(1480000) << -1;
+    QTest::newRow("hidden") << Setup([](CodecPlayer p, CodecStream) { PlayerWatermark_SetVisible(p, 1); }) << qint64(480000) << -1;
+    QTest::newRow("disabled") << Setup([](CodecPlayer p, CodecStream) { PlayerWatermark_SetEnabled(p, 1); }) << qint64(480000) << -1;
+    QTest::newRow("shown again") << Setup([](CodecPlayer p, CodecStream) {
+        PlayerWatermark_SetVisible(p, 1);
+        PlayerWatermark_SetVisible(p, 0);
+    }) << qint64(480000) << 12;
+    QTest::newRow("double speed") << Setup([](CodecPlayer p, CodecStream) {
+        const int64_t starts[1] = {0};
+        const int32_t speeds[1] = {20000};
+        PlayerWatermark_SetSpeedCurve(p, starts, speeds, 10000, 1);
+    }) << qint64(kSecond) << 50;
+    QTest::newRow("frozen after 1 s") << Setup([](CodecPlayer p, CodecStream) {
+        const int64_t starts[2] = {0, kSecond};
+        const int32_t speeds[2] = {10000, 0};
+        PlayerWatermark_SetSpeedCurve(p, starts, speeds, 10000, 2);
+    }) << qint64(2 * kSecond) << 25;
+    QTest::newRow("split, first run") << Setup([](CodecPlayer p, CodecStream) { PlayerWatermark_SetSplitTime(p, kSecond, kSecond); })
+                                      << qint64(480000) << 37;
+    QTest::newRow("split, wrapped") << Setup([](CodecPlayer p, CodecStream) { PlayerWatermark_SetSplitTime(p, kSecond, kSecond); })
+                                    << qint64(1480000) << 12;
+    QTest::newRow("trimmed start") << Setup([](CodecPlayer p, CodecStream) { PlayerWatermark_SetSplitTime(p, kSecond, 0); })
+                                   << qint64(1480000) << 62;
+    QTest::newRow("looped") << Setup([](CodecPlayer p, CodecStream) { PlayerWatermark_SetLoop(p, 2); }) << qint64(4480000) << 12;
+    QTest::newRow("not looped: last held") << Setup([](CodecPlayer, CodecStream) {}) << qint64(4480000) << 99;
+    QTest::newRow("reversed") << Setup([](CodecPlayer p, CodecStream s) { PlayerWatermark_SetReverseSource(p, s, 1, 0); })
+                              << qint64(480000) << 87;
+}
+
+// The layer covers the canvas; the luma at its centre tells which source frame is shown.
+void tst_CodecCompositionPlayer::showsTheSourceFrameOfItsTime()
+{
+    QFETCH(Setup, setup);
+    QFETCH(qint64, time);
+    QFETCH(int, frame);
+    Canvas canvas(160, 120, 6 * kSecond);
+    Frames frames;
+    CodecPlayer p = openComposition(canvas, frames);
+    CodecStream stream = Stream_OpenFile(utf8(m_numbered).constData(), 0);
+    Player_BeginUpdate(p);
+    PlayerWatermark_SetCount(p, 1);
+    PlayerWatermark_SelectIndex(p, 0);
+    PlayerWatermark_SetSourceStream(p, stream);
+    setup(p, stream);
+    Player_EndUpdate(p);
+    Stream_Release(stream);
+    QVERIFY(showAt(p, frames, time));
+    const int y = frames.luma(80, 60);
+    if (frame < 0)
+        QCOMPARE(y, 16);
+    else
+        QVERIFY2(std::abs(y - (16 + 2 * frame)) <= 1, qPrintable(QString("luma %1, frame %2").arg(y).arg((y - 16) / 2.0)));
+    Player_Stop(p);
+    Player_Close(p);
+    Object_Release(p);
+}
+
+// A testsrc file as the layer over the whole canvas shows at 1 s what the engine decodes
+// there, scaled.
+void tst_CodecCompositionPlayer::frameMatchesTheEngineAtOneSecond()
+{
+    const QString file = m_media.make("testsrc.mkv", {"-f", "lavfi", "-i", "testsrc=s=320x240:r=25:d=3", "-c:v", "ffv1"});
+    QVERIFY(!file.isEmpty());
+    Canvas canvas(640, 480, 3 * kSecond);
+    Frames frames;
+    CodecPlayer p = openComposition(canvas, frames);
+    CodecStream stream = Stream_OpenFile(utf8(file).constData(), 0);
+    PlayerWatermark_SetCount(p, 1);
+    PlayerWatermark_SelectIndex(p, 0);
+    PlayerWatermark_SetSourceStream(p, stream);
+    PlayerWatermark_SetTimeRange(p, 0, 3 * kSecond);
+    PlayerWatermark_SetPosition(p, 0.0, 0.0);
+    PlayerWatermark_SetSize(p, 1.0, 1.0);
+    Stream_Release(stream);
+    QVERIFY(showAt(p, frames, kSecond));
+    const QString ours = m_media.path("ours.yuv");
+    {
+        QMutexLocker lock(&frames.mutex);
+        QFile f(ours);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(frames.y + frames.u + frames.v);
+    }
+    Object_Release(p);
+    QProcess ff;
+    ff.start("ffmpeg", {"-hide_banner", "-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", "640x480", "-i", ours,
+                        "-ss", "1", "-i", file, "-filter_complex",
+                        "[1:v]scale=640:480:flags=bicubic,format=yuv420p[ref];[0:v][ref]psnr", "-frames:v", "1", "-f", "null", "-"});
+    QVERIFY(ff.waitForFinished(30000) && ff.exitCode() == 0);
+    const QString log = QString::fromUtf8(ff.readAllStandardError());
+    const QRegularExpression average("average:(\\S+)");
+    const QRegularExpressionMatch m = average.match(log);
+    QVERIFY2(m.hasMatch(), qPrintable(log));
+    const double psnr = m.captured(1) == "inf" ? 1000 : m.captured(1).toDouble();
+    QVERIFY2(psnr >= 35, qPrintable(log));
+}
+
+// Open, seek and rewind each ask the system once, although both tracks carry the callback.
+void tst_CodecCompositionPlayer::asksForTheCanvasOncePerCallback()
+{
+    Canvas canvas(64, 48, 2 * kSecond);
+    Frames frames;
+    CodecPlayer p = openComposition(canvas, frames);
+    QTRY_COMPARE(canvas.seeks.load(), 1);
+    QCOMPARE(canvas.lastSeek.load(), int64_t(0));
+    QVERIFY(showAt(p, frames, 700000));
+    QCOMPARE(canvas.seeks.load(), 2);
+    QCOMPARE(canvas.lastSeek.load(), int64_t(700000));
+    Player_Stop(p);
+    QTRY_COMPARE(canvas.seeks.load(), 3);
+    QCOMPARE(canvas.lastSeek.load(), int64_t(0));
+    QCOMPARE(Player_GetDuration(p), 2 * kSecond);
+    QCOMPARE(Player_GetVideoWidth(p), 64);
+    Object_Release(p);
+
+    // A second context on the audio track is a second pair: both are asked.
+    Canvas other(64, 48, kSecond);
+    Track_SetSeekCallback(canvas.audio, &Canvas::refill, &other);
+    Frames more;
+    CodecPlayer q = openComposition(canvas, more);
+    QTRY_COMPARE(canvas.seeks.load(), 4);
+    QTRY_COMPARE(other.seeks.load(), 1);
+    Object_Release(q);
+}
+
+namespace {
+
+struct Blocks {
+    CodecPlayer player = nullptr;
+    QMutex mutex;
+    QSet<void*> seen;
+    QSet<Qt::HANDLE> threads;
+    std::atomic<int> calls{0};
+};
+
+// Hides layer 1 for the frame through its per-frame alpha and calls back into the library
+// (user data, a setter of the same player) as a system's callback does.
+int hideSecond(void* context, void* state, int index, void* frame)
+{
+    auto* b = static_cast<Blocks*>(context);
+    ++b->calls;
+    {
+        QMutexLocker lock(&b->mutex);
+        b->seen.insert(Player_GetLayerUserData(state));
+        b->threads.insert(QThread::currentThreadId());
+    }
+    PlayerWatermark_SetMaxSize(b->player, 160, 120);
+    if (MediaFrame_GetWidth(static_cast<CodecFrame>(frame)) != 160 || index != 1)
+        return 0;
+    LayerFrame_SetValue01(state, 0);
+    return 1;
+}
+
+} // namespace
+
+// The callback gets each visible layer's user data on the composition's one render thread,
+// may call the library back, and what it writes holds for that frame.
+void tst_CodecCompositionPlayer::layerFrameCallbackRunsOnOneThread()
+{
+    Canvas canvas(160, 120, 3 * kSecond);
+    Frames frames;
+    CodecPlayer p = openComposition(canvas, frames);
+    Blocks blocks;
+    blocks.player = p;
+    static int first, second;
+    Player_SetLayerFrameCallback(p, &hideSecond, &blocks);
+    Player_BeginUpdate(p);
+    PlayerWatermark_SetCount(p, 2);
+    for (int i = 0; i < 2; ++i) {
+        PlayerWatermark_SelectIndex(p, i);
+        PlayerWatermark_SetSourceFile(p, utf8(m_numbered).constData());
+        PlayerWatermark_SetUserData(p, i == 0 ? &first : &second);
+        PlayerWatermark_SetSize(p, 0.5, 1.0);
+        PlayerWatermark_SetPosition(p, i == 0 ? 0.0 : 0.5, 0.0);
+    }
+    Player_EndUpdate(p);
+    Player_Play(p);
+    QTRY_VERIFY(blocks.calls.load() > 20);
+    Player_Pause(p);
+    QVERIFY(showAt(p, frames, 480000));
+    QVERIFY(std::abs(frames.luma(40, 60) - (16 + 2 * 12)) <= 1); // the first layer is drawn
+    QCOMPARE(frames.luma(120, 60), 16);                         // the second is not
+    Object_Release(p);
+    QMutexLocker lock(&blocks.mutex);
+    QCOMPARE(blocks.seen, (QSet<void*>{&first, &second}));
+    QCOMPARE(blocks.threads.size(), 1);
+}
+
+// A layer moved and resized a thousand times in brackets while the composition plays is
+// never drawn with the new place and the old size: each picture shows one whole state.
+void tst_CodecCompositionPlayer::bracketedChangesArriveTogether()
+{
+    const QString white = m_media.make("white.png", {"-f", "lavfi", "-i", "color=c=white:s=16x16", "-frames:v", "1"});
+    QVERIFY(!white.isEmpty());
+    Canvas canvas(160, 120, 60 * kSecond);
+    Frames frames;
+    std::atomic<int> torn{0}, checked{0};
+    // State A: (0, 0) size 0.5 -> 80 x 60 white pixels at the top left; state B: (0.5, 0.5)
+    // size 0.25 -> 40 x 30 at the centre. Anything else is half a change.
+    frames.check = [&](const Frames& f) {
+        int bright = 0, minX = f.width, minY = f.height;
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x)
+                if (uint8_t(f.y[y * f.width + x]) > 128) {
+                    ++bright;
+                    minX = std::min(minX, x);
+                    minY = std::min(minY, y);
+                }
+        const bool a = std::abs(bright - 4800) < 200 && minX == 0 && minY == 0;
+        const bool b = std::abs(bright - 1200) < 120 && std::abs(minX - 80) <= 1 && std::abs(minY - 60) <= 1;
+        if (!a && !b)
+            ++torn;
+        ++checked;
+    };
+    CodecPlayer p = openComposition(canvas, frames);
+    PlayerWatermark_SetCount(p, 1);
+    PlayerWatermark_SelectIndex(p, 0);
+    PlayerWatermark_SetSourceFile(p, utf8(white).constData());
+    PlayerWatermark_SetPosition(p, 0, 0);
+    PlayerWatermark_SetSize(p, 0.5, 0.5);
+    Player_Play(p);
+    for (int i = 0; i < 1000; ++i) {
+        const bool b = i % 2 == 0;
+        Player_BeginUpdate(p);
+        Player_BeginUpdate(p); // nested: only the outermost end applies
+        PlayerWatermark_SelectIndex(p, 0);
+        PlayerWatermark_SetPosition(p, b ? 0.5 : 0.0, b ? 0.5 : 0.0);
+        Player_EndUpdate(p);
+        // Half the change stands for a while: a renderer that saw it would draw it.
+        QThread::usleep(1000);
+        PlayerWatermark_SetSize(p, b ? 0.25 : 0.5, b ? 0.25 : 0.5);
+        Player_EndUpdate(p);
+    }
+    QTRY_VERIFY(checked.load() > 20);
+    Object_Release(p);
+    QCOMPARE(torn.load(), 0);
+}
+
+// Play runs the clock to the composition's end, stops there, and a rewind starts again.
+void tst_CodecCompositionPlayer::playsToTheEnd()
+{
+    Canvas canvas(64, 48, 600000);
+    Frames frames;
+    CodecPlayer p = openComposition(canvas, frames);
+    Player_Play(p);
+    QTRY_VERIFY(Player_IsPlaying(p) == 1);
+    QTRY_VERIFY_WITH_TIMEOUT(Player_IsEnd(p) != 0, 10000);
+    QCOMPARE(Player_IsPlaying(p), 0);
+    QCOMPARE(Player_GetTime(p), int64_t(600000));
+    Player_Stop(p);
+    QCOMPARE(Player_IsEnd(p), 0);
+    QCOMPARE(Player_GetTime(p), int64_t(0));
+    Player_Close(p);
+    Object_Release(p);
+}
+
+// Two tones at their times in a playing composition, recorded from the speaker.
+void tst_CodecCompositionPlayer::soundIsHeardAtItsTimes()
+{
+    PrivateSoundServer sound;
+    QString missing;
+    if (!sound.start(&missing))
+        QSKIP(qPrintable(missing));
+    const QString tone = m_media.make("tone.wav", {"-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*1000*t)|0.5*sin(2*PI*1000*t):s=48000:d=0.5",
+                                                   "-c:a", "pcm_s16le"});
+    QVERIFY(!tone.isEmpty());
+    QTemporaryDir dir;
+    const QString heard = dir.filePath("heard.raw");
+    QProcess speakers;
+    speakers.setStandardOutputFile(heard);
+    speakers.start("parec", {"-d", "Speakers.monitor", "--raw", "--format=s16le", "--rate=48000", "--channels=1", "--latency-msec=20"});
+    QVERIFY(speakers.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(heard).size() > 0, 30000);
+
+    Canvas canvas(64, 48, 3 * kSecond);
+    Frames frames;
+    CodecPlayer p = openComposition(canvas, frames);
+    PlayerAudioBg_SetCount(p, 2);
+    for (int i = 0; i < 2; ++i) {
+        PlayerAudioBg_SelectIndex(p, i);
+        PlayerAudioBg_SetSourceFile(p, utf8(tone).constData());
+        PlayerAudioBg_SetTimeRange(p, i == 0 ? 500000 : 2000000, 0);
+    }
+    Player_Play(p);
+    QTRY_VERIFY_WITH_TIMEOUT(Player_IsEnd(p) != 0, 15000);
+    const qint64 atEnd = QFileInfo(heard).size();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(heard).size() > atEnd + 48000, 10000);
+    speakers.terminate();
+    QVERIFY(speakers.waitForFinished(10000));
+    Object_Release(p);
+
+    QFile raw(heard);
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    const int n = bytes.size() / 2;
+    const auto* s = reinterpret_cast<const int16_t*>(bytes.constData());
+    // Runs of sound, as (start, end) sample indexes.
+    QVector<QPair<int, int>> runs;
+    int quiet = 0;
+    for (int i = 0; i < n; ++i) {
+        if (std::abs(int(s[i])) > 1000) {
+            if (runs.isEmpty() || quiet > 4800)
+                runs.append({i, i});
+            runs.last().second = i;
+            quiet = 0;
+        } else {
+            ++quiet;
+        }
+    }
+    QCOMPARE(runs.size(), 2);
+    for (const auto& r : runs)
+        QVERIFY2(std::abs((r.second - r.first) / 48000.0 - 0.5) < 0.05, qPrintable(QString::number((r.second - r.first) / 48000.0)));
+    // 1.5 s from the first tone's start to the second's.
+    const double apart = (runs[1].first - runs[0].first) / 48000.0;
+    QVERIFY2(std::abs(apart - 1.5) < 0.1, qPrintable(QString::number(apart)));
+}
+
+// Layers made, linked, unlinked, counted down and released in every order; null handles and
+// indexes past the count are refused without a crash.
+void tst_CodecCompositionPlayer::survivesAnyOrderOfCalls()
+{
+    QCOMPARE(Player_OpenTracks(nullptr, nullptr, nullptr, 0, 0, 0, 0, 0), 0);
+    Canvas canvas(64, 48, kSecond);
+    CodecPlayer p = Player_Create(-10241);
+    QCOMPARE(Player_OpenTracks(p, canvas.audio, nullptr, 0, 0, 0, 0, 0), 0); // the wrong kind
+    QVERIFY(PlayerWatermark_Get(p, 0) == nullptr);
+    PlayerWatermark_SetCount(p, 4);
+    CodecWatermarkObject front = PlayerWatermark_Get(p, 0), back = PlayerWatermark_Get(p, 1);
+    CodecWatermarkObject a = PlayerWatermark_Get(p, 2), b = PlayerWatermark_Get(p, 3);
+    QVERIFY(PlayerWatermark_Get(p, 4) == nullptr);
+    PlayerWatermark_LinkAfter(p, back, front);
+    PlayerWatermark_LinkAfter(p, a, front);
+    PlayerWatermark_LinkBlock(p, b, a);
+    // A layer handle in place of the player sets that layer.
+    PlayerWatermark_SetAlpha(reinterpret_cast<CodecPlayer>(b), 10);
+    PlayerWatermark_LinkAfter(p, a, nullptr);
+    PlayerWatermark_SetCount(p, 3); // the unlinked layer goes first
+    QVERIFY(PlayerWatermark_Get(p, 2) == b);
+    PlayerWatermark_Select(p, a); // gone: nothing selected
+    PlayerWatermark_SetSize(p, 0, 0);
+    QCOMPARE(Player_OpenTracks(p, canvas.video, canvas.audio, 0, 0, 0, 0, 0), 1);
+    QCOMPARE(Player_OpenTracks(p, canvas.video, canvas.audio, 0, 0, 0, 0, 0), 0); // once only
+    PlayerWatermark_SetCount(p, 0);
+    Object_Release(p);
+    // A composition player opens a single file too.
+    CodecPlayer single = Player_Create(-10241);
+    QCOMPARE(Player_OpenFile(single, utf8(m_media.path("missing.mkv")).constData(), 0, 0, 0, 0), 0);
+    QCOMPARE(Player_OpenFile(single, utf8(m_numbered).constData(), 0, 0, 0, 0), 1);
+    QCOMPARE(Player_GetDuration(single), 4 * kSecond);
+    Object_Release(single);
+    // The player is gone: its layer handles answer nothing.
+    PlayerWatermark_SetAlpha(reinterpret_cast<CodecPlayer>(b), 10);
+    PlayerWatermark_SetSpeedCurve(nullptr, nullptr, nullptr, 10000, 3);
+    PlayerWatermark_SelectIndex(nullptr, 3);
+}
+
+QTEST_MAIN(tst_CodecCompositionPlayer)
+#include "tst_CodecCompositionPlayer.moc"

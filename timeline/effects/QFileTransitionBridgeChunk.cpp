@@ -1,0 +1,4 @@
+#include "timeline/effects/QFileTransitionBridgeChunk.h"
+
+QFileTransitionBridgeChunk::QFileTransitionBridgeChunk() = default;
+QFileTransitionBridgeChunk::~QFileTransitionBridgeChunk() = default;
