@@ -2,9 +2,12 @@
 
 #include "foundation/log/MMLog.h"
 #include "playback/media/QBaseMediaSettings.h"
+#include "playback/media/QBaseMediaInfo.h"
+#include "playback/media/QPresetBlockChunk.h"
 #include "playback/media/QPresetMediaDelegate.h"
 #include "playback/media/QTrackMediaDelegate.h"
 #include "playback/refresh/QTLMediaRefreshCreator.h"
+#include "timeline/model/QCombinerTrackManger.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QMediaDataRefresh.h"
 #include "timeline/model/QTrackItemChunk.h"
@@ -1097,6 +1100,11 @@ void QTLPlayManager::resetMediaData(QTrackItemChunk* root)
         for (QMediaBlockChunk* block : blocksOf(track)) {
             block->setWatermarkObject(nullptr);
             block->setAudioBgObject(nullptr);
+            if (block->getMediaType() == BlockMediaCombined) {
+                QCombinerTrackManger combiner(nullptr);
+                combiner.setCombinerMediaChunk(block);
+                resetMediaData(combiner.currtTrackItems());
+            }
         }
         printDebugLog(QString("resetMediaData->refreshTrackData %1").arg(track->GetID()));
         refreshTrackData(track, nullptr, nullptr);
@@ -1124,6 +1132,23 @@ void QTLPlayManager::reloadPresetWaterMarkOject()
         }
     }
 }
+
+QMediaBlockChunk* QTLPlayManager::addWaterMarkObject(const QBaseMediaInfo& value, bool front)
+{
+    auto* preset = new QPresetBlockChunk;
+    if (front)
+        m_presetDelegate->appendFront(preset);
+    else
+        m_presetDelegate->appendBack(preset);
+    preset->setVariant(QVariant::fromValue(value));
+    preset->setWatermarkEnable(value.mBWatermarkEnable);
+    preset->setAudioBgEnable(value.mBAudioBgEnable);
+    preset->setBoolValue("PRESET_BACK_WATERMARK_KEY", !front);
+    addedBlockChunk(preset);
+    return preset;
+}
+
+void QTLPlayManager::refreshWaterMarkObject(QMediaBlockChunk* preset) { refreshBlockData(preset); }
 
 // Filled in when transitions, motions, keyframes, head/tail effects and combined blocks are
 // mirrored into the composition.

@@ -9,6 +9,7 @@
 
 #include <mutex>
 
+class QBaseMediaInfo;
 class QEffectBlockChunk;
 class QEffectHeadTailChunk;
 class QMediaBlockChunk;
@@ -89,6 +90,9 @@ public:
     void resetMediaData(QTrackItemChunk* root);
     void reloadWaterMarkOject();
     void reloadPresetWaterMarkOject();
+    // Preset blocks played before (front) or after the timeline; the preset delegate owns them.
+    QMediaBlockChunk* addWaterMarkObject(const QBaseMediaInfo& value, bool front);
+    void refreshWaterMarkObject(QMediaBlockChunk* preset);
     void blockChunkVisibleChange(QMediaBlockChunk* block, bool visible);
     void blockChunkMutedChange(QMediaBlockChunk* block, bool muted);
     // Where a looped or trimmed layer's media starts, and how long it plays before looping.

@@ -5,6 +5,8 @@
 #include "TimelineFixture.h"
 #include "foundation/log/MMLog.h"
 #include "playback/composition/QTLPlayManager.h"
+#include "playback/media/QBaseMediaInfo.h"
+#include "playback/media/QPresetMediaDelegate.h"
 #include "playback/media/QTLAudioSetting.h"
 #include "playback/media/QTLVideoSetting.h"
 #include "timeline/effects/QTLSpeedRateController.h"
@@ -111,6 +113,7 @@ private slots:
     void speedTables_data();
     void speedTables();
     void freezeFrameTable();
+    void presetBlocksSitAtTheChainEnds();
 
 private:
     QTemporaryDir m_logDir;
@@ -524,6 +527,32 @@ void tst_QTLPlayManager::freezeFrameTable()
     QCOMPARE(callsNamed({"PlayerWatermark_SetSpeedCurve"}, before),
              QStringList{"PlayerWatermark_SetSpeedCurve(Player#1, [0 3e+06 5e+06], [10000 0 10000], 10000, 3)"});
     block->setCombinerParent(nullptr);
+}
+
+void tst_QTLPlayManager::presetBlocksSitAtTheChainEnds()
+{
+    QTLPlayManager manager(nullptr);
+    manager.setPlayType(QTLPlayManager::CompositionPlay, false);
+    QBaseMediaInfo value;
+    value.mBWatermarkEnable = true;
+    int before = mark();
+    QMediaBlockChunk* front = manager.addWaterMarkObject(value, true);
+    QCOMPARE(manager.presetMediaDelegate()->frontList(), QList<QMediaBlockChunk*>{front});
+    QVERIFY(!front->getAudioBgObject());
+    // A front preset goes with the front end, a back one after the back end.
+    QCOMPARE(callsNamed({"PlayerWatermark_Link"}, before),
+             QStringList{"PlayerWatermark_LinkBlock(Player#1, PlayerWatermark#3, PlayerWatermark#1)"});
+    before = mark();
+    QMediaBlockChunk* back = manager.addWaterMarkObject(value, false);
+    QVERIFY(back->getBoolValue("PRESET_BACK_WATERMARK_KEY"));
+    QCOMPARE(callsNamed({"PlayerWatermark_Link"}, before),
+             QStringList{"PlayerWatermark_LinkAfter(Player#1, PlayerWatermark#4, PlayerWatermark#2)"});
+
+    // A rebuilt player gets the presets' layers again.
+    manager.reopenPlay();
+    before = mark();
+    manager.reloadPresetWaterMarkOject();
+    QCOMPARE(callsNamed({"PlayerWatermark_Link"}, before).size(), 2);
 }
 
 QTEST_MAIN(tst_QTLPlayManager)

@@ -6,7 +6,9 @@
 #include "playback/refresh/QTLMediaAudioDataRefresh.h"
 #include "playback/refresh/QTLMediaRefreshCreator.h"
 #include "playback/refresh/QTLMediaVideoDataRefresh.h"
+#include "timeline/effects/QTLSpeedRateController.h"
 #include "timeline/model/QMediaBlockChunk.h"
+#include "timeline/view/QTLBasePrivateCommonApi.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -47,6 +49,7 @@ private slots:
     void creatorPicksBlocks();
     void reversedCopyOpensItsOwnProgram();
     void emptySampleBlockIsSilence();
+    void frozenSectionHoldsTheFrame();
 };
 
 void tst_QTLMediaAudioDataRefresh::creatorPicksBlocks_data()
@@ -152,6 +155,37 @@ void tst_QTLMediaAudioDataRefresh::emptySampleBlockIsSilence()
         QCOMPARE(pair.first, 0.0f);
     }
     QCOMPARE(codrava_double::callsTo("MediaFrame_ReleaseSampleBlock").size(), size_t(3));
+    block.setMediaSettingData(nullptr);
+}
+
+void tst_QTLMediaAudioDataRefresh::frozenSectionHoldsTheFrame()
+{
+    QTLBasePrivateCommonApi::setEitdSpeedEnable(true);
+    Block block(BlockMediaAudio, true, false);
+    block.setStretchEnable(false);
+    QTLAudioSetting settings;
+    QAudioBackgroundInfo record;
+    record.filePath = "rec.wav";
+    settings.setAudioBgInfo(record, false);
+    block.setMediaSettingData(&settings);
+    QTLSpeedRateController* speed = block.getSpeedRateController();
+    QVERIFY(speed);
+    // 2 s played as they are, a 2 s freeze, then the next 2 s of the source.
+    QList<QTLSpeedRateInfo> sections{{2000000, 2000000}, {0, 2000000}, {2000000, 2000000}};
+    speed->setMultiSpeedRate(sections);
+
+    QTLMediaAudioDataRefresh worker(&block, nullptr);
+    worker.setAudioWavePolicy(QBaseAudioRefreshObject::WaveLowHigh);
+    worker.startRefresh(0, 6000000, 6, 1000000);
+    QVERIFY(worker.wait());
+    // Points at 2 s and 3 s lie in the freeze: no seek, the frame held stays.
+    QStringList seeks;
+    for (const codrava_double::Call& call : codrava_double::callsTo("Player_Seek"))
+        seeks << QString::fromStdString(call.args[1]);
+    QCOMPARE(seeks, (QStringList{"0", "920000", "1920000", "2920000"}));
+    QVector<QBaseAudioRefreshObject::audioDataRatio> pairs;
+    worker.getAudioData(pairs);
+    QCOMPARE(pairs.size(), 6);
     block.setMediaSettingData(nullptr);
 }
 
