@@ -1,6 +1,8 @@
 #include "GestureDriver.h"
 #include "TimelineFixture.h"
 
+#include "foundation/paths/QRNProjectPath.h"
+#include "foundation/settings/QRNTranslator.h"
 #include "timeline/effects/QEffectHeadTailChunk.h"
 #include "timeline/model/QEffectController.h"
 #include "timeline/model/QMediaBlockChunk.h"
@@ -101,6 +103,7 @@ private slots:
     void hoverCursors_data();
     void hoverCursors();
     void trimTip();
+    void trimTipTranslated();
     void tipPlacement();
     void autoScrollIntervals_data();
     void autoScrollIntervals();
@@ -642,6 +645,23 @@ void tst_QTLMediaBlockEvent::trimTip()
 }
 
 // A trim at the viewport's right side on the lowest row keeps the tip inside.
+// The labels are looked up in the shipped translation file, whose reader keeps no
+// trailing blank: the blank belongs to the layout, not to the label.
+void tst_QTLMediaBlockEvent::trimTipTranslated()
+{
+    QRNTranslator translator;
+    QVERIFY(translator.loadFile(QRNProjectPath::getResourcePath("/Language/Translate.xml")));
+    translator.setCurLanguage(RN_PRO::German);
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    TimelineFixture f(false);
+    GestureDriver drive(f);
+    addBlock(f, 0, kSecond, 4 * kSecond / 10, 0, kSecond);
+    drive.press(QPoint(138, drive.rowY(f.track(0))));
+    const QString shown = f.view()->blockResizeTipsWgt()->shownText();
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(shown, QStringLiteral("Startzeit: 00:00:01.000\nDauer: 00:00:00.400"));
+}
+
 void tst_QTLMediaBlockEvent::tipPlacement()
 {
     TimelineFixture f(false);
