@@ -5,6 +5,7 @@
 #include "timeline/effects/QTransitionBlockChunk.h"
 #include "timeline/effects/QTransitionBridgeChunk.h"
 #include "timeline/model/QMediaBlockChunk.h"
+#include "timeline/model/QTLAudioController.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
 #include "timeline/view/QRNTimeLineWgt.h"
@@ -47,6 +48,20 @@ QString blockLine(QMediaBlockChunk* block)
         .arg(block->GetCheck())
         .arg(block->getGroupIndex())
         .arg(flag(block->getFixedMedia()));
+}
+
+// A block's audio: its switch and layer, volume, fades and mute.
+QString audioLine(QMediaBlockChunk* block)
+{
+    QTLAudioController* audio = block->getAudioController();
+    if (!audio)
+        return QStringLiteral("    audio none have=%1").arg(flag(block->getHaveAudioEnable()));
+    return QStringLiteral("    audio have=%1 layer=%2 volume=%3 fadeIn=%4 fadeOut=%5 mute=%6")
+        .arg(flag(block->getHaveAudioEnable()), flag(block->getAudioBgEnable()))
+        .arg(audio->getAudioVolume(false), 0, 'g', 12)
+        .arg(audio->getFadeInTime(false))
+        .arg(audio->getFadeOutTime(false))
+        .arg(flag(audio->getAudioMute()));
 }
 
 // A block's transitions, with where their bridge's other side sits ("row:start" of its block).
@@ -127,6 +142,7 @@ QStringList TimelineSnapshot::take(QRNTimeLineWgt* timeline)
                 continue;
             }
             lines << blockLine(block);
+            lines << audioLine(block);
             lines << transitionLines(manager, block);
             if (block->getGroupIndex() >= 0)
                 groups[block->getGroupIndex()] << QStringLiteral("%1:%2").arg(row).arg(block->getBlockStartTime());

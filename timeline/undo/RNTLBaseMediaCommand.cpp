@@ -2,6 +2,8 @@
 
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
+#include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTrackView.h"
 
 RNTLBaseMediaCommand::RNTLBaseMediaCommand(QRNTimeLineWgt* timeLineWgt, QUndoCommand* parent)
     : RNTLBaseUndoCommand(parent)
@@ -19,4 +21,10 @@ QMediaBlockChunk* RNTLBaseMediaCommand::findMedia(QTrackItemChunk* track, qint64
             return block;
     }
     return nullptr;
+}
+
+QTLAudioEventFilter* RNTLBaseMediaCommand::audioFilter() const
+{
+    QTrackView* view = m_timeLineWgt ? m_timeLineWgt->trackViewView() : nullptr;
+    return view ? view->audioFilter() : nullptr;
 }

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 class QMediaBlockChunk;
+class QTLAudioEventFilter;
 class QRNTimeLineWgt;
 class QTrackItemChunk;
 
@@ -19,5 +20,9 @@ public:
     QMediaBlockChunk* findMedia(QTrackItemChunk* track, qint64 playStart);
 
 protected:
+    // The track view's audio filter, through which the audio commands replay; null when
+    // there is no timeline or view.
+    QTLAudioEventFilter* audioFilter() const;
+
     QRNTimeLineWgt* m_timeLineWgt;
 };

@@ -1,0 +1,36 @@
+#include "timeline/undo/RNTLChangeHaveAudioEanbleCommand.h"
+
+#include "timeline/effects/QTLAudioEventFilter.h"
+#include "timeline/model/QMediaBlockChunk.h"
+
+RNTLChangeHaveAudioEanbleCommand::RNTLChangeHaveAudioEanbleCommand(QRNTimeLineWgt* timeLineWgt, QMediaBlockChunk* block, bool oldValue,
+                                                                   bool newValue, QUndoCommand* parent)
+    : RNTLBaseMediaCommand(timeLineWgt, parent)
+    , m_oldValue(oldValue)
+    , m_newValue(newValue)
+{
+    if (!timeLineWgt || !block)
+        return;
+    m_row = sourceRowOf(timeLineWgt, block);
+    m_playStart = block->getPlayStartTime();
+}
+
+RNTLChangeHaveAudioEanbleCommand::~RNTLChangeHaveAudioEanbleCommand() = default;
+
+void RNTLChangeHaveAudioEanbleCommand::undo() { apply(m_oldValue); }
+
+void RNTLChangeHaveAudioEanbleCommand::redo()
+{
+    if (m_timeLineWgt && canRedo())
+        apply(m_newValue);
+}
+
+void RNTLChangeHaveAudioEanbleCommand::apply(bool value)
+{
+    QMediaBlockChunk* block = findMedia(trackAtRow(m_timeLineWgt, m_row), m_playStart);
+    QTLAudioEventFilter* filter = audioFilter();
+    if (!block || !filter)
+        return;
+    RecordingPause pause(m_timeLineWgt);
+    filter->changeMediaAudioEnable(block, value, false);
+}
