@@ -5,6 +5,9 @@
 #include "GestureDriver.h"
 #include "TimelineSnapshot.h"
 
+#include "foundation/paths/QRNProjectPath.h"
+#include "foundation/settings/QRNTranslator.h"
+
 #include "timeline/effects/QTLAudioEventFilter.h"
 #include "timeline/model/QTLAudioController.h"
 #include "timeline/model/QTrackManager.h"
@@ -50,6 +53,8 @@ private slots:
     void volumeDragClampsAndIsOneStep();
     void volumeDragWithoutRoomKeepsVolume();
     void fadeInDragShowsTipAndUndoes();
+    void pressTipTranslated_data();
+    void pressTipTranslated();
     void equalDistanceTakesFadeOut();
     void correctMediaFadeTime_data();
     void correctMediaFadeTime();
@@ -209,6 +214,30 @@ void tst_QTLAudioEventFilter::fadeInDragShowsTipAndUndoes()
     QCOMPARE(TimelineSnapshot::take(m_fixture->widget()), before);
     stack()->redo();
     QCOMPARE(block->getAudioController()->getFadeInTime(false), 1500000);
+}
+
+void tst_QTLAudioEventFilter::pressTipTranslated_data()
+{
+    QTest::addColumn<bool>("onFade");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("volume line") << false << QStringLiteral("Lautstärke: 100%");
+    QTest::newRow("fade-in handle") << true << QStringLiteral("Einblenden: 00:00:00.000");
+}
+
+void tst_QTLAudioEventFilter::pressTipTranslated()
+{
+    QFETCH(bool, onFade);
+    QFETCH(QString, expected);
+    QRNTranslator translator;
+    QVERIFY(translator.loadFile(QRNProjectPath::getResourcePath("/Language/Translate.xml")));
+    translator.setCurLanguage(RN_PRO::German);
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    editingOn();
+    const AudioGeometry g = geometry(m_fixture->video0);
+    m_driver->press(onFade ? QPoint(g.area.left() + 2, g.area.top() + 2) : QPoint(100, g.lineTop + 1));
+    const QString shown = m_fixture->view()->blockResizeTipsWgt()->shownText();
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(shown, expected);
 }
 
 void tst_QTLAudioEventFilter::equalDistanceTakesFadeOut()

@@ -45,6 +45,10 @@ QTrackItemChunk* trackOfIndex(const QModelIndex& index)
     return dynamic_cast<QTrackItemChunk*>(QBaseDetailsModel::chunkFromIndex(index));
 }
 
+// The translation file keeps no trailing blanks, so the labels are looked up without the
+// one that separates them from their value.
+QString label(const QString& translated) { return translated + QLatin1Char(' '); }
+
 bool hasAudioLayer(QMediaBlockChunk* block)
 {
     return block && block->getAudioBgEnable() && block->getAudioController();
@@ -714,13 +718,13 @@ void QTLAudioEventFilter::showAudioOperateTipsInfo()
         const int sx = block->getVisibleStartX(info, false) - info->scrollValue();
         const int ex = sx + block->getVisibleLength(info, false);
         text = QStringLiteral("%1%2%").arg(
-            tr("Volume: "), QStringLiteral("%1").arg(static_cast<int>(std::trunc(audio->getAudioVolume(false) * 200))));
+            label(tr("Volume:")), QStringLiteral("%1").arg(static_cast<int>(std::trunc(audio->getAudioVolume(false) * 200))));
         const int x = cursor.x() < sx ? sx : (cursor.x() > ex ? ex : cursor.x() + 5);
         const QRect volume = delegate->audioVolumeRect(area);
         at = QPoint(x, std::min(std::max(cursor.y(), volume.top()), cell.bottom()));
     } else {
         const qint64 length = d->fadeIn ? audio->getFadeInTime(false) : audio->getFadeOutTime(false);
-        text = QStringLiteral("%1%2").arg(d->fadeIn ? tr("Fade In: ") : tr("Fade Out: "), info->timeConvertSting(length));
+        text = QStringLiteral("%1%2").arg(d->fadeIn ? label(tr("Fade In:")) : label(tr("Fade Out:")), info->timeConvertSting(length));
         const int x = d->fadeIn ? area.left() + info->timeConvertVisiblePos(audio->getFadeInTime(false))
                                 : area.right() + 1 - info->timeConvertVisiblePos(audio->getFadeOutTime(false));
         at = QPoint(x + 5, area.top() + 1 + delegate->audioDrawAttribute().fadeButtonHeight);
