@@ -56,6 +56,7 @@ private slots:
     void pressTipTranslated_data();
     void pressTipTranslated();
     void equalDistanceTakesFadeOut();
+    void hoveredBlockDeleted();
     void correctMediaFadeTime_data();
     void correctMediaFadeTime();
     void codeSettersRoundTrip_data();
@@ -259,6 +260,23 @@ void tst_QTLAudioEventFilter::equalDistanceTakesFadeOut()
     QVERIFY(!fadeIn);
     QCOMPARE(rect, g.area);
     QCOMPARE(volumeBlock, nullptr);
+}
+
+void tst_QTLAudioEventFilter::hoveredBlockDeleted()
+{
+    editingOn();
+    QMediaBlockChunk* block = m_fixture->video0;
+    const AudioGeometry g = geometry(block);
+    // Hovering the line highlights it and shows the block's fade handles.
+    m_driver->move(QPoint(100, g.lineTop + 1), Qt::NoModifier, Qt::NoButton);
+    QVERIFY(block->getAudioController()->getActiveVolume());
+    QVERIFY(block->getAudioController()->getFadeShow());
+    block->SetCheck(2);
+    m_fixture->view()->deleteAllSelectBlock();
+    QVERIFY(m_fixture->track(0)->indexOf(block) < 0);
+    // The filter forgot the deleted block: moving away touches nothing freed.
+    m_driver->move(QPoint(100, 2), Qt::NoModifier, Qt::NoButton);
+    m_driver->move(QPoint(600, g.lineTop + 1), Qt::NoModifier, Qt::NoButton);
 }
 
 void tst_QTLAudioEventFilter::correctMediaFadeTime_data()
