@@ -4,13 +4,19 @@
 
 #include <QtGlobal>
 
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
 class QDragTransitionBridgeChunk;
+class QDropEvent;
 class QEvent;
+class QFileTransitionBridgeChunk;
 class QMediaBlockChunk;
 class QMimeData;
 class QRNTLUndoManager;
 class QTLTransitionDelegate;
 class QTLTransitionManager;
+class QTrackItemChunk;
 class QTransitionBlockChunk;
 class QTransitionBridgeChunk;
 
@@ -52,6 +58,27 @@ public:
     bool addTransitionToBridge(QTransitionBridgeChunk* bridge, QTransitionBlockChunk* transition);
     void transCheckStateChanged();
 
+    // Drops of transitions from the host: the host sets the drag bridge's length (and its
+    // data) in answer to emitDragAddTransition; a length of 0 refuses the drag.
+    bool dragEnterEvent(QDragEnterEvent* event);
+    bool dragMoveEvent(QDragMoveEvent* event);
+    bool dragLeaveEvent(QDragLeaveEvent* event);
+    bool dropEvent(QDropEvent* event);
+    QDragTransitionBridgeChunk* dragBridgeChunk();
+    // The row of the nearest track that accepts transitions, or -1.
+    int fineAcceptTrans(QPoint pos);
+    bool checkTrackAcceptTrans(QTrackItemChunk* track);
+    bool dragTransToTrack(QPoint pos);
+    bool dragTransToMediaChunk(QMediaBlockChunk* block, int x);
+    bool dropTransChange();
+
+    // Bridges that a caller describes by their notes; the caller owns the file bridge until
+    // releaseFileBridgeChunk.
+    QFileTransitionBridgeChunk* createFileBridgeChunk(QMediaBlockChunk* block, bool head, qint64 length,
+                                                      qint64 paired);
+    QTransitionBridgeChunk* addFileBridgeChunk(QFileTransitionBridgeChunk* file);
+    bool releaseFileBridgeChunk(QFileTransitionBridgeChunk* file);
+
 signals:
     void emitDragAddTransition(QMimeData* data);
     void emitBrigdeModeChanged(QTransitionBridgeChunk* bridge);
@@ -62,6 +89,10 @@ public slots:
 
 private:
     void repaint();
+    // Takes away the bridges of the transitions at the cut between the two blocks.
+    void removeBridgesAtCut(QMediaBlockChunk* left, QMediaBlockChunk* right);
+    QTransitionBridgeChunk* buildBridge(QMediaBlockChunk* left, qint64 leftLength, QMediaBlockChunk* right,
+                                        qint64 rightLength);
 
     struct Private;
     Private* d;
