@@ -194,10 +194,19 @@ void tst_TransitionDrops::dropWithRecordingOffLeavesTheStackAlone()
     Drops d(2 * kSecond);
     d.f.widget()->undoManager()->setUndoEnable(false);
     const int entries = d.stack()->count();
+    // This drag goes the way a real one does: through the track view's viewport.
     const QPoint pos = d.at(0, 7 * kSecond);
-    QVERIFY(d.enter(pos));
-    QVERIFY(d.move(pos));
-    QVERIFY(d.drop(pos));
+    QWidget* viewport = d.f.view()->viewport();
+    QDragEnterEvent enter(pos, Qt::CopyAction, &d.mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(pos, Qt::CopyAction, &d.mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QVERIFY(move.isAccepted());
+    QCOMPARE(Drops::ghost(d.f.video0, false), 2 * kSecond);
+    QDropEvent drop(pos, Qt::CopyAction, &d.mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    QVERIFY(drop.isAccepted());
     QCOMPARE(d.manager()->BridgeChunks()->getChildrenCount(), 1);
     QCOMPARE(d.f.video0->getTransitionController()->getTransition(false)->getTransitionDuration(), 2 * kSecond);
     QCOMPARE(d.stack()->count(), entries);
