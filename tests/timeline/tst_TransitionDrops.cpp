@@ -87,6 +87,7 @@ private slots:
     void ghostPlacement_data();
     void ghostPlacement();
     void hostRefusalIgnoresTheWholeDrag();
+    void lockedTracksTakeNoGhost();
     void dropReplacesTheCutsBridgesInOneStep();
     void dropWithRecordingOffLeavesTheStackAlone();
     void fileBridgeRefusesShortRooms_data();
@@ -149,6 +150,30 @@ void tst_TransitionDrops::hostRefusalIgnoresTheWholeDrag()
     Drops host(kSecond);
     QDragEnterEvent event(pos, Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
     QVERIFY(!host.filter->dragEnterEvent(&event));
+}
+
+void tst_TransitionDrops::lockedTracksTakeNoGhost()
+{
+    Drops d(2 * kSecond);
+    const QPoint overFirst = d.at(0, 7 * kSecond);
+    const QPoint overSecond = d.at(1, 7 * kSecond);
+    QTrackView* view = d.f.view();
+    const int firstRow = view->indexAt(overFirst).row();
+    const int secondRow = view->indexAt(overSecond).row();
+    QCOMPARE(d.filter->fineAcceptTrans(overFirst), firstRow);
+
+    // The pointer over a locked track: the nearest track that accepts is offered instead,
+    // but the ghost goes only on the track under the pointer.
+    d.f.track(0)->setTrackLocked(true);
+    QVERIFY(!d.filter->checkTrackAcceptTrans(d.f.track(0)));
+    QCOMPARE(d.filter->fineAcceptTrans(overFirst), secondRow);
+    QVERIFY(d.enter(overFirst));
+    QVERIFY(d.move(overFirst));
+    QCOMPARE(Drops::ghost(d.f.video0, false), qint64(0));
+    QVERIFY(!d.filter->dragTransToTrack(overFirst));
+
+    d.f.track(1)->setTrackLocked(true);
+    QCOMPARE(d.filter->fineAcceptTrans(overFirst), -1);
 }
 
 void tst_TransitionDrops::dropReplacesTheCutsBridgesInOneStep()
