@@ -93,6 +93,8 @@ private slots:
     void fileBridgeRefusesShortRooms_data();
     void fileBridgeRefusesShortRooms();
     void fileBridgeBuildsAPairedBridge();
+    void bridgeLengthIsClampedPerSide_data();
+    void bridgeLengthIsClampedPerSide();
 };
 
 void tst_TransitionDrops::ghostPlacement_data()
@@ -294,6 +296,52 @@ void tst_TransitionDrops::fileBridgeBuildsAPairedBridge()
     QVERIFY(!d.manager()->getTransitionSelected());
     d.stack()->undo();
     QCOMPARE(TimelineSnapshot::take(d.f.widget()), before);
+}
+
+void tst_TransitionDrops::bridgeLengthIsClampedPerSide_data()
+{
+    QTest::addColumn<bool>("overlap");
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<qint64>("result");
+
+    // The 0-10 s and 10-20 s blocks, bridged with 1 s a side (overlap) or a 1 s tail (prefix).
+    QTest::newRow("overlap: halved, total returned") << true << 6 * kSecond << 6 * kSecond;
+    QTest::newRow("overlap: odd total") << true << qint64(3000001) << 3 * kSecond;
+    QTest::newRow("overlap: below the minimum") << true << qint64(500) << qint64(2000);
+    QTest::newRow("overlap: beyond a side's room") << true << 30 * kSecond << 20 * kSecond;
+    QTest::newRow("prefix: whole length on one side") << false << 4 * kSecond << 4 * kSecond;
+    QTest::newRow("prefix: beyond the room") << false << 12 * kSecond << 10 * kSecond;
+}
+
+void tst_TransitionDrops::bridgeLengthIsClampedPerSide()
+{
+    QFETCH(bool, overlap);
+    QFETCH(qint64, length);
+    QFETCH(qint64, result);
+
+    Drops d(kSecond);
+    QTLTransitionManager* manager = d.manager();
+    QTransitionBridgeChunk* bridge = manager->createTransBridge();
+    manager->createBridgeTrans(bridge, manager->addTransitionToMedia(d.f.video0, kSecond, overlap ? kSecond : 0, false));
+    if (overlap)
+        manager->createBridgeTrans(bridge, manager->addTransitionToMedia(d.f.video1, kSecond, kSecond, true));
+    manager->addTransBridge(bridge);
+    const qint64 total = bridge->getBlockDuration();
+    const int entries = d.stack()->count();
+
+    // The present total changes and records nothing.
+    QCOMPARE(d.filter->changeBridgeDuration(bridge, bridge->getBlockDuration()), bridge->getBlockDuration());
+    QCOMPARE(d.stack()->count(), entries);
+    QCOMPARE(d.filter->changeBridgeDuration(nullptr, length), qint64(0));
+
+    QCOMPARE(d.filter->changeBridgeDuration(bridge, length), result);
+    QCOMPARE(bridge->getBlockDuration(), result);
+    QCOMPARE(d.stack()->count(), entries + 1);
+    // Undo restores the lengths (and selects the bridge it acted on).
+    d.stack()->undo();
+    QCOMPARE(manager->BridgeChunks()->getChildrenCount(), 1);
+    QCOMPARE(static_cast<QTransitionBridgeChunk*>(manager->BridgeChunks()->getChildrenList().front())->getBlockDuration(),
+             total);
 }
 
 QTEST_MAIN(tst_TransitionDrops)

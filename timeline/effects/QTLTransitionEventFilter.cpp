@@ -14,6 +14,7 @@
 #include "timeline/undo/QRNTLUndoManager.h"
 #include "timeline/undo/RNTLResetSelectCommand.h"
 #include "timeline/undo/RNTLSetTransBridgeCheckCommand.h"
+#include "timeline/undo/RNTLTrimTransitionCommand.h"
 #include "timeline/view/QTimelinePrivate.h"
 #include "timeline/view/QTrackBlockDelegate.h"
 #include "timeline/view/QTrackDelegate.h"
@@ -127,6 +128,43 @@ qint64 QTLTransitionEventFilter::getTransMaxRangeForMediaChunk(QMediaBlockChunk*
 bool QTLTransitionEventFilter::deleteTransition(QTransitionBlockChunk* transition)
 {
     return d->manager->deleteTransition(transition, true);
+}
+
+qint64 QTLTransitionEventFilter::changeBridgeDuration(QTransitionBridgeChunk* bridge, qint64 length)
+{
+    if (!bridge)
+        return 0;
+    if (length == bridge->getBlockDuration())
+        return length;
+    const bool overlap = bridge->transitionMode() == QTransitionBridgeChunk::TM_Overlap;
+    const qint64 per = overlap ? length / 2 : length;
+    auto clamp = [this, per](QTransitionBlockChunk* note) {
+        auto* block = dynamic_cast<QMediaBlockChunk*>(note->getParentMediaChunk());
+        qint64 room = getTransMaxRangeForMediaChunk(block, note->getIsHeadTransition());
+        const qint64 maximum = note->getMaximumDuration();
+        if (maximum > 0 && maximum < room)
+            room = maximum;
+        return std::min(std::max(per, note->getMinimumDuration()), room);
+    };
+    QTransitionBlockChunk* left = bridge->getTransitionNote(true);
+    QTransitionBlockChunk* right = bridge->getTransitionNote(false);
+    qint64 side = per;
+    if (left)
+        side = clamp(left);
+    if (right)
+        side = left ? std::min(side, clamp(right)) : clamp(right);
+    QTransitionBlockChunk* target = left ? left : right;
+    if (!target)
+        return 0;
+    {
+        QRNTLUndoManager* undo = undoManager();
+        QRNTLUndoBracket bracket(undo, QStringLiteral("change Brigde Duration"));
+        if (undo && undo->undoStack() && undo->isBeginUndoEvents() && trackView())
+            undo->undoStack()->push(new RNTLTrimTransitionCommand(trackView()->timeline(), target, side));
+        d->manager->changeTransDuration(target, side);
+    }
+    repaint();
+    return overlap ? side * 2 : side;
 }
 
 void QTLTransitionEventFilter::resetTransCheckState()

@@ -43,6 +43,9 @@ public:
     // The longest transition that end of the block may have.
     qint64 getTransMaxRangeForMediaChunk(QMediaBlockChunk* block, bool head);
     bool deleteTransition(QTransitionBlockChunk* transition);
+    // Sets the bridge's total length, each side kept within its minimum and room; returns the
+    // total it got.
+    qint64 changeBridgeDuration(QTransitionBridgeChunk* bridge, qint64 length);
     void resetTransCheckState();
     void deSelectAllBlock();
     void deleteSelectTransitionChunk();
