@@ -95,6 +95,7 @@ private slots:
     void fileBridgeBuildsAPairedBridge();
     void bridgeLengthIsClampedPerSide_data();
     void bridgeLengthIsClampedPerSide();
+    void neighbourQueries();
 };
 
 void tst_TransitionDrops::ghostPlacement_data()
@@ -342,6 +343,35 @@ void tst_TransitionDrops::bridgeLengthIsClampedPerSide()
     QCOMPARE(manager->BridgeChunks()->getChildrenCount(), 1);
     QCOMPARE(static_cast<QTransitionBridgeChunk*>(manager->BridgeChunks()->getChildrenList().front())->getBlockDuration(),
              total);
+}
+
+void tst_TransitionDrops::neighbourQueries()
+{
+    Drops d(kSecond);
+    QTLTransitionManager* manager = d.manager();
+    // A 1 s tail on the first block, which touches the second, and a 2 s head on the lone
+    // block of track 1 (5-15 s), which has no neighbour at its head.
+    QTransitionBridgeChunk* touching = manager->createTransBridge();
+    QTransitionBlockChunk* tail = manager->addTransitionToMedia(d.f.video0, kSecond, 0, false);
+    manager->createBridgeTrans(touching, tail);
+    manager->addTransBridge(touching);
+    QTransitionBridgeChunk* lone = manager->createTransBridge();
+    QTransitionBlockChunk* head = manager->addTransitionToMedia(d.f.video2, 2 * kSecond, 0, true);
+    manager->createBridgeTrans(lone, head);
+    manager->addTransBridge(lone);
+
+    QCOMPARE(d.filter->findBridgeChunk(tail), d.f.video1);
+    QVERIFY(d.filter->transitionMoveEnable(tail));
+    QVERIFY(d.filter->changeBrigdeModeEnable(touching));
+    QCOMPARE(d.filter->getTransMaxRange(tail), 10 * kSecond);
+
+    QVERIFY(!d.filter->findBridgeChunk(head));
+    QVERIFY(!d.filter->transitionMoveEnable(head));
+    QVERIFY(!d.filter->changeBrigdeModeEnable(lone));
+
+    QVERIFY(!d.filter->transitionMoveEnable(nullptr));
+    QVERIFY(!d.filter->changeBrigdeModeEnable(nullptr));
+    QCOMPARE(d.filter->getTransMaxRange(nullptr), qint64(0));
 }
 
 QTEST_MAIN(tst_TransitionDrops)

@@ -125,6 +125,39 @@ qint64 QTLTransitionEventFilter::getTransMaxRangeForMediaChunk(QMediaBlockChunk*
     return block->getBlockDuration() - (other ? other->getTransitionDuration() : 0);
 }
 
+qint64 QTLTransitionEventFilter::getTransMaxRange(QTransitionBlockChunk* transition)
+{
+    if (!transition)
+        return 0;
+    return getTransMaxRangeForMediaChunk(dynamic_cast<QMediaBlockChunk*>(transition->getParentMediaChunk()),
+                                         transition->getIsHeadTransition());
+}
+
+QMediaBlockChunk* QTLTransitionEventFilter::findBridgeChunk(QTransitionBlockChunk* transition)
+{
+    if (!transition)
+        return nullptr;
+    return findBridgeChunkForLogic(dynamic_cast<QMediaBlockChunk*>(transition->getParentMediaChunk()),
+                                   transition->getIsHeadTransition());
+}
+
+bool QTLTransitionEventFilter::transitionMoveEnable(QTransitionBlockChunk* transition)
+{
+    return findBridgeChunk(transition) != nullptr;
+}
+
+bool QTLTransitionEventFilter::changeBrigdeModeEnable(QTransitionBridgeChunk* bridge)
+{
+    if (!bridge)
+        return false;
+    if (bridge->transitionMode() == QTransitionBridgeChunk::TM_Overlap)
+        return true;
+    QTransitionBlockChunk* note = bridge->getTransitionNote(true);
+    if (!note)
+        note = bridge->getTransitionNote(false);
+    return transitionMoveEnable(note);
+}
+
 bool QTLTransitionEventFilter::deleteTransition(QTransitionBlockChunk* transition)
 {
     return d->manager->deleteTransition(transition, true);

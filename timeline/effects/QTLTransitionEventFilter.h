@@ -42,6 +42,13 @@ public:
     QMediaBlockChunk* findBridgeChunkForLogic(QMediaBlockChunk* block, bool head);
     // The longest transition that end of the block may have.
     qint64 getTransMaxRangeForMediaChunk(QMediaBlockChunk* block, bool head);
+    qint64 getTransMaxRange(QTransitionBlockChunk* transition);
+    // The neighbour across the transition's cut.
+    QMediaBlockChunk* findBridgeChunk(QTransitionBlockChunk* transition);
+    bool transitionMoveEnable(QTransitionBlockChunk* transition);
+    // Whether the bridge can take another mode: it overlaps, or its transition has a
+    // neighbour to reach across the cut.
+    bool changeBrigdeModeEnable(QTransitionBridgeChunk* bridge);
     bool deleteTransition(QTransitionBlockChunk* transition);
     // Sets the bridge's total length, each side kept within its minimum and room; returns the
     // total it got.
