@@ -96,6 +96,8 @@ private slots:
     void bridgeLengthIsClampedPerSide_data();
     void bridgeLengthIsClampedPerSide();
     void neighbourQueries();
+    void hitTest_data();
+    void hitTest();
 };
 
 void tst_TransitionDrops::ghostPlacement_data()
@@ -372,6 +374,55 @@ void tst_TransitionDrops::neighbourQueries()
     QVERIFY(!d.filter->transitionMoveEnable(nullptr));
     QVERIFY(!d.filter->changeBrigdeModeEnable(nullptr));
     QCOMPARE(d.filter->getTransMaxRange(nullptr), qint64(0));
+}
+
+void tst_TransitionDrops::hitTest_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<bool>("atRowTop");
+    QTest::addColumn<int>("hit"); // 0 none, 1 the first block's tail, 2 the second block's head
+    QTest::addColumn<int>("state");
+
+    // A 1 s overlap at 10 s: the tail spans 900-1000 px, the head 1000-1100 px.
+    QTest::newRow("inside the block, away from transitions") << 500 << false << 0 << 0;
+    QTest::newRow("tail, middle: move") << 950 << false << 1 << 1;
+    QTest::newRow("tail, inner 4 px band: resize") << 904 << false << 1 << 3;
+    QTest::newRow("tail, just past the band") << 905 << false << 1 << 1;
+    QTest::newRow("head, middle: move") << 1050 << false << 2 << 1;
+    QTest::newRow("head, inner 4 px band: resize") << 1096 << false << 2 << 2;
+    QTest::newRow("above the transition band") << 950 << true << 0 << 0;
+}
+
+void tst_TransitionDrops::hitTest()
+{
+    QFETCH(int, x);
+    QFETCH(bool, atRowTop);
+    QFETCH(int, hit);
+    QFETCH(int, state);
+
+    Drops d(kSecond);
+    QTLTransitionManager* manager = d.manager();
+    QTransitionBridgeChunk* bridge = manager->createTransBridge();
+    QTransitionBlockChunk* tail = manager->addTransitionToMedia(d.f.video0, kSecond, kSecond, false);
+    QTransitionBlockChunk* head = manager->addTransitionToMedia(d.f.video1, kSecond, kSecond, true);
+    manager->createBridgeTrans(bridge, tail);
+    manager->createBridgeTrans(bridge, head);
+    manager->addTransBridge(bridge);
+
+    QPoint pos = d.at(0, 0);
+    pos.setX(x);
+    if (atRowTop) {
+        QTrackView* view = d.f.view();
+        pos.setY(view->visualRect(view->indexAt(pos)).top());
+    }
+    QTransitionBlockChunk* found = nullptr;
+    QTLTransitionEventFilter::TansMoveState got = QTLTransitionEventFilter::TMS_None;
+    QCOMPARE(d.filter->fineOpearteChunk(pos, &found, got), hit != 0);
+    QTransitionBlockChunk* expected = hit == 1 ? tail : hit == 2 ? head : nullptr;
+    QCOMPARE(found, expected);
+    QCOMPARE(int(got), state);
+    d.filter->getTransitionForPoint(pos, &found);
+    QCOMPARE(found, expected);
 }
 
 QTEST_MAIN(tst_TransitionDrops)

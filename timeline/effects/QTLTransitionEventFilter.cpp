@@ -29,6 +29,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <vector>
 
@@ -85,6 +86,97 @@ void QTLTransitionEventFilter::showBlockTip(bool show, QPoint& pos, QString text
 }
 
 QTLTransitionManager* QTLTransitionEventFilter::transitionManager() { return d->manager; }
+
+bool QTLTransitionEventFilter::fineOpearteChunk(const QPoint& pos, QTransitionBlockChunk** out, TansMoveState& state)
+{
+    *out = nullptr;
+    state = TMS_None;
+    QTrackView* view = trackView();
+    QTimelinePrivate* info = TimelineInfo();
+    if (!view || !info || !view->model())
+        return false;
+    const QModelIndex index = view->indexAt(pos);
+    if (index.row() < 0 || index.column() < 0)
+        return false;
+    if (QTLTransitionDelegate* painter = transDelegate()) {
+        // Only the band the transitions are drawn in is sensitive.
+        const QRect row = view->visualRect(index);
+        const int height = row.bottom() - row.top() + 1;
+        const int band = painter->transitionHeight(height);
+        const int top = row.top() + (height - band) / 2;
+        if (pos.y() < top || pos.y() > top + band)
+            return false;
+    }
+    auto* track = dynamic_cast<QTrackItemChunk*>(QBaseDetailsModel::chunkFromIndex(index));
+    if (!track || !view->trackIsEditEnable(track))
+        return false;
+    const int px = pos.x() + info->scrollValue();
+    std::vector<IBaseChunk*> blocks;
+    track->getLocationSortList(blocks, false, false);
+    QMediaBlockChunk* block = nullptr;
+    int bx = 0;
+    int bw = 0;
+    for (IBaseChunk* chunk : blocks) {
+        auto* candidate = dynamic_cast<QMediaBlockChunk*>(chunk);
+        if (!candidate)
+            continue;
+        bx = candidate->getVisibleStartX(info, false);
+        bw = candidate->getVisibleLength(info, false);
+        if (px >= bx && px < bx + bw) {
+            block = candidate;
+            break;
+        }
+    }
+    QTLTransitionController* controller = block ? block->getTransitionController() : nullptr;
+    if (!controller)
+        return false;
+    QList<QTransitionBlockChunk*> transitions;
+    controller->getTransitionList(transitions);
+    QTransitionBlockChunk* taken = nullptr;
+    QTransitionBlockChunk* setAside = nullptr;
+    for (QTransitionBlockChunk* transition : transitions) {
+        const int tw = transition->getVisibleLength(info, false);
+        const bool head = transition->getIsHeadTransition();
+        if (head ? px > bx + tw : px < bx + bw - tw)
+            continue;
+        QTransitionBlockChunk* tail = controller->getTransition(false);
+        // A head at its minimum that fills all the room the tail leaves yields to the tail.
+        if (head && tail && transition->getTransitionDuration() == transition->getMinimumDuration()
+            && transition->getTransitionDuration() == block->getBlockDuration() - tail->getTransitionDuration()) {
+            setAside = transition;
+            continue;
+        }
+        taken = transition;
+        break;
+    }
+    if (!taken)
+        taken = setAside;
+    QTransitionBridgeChunk* bridge = taken ? taken->getBridgeObject() : nullptr;
+    if (std::abs(px - bx) <= 1 && bridge && !bridge->getTransitionNote(true))
+        return false;
+    if (std::abs(px - (bx + bw)) <= 2 && bridge) {
+        if (!bridge->getTransitionNote(false))
+            return false;
+    } else if (!taken) {
+        return false;
+    }
+    *out = taken;
+    state = TMS_Move;
+    const int tw = taken->getVisibleLength(info, false);
+    if (taken->getIsHeadTransition()) {
+        if (px >= bx + tw - 4 && px <= bx + tw)
+            state = TMS_ResizeHead;
+    } else if (px >= bx + bw - tw && px <= bx + bw - tw + 4) {
+        state = TMS_ResizeTail;
+    }
+    return true;
+}
+
+void QTLTransitionEventFilter::getTransitionForPoint(const QPoint& pos, QTransitionBlockChunk** out)
+{
+    TansMoveState state = TMS_None;
+    fineOpearteChunk(pos, out, state);
+}
 
 QTLTransitionDelegate* QTLTransitionEventFilter::transDelegate()
 {

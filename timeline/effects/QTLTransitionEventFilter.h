@@ -28,6 +28,15 @@ class QTLTransitionEventFilter : public QTLBaseTrackViewEventFilter
     Q_OBJECT
 
 public:
+    // What a press on a transition starts.
+    enum TansMoveState
+    {
+        TMS_None = 0,
+        TMS_Move = 1,
+        TMS_ResizeHead = 2,
+        TMS_ResizeTail = 3,
+    };
+
     explicit QTLTransitionEventFilter(QWidget* trackView);
     ~QTLTransitionEventFilter() override;
 
@@ -36,6 +45,10 @@ public:
     void showBlockTip(bool show, QPoint& pos, QString text) override;
 
     QTLTransitionManager* transitionManager();
+
+    // The transition at a viewport point and what a press there starts.
+    bool fineOpearteChunk(const QPoint& pos, QTransitionBlockChunk** out, TansMoveState& state);
+    void getTransitionForPoint(const QPoint& pos, QTransitionBlockChunk** out);
     QTLTransitionDelegate* transDelegate();
 
     // The neighbour that touches the block exactly at that end and supports transitions.
