@@ -4,13 +4,19 @@
 
 #include <QtGlobal>
 
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
 class QDragTransitionBridgeChunk;
+class QDropEvent;
 class QEvent;
+class QFileTransitionBridgeChunk;
 class QMediaBlockChunk;
 class QMimeData;
 class QRNTLUndoManager;
 class QTLTransitionDelegate;
 class QTLTransitionManager;
+class QTrackItemChunk;
 class QTransitionBlockChunk;
 class QTransitionBridgeChunk;
 
@@ -22,6 +28,15 @@ class QTLTransitionEventFilter : public QTLBaseTrackViewEventFilter
     Q_OBJECT
 
 public:
+    // What a press on a transition starts.
+    enum TansMoveState
+    {
+        TMS_None = 0,
+        TMS_Move = 1,
+        TMS_ResizeHead = 2,
+        TMS_ResizeTail = 3,
+    };
+
     explicit QTLTransitionEventFilter(QWidget* trackView);
     ~QTLTransitionEventFilter() override;
 
@@ -30,13 +45,27 @@ public:
     void showBlockTip(bool show, QPoint& pos, QString text) override;
 
     QTLTransitionManager* transitionManager();
+
+    // The transition at a viewport point and what a press there starts.
+    bool fineOpearteChunk(const QPoint& pos, QTransitionBlockChunk** out, TansMoveState& state);
+    void getTransitionForPoint(const QPoint& pos, QTransitionBlockChunk** out);
     QTLTransitionDelegate* transDelegate();
 
     // The neighbour that touches the block exactly at that end and supports transitions.
     QMediaBlockChunk* findBridgeChunkForLogic(QMediaBlockChunk* block, bool head);
     // The longest transition that end of the block may have.
     qint64 getTransMaxRangeForMediaChunk(QMediaBlockChunk* block, bool head);
+    qint64 getTransMaxRange(QTransitionBlockChunk* transition);
+    // The neighbour across the transition's cut.
+    QMediaBlockChunk* findBridgeChunk(QTransitionBlockChunk* transition);
+    bool transitionMoveEnable(QTransitionBlockChunk* transition);
+    // Whether the bridge can take another mode: it overlaps, or its transition has a
+    // neighbour to reach across the cut.
+    bool changeBrigdeModeEnable(QTransitionBridgeChunk* bridge);
     bool deleteTransition(QTransitionBlockChunk* transition);
+    // Sets the bridge's total length, each side kept within its minimum and room; returns the
+    // total it got.
+    qint64 changeBridgeDuration(QTransitionBridgeChunk* bridge, qint64 length);
     void resetTransCheckState();
     void deSelectAllBlock();
     void deleteSelectTransitionChunk();
@@ -52,6 +81,27 @@ public:
     bool addTransitionToBridge(QTransitionBridgeChunk* bridge, QTransitionBlockChunk* transition);
     void transCheckStateChanged();
 
+    // Drops of transitions from the host: the host sets the drag bridge's length (and its
+    // data) in answer to emitDragAddTransition; a length of 0 refuses the drag.
+    bool dragEnterEvent(QDragEnterEvent* event);
+    bool dragMoveEvent(QDragMoveEvent* event);
+    bool dragLeaveEvent(QDragLeaveEvent* event);
+    bool dropEvent(QDropEvent* event);
+    QDragTransitionBridgeChunk* dragBridgeChunk();
+    // The row of the nearest track that accepts transitions, or -1.
+    int fineAcceptTrans(QPoint pos);
+    bool checkTrackAcceptTrans(QTrackItemChunk* track);
+    bool dragTransToTrack(QPoint pos);
+    bool dragTransToMediaChunk(QMediaBlockChunk* block, int x);
+    bool dropTransChange();
+
+    // Bridges that a caller describes by their notes; the caller owns the file bridge until
+    // releaseFileBridgeChunk.
+    QFileTransitionBridgeChunk* createFileBridgeChunk(QMediaBlockChunk* block, bool head, qint64 length,
+                                                      qint64 paired);
+    QTransitionBridgeChunk* addFileBridgeChunk(QFileTransitionBridgeChunk* file);
+    bool releaseFileBridgeChunk(QFileTransitionBridgeChunk* file);
+
 signals:
     void emitDragAddTransition(QMimeData* data);
     void emitBrigdeModeChanged(QTransitionBridgeChunk* bridge);
@@ -62,6 +112,10 @@ public slots:
 
 private:
     void repaint();
+    // Takes away the bridges of the transitions at the cut between the two blocks.
+    void removeBridgesAtCut(QMediaBlockChunk* left, QMediaBlockChunk* right);
+    QTransitionBridgeChunk* buildBridge(QMediaBlockChunk* left, qint64 leftLength, QMediaBlockChunk* right,
+                                        qint64 rightLength);
 
     struct Private;
     Private* d;

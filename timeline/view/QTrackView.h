@@ -172,6 +172,8 @@ public:
     bool getIsReverse();
     void setViewHScrollBar(QScrollBar* bar);
     QAbstractSlider* viewHScrollBar();
+    QRNTimeLineWgt* timeline();
+    QTrackItemChunk* trackOfRow(int row);
     QTimelinePrivate* TimelineInfo();
 
     // Content width and scroll range.
@@ -347,8 +349,6 @@ protected:
     void updateGeometries() override;
 
 private:
-    QRNTimeLineWgt* timeline();
-    QTrackItemChunk* trackOfRow(int row);
     bool isApartCandidate(QMediaBlockChunk* block, qint64 time, bool selectedOnly);
     // Cuts one block at the time; returns the right piece.
     QMediaBlockChunk* cutApartBlock(QMediaBlockChunk* block, qint64 time, bool selectedOnly,
