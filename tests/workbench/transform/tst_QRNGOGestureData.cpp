@@ -1,6 +1,10 @@
 #include "workbench/transform/QRNGOGestureData.h"
 
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <cmath>
 
 Q_DECLARE_METATYPE(QRNGOMoveState)
 
@@ -39,6 +43,7 @@ private slots:
     void hitTest();
     void hitTestOfATurnedItem_data();
     void hitTestOfATurnedItem();
+    void hitTestAgreesWithShapely();
     void paintDataOfACornerOnlyItem();
     void paintDataMarksTheActiveHandle();
     void nearPoints_data();
@@ -158,6 +163,102 @@ void tst_QRNGOGestureData::hitTestOfATurnedItem()
     QFETCH(QPoint, mouse);
     QFETCH(QRNGOMoveState, state);
     QCOMPARE(middleItem(90).getMoveStateFromMouseMovePoint(mouse, Frame, false), state);
+}
+
+namespace {
+
+// A Python that has shapely, for the independent hit-test oracle.
+QString shapelyPython()
+{
+    for (const QString &python : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")}) {
+        QProcess probe;
+        probe.start(python, {"-c", "import shapely"});
+        if (probe.waitForFinished() && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+            return python;
+    }
+    return QString();
+}
+
+} // namespace
+
+// Random turned items and mouse points against shapely's polygons. The oracle turns with the
+// full-precision pi, the editor with pi to ten decimals: on a boundary of an item turned by a
+// whole number of quarters that can decide the answer, and those cases are listed.
+void tst_QRNGOGestureData::hitTestAgreesWithShapely()
+{
+    const QString python = shapelyPython();
+    if (python.isEmpty())
+        QSKIP("no python3 with shapely");
+    const QString oracle = qEnvironmentVariable("SONAVEX_HIT_ORACLE");
+    QVERIFY(QFileInfo::exists(oracle));
+
+    struct Case {
+        QRNGOGestureData item;
+        QSize frame;
+        bool centreOnly;
+        QPoint mouse;
+    };
+    const QSize frames[] = {{800, 600}, {1920, 1080}, {640, 640}};
+    QRandomGenerator rng(65065);
+    QVector<Case> cases;
+    QByteArray input;
+    for (int i = 0; i < 2000; ++i) {
+        Case c;
+        c.frame = frames[rng.bounded(3)];
+        c.item.itemData = &owner;
+        c.item.width = 0.01 + rng.bounded(0.5);
+        c.item.height = 0.01 + rng.bounded(0.5);
+        c.item.x = rng.bounded(1.0 - c.item.width);
+        c.item.y = rng.bounded(1.0 - c.item.height);
+        // Every eighth item turned by whole quarters puts boundaries on the pixel grid.
+        c.item.angle = i % 8 == 0 ? 90 * rng.bounded(-8, 9) : rng.bounded(-720, 721);
+        c.item.bCornerOnly = rng.bounded(4) == 0;
+        c.item.bRotatable = rng.bounded(4) != 0;
+        c.item.setRotatePtType(QRNGOGestureData::RotatePtType(rng.bounded(5)));
+        c.centreOnly = rng.bounded(4) == 0;
+        const QRect r = c.item.getOrignalRect(c.frame);
+        const int reach = int(std::hypot(r.width(), r.height()) / 3) + 15;
+        c.mouse = r.center() + QPoint(rng.bounded(-reach, reach + 1), rng.bounded(-reach, reach + 1));
+        input += QString("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12 %13\n")
+                     .arg(c.frame.width()).arg(c.frame.height())
+                     .arg(c.item.x, 0, 'g', 17).arg(c.item.y, 0, 'g', 17)
+                     .arg(c.item.width, 0, 'g', 17).arg(c.item.height, 0, 'g', 17)
+                     .arg(c.item.angle).arg(int(c.item.bCornerOnly)).arg(int(c.item.bRotatable))
+                     .arg(int(c.item.getRotatePtType())).arg(int(c.centreOnly))
+                     .arg(c.mouse.x()).arg(c.mouse.y())
+                     .toLatin1();
+        cases << c;
+    }
+
+    QProcess run;
+    run.start(python, {oracle});
+    QVERIFY(run.waitForStarted());
+    run.write(input);
+    run.closeWriteChannel();
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitCode(), 0);
+    const QList<QByteArray> answers = run.readAllStandardOutput().split('\n');
+    QVERIFY(answers.size() >= cases.size());
+
+    QList<int> differences;
+    int hitCount = 0;
+    for (int i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        const int got = c.item.getMoveStateFromMouseMovePoint(c.mouse, c.frame, c.centreOnly);
+        hitCount += got != MoveNone;
+        if (got != answers[i].toInt()) {
+            differences << i;
+            qInfo("case %d: angle %d mouse (%d, %d) editor %d oracle %d", i, c.item.angle, c.mouse.x(),
+                  c.mouse.y(), got, answers[i].toInt());
+        }
+    }
+    // The sample must exercise both answers, not just empty space.
+    QVERIFY(hitCount > 400);
+    QVERIFY(hitCount < 1600);
+    // 344: on the right side of the turned top-left handle; 1136: on the bottom side of the
+    // turned bottom-left handle.
+    const QList<int> expectedDifferences = {344, 1136};
+    QCOMPARE(differences, expectedDifferences);
 }
 
 void tst_QRNGOGestureData::paintDataOfACornerOnlyItem()
