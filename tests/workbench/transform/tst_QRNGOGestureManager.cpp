@@ -1,0 +1,234 @@
+#include "workbench/transform/QRNGOGestureManager.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(QRNGOMoveState)
+Q_DECLARE_METATYPE(Qt::CursorShape)
+
+namespace {
+
+int owner;
+// A canvas of 800 x 500 with an item of 200 x 100 pixels at (200, 150).
+const QSize Canvas(800, 500);
+
+QRNGOGestureData item()
+{
+    QRNGOGestureSetting s;
+    s.itemData = &owner;
+    s.x = 0.25;
+    s.y = 0.3;
+    s.width = 0.25;
+    s.height = 0.2;
+    return QRNGOGestureData(s, Canvas);
+}
+
+// A manager whose owner hands it the one item whenever a press asks for the visible items,
+// recording the signals in the order they come.
+struct Editor {
+    QRNGOGestureManager manager;
+    QRNGOGestureData data = item();
+    QStringList signalLog;
+
+    Editor()
+    {
+        QObject::connect(&manager, &QRNGOGestureManager::emitMousePressGetGestureDatas, [this] {
+            signalLog << "request";
+            manager.setGestureDatas({data});
+        });
+        QObject::connect(&manager, &QRNGOGestureManager::emitGestureOperateStart, [this] { signalLog << "start"; });
+        QObject::connect(&manager, &QRNGOGestureManager::emitGestureOperateEnd, [this] { signalLog << "end"; });
+        QObject::connect(&manager, &QRNGOGestureManager::emitCurrentGestureDataChange,
+                         [this](const QRNGOGestureSetting &s) { signalLog << (s.itemData ? "selected" : "selected none"); });
+        QObject::connect(&manager, &QRNGOGestureManager::emitUpdatePaint, [this] { signalLog << "paint"; });
+        QObject::connect(&manager, &QRNGOGestureManager::emitUpdateGestureData, [this](const QRNGOGestureSetting &s) {
+            signalLog << "changed";
+            last = s;
+        });
+    }
+
+    void drag(QPoint from, QPoint to)
+    {
+        manager.GestureMousePressPoint(from, Canvas);
+        QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        manager.GestureMouseMovePoint(&move, Canvas);
+        manager.GestureMouseRelease(Canvas);
+    }
+
+    QRNGOGestureSetting last;
+};
+
+} // namespace
+
+class tst_QRNGOGestureManager : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cursorBands_data();
+    void cursorBands();
+    void resizeByHandles_data();
+    void resizeByHandles();
+    void signalsOfAPressDragAndRelease();
+    void pressWithoutMovingOnlyStarts();
+    void disabledItemIsSelectedButNeverMoves();
+    void arrowKeysNudgeByOnePixelOfTheVideo();
+    void controlIsTrackedUntilReleasedOrFocusLost();
+};
+
+void tst_QRNGOGestureManager::cursorBands_data()
+{
+    QTest::addColumn<QRNGOMoveState>("state");
+    QTest::addColumn<int>("angle");
+    QTest::addColumn<Qt::CursorShape>("shape");
+    QTest::newRow("top-left 0") << MoveLeftTop << 0 << Qt::SizeFDiagCursor;
+    QTest::newRow("top-left 22") << MoveLeftTop << 22 << Qt::SizeFDiagCursor;
+    QTest::newRow("top-left 23") << MoveLeftTop << 23 << Qt::SizeVerCursor;
+    QTest::newRow("top-left 45") << MoveLeftTop << 45 << Qt::SizeVerCursor;
+    QTest::newRow("top-left 90") << MoveLeftTop << 90 << Qt::SizeBDiagCursor;
+    QTest::newRow("top-left -90") << MoveLeftTop << -90 << Qt::SizeBDiagCursor;
+    QTest::newRow("top-left 135") << MoveLeftTop << 135 << Qt::SizeHorCursor;
+    QTest::newRow("top-right 0") << MoveRightTop << 0 << Qt::SizeBDiagCursor;
+    QTest::newRow("right 90") << MoveRight << 90 << Qt::SizeVerCursor;
+    QTest::newRow("bottom 180") << MoveBottom << 180 << Qt::SizeVerCursor;
+    QTest::newRow("bottom 45") << MoveBottom << 45 << Qt::SizeBDiagCursor;
+    QTest::newRow("move") << MoveAll << 30 << Qt::SizeAllCursor;
+    QTest::newRow("nothing") << MoveNone << 0 << Qt::ArrowCursor;
+}
+
+void tst_QRNGOGestureManager::cursorBands()
+{
+    QFETCH(QRNGOMoveState, state);
+    QFETCH(int, angle);
+    QFETCH(Qt::CursorShape, shape);
+    QCOMPARE(QRNGOGestureManager::getCursorFromMouseMoveState(state, angle).shape(), shape);
+}
+
+void tst_QRNGOGestureManager::resizeByHandles_data()
+{
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QPoint>("release");
+    QTest::addColumn<QRectF>("pixels");
+    QTest::addColumn<bool>("flipBoth");
+    QTest::addColumn<bool>("flipHorizontal");
+    // The larger ratio wins: 1.5 across beats 1.1 down.
+    QTest::newRow("bottom-right grows") << QPoint(400, 250) << QPoint(500, 260) << QRectF(200, 150, 300, 150) << false << false;
+    QTest::newRow("top-left halves") << QPoint(200, 150) << QPoint(300, 200) << QRectF(300, 200, 100, 50) << false << false;
+    QTest::newRow("top-left flips") << QPoint(200, 150) << QPoint(600, 350) << QRectF(400, 250, 200, 100) << true << false;
+    QTest::newRow("left across the right edge") << QPoint(200, 200) << QPoint(450, 200) << QRectF(400, 150, 50, 100) << false << true;
+    QTest::newRow("left back before it") << QPoint(200, 200) << QPoint(250, 200) << QRectF(250, 150, 150, 100) << false << false;
+    QTest::newRow("top across the bottom") << QPoint(300, 150) << QPoint(300, 300) << QRectF(200, 250, 200, 50) << true << true;
+    // One pixel of the 800 x 600 video is left.
+    QTest::newRow("left onto the right edge") << QPoint(200, 200) << QPoint(400, 200) << QRectF(400, 150, 1, 100) << false << false;
+}
+
+void tst_QRNGOGestureManager::resizeByHandles()
+{
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, release);
+    QFETCH(QRectF, pixels);
+    QFETCH(bool, flipBoth);
+    QFETCH(bool, flipHorizontal);
+    Editor editor;
+    editor.drag(press, release);
+    const QRNGOGestureSetting &s = editor.last;
+    QVERIFY(s.itemData == &owner);
+    const QRectF got(s.x * 800, s.y * 500, s.width * 800, s.height * 500);
+    const bool onePixelWide = pixels.width() == 1;
+    const QRectF want = onePixelWide ? QRectF(pixels.x(), pixels.y(), 800.0 / 800, pixels.height()) : pixels;
+    QVERIFY2(qAbs(got.x() - want.x()) < 1e-6 && qAbs(got.y() - want.y()) < 1e-6
+                 && qAbs(got.width() - want.width()) < 1e-6 && qAbs(got.height() - want.height()) < 1e-6,
+             qPrintable(QString("%1 %2 %3 %4").arg(got.x()).arg(got.y()).arg(got.width()).arg(got.height())));
+    if (onePixelWide)
+        QCOMPARE(s.width, 1.0 / 800);
+    QCOMPARE(s.bFlipBoth, flipBoth);
+    QCOMPARE(s.bFlipHorizontal, flipHorizontal);
+}
+
+void tst_QRNGOGestureManager::signalsOfAPressDragAndRelease()
+{
+    Editor editor;
+    editor.drag(QPoint(300, 200), QPoint(500, 325));
+    QCOMPARE(editor.signalLog, QStringList({"start", "request", "selected", "paint", "changed", "end"}));
+    QCOMPARE(editor.last.x, 0.5);
+    QCOMPARE(editor.last.y, 0.55);
+    QCOMPARE(editor.manager.getPaintDatas().size(), 1);
+    QVERIFY(editor.manager.getPaintDatas().first().bSelected);
+    QCOMPARE(editor.manager.getPaintDatas().first().getMoveState(), MoveNone);
+
+    // A press on empty canvas selects nothing and hides the handles.
+    editor.signalLog.clear();
+    editor.manager.GestureMousePressPoint(QPoint(20, 20), Canvas);
+    editor.manager.GestureMouseRelease(Canvas);
+    QCOMPARE(editor.signalLog, QStringList({"start", "request", "selected none"}));
+    QVERIFY(editor.manager.getPaintDatas().isEmpty());
+    QVERIFY(editor.manager.getCurrentData().isNull());
+}
+
+void tst_QRNGOGestureManager::pressWithoutMovingOnlyStarts()
+{
+    Editor editor;
+    editor.manager.GestureMousePressPoint(QPoint(300, 200), Canvas);
+    // A second press while the button is down is ignored.
+    editor.manager.GestureMousePressPoint(QPoint(300, 200), Canvas);
+    editor.manager.GestureMouseRelease(Canvas);
+    QCOMPARE(editor.signalLog, QStringList({"start", "request", "selected"}));
+}
+
+void tst_QRNGOGestureManager::disabledItemIsSelectedButNeverMoves()
+{
+    Editor editor;
+    editor.data.bDisable = true;
+    editor.drag(QPoint(300, 200), QPoint(500, 325));
+    QCOMPARE(editor.signalLog, QStringList({"start", "request", "selected"}));
+    QCOMPARE(editor.manager.getCurrentData().x, 0.25);
+    QVERIFY(editor.manager.getPaintDatas().first().bSelected);
+}
+
+void tst_QRNGOGestureManager::arrowKeysNudgeByOnePixelOfTheVideo()
+{
+    Editor editor;
+    editor.drag(QPoint(300, 200), QPoint(300, 200));
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    for (int i = 0; i < 4; ++i)
+        editor.manager.GestureKeyPressEvent(&right);
+    QVERIFY(qAbs(editor.manager.getCurrentData().x - (0.25 + 4.0 / 800)) < 1e-12);
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    editor.manager.GestureKeyPressEvent(&up);
+    QVERIFY(qAbs(editor.last.y - (0.3 - 1.0 / 600)) < 1e-12);
+    QCOMPARE(editor.manager.getPaintDatas().first().x, editor.last.x);
+
+    // No limit at the frame's edge.
+    editor.manager.setResolution(QSize(1920, 1080));
+    editor.data.x = 0;
+    editor.drag(QPoint(100, 200), QPoint(100, 200));
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    editor.manager.GestureKeyPressEvent(&left);
+    QCOMPARE(editor.manager.getCurrentData().x, -1.0 / 1920);
+}
+
+void tst_QRNGOGestureManager::controlIsTrackedUntilReleasedOrFocusLost()
+{
+    QRNGOGestureManager manager;
+    QKeyEvent controlShift(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    manager.GestureKeyPressEvent(&controlShift);
+    QVERIFY(!manager.isCtrlPressed());
+    // Events of the Control key itself carry the modifiers from before the key changed, as
+    // the window system delivers them; the event reports them as after the change.
+    QKeyEvent control(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+    manager.GestureKeyPressEvent(&control);
+    QVERIFY(manager.isCtrlPressed());
+    QKeyEvent otherRelease(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier);
+    manager.GestureKeyReleaseEvent(&otherRelease);
+    QVERIFY(manager.isCtrlPressed());
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
+    manager.GestureKeyReleaseEvent(&release);
+    QVERIFY(!manager.isCtrlPressed());
+    manager.GestureKeyPressEvent(&control);
+    QFocusEvent out(QEvent::FocusOut);
+    manager.GestureFocusOutEvent(&out);
+    QVERIFY(!manager.isCtrlPressed());
+}
+
+QTEST_MAIN(tst_QRNGOGestureManager)
+#include "tst_QRNGOGestureManager.moc"

@@ -1,0 +1,511 @@
+#include "workbench/transform/QRNGOGestureManager.h"
+
+#include "foundation/paths/QRNProjectPath.h"
+#include "workbench/transform/QRNGOArithmeticClass.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+using Arith = QRNGOArithmeticClass;
+
+// Degrees that undo an item's turn.
+int undoAngle(int angle)
+{
+    return 360 - angle % 360;
+}
+
+QPointF turnedBy(QPointF p, QPointF centre, double degrees)
+{
+    QPointF out;
+    Arith::RotateFromAngleF(out, p, centre, degrees);
+    return out;
+}
+
+void quadOf(const QRectF &r, QPointF *quad)
+{
+    const QRectF n = r.normalized();
+    quad[0] = n.topLeft();
+    quad[1] = n.topRight();
+    quad[2] = n.bottomRight();
+    quad[3] = n.bottomLeft();
+}
+
+} // namespace
+
+QRNGOGestureManager::QRNGOGestureManager(QObject *parent) : QObject(parent)
+{
+}
+
+void QRNGOGestureManager::setGestureDatas(const QList<QRNGOGestureData> &datas)
+{
+    gestureDatas = datas;
+    for (QRNGOGestureData &d : gestureDatas)
+        d.setRotatePtType(rotatePtType);
+}
+
+void QRNGOGestureManager::setPaintDatas(const QList<QRNGOGestureData> &datas)
+{
+    paintDatas = datas;
+    for (QRNGOGestureData &d : paintDatas)
+        d.setRotatePtType(rotatePtType);
+    emit emitUpdatePaint();
+}
+
+void QRNGOGestureManager::setAllGestureDatas(const QList<QRNGOGestureData> &datas)
+{
+    allGestureDatas = datas;
+}
+
+void QRNGOGestureManager::setGestureSettingToPaints(const QRNGOGestureSetting &setting)
+{
+    for (QRNGOGestureData &d : paintDatas) {
+        if (d.itemData == setting.itemData)
+            d.setGestureSetting(setting);
+    }
+    emit emitUpdatePaint();
+}
+
+void QRNGOGestureManager::setLineColor(const QColor &color)
+{
+    drawColor.lineColor = color;
+    emit emitUpdatePaint();
+}
+
+void QRNGOGestureManager::setPointColor(const QColor &point, const QColor &border)
+{
+    drawColor.pointColor = point;
+    drawColor.pointBorderColor = border;
+    emit emitUpdatePaint();
+}
+
+void QRNGOGestureManager::setDrawColor(const RNGODrawColor &colors)
+{
+    drawColor = colors;
+    emit emitUpdatePaint();
+}
+
+void QRNGOGestureManager::setSelectDrawColor(const RNGODrawColor &colors)
+{
+    selectDrawColor = colors;
+    emit emitUpdatePaint();
+}
+
+void QRNGOGestureManager::setNearLineColor(const QColor &near, const QColor &centre)
+{
+    nearLineColor = near;
+    centerNearLineColor = centre;
+}
+
+void QRNGOGestureManager::setBProhibitOperation(bool prohibit)
+{
+    bProhibitOperation = prohibit;
+    emit emitUpdatePaint();
+}
+
+QWidget *QRNGOGestureManager::senderWidget() const
+{
+    return qobject_cast<QWidget *>(sender());
+}
+
+void QRNGOGestureManager::repaintSender() const
+{
+    if (QWidget *w = senderWidget())
+        w->update();
+}
+
+void QRNGOGestureManager::setSenderCursor(const QCursor &cursor) const
+{
+    if (QWidget *w = senderWidget())
+        w->setCursor(cursor);
+}
+
+QCursor QRNGOGestureManager::getCursorFromMouseMoveState(QRNGOMoveState state, int angle)
+{
+    int a = angle % 360;
+    if (a <= 0)
+        a += 360;
+    const int c = a % 180;
+    // Bands of the item's turn: upright, an eighth, a quarter and three eighths of a half turn.
+    const int band = (c < 23 || c > 157) ? 0 : c <= 67 ? 1 : c <= 112 ? 3 : 2;
+    static const Qt::CursorShape falling[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeHorCursor, Qt::SizeBDiagCursor};
+    static const Qt::CursorShape rising[] = {Qt::SizeBDiagCursor, Qt::SizeHorCursor, Qt::SizeVerCursor, Qt::SizeFDiagCursor};
+    static const Qt::CursorShape sideways[] = {Qt::SizeHorCursor, Qt::SizeFDiagCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor};
+    static const Qt::CursorShape upright[] = {Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeFDiagCursor, Qt::SizeHorCursor};
+    switch (state) {
+    case MoveLeftTop:
+    case MoveRightBottom:
+        return QCursor(falling[band]);
+    case MoveLeftBottom:
+    case MoveRightTop:
+        return QCursor(rising[band]);
+    case MoveLeft:
+    case MoveRight:
+        return QCursor(sideways[band]);
+    case MoveTop:
+    case MoveBottom:
+        return QCursor(upright[band]);
+    case MoveAll:
+        return QCursor(Qt::SizeAllCursor);
+    case MoveRotate: {
+        const QPixmap image(QRNProjectPath::getResourcePath(QString()) + "/image/library/rotate.png");
+        if (image.isNull())
+            return QCursor(Qt::ArrowCursor);
+        return QCursor(image, image.width() / 2, image.height() / 2);
+    }
+    default:
+        return QCursor(Qt::ArrowCursor);
+    }
+}
+
+void QRNGOGestureManager::GesturePaintEvent(QPainter *painter, QSize canvas)
+{
+    if (bProhibitOperation || !painter)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const auto colorsOf = [this](const QRNGOGestureData &d) {
+        return bSelectDrawAble && d.bSelected ? selectDrawColor : drawColor;
+    };
+    if (!paintDatas.isEmpty()) {
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRNGOGestureData &d : paintDatas) {
+            painter->setBrush(Qt::transparent);
+            const RNGODrawColor colors = colorsOf(d);
+            const GesturePaintData paint = d.getGesturePaintData(canvas);
+            // A solid line under a dashed one gives a two-colour outline on any picture.
+            for (Qt::PenStyle style : {Qt::SolidLine, Qt::DashLine}) {
+                painter->setPen(QPen(style == Qt::SolidLine ? colors.lineBackColor : colors.lineColor, 1, style,
+                                     Qt::SquareCap, Qt::BevelJoin));
+                for (const QVector<QPointF> &line : paint.lines)
+                    painter->drawLine(line[0], line[1]);
+            }
+        }
+    }
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (const QRNGOGestureData &d : paintDatas) {
+        painter->setBrush(Qt::transparent);
+        painter->setPen(QPen(Qt::white, 1));
+        const RNGODrawColor colors = colorsOf(d);
+        const GesturePaintData paint = d.getGesturePaintData(canvas);
+        const auto drawn = [this](const GesturePaintPoint &p) { return p.state != MoveAll || bDrawCenterPointEnable; };
+        for (const GesturePaintPoint &p : paint.points) {
+            if (p.active || !drawn(p))
+                continue;
+            painter->setPen(QPen(colors.pointColor, 2));
+            painter->drawEllipse(QRectF(p.pos - QPointF(4, 4), QSizeF(8, 8)));
+            painter->setPen(QPen(colors.pointBorderColor, 1));
+            painter->drawEllipse(QRectF(p.pos - QPointF(5, 5), QSizeF(10, 10)));
+        }
+        for (const GesturePaintPoint &p : paint.points) {
+            if (!(p.active || d.bSelected) || !drawn(p))
+                continue;
+            painter->setBrush(colors.pointColor);
+            painter->drawEllipse(QRectF(p.pos - QPointF(5, 5), QSizeF(10, 10)));
+            painter->setPen(QPen(colors.pointBorderColor, 1));
+            painter->drawEllipse(QRectF(p.pos - QPointF(5, 5), QSizeF(10, 10)));
+        }
+    }
+    painter->restore();
+}
+
+void QRNGOGestureManager::GestureMousePressPoint(QPoint point, QSize canvas)
+{
+    if (bPressed)
+        return;
+    bPressed = true;
+    bOperated = false;
+    emit emitGestureOperateStart();
+    pressPoint = point;
+    emit emitMousePressGetGestureDatas();
+
+    int shown = -1;
+    QRNGOMoveState shownState = MoveNone;
+    for (int i = 0; i < paintDatas.size() && shown < 0; ++i) {
+        shownState = paintDatas[i].getMoveStateFromMouseMovePoint(point, canvas, false);
+        if (shownState != MoveNone)
+            shown = i;
+    }
+    int visible = -1;
+    QRNGOMoveState visibleState = MoveNone;
+    for (int i = 0; i < gestureDatas.size() && visible < 0; ++i) {
+        visibleState = gestureDatas[i].getMoveStateFromMouseMovePoint(point, canvas, false);
+        if (visibleState != MoveNone)
+            visible = i;
+    }
+
+    QRNGOGestureData chosen;
+    QRNGOMoveState chosenState = MoveNone;
+    const auto takeShown = [&] { chosen = paintDatas[shown]; chosenState = shownState; };
+    const auto takeVisible = [&] { chosen = gestureDatas[visible]; chosenState = visibleState; };
+    if (shown >= 0 && paintDatas.size() == 1
+        && paintDatas[shown].getMoveStateFromMouseMovePoint(point, canvas, true) != MoveNone) {
+        // A handle or the centre of the one shown item wins over anything beneath it.
+        takeShown();
+    } else if (shown >= 0 && visible < 0) {
+        takeShown();
+    } else if (visible >= 0 && shown < 0) {
+        takeVisible();
+    } else if (shown >= 0 && visible >= 0) {
+        const void *shownItem = paintDatas[shown].itemData;
+        const bool stillVisible = std::any_of(gestureDatas.cbegin(), gestureDatas.cend(),
+                                              [shownItem](const QRNGOGestureData &d) { return d.itemData == shownItem; });
+        stillVisible ? takeVisible() : takeShown();
+    }
+
+    if (chosenState == MoveNone) {
+        currentData.reset();
+        pressData.reset();
+        moveState = MoveNone;
+        paintDatas.clear();
+        repaintSender();
+        emit emitCurrentGestureDataChange(QRNGOGestureSetting());
+        return;
+    }
+
+    chosen.setMoveState(chosenState);
+    chosen.bSelected = true;
+    paintDatas = {chosen};
+    emit emitCurrentGestureDataChange(chosen.gestureSetting());
+    currentData = chosen;
+    pressData = chosen;
+    moveState = chosen.bDisable ? MoveNone : chosenState;
+    setSenderCursor(getCursorFromMouseMoveState(chosenState, chosen.angle));
+    repaintSender();
+}
+
+void QRNGOGestureManager::GestureMouseMovePoint(QMouseEvent *event, QSize canvas)
+{
+    if (!event)
+        return;
+    const QPoint mouse = event->localPos().toPoint();
+    if (!bPressed) {
+        QRNGOMoveState hovered = MoveNone;
+        int angle = 0;
+        for (QRNGOGestureData &d : paintDatas)
+            d.setMoveState(MoveNone);
+        for (QRNGOGestureData &d : paintDatas) {
+            hovered = d.getMoveStateFromMouseMovePoint(mouse, canvas, false);
+            if (hovered != MoveNone) {
+                d.setMoveState(hovered);
+                angle = d.angle;
+                break;
+            }
+        }
+        setSenderCursor(getCursorFromMouseMoveState(hovered, angle));
+        repaintSender();
+        return;
+    }
+    if (!currentData.isNull() && currentData.bDisable)
+        return;
+    bOperated = true;
+    if (moveState == MoveRotate) {
+        if (!pressData.bRotatable)
+            return;
+        QRNGOGestureData turned = pressData;
+        turned.RotateGestureSettingAngle(pressPoint, mouse, canvas);
+        applyDragStep(turned.gestureSetting());
+    } else if (moveState == MoveAll) {
+        QRNGOGestureSetting moved = currentData.gestureSetting();
+        moved.x = pressData.x + double(mouse.x() - pressPoint.x()) / canvas.width();
+        moved.y = pressData.y + double(mouse.y() - pressPoint.y()) / canvas.height();
+        applyDragStep(moved);
+    } else {
+        applyDragStep(resized(mouse, canvas));
+    }
+}
+
+QRNGOGestureSetting QRNGOGestureManager::resized(QPoint mouse, QSize canvas) const
+{
+    QRNGOGestureSetting setting = currentData.gestureSetting();
+    if (moveState == MoveNone || pressData.isNull())
+        return setting;
+    const QRectF r = pressData.getOrignalRectF(canvas);
+    const QPointF TL = r.topLeft(), TR = r.topRight(), BR = r.bottomRight(), BL = r.bottomLeft();
+    const QPointF C = pressData.getCenterPointF(canvas);
+    const double w0 = Arith::TwoPtDistance(TL, TR);
+    const double h0 = Arith::TwoPtDistance(TL, BL);
+    const int angle = pressData.angle;
+    const QPointF d = turnedBy(mouse, C, undoAngle(angle)) - turnedBy(pressPoint, C, undoAngle(angle));
+    const double dx = d.x(), dy = d.y();
+
+    QPointF quad[4];
+    QPointF shift;
+    bool toggleBoth = false;
+    bool toggleHorizontal = false;
+    const auto scaleOf = [w0, h0](double rx, double ry) { return rx * w0 * h0 + 1e-6 > ry * w0 * h0 ? rx : ry; };
+    switch (moveState) {
+    case MoveLeftTop: {
+        const double s = w0 > 0 && h0 > 0 ? scaleOf((w0 - dx) / w0, (h0 - dy) / h0) : 1;
+        const QPointF n = BR - QPointF(s * w0, s * h0);
+        quadOf(QRectF(n, BR), quad);
+        shift = QPointF((w0 - s * w0) / 2, (h0 - s * h0) / 2);
+        toggleBoth = n.x() > BR.x() || n.y() > BR.y();
+        break;
+    }
+    case MoveLeftBottom: {
+        const double s = w0 > 0 && h0 > 0 ? scaleOf((w0 - dx) / w0, (h0 + dy) / h0) : 1;
+        const QPointF n(TR.x() - s * w0, TR.y() + s * h0);
+        quadOf(QRectF(n, TR), quad);
+        shift = QPointF((w0 - s * w0) / 2, (s * h0 - h0) / 2);
+        toggleBoth = n.x() > TR.x();
+        break;
+    }
+    case MoveRightTop: {
+        const double s = w0 > 0 && h0 > 0 ? scaleOf((w0 + dx) / w0, (h0 - dy) / h0) : 1;
+        const QPointF n(BL.x() + s * w0, BL.y() - s * h0);
+        quadOf(QRectF(n, BL), quad);
+        shift = QPointF((s * w0 - w0) / 2, (h0 - s * h0) / 2);
+        toggleBoth = n.x() < BL.x() || n.y() > BL.y();
+        break;
+    }
+    case MoveRightBottom: {
+        const double s = w0 > 0 && h0 > 0 ? scaleOf((w0 + dx) / w0, (h0 + dy) / h0) : 1;
+        const QPointF n = TL + QPointF(s * w0, s * h0);
+        quadOf(QRectF(TL, n), quad);
+        shift = QPointF((s * w0 - w0) / 2, (s * h0 - h0) / 2);
+        toggleBoth = n.x() < TL.x() || n.y() < TL.y();
+        break;
+    }
+    case MoveLeft:
+        quadOf(QRectF(TL + QPointF(dx, 0), BR), quad);
+        shift = QPointF(dx / 2, 0);
+        toggleHorizontal = TL.x() + dx > TR.x();
+        break;
+    case MoveRight:
+        quadOf(QRectF(TL, BR + QPointF(dx, 0)), quad);
+        shift = QPointF(dx / 2, 0);
+        toggleHorizontal = TR.x() + dx < TL.x();
+        break;
+    case MoveTop:
+        quadOf(QRectF(TL + QPointF(0, dy), BR), quad);
+        shift = QPointF(0, dy / 2);
+        toggleBoth = toggleHorizontal = TL.y() + dy > BL.y();
+        break;
+    case MoveBottom:
+        quadOf(QRectF(TL, BR + QPointF(0, dy)), quad);
+        shift = QPointF(0, dy / 2);
+        toggleBoth = toggleHorizontal = BL.y() + dy < TL.y();
+        break;
+    default:
+        return setting;
+    }
+    setGestureRectF(quad, setting, C, C + shift, canvas, angle);
+    setting.bFlipBoth = pressData.bFlipBoth != toggleBoth;
+    setting.bFlipHorizontal = pressData.bFlipHorizontal != toggleHorizontal;
+    if (pressData.bScaleFollowSize) {
+        if (pressData.width > 0)
+            setting.scaleX = setting.width * pressData.scaleX / pressData.width;
+        if (pressData.height > 0)
+            setting.scaleY = setting.height * pressData.scaleY / pressData.height;
+    }
+    return setting;
+}
+
+void QRNGOGestureManager::setGestureRectF(QPointF *quad, QRNGOGestureSetting &setting, QPointF oldCentre,
+                                          QPointF newCentre, QSize canvas, int angle) const
+{
+    // Turning about the old centre and back about the new one keeps the anchor where it is on
+    // screen while the item's centre moves.
+    const QPointF turnedCentre = turnedBy(newCentre, oldCentre, angle);
+    QPointF q[4];
+    for (int i = 0; i < 4; ++i)
+        q[i] = turnedBy(turnedBy(quad[i], oldCentre, angle), turnedCentre, undoAngle(angle));
+    double width = Arith::TwoPtDistance(q[0], q[1]) / canvas.width();
+    double height = Arith::TwoPtDistance(q[0], q[3]) / canvas.height();
+    // An item never shrinks below one pixel of the video.
+    if (width <= 1e-5)
+        width = 1.0 / resolution.width();
+    if (height <= 1e-5)
+        height = 1.0 / resolution.height();
+    setting.x = q[0].x() / canvas.width();
+    setting.y = q[0].y() / canvas.height();
+    setting.width = width;
+    setting.height = height;
+}
+
+void QRNGOGestureManager::getMoveDistances(double &dx, double &dy, QPoint p1, QPoint p2, QPointF centre, int angle)
+{
+    const double radians = Arith::radiansFromDegrees(undoAngle(angle));
+    const QPointF d = Arith::RotateFromDegreeF(p1, centre, radians) - Arith::RotateFromDegreeF(p2, centre, radians);
+    dx = d.x();
+    dy = d.y();
+}
+
+void QRNGOGestureManager::applyDragStep(const QRNGOGestureSetting &setting)
+{
+    for (QRNGOGestureData &d : paintDatas) {
+        if (d.itemData == setting.itemData)
+            d.setGestureSetting(setting);
+    }
+    emit emitUpdatePaint();
+    currentData.setGestureSetting(setting);
+    emit emitUpdateGestureData(setting);
+    repaintSender();
+}
+
+void QRNGOGestureManager::GestureMouseRelease(QSize)
+{
+    bPressed = false;
+    moveState = MoveNone;
+    if (bOperated) {
+        bOperated = false;
+        emit emitGestureOperateEnd();
+    }
+    for (QRNGOGestureData &d : paintDatas)
+        d.setMoveState(MoveNone);
+    repaintSender();
+}
+
+void QRNGOGestureManager::GestureKeyPressEvent(QKeyEvent *event)
+{
+    if (!event)
+        return;
+    QRNGOGestureSetting nudged = currentData.gestureSetting();
+    const double stepX = 1.0 / resolution.width();
+    const double stepY = 1.0 / resolution.height();
+    bool moved = true;
+    switch (event->key()) {
+    case Qt::Key_Left: nudged.x -= stepX; break;
+    case Qt::Key_Right: nudged.x += stepX; break;
+    case Qt::Key_Up: nudged.y -= stepY; break;
+    case Qt::Key_Down: nudged.y += stepY; break;
+    default: moved = false; break;
+    }
+    if (moved) {
+        for (QRNGOGestureData &d : paintDatas) {
+            if (d.itemData == nudged.itemData)
+                d.setGestureSetting(nudged);
+        }
+        emit emitUpdatePaint();
+        currentData.setGestureSetting(nudged);
+        emit emitUpdateGestureData(nudged);
+    }
+    if (event->modifiers() == Qt::ControlModifier)
+        bCtrlPressed = true;
+    repaintSender();
+}
+
+void QRNGOGestureManager::GestureKeyReleaseEvent(QKeyEvent *event)
+{
+    if (event && !(event->modifiers() & Qt::ControlModifier))
+        bCtrlPressed = false;
+}
+
+void QRNGOGestureManager::GestureFocusOutEvent(QFocusEvent *)
+{
+    bCtrlPressed = false;
+}
+
+void QRNGOGestureManager::GestureEnterEvent(QEvent *)
+{
+    for (QRNGOGestureData &d : paintDatas)
+        d.setMoveState(MoveNone);
+    repaintSender();
+}
