@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QRNGOMoveState)
@@ -69,6 +70,9 @@ private slots:
     void cursorBands();
     void resizeByHandles_data();
     void resizeByHandles();
+    void rotatedItemGrowsInItsOwnFrame();
+    void rotateHandleAddsTheSweptAngle();
+    void paintsOutlineAndHandlesOfTheSelectedItem();
     void signalsOfAPressDragAndRelease();
     void pressWithoutMovingOnlyStarts();
     void disabledItemIsSelectedButNeverMoves();
@@ -143,6 +147,65 @@ void tst_QRNGOGestureManager::resizeByHandles()
         QCOMPARE(s.width, 1.0 / 800);
     QCOMPARE(s.bFlipBoth, flipBoth);
     QCOMPARE(s.bFlipHorizontal, flipHorizontal);
+}
+
+void tst_QRNGOGestureManager::rotatedItemGrowsInItsOwnFrame()
+{
+    Editor editor;
+    editor.data.angle = 90;
+    // Turned a quarter about (300, 200), the item's own top handle is seen to its right and
+    // its own bottom edge on screen at x = 250.
+    editor.drag(QPoint(350, 200), QPoint(370, 200));
+    const QRNGOGestureSetting &s = editor.last;
+    QCOMPARE(s.angle, 90);
+    QVERIFY(qAbs(s.width * 800 - 200) < 1e-6);
+    QVERIFY(qAbs(s.height * 500 - 120) < 1e-6);
+    const double centreX = (s.x + s.width / 2) * 800;
+    const double bottomOnScreen = centreX - s.height * 500 / 2;
+    QVERIFY2(qAbs(bottomOnScreen - 250) <= 1, qPrintable(QString::number(bottomOnScreen)));
+}
+
+void tst_QRNGOGestureManager::rotateHandleAddsTheSweptAngle()
+{
+    Editor editor;
+    editor.data.angle = 350;
+    // From the rotate handle right of the centre to a point straight below it.
+    editor.drag(QPoint(315, 200), QPoint(300, 300));
+    QCOMPARE(editor.last.angle, 440);
+    QCOMPARE(editor.last.x, 0.25);
+
+    Editor fixed;
+    fixed.data.bRotatable = false;
+    fixed.drag(QPoint(315, 200), QPoint(300, 300));
+    QCOMPARE(fixed.last.angle, 0);
+}
+
+void tst_QRNGOGestureManager::paintsOutlineAndHandlesOfTheSelectedItem()
+{
+    Editor editor;
+    editor.manager.GestureMousePressPoint(QPoint(300, 200), Canvas);
+    editor.manager.GestureMouseRelease(Canvas);
+    const auto render = [&editor] {
+        QImage image(Canvas, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        editor.manager.GesturePaintEvent(&painter, Canvas);
+        return image;
+    };
+    const QImage image = render();
+    const QColor handle(255, 203, 45);
+    // The selected item's handles are filled dots; the outline runs between them.
+    for (const QPoint p : {QPoint(200, 150), QPoint(300, 150), QPoint(400, 250), QPoint(300, 200), QPoint(315, 200)})
+        QCOMPARE(image.pixelColor(p), handle);
+    QVERIFY(image.pixelColor(250, 150).alpha() > 0);
+    QCOMPARE(image.pixelColor(250, 200).alpha(), 0);
+
+    editor.manager.setDrawCenterPointEnable(false);
+    QCOMPARE(render().pixelColor(300, 200).alpha(), 0);
+    editor.manager.setBProhibitOperation(true);
+    const QImage none = render();
+    QCOMPARE(none.pixelColor(200, 150).alpha(), 0);
+    QCOMPARE(none.pixelColor(250, 150).alpha(), 0);
 }
 
 void tst_QRNGOGestureManager::signalsOfAPressDragAndRelease()
