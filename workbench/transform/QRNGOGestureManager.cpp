@@ -213,6 +213,7 @@ void QRNGOGestureManager::GesturePaintEvent(QPainter *painter, QSize canvas)
         }
     }
     painter->restore();
+    drawNearLine(painter, canvas);
 }
 
 void QRNGOGestureManager::GestureMousePressPoint(QPoint point, QSize canvas)
@@ -275,6 +276,7 @@ void QRNGOGestureManager::GestureMousePressPoint(QPoint point, QSize canvas)
     emit emitCurrentGestureDataChange(chosen.gestureSetting());
     currentData = chosen;
     pressData = chosen;
+    saveAllNearPos(canvas);
     moveState = chosen.bDisable ? MoveNone : chosenState;
     setSenderCursor(getCursorFromMouseMoveState(chosenState, chosen.angle));
     repaintSender();
@@ -315,13 +317,25 @@ void QRNGOGestureManager::GestureMouseMovePoint(QMouseEvent *event, QSize canvas
         QRNGOGestureSetting moved = currentData.gestureSetting();
         moved.x = pressData.x + double(mouse.x() - pressPoint.x()) / canvas.width();
         moved.y = pressData.y + double(mouse.y() - pressPoint.y()) / canvas.height();
+        gestureNearPointOperate(&moved, event, canvas, MoveAll, false);
         applyDragStep(moved);
     } else {
-        applyDragStep(resized(mouse, canvas));
+        bool flipped = false;
+        QRNGOGestureSetting setting = resized(mouse, canvas, &flipped);
+        if (!pressData.isNull() && moveState != MoveNone) {
+            gestureNearPointOperate(&setting, event, canvas, moveState, flipped);
+            if (pressData.bScaleFollowSize) {
+                if (pressData.width > 0)
+                    setting.scaleX = setting.width * pressData.scaleX / pressData.width;
+                if (pressData.height > 0)
+                    setting.scaleY = setting.height * pressData.scaleY / pressData.height;
+            }
+        }
+        applyDragStep(setting);
     }
 }
 
-QRNGOGestureSetting QRNGOGestureManager::resized(QPoint mouse, QSize canvas) const
+QRNGOGestureSetting QRNGOGestureManager::resized(QPoint mouse, QSize canvas, bool *flipped) const
 {
     QRNGOGestureSetting setting = currentData.gestureSetting();
     if (moveState == MoveNone || pressData.isNull())
@@ -399,12 +413,7 @@ QRNGOGestureSetting QRNGOGestureManager::resized(QPoint mouse, QSize canvas) con
     setGestureRectF(quad, setting, C, C + shift, canvas, angle);
     setting.bFlipBoth = pressData.bFlipBoth != toggleBoth;
     setting.bFlipHorizontal = pressData.bFlipHorizontal != toggleHorizontal;
-    if (pressData.bScaleFollowSize) {
-        if (pressData.width > 0)
-            setting.scaleX = setting.width * pressData.scaleX / pressData.width;
-        if (pressData.height > 0)
-            setting.scaleY = setting.height * pressData.scaleY / pressData.height;
-    }
+    *flipped = toggleBoth || toggleHorizontal;
     return setting;
 }
 
@@ -508,4 +517,175 @@ void QRNGOGestureManager::GestureEnterEvent(QEvent *)
     for (QRNGOGestureData &d : paintDatas)
         d.setMoveState(MoveNone);
     repaintSender();
+}
+
+void QRNGOGestureManager::saveAllNearPos(QSize canvas)
+{
+    if (!bMagnetEable)
+        return;
+    if (bMagnetOtherGestureDatas)
+        emit emitPressSaveAllGestureDatas();
+    nearXList.clear();
+    nearYList.clear();
+    nearPointList.clear();
+    for (const QRNGOGestureData &d : allGestureDatas) {
+        if (!currentData.isNull() && d.itemData == currentData.itemData)
+            continue;
+        for (const QPointF &p : QRNGOGestureData::getNearPointList(&d, resolution, MoveAll)) {
+            nearXList << p.x();
+            nearYList << p.y();
+            nearPointList << QPointF(p.x() * canvas.width(), p.y() * canvas.height());
+        }
+    }
+    nearXList << 0 << 0.5 << 1.0;
+    nearYList << 0 << 0.5 << 1.0;
+    nearPointList << QPointF(0, 0) << QPointF(canvas.width() / 2.0, canvas.height() / 2.0)
+                  << QPointF(canvas.width(), canvas.height());
+}
+
+bool QRNGOGestureManager::snapSuspended(QMouseEvent *event)
+{
+    if (event && event->modifiers() == Qt::ControlModifier)
+        bCtrlPressed = true;
+    return !bMagnetEable || bCtrlPressed;
+}
+
+void QRNGOGestureManager::gestureNearPointOperate(QRNGOGestureSetting *setting, QMouseEvent *event, QSize canvas,
+                                                  QRNGOMoveState state, bool flipped)
+{
+    if (state == MoveAll || setting->angle % 360 == 0)
+        gestureNearOperate(setting, event, canvas, state, flipped);
+    // Resizes of turned items snap along their own axis: still to come.
+}
+
+namespace {
+
+// After a resize crosses its anchor the dragged handle plays the opposite one.
+QRNGOMoveState mappedState(QRNGOMoveState state, bool flipped)
+{
+    if (!flipped)
+        return state;
+    switch (state) {
+    case MoveLeftTop: return MoveRightBottom;
+    case MoveLeftBottom: return MoveRightTop;
+    case MoveLeft: return MoveRight;
+    case MoveRightTop: return MoveLeftBottom;
+    case MoveRightBottom: return MoveLeftTop;
+    case MoveRight: return MoveLeft;
+    case MoveTop: return MoveBottom;
+    case MoveBottom: return MoveTop;
+    default: return state;
+    }
+}
+
+} // namespace
+
+void QRNGOGestureManager::gestureNearOperate(QRNGOGestureSetting *setting, QMouseEvent *event, QSize canvas,
+                                             QRNGOMoveState state, bool flipped)
+{
+    if (currentData.isNull() || snapSuspended(event))
+        return;
+    state = mappedState(state, flipped);
+    const QList<QPointF> mine = QRNGOGestureData::getNearPointList(setting, canvas, state);
+    const double dx = findGestureNearOffest(nearXList, QRNGOGestureData::getNearPointAxis(mine, true));
+    const double dy = findGestureNearOffest(nearYList, QRNGOGestureData::getNearPointAxis(mine, false));
+    QRNGOGestureSetting &s = *setting;
+
+    const bool corner = state == MoveLeftTop || state == MoveLeftBottom || state == MoveRightTop || state == MoveRightBottom;
+    if (corner) {
+        const bool byX = qAbs(dx) < qAbs(dy);
+        const double v = byX ? dx : dy;
+        const double extent = byX ? canvas.width() : canvas.height();
+        if (v == 0 || qAbs(extent * v) >= 10)
+            return;
+        const double B = s.width, C = s.height;
+        // The dragged corner meets the line while the item keeps its aspect.
+        switch (state) {
+        case MoveLeftTop:
+            if (byX) { s.width = B + v; s.height = (B + v) / B * C; s.x -= v; s.y -= s.height - C; }
+            else { s.height = C + v; s.width = (C + v) / C * B; s.x -= s.width - B; s.y -= v; }
+            break;
+        case MoveLeftBottom:
+            if (byX) { s.x -= v; s.width = B + v; s.height = (B + v) / B * C; }
+            else { s.height = C - v; s.width = (C - v) / C * B; s.x -= s.width - B; }
+            break;
+        case MoveRightTop:
+            if (byX) { s.width = B - v; s.height = (B - v) / B * C; s.y -= s.height - C; }
+            else { s.y -= v; s.height = C + v; s.width = (C + v) / C * B; }
+            break;
+        default:
+            if (byX) { s.width = B - v; s.height = (B - v) / B * C; }
+            else { s.height = C - v; s.width = (C - v) / C * B; }
+            break;
+        }
+        return;
+    }
+    if (dx != 0 && qAbs(std::trunc(canvas.width() * dx)) < 10) {
+        if (state == MoveAll) s.x -= dx;
+        else if (state == MoveRight) s.width -= dx;
+        else if (state == MoveLeft) { s.x -= dx; s.width += dx; }
+    }
+    if (dy != 0 && qAbs(std::trunc(canvas.height() * dy)) < 10) {
+        if (state == MoveAll) s.y -= dy;
+        else if (state == MoveBottom) s.height -= dy;
+        else if (state == MoveTop) { s.y -= dy; s.height += dy; }
+    }
+}
+
+double QRNGOGestureManager::findGestureNearOffest(const QList<double> &a, const QList<double> &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return 0;
+    // Fixed point at 10^-7 so that positions equal to the seventh decimal snap exactly.
+    bool found = false;
+    qint64 best = 0;
+    for (double saved : a) {
+        for (double mine : b) {
+            const qint64 d = qint64(std::trunc(mine * 1e7)) - qint64(std::trunc(saved * 1e7));
+            if (!found || qAbs(d) < qAbs(best)) {
+                best = d;
+                found = true;
+            }
+        }
+    }
+    return best / 1e7;
+}
+
+QList<int> QRNGOGestureManager::findGestureNearPosList(const QList<double> &saved, const QList<double> &mine, int extent)
+{
+    QList<int> result;
+    for (double g : saved) {
+        const int h = int(std::trunc((g + 1e-6) * extent));
+        if (h < 0 || h > extent)
+            continue;
+        for (double l : mine) {
+            if (int(std::trunc((l + 1e-6) * extent)) == h) {
+                result << h;
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+void QRNGOGestureManager::drawNearLine(QPainter *painter, QSize canvas) const
+{
+    if (!painter || !bPressed || !bOperated || currentData.isNull() || currentData.getMoveState() == MoveRotate
+        || !bMagnetEable || bCtrlPressed)
+        return;
+    const QList<QPointF> mine = QRNGOGestureData::getNearPointList(&currentData, canvas, moveState);
+    const QList<int> xs = findGestureNearPosList(nearXList, QRNGOGestureData::getNearPointAxis(mine, true), canvas.width());
+    const QList<int> ys = findGestureNearPosList(nearYList, QRNGOGestureData::getNearPointAxis(mine, false), canvas.height());
+    painter->save();
+    for (int x : xs) {
+        painter->setPen(x == canvas.width() / 2 ? centerNearLineColor : nearLineColor);
+        const int at = x == canvas.width() ? x - 1 : x;
+        painter->drawLine(QPointF(at, 0), QPointF(at, canvas.height()));
+    }
+    for (int y : ys) {
+        painter->setPen(y == canvas.height() / 2 ? centerNearLineColor : nearLineColor);
+        const int at = y == canvas.height() ? y - 1 : y;
+        painter->drawLine(QPointF(0, at), QPointF(canvas.width(), at));
+    }
+    painter->restore();
 }

@@ -51,6 +51,15 @@ public:
                          QSize canvas, int angle) const;
     static void getMoveDistances(double &dx, double &dy, QPoint p1, QPoint p2, QPointF centre, int angle);
 
+    void saveAllNearPos(QSize canvas);
+    void gestureNearPointOperate(QRNGOGestureSetting *setting, QMouseEvent *event, QSize canvas, QRNGOMoveState state,
+                                 bool flipped);
+    void gestureNearOperate(QRNGOGestureSetting *setting, QMouseEvent *event, QSize canvas, QRNGOMoveState state,
+                            bool flipped);
+    static QList<int> findGestureNearPosList(const QList<double> &saved, const QList<double> &mine, int extent);
+    static double findGestureNearOffest(const QList<double> &a, const QList<double> &b);
+    void drawNearLine(QPainter *painter, QSize canvas) const;
+
 public slots:
     void GesturePaintEvent(QPainter *painter, QSize canvas);
     void GestureMousePressPoint(QPoint point, QSize canvas);
@@ -75,7 +84,8 @@ private:
     void repaintSender() const;
     void setSenderCursor(const QCursor &cursor) const;
     void applyDragStep(const QRNGOGestureSetting &setting);
-    QRNGOGestureSetting resized(QPoint mouse, QSize canvas) const;
+    QRNGOGestureSetting resized(QPoint mouse, QSize canvas, bool *flipped) const;
+    bool snapSuspended(QMouseEvent *event);
 
     RNGODrawColor drawColor;
     RNGODrawColor selectDrawColor;

@@ -73,6 +73,8 @@ private slots:
     void rotatedItemGrowsInItsOwnFrame();
     void rotateHandleAddsTheSweptAngle();
     void paintsOutlineAndHandlesOfTheSelectedItem();
+    void moveSnapsWithinTenPixels_data();
+    void moveSnapsWithinTenPixels();
     void signalsOfAPressDragAndRelease();
     void pressWithoutMovingOnlyStarts();
     void disabledItemIsSelectedButNeverMoves();
@@ -206,6 +208,46 @@ void tst_QRNGOGestureManager::paintsOutlineAndHandlesOfTheSelectedItem()
     const QImage none = render();
     QCOMPARE(none.pixelColor(200, 150).alpha(), 0);
     QCOMPARE(none.pixelColor(250, 150).alpha(), 0);
+}
+
+void tst_QRNGOGestureManager::moveSnapsWithinTenPixels_data()
+{
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<double>("leftAfterDrag");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("snaps");
+    QTest::newRow("7 of 800") << QSize(800, 500) << 7.0 << Qt::KeyboardModifiers() << true;
+    QTest::newRow("9.9 of 800") << QSize(800, 500) << 9.9 << Qt::KeyboardModifiers() << true;
+    QTest::newRow("10 of 800") << QSize(800, 500) << 10.0 << Qt::KeyboardModifiers() << false;
+    QTest::newRow("11 of 800") << QSize(800, 500) << 11.0 << Qt::KeyboardModifiers() << false;
+    // The fixed-point offset is truncated: 10 pixels of 1920 come out as 9.99.
+    QTest::newRow("10 of 1920") << QSize(1920, 1080) << 10.0 << Qt::KeyboardModifiers() << true;
+    QTest::newRow("control suspends") << QSize(800, 500) << 7.0 << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("control with shift does not") << QSize(800, 500) << 7.0
+                                                  << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << true;
+}
+
+void tst_QRNGOGestureManager::moveSnapsWithinTenPixels()
+{
+    QFETCH(QSize, canvas);
+    QFETCH(double, leftAfterDrag);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, snaps);
+    Editor editor;
+    editor.manager.setMagnetEable(true);
+    // The item's left edge starts 200 pixels further right; its bottom sits on the centre line.
+    editor.data.x = (leftAfterDrag + 200) / canvas.width();
+    const QPoint press = editor.data.getOrignalRect(canvas).center();
+    editor.manager.GestureMousePressPoint(press, canvas);
+    QMouseEvent move(QEvent::MouseMove, press - QPoint(200, 0), Qt::NoButton, Qt::LeftButton, modifiers);
+    editor.manager.GestureMouseMovePoint(&move, canvas);
+    editor.manager.GestureMouseRelease(canvas);
+    // Snapped to within the fixed point's last digit.
+    if (snaps)
+        QVERIFY2(qAbs(editor.last.x) <= 1e-7, qPrintable(QString::number(editor.last.x * canvas.width())));
+    else
+        QVERIFY(qAbs(editor.last.x * canvas.width() - leftAfterDrag) < 1e-6);
+    QVERIFY(qAbs(editor.last.y - 0.3) < 1e-9);
 }
 
 void tst_QRNGOGestureManager::signalsOfAPressDragAndRelease()
