@@ -75,6 +75,7 @@ private slots:
     void paintsOutlineAndHandlesOfTheSelectedItem();
     void moveSnapsWithinTenPixels_data();
     void moveSnapsWithinTenPixels();
+    void cornerSnapsBySmallerOffsetAndShowsNearLine();
     void signalsOfAPressDragAndRelease();
     void pressWithoutMovingOnlyStarts();
     void disabledItemIsSelectedButNeverMoves();
@@ -248,6 +249,37 @@ void tst_QRNGOGestureManager::moveSnapsWithinTenPixels()
     else
         QVERIFY(qAbs(editor.last.x * canvas.width() - leftAfterDrag) < 1e-6);
     QVERIFY(qAbs(editor.last.y - 0.3) < 1e-9);
+}
+
+void tst_QRNGOGestureManager::cornerSnapsBySmallerOffsetAndShowsNearLine()
+{
+    const QSize canvas(800, 600);
+    Editor editor;
+    editor.manager.setMagnetEable(true);
+    // 200 x 150 at (204, 154): the bottom-right corner is 4 pixels from both centre lines,
+    // 0.005 of the width against 0.0067 of the height, so it snaps by x and keeps the aspect.
+    editor.data.x = 204.0 / 800;
+    editor.data.y = 154.0 / 600;
+    editor.data.width = 200.0 / 800;
+    editor.data.height = 150.0 / 600;
+    editor.manager.GestureMousePressPoint(QPoint(404, 304), canvas);
+    QMouseEvent move(QEvent::MouseMove, QPoint(404, 304), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    editor.manager.GestureMouseMovePoint(&move, canvas);
+    const QRNGOGestureSetting &s = editor.last;
+    QVERIFY(qAbs((s.x + s.width) * 800 - 400) < 1e-3);
+    QVERIFY(qAbs((s.y + s.height) * 600 - 301) < 1e-3);
+    QVERIFY(qAbs(s.width * 800 / (s.height * 600) - 4.0 / 3) < 1e-9);
+
+    // The line through the frame's centre the corner now sits on, in the centre colour.
+    QImage image(canvas, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        editor.manager.GesturePaintEvent(&painter, canvas);
+    }
+    QCOMPARE(image.pixelColor(400, 20), QColor(255, 0, 0));
+    QCOMPARE(image.pixelColor(20, 301).alpha(), 0);
+    editor.manager.GestureMouseRelease(canvas);
 }
 
 void tst_QRNGOGestureManager::signalsOfAPressDragAndRelease()
