@@ -428,11 +428,7 @@ void QRNGOGestureManager::setGestureRectF(QPointF *quad, QRNGOGestureSetting &se
         q[i] = turnedBy(turnedBy(quad[i], oldCentre, angle), turnedCentre, undoAngle(angle));
     double width = Arith::TwoPtDistance(q[0], q[1]) / canvas.width();
     double height = Arith::TwoPtDistance(q[0], q[3]) / canvas.height();
-    // An item never shrinks below one pixel of the video.
-    if (width <= 1e-5)
-        width = 1.0 / resolution.width();
-    if (height <= 1e-5)
-        height = 1.0 / resolution.height();
+    fitToMinimum(width, height);
     setting.x = q[0].x() / canvas.width();
     setting.y = q[0].y() / canvas.height();
     setting.width = width;
@@ -519,6 +515,28 @@ void QRNGOGestureManager::GestureEnterEvent(QEvent *)
     repaintSender();
 }
 
+namespace {
+
+// After a resize crosses its anchor the dragged handle plays the opposite one.
+QRNGOMoveState mappedState(QRNGOMoveState state, bool flipped)
+{
+    if (!flipped)
+        return state;
+    switch (state) {
+    case MoveLeftTop: return MoveRightBottom;
+    case MoveLeftBottom: return MoveRightTop;
+    case MoveLeft: return MoveRight;
+    case MoveRightTop: return MoveLeftBottom;
+    case MoveRightBottom: return MoveLeftTop;
+    case MoveRight: return MoveLeft;
+    case MoveTop: return MoveBottom;
+    case MoveBottom: return MoveTop;
+    default: return state;
+    }
+}
+
+} // namespace
+
 void QRNGOGestureManager::saveAllNearPos(QSize canvas)
 {
     if (!bMagnetEable)
@@ -553,32 +571,15 @@ bool QRNGOGestureManager::snapSuspended(QMouseEvent *event)
 void QRNGOGestureManager::gestureNearPointOperate(QRNGOGestureSetting *setting, QMouseEvent *event, QSize canvas,
                                                   QRNGOMoveState state, bool flipped)
 {
-    if (state == MoveAll || setting->angle % 360 == 0)
+    if (state == MoveAll || setting->angle % 360 == 0) {
         gestureNearOperate(setting, event, canvas, state, flipped);
-    // Resizes of turned items snap along their own axis: still to come.
-}
-
-namespace {
-
-// After a resize crosses its anchor the dragged handle plays the opposite one.
-QRNGOMoveState mappedState(QRNGOMoveState state, bool flipped)
-{
-    if (!flipped)
-        return state;
-    switch (state) {
-    case MoveLeftTop: return MoveRightBottom;
-    case MoveLeftBottom: return MoveRightTop;
-    case MoveLeft: return MoveRight;
-    case MoveRightTop: return MoveLeftBottom;
-    case MoveRightBottom: return MoveLeftTop;
-    case MoveRight: return MoveLeft;
-    case MoveTop: return MoveBottom;
-    case MoveBottom: return MoveTop;
-    default: return state;
+        return;
     }
+    if (currentData.isNull() || snapSuspended(event))
+        return;
+    snapTurnedResize(setting, canvas, mappedState(state, flipped));
 }
 
-} // namespace
 
 void QRNGOGestureManager::gestureNearOperate(QRNGOGestureSetting *setting, QMouseEvent *event, QSize canvas,
                                              QRNGOMoveState state, bool flipped)
@@ -688,4 +689,134 @@ void QRNGOGestureManager::drawNearLine(QPainter *painter, QSize canvas) const
         painter->drawLine(QPointF(0, at), QPointF(canvas.width(), at));
     }
     painter->restore();
+}
+
+void QRNGOGestureManager::fitToMinimum(double &width, double &height) const
+{
+    // An item never shrinks below one pixel of the video.
+    if (width <= 1e-5)
+        width = 1.0 / resolution.width();
+    if (height <= 1e-5)
+        height = 1.0 / resolution.height();
+}
+
+void QRNGOGestureManager::refreshSettingRectF(const QPointF *quad, QRNGOGestureSetting &setting, QSize canvas) const
+{
+    const QPointF centre = (quad[0] + quad[2]) / 2;
+    QPointF q[4];
+    for (int i = 0; i < 4; ++i)
+        q[i] = turnedBy(quad[i], centre, undoAngle(setting.angle));
+    double width = Arith::TwoPtDistance(q[0], q[1]) / canvas.width();
+    double height = Arith::TwoPtDistance(q[0], q[3]) / canvas.height();
+    fitToMinimum(width, height);
+    setting.x = q[0].x() / canvas.width();
+    setting.y = q[0].y() / canvas.height();
+    setting.width = width;
+    setting.height = height;
+}
+
+namespace {
+
+bool crossing(const QLineF &a, const QLineF &b, QPointF *at)
+{
+    return a.intersects(b, at) != QLineF::NoIntersection;
+}
+
+} // namespace
+
+bool QRNGOGestureManager::findIntersectClosestNearPoint(const QList<QPointF> &points, const QLineF &dragLine,
+                                                        QPointF &point, QLineF &line)
+{
+    bool found = false;
+    double best = 0;
+    for (const QPointF &p : points) {
+        const QLineF horizontal(p, p + QPointF(10, 0));
+        const QLineF vertical(p, p + QPointF(0, 10));
+        QPointF atH, atV;
+        const bool crossesH = crossing(dragLine, horizontal, &atH);
+        const bool crossesV = crossing(dragLine, vertical, &atV);
+        if (!crossesH && !crossesV)
+            continue;
+        const double dH = crossesH ? Arith::TwoPtDistance(dragLine.p1(), atH) : 0;
+        const double dV = crossesV ? Arith::TwoPtDistance(dragLine.p1(), atV) : 0;
+        const bool takeH = crossesH && (!crossesV || dH <= dV);
+        const double distance = takeH ? dH : dV;
+        if (!found || distance < best) {
+            found = true;
+            best = distance;
+            point = p;
+            line = takeH ? horizontal : vertical;
+        }
+    }
+    return found && best <= 10;
+}
+
+void QRNGOGestureManager::snapTurnedResize(QRNGOGestureSetting *setting, QSize canvas, QRNGOMoveState state)
+{
+    // Indices into the nine reference points: corners 0, 2, 4, 6, edge midpoints 1, 3, 5, 7.
+    int dragged = -1, anchor = -1;
+    switch (state) {
+    case MoveLeftTop: dragged = 0; anchor = 4; break;
+    case MoveLeftBottom: dragged = 6; anchor = 2; break;
+    case MoveLeft: dragged = 7; anchor = 3; break;
+    case MoveRightTop: dragged = 2; anchor = 6; break;
+    case MoveRightBottom: dragged = 4; anchor = 0; break;
+    case MoveRight: dragged = 3; anchor = 7; break;
+    case MoveTop: dragged = 1; anchor = 5; break;
+    case MoveBottom: dragged = 5; anchor = 1; break;
+    default: return;
+    }
+    if (nearPointList.isEmpty())
+        return;
+    const QList<QPointF> p = QRNGOGestureData::getPointListForAngle(setting, canvas, true);
+    if (p.size() < 9)
+        return;
+    const QLineF dragLine(p[dragged], p[anchor]);
+    QPointF snapPoint;
+    QLineF snapLine;
+    if (!findIntersectClosestNearPoint(nearPointList, dragLine, snapPoint, snapLine))
+        return;
+    QPointF X;
+    if (!crossing(dragLine, snapLine, &X))
+        return;
+    const QPointF d = p[dragged] - X;
+    QPointF corners[4] = {p[0], p[2], p[4], p[6]};
+    if (dragged % 2 == 0) {
+        // The corner lands on the line; its neighbours slide along their edges to the anchor.
+        const int at = dragged / 2;
+        corners[at] = X;
+        for (int neighbour : {(at + 1) % 4, (at + 3) % 4}) {
+            const QPointF c = p[neighbour * 2];
+            QPointF moved;
+            if (!crossing(QLineF(X, c - d), QLineF(c, p[anchor]), &moved))
+                return;
+            corners[neighbour] = moved;
+        }
+    } else {
+        // An edge's midpoint lands on the line and both its corners follow.
+        const int first = (dragged - 1) / 2;
+        const int second = (first + 1) % 4;
+        corners[first] -= d;
+        corners[second] -= d;
+    }
+    refreshSettingRectF(corners, *setting, canvas);
+}
+
+bool QRNGOGestureManager::findClosestNearPoint(const QList<QPointF> &a, const QList<QPointF> &b, QPointF &out)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    bool found = false;
+    double best = 0;
+    for (const QPointF &pb : b) {
+        for (const QPointF &pa : a) {
+            const double measure = qMin(qAbs(pa.x() - pb.x()), qAbs(pa.y() - pb.y()));
+            if (!found || measure < best) {
+                found = true;
+                best = measure;
+                out = pa;
+            }
+        }
+    }
+    return true;
 }

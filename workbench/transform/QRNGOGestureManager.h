@@ -4,6 +4,7 @@
 #include "workbench/transform/RNGODrawColor.h"
 
 #include <QCursor>
+#include <QLineF>
 #include <QList>
 #include <QObject>
 #include <QSize>
@@ -56,6 +57,10 @@ public:
                                  bool flipped);
     void gestureNearOperate(QRNGOGestureSetting *setting, QMouseEvent *event, QSize canvas, QRNGOMoveState state,
                             bool flipped);
+    static bool findIntersectClosestNearPoint(const QList<QPointF> &points, const QLineF &dragLine, QPointF &point,
+                                              QLineF &line);
+    void refreshSettingRectF(const QPointF *quad, QRNGOGestureSetting &setting, QSize canvas) const;
+    static bool findClosestNearPoint(const QList<QPointF> &a, const QList<QPointF> &b, QPointF &out);
     static QList<int> findGestureNearPosList(const QList<double> &saved, const QList<double> &mine, int extent);
     static double findGestureNearOffest(const QList<double> &a, const QList<double> &b);
     void drawNearLine(QPainter *painter, QSize canvas) const;
@@ -86,6 +91,8 @@ private:
     void applyDragStep(const QRNGOGestureSetting &setting);
     QRNGOGestureSetting resized(QPoint mouse, QSize canvas, bool *flipped) const;
     bool snapSuspended(QMouseEvent *event);
+    void snapTurnedResize(QRNGOGestureSetting *setting, QSize canvas, QRNGOMoveState state);
+    void fitToMinimum(double &width, double &height) const;
 
     RNGODrawColor drawColor;
     RNGODrawColor selectDrawColor;

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <cmath>
+
 Q_DECLARE_METATYPE(QRNGOMoveState)
 Q_DECLARE_METATYPE(Qt::CursorShape)
 
@@ -76,6 +78,8 @@ private slots:
     void moveSnapsWithinTenPixels_data();
     void moveSnapsWithinTenPixels();
     void cornerSnapsBySmallerOffsetAndShowsNearLine();
+    void turnedCornerSnapsAlongItsDiagonal_data();
+    void turnedCornerSnapsAlongItsDiagonal();
     void signalsOfAPressDragAndRelease();
     void pressWithoutMovingOnlyStarts();
     void disabledItemIsSelectedButNeverMoves();
@@ -280,6 +284,50 @@ void tst_QRNGOGestureManager::cornerSnapsBySmallerOffsetAndShowsNearLine()
     QCOMPARE(image.pixelColor(400, 20), QColor(255, 0, 0));
     QCOMPARE(image.pixelColor(20, 301).alpha(), 0);
     editor.manager.GestureMouseRelease(canvas);
+}
+
+void tst_QRNGOGestureManager::turnedCornerSnapsAlongItsDiagonal_data()
+{
+    QTest::addColumn<int>("angle");
+    QTest::addColumn<bool>("grows");
+    QTest::newRow("30 degrees") << 30 << true;
+    // Half a turn puts the corner left of its anchor: moving right onto the line shrinks it.
+    QTest::newRow("180 degrees") << 180 << false;
+}
+
+// A 200 x 100 item whose turned bottom-right corner sits 3.4 pixels left of the frame's
+// vertical centre line: the corner slides along the diagonal onto the line, the opposite
+// corner stays and the aspect is kept.
+void tst_QRNGOGestureManager::turnedCornerSnapsAlongItsDiagonal()
+{
+    QFETCH(int, angle);
+    QFETCH(bool, grows);
+    const QSize canvas(800, 600);
+    const double a = angle * 3.1415926535 / 180;
+    const double centreX = 396.6 - (100 * std::cos(a) - 50 * std::sin(a));
+    const double centreY = 250;
+    Editor editor;
+    editor.manager.setMagnetEable(true);
+    editor.data.angle = angle;
+    editor.data.x = (centreX - 100) / 800;
+    editor.data.y = (centreY - 50) / 600;
+    editor.data.width = 200.0 / 800;
+    editor.data.height = 100.0 / 600;
+    const QList<QPointF> before = QRNGOGestureData::getPointListForAngle(&editor.data, canvas, true);
+    const QPoint corner = before[4].toPoint();
+    editor.manager.GestureMousePressPoint(corner, canvas);
+    QCOMPARE(editor.manager.getMoveState(), MoveRightBottom);
+    QMouseEvent move(QEvent::MouseMove, corner, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    editor.manager.GestureMouseMovePoint(&move, canvas);
+    editor.manager.GestureMouseRelease(canvas);
+
+    const QRNGOGestureSetting s = editor.last;
+    QCOMPARE(s.angle, angle);
+    const QList<QPointF> after = QRNGOGestureData::getPointListForAngle(&s, canvas, true);
+    QVERIFY2(qAbs(after[4].x() - 400) < 1e-6, qPrintable(QString::number(after[4].x())));
+    QVERIFY(qAbs(after[0].x() - before[0].x()) < 1e-6 && qAbs(after[0].y() - before[0].y()) < 1e-6);
+    QVERIFY(qAbs(s.width * 800 / (s.height * 600) - 2) < 1e-6);
+    QCOMPARE(s.width * 800 > 200, grows);
 }
 
 void tst_QRNGOGestureManager::signalsOfAPressDragAndRelease()
