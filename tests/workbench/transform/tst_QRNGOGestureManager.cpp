@@ -78,6 +78,7 @@ private slots:
     void moveSnapsWithinTenPixels_data();
     void moveSnapsWithinTenPixels();
     void cornerSnapsBySmallerOffsetAndShowsNearLine();
+    void moveSnapsToAnotherItem();
     void turnedCornerSnapsAlongItsDiagonal_data();
     void turnedCornerSnapsAlongItsDiagonal();
     void signalsOfAPressDragAndRelease();
@@ -253,6 +254,35 @@ void tst_QRNGOGestureManager::moveSnapsWithinTenPixels()
     else
         QVERIFY(qAbs(editor.last.x * canvas.width() - leftAfterDrag) < 1e-6);
     QVERIFY(qAbs(editor.last.y - 0.3) < 1e-9);
+}
+
+void tst_QRNGOGestureManager::moveSnapsToAnotherItem()
+{
+    Editor editor;
+    int otherOwner;
+    QRNGOGestureSetting other;
+    other.itemData = &otherOwner;
+    other.x = 0.6;
+    other.y = 0.05;
+    other.width = 0.1;
+    other.height = 0.1;
+    int asked = 0;
+    QObject::connect(&editor.manager, &QRNGOGestureManager::emitPressSaveAllGestureDatas, [&] {
+        ++asked;
+        editor.manager.setAllGestureDatas({editor.data, QRNGOGestureData(other, Canvas)});
+    });
+    editor.manager.setMagnetEable(true);
+    // The right edge lands 4 pixels short of the other item's left edge at 480.
+    editor.drag(QPoint(300, 200), QPoint(376, 200));
+    QCOMPARE(asked, 1);
+    QVERIFY(qAbs(editor.last.x - 280.0 / 800) <= 1e-7);
+
+    // Without other items only the frame is a candidate.
+    editor.manager.setMagnetOtherGestureDatas(false);
+    editor.manager.setAllGestureDatas({});
+    editor.drag(QPoint(300, 200), QPoint(376, 200));
+    QCOMPARE(asked, 1);
+    QVERIFY(qAbs(editor.last.x - 276.0 / 800) < 1e-9);
 }
 
 void tst_QRNGOGestureManager::cornerSnapsBySmallerOffsetAndShowsNearLine()
