@@ -1,5 +1,7 @@
 #include "timeline/undo/QRNTLUndoManager.h"
 
+#include "timeline/undo/RNTLBaseUndoCommand.h"
+
 #include <QPointer>
 #include <QUndoStack>
 
@@ -68,3 +70,13 @@ void QRNTLUndoManager::endUndoEvents()
 bool QRNTLUndoManager::isBeginUndoEvents() { return d->enabled && d->depth != 0; }
 void QRNTLUndoManager::setCurrtCommand(QUndoCommand* command) { d->current = command; }
 QUndoCommand* QRNTLUndoManager::currtCommand() { return d->current; }
+
+void QRNTLUndoManager::recordCommand(const std::function<RNTLBaseUndoCommand*(QUndoCommand*)>& make)
+{
+    if (!isBeginUndoEvents() || !undoStack())
+        return;
+    if (QUndoCommand* parent = currtCommand())
+        make(parent)->setFirstHaveRedo();
+    else
+        undoStack()->push(make(nullptr));
+}

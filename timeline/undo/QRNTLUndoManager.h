@@ -3,7 +3,10 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QUndoCommand;
+class RNTLBaseUndoCommand;
 class QUndoStack;
 
 // The timeline's one recording point: the stack commands go on (its own, or the host's once
@@ -31,6 +34,9 @@ public:
     bool isBeginUndoEvents();
     void setCurrtCommand(QUndoCommand* command);
     QUndoCommand* currtCommand();
+    // Records a command inside an open event with a stack: a child of the current parent
+    // command (already done once) when one is assembled, else pushed on the stack.
+    void recordCommand(const std::function<RNTLBaseUndoCommand*(QUndoCommand*)>& make);
 
 private:
     struct Private;

@@ -56,16 +56,10 @@ QTrackItemChunk* trackOf(const QModelIndex& index)
     return dynamic_cast<QTrackItemChunk*>(QBaseDetailsModel::chunkFromIndex(index));
 }
 
-// Records a command under the undo rules: inside an open event with a stack, as a child of
-// the current parent command (already done once) or pushed on its own.
 void recordCommand(QRNTLUndoManager* undo, const std::function<RNTLBaseUndoCommand*(QUndoCommand*)>& make)
 {
-    if (!undo || !undo->isBeginUndoEvents() || !undo->undoStack())
-        return;
-    if (QUndoCommand* current = undo->currtCommand())
-        make(current)->setFirstHaveRedo();
-    else
-        undo->undoStack()->push(make(nullptr));
+    if (undo)
+        undo->recordCommand(make);
 }
 
 // Pushes a command inside an open event with a stack; its first redo does nothing.

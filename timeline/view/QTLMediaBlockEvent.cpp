@@ -928,16 +928,10 @@ void QTLMediaBlockEvent::releaseMoveChunk()
 
 namespace {
 
-// A command of the ghosts' commit: under the current parent command when one is assembled,
-// else on the stack; only inside an undo event with a stack.
 void recordUnder(QRNTLUndoManager* undo, const std::function<RNTLBaseUndoCommand*(QUndoCommand*)>& make)
 {
-    if (!undo || !undo->isBeginUndoEvents() || !undo->undoStack())
-        return;
-    if (QUndoCommand* parent = undo->currtCommand())
-        make(parent)->setFirstHaveRedo();
-    else
-        undo->undoStack()->push(make(nullptr));
+    if (undo)
+        undo->recordCommand(make);
 }
 
 RNTLMediaTimeInfo timesAt(QMediaBlockChunk* block, qint64 start)

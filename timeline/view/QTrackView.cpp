@@ -1873,17 +1873,11 @@ void QTrackView::refreshMediaTimeInfo(RNTLMediaTimeInfo* times, QMediaBlockChunk
 // Split at a time.
 namespace {
 
-// A command of an edit goes under the current parent command when one is assembled, else on
-// the stack; nothing is recorded outside an undo event or without a stack.
 template <typename Make>
 void recordCommand(QRNTLUndoManager* undo, Make make)
 {
-    if (!undo || !undo->isBeginUndoEvents() || !undo->undoStack())
-        return;
-    if (QUndoCommand* parent = undo->currtCommand())
-        make(parent)->setFirstHaveRedo();
-    else
-        undo->undoStack()->push(make(nullptr));
+    if (undo)
+        undo->recordCommand(make);
 }
 
 RNTLMediaTimeInfo timeRecord(qint64 start, qint64 duration, qint64 trimLeft, qint64 trimRight, qint64 append)
