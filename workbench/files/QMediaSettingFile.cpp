@@ -1,5 +1,6 @@
 #include "workbench/files/QMediaSettingFile.h"
 
+#include "playback/effects/QThirdEffectManager.h"
 #include "playback/media/QBaseMediaInfo.h"
 #include "playback/media/QBaseMediaSettings.h"
 #include "workbench/files/QSettingAttributes.h"
@@ -174,14 +175,49 @@ bool QMediaSettingFile::saveEffect(QDomDocument&, QDomElement& element, QThirdEf
 {
     if (!manager || element.isNull())
         return false;
-    return false;
+    element.setAttribute(QStringLiteral("effectName"), manager->getEffectName());
+    element.setAttribute(QStringLiteral("type"), int(manager->getEffectFlags()));
+    QList<MEDIA::paramControl> controls;
+    QStringList entries;
+    if (manager->paramControlList(controls)) {
+        for (const MEDIA::paramControl& control : qAsConst(controls)) {
+            MEDIA::valueData value;
+            manager->getParamValue(control.id, value);
+            entries << QStringLiteral("%1:%2").arg(QString::fromUtf8(control.name), QString::number(value.value.d, 'g', 6));
+        }
+    }
+    if (!entries.isEmpty())
+        element.setAttribute(QStringLiteral("effectValue"), entries.join(QLatin1Char(',')));
+    return true;
 }
 
 bool QMediaSettingFile::readEffect(QDomElement& element, QThirdEffectManager* manager)
 {
     if (!manager || element.isNull())
         return false;
-    return false;
+    // Parameters of another effect mean nothing to this one.
+    if (element.attribute(QStringLiteral("effectName")) != manager->getEffectName())
+        return false;
+    const QString text = element.attribute(QStringLiteral("effectValue"));
+    if (text.isEmpty())
+        return true;
+    QList<MEDIA::paramControl> controls;
+    manager->paramControlList(controls);
+    for (const QString& entry : text.split(QLatin1Char(','), Qt::KeepEmptyParts)) {
+        const int colon = entry.indexOf(QLatin1Char(':'));
+        if (colon < 0)
+            continue;
+        const QString name = entry.left(colon);
+        bool ok = false;
+        const double number = entry.mid(colon + 1).toDouble(&ok);
+        for (const MEDIA::paramControl& control : qAsConst(controls)) {
+            if (name == QString::fromUtf8(control.name)) {
+                MEDIA::valueData value = MEDIA::valueData::fromDouble(ok ? number : 0.0);
+                manager->setParamValue(control.id, value);
+            }
+        }
+    }
+    return true;
 }
 
 void QMediaSettingFile::converterSettingToMediaInfo(QBaseMediaSettings* settings, QBaseMediaInfo& value,
@@ -207,6 +243,18 @@ void QMediaSettingFile::converterSettingToMediaInfo(QBaseMediaSettings* settings
         if (settings->getTextWatermarkInfo(text, true))
             value.setTextWatermarkInfo(text, true);
     }
+    if (QThirdEffectManager* manager = settings->thirdEffectManager()) {
+        value.mThirdEffectName = manager->getEffectName();
+        QList<MEDIA::paramControl> controls;
+        manager->paramControlList(controls);
+        for (const MEDIA::paramControl& control : qAsConst(controls)) {
+            // A parameter the engine cannot answer for is kept as a plain 0.
+            MEDIA::valueData data;
+            if (!manager->getParamValue(control.id, data))
+                data = MEDIA::valueData();
+            value.mThirdEffectParams.insert(QString::fromUtf8(control.name), data);
+        }
+    }
 }
 
 void QMediaSettingFile::converteMediaInfoToSetting(QBaseMediaSettings* settings, QBaseMediaInfo& value,
@@ -230,6 +278,15 @@ void QMediaSettingFile::converteMediaInfoToSetting(QBaseMediaSettings* settings,
             settings->setAudioBgInfo(audio, true);
         if (value.getTextWatermarkInfo(text, true))
             settings->setTextWatermarkInfo(text, true);
+    }
+    if (QThirdEffectManager* manager = settings->thirdEffectManager()) {
+        QList<MEDIA::paramControl> controls;
+        manager->paramControlList(controls);
+        for (const MEDIA::paramControl& control : qAsConst(controls)) {
+            // The value's entry, entered as 0 first when the value has none.
+            MEDIA::valueData& data = value.mThirdEffectParams[QString::fromUtf8(control.name)];
+            manager->setParamValue(control.id, data);
+        }
     }
 }
 
