@@ -25,11 +25,12 @@ private:
 
 namespace fixture {
 
+// Never empty: an empty attribute keeps the field a reader starts from, by design.
 inline QString randomText(QRandomGenerator& random)
 {
     static const QString alphabet = QStringLiteral("abcXYZ 019<>&\"'\t\n;:,%\u00e9\u4e2d\U0001F600");
     QString text;
-    const int length = random.bounded(12);
+    const int length = 1 + random.bounded(12);
     for (int i = 0; i < length; ++i) {
         const int at = random.bounded(alphabet.size());
         text += alphabet.at(at);
@@ -37,6 +38,8 @@ inline QString randomText(QRandomGenerator& random)
             text += alphabet.at(at + 1);
         else if (alphabet.at(at).isLowSurrogate())
             text.chop(1);
+        if (text.isEmpty())
+            text = QStringLiteral("x");
     }
     return text;
 }
