@@ -3,6 +3,8 @@
 // equaliser lists, reading into a block's settings object, and the conversions between a
 // settings object and a block value.
 #include "SettingFileFixture.h"
+#include "playback/effects/EffectEngines.h"
+#include "playback/effects/QThirdEffectManager.h"
 #include "playback/media/QBaseMediaInfo.h"
 #include "workbench/files/QMediaSettingFile.h"
 
@@ -21,6 +23,42 @@ QByteArray readBytes(const QString& path)
 }
 
 // A "MediaSettings" file holding one element with the given attributes.
+// A shape of the engine with at least two parameters, made on the settings' effect manager.
+QThirdEffectManager* shapeOn(LayerSettings& settings)
+{
+    IVectorgraphManager* registry = GetVectorgraphManager();
+    for (int i = 0; i < registry->GetEffectCount(); ++i) {
+        if (registry->GetEffectParamCount(registry->GetEffectName(i)) < 2)
+            continue;
+        QBaseMediaInfo value;
+        value.mThirdEffectType = 2;
+        value.mThirdEffectName = QString::fromUtf8(registry->GetEffectName(i));
+        settings.initThirdEffect(value);
+        return settings.thirdEffectManager();
+    }
+    return nullptr;
+}
+
+QList<MEDIA::paramControl> controlsOf(QThirdEffectManager* manager)
+{
+    QList<MEDIA::paramControl> list;
+    manager->paramControlList(list);
+    return list;
+}
+
+double parameter(QThirdEffectManager* manager, const MEDIA::paramControl& control)
+{
+    MEDIA::valueData value;
+    manager->getParamValue(control.id, value);
+    return value.value.d;
+}
+
+void setParameter(QThirdEffectManager* manager, const MEDIA::paramControl& control, double v)
+{
+    MEDIA::valueData value = MEDIA::valueData::fromDouble(v);
+    manager->setParamValue(control.id, value);
+}
+
 QByteArray fileWith(const QByteArray& element)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MediaSettings AppVersion=\"0\">" + element + "</MediaSettings>\n";
@@ -49,7 +87,11 @@ private slots:
     void readingIntoABlock_data();
     void readingIntoABlock();
     void withoutSettingsObject();
+    void effectElement();
+    void effectEntries_data();
+    void effectEntries();
     void conversions();
+    void effectConversions();
     void goldenText();
 
 private:
@@ -425,6 +467,121 @@ void tst_QMediaSettingFile::withoutSettingsObject()
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(!readText(file, fileWith("<videoInfo/>")));
     QVERIFY(!readText(file, "<MediaSetting/>"));
+}
+
+void tst_QMediaSettingFile::effectElement()
+{
+    LayerSettings settings(QBaseMediaSettings::ImageLayer);
+    QThirdEffectManager* manager = shapeOn(settings);
+    QVERIFY(manager);
+    const QList<MEDIA::paramControl> controls = controlsOf(manager);
+    setParameter(manager, controls.at(0), controls.at(0).minimum.value.d);
+    setParameter(manager, controls.at(1), controls.at(1).maximum.value.d);
+    QStringList entries;
+    for (const MEDIA::paramControl& c : controls)
+        entries << QStringLiteral("%1:%2").arg(QString::fromUtf8(c.name), QString::number(parameter(manager, c), 'g', 6));
+    QString path = write(settings, false);
+    QCOMPARE(select(path, "MediaSettings/effectInfo/@effectName"), manager->getEffectName());
+    QCOMPARE(select(path, "MediaSettings/effectInfo/@type"), QStringLiteral("2"));
+    QCOMPARE(select(path, "MediaSettings/effectInfo/@effectValue"), entries.join(','));
+    QCOMPARE(select(path, "name(MediaSettings/*[2])"), QStringLiteral("effectInfo"));
+
+    const double first = parameter(manager, controls.at(0)), second = parameter(manager, controls.at(1));
+    setParameter(manager, controls.at(0), controls.at(0).maximum.value.d);
+    setParameter(manager, controls.at(1), controls.at(1).minimum.value.d);
+    QMediaSettingFile file;
+    file.setUiObject(&settings);
+    QVERIFY(file.readFrom(path));
+    QCOMPARE(parameter(manager, controls.at(0)), first);
+    QCOMPARE(parameter(manager, controls.at(1)), second);
+
+    QDomElement null;
+    QDomDocument doc;
+    QVERIFY(!file.saveEffect(doc, null, manager));
+    QDomElement element = doc.createElement("effectInfo");
+    QVERIFY(!file.saveEffect(doc, element, nullptr));
+    QVERIFY(!file.readEffect(element, nullptr));
+    QVERIFY(!file.readEffect(null, manager));
+}
+
+void tst_QMediaSettingFile::effectEntries_data()
+{
+    QTest::addColumn<QString>("effectName"); // "*": the block's own effect
+    QTest::addColumn<QString>("entries");    // "0"/"1": the first/second parameter's name
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("second");
+    // The parameters start at 1 and 2.
+    QTest::newRow("both") << "*" << "0:0.5,1:3" << true << 0.5 << 3.0;
+    QTest::newRow("another effect") << "Some Other Shape" << "0:0.5,1:3" << false << 1.0 << 2.0;
+    QTest::newRow("name missing") << "" << "0:0.5" << false << 1.0 << 2.0;
+    QTest::newRow("parts without colon, unknown names")
+        << "*" << ",junk,unknown:9,1:4," << true << 1.0 << 4.0;
+    QTest::newRow("not a number") << "*" << "0:abc" << true << 0.0 << 2.0;
+    QTest::newRow("value with colons") << "*" << "1:5:6" << true << 1.0 << 0.0;
+    QTest::newRow("name case counts") << "*" << "0x:7" << true << 1.0 << 2.0;
+    QTest::newRow("no entries") << "*" << "" << true << 1.0 << 2.0;
+}
+
+void tst_QMediaSettingFile::effectEntries()
+{
+    QFETCH(QString, effectName);
+    QFETCH(QString, entries);
+    QFETCH(bool, result);
+    QFETCH(double, first);
+    QFETCH(double, second);
+    LayerSettings settings(QBaseMediaSettings::ImageLayer);
+    QThirdEffectManager* manager = shapeOn(settings);
+    QVERIFY(manager);
+    const QList<MEDIA::paramControl> controls = controlsOf(manager);
+    // Parameters of the engine that take 0 to 5 whatever their range.
+    setParameter(manager, controls.at(0), 1);
+    setParameter(manager, controls.at(1), 2);
+    if (parameter(manager, controls.at(0)) != 1 || parameter(manager, controls.at(1)) != 2)
+        QSKIP("the engine's first shape clamps these values");
+    QString text = entries;
+    text.replace(QRegularExpression("(^|,)0"), QStringLiteral("\\1%1").arg(QString::fromUtf8(controls.at(0).name)));
+    text.replace(QRegularExpression("(^|,)1"), QStringLiteral("\\1%1").arg(QString::fromUtf8(controls.at(1).name)));
+    if (entries == "0x:7")
+        text = QString::fromUtf8(controls.at(0).name).toUpper() + "x:7";
+    QDomDocument doc;
+    QDomElement element = doc.createElement("effectInfo");
+    if (effectName == "*")
+        element.setAttribute("effectName", manager->getEffectName());
+    else if (!effectName.isEmpty())
+        element.setAttribute("effectName", effectName);
+    element.setAttribute("effectValue", text);
+    QMediaSettingFile file;
+    QCOMPARE(file.readEffect(element, manager), result);
+    QCOMPARE(parameter(manager, controls.at(0)), first);
+    QCOMPARE(parameter(manager, controls.at(1)), second);
+}
+
+void tst_QMediaSettingFile::effectConversions()
+{
+    LayerSettings settings(QBaseMediaSettings::ImageLayer);
+    QThirdEffectManager* manager = shapeOn(settings);
+    QVERIFY(manager);
+    const QList<MEDIA::paramControl> controls = controlsOf(manager);
+    setParameter(manager, controls.at(0), controls.at(0).maximum.value.d);
+    QBaseMediaInfo value;
+    QMediaSettingFile::converterSettingToMediaInfo(&settings, value, false);
+    QCOMPARE(value.mThirdEffectName, manager->getEffectName());
+    QCOMPARE(value.mThirdEffectParams.size(), controls.size());
+    const QString firstName = QString::fromUtf8(controls.at(0).name);
+    QCOMPARE(value.mThirdEffectParams.value(firstName).type, 0);
+    QCOMPARE(value.mThirdEffectParams.value(firstName).value.d, controls.at(0).maximum.value.d);
+
+    // Back into the block: a parameter the value lacks is entered as 0 and set so.
+    value.mThirdEffectParams.remove(firstName);
+    value.mThirdEffectParams[QString::fromUtf8(controls.at(1).name)] = MEDIA::valueData::fromDouble(controls.at(1).minimum.value.d);
+    QMediaSettingFile::converteMediaInfoToSetting(&settings, value, false);
+    QVERIFY(value.mThirdEffectParams.contains(firstName));
+    QCOMPARE(value.mThirdEffectParams.value(firstName).type, 0);
+    QCOMPARE(value.mThirdEffectParams.value(firstName).value.d, 0.0);
+    QCOMPARE(parameter(manager, controls.at(1)), controls.at(1).minimum.value.d);
+    if (controls.at(0).minimum.value.d <= 0)
+        QCOMPARE(parameter(manager, controls.at(0)), 0.0);
 }
 
 void tst_QMediaSettingFile::conversions()
