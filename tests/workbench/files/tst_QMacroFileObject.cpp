@@ -226,6 +226,11 @@ void tst_QMacroFileObject::hostileFiles_data()
     QTest::newRow("entity expansion") << QByteArray("<!DOCTYPE root [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
                                                     "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><root><p n=\"&c;\"/></root>")
                                       << true;
+    QByteArray bomb = "<!DOCTYPE root [<!ENTITY e0 \"xxxxxxxxxxxxxxxx\">";
+    for (int i = 1; i < 12; ++i)
+        bomb += QByteArray("<!ENTITY e%1 \"").replace("%1", QByteArray::number(i))
+            + QByteArray("&e%1;").replace("%1", QByteArray::number(i - 1)).repeated(10) + "\">";
+    QTest::newRow("entity bomb") << bomb + "]><root><p n=\"&e11;\"/></root>" << false;
 }
 
 void tst_QMacroFileObject::hostileFiles()
