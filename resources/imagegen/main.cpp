@@ -209,6 +209,22 @@ void drawGlyph(QPainter& p, const QRectF& box, const QString& glyph, const QColo
         // Full screen: an open frame; restore: a smaller closed one.
         const double k = glyph == QLatin1String("max") ? 0.45 : 0.3;
         p.drawRect(QRectF(c.x() - u * k, c.y() - u * k, 2 * u * k, 2 * u * k));
+    } else if (glyph == QLatin1String("rotate")) {
+        // A turning arrow, drawn twice so that a dark rim keeps it visible over any picture.
+        const QRectF ring(c.x() - u * 0.5, c.y() - u * 0.5, u, u);
+        const QPointF tip(c.x() + u * 0.5, c.y() - u * 0.02);
+        QPainterPath arrow;
+        arrow.arcMoveTo(ring, 20);
+        arrow.arcTo(ring, 20, 290);
+        QPainterPath head(tip + QPointF(-u * 0.28, -u * 0.22));
+        head.lineTo(tip + QPointF(0, u * 0.16));
+        head.lineTo(tip + QPointF(u * 0.26, -u * 0.2));
+        for (const QColor& ink : {QColor(0, 0, 0, 200), color}) {
+            const bool rim = ink != color;
+            p.setPen(QPen(ink, pen.widthF() * (rim ? 2.2 : 1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPath(arrow);
+            p.drawPath(head);
+        }
     } else {
         std::fprintf(stderr, "imagegen: unknown glyph %s\n", qPrintable(glyph));
     }

@@ -1,5 +1,7 @@
 #include "workbench/transform/QRNGOGestureManager.h"
 
+#include "foundation/paths/QRNProjectPath.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -70,6 +72,7 @@ class tst_QRNGOGestureManager : public QObject {
 private slots:
     void cursorBands_data();
     void cursorBands();
+    void rotateCursorIsThePictureHeldAtItsCentre();
     void resizeByHandles_data();
     void resizeByHandles();
     void rotatedItemGrowsInItsOwnFrame();
@@ -114,6 +117,18 @@ void tst_QRNGOGestureManager::cursorBands()
     QFETCH(int, angle);
     QFETCH(Qt::CursorShape, shape);
     QCOMPARE(QRNGOGestureManager::getCursorFromMouseMoveState(state, angle).shape(), shape);
+}
+
+void tst_QRNGOGestureManager::rotateCursorIsThePictureHeldAtItsCentre()
+{
+    const QImage picture(QRNProjectPath::getResourcePath(QString()) + "/image/library/rotate.png");
+    if (picture.isNull())
+        QSKIP("the program's pictures are not drawn in this build");
+    const QCursor cursor = QRNGOGestureManager::getCursorFromMouseMoveState(MoveRotate, 40);
+    QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+    QCOMPARE(cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+             picture.convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(cursor.hotSpot(), QPoint(picture.width() / 2, picture.height() / 2));
 }
 
 void tst_QRNGOGestureManager::resizeByHandles_data()
