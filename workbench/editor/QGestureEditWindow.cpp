@@ -91,9 +91,9 @@ void QGestureEditWindow::setVideoElementSize(int width, int height)
     const float window = float(W) / float(H);
     QSize canvas;
     if (video > window)
-        canvas = QSize(W, int(std::trunc(double(height * W) / width)));
+        canvas = QSize(W, int(std::trunc(double(qint64(height) * W) / width)));
     else
-        canvas = QSize(int(std::trunc(double(width * H) / height)), H);
+        canvas = QSize(int(std::trunc(double(qint64(width) * H) / height)), H);
     gestureWidget->setGeometry((W - canvas.width()) / 2, (H - canvas.height()) / 2, canvas.width(), canvas.height());
 }
 

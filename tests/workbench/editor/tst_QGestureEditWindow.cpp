@@ -118,6 +118,7 @@ private slots:
     void pressWithoutMovingOnlySelects();
     void itemWithoutExtentIsSelectedButNeverMoves();
     void controlSuspendsSnappingUntilReleased();
+    void snapsToTheSubjectsOtherItems();
     void escapeStaysAndUndoNeedsExactlyControl();
     void deleteReachesTheSubjectDespiteAShortcut();
     void dropIsReportedInCanvasFractions();
@@ -243,6 +244,31 @@ void tst_QGestureEditWindow::controlSuspendsSnappingUntilReleased()
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(editor.canvas, &out);
     QVERIFY(!editor.window->getGestureManager()->isCtrlPressed());
+}
+
+void tst_QGestureEditWindow::snapsToTheSubjectsOtherItems()
+{
+    Editor editor;
+    int otherOwner;
+    GestureItem other = item();
+    other.itemData = &otherOwner;
+    other.x = 0.6; // its left edge at 576 canvas pixels
+    editor.subject.items << other;
+    // The first item's right edge (480 on the canvas) dragged to 5 pixels short of the other's left edge.
+    editor.drag(QPoint(300, 200), QPoint(300 + 576 - 480 - 5, 200));
+    // Snap offsets are kept to seven decimals.
+    QVERIFY(qAbs(editor.subject.updated.last().x - (0.6 - 0.25)) < 1e-7);
+
+    // An owner that offers no items at all leaves only the frame to snap to.
+    editor.subject.items.clear();
+    editor.subject.updated.clear();
+    QRNGOGestureSetting first = QGestureEditWindow::gestureDataFromItem(item()).gestureSetting();
+    first.x = 0.3;
+    editor.window->getGestureManager()->setPaintDatas({QGestureEditWindow::gestureDataFromItem(
+        QGestureEditWindow::itemFromGestureSetting(first))});
+    // At x = 0.3 the item spans 288 to 528; 5 pixels more would have met the other item.
+    editor.drag(QPoint(350, 200), QPoint(350 + 576 - 528 - 5, 200));
+    QCOMPARE(editor.subject.updated.last().x, 0.3 + 43.0 / 960);
 }
 
 void tst_QGestureEditWindow::escapeStaysAndUndoNeedsExactlyControl()
