@@ -123,6 +123,7 @@ private slots:
     void deleteReachesTheSubjectDespiteAShortcut();
     void dropIsReportedInCanvasFractions();
     void subjectChangesReachTheShownItems();
+    void aReplacedSubjectNoLongerTakesPart();
 };
 
 void tst_QGestureEditWindow::canvasKeepsTheVideoAspect_data()
@@ -371,6 +372,38 @@ void tst_QGestureEditWindow::subjectChangesReachTheShownItems()
     shown.fill(Qt::transparent);
     editor.canvas->render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
     QCOMPARE(shown.pixelColor(editor.canvas->width() / 4, editor.canvas->height() / 4).alpha(), 0);
+}
+
+void tst_QGestureEditWindow::aReplacedSubjectNoLongerTakesPart()
+{
+    Editor editor;
+    Subject next;
+    next.video = QSize(1080, 1920);
+    editor.window->setGestureSubject(&next);
+    QCOMPARE(editor.canvas->geometry(), QRect(328, 0, 303, 540));
+    QSignalSpy oldDrops(&editor.subject, &QBaseGestureSubject::emitGestureDropEvent);
+    QSignalSpy newDrops(&next, &QBaseGestureSubject::emitGestureDropEvent);
+
+    emit editor.subject.emitItemSelectChanged({item()});
+    QVERIFY(editor.window->getGestureManager()->getPaintDatas().isEmpty());
+    QTest::mouseClick(editor.canvas, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QVERIFY(editor.subject.log.isEmpty());
+    QCOMPARE(next.log, QStringList({"visible", "select none"}));
+    connect(&next, &QBaseGestureSubject::emitGestureDragEnterEvent,
+            [](QDragEnterEvent *event, QPointF) { event->acceptProposedAction(); });
+    QMimeData data;
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.canvas, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.canvas, &drop);
+    QCOMPARE(newDrops.size(), 1);
+    QCOMPARE(oldDrops.size(), 0);
+
+    // Without a subject the window still draws and takes presses, and asks nobody.
+    editor.window->setGestureSubject(nullptr);
+    next.log.clear();
+    QTest::mouseClick(editor.canvas, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QVERIFY(next.log.isEmpty());
 }
 
 QTEST_MAIN(tst_QGestureEditWindow)
