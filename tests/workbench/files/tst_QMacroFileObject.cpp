@@ -335,6 +335,10 @@ void tst_QMacroFileObject::uiObjectAndDelegate()
     QCOMPARE(file.getUiObject(), static_cast<void*>(&object));
     QCOMPARE(file.getUiDelegate()->getUiObject(), static_cast<void*>(&object));
 
+    auto* controller = reinterpret_cast<QTLMediaDataCtrlFile*>(&object);
+    file.setDataControllerFile(controller);
+    QCOMPARE(file.getDataControllerFile(), controller);
+
     QPointer<QUIFileDelegate> first = file.getUiDelegate();
     QUIFileDelegate* second = new QUIFileDelegate;
     file.setUiDelegate(second);
