@@ -3,6 +3,9 @@
 
 #include "platform/codec/ByteStream.h"
 #include "platform/codec/OutputParams.h"
+#include "platform/codec/TagValue.h"
+
+#include <bitset>
 
 using namespace codrava;
 using List = OutputParams::List;
@@ -117,6 +120,90 @@ PARAM_STORE_TEXT(Param_SetStreamString02, text)
 PARAM_EDIT(Param_AddChapter, (CodecOutputParams param, int64_t start, int64_t length, const char* title),
            s.chapters.push_back({start, length, title ? title : ""}))
 
+PARAM_EDIT(Param_SetChannelLayout, (CodecOutputParams param, int64_t layout),
+           if (layout > 0) s.channels = int(std::bitset<64>(uint64_t(layout)).count()))
+PARAM_STORE(Param_SetAudioValue01, (CodecOutputParams param, int value), double(value))
+PARAM_STORE(Param_SelectCropSlot, (CodecOutputParams param, int slot), double(slot))
+PARAM_STORE_TEXT(Param_SetStreamValue01, text)
+PARAM_STORE_TEXT(Param_SetStreamValue02, text)
+PARAM_STORE_TEXT(Param_SetStreamValue03, text)
+PARAM_STORE_TEXT(Param_SetStreamValue04, text)
+
+void Param_SetKeyValue01(CodecOutputParams param, const char* key, const char* value)
+{
+    if (auto p = lookup<OutputParams>(param); p && key)
+        p->storeText(std::string("Param_SetKeyValue01:") + key, value);
+}
+
+namespace {
+
+void setMetadata(CodecOutputParams param, const char* key, std::string value)
+{
+    auto p = lookup<OutputParams>(param);
+    if (!p || !key || !*key)
+        return;
+    p->edit([&](OutputParams::Settings& s) {
+        for (auto it = s.metadata.begin(); it != s.metadata.end(); ++it) {
+            if (it->first == key) {
+                s.metadata.erase(it);
+                break;
+            }
+        }
+        s.metadata.emplace_back(key, std::move(value));
+    });
+}
+
+// Bytes that are text up to an optional terminating NUL.
+bool holdsText(const uint8_t* data, int32_t size)
+{
+    if (size > 0 && data[size - 1] == 0)
+        --size;
+    for (int32_t i = 0; i < size; ++i) {
+        if (data[i] == 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void Param_SetMetadata(CodecOutputParams param, const char* key, const char* value)
+{
+    setMetadata(param, key, value ? value : "");
+}
+
+void Param_SetMetadata(CodecOutputParams param, const char* key, CodecTagValue value)
+{
+    auto tag = lookup<TagValue>(value);
+    if (!tag)
+        return;
+    const uint8_t* data = tag->data();
+    const int32_t size = data ? tag->size() : 0;
+    if (!holdsText(data, size)) {
+        // Binary values (pictures) stay with the record: the containers' text tags cannot hold them.
+        if (auto p = lookup<OutputParams>(param); p && key)
+            p->storeBytes(std::string("Param_SetMetadata:") + key, data, size);
+        return;
+    }
+    setMetadata(param, key, std::string(reinterpret_cast<const char*>(data), size > 0 && data[size - 1] == 0 ? size - 1 : size));
+}
+
+PARAM_STORE(ParamMain_SetValue01, (CodecOutputParams param, int value), double(value))
+PARAM_STORE(ParamMain_SetValue02, (CodecOutputParams param, int value), double(value))
+PARAM_STORE_TEXT(ParamMain_SetValue03, text)
+PARAM_STORE(ParamMain_SetValue04, (CodecOutputParams param, int a, int b), double(a), double(b))
+PARAM_STORE(ParamMain_SetValue05, (CodecOutputParams param, double value), value)
+PARAM_STORE(ParamMain_SetValue06, (CodecOutputParams param, double value), value)
+PARAM_STORE(ParamMain_SetValue07, (CodecOutputParams param, int a, int b), double(a), double(b))
+PARAM_STORE_TEXT(ParamMain_SetAudioValue01, text)
+PARAM_STORE(ParamMain_SetAudioValue05, (CodecOutputParams param, int64_t a, int32_t b), double(a), double(b))
+PARAM_STORE(ParamMain_SetVocal, (CodecOutputParams param, int mode, int parameter), double(mode), double(parameter))
+PARAM_STORE_TEXT(ParamSubtitle_SetFontFile, path)
+PARAM_STORE(ParamSubtitle_SetAngle, (CodecOutputParams param, int degrees), double(degrees))
+PARAM_STORE(ParamSubtitle_SetValue10, (CodecOutputParams param, double value), value)
+PARAM_STORE(ParamSubtitle_SetValue11, (CodecOutputParams param, double value), value)
+PARAM_STORE(ParamSubtitle_SetValue14, (CodecOutputParams param, double value), value)
+
 PARAM_STORE(ParamMain_SetValue08, (CodecOutputParams param, int speedPercent), double(speedPercent))
 PARAM_STORE(ParamMain_SetAudioValue03, (CodecOutputParams param, int speedPercent), double(speedPercent))
 PARAM_STORE(ParamMain_SetRate, (CodecOutputParams param, int percent), double(percent))
@@ -217,6 +304,13 @@ ITEM_STORE(List::Watermark, ParamText_SetMarginH, (CodecOutputParams param, doub
 ITEM_STORE(List::Watermark, ParamText_SetMarginV, (CodecOutputParams param, double margin), margin)
 ITEM_STORE(List::Watermark, ParamText_SetPosition, (CodecOutputParams param, double x, double y), x, y)
 
+ITEM_STORE(List::Watermark, ParamText_SetShadowDirection, (CodecOutputParams param, int degrees), double(degrees))
+ITEM_STORE(List::Watermark, ParamText_SetOutlineBlur, (CodecOutputParams param, int blur), double(blur))
+ITEM_STORE(List::Watermark, ParamText_SetShadowBlur, (CodecOutputParams param, int blur), double(blur))
+ITEM_STORE(List::Watermark, ParamEffect_SetMosaic, (CodecOutputParams param, double strength), strength)
+ITEM_STORE(List::Watermark, ParamEffect_SetOverlayOffset, (CodecOutputParams param, double x, double y), x, y)
+ITEM_STORE(List::Watermark, ParamEffect_SetOverlayScale, (CodecOutputParams param, int x, int y), double(x), double(y))
+
 ITEM_STORE(List::Watermark, ParamEffect_SelectArea, (CodecOutputParams param, int area), double(area))
 
 unsigned ParamEffect_InstallFilterItem(void* target, const char* name, void* buffer, int size)
@@ -228,6 +322,27 @@ unsigned ParamEffect_InstallFilterItem(void* target, const char* name, void* buf
     p->storeItemText(List::Watermark, "filter", name);
     p->storeItemBytes(List::Watermark, "filter", buffer, size);
     return 1;
+}
+
+unsigned ParamEffect_InstallFilter(void* target, const char* name, void* buffer, int size)
+{
+    return ParamEffect_InstallFilterItem(target, name, buffer, size);
+}
+
+void ParamWatermark_SetReverseSource(CodecOutputParams param, CodecStream stream, int reverse, int options)
+{
+    if (auto p = lookup<OutputParams>(param)) {
+        p->storeItemObject(List::Watermark, __func__, Ref<CodecObject>(CodecObject::acquireAny(stream)));
+        p->storeItem(List::Watermark, __func__, {double(reverse), double(options)});
+    }
+}
+
+void ParamAudioBg_SetReverseSource(CodecOutputParams param, CodecStream stream, int reverse, int options)
+{
+    if (auto p = lookup<OutputParams>(param)) {
+        p->storeItemObject(List::AudioBg, __func__, Ref<CodecObject>(CodecObject::acquireAny(stream)));
+        p->storeItem(List::AudioBg, __func__, {double(reverse), double(options)});
+    }
 }
 
 void ParamAudioBg_SetCount(CodecOutputParams param, int count)

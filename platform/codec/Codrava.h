@@ -814,6 +814,44 @@ void ParamWatermark_SetAspectRatio(CodecOutputParams param, int x, int y);
 /* Mode 1: the item's volume follows count points (times from its start, volumes in percent). */
 void ParamAudioBg_SetVolumeMode(CodecOutputParams param, int mode);
 void ParamAudioBg_SetVolumePoints(CodecOutputParams param, const int64_t* times, const int32_t* volumes, int count);
+/* Output record values the export sends with the main file and its items. */
+void Param_SetChannelLayout(CodecOutputParams param, int64_t layout);
+void Param_SetAudioValue01(CodecOutputParams param, int value);
+/* The next Param_SetCropRect fills slot 0 or 1. */
+void Param_SelectCropSlot(CodecOutputParams param, int slot);
+void Param_SetStreamValue01(CodecOutputParams param, const char* text);
+void Param_SetStreamValue02(CodecOutputParams param, const char* text);
+void Param_SetStreamValue03(CodecOutputParams param, const char* text);
+void Param_SetStreamValue04(CodecOutputParams param, const char* text);
+void Param_SetKeyValue01(CodecOutputParams param, const char* key, const char* value);
+/* An output tag as text; an empty text removes the key. */
+void Param_SetMetadata(CodecOutputParams param, const char* key, const char* value);
+/* The output twins of the PlayerMain_, PlayerSubtitle_, PlayerText_ and PlayerEffect_ setters. */
+void ParamMain_SetValue01(CodecOutputParams param, int value);
+void ParamMain_SetValue02(CodecOutputParams param, int value);
+void ParamMain_SetValue03(CodecOutputParams param, const char* text);
+void ParamMain_SetValue04(CodecOutputParams param, int first, int second);
+void ParamMain_SetValue05(CodecOutputParams param, double value);
+void ParamMain_SetValue06(CodecOutputParams param, double value);
+void ParamMain_SetValue07(CodecOutputParams param, int first, int second);
+void ParamMain_SetAudioValue01(CodecOutputParams param, const char* text);
+void ParamMain_SetAudioValue05(CodecOutputParams param, int64_t first, int32_t second);
+void ParamMain_SetVocal(CodecOutputParams param, int mode, int parameter);
+void ParamSubtitle_SetFontFile(CodecOutputParams param, const char* path);
+void ParamSubtitle_SetAngle(CodecOutputParams param, int degrees);
+void ParamSubtitle_SetValue10(CodecOutputParams param, double value);
+void ParamSubtitle_SetValue11(CodecOutputParams param, double value);
+void ParamSubtitle_SetValue14(CodecOutputParams param, double value);
+void ParamText_SetShadowDirection(CodecOutputParams param, int degrees);
+void ParamText_SetOutlineBlur(CodecOutputParams param, int blur);
+void ParamText_SetShadowBlur(CodecOutputParams param, int blur);
+void ParamEffect_SetMosaic(CodecOutputParams param, double strength);
+void ParamEffect_SetOverlayOffset(CodecOutputParams param, double x, double y);
+void ParamEffect_SetOverlayScale(CodecOutputParams param, int xPercent, int yPercent);
+unsigned ParamEffect_InstallFilter(void* target, const char* name, void* buffer, int size);
+/* A reversed copy of the stream as the selected item's source. */
+void ParamWatermark_SetReverseSource(CodecOutputParams param, CodecStream stream, int reverse, int options);
+void ParamAudioBg_SetReverseSource(CodecOutputParams param, CodecStream stream, int reverse, int options);
 
 /* Inside the layer-frame callback, for this picture only: alpha 0..255, centre and full
    size in fractions of the frame (sizes at least 0.00001), angle in degrees. */
@@ -853,6 +891,11 @@ void LayerFrame_SetTextMaskScale(void* layerState, double x, double y);
 
 #ifdef __cplusplus
 }
+#endif
+
+#ifdef __cplusplus
+/* An output tag as the bytes of a tag value: a value holding text is written as that text. */
+void Param_SetMetadata(CodecOutputParams param, const char* key, CodecTagValue value);
 #endif
 
 #endif

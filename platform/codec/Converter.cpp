@@ -51,7 +51,7 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
     const bool wantVideo = s.videoCodec != -1;
     if (!input->prepare(s, wantAudio, wantVideo, m_copy) || !openOutput(target))
         return false;
-    const bool ok = m_copy ? m_output->addCopies(input->copyStreams()) : m_output->addEncoders(s, input->format());
+    const bool ok = m_copy ? m_output->addCopies(input->copyStreams(), s) : m_output->addEncoders(s, input->format());
     if (!ok || !m_output->headerAccepted())
         return false;
     m_input = std::move(input);

@@ -105,7 +105,7 @@ bool Merger::addFile(const std::string& source, int64_t start, int64_t duration,
         return false;
     if (!m_output->headerWritten()) {
         // The first clip fixes what is unspecified: sizes, rates, and for copies the streams.
-        const bool ok = m_lossless ? m_output->addCopies(input->copyStreams())
+        const bool ok = m_lossless ? m_output->addCopies(input->copyStreams(), m_settings)
                                    : m_output->addEncoders(m_settings, input->format());
         if (!ok || !m_output->writeHeader()) {
             m_failed = true;

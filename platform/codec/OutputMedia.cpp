@@ -270,6 +270,7 @@ bool OutputMedia::addEncoders(const OutputParams::Settings& s, const SourceForma
     if (!m_audioEncoder && !m_videoEncoder)
         return false;
     addChapters(s);
+    addMetadata(s);
     return true;
 }
 
@@ -374,6 +375,12 @@ AVStream* OutputMedia::openEncoder(AVCodecContext* c)
     return stream;
 }
 
+void OutputMedia::addMetadata(const OutputParams::Settings& s)
+{
+    for (const auto& tag : s.metadata)
+        av_dict_set(&m_context->metadata, tag.first.c_str(), tag.second.empty() ? nullptr : tag.second.c_str(), 0);
+}
+
 void OutputMedia::addChapters(const OutputParams::Settings& s)
 {
     if (s.chapters.empty())
@@ -398,7 +405,7 @@ void OutputMedia::addChapters(const OutputParams::Settings& s)
     }
 }
 
-bool OutputMedia::addCopies(const std::vector<AVStream*>& streams)
+bool OutputMedia::addCopies(const std::vector<AVStream*>& streams, const OutputParams::Settings& s)
 {
     if (!m_context || streams.empty())
         return false;
@@ -422,6 +429,8 @@ bool OutputMedia::addCopies(const std::vector<AVStream*>& streams)
         m_copyEnd.push_back(0);
         m_copyLastDts.push_back(INT64_MIN);
     }
+    addChapters(s);
+    addMetadata(s);
     return true;
 }
 

@@ -37,7 +37,7 @@ public:
     // encoder or the container refuses.
     bool addEncoders(const OutputParams::Settings& settings, const SourceFormat& source);
     // Copying output: one stream per source stream, encodings unchanged.
-    bool addCopies(const std::vector<AVStream*>& streams);
+    bool addCopies(const std::vector<AVStream*>& streams, const OutputParams::Settings& settings);
     // Whether the muxer takes these streams: a header written to memory. Its table of
     // known codecs answers "unknown" for many pairs that it then refuses.
     bool headerAccepted() const;
@@ -69,6 +69,7 @@ private:
     bool drainResampler();
     bool openTarget();
     void addChapters(const OutputParams::Settings& s);
+    void addMetadata(const OutputParams::Settings& s);
 
     const CodecObject* m_owner;
     std::string m_path;

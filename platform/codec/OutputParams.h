@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
         uint64_t subtitleMask = ~uint64_t(0);
         int subtitleStream = -1;
         std::vector<Chapter> chapters;
+        // Output tags in the order given; a key set again keeps its last value.
+        std::vector<std::pair<std::string, std::string>> metadata;
     };
 
     OutputParams();

@@ -35,7 +35,7 @@ QString MediaFixture::tone(const QString& name, double seconds, int rate, int ch
 QJsonObject MediaFixture::probe(const QString& file)
 {
     QProcess p;
-    p.start("ffprobe", {"-v", "error", "-print_format", "json", "-show_format", "-show_streams", file});
+    p.start("ffprobe", {"-v", "error", "-print_format", "json", "-show_format", "-show_streams", "-show_chapters", file});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return {};
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();

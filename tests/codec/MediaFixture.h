@@ -24,7 +24,7 @@ public:
     QString tone(const QString& name, double seconds, int rate = 44100, int channels = 2,
                  const QStringList& extra = {});
 
-    // ffprobe's format and streams sections.
+    // ffprobe's format, streams and chapters sections.
     static QJsonObject probe(const QString& file);
     // The first stream of that type in a probe, covers left out.
     static QJsonObject firstStream(const QJsonObject& probe, const QString& type);

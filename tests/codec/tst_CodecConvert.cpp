@@ -77,6 +77,8 @@ private slots:
     void losslessOutputsKeepTheSamples();
     void outputsTakeTags_data();
     void outputsTakeTags();
+    void outputsCarryMetadataAndChapters_data();
+    void outputsCarryMetadataAndChapters();
     void volumeScalesTheSamples();
     void stopEndsPromptly_data();
     void stopEndsPromptly();
@@ -447,6 +449,73 @@ void tst_CodecConvert::outputsTakeTags()
     QVERIFY2(artists.contains("Ana Ruiz"), qPrintable(QJsonDocument(found).toJson(QJsonDocument::Compact)));
     const double duration = probe.value("format").toObject().value("duration").toString().toDouble();
     QVERIFY2(qAbs(duration - 2.0) < 0.1, qPrintable(QString("duration %1").arg(duration)));
+}
+
+void tst_CodecConvert::outputsCarryMetadataAndChapters_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("codecId");
+    QTest::addColumn<bool>("copy");
+    QTest::newRow("matroska encoded") << "marked.mka" << 86028 << false;
+    QTest::newRow("matroska copied") << "copied.mka" << 0 << true;
+    QTest::newRow("mp4 encoded") << "marked.m4a" << 86018 << false;
+}
+
+void tst_CodecConvert::outputsCarryMetadataAndChapters()
+{
+    QFETCH(QString, output);
+    QFETCH(int, codecId);
+    QFETCH(bool, copy);
+    const QString out = m_files.path(output);
+    CodecOutputParams param = Param_Create();
+    if (codecId)
+        Param_SetAudioCodec(param, codecId);
+    Param_SetMetadata(param, "title", "Night Drive");
+    Param_SetMetadata(param, "artist", "Someone Else");
+    Param_SetMetadata(param, "artist", "Ana Ruiz"); // the last value wins
+    const char comment[] = "Take two";
+    CodecTagValue text = TagValue_Create(comment, sizeof comment); // with its NUL
+    Param_SetMetadata(param, "comment", text);
+    const unsigned char picture[] = {0x89, 'P', 'N', 'G', 0, 0, 1};
+    CodecTagValue binary = TagValue_Create(picture, sizeof picture);
+    Param_SetMetadata(param, "album", binary); // bytes a text tag cannot hold are left out
+    Param_SetMetadata(param, "genre", "Jazz");
+    Param_SetMetadata(param, "genre", ""); // removes it
+    TagValue_Free(text);
+    TagValue_Free(binary);
+    Param_AddChapter(param, 0, 800000, "Intro");
+    Param_AddChapter(param, 800000, 1200000, "Verse");
+    CodecConverter c = copy ? Converter_CreateSimple(-1) : Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), utf8(out).constData(), nullptr, param), 1);
+    Param_Release(param); // the converter took its own copy
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+
+    const QJsonObject probe = MediaFixture::probe(out);
+    QJsonObject tags;
+    const QJsonObject formatTags = probe.value("format").toObject().value("tags").toObject();
+    for (auto it = formatTags.begin(); it != formatTags.end(); ++it)
+        tags.insert(it.key().toLower(), it.value());
+    const QByteArray found = QJsonDocument(tags).toJson(QJsonDocument::Compact);
+    QCOMPARE(tags.value("title").toString(), QString("Night Drive"));
+    QCOMPARE(tags.value("artist").toString(), QString("Ana Ruiz"));
+    QVERIFY2(tags.value("comment").toString() == "Take two", found.constData());
+    QVERIFY2(!tags.contains("album") && !tags.contains("genre"), found.constData());
+
+    const QJsonArray chapters = probe.value("chapters").toArray();
+    QCOMPARE(chapters.size(), 2);
+    const struct {
+        double start, end;
+        const char* title;
+    } expected[] = {{0.0, 0.8, "Intro"}, {0.8, 2.0, "Verse"}};
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject ch = chapters.at(i).toObject();
+        QVERIFY(qAbs(ch.value("start_time").toString().toDouble() - expected[i].start) < 0.001);
+        QVERIFY(qAbs(ch.value("end_time").toString().toDouble() - expected[i].end) < 0.001);
+        QCOMPARE(ch.value("tags").toObject().value("title").toString(), QString(expected[i].title));
+    }
 }
 
 void tst_CodecConvert::volumeScalesTheSamples()
