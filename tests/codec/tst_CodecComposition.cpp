@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -203,6 +204,7 @@ private slots:
     void overlappingFadesStayContinuous();
     void soundRateChangesPitchAndLength();
     void refusesWhatItCannotCompose();
+    void pauseHoldsTheCompositionAndStartResumesIt();
 
 private:
     MediaFixture m_media;
@@ -593,6 +595,71 @@ void tst_CodecComposition::refusesWhatItCannotCompose()
     QVERIFY(convert(canvas, param, m_media.path("canvas-only.mkv"), false));
     Param_Release(param);
     QCOMPARE(MediaFixture::firstStream(MediaFixture::probe(m_media.path("canvas-only.mkv")), "video")["width"].toInt(), 64);
+}
+
+namespace {
+
+struct Pauser {
+    CodecConverter converter = nullptr;
+    std::atomic<int> calls{0};
+    std::atomic<bool> paused{false};
+};
+
+// Pauses the conversion from within its run once the first second is composed.
+int pauseAfterASecond(void* context, void*, int, void* frame)
+{
+    auto* p = static_cast<Pauser*>(context);
+    ++p->calls;
+    if (!p->paused && MediaFrame_GetTime(static_cast<CodecFrame>(frame)) >= kSecond) {
+        p->paused = true;
+        Converter_Pause(p->converter);
+    }
+    return 0;
+}
+
+} // namespace
+
+void tst_CodecComposition::pauseHoldsTheCompositionAndStartResumesIt()
+{
+    Canvas canvas(720, 576, 0xFF336699u, 3 * kSecond);
+    CodecOutputParams param = Param_Create();
+    ParamWatermark_SetCount(param, 1);
+    ParamWatermark_SelectIndex(param, 0);
+    ParamWatermark_SetSourceFile(param, utf8(m_video).constData());
+    Param_SetVideoCodec(param, kPrivateIds + AV_CODEC_ID_FFV1);
+    Param_SetAudioCodec(param, -1);
+    Param_SetFrameRate(param, 25, 1);
+    const QString out = m_media.path("resumed.mkv");
+    Pauser pauser;
+    CodecConverter c = Converter_Create(-1);
+    pauser.converter = c;
+    Converter_SetLayerFrameCallback(c, pauseAfterASecond, &pauser);
+    QCOMPARE(Converter_OpenTracks(c, canvas.video, nullptr, nullptr, utf8(out).constData(), "matroska", param), 1);
+    Param_Release(param);
+    QCOMPARE(Converter_Start(c), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(Converter_IsPaused(c) == 1, 30000);
+    QCOMPARE(Converter_IsRunning(c), 1);
+    const int calls = pauser.calls;
+    const int64_t held = Converter_GetPosition(c);
+    QVERIFY(held > 0 && held < 3 * kSecond);
+    QTest::qWait(300); // nothing is composed while paused
+    QCOMPARE(pauser.calls.load(), calls);
+    QCOMPARE(Converter_GetPosition(c), held);
+    QCOMPARE(Converter_IsFinished(c), 0);
+
+    QCOMPARE(Converter_Start(c), 1); // resumes where it held
+    QCOMPARE(Converter_IsPaused(c), 0);
+    QVERIFY(waitFinished(c));
+    QVERIFY(pauser.calls > calls);
+    Converter_Close(c);
+    Converter_Release(c);
+
+    // Every picture is there and each is the one an uninterrupted composition gives.
+    const double duration = MediaFixture::durationOf(out);
+    QVERIFY2(qAbs(duration - 3.0) <= 0.04, qPrintable(QString("duration %1").arg(duration)));
+    const QString graph = canvasGraph("720x576", "bt601") + "[bg];[1:v]scale=720:576:flags=bicubic[l];[bg][l]overlay=0:0:format=yuv420[ref]";
+    const double psnr = lowestPsnr(out, {m_video}, graph, m_media.path("resumed.log"));
+    QVERIFY2(psnr >= 35.0, qPrintable(QString("PSNR %1 dB").arg(psnr)));
 }
 
 QTEST_MAIN(tst_CodecComposition)
