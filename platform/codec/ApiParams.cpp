@@ -100,10 +100,11 @@ void Param_SetEqualizer(CodecOutputParams param, const double* frequencies, cons
 }
 
 PARAM_STORE(Param_SetCropSize, (CodecOutputParams param, int width, int height), double(width), double(height))
-PARAM_STORE(Param_SetRotation, (CodecOutputParams param, int degrees), double(degrees))
-PARAM_STORE(Param_SetFlip, (CodecOutputParams param, int mode), double(mode))
+PARAM_EDIT(Param_SetRotation, (CodecOutputParams param, int degrees), s.rotation = degrees)
+PARAM_EDIT(Param_SetFlip, (CodecOutputParams param, int mode), s.flip = mode)
 PARAM_STORE(Param_SetAspectMode, (CodecOutputParams param, int mode, int value), double(mode), double(value))
-PARAM_STORE(Param_SetCropRect, (CodecOutputParams param, double l, double t, double w, double h), l, t, w, h)
+PARAM_EDIT(Param_SetCropRect, (CodecOutputParams param, double l, double t, double w, double h),
+           double* r = s.crop[s.cropSlot]; r[0] = l; r[1] = t; r[2] = w; r[3] = h)
 PARAM_STORE(Param_SetEffectValue01, (CodecOutputParams param, int value), double(value))
 PARAM_STORE(Param_SetBrightness, (CodecOutputParams param, int value), double(value))
 PARAM_STORE(Param_SetSaturation, (CodecOutputParams param, int value), double(value))
@@ -123,7 +124,7 @@ PARAM_EDIT(Param_AddChapter, (CodecOutputParams param, int64_t start, int64_t le
 PARAM_EDIT(Param_SetChannelLayout, (CodecOutputParams param, int64_t layout),
            if (layout > 0) s.channels = int(std::bitset<64>(uint64_t(layout)).count()))
 PARAM_STORE(Param_SetAudioValue01, (CodecOutputParams param, int value), double(value))
-PARAM_STORE(Param_SelectCropSlot, (CodecOutputParams param, int slot), double(slot))
+PARAM_EDIT(Param_SelectCropSlot, (CodecOutputParams param, int slot), s.cropSlot = slot == 1 ? 1 : 0)
 PARAM_STORE_TEXT(Param_SetStreamValue01, text)
 PARAM_STORE_TEXT(Param_SetStreamValue02, text)
 PARAM_STORE_TEXT(Param_SetStreamValue03, text)

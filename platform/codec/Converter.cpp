@@ -3,6 +3,7 @@
 #include "platform/codec/CompositionSource.h"
 #include "platform/codec/ConverterGate.h"
 #include "platform/codec/InputMedia.h"
+#include "platform/codec/MainPicture.h"
 #include "platform/codec/OutputMedia.h"
 #include "platform/codec/StreamIo.h"
 #include "platform/codec/TrackSource.h"
@@ -29,6 +30,7 @@ void Converter::discard()
 {
     m_output.reset();
     m_input.reset();
+    m_picture.reset();
     m_tracks.reset();
     m_composition.reset();
     m_state = State::Idle;
@@ -51,7 +53,13 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
     const bool wantVideo = s.videoCodec != -1;
     if (!input->prepare(s, wantAudio, wantVideo, m_copy) || !openOutput(target))
         return false;
-    const bool ok = m_copy ? m_output->addCopies(input->copyStreams(), s) : m_output->addEncoders(s, input->format());
+    SourceFormat format = input->format();
+    auto picture = std::make_unique<MainPicture>(s);
+    if (!m_copy && format.hasVideo && picture->active()) {
+        picture->outputSize(format.width, format.height, format.pixelFormat, format.width, format.height);
+        m_picture = std::move(picture);
+    }
+    const bool ok = m_copy ? m_output->addCopies(input->copyStreams(), s) : m_output->addEncoders(s, format);
     if (!ok || !m_output->headerAccepted())
         return false;
     m_input = std::move(input);
@@ -333,7 +341,12 @@ bool Converter::pump()
             if (r == FrameSource::Result::Frame) {
                 end = time + (video ? pictureLength
                                     : frame->sample_rate > 0 ? av_rescale(frame->nb_samples, 1000000, frame->sample_rate) : 0);
-                ok = video ? m_output->writeVideo(frame, time) : m_output->writeAudio(frame);
+                if (video && m_picture) {
+                    AVFrame* turned = m_picture->apply(frame);
+                    ok = turned && m_output->writeVideo(turned, time);
+                } else {
+                    ok = video ? m_output->writeVideo(frame, time) : m_output->writeAudio(frame);
+                }
                 av_frame_unref(frame);
             }
         }

@@ -19,6 +19,7 @@ class OutputMedia;
 class Track;
 class TrackSource;
 class CompositionSource;
+class MainPicture;
 
 class Converter : public CodecObject {
 public:
@@ -85,6 +86,7 @@ private:
     int64_t m_length = 0;
 
     std::unique_ptr<InputMedia> m_input;
+    std::unique_ptr<MainPicture> m_picture;
     std::unique_ptr<TrackSource> m_tracks;
     std::unique_ptr<CompositionSource> m_composition;
     LayerFrameCallback m_layerCallback = nullptr;

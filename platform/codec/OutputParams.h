@@ -56,6 +56,12 @@ public:
         uint64_t videoMask = ~uint64_t(0);
         uint64_t subtitleMask = ~uint64_t(0);
         int subtitleStream = -1;
+        // The main file's picture: two crop rectangles (fractions, the second inside the
+        // first), a horizontal mirror and a clockwise rotation.
+        double crop[2][4] = {{0, 0, 1, 1}, {0, 0, 1, 1}};
+        int cropSlot = 0;
+        int flip = 0;
+        int rotation = 0;
         std::vector<Chapter> chapters;
         // Output tags in the order given; a key set again keeps its last value.
         std::vector<std::pair<std::string, std::string>> metadata;

@@ -6,11 +6,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <unistd.h>
+
+extern "C" {
+#include <libavcodec/codec_id.h>
+}
 
 namespace {
 
@@ -49,6 +55,31 @@ QVector<int16_t> pcmSamples(const QString& file)
     return out;
 }
 
+// The lowest PSNR (dB) over every frame of ours against the source through the graph,
+// which reads [0:v] and ends in [ref]; -1 when the comparison could not run.
+double lowestPsnr(const QString& ours, const QString& source, const QString& graph, const QString& stats)
+{
+    QProcess p;
+    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-i", source, "-i", ours, "-filter_complex",
+                       graph + ";[1:v]null[ours];[ours][ref]psnr=stats_file=" + stats, "-f", "null", "-"});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return -1;
+    QFile f(stats);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    double lowest = 1000;
+    int seen = 0;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const int at = line.indexOf("psnr_avg:");
+        if (at < 0)
+            continue;
+        ++seen;
+        const QByteArray v = line.mid(at + 9).split(' ').first();
+        lowest = std::min(lowest, v == "inf" ? 1000.0 : v.toDouble());
+    }
+    return seen > 0 ? lowest : -1;
+}
+
 QByteArray md5Of(const QString& file)
 {
     QFile f(file);
@@ -79,6 +110,8 @@ private slots:
     void outputsTakeTags();
     void outputsCarryMetadataAndChapters_data();
     void outputsCarryMetadataAndChapters();
+    void mainPictureIsCroppedMirroredAndTurned_data();
+    void mainPictureIsCroppedMirroredAndTurned();
     void volumeScalesTheSamples();
     void stopEndsPromptly_data();
     void stopEndsPromptly();
@@ -516,6 +549,60 @@ void tst_CodecConvert::outputsCarryMetadataAndChapters()
         QVERIFY(qAbs(ch.value("end_time").toString().toDouble() - expected[i].end) < 0.001);
         QCOMPARE(ch.value("tags").toObject().value("title").toString(), QString(expected[i].title));
     }
+}
+
+void tst_CodecConvert::mainPictureIsCroppedMirroredAndTurned_data()
+{
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<int>("flip");
+    QTest::addColumn<QVector<double>>("crops"); // one or two rectangles
+    QTest::addColumn<QString>("graph");
+    QTest::addColumn<QSize>("size");
+    const QVector<double> whole{0, 0, 1, 1};
+    QTest::newRow("quarter turn") << 90 << 0 << whole << "transpose=1" << QSize(240, 320);
+    QTest::newRow("three quarters") << 270 << 0 << whole << "transpose=2" << QSize(240, 320);
+    QTest::newRow("half turn") << 180 << 0 << whole << "hflip,vflip" << QSize(320, 240);
+    QTest::newRow("mirror") << 0 << 1 << whole << "hflip" << QSize(320, 240);
+    QTest::newRow("vertical flip as mirror and half turn") << 180 << 1 << whole << "vflip" << QSize(320, 240);
+    QTest::newRow("crop, mirror and turn") << 90 << 1 << QVector<double>{0.25, 0, 0.5, 1} << "crop=160:240:80:0,hflip,transpose=1"
+                                           << QSize(240, 160);
+    QTest::newRow("second crop inside the first") << 0 << 0 << QVector<double>{0.5, 0, 0.5, 1, 0, 0.5, 0.5, 0.5}
+                                                  << "crop=80:120:160:120" << QSize(80, 120);
+}
+
+void tst_CodecConvert::mainPictureIsCroppedMirroredAndTurned()
+{
+    QFETCH(int, rotation);
+    QFETCH(int, flip);
+    QFETCH(QVector<double>, crops);
+    QFETCH(QString, graph);
+    QFETCH(QSize, size);
+    const QString source = m_files.path("pattern.mkv");
+    if (!QFile::exists(source))
+        QVERIFY(!m_files.make("pattern.mkv", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1", "-pix_fmt", "yuv420p",
+                                              "-c:v", "ffv1"}).isEmpty());
+    const QString out = m_files.path("turned.mkv");
+    CodecOutputParams param = Param_Create();
+    Param_SetVideoCodec(param, 0x7F000000 + AV_CODEC_ID_FFV1); // lossless: the comparison sees only what we did
+    Param_SetAudioCodec(param, -1);
+    Param_SetRotation(param, rotation);
+    Param_SetFlip(param, flip);
+    for (int slot = 0; slot * 4 < crops.size(); ++slot) {
+        Param_SelectCropSlot(param, slot);
+        Param_SetCropRect(param, crops[slot * 4], crops[slot * 4 + 1], crops[slot * 4 + 2], crops[slot * 4 + 3]);
+    }
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(out).constData(), "matroska", param), 1);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    Param_Release(param);
+
+    const QJsonObject video = MediaFixture::firstStream(MediaFixture::probe(out), "video");
+    QCOMPARE(QSize(video.value("width").toInt(), video.value("height").toInt()), size);
+    const double psnr = lowestPsnr(out, source, "[0:v]" + graph + "[ref]", m_files.path("turned.log"));
+    QVERIFY2(psnr >= 60, qPrintable(QString("PSNR %1 dB").arg(psnr)));
 }
 
 void tst_CodecConvert::volumeScalesTheSamples()

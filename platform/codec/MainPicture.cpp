@@ -1,0 +1,148 @@
+#include "platform/codec/MainPicture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+extern "C" {
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+namespace codrava {
+
+MainPicture::MainPicture(const OutputParams::Settings& s)
+{
+    for (const auto& r : s.crop) {
+        const double l = std::clamp(r[0], 0.0, 1.0), t = std::clamp(r[1], 0.0, 1.0);
+        const double w = std::clamp(r[2], 0.0, 1.0 - l), h = std::clamp(r[3], 0.0, 1.0 - t);
+        if (w <= 0 || h <= 0)
+            continue; // an empty rectangle would leave no picture: treated as none
+        m_crop[0] += l * m_crop[2];
+        m_crop[1] += t * m_crop[3];
+        m_crop[2] *= w;
+        m_crop[3] *= h;
+    }
+    m_mirror = s.flip != 0;
+    const int degrees = ((s.rotation % 360) + 360) % 360;
+    m_quarters = ((degrees + 45) / 90) % 4;
+    m_active = m_mirror || m_quarters != 0 || m_crop[0] > 0 || m_crop[1] > 0 || m_crop[2] < 1 || m_crop[3] < 1;
+}
+
+MainPicture::~MainPicture()
+{
+    av_frame_free(&m_plain);
+    av_frame_free(&m_out);
+    sws_freeContext(m_sws);
+}
+
+// Formats whose planes hold whole pixels side by side, which a copy of elements can turn.
+bool MainPicture::transformable(AVPixelFormat format)
+{
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
+    if (!d || (d->flags & (AV_PIX_FMT_FLAG_BITSTREAM | AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_HWACCEL)))
+        return false;
+    // Quarter turns swap the subsampling of the two directions.
+    if (d->log2_chroma_w != d->log2_chroma_h)
+        return false;
+    for (int i = 0; i < d->nb_components; ++i) {
+        if (!(d->flags & AV_PIX_FMT_FLAG_PLANAR) && d->comp[i].step < 1)
+            return false;
+    }
+    return true;
+}
+
+MainPicture::Crop MainPicture::cropOf(int width, int height, AVPixelFormat format) const
+{
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
+    const int stepW = d ? 1 << d->log2_chroma_w : 1, stepH = d ? 1 << d->log2_chroma_h : 1;
+    Crop c;
+    c.left = int(std::lround(m_crop[0] * width)) / stepW * stepW;
+    c.top = int(std::lround(m_crop[1] * height)) / stepH * stepH;
+    c.width = std::max(stepW, int(std::lround(m_crop[2] * width)) / stepW * stepW);
+    c.height = std::max(stepH, int(std::lround(m_crop[3] * height)) / stepH * stepH);
+    c.width = std::min(c.width, width - c.left);
+    c.height = std::min(c.height, height - c.top);
+    return c;
+}
+
+void MainPicture::outputSize(int width, int height, AVPixelFormat format, int& outWidth, int& outHeight) const
+{
+    if (!transformable(format))
+        format = AV_PIX_FMT_YUV444P;
+    const Crop c = cropOf(width, height, format);
+    const bool turned = m_quarters % 2 == 1;
+    outWidth = turned ? c.height : c.width;
+    outHeight = turned ? c.width : c.height;
+}
+
+AVFrame* MainPicture::apply(const AVFrame* in)
+{
+    const AVFrame* frame = in;
+    if (!transformable(AVPixelFormat(in->format))) {
+        m_sws = sws_getCachedContext(m_sws, in->width, in->height, AVPixelFormat(in->format), in->width, in->height,
+                                     AV_PIX_FMT_YUV444P, SWS_POINT, nullptr, nullptr, nullptr);
+        if (!m_sws)
+            return nullptr;
+        if (!m_plain)
+            m_plain = av_frame_alloc();
+        if (!m_plain)
+            return nullptr;
+        av_frame_unref(m_plain);
+        m_plain->format = AV_PIX_FMT_YUV444P;
+        m_plain->width = in->width;
+        m_plain->height = in->height;
+        if (av_frame_get_buffer(m_plain, 0) < 0)
+            return nullptr;
+        sws_scale(m_sws, in->data, in->linesize, 0, in->height, m_plain->data, m_plain->linesize);
+        av_frame_copy_props(m_plain, in);
+        frame = m_plain;
+    }
+    const AVPixelFormat format = AVPixelFormat(frame->format);
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
+    const Crop c = cropOf(frame->width, frame->height, format);
+    if (!m_out)
+        m_out = av_frame_alloc();
+    if (!m_out)
+        return nullptr;
+    av_frame_unref(m_out);
+    m_out->format = format;
+    outputSize(frame->width, frame->height, format, m_out->width, m_out->height);
+    if (av_frame_get_buffer(m_out, 0) < 0)
+        return nullptr;
+    av_frame_copy_props(m_out, frame);
+
+    int planeStep[4] = {0, 0, 0, 0};
+    for (int i = 0; i < d->nb_components; ++i)
+        planeStep[d->comp[i].plane] = std::max(planeStep[d->comp[i].plane], d->comp[i].step);
+    const int planes = av_pix_fmt_count_planes(format);
+    for (int p = 0; p < planes; ++p) {
+        const bool chroma = (p == 1 || p == 2) && !(d->flags & AV_PIX_FMT_FLAG_RGB);
+        const int sx = chroma ? d->log2_chroma_w : 0, sy = chroma ? d->log2_chroma_h : 0;
+        const int step = planeStep[p];
+        const int left = c.left >> sx, top = c.top >> sy;
+        const int w = AV_CEIL_RSHIFT(c.width, sx), h = AV_CEIL_RSHIFT(c.height, sy);
+        const uint8_t* src = frame->data[p];
+        const int srcLine = frame->linesize[p];
+        uint8_t* dst = m_out->data[p];
+        const int dstLine = m_out->linesize[p];
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* row = src + ptrdiff_t(top + y) * srcLine + ptrdiff_t(left) * step;
+            for (int x = 0; x < w; ++x) {
+                // Mirror first, then turn clockwise.
+                const int mx = m_mirror ? w - 1 - x : x;
+                int ox = mx, oy = y;
+                switch (m_quarters) {
+                case 1: ox = h - 1 - y; oy = mx; break;
+                case 2: ox = w - 1 - mx; oy = h - 1 - y; break;
+                case 3: ox = y; oy = w - 1 - mx; break;
+                default: break;
+                }
+                std::memcpy(dst + ptrdiff_t(oy) * dstLine + ptrdiff_t(ox) * step, row + ptrdiff_t(x) * step, size_t(step));
+            }
+        }
+    }
+    return m_out;
+}
+
+} // namespace codrava
