@@ -112,6 +112,8 @@ private slots:
     void outputsCarryMetadataAndChapters();
     void mainPictureIsCroppedMirroredAndTurned_data();
     void mainPictureIsCroppedMirroredAndTurned();
+    void streamMasksChooseTheCopiedStreams_data();
+    void streamMasksChooseTheCopiedStreams();
     void volumeScalesTheSamples();
     void stopEndsPromptly_data();
     void stopEndsPromptly();
@@ -603,6 +605,65 @@ void tst_CodecConvert::mainPictureIsCroppedMirroredAndTurned()
     QCOMPARE(QSize(video.value("width").toInt(), video.value("height").toInt()), size);
     const double psnr = lowestPsnr(out, source, "[0:v]" + graph + "[ref]", m_files.path("turned.log"));
     QVERIFY2(psnr >= 60, qPrintable(QString("PSNR %1 dB").arg(psnr)));
+}
+
+void tst_CodecConvert::streamMasksChooseTheCopiedStreams_data()
+{
+    // The source: a picture, sound at 44.1, 22.05 and 16 kHz, and two subtitle streams.
+    QTest::addColumn<quint64>("audioMask");
+    QTest::addColumn<quint64>("videoMask");
+    QTest::addColumn<quint64>("subtitleMask");
+    QTest::addColumn<QStringList>("streams"); // what the output holds, in order
+    const quint64 all = ~quint64(0);
+    QTest::newRow("everything") << all << all << all
+                                << QStringList{"video", "audio 44100", "audio 22050", "audio 16000", "subtitle", "subtitle"};
+    QTest::newRow("second sound only") << quint64(2) << quint64(0) << quint64(0) << QStringList{"audio 22050"};
+    QTest::newRow("first and last sound, no subtitles") << quint64(5) << all << quint64(0)
+                                                        << QStringList{"video", "audio 44100", "audio 16000"};
+    QTest::newRow("second subtitle with the picture") << quint64(0) << all << quint64(2) << QStringList{"video", "subtitle"};
+}
+
+void tst_CodecConvert::streamMasksChooseTheCopiedStreams()
+{
+    QFETCH(quint64, audioMask);
+    QFETCH(quint64, videoMask);
+    QFETCH(quint64, subtitleMask);
+    QFETCH(QStringList, streams);
+    const QString source = m_files.path("many.mkv");
+    if (!QFile::exists(source)) {
+        QFile srt(m_files.path("words.srt"));
+        QVERIFY(srt.open(QIODevice::WriteOnly));
+        srt.write("1\n00:00:00,000 --> 00:00:00,800\nHello\n\n");
+        srt.close();
+        QVERIFY(!m_files.make("many.mkv", {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=1",
+                                           "-f", "lavfi", "-i", "sine=sample_rate=44100:duration=1",
+                                           "-f", "lavfi", "-i", "sine=sample_rate=22050:duration=1",
+                                           "-f", "lavfi", "-i", "sine=sample_rate=16000:duration=1",
+                                           "-i", srt.fileName(), "-i", srt.fileName(),
+                                           "-map", "0", "-map", "1", "-map", "2", "-map", "3", "-map", "4", "-map", "5",
+                                           "-c:v", "ffv1", "-c:a", "flac", "-c:s", "srt"}).isEmpty());
+    }
+    const QString out = m_files.path("masked.mkv");
+    QFile::remove(out);
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioStreamMask(param, audioMask);
+    Param_SetVideoStreamMask(param, videoMask);
+    Param_SetSubtitleStreamMask(param, subtitleMask);
+    CodecConverter c = Converter_CreateSimple(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(out).constData(), "matroska", param), 1);
+    Param_Release(param);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+
+    QStringList found;
+    for (const QJsonValue& v : MediaFixture::probe(out).value("streams").toArray()) {
+        const QJsonObject st = v.toObject();
+        const QString type = st.value("codec_type").toString();
+        found << (type == "audio" ? "audio " + st.value("sample_rate").toString() : type);
+    }
+    QCOMPARE(found, streams);
 }
 
 void tst_CodecConvert::volumeScalesTheSamples()
