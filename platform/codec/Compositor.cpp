@@ -1,6 +1,7 @@
 #include "platform/codec/Compositor.h"
 
 #include "platform/codec/MediaFrame.h"
+#include "platform/codec/PictureLook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,33 +65,16 @@ void mirrorPlane(uint8_t* data, int lineSize, int width, int height)
         std::reverse(data + y * lineSize, data + y * lineSize + width);
 }
 
-// Brightness as a luma offset, contrast and saturation in percent (100 unchanged), hue in
-// degrees, colour balance as chroma offsets.
 void applyLook(AVFrame* f, const LayerSettings::Picture& p)
 {
-    const int w = f->width, h = f->height, cw = (w + 1) / 2, ch = (h + 1) / 2;
-    if (p.brightness != 0 || p.contrast != 100) {
-        uint8_t lut[256];
-        for (int i = 0; i < 256; ++i)
-            lut[i] = clip8(int(std::lround((i - 128) * p.contrast / 100.0 + 128 + p.brightness)));
-        for (int y = 0; y < h; ++y)
-            for (uint8_t *px = f->data[0] + y * f->linesize[0], *end = px + w; px < end; ++px)
-                *px = lut[*px];
-    }
-    if (p.saturation != 100 || p.hue != 0 || p.balanceU != 0 || p.balanceV != 0) {
-        const double s = p.saturation / 100.0;
-        const double angle = p.hue * M_PI / 180.0;
-        const double c = std::cos(angle) * s, sn = std::sin(angle) * s;
-        for (int y = 0; y < ch; ++y) {
-            uint8_t* u = f->data[1] + y * f->linesize[1];
-            uint8_t* v = f->data[2] + y * f->linesize[2];
-            for (int x = 0; x < cw; ++x) {
-                const double du = u[x] - 128.0, dv = v[x] - 128.0;
-                u[x] = clip8(int(std::lround(du * c - dv * sn + 128 + p.balanceU)));
-                v[x] = clip8(int(std::lround(du * sn + dv * c + 128 + p.balanceV)));
-            }
-        }
-    }
+    PictureLook look;
+    look.brightness = p.brightness;
+    look.contrast = p.contrast;
+    look.saturation = p.saturation;
+    look.hue = p.hue;
+    look.balanceU = p.balanceU;
+    look.balanceV = p.balanceV;
+    look.apply(f);
 }
 
 // Colour key: 1 and 3 key the colour of the picture's top-left corner, 2 and 4 the colour

@@ -26,7 +26,11 @@ MainPicture::MainPicture(const OutputParams::Settings& s)
     m_mirror = s.flip != 0;
     const int degrees = ((s.rotation % 360) + 360) % 360;
     m_quarters = ((degrees + 45) / 90) % 4;
-    m_active = m_mirror || m_quarters != 0 || m_crop[0] > 0 || m_crop[1] > 0 || m_crop[2] < 1 || m_crop[3] < 1;
+    m_look.brightness = std::clamp(s.brightness, -255, 255);
+    m_look.saturation = std::max(0, s.saturation);
+    m_look.contrast = std::max(0, s.contrast);
+    m_look.hue = s.hue;
+    m_active = !m_look.neutral() || m_mirror || m_quarters != 0 || m_crop[0] > 0 || m_crop[1] > 0 || m_crop[2] < 1 || m_crop[3] < 1;
 }
 
 MainPicture::~MainPicture()
@@ -36,11 +40,14 @@ MainPicture::~MainPicture()
     sws_freeContext(m_sws);
 }
 
-// Formats whose planes hold whole pixels side by side, which a copy of elements can turn.
-bool MainPicture::transformable(AVPixelFormat format)
+// Formats whose planes hold whole pixels side by side, which a copy of elements can turn,
+// and in YUV when the colours change.
+bool MainPicture::transformable(AVPixelFormat format) const
 {
     const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
     if (!d || (d->flags & (AV_PIX_FMT_FLAG_BITSTREAM | AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_HWACCEL)))
+        return false;
+    if (!m_look.neutral() && !PictureLook::fits(format))
         return false;
     // Quarter turns swap the subsampling of the two directions.
     if (d->log2_chroma_w != d->log2_chroma_h)
@@ -142,6 +149,8 @@ AVFrame* MainPicture::apply(const AVFrame* in)
             }
         }
     }
+    if (!m_look.neutral())
+        m_look.apply(m_out);
     return m_out;
 }
 

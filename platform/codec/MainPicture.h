@@ -1,8 +1,9 @@
 // The main file's pictures as a conversion's output asks for them: the two crop
-// rectangles (the second inside the first), a horizontal mirror, then quarter turns.
+// rectangles (the second inside the first), a horizontal mirror, quarter turns, then its colours.
 #pragma once
 
 #include "platform/codec/OutputParams.h"
+#include "platform/codec/PictureLook.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -32,11 +33,12 @@ private:
         int left, top, width, height;
     };
     Crop cropOf(int width, int height, AVPixelFormat format) const;
-    static bool transformable(AVPixelFormat format);
+    bool transformable(AVPixelFormat format) const;
 
     double m_crop[4] = {0, 0, 1, 1}; // both rectangles in one, fractions of the source
     bool m_mirror = false;
     int m_quarters = 0; // clockwise
+    PictureLook m_look;
     bool m_active = false;
     AVFrame* m_plain = nullptr;
     AVFrame* m_out = nullptr;

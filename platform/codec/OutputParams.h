@@ -62,6 +62,10 @@ public:
         int cropSlot = 0;
         int flip = 0;
         int rotation = 0;
+        int brightness = 0; // luma offset
+        int saturation = 100;
+        int contrast = 100;
+        int hue = 0;
         std::vector<Chapter> chapters;
         // Output tags in the order given; a key set again keeps its last value.
         std::vector<std::pair<std::string, std::string>> metadata;

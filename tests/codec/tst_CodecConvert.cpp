@@ -112,6 +112,8 @@ private slots:
     void outputsCarryMetadataAndChapters();
     void mainPictureIsCroppedMirroredAndTurned_data();
     void mainPictureIsCroppedMirroredAndTurned();
+    void mainPictureTakesItsColours_data();
+    void mainPictureTakesItsColours();
     void streamMasksChooseTheCopiedStreams_data();
     void streamMasksChooseTheCopiedStreams();
     void volumeScalesTheSamples();
@@ -605,6 +607,45 @@ void tst_CodecConvert::mainPictureIsCroppedMirroredAndTurned()
     QCOMPARE(QSize(video.value("width").toInt(), video.value("height").toInt()), size);
     const double psnr = lowestPsnr(out, source, "[0:v]" + graph + "[ref]", m_files.path("turned.log"));
     QVERIFY2(psnr >= 60, qPrintable(QString("PSNR %1 dB").arg(psnr)));
+}
+
+void tst_CodecConvert::mainPictureTakesItsColours_data()
+{
+    QTest::addColumn<QVector<int>>("look"); // brightness, saturation, contrast, hue
+    QTest::addColumn<QString>("graph");
+    QTest::newRow("brighter") << QVector<int>{40, 100, 100, 0} << "lutyuv=y='clip(val+40,0,255)'";
+    QTest::newRow("more contrast") << QVector<int>{0, 100, 150, 0} << "lutyuv=y='clip(round((val-128)*1.5+128),0,255)'";
+    QTest::newRow("half saturation") << QVector<int>{0, 50, 100, 0}
+                                     << "lutyuv=u='clip(round((val-128)*0.5+128),0,255)':v='clip(round((val-128)*0.5+128),0,255)'";
+    QTest::newRow("hue turned a quarter") << QVector<int>{0, 100, 100, 90}
+                                          << "geq=lum='p(X,Y)':cb='clip(256-cr(X,Y),0,255)':cr='cb(X,Y)'";
+}
+
+void tst_CodecConvert::mainPictureTakesItsColours()
+{
+    QFETCH(QVector<int>, look);
+    QFETCH(QString, graph);
+    const QString source = m_files.path("colours.mkv");
+    if (!QFile::exists(source))
+        QVERIFY(!m_files.make("colours.mkv", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1", "-pix_fmt", "yuv420p",
+                                              "-c:v", "ffv1"}).isEmpty());
+    const QString out = m_files.path("coloured.mkv");
+    CodecOutputParams param = Param_Create();
+    Param_SetVideoCodec(param, 0x7F000000 + AV_CODEC_ID_FFV1);
+    Param_SetAudioCodec(param, -1);
+    Param_SetBrightness(param, look[0]);
+    Param_SetSaturation(param, look[1]);
+    Param_SetContrast(param, look[2]);
+    Param_SetHue(param, look[3]);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(out).constData(), "matroska", param), 1);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    Param_Release(param);
+    const double psnr = lowestPsnr(out, source, "[0:v]" + graph + "[ref]", m_files.path("coloured.log"));
+    QVERIFY2(psnr >= 40, qPrintable(QString("PSNR %1 dB").arg(psnr)));
 }
 
 void tst_CodecConvert::streamMasksChooseTheCopiedStreams_data()
