@@ -180,7 +180,10 @@ QRNTimeLineWgt::QRNTimeLineWgt(int mainTrackMode, QWidget* parent)
     d->view->setPlayControl(d->playControl);
 
     d->signView = new QTimeSignView(d->playControl);
+    d->signView->setPlayControl(d->playControl);
+    d->signView->setTimeLineWgt(this);
     d->view->setTimeSignView(d->signView);
+    d->overlay->setTimeSignView(d->signView);
     d->signView->show();
 
     d->menuManager = new QTLMenuManager(this);
@@ -188,6 +191,7 @@ QRNTimeLineWgt::QRNTimeLineWgt(int mainTrackMode, QWidget* parent)
     d->undoManager = new QRNTLUndoManager(this);
     d->trackManager->setUndoManager(d->undoManager);
     d->view->setUndoManager(d->undoManager);
+    d->signView->setUndoManager(d->undoManager);
 
     d->trackDelegate->setTimelineWgt(this);
 

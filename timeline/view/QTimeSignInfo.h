@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QtGlobal>
 
@@ -16,9 +17,17 @@ public:
     bool selected = false;
     bool flag1 = false;
     bool flag2 = false;
+    // Markers may share a time, name and note; undo tells them apart by this. 0 is no id.
+    quint64 id = 0;
 
     bool operator==(const QTimeSignInfo& other) const
     {
         return name == other.name && time == other.time && note == other.note;
     }
+    bool operator!=(const QTimeSignInfo& other) const { return !(*this == other); }
+
+    // An id no marker of this process has had yet.
+    static quint64 newId();
+    // The default marker pin strip: four 24 × 26 frames side by side in 96 × 28 pixels.
+    static QImage signBtnImage();
 };

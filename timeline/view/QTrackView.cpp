@@ -826,6 +826,8 @@ void QTrackView::drawBlockNearLine()
     }
     if (d->signFilter)
         d->signFilter->updateNearLine(d->nearLine);
+    if (d->signView)
+        d->signView->updateNearLine(d->nearLine);
     d->nearLine->nearLineRefresh();
 }
 
