@@ -1,5 +1,6 @@
 #include "TimelineSnapshot.h"
 
+#include "timeline/effects/QTLMediaSignController.h"
 #include "timeline/effects/QTLTransitionController.h"
 #include "timeline/effects/QTLTransitionManager.h"
 #include "timeline/effects/QTransitionBlockChunk.h"
@@ -9,6 +10,8 @@
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
 #include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTimeSignInfo.h"
+#include "timeline/view/QTimeSignView.h"
 #include "timeline/view/QTrackView.h"
 
 #include <QMap>
@@ -62,6 +65,24 @@ QString audioLine(QMediaBlockChunk* block)
         .arg(audio->getFadeInTime(false))
         .arg(audio->getFadeOutTime(false))
         .arg(flag(audio->getAudioMute()));
+}
+
+QString signText(const QTimeSignInfo* sign)
+{
+    return QStringLiteral("time=%1 name=\"%2\" note=\"%3\" selected=%4")
+        .arg(sign->time)
+        .arg(sign->name, sign->note, flag(sign->selected));
+}
+
+// Markers sorted: undo puts a marker back at the end of its list, and nothing finds markers
+// by that order.
+QStringList signLines(const QString& prefix, const std::vector<QTimeSignInfo*>& signs)
+{
+    QStringList lines;
+    for (const QTimeSignInfo* sign : signs)
+        lines << prefix + signText(sign);
+    lines.sort();
+    return lines;
 }
 
 // A block's transitions, with where their bridge's other side sits ("row:start" of its block).
@@ -143,6 +164,7 @@ QStringList TimelineSnapshot::take(QRNTimeLineWgt* timeline)
             }
             lines << blockLine(block);
             lines << audioLine(block);
+            lines << signLines(QStringLiteral("    marker "), *block->getSignController()->signList());
             lines << transitionLines(manager, block);
             if (block->getGroupIndex() >= 0)
                 groups[block->getGroupIndex()] << QStringLiteral("%1:%2").arg(row).arg(block->getBlockStartTime());
@@ -151,6 +173,12 @@ QStringList TimelineSnapshot::take(QRNTimeLineWgt* timeline)
     for (auto it = groups.cbegin(); it != groups.cend(); ++it)
         lines << QStringLiteral("group %1: %2").arg(it.key()).arg(it.value().join(QLatin1Char(' ')));
     lines << bridgeLines(timeline);
+    if (QTimeSignView* strip = timeline->timeSignView()) {
+        std::vector<QTimeSignInfo*> signs;
+        for (int i = 0; QTimeSignInfo* sign = strip->at(i); ++i)
+            signs.push_back(sign);
+        lines << signLines(QStringLiteral("ruler marker "), signs);
+    }
     lines << QStringLiteral("selected=%1 duration=%2")
                  .arg(manager->getBlockChunkSelectCount())
                  .arg(manager->getPlayDuration());

@@ -27,6 +27,8 @@ void RNTLAddMediaSignCommand::putBack()
     QTLMediaSignEventFilter* filter = mediaSignFilter();
     if (!block || !filter)
         return;
+    if (filter->findMediaSign(block, m_sign.id))
+        return;
     RecordingPause pause(m_timeLineWgt);
     filter->addMediaSign(block, m_sign);
 }

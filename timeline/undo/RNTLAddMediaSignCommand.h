@@ -15,7 +15,7 @@ public:
     void redo() override;
 
 protected:
-    // Puts the copy back into the recorded block.
+    // Puts the copy back into the recorded block, unless a marker with its id is there.
     void putBack();
     // Removes the block's marker with the copy's id.
     void takeOut();

@@ -18,7 +18,7 @@ RNTLBaseSignCommand::~RNTLBaseSignCommand() { delete m_sign; }
 
 void RNTLBaseSignCommand::putBack()
 {
-    if (!m_signView || !m_sign)
+    if (!m_signView || !m_sign || m_signView->findSign(m_sign->id))
         return;
     StripPause pause(m_signView);
     m_signView->addSign(*m_sign);

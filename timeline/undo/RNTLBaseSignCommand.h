@@ -15,7 +15,8 @@ public:
     ~RNTLBaseSignCommand() override;
 
 protected:
-    // Puts the copy back on the strip; nothing without strip or copy.
+    // Puts the copy back on the strip; nothing without strip or copy, or while a marker
+    // with its id is there.
     void putBack();
     // Removes the strip's marker with the copy's id; nothing when it is gone.
     void takeOut();
