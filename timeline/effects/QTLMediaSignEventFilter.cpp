@@ -321,13 +321,7 @@ void QTLMediaSignEventFilter::showSignTipsInfo()
     QTimeSignInfo* sign = d->pressSign;
     if (!sign || !d->pressBlock || !info || !painter || !d->view || !d->view->model() || !d->pressIndex.isValid())
         return;
-    QFont font = d->view->font();
-    QString text;
-    if (!sign->name.isEmpty())
-        text = QFontMetrics(font).elidedText(sign->name, Qt::ElideRight, 300) + QLatin1Char('\n');
-    text += info->timeConvertSting(sign->time);
-    if (!sign->note.isEmpty())
-        text += QLatin1Char('\n') + info->cutStringLine(info->splitStringline(sign->note, font), 4);
+    const QString text = sign->tipText(*info, d->view->font());
     QBlockTipsWgt* tip = d->view->blockResizeTipsWgt();
     const QSize tipSize = tip ? tip->size() : QSize();
     const QSize viewport = d->view->viewport()->size();

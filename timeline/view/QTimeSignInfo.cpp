@@ -1,5 +1,8 @@
 #include "timeline/view/QTimeSignInfo.h"
 
+#include "timeline/view/QTimelinePrivate.h"
+
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
 
@@ -28,4 +31,15 @@ QImage QTimeSignInfo::signBtnImage()
         painter.drawPolygon(pin, Qt::OddEvenFill);
     }
     return image;
+}
+
+QString QTimeSignInfo::tipText(const QTimelinePrivate& info, QFont font) const
+{
+    QString text;
+    if (!name.isEmpty())
+        text = QFontMetrics(font).elidedText(name, Qt::ElideRight, 300) + QLatin1Char('\n');
+    text += info.timeConvertSting(time);
+    if (!note.isEmpty())
+        text += QLatin1Char('\n') + info.cutStringLine(info.splitStringline(note, font), 4);
+    return text;
 }

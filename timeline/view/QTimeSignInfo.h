@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QString>
 #include <QtGlobal>
+
+class QTimelinePrivate;
 
 // A marker: a named point in time on the timeline, or inside a block. Two markers are the
 // same record when name, time and note agree.
@@ -25,6 +28,9 @@ public:
         return name == other.name && time == other.time && note == other.note;
     }
     bool operator!=(const QTimeSignInfo& other) const { return !(*this == other); }
+
+    // The tip: the name elided to 300 px, the time, and the note cut to four lines.
+    QString tipText(const QTimelinePrivate& info, QFont font) const;
 
     // An id no marker of this process has had yet.
     static quint64 newId();

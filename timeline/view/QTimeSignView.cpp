@@ -528,12 +528,5 @@ void QTimeSignView::showSignTip()
     QTimeSignInfo* sign = d->hover;
     if (!sign || !info)
         return;
-    QFont font = this->font();
-    QString text;
-    if (!sign->name.isEmpty())
-        text = QFontMetrics(font).elidedText(sign->name, Qt::ElideRight, 300) + QLatin1Char('\n');
-    text += info->timeConvertSting(sign->time);
-    if (!sign->note.isEmpty())
-        text += QLatin1Char('\n') + info->cutStringLine(info->splitStringline(sign->note, font), 4);
-    QToolTip::showText(QCursor::pos(), text, this, QRect(), 4000);
+    QToolTip::showText(QCursor::pos(), sign->tipText(*info, font()), this, QRect(), 4000);
 }
