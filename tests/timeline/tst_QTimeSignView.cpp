@@ -46,6 +46,7 @@ private slots:
     void listEditsAreUndoSteps_data();
     void listEditsAreUndoSteps();
     void clearIsOneStep();
+    void addOnPlayTime();
     void markersSharingTimeUndoApart_data();
     void markersSharingTimeUndoApart();
     void changeUndoSkipsMovedMarker();
@@ -169,6 +170,24 @@ void tst_QTimeSignView::clearIsOneStep()
     QCOMPARE(TimelineSnapshot::take(m_fixture->widget()), before);
     stack()->redo();
     QCOMPARE(strip()->count(), 0);
+}
+
+void tst_QTimeSignView::addOnPlayTime()
+{
+    m_fixture->widget()->playControl()->setCurrentTime(9 * kSecond, false);
+    QTimeSignInfo* out = nullptr;
+    QCOMPARE(strip()->addSignOnPlayTime(&out), 1);
+    QVERIFY(out);
+    QCOMPARE(out->time, 9 * kSecond);
+    QTimeSignInfo* again = nullptr;
+    QCOMPARE(strip()->addSignOnPlayTime(&again), 0);
+    QCOMPARE(again, out);
+    QCOMPARE(strip()->count(), 1);
+    QCOMPARE(stack()->count(), 1);
+    // Without a playhead nothing is added.
+    QTimeSignView lone;
+    QCOMPARE(lone.addSignOnPlayTime(&again), -1);
+    QCOMPARE(lone.count(), 0);
 }
 
 void tst_QTimeSignView::markersSharingTimeUndoApart_data()
