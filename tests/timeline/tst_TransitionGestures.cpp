@@ -18,6 +18,8 @@
 #include <QUndoStack>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(QTransitionBridgeChunk*)
+
 namespace {
 constexpr qint64 kSecond = TimelineFixture::kSecond;
 
