@@ -1,3 +1,4 @@
+#include "GestureDriver.h"
 #include "TimelineFixture.h"
 #include "TimelineSnapshot.h"
 
@@ -127,6 +128,7 @@ class tst_HeadTailEffects : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { qRegisterMetaType<QEffectHeadTailChunk*>(); }
     void ratioAndTime_data();
     void ratioAndTime();
     void placementInTheBlock();
@@ -141,6 +143,7 @@ private slots:
     void dropReplacingAnEffect();
     void dropWithRecordingOffLeavesTheStackAlone();
     void deleteSelected();
+    void edgeDragIsOneStep();
     void moveCommandSkipsOnlyLostEffects();
     void trimKeepsLengthsOrFollowsRatio();
     void acceptBands_data();
@@ -235,19 +238,17 @@ void tst_HeadTailEffects::audioBlocksTakeNone()
 
 void tst_HeadTailEffects::currentManagerNeverDangles()
 {
-    QTLHeadTailManager* before = QTLHeadTailManager::getHeadTailManger();
+    // No timeline of an earlier test lives on.
+    QCOMPARE(QTLHeadTailManager::getHeadTailManger(), nullptr);
     auto first = std::make_unique<QTLHeadTailManager>();
-    if (!before)
-        QCOMPARE(QTLHeadTailManager::getHeadTailManger(), first.get());
-    QTLHeadTailManager::setHeadTailManager(first.get());
+    QCOMPARE(QTLHeadTailManager::getHeadTailManger(), first.get());
     auto second = std::make_unique<QTLHeadTailManager>();
     QCOMPARE(QTLHeadTailManager::getHeadTailManger(), first.get());
     // The current one goes while another lives: that one takes its place.
     first.reset();
-    QVERIFY(QTLHeadTailManager::getHeadTailManger() != nullptr);
-    QVERIFY(QTLHeadTailManager::getHeadTailManger() != second.get() || !before);
+    QCOMPARE(QTLHeadTailManager::getHeadTailManger(), second.get());
     second.reset();
-    QCOMPARE(QTLHeadTailManager::getHeadTailManger(), before);
+    QCOMPARE(QTLHeadTailManager::getHeadTailManger(), nullptr);
 }
 
 void tst_HeadTailEffects::copyAsksTheBlocksOwnHost()
@@ -426,6 +427,29 @@ void tst_HeadTailEffects::deleteSelected()
     QVERIFY(selection.count() >= 1);
     QCOMPARE(h.stack()->count(), empty + 1);
     checkUndoRedo(h, before);
+}
+
+void tst_HeadTailEffects::edgeDragIsOneStep()
+{
+    Host h(kSecond);
+    GestureDriver drive(h.f);
+    QEffectHeadTailChunk* head = h.put(h.f.video0, 2 * kSecond, true);
+    const int entries = h.stack()->count();
+    // The head's inner edge at 2 s, dragged one second to the right in steps.
+    const QPoint edge = drive.at(2 * kSecond, h.f.track(0)) - QPoint(1, 0);
+    drive.press(edge);
+    QCOMPARE(head->GetCheck(), 2);
+    for (int step = 1; step <= 4; ++step)
+        drive.move(edge + QPoint(25 * step, 0));
+    drive.release(edge + QPoint(100, 0));
+    QCOMPARE(head->getEffectDuration(), 3 * kSecond);
+    QCOMPARE(h.stack()->count(), entries + 1);
+    QCOMPARE(h.stack()->command(entries)->text(), QStringLiteral("operate HeadTail MoveCommands "));
+    h.stack()->undo();
+    QCOMPARE(head->getEffectDuration(), 2 * kSecond);
+    QCOMPARE(head->getDurationRatio(), 20.0);
+    h.stack()->redo();
+    QCOMPARE(head->getEffectDuration(), 3 * kSecond);
 }
 
 void tst_HeadTailEffects::moveCommandSkipsOnlyLostEffects()

@@ -81,6 +81,7 @@ class tst_TransitionGestures : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { qRegisterMetaType<QTransitionBridgeChunk*>(); }
     void hitZones_data();
     void hitZones();
     void pressSelectsOnlyTheBridge();
