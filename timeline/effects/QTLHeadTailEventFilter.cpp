@@ -51,7 +51,7 @@ QTLHeadTailEventFilter::QTLHeadTailEventFilter(QWidget* trackView)
 
 QTLHeadTailEventFilter::~QTLHeadTailEventFilter()
 {
-    detachPreview();
+    // The blocks may be gone already: the preview is not taken off them.
     delete d->preview;
     delete d->manager;
     delete d;
