@@ -10,6 +10,7 @@
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/undo/QRNTLUndoManager.h"
+#include "timeline/view/QBlockTipsWgt.h"
 #include "timeline/view/QRNTimeLineWgt.h"
 #include "timeline/view/QTimelinePrivate.h"
 #include "timeline/view/QTrackView.h"
@@ -228,7 +229,12 @@ void tst_TransitionGestures::resizeIsOneMergedStep()
     b.drive.press(start);
     for (int step = 1; step <= 4; ++step)
         b.drive.move(start + QPoint(dx * step / 4, 0));
+    // The tip shows the whole bridge's length while the drag runs.
+    QBlockTipsWgt* tip = b.f.view()->blockResizeTipsWgt();
+    QVERIFY(tip && tip->isVisible());
+    QCOMPARE(tip->shownText(), QObject::tr("Duration: ") + b.f.view()->TimelineInfo()->timeConvertSting(2 * length));
     b.drive.release(start + QPoint(dx, 0));
+    QVERIFY(!tip->isVisible());
     QCOMPARE(b.tail->getTransitionDuration(), length);
     QCOMPARE(b.head->getTransitionDuration(), length);
     QCOMPARE(b.stack()->count(), entries + 1);
