@@ -1,10 +1,13 @@
 #include "TimelineSnapshot.h"
 
 #include "timeline/effects/QTLMediaSignController.h"
+#include "timeline/effects/QEffectHeadTailChunk.h"
+#include "timeline/effects/QTLHeadTailManager.h"
 #include "timeline/effects/QTLTransitionController.h"
 #include "timeline/effects/QTLTransitionManager.h"
 #include "timeline/effects/QTransitionBlockChunk.h"
 #include "timeline/effects/QTransitionBridgeChunk.h"
+#include "timeline/model/QEffectController.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTLAudioController.h"
 #include "timeline/model/QTrackItemChunk.h"
@@ -110,6 +113,26 @@ QStringList transitionLines(QTrackManager* manager, QMediaBlockChunk* block)
     return lines;
 }
 
+// A block's head and tail effects with their lengths, ratios, checks and host data.
+QStringList headTailLines(QMediaBlockChunk* block)
+{
+    QStringList lines;
+    QEffectController* effects = block->getEffectController();
+    for (bool head : {true, false}) {
+        QEffectHeadTailChunk* effect = effects ? effects->getHeadTail(head) : nullptr;
+        if (!effect)
+            continue;
+        lines << QStringLiteral("    effect %1 length=%2 ratio=%3 kind=%4 check=%5 data=%6")
+                     .arg(head ? QStringLiteral("head") : QStringLiteral("tail"))
+                     .arg(effect->getEffectDuration())
+                     .arg(effect->getDurationRatio(), 0, 'g', 12)
+                     .arg(int(effect->getMediaType()))
+                     .arg(effect->GetCheck())
+                     .arg(effect->getVariant().toString());
+    }
+    return lines;
+}
+
 // The live bridges, sorted: a bridge built again by undo comes back at another place in the tree.
 QStringList bridgeLines(QRNTimeLineWgt* timeline)
 {
@@ -166,6 +189,7 @@ QStringList TimelineSnapshot::take(QRNTimeLineWgt* timeline)
             lines << audioLine(block);
             lines << signLines(QStringLiteral("    marker "), *block->getSignController()->signList());
             lines << transitionLines(manager, block);
+            lines << headTailLines(block);
             if (block->getGroupIndex() >= 0)
                 groups[block->getGroupIndex()] << QStringLiteral("%1:%2").arg(row).arg(block->getBlockStartTime());
         }
@@ -179,6 +203,8 @@ QStringList TimelineSnapshot::take(QRNTimeLineWgt* timeline)
             signs.push_back(sign);
         lines << signLines(QStringLiteral("ruler marker "), signs);
     }
+    if (QTLHeadTailManager* headTail = timeline->trackViewView()->headTailManager())
+        lines << QStringLiteral("effects selected=%1").arg(headTail->getHeadTailSelectCount());
     lines << QStringLiteral("selected=%1 duration=%2")
                  .arg(manager->getBlockChunkSelectCount())
                  .arg(manager->getPlayDuration());
