@@ -81,7 +81,7 @@ void tst_QBaseMediaSettings::factory_data()
     QTest::newRow("10") << 10 << "" << 0 << 0;
     QTest::newRow("11") << 11 << "" << 0 << 0;
     QTest::newRow("12 image") << 12 << "QTLImageSetting" << 12 << 1;
-    QTest::newRow("13 tool") << 13 << "QToolMediaSetting" << 13 << 1;
+    QTest::newRow("13 tool") << 13 << "QToolMediaSetting" << 13 << 17;
     QTest::newRow("14") << 14 << "" << 0 << 0;
     QTest::newRow("15 combined") << 15 << "QTextCombinedSetting" << 15 << 1;
     QTest::newRow("16") << 16 << "" << 0 << 0;
