@@ -93,6 +93,29 @@ void applyLook(AVFrame* f, const LayerSettings::Picture& p)
     }
 }
 
+// A motion's grey mask lies over the frame (placed by its offset and scale in frame
+// fractions): each layer pixel's alpha is multiplied by the mask under it on the frame.
+void applyFrameMask(AVFrame* layer, const Compositor::LayerFrame::Mask& mask, int x0, int y0, int W, int H)
+{
+    if (W <= 0 || H <= 0 || mask.scaleX <= 0 || mask.scaleY <= 0)
+        return;
+    std::vector<int> columns(size_t(layer->width));
+    for (int i = 0; i < layer->width; ++i) {
+        const double fx = ((x0 + i + 0.5) / W - mask.offsetX) / mask.scaleX;
+        columns[size_t(i)] = fx < 0 || fx >= 1 ? -1 : std::min(mask.width - 1, int(fx * mask.width));
+    }
+    for (int j = 0; j < layer->height; ++j) {
+        const double fy = ((y0 + j + 0.5) / H - mask.offsetY) / mask.scaleY;
+        if (fy < 0 || fy >= 1)
+            continue;
+        const uint8_t* row = mask.grey.data() + size_t(std::min(mask.height - 1, int(fy * mask.height))) * size_t(mask.width);
+        uint8_t* a = layer->data[3] + j * layer->linesize[3];
+        for (int i = 0; i < layer->width; ++i)
+            if (columns[size_t(i)] >= 0)
+                a[i] = uint8_t(div255(a[i] * row[columns[size_t(i)]]));
+    }
+}
+
 // Colour key: 1 and 3 key the colour of the picture's top-left corner, 2 and 4 the colour
 // given; pixels within the threshold of it turn transparent, fading out over the range.
 void applyColorKey(AVFrame* f, const LayerSettings::Picture& p, int colorSpace)
@@ -450,8 +473,20 @@ void Compositor::draw(const PictureLayer& layer, const AVFrame* picture, const L
             const bool c = pl == 1 || pl == 2;
             mirrorPlane(m_layer->data[pl], m_layer->linesize[pl], c ? (tw + 1) / 2 : tw, c ? (th + 1) / 2 : th);
         }
-    if (p.hasLook())
+    // Slot 0 of the layer-frame values recolours the layer for this picture only.
+    const LayerFrame::FilterSlot& own = lf.slots.front();
+    if (own.saturationSet || own.contrastSet || own.hueSet) {
+        LayerSettings::Picture look = p;
+        if (own.saturationSet)
+            look.saturation = own.saturation;
+        if (own.contrastSet)
+            look.contrast = own.contrast;
+        if (own.hueSet)
+            look.hue = own.hue;
+        applyLook(m_layer, look);
+    } else if (p.hasLook()) {
         applyLook(m_layer, p);
+    }
     if (p.keyMode != 0)
         applyColorKey(m_layer, p, m_colorSpace);
     // A mask's brightness is the layer's opacity, the mask stretched over the layer.
@@ -479,7 +514,8 @@ void Compositor::draw(const PictureLayer& layer, const AVFrame* picture, const L
         for (int y = 0; y < th; ++y)
             for (uint8_t *a = m_layer->data[3] + y * m_layer->linesize[3], *end = a + tw; a < end; ++a)
                 *a = uint8_t(div255(*a * alpha));
-    const bool opaque = !hasAlpha && alpha == 255 && p.keyMode == 0 && p.mask.empty();
+    const bool frameMask = lf.mask.width > 0 && lf.mask.height > 0;
+    const bool opaque = !hasAlpha && alpha == 255 && p.keyMode == 0 && p.mask.empty() && !frameMask;
     const double angle = std::fmod(lf.angleSet ? lf.angle : p.angle, 360.0);
     const AVFrame* shown = m_layer;
     const double centreX = fx * W + tw / 2.0, centreY = fy * H + th / 2.0;
@@ -491,6 +527,8 @@ void Compositor::draw(const PictureLayer& layer, const AVFrame* picture, const L
     // Even positions keep the chroma of the layer on the canvas's chroma grid.
     const int x0 = int(std::lround((centreX - shown->width / 2.0) / 2)) * 2;
     const int y0 = int(std::lround((centreY - shown->height / 2.0) / 2)) * 2;
+    if (frameMask)
+        applyFrameMask(const_cast<AVFrame*>(shown), lf.mask, x0, y0, W, H);
     blend(m_work, shown, x0, y0, opaque && angle == 0);
 }
 

@@ -199,6 +199,7 @@ private slots:
     void picturesMatchFilterGraphs_data();
     void picturesMatchFilterGraphs();
     void layerFrameCallbackReplacesValues();
+    void layerFrameMaskAndLookMatchGraph();
     void soundMatchesFilterGraph();
     void overlappingFadesStayContinuous();
     void soundRateChangesPitchAndLength();
@@ -439,6 +440,63 @@ void tst_CodecComposition::layerFrameCallbackReplacesValues()
     const QString graph = bg + "[1:v]scale=360:288:flags=bicubic[l];"
                                "[bg][l]overlay=360:144:format=yuv420:enable='gte(t,1)'[ref]";
     const double psnr = lowestPsnr(out, {m_video}, graph, m_media.path("moved.log"));
+    QVERIFY2(psnr >= 35, qPrintable(QString("PSNR %1 dB").arg(psnr)));
+}
+
+namespace {
+
+// A frame-sized grey mask hiding the left half, and the layer drawn without colour.
+struct HalfMask {
+    int width = 0, height = 0, stride = 0;
+    std::vector<uint8_t> grey;
+};
+
+int maskLayer(void* context, void* state, int, void* frame)
+{
+    auto* m = static_cast<HalfMask*>(context);
+    const CodecFrame f = static_cast<CodecFrame>(frame);
+    const int W = MediaFrame_GetWidth(f), H = MediaFrame_GetHeight(f);
+    if (m->width != W || m->height != H) {
+        m->width = W;
+        m->height = H;
+        m->stride = (W + 63) / 64 * 64;
+        m->grey.assign(size_t(m->stride) * size_t(H), 255);
+        for (int y = 0; y < H; ++y)
+            std::memset(m->grey.data() + size_t(y) * size_t(m->stride), 0, size_t(W / 2));
+    }
+    LayerFrame_SetTransform(state, 0.5, 0.5);
+    LayerFrame_SetGeometry(state, 1, 1);
+    LayerFrame_SetValue05(state, 0);
+    CodecFrame mask = MediaFrame_Create();
+    MediaFrame_SetPixelFormat(mask, 8);
+    MediaFrame_SetSize(mask, W, H);
+    MediaFrame_SetPlane(mask, 0, m->grey.data(), m->stride);
+    LayerFrame_SetMaskOffset(state, 0, 0);
+    LayerFrame_SetMaskScale(state, 1, 1);
+    LayerFrame_SetMask(state, mask);
+    MediaFrame_Release(mask); // the library keeps its own copy
+    return 1;
+}
+
+} // namespace
+
+// A mask handed in the callback hides the layer where it is 0, and the saturation of the
+// layer's own slot greys it: the engine's hue and crop under an overlay give the same frames.
+void tst_CodecComposition::layerFrameMaskAndLookMatchGraph()
+{
+    Canvas canvas(720, 576, 0xFF336699u, 3 * kSecond);
+    CodecOutputParams param = Param_Create();
+    ParamWatermark_SetCount(param, 1);
+    ParamWatermark_SelectIndex(param, 0);
+    ParamWatermark_SetSourceFile(param, utf8(m_video).constData());
+    HalfMask mask;
+    const QString out = m_media.path("masked.mkv");
+    QVERIFY(convert(canvas, param, out, false, &maskLayer, &mask));
+    Param_Release(param);
+    const QString graph = canvasGraph("720x576", "bt601") + "[bg];"
+                          "[1:v]scale=720:576:flags=bicubic,hue=s=0,crop=360:576:360:0[l];"
+                          "[bg][l]overlay=360:0:format=yuv420[ref]";
+    const double psnr = lowestPsnr(out, {m_video}, graph, m_media.path("masked.log"));
     QVERIFY2(psnr >= 35, qPrintable(QString("PSNR %1 dB").arg(psnr)));
 }
 
