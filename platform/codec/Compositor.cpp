@@ -116,6 +116,108 @@ void applyFrameMask(AVFrame* layer, const Compositor::LayerFrame::Mask& mask, in
     }
 }
 
+// An effect area's rectangle on a plane of w x h (the canvas's size divided by `div`), clipped.
+struct PlaneRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+PlaneRect planeRect(const double rect[4], int W, int H, int div)
+{
+    // Whole luma pixels on the chroma grid, so every plane covers the same region.
+    auto even = [](double v) { return int(std::lround(v / 2)) * 2; };
+    const int X0 = std::clamp(even(rect[0] * W), 0, W), Y0 = std::clamp(even(rect[1] * H), 0, H);
+    const int X1 = std::clamp(even((rect[0] + rect[2]) * W), 0, W), Y1 = std::clamp(even((rect[1] + rect[3]) * H), 0, H);
+    return {X0 / div, Y0 / div, (X1 + div - 1) / div, (Y1 + div - 1) / div};
+}
+
+// Each block of size x size pixels of the rectangle (from its top left) takes its mean.
+void mosaicPlane(uint8_t* data, int stride, const PlaneRect& r, int size)
+{
+    for (int by = r.y0; by < r.y1; by += size)
+        for (int bx = r.x0; bx < r.x1; bx += size) {
+            const int ex = std::min(bx + size, r.x1), ey = std::min(by + size, r.y1);
+            int sum = 0;
+            for (int y = by; y < ey; ++y)
+                for (int x = bx; x < ex; ++x)
+                    sum += data[y * stride + x];
+            const int n = (ex - bx) * (ey - by);
+            const uint8_t mean = uint8_t((sum + n / 2) / n);
+            for (int y = by; y < ey; ++y)
+                std::memset(data + y * stride + bx, mean, size_t(ex - bx));
+        }
+}
+
+// A Gaussian of that deviation over the rectangle alone, its edges repeated.
+void blurPlane(uint8_t* data, int stride, const PlaneRect& r, double sigma)
+{
+    const int radius = int(std::ceil(3 * sigma));
+    if (radius < 1 || r.empty())
+        return;
+    std::vector<float> kernel(size_t(2 * radius + 1));
+    float total = 0;
+    for (int i = -radius; i <= radius; ++i)
+        total += kernel[size_t(i + radius)] = float(std::exp(-0.5 * i * i / (sigma * sigma)));
+    for (float& k : kernel)
+        k /= total;
+    const int w = r.x1 - r.x0, h = r.y1 - r.y0;
+    std::vector<float> pass(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = data + (r.y0 + y) * stride + r.x0;
+        for (int x = 0; x < w; ++x) {
+            float sum = 0;
+            for (int i = -radius; i <= radius; ++i)
+                sum += kernel[size_t(i + radius)] * row[std::clamp(x + i, 0, w - 1)];
+            pass[size_t(y) * size_t(w) + size_t(x)] = sum;
+        }
+    }
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            float sum = 0;
+            for (int i = -radius; i <= radius; ++i)
+                sum += kernel[size_t(i + radius)] * pass[size_t(std::clamp(y + i, 0, h - 1)) * size_t(w) + size_t(x)];
+            data[(r.y0 + y) * stride + r.x0 + x] = clip8(int(std::lround(sum)));
+        }
+}
+
+// Colour (3), then mosaic (2), then blur (1) change the canvas under their rectangles.
+void applyAreas(AVFrame* canvas, const LayerSettings::Picture& p)
+{
+    const int W = canvas->width, H = canvas->height;
+    if (const LayerSettings::Picture::Area& colour = p.areas[3]; colour.set) {
+        const PlaneRect luma = planeRect(colour.rect, W, H, 1), chroma = planeRect(colour.rect, W, H, 2);
+        if (!luma.empty() && (colour.brightness != 0 || colour.contrast != 100))
+            for (int y = luma.y0; y < luma.y1; ++y)
+                for (int x = luma.x0; x < luma.x1; ++x) {
+                    uint8_t& px = canvas->data[0][y * canvas->linesize[0] + x];
+                    px = clip8(int(std::lround((px - 128) * colour.contrast / 100.0 + 128 + colour.brightness)));
+                }
+        if (!chroma.empty() && (colour.saturation != 100 || colour.hue != 0 || colour.balanceU != 0 || colour.balanceV != 0)) {
+            const double angle = colour.hue * M_PI / 180.0, s = colour.saturation / 100.0;
+            const double c = std::cos(angle) * s, sn = std::sin(angle) * s;
+            for (int y = chroma.y0; y < chroma.y1; ++y)
+                for (int x = chroma.x0; x < chroma.x1; ++x) {
+                    uint8_t& u = canvas->data[1][y * canvas->linesize[1] + x];
+                    uint8_t& v = canvas->data[2][y * canvas->linesize[2] + x];
+                    const double du = u - 128.0, dv = v - 128.0;
+                    u = clip8(int(std::lround(du * c - dv * sn + 128 + colour.balanceU)));
+                    v = clip8(int(std::lround(du * sn + dv * c + 128 + colour.balanceV)));
+                }
+        }
+    }
+    if (const LayerSettings::Picture::Area& mosaic = p.areas[2]; mosaic.set && mosaic.mosaic >= 2) {
+        const int size = int(mosaic.mosaic) / 2 * 2;
+        mosaicPlane(canvas->data[0], canvas->linesize[0], planeRect(mosaic.rect, W, H, 1), size);
+        for (int pl = 1; pl <= 2; ++pl)
+            mosaicPlane(canvas->data[pl], canvas->linesize[pl], planeRect(mosaic.rect, W, H, 2), size / 2);
+    }
+    if (const LayerSettings::Picture::Area& blur = p.areas[1]; blur.set && blur.blur > 0) {
+        blurPlane(canvas->data[0], canvas->linesize[0], planeRect(blur.rect, W, H, 1), blur.blur);
+        for (int pl = 1; pl <= 2; ++pl)
+            blurPlane(canvas->data[pl], canvas->linesize[pl], planeRect(blur.rect, W, H, 2), blur.blur / 2);
+    }
+}
+
 // Colour key: 1 and 3 key the colour of the picture's top-left corner, 2 and 4 the colour
 // given; pixels within the threshold of it turn transparent, fading out over the range.
 void applyColorKey(AVFrame* f, const LayerSettings::Picture& p, int colorSpace)
@@ -539,7 +641,13 @@ bool Compositor::compose(int64_t time, int64_t frameDuration, AVFrame*& out)
     MediaFrame* handed = nullptr;
     for (const PictureLayer& layer : m_pictures) {
         const LayerSettings::Picture& p = layer.settings;
-        if (p.hidden || !p.timing.covers(time) || p.source.empty())
+        if (p.hidden || !p.timing.covers(time))
+            continue;
+        if (p.effect) {
+            applyAreas(m_work, p);
+            continue;
+        }
+        if (p.source.empty())
             continue;
         LayerSource* source = sourceFor(m_pictureSources, layer.key, p.source, true);
         const AVFrame* picture = source ? source->pictureAt(p.timing.sourceTime(time), p.timing.loop != 0) : nullptr;

@@ -200,6 +200,8 @@ private slots:
     void picturesMatchFilterGraphs();
     void layerFrameCallbackReplacesValues();
     void layerFrameMaskAndLookMatchGraph();
+    void effectAreasMatchGraphs_data();
+    void effectAreasMatchGraphs();
     void soundMatchesFilterGraph();
     void overlappingFadesStayContinuous();
     void soundRateChangesPitchAndLength();
@@ -497,6 +499,58 @@ void tst_CodecComposition::layerFrameMaskAndLookMatchGraph()
                           "[1:v]scale=720:576:flags=bicubic,hue=s=0,crop=360:576:360:0[l];"
                           "[bg][l]overlay=360:0:format=yuv420[ref]";
     const double psnr = lowestPsnr(out, {m_video}, graph, m_media.path("masked.log"));
+    QVERIFY2(psnr >= 35, qPrintable(QString("PSNR %1 dB").arg(psnr)));
+}
+
+// A tool layer over a picture changes the composition under its area's rectangle (set on a
+// composition player, copied into the conversion as the timeline's export does): a mosaic
+// is flat per block at the block's mean, as the engine's pixelize draws it; a blur
+// matches a Gaussian blur of that rectangle; a colour area greys it.
+void tst_CodecComposition::effectAreasMatchGraphs_data()
+{
+    QTest::addColumn<int>("area");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("graph");
+    const QString rect = "crop=320:288:160:144";
+    QTest::newRow("mosaic") << 2 << 16.0
+                            << rect + ",pixelize=w=16:h=16:m=avg";
+    QTest::newRow("blur") << 1 << 3.0 << rect + ",gblur=sigma=3:steps=6";
+    QTest::newRow("colour") << 3 << 0.0 << rect + ",hue=s=0";
+}
+
+void tst_CodecComposition::effectAreasMatchGraphs()
+{
+    QFETCH(int, area);
+    QFETCH(double, value);
+    QFETCH(QString, graph);
+    CodecPlayer player = Player_Create(-10241);
+    PlayerWatermark_SetCount(player, 1);
+    PlayerWatermark_SelectIndex(player, 0);
+    PlayerEffect_SetMode(player, 1);
+    PlayerEffect_SelectArea(player, area);
+    PlayerWatermark_SetCropRect(player, 0.25, 0.25, 0.5, 0.5);
+    if (area == 2)
+        PlayerEffect_SetMosaic(player, value);
+    else if (area == 1)
+        PlayerWatermark_SetBlurVariance(player, value);
+    else
+        PlayerWatermark_SetSaturation(player, int(value));
+
+    Canvas canvas(640, 576, 0xFF336699u, 3 * kSecond);
+    CodecOutputParams param = Param_Create();
+    ParamWatermark_SetCount(param, 2);
+    ParamWatermark_SelectIndex(param, 0);
+    ParamWatermark_SetSourceFile(param, utf8(m_video).constData());
+    ParamWatermark_SelectIndex(param, 1);
+    ParamWatermark_CopyFromLayer(param, PlayerWatermark_Get(player, 0));
+    const QString out = m_media.path(QString("area%1.mkv").arg(area));
+    QVERIFY(convert(canvas, param, out, false));
+    Param_Release(param);
+    Object_Release(player);
+    const QString ref = canvasGraph("640x576", "bt601") + "[bg];[1:v]scale=640:576:flags=bicubic[l];"
+                        "[bg][l]overlay=0:0:format=yuv420,split[a][b];[b]" + graph + "[r];"
+                        "[a][r]overlay=160:144:format=yuv420[ref]";
+    const double psnr = lowestPsnr(out, {m_video}, ref, m_media.path(QString("area%1.log").arg(area)));
     QVERIFY2(psnr >= 35, qPrintable(QString("PSNR %1 dB").arg(psnr)));
 }
 
