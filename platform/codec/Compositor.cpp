@@ -634,6 +634,37 @@ void Compositor::draw(const PictureLayer& layer, const AVFrame* picture, const L
     blend(m_work, shown, x0, y0, opaque && angle == 0);
 }
 
+void Compositor::magnify(const LayerSettings::Picture& p)
+{
+    const LayerSettings::Picture::Area& source = p.areas[3];
+    if (!source.set)
+        return;
+    const int W = m_work->width, H = m_work->height;
+    const PlaneRect r = planeRect(source.rect, W, H, 1);
+    if (r.empty())
+        return;
+    const int sw = r.x1 - r.x0, sh = r.y1 - r.y0;
+    const int tw = std::max(2, int(std::lround(sw * p.overlayScale[0] / 100.0)));
+    const int th = std::max(2, int(std::lround(sh * p.overlayScale[1] / 100.0)));
+    if (tw > 4 * 16384 || th > 4 * 16384)
+        return;
+    m_layerScaler = sws_getCachedContext(m_layerScaler, sw, sh, AV_PIX_FMT_YUVA420P, tw, th, AV_PIX_FMT_YUVA420P,
+                                         SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!m_layerScaler || !ensureFrame(m_layer, tw, th, AV_PIX_FMT_YUVA420P))
+        return;
+    const uint8_t* planes[4];
+    for (int pl = 0; pl < 4; ++pl) {
+        const bool c = pl == 1 || pl == 2;
+        planes[pl] = m_work->data[pl] + (c ? r.y0 / 2 : r.y0) * m_work->linesize[pl] + (c ? r.x0 / 2 : r.x0);
+    }
+    sws_scale(m_layerScaler, planes, m_work->linesize, 0, sh, m_layer->data, m_layer->linesize);
+    const double centreX = (r.x0 + r.x1) / 2.0 + p.overlayOffset[0] * W;
+    const double centreY = (r.y0 + r.y1) / 2.0 + p.overlayOffset[1] * H;
+    const int x0 = int(std::lround((centreX - tw / 2.0) / 2)) * 2;
+    const int y0 = int(std::lround((centreY - th / 2.0) / 2)) * 2;
+    blend(m_work, m_layer, x0, y0, true);
+}
+
 bool Compositor::compose(int64_t time, int64_t frameDuration, AVFrame*& out)
 {
     if (!loadCanvas(time))
@@ -644,7 +675,10 @@ bool Compositor::compose(int64_t time, int64_t frameDuration, AVFrame*& out)
         if (p.hidden || !p.timing.covers(time))
             continue;
         if (p.effect) {
-            applyAreas(m_work, p);
+            if (p.overlayScale[0] != 100 || p.overlayScale[1] != 100)
+                magnify(p);
+            else
+                applyAreas(m_work, p);
             continue;
         }
         if (p.source.empty())

@@ -206,6 +206,10 @@ LayerSettings::Picture LayerSettings::picture(const Values& v)
     p.maxHeight = int(v.number("Watermark_SetMaxSize", 0, 1));
     p.userData = v.number("Watermark_SetUserData", 0);
     p.effect = v.number("Effect_SetMode", 0) == 1;
+    p.overlayOffset[0] = v.number("Effect_SetOverlayOffset", 0, 0);
+    p.overlayOffset[1] = v.number("Effect_SetOverlayOffset", 0, 1);
+    p.overlayScale[0] = std::clamp(int(v.number("Effect_SetOverlayScale", 100, 0)), 1, 10000);
+    p.overlayScale[1] = std::clamp(int(v.number("Effect_SetOverlayScale", 100, 1)), 1, 10000);
     // An effect area's setters are kept under their name and "@" with the area.
     for (int k = 1; k <= 3; ++k) {
         const std::string at = "@" + std::to_string(k);

@@ -89,6 +89,10 @@ public:
         };
         bool effect = false;
         Area areas[4];
+        // The magnifier: the colour area's rectangle scaled by these percentages, its centre
+        // moved by the offset (frame fractions).
+        double overlayOffset[2] = {0, 0};
+        int overlayScale[2] = {100, 100};
 
         bool hasLook() const;
     };

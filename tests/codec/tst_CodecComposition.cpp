@@ -516,6 +516,8 @@ void tst_CodecComposition::effectAreasMatchGraphs_data()
                             << rect + ",pixelize=w=16:h=16:m=avg";
     QTest::newRow("blur") << 1 << 3.0 << rect + ",gblur=sigma=3:steps=6";
     QTest::newRow("colour") << 3 << 0.0 << rect + ",hue=s=0";
+    // Twice the middle half of the rectangle, centred on it.
+    QTest::newRow("magnifier") << 4 << 200.0 << "crop=160:144:240:216,scale=320:288:flags=bicubic";
 }
 
 void tst_CodecComposition::effectAreasMatchGraphs()
@@ -533,8 +535,14 @@ void tst_CodecComposition::effectAreasMatchGraphs()
         PlayerEffect_SetMosaic(player, value);
     else if (area == 1)
         PlayerWatermark_SetBlurVariance(player, value);
-    else
+    else if (area == 3)
         PlayerWatermark_SetSaturation(player, int(value));
+    if (area == 4) {
+        PlayerEffect_SelectArea(player, 3);
+        PlayerWatermark_SetCropRect(player, 0.375, 0.375, 0.25, 0.25);
+        PlayerEffect_SetOverlayOffset(player, 0, 0);
+        PlayerEffect_SetOverlayScale(player, int(value), int(value));
+    }
 
     Canvas canvas(640, 576, 0xFF336699u, 3 * kSecond);
     CodecOutputParams param = Param_Create();
