@@ -589,6 +589,12 @@ void Compositor::draw(const PictureLayer& layer, const AVFrame* picture, const L
     } else if (p.hasLook()) {
         applyLook(m_layer, p);
     }
+    if (own.blurSet && own.blur > 0) {
+        const PlaneRect whole{0, 0, tw, th}, half{0, 0, (tw + 1) / 2, (th + 1) / 2};
+        blurPlane(m_layer->data[0], m_layer->linesize[0], whole, own.blur);
+        for (int pl = 1; pl <= 2; ++pl)
+            blurPlane(m_layer->data[pl], m_layer->linesize[pl], half, own.blur / 2);
+    }
     if (p.keyMode != 0)
         applyColorKey(m_layer, p, m_colorSpace);
     // A mask's brightness is the layer's opacity, the mask stretched over the layer.

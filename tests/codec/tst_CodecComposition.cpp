@@ -469,6 +469,7 @@ int maskLayer(void* context, void* state, int, void* frame)
     LayerFrame_SetTransform(state, 0.5, 0.5);
     LayerFrame_SetGeometry(state, 1, 1);
     LayerFrame_SetValue05(state, 0);
+    LayerFrame_SetValue03(state, 2.0);
     CodecFrame mask = MediaFrame_Create();
     MediaFrame_SetPixelFormat(mask, 8);
     MediaFrame_SetSize(mask, W, H);
@@ -482,8 +483,9 @@ int maskLayer(void* context, void* state, int, void* frame)
 
 } // namespace
 
-// A mask handed in the callback hides the layer where it is 0, and the saturation of the
-// layer's own slot greys it: the engine's hue and crop under an overlay give the same frames.
+// A mask handed in the callback hides the layer where it is 0, and the saturation and blur of
+// the layer's own slot grey and soften it: the engine's hue, Gaussian blur and crop under an
+// overlay give the same frames.
 void tst_CodecComposition::layerFrameMaskAndLookMatchGraph()
 {
     Canvas canvas(720, 576, 0xFF336699u, 3 * kSecond);
@@ -496,7 +498,7 @@ void tst_CodecComposition::layerFrameMaskAndLookMatchGraph()
     QVERIFY(convert(canvas, param, out, false, &maskLayer, &mask));
     Param_Release(param);
     const QString graph = canvasGraph("720x576", "bt601") + "[bg];"
-                          "[1:v]scale=720:576:flags=bicubic,hue=s=0,crop=360:576:360:0[l];"
+                          "[1:v]scale=720:576:flags=bicubic,hue=s=0,gblur=sigma=2:steps=6,crop=360:576:360:0[l];"
                           "[bg][l]overlay=360:0:format=yuv420[ref]";
     const double psnr = lowestPsnr(out, {m_video}, graph, m_media.path("masked.log"));
     QVERIFY2(psnr >= 35, qPrintable(QString("PSNR %1 dB").arg(psnr)));
