@@ -69,6 +69,9 @@ QXBBaseTimeLineWgt::QXBBaseTimeLineWgt(QWidget* parent)
 
 QXBBaseTimeLineWgt::~QXBBaseTimeLineWgt()
 {
+    // The stack is emptied with the timeline; the tool bar it would tell goes first.
+    if (mUndoStack)
+        disconnect(mUndoStack, nullptr, this, nullptr);
     delete mPlayManager;
     mPlayManager = nullptr;
     delete mTimeLine;
@@ -368,8 +371,15 @@ void QXBBaseTimeLineWgt::setUndoController(QUndoStack* stack)
 {
     if (!stack)
         stack = new QUndoStack(this);
+    QUndoStack* previous = mUndoStack;
     mUndoStack = stack;
     mTimeLine->undoManager()->setUndoStack(stack);
+    // A stack made here speaks of blocks that the next load releases, and no load returns to
+    // it: it goes now, while those blocks still exist.
+    if (previous && previous != stack && previous->parent() == this) {
+        disconnect(previous, nullptr, this, nullptr);
+        delete previous;
+    }
     canUndoOperate(stack->canUndo());
     canRedoOperate(stack->canRedo());
     connect(stack, &QUndoStack::canUndoChanged, this, &QXBBaseTimeLineWgt::canUndoOperate, Qt::UniqueConnection);
