@@ -123,6 +123,7 @@ private slots:
     void keepTheMiddleTone();
     void removeTheMiddleTone();
     void cancelLeavesTheClips();
+    void movesKeepEditsWhileCapturing();
 
 private:
     QCaptureMediaChunk* add(const QString& title);
@@ -277,6 +278,48 @@ void tst_CaptureListTrim::cancelLeavesTheClips()
         QCOMPARE(cutter.blocks().first()->getBlockDuration(), qint64(15000000));
         cutter.cancelButton()->click();
     });
+}
+
+// Next and Previous through the list keep each row's edits; rows that the capture adds while
+// the dialog is up, short ones the list filters among them, leave the dialog's rows alone.
+void tst_CaptureListTrim::movesKeepEditsWhileCapturing()
+{
+    QCaptureMediaChunk* first = add("first");
+    QCaptureMediaChunk* second = add("second");
+    trim(first, [&](ScriptedCutter& cutter) {
+        cutter.splitAt(5);
+        emit cutter.emitNextChunk();
+        QCOMPARE(cutter.editChunk(), second);
+        cutter.splitAt(10);
+        cutter.removeBlock(1);
+
+        // A short recording arrives and is filtered, a long one arrives: no row goes while
+        // the dialog is up.
+        auto* brief = new QCaptureMediaChunk;
+        brief->SetTitle("brief");
+        brief->setDuration(1000000);
+        brief->setState(QCaptureMediaChunk::Capturing);
+        m_list->addCaptureChunk(brief);
+        brief->setState(QCaptureMediaChunk::Captured);
+        m_list->chunkStateChanged(brief);
+        QCOMPARE(brief->state(), int(QCaptureMediaChunk::Filtered));
+        m_list->clearInvalidChunk();
+        QCOMPARE(m_list->chunks().size(), 3);
+        add("third");
+
+        emit cutter.emitPreChunk();
+        QCOMPARE(cutter.editChunk(), first);
+        QCOMPARE(cutter.blocks().size(), 2);
+        emit cutter.emitNextChunk();
+        QCOMPARE(cutter.editChunk(), second);
+        QCOMPARE(cutter.blocks().size(), 1);
+        cutter.applyButton()->click();
+    });
+    QCOMPARE(badge(first), 2);
+    QCOMPARE(badge(second), 1);
+    QCOMPARE(second->mediaInfoList()->first()->duration(), quint64(10000000));
+    // The filtered row goes once the dialog has closed.
+    QTRY_COMPARE(m_list->chunks().size(), 3);
 }
 
 QTEST_MAIN(tst_CaptureListTrim)
