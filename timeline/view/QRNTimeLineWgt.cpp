@@ -41,6 +41,7 @@
 #include "widgets/views/QTreeNode.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -539,7 +540,14 @@ void QRNTimeLineWgt::timeTickFixedChange()
 }
 
 // Menus come with the menu manager.
-void QRNTimeLineWgt::showCustomContextMenu(const QPoint&) {}
+void QRNTimeLineWgt::showCustomContextMenu(const QPoint& pos)
+{
+    QTrackItemChunk* track = nullptr;
+    QMediaBlockChunk* block = nullptr;
+    d->view->getInfoForPoint(pos, &track, &block);
+    if (QMenu* menu = d->menuManager->showMenuState(pos, track, block))
+        menu->exec(d->view->viewport()->mapToGlobal(pos));
+}
 void QRNTimeLineWgt::showCustomHeaderMenu(const QPoint&) {}
 void QRNTimeLineWgt::showCustomTransitionMenu(const QPoint&) {}
 void QRNTimeLineWgt::showCustomSpeedMenu(const QPoint& pos) { d->menuManager->showCustomSpeedMenu(pos); }
