@@ -152,6 +152,8 @@ void QTLMotionManager::synchrAddMotionUndoCommand(QMediaBlockChunk* block)
     QTLMotionController* controller = block ? block->getMotionController() : nullptr;
     if (!controller || !controller->motionNotes())
         return;
-    for (int i = controller->count() - 1; i >= 0; --i)
+    // In list order: undo, which goes backwards, then finds every motion at its index, and
+    // redo puts them back in their order.
+    for (int i = 0; i < controller->count(); ++i)
         recordAdd(controller->indexAt(i));
 }

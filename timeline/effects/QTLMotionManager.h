@@ -43,7 +43,7 @@ public:
     void pasteBlockChunkAddMotion(QMediaBlockChunk* target, QMediaBlockChunk* source);
     // After a split: the part whose times were set gets copies of the other part's motions.
     void apartMediaChunkMotion(QMediaBlockChunk* target, QMediaBlockChunk* source);
-    // Records an addition for every motion of a block added with its motions, last first.
+    // Records an addition for every motion of a block added with its motions, in list order.
     void synchrAddMotionUndoCommand(QMediaBlockChunk* block);
 
 signals:
