@@ -24,13 +24,7 @@ void QKeyframeChunk::copyKeyframeInfo(QKeyframeChunk& other)
         return;
     setKeyframeTime(other.getKeyframeTime());
     setEffectMediaType(other.getEffectMediaType());
-    if (QBaseMediaDataController* data = other.getMediaDataController()) {
-        QBaseMediaDataController* clone = data->mediaClone();
-        setMediaDataController(clone);
-        // The clone was born with a reference of its own; the keyframe now holds the only one.
-        if (clone)
-            clone->release();
-    }
+    setMediaDataClone(other.getMediaDataController());
 }
 
 void QKeyframeChunk::setKeyframeTime(qint64 time) { setBlockStartTime(time); }

@@ -1,6 +1,5 @@
 #include "timeline/effects/QMotionBlockChunk.h"
 
-#include "timeline/model/QBaseMediaDataController.h"
 
 struct QMotionBlockChunk::Private
 {
@@ -38,11 +37,5 @@ void QMotionBlockChunk::copyMotionData(QMotionBlockChunk& other)
     setBlockIcon(other.getBlockIcon(), true);
     setVariant(other.getVariant());
     copyBlockAttribute(&other);
-    if (QBaseMediaDataController* data = other.getMediaDataController()) {
-        QBaseMediaDataController* clone = data->mediaClone();
-        setMediaDataController(clone);
-        // The clone was born with a reference of its own; the copy now holds the only one.
-        if (clone)
-            clone->release();
-    }
+    setMediaDataClone(other.getMediaDataController());
 }

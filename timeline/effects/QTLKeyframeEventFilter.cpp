@@ -190,12 +190,7 @@ QKeyframeChunk* QTLKeyframeEventFilter::addKeyframeInfoToChunk(QMediaBlockChunk*
     if (fresh)
         keyframe = new QKeyframeChunk;
     keyframe->setKeyframeTime(time);
-    if (data) {
-        QBaseMediaDataController* clone = data->mediaClone();
-        keyframe->setMediaDataController(clone);
-        if (clone)
-            clone->release();
-    }
+    keyframe->setMediaDataClone(data);
     if (fresh)
         controller->addKeyframe(keyframe);
     return keyframe;
@@ -584,12 +579,7 @@ void QTLKeyframeEventFilter::addDragKeyframeChunk(qint64 offset, QBaseKeyframeIn
 {
     auto* keyframe = new QKeyframeChunk;
     keyframe->setKeyframeTime(offset);
-    if (data) {
-        QBaseMediaDataController* clone = data->mediaClone();
-        keyframe->setMediaDataController(clone);
-        if (clone)
-            clone->release();
-    }
+    keyframe->setMediaDataClone(data);
     d->draggedKeyframes.push_back(keyframe);
 }
 
@@ -600,6 +590,18 @@ void QTLKeyframeEventFilter::setDragKeyframeMedia(QMediaBlockChunk* block)
     if (d->acceptBlock)
         d->acceptBlock->getKeyframeController()->setDragKeyframe(nullptr);
     d->acceptBlock = block;
+}
+
+QMediaBlockChunk* QTLKeyframeEventFilter::acceptDragAt(const QPoint& pos)
+{
+    qint64 time = 0;
+    QMediaBlockChunk* block = findAcceptKeyframeChunk(pos, time);
+    setDragKeyframeMedia(block);
+    if (block) {
+        d->dropKeyframe->setKeyframeTime(time);
+        block->getKeyframeController()->setDragKeyframe(d->dropKeyframe);
+    }
+    return block;
 }
 
 void QTLKeyframeEventFilter::dropFinishRefresh()
@@ -679,15 +681,9 @@ bool QTLKeyframeEventFilter::dragEnterEvent(QDragEnterEvent* event)
     d->dragAccepted = true;
     if (QTLKeyframeDelegate* painter = keyframeDelegate())
         painter->setShowAcceptDraw(true);
-    QTrackView* view = trackView();
-    if (view)
+    if (QTrackView* view = trackView())
         emit view->emitDragEnter();
-    qint64 time = 0;
-    if (QMediaBlockChunk* block = findAcceptKeyframeChunk(event->pos(), time)) {
-        d->acceptBlock = block;
-        d->dropKeyframe->setKeyframeTime(time);
-        block->getKeyframeController()->setDragKeyframe(d->dropKeyframe);
-    }
+    acceptDragAt(event->pos());
     updateViewport();
     event->accept();
     return true;
@@ -697,16 +693,10 @@ bool QTLKeyframeEventFilter::dragMoveEvent(QDragMoveEvent* event)
 {
     if (!d->dragAccepted)
         return false;
-    qint64 time = 0;
-    QMediaBlockChunk* block = findAcceptKeyframeChunk(event->pos(), time);
-    setDragKeyframeMedia(block);
-    if (block) {
-        d->dropKeyframe->setKeyframeTime(time);
-        block->getKeyframeController()->setDragKeyframe(d->dropKeyframe);
+    if (acceptDragAt(event->pos()))
         event->accept();
-    } else {
+    else
         event->ignore();
-    }
     updateViewport();
     return true;
 }

@@ -97,6 +97,8 @@ public slots:
 
 private:
     void forgetKeyframesOf(QMediaBlockChunk* block);
+    // The block under a drag becomes the accept block, with the drop keyframe where it points.
+    QMediaBlockChunk* acceptDragAt(const QPoint& pos);
     void keyframeChanged(QMediaBlockChunk* block);
     void updateView();
     void updateViewport();
