@@ -21,6 +21,8 @@ packages=(
   locales
   # tests: polygon areas for the motion engine's rotated rectangles
   python3-shapely
+  # tests: the setting files' second reader
+  xmlstarlet
 )
 
 if [ "${1:-}" = "--bench" ]; then

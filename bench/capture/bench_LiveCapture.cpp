@@ -1,8 +1,9 @@
 // Usage: bench_live_capture [seconds of sound, default 60] [parec's latency in ms, default: its own]
 //
 // Plays a 48 kHz stereo stream through a private sound server into the live capture server,
-// received by the capture client, and then the same stream recorded alone by parec. Prints
-// each one's processor time per minute of sound and the ratio of the two.
+// received by the capture client, and then the same stream recorded alone by parec from an
+// output listened to the same way. Prints each one's processor time per minute of sound and
+// the ratio of the two.
 
 #include "capture/channel/CMCaptureFrameData.h"
 #include "capture/client/MMCaptureClientController.h"
@@ -132,11 +133,28 @@ int main(int argc, char *argv[])
     server.terminate();
     server.waitForFinished(10000);
 
-    // parec: the same stream recorded alone from the output it plays into.
+    // parec: the same stream recorded alone from the output it plays into. That output is
+    // listened to the way the live server lets the user hear its device (a loopback to another
+    // output), so the sound server hands both recorders their blocks at the same pace.
+    const QByteArray listener = PrivateSoundServer::pactl({"load-module", "module-null-sink", "sink_name=Listener"});
+    const QByteArray loopback = PrivateSoundServer::pactl(
+        {"load-module", "module-loopback", "source=Speakers.monitor", "sink=Listener", "source_dont_move=true"});
+    if (listener.isEmpty() || loopback.isEmpty()) {
+        std::fprintf(stderr, "the sound server did not set up the listened output\n");
+        return 1;
+    }
     QProcess *player = play(stream, QStringLiteral("Speakers"));
     QByteArray input;
+    const QList<QByteArray> sinks = PrivateSoundServer::names(QStringLiteral("sinks"), 1);
+    const QByteArray speakers = PrivateSoundServer::names(QStringLiteral("sinks"), 0)
+                                    .value(sinks.indexOf("Speakers"));
     waitUntil([&] {
-        input = PrivateSoundServer::names(QStringLiteral("sink-inputs"), 0).value(0);
+        // The player's stream, not the loopback's (which plays into the listener).
+        const QList<QByteArray> inputs = PrivateSoundServer::names(QStringLiteral("sink-inputs"), 0);
+        const QList<QByteArray> targets = PrivateSoundServer::names(QStringLiteral("sink-inputs"), 1);
+        for (int i = 0; i < inputs.size(); ++i)
+            if (targets.value(i) == speakers)
+                input = inputs.at(i);
         return !input.isEmpty();
     });
     QProcess parec;

@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextStream>
+#include <QtMath>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -209,6 +211,32 @@ void drawGlyph(QPainter& p, const QRectF& box, const QString& glyph, const QColo
         // Full screen: an open frame; restore: a smaller closed one.
         const double k = glyph == QLatin1String("max") ? 0.45 : 0.3;
         p.drawRect(QRectF(c.x() - u * k, c.y() - u * k, 2 * u * k, 2 * u * k));
+    } else if (glyph == QLatin1String("rotate")) {
+        // Most of a circle ending in an arrowhead that points on round, drawn
+        // twice so that a dark rim keeps it visible over any picture.
+        const double r = u * 0.44;
+        const QRectF ring(c.x() - r, c.y() - r, 2 * r, 2 * r);
+        QPainterPath arrow;
+        arrow.arcMoveTo(ring, 60);
+        arrow.arcTo(ring, 60, 250);
+        const double end = qDegreesToRadians(310.0);
+        const QPointF at(c.x() + r * std::cos(end), c.y() - r * std::sin(end));
+        const QPointF ahead(-std::sin(end), -std::cos(end)); // onwards, counter-clockwise on screen
+        const QPointF side(ahead.y(), -ahead.x());
+        const double k = u * 0.3;
+        QPainterPath head(at + k * side);
+        head.lineTo(at + 1.2 * k * ahead);
+        head.lineTo(at - k * side);
+        head.closeSubpath();
+        for (const QColor& ink : {QColor(0, 0, 0, 200), color}) {
+            const bool rim = ink != color;
+            const double width = qMax(2.0, s * 0.08);
+            p.setPen(QPen(ink, rim ? width + 3 : width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(arrow);
+            p.setBrush(ink);
+            p.drawPath(head);
+        }
     } else {
         std::fprintf(stderr, "imagegen: unknown glyph %s\n", qPrintable(glyph));
     }

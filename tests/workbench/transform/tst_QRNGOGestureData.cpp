@@ -1,6 +1,7 @@
 #include "workbench/transform/QRNGOGestureData.h"
 
-#include <QProcess>
+#include "workbench/transform/ShapelyOracle.h"
+
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -165,28 +166,12 @@ void tst_QRNGOGestureData::hitTestOfATurnedItem()
     QCOMPARE(middleItem(90).getMoveStateFromMouseMovePoint(mouse, Frame, false), state);
 }
 
-namespace {
-
-// A Python that has shapely, for the independent hit-test oracle.
-QString shapelyPython()
-{
-    for (const QString &python : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")}) {
-        QProcess probe;
-        probe.start(python, {"-c", "import shapely"});
-        if (probe.waitForFinished() && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
-            return python;
-    }
-    return QString();
-}
-
-} // namespace
-
 // Random turned items and mouse points against shapely's polygons. The oracle turns with the
 // full-precision pi, the editor with pi to ten decimals: on a boundary of an item turned by a
 // whole number of quarters that can decide the answer, and those cases are listed.
 void tst_QRNGOGestureData::hitTestAgreesWithShapely()
 {
-    const QString python = shapelyPython();
+    const QString python = ShapelyOracle::python();
     if (python.isEmpty())
         QSKIP("no python3 with shapely");
     const QString oracle = qEnvironmentVariable("SONAVEX_HIT_ORACLE");
@@ -230,15 +215,8 @@ void tst_QRNGOGestureData::hitTestAgreesWithShapely()
         cases << c;
     }
 
-    QProcess run;
-    run.start(python, {oracle});
-    QVERIFY(run.waitForStarted());
-    run.write(input);
-    run.closeWriteChannel();
-    QVERIFY(run.waitForFinished(60000));
-    QCOMPARE(run.exitCode(), 0);
-    const QList<QByteArray> answers = run.readAllStandardOutput().split('\n');
-    QVERIFY(answers.size() >= cases.size());
+    const QList<QByteArray> answers = ShapelyOracle::answers(python, oracle, input);
+    QCOMPARE(answers.size(), cases.size());
 
     QList<int> differences;
     int hitCount = 0;

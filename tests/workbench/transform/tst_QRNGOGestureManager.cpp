@@ -1,8 +1,12 @@
 #include "workbench/transform/QRNGOGestureManager.h"
 
+#include "foundation/paths/QRNProjectPath.h"
+#include "workbench/transform/ShapelyOracle.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <cmath>
@@ -70,6 +74,7 @@ class tst_QRNGOGestureManager : public QObject {
 private slots:
     void cursorBands_data();
     void cursorBands();
+    void rotateCursorIsThePictureHeldAtItsCentre();
     void resizeByHandles_data();
     void resizeByHandles();
     void rotatedItemGrowsInItsOwnFrame();
@@ -81,6 +86,7 @@ private slots:
     void moveSnapsToAnotherItem();
     void turnedCornerSnapsAlongItsDiagonal_data();
     void turnedCornerSnapsAlongItsDiagonal();
+    void nearestCrossingAgreesWithShapely();
     void signalsOfAPressDragAndRelease();
     void pressWithoutMovingOnlyStarts();
     void disabledItemIsSelectedButNeverMoves();
@@ -114,6 +120,18 @@ void tst_QRNGOGestureManager::cursorBands()
     QFETCH(int, angle);
     QFETCH(Qt::CursorShape, shape);
     QCOMPARE(QRNGOGestureManager::getCursorFromMouseMoveState(state, angle).shape(), shape);
+}
+
+void tst_QRNGOGestureManager::rotateCursorIsThePictureHeldAtItsCentre()
+{
+    const QImage picture(QRNProjectPath::getResourcePath(QString()) + "/image/library/rotate.png");
+    if (picture.isNull())
+        QSKIP("the program's pictures are not drawn in this build");
+    const QCursor cursor = QRNGOGestureManager::getCursorFromMouseMoveState(MoveRotate, 40);
+    QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+    QCOMPARE(cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+             picture.convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(cursor.hotSpot(), QPoint(picture.width() / 2, picture.height() / 2));
 }
 
 void tst_QRNGOGestureManager::resizeByHandles_data()
@@ -358,6 +376,78 @@ void tst_QRNGOGestureManager::turnedCornerSnapsAlongItsDiagonal()
     QVERIFY(qAbs(after[0].x() - before[0].x()) < 1e-6 && qAbs(after[0].y() - before[0].y()) < 1e-6);
     QVERIFY(qAbs(s.width * 800 / (s.height * 600) - 2) < 1e-6);
     QCOMPARE(s.width * 800 > 200, grows);
+}
+
+// Random drag lines of turned items against snap points, the crossings worked out by shapely.
+// Half of the cases put a snap line's crossing within reach, some drag lines run straight
+// across or down so that guide lines parallel to them never cross.
+void tst_QRNGOGestureManager::nearestCrossingAgreesWithShapely()
+{
+    const QString python = ShapelyOracle::python();
+    if (python.isEmpty())
+        QSKIP("no python3 with shapely");
+    const QString oracle = qEnvironmentVariable("SONAVEX_CROSSING_ORACLE");
+    QVERIFY(QFileInfo::exists(oracle));
+
+    struct Case {
+        QLineF drag;
+        QList<QPointF> points;
+    };
+    QRandomGenerator rng(65150);
+    QVector<Case> cases;
+    QByteArray input;
+    for (int i = 0; i < 2000; ++i) {
+        Case c;
+        const QPointF a(rng.bounded(800.0), rng.bounded(600.0));
+        const int angle = i % 10 == 0 ? 90 * rng.bounded(4) : rng.bounded(360);
+        const double length = 20 + rng.bounded(400.0);
+        const double radians = angle * M_PI / 180;
+        const QPointF b = angle % 90 == 0 ? a + QPointF(angle == 0 ? length : angle == 180 ? -length : 0,
+                                                        angle == 90 ? length : angle == 270 ? -length : 0)
+                                          : a + length * QPointF(std::cos(radians), std::sin(radians));
+        c.drag = QLineF(a, b);
+        const int count = 3 + rng.bounded(8);
+        for (int k = 0; k < count; ++k)
+            c.points << QPointF(rng.bounded(800.0), rng.bounded(600.0));
+        if (i % 2 == 0) {
+            // A point whose own horizontal or vertical line crosses the drag line near its start.
+            const QPointF onLine = a + (b - a) * ((rng.bounded(30.0) - 15) / c.drag.length());
+            const double away = rng.bounded(600.0) - 300;
+            c.points.insert(rng.bounded(c.points.size() + 1),
+                            onLine + (rng.bounded(2) ? QPointF(away, 0) : QPointF(0, away)));
+        }
+        QString line = QString("%1 %2 %3 %4").arg(a.x(), 0, 'g', 17).arg(a.y(), 0, 'g', 17)
+                           .arg(b.x(), 0, 'g', 17).arg(b.y(), 0, 'g', 17);
+        for (const QPointF &p : c.points)
+            line += QString(" %1 %2").arg(p.x(), 0, 'g', 17).arg(p.y(), 0, 'g', 17);
+        input += line.toLatin1() + '\n';
+        cases << c;
+    }
+
+    const QList<QByteArray> answers = ShapelyOracle::answers(python, oracle, input);
+    QCOMPARE(answers.size(), cases.size());
+    int found = 0;
+    for (int i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        QPointF point;
+        QLineF line;
+        const bool snaps = QRNGOGestureManager::findIntersectClosestNearPoint(c.points, c.drag, point, line);
+        const QList<QByteArray> expected = answers[i].split(' ');
+        if (expected.value(0) == "-1") {
+            QVERIFY2(!snaps, qPrintable(QString("case %1").arg(i)));
+            continue;
+        }
+        ++found;
+        QVERIFY2(snaps, qPrintable(QString("case %1").arg(i)));
+        QCOMPARE(point, c.points[expected[0].toInt()]);
+        QCOMPARE(line.dx() == 0, expected[1] == "1");
+        QPointF crossing;
+        QVERIFY(c.drag.intersects(line, &crossing) != QLineF::NoIntersection);
+        QVERIFY2(QLineF(crossing, QPointF(expected[2].toDouble(), expected[3].toDouble())).length() < 1e-6,
+                 qPrintable(QString("case %1").arg(i)));
+    }
+    QVERIFY(found > 800);
+    QVERIFY(found < 1600);
 }
 
 void tst_QRNGOGestureManager::signalsOfAPressDragAndRelease()
