@@ -8,6 +8,7 @@
 #include "timeline/effects/QTLKeyframeDelegate.h"
 #include "timeline/effects/QTLKeyframeEventFilter.h"
 #include "timeline/model/QMediaBlockChunk.h"
+#include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
 #include "timeline/undo/QRNTLUndoManager.h"
 #include "timeline/view/QRNTimeLineWgt.h"
@@ -293,11 +294,18 @@ void tst_KeyframeEdits::deleteTakesOneKeyframePerBlockFirst()
     QTest::keyClick(f.view(), Qt::Key_Delete);
     QCOMPARE(f.track(0)->getChildrenCount(), 1);
 
-    // The removals undo with their values.
+    // The removals undo with their values, on the block the first undo brings back.
     host.stack()->undo();
     host.stack()->undo();
-    QCOMPARE(Host::times(f.video0), std::vector<qint64>{2 * kSecond});
-    QCOMPARE(HostEffectData::valueOf(f.video0->getKeyframeController()->indexAt(0)->getMediaDataController()), 2);
+    QMediaBlockChunk* back = nullptr;
+    for (QTreeNode* child : f.track(0)->getChildrenList()) {
+        auto* block = dynamic_cast<QMediaBlockChunk*>(child);
+        if (block && block->getBlockStartTime() == 0)
+            back = block;
+    }
+    QVERIFY(back);
+    QCOMPARE(Host::times(back), std::vector<qint64>{2 * kSecond});
+    QCOMPARE(HostEffectData::valueOf(back->getKeyframeController()->indexAt(0)->getMediaDataController()), 2);
 }
 
 void tst_KeyframeEdits::dropsPlaceOffsetsInsideTheBlock_data()
