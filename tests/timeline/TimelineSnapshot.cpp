@@ -3,11 +3,16 @@
 #include "timeline/effects/QTLMediaSignController.h"
 #include "timeline/effects/QEffectHeadTailChunk.h"
 #include "timeline/effects/QTLHeadTailManager.h"
+#include "timeline/effects/QKeyframeChunk.h"
+#include "timeline/effects/QMotionBlockChunk.h"
+#include "timeline/effects/QTLKeyframeController.h"
+#include "timeline/effects/QTLMotionController.h"
 #include "timeline/effects/QTLTransitionController.h"
 #include "timeline/effects/QTLTransitionManager.h"
 #include "timeline/effects/QTransitionBlockChunk.h"
 #include "timeline/effects/QTransitionBridgeChunk.h"
 #include "timeline/model/QEffectController.h"
+#include "timeline/model/QBaseMediaDataController.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTLAudioController.h"
 #include "timeline/model/QTrackItemChunk.h"
@@ -133,6 +138,39 @@ QStringList headTailLines(QMediaBlockChunk* block)
     return lines;
 }
 
+// A host data holder by its data pointer, which the tests' holders use as their value.
+QString dataOf(QBaseMediaDataController* data)
+{
+    return data ? QString::number(reinterpret_cast<quintptr>(data->mediaData())) : QStringLiteral("none");
+}
+
+// A block's keyframes in list order and its motions by index, with their host data.
+QStringList keyframeAndMotionLines(QMediaBlockChunk* block)
+{
+    QStringList lines;
+    QTLKeyframeController* keyframes = block->getKeyframeController();
+    for (int i = 0; i < keyframes->count(); ++i) {
+        QKeyframeChunk* keyframe = keyframes->indexAt(i);
+        lines << QStringLiteral("    keyframe time=%1 check=%2 type=%3 data=%4")
+                     .arg(keyframe->getKeyframeTime())
+                     .arg(keyframe->GetCheck())
+                     .arg(keyframe->getEffectMediaType())
+                     .arg(dataOf(keyframe->getMediaDataController()));
+    }
+    QTLMotionController* motions = block->getMotionController();
+    for (int i = 0; i < motions->count(); ++i) {
+        QMotionBlockChunk* motion = motions->indexAt(i);
+        lines << QStringLiteral("    motion %1 type=%2 start=%3 duration=%4 builtIn=%5 value=%6 data=%7")
+                     .arg(i)
+                     .arg(motion->getEffectMediaType())
+                     .arg(motion->getMotionStartTime())
+                     .arg(motion->getMotionDurtion())
+                     .arg(flag(motion->getIsBuiltIn()), motion->getVariant().toString(),
+                          dataOf(motion->getMediaDataController()));
+    }
+    return lines;
+}
+
 // The live bridges, sorted: a bridge built again by undo comes back at another place in the tree.
 QStringList bridgeLines(QRNTimeLineWgt* timeline)
 {
@@ -190,6 +228,7 @@ QStringList TimelineSnapshot::take(QRNTimeLineWgt* timeline)
             lines << signLines(QStringLiteral("    marker "), *block->getSignController()->signList());
             lines << transitionLines(manager, block);
             lines << headTailLines(block);
+            lines << keyframeAndMotionLines(block);
             if (block->getGroupIndex() >= 0)
                 groups[block->getGroupIndex()] << QStringLiteral("%1:%2").arg(row).arg(block->getBlockStartTime());
         }

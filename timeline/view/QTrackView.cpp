@@ -2365,14 +2365,15 @@ void QTrackView::pasteBlockChunkForTime(qint64 time, int viewRow)
             continue;
         }
         d->trackManager->addTrackBlockChunk(track, block);
-        if (QTLMotionManager* motions = motionManager())
-            motions->pasteBlockChunkAddMotion(block, copy);
         block->SetCheck(2);
         if (block->getGroupTempIndex() != -1)
             grouped.append(block);
         if (block->getTransitionController()->tempTransInfoCount() > 0)
             bridged.append(block);
         pushRecorded(d->undoManager, new RNTLAddMediaCommand(wgt, block));
+        // Recorded after the block, so that undo takes the motions out before the block goes.
+        if (QTLMotionManager* motions = motionManager())
+            motions->pasteBlockChunkAddMotion(block, copy);
     }
     if (QTLBlockGroupManager* groups = wgt ? wgt->groupManager() : nullptr)
         groups->refreshAddMediaGroup(grouped);
