@@ -21,6 +21,8 @@ packages=(
   locales
   # tests: polygon areas for the motion engine's rotated rectangles
   python3-shapely
+  # tests: the setting files' second reader
+  xmlstarlet
   # tests: reference masks for the region drawing tools
   python3-pil
 )

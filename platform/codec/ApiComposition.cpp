@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace codrava;
 
@@ -129,6 +130,198 @@ void LayerFrame_SetValue02(void* layerState, double angle)
             return;
         lf->angleSet = true;
         lf->angle = angle;
+    }
+}
+
+namespace {
+
+Compositor::LayerFrame::FilterSlot* selectedSlot(void* layerState)
+{
+    Compositor::LayerFrame* lf = Compositor::current(layerState);
+    return lf ? &lf->slots[size_t(lf->slot)] : nullptr;
+}
+
+// The grey frame's first plane, copied row by row; anything else clears the mask.
+void copyMask(Compositor::LayerFrame::Mask& mask, CodecFrame frame)
+{
+    mask.grey.clear();
+    mask.width = mask.height = 0;
+    if (!frame)
+        return;
+    const int width = MediaFrame_GetWidth(frame);
+    const int height = MediaFrame_GetHeight(frame);
+    const int stride = MediaFrame_GetLineSize(frame, 0);
+    const uint8_t* data = MediaFrame_GetPlaneData(frame, 0);
+    if (width <= 0 || height <= 0 || stride < width || !data)
+        return;
+    mask.width = width;
+    mask.height = height;
+    mask.grey.resize(size_t(width) * size_t(height));
+    for (int row = 0; row < height; ++row)
+        std::memcpy(mask.grey.data() + size_t(row) * size_t(width), data + size_t(row) * size_t(stride), size_t(width));
+}
+
+} // namespace
+
+void LayerFrame_SelectFilter(void* layerState, int slot)
+{
+    Compositor::LayerFrame* lf = Compositor::current(layerState);
+    if (!lf || slot < 0 || slot > 64)
+        return;
+    if (size_t(slot) >= lf->slots.size())
+        lf->slots.resize(size_t(slot) + 1);
+    lf->slot = slot;
+}
+
+void LayerFrame_SetValue03(void* layerState, double value)
+{
+    if (auto* s = selectedSlot(layerState); s && std::isfinite(value)) {
+        s->blurSet = true;
+        s->blur = std::max(0.0, value);
+    }
+}
+
+void LayerFrame_SetValue04(void* layerState, int value)
+{
+    if (auto* s = selectedSlot(layerState))
+        s->brightness = value;
+}
+
+void LayerFrame_SetValue05(void* layerState, int value)
+{
+    if (auto* s = selectedSlot(layerState)) {
+        s->saturationSet = true;
+        s->saturation = value;
+    }
+}
+
+void LayerFrame_SetValue06(void* layerState, int value)
+{
+    if (auto* s = selectedSlot(layerState)) {
+        s->contrastSet = true;
+        s->contrast = value;
+    }
+}
+
+void LayerFrame_SetValue07(void* layerState, int value)
+{
+    if (auto* s = selectedSlot(layerState)) {
+        s->hueSet = true;
+        s->hue = value;
+    }
+}
+
+void LayerFrame_SetValue08(void* layerState, double a, double b)
+{
+    if (auto* s = selectedSlot(layerState)) {
+        s->v08[0] = a;
+        s->v08[1] = b;
+    }
+}
+
+void LayerFrame_SetValue09(void* layerState, int a, int b)
+{
+    if (auto* s = selectedSlot(layerState)) {
+        s->v09[0] = a;
+        s->v09[1] = b;
+    }
+}
+
+unsigned LayerFrame_InstallFilter(void* target, const char* name, void* buffer, int size)
+{
+    auto* s = selectedSlot(target);
+    if (!s || size < 0 || (size > 0 && !buffer))
+        return 0;
+    // The filters themselves are closed: the slot keeps what was installed.
+    s->filter = name ? name : "";
+    s->buffer.assign(static_cast<const uint8_t*>(buffer), static_cast<const uint8_t*>(buffer) + (name ? size : 0));
+    return 1;
+}
+
+void LayerFrame_SetMask(void* layerState, CodecFrame mask)
+{
+    if (Compositor::LayerFrame* lf = Compositor::current(layerState))
+        copyMask(lf->mask, mask);
+}
+
+void LayerFrame_SetMaskOffset(void* layerState, double x, double y)
+{
+    if (Compositor::LayerFrame* lf = Compositor::current(layerState); lf && std::isfinite(x) && std::isfinite(y)) {
+        lf->mask.offsetX = x;
+        lf->mask.offsetY = y;
+    }
+}
+
+void LayerFrame_SetMaskScale(void* layerState, double x, double y)
+{
+    if (Compositor::LayerFrame* lf = Compositor::current(layerState); lf && std::isfinite(x) && std::isfinite(y)) {
+        lf->mask.scaleX = x;
+        lf->mask.scaleY = y;
+    }
+}
+
+void LayerFrame_SetText(void* layerState, const char* text)
+{
+    if (Compositor::LayerFrame* lf = Compositor::current(layerState)) {
+        lf->textSet = true;
+        lf->text = text ? text : "";
+    }
+}
+
+void LayerFrame_SetTextValue01(void* layerState, int type)
+{
+    if (Compositor::LayerFrame* lf = Compositor::current(layerState))
+        lf->textType = type;
+}
+
+void LayerFrame_SetTextValue02(void* layerState, int alpha)
+{
+    if (Compositor::LayerFrame* lf = Compositor::current(layerState))
+        lf->textAlpha = std::clamp(alpha, 0, 255);
+}
+
+void LayerFrame_SetTextValue03(void* layerState, int angle)
+{
+    if (Compositor::LayerFrame* lf = Compositor::current(layerState))
+        lf->textAngle = angle;
+}
+
+void LayerFrame_SetTextValue04(void* layerState, int xPercent, int yPercent)
+{
+    if (Compositor::LayerFrame* lf = Compositor::current(layerState)) {
+        lf->textScaleX = std::max(0, xPercent);
+        lf->textScaleY = std::max(0, yPercent);
+    }
+}
+
+void LayerFrame_SetTextPosition(void* layerState, double x, double y)
+{
+    if (Compositor::LayerFrame* lf = Compositor::current(layerState); lf && std::isfinite(x) && std::isfinite(y)) {
+        lf->textPositionSet = true;
+        lf->textX = x;
+        lf->textY = y;
+    }
+}
+
+void LayerFrame_SetTextMask(void* layerState, CodecFrame mask)
+{
+    if (Compositor::LayerFrame* lf = Compositor::current(layerState))
+        copyMask(lf->textMask, mask);
+}
+
+void LayerFrame_SetTextMaskOffset(void* layerState, double x, double y)
+{
+    if (Compositor::LayerFrame* lf = Compositor::current(layerState); lf && std::isfinite(x) && std::isfinite(y)) {
+        lf->textMask.offsetX = x;
+        lf->textMask.offsetY = y;
+    }
+}
+
+void LayerFrame_SetTextMaskScale(void* layerState, double x, double y)
+{
+    if (Compositor::LayerFrame* lf = Compositor::current(layerState); lf && std::isfinite(x) && std::isfinite(y)) {
+        lf->textMask.scaleX = x;
+        lf->textMask.scaleY = y;
     }
 }
 

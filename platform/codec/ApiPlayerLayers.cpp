@@ -457,6 +457,21 @@ void PlayerEffect_SetMode(CodecPlayer player, int mode)
     textNumbers(player, __func__, {double(mode)});
 }
 
+void PlayerEffect_SetMosaic(CodecPlayer player, double strength)
+{
+    layerNumbers(player, Group::Watermark, __func__, {strength});
+}
+
+void PlayerEffect_SetOverlayOffset(CodecPlayer player, double x, double y)
+{
+    textNumbers(player, __func__, {x, y});
+}
+
+void PlayerEffect_SetOverlayScale(CodecPlayer player, int xPercent, int yPercent)
+{
+    textNumbers(player, __func__, {double(xPercent), double(yPercent)});
+}
+
 unsigned PlayerEffect_InstallFilter(void* target, const char* name, void* buffer, int size)
 {
     auto p = lookup<Player>(target);

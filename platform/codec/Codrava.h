@@ -622,6 +622,11 @@ void PlayerEffect_SelectArea(CodecPlayer player, int area);
 void PlayerEffect_SetMode(CodecPlayer player, int mode);
 /* Installer handed to the video-filter plug-in engine; a null name removes the filter. */
 unsigned PlayerEffect_InstallFilter(void* target, const char* name, void* buffer, int size);
+/* Mosaic strength of area 2; the magnifier's source offset and its scale in percent
+   ((0, 0) and (100, 100): none). */
+void PlayerEffect_SetMosaic(CodecPlayer player, double strength);
+void PlayerEffect_SetOverlayOffset(CodecPlayer player, double x, double y);
+void PlayerEffect_SetOverlayScale(CodecPlayer player, int xPercent, int yPercent);
 
 /* -1: no embedded subtitle. */
 void PlayerSubtitle_SelectStream(CodecPlayer player, int index);
@@ -820,6 +825,35 @@ void LayerFrame_SetValue01(void* layerState, int alpha);
 void LayerFrame_SetTransform(void* layerState, double x, double y);
 void LayerFrame_SetGeometry(void* layerState, double width, double height);
 void LayerFrame_SetValue02(void* layerState, double angle);
+/* Slot 0 (the layer itself): blur variance, saturation, contrast and hue; filter slots 1..n
+   take the values of one filter of a group. 04, 08 and 09 are kept for the filter slots. */
+void LayerFrame_SelectFilter(void* layerState, int slot);
+void LayerFrame_SetValue03(void* layerState, double value);
+void LayerFrame_SetValue04(void* layerState, int value);
+void LayerFrame_SetValue05(void* layerState, int value);
+void LayerFrame_SetValue06(void* layerState, int value);
+void LayerFrame_SetValue07(void* layerState, int value);
+void LayerFrame_SetValue08(void* layerState, double a, double b);
+void LayerFrame_SetValue09(void* layerState, int a, int b);
+/* Installer handed to the video-filter plug-in engine: the filter of the selected slot; a
+   null name removes it. */
+unsigned LayerFrame_InstallFilter(void* target, const char* name, void* buffer, int size);
+/* An 8-bit grey frame (palette format 8) multiplied into the layer's alpha, copied at the
+   call; 0 removes it. Offset and scale place it in fractions of the frame. */
+void LayerFrame_SetMask(void* layerState, CodecFrame mask);
+void LayerFrame_SetMaskOffset(void* layerState, double x, double y);
+void LayerFrame_SetMaskScale(void* layerState, double x, double y);
+/* A text layer's text for this picture: ASS text (type 1) or plain text anchored by the
+   alignment code in type - 2; its alpha, angle (360 - degrees), scale in percent and anchor. */
+void LayerFrame_SetText(void* layerState, const char* text);
+void LayerFrame_SetTextValue01(void* layerState, int type);
+void LayerFrame_SetTextValue02(void* layerState, int alpha);
+void LayerFrame_SetTextValue03(void* layerState, int angle);
+void LayerFrame_SetTextValue04(void* layerState, int xPercent, int yPercent);
+void LayerFrame_SetTextPosition(void* layerState, double x, double y);
+void LayerFrame_SetTextMask(void* layerState, CodecFrame mask);
+void LayerFrame_SetTextMaskOffset(void* layerState, double x, double y);
+void LayerFrame_SetTextMaskScale(void* layerState, double x, double y);
 
 #ifdef __cplusplus
 }

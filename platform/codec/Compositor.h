@@ -9,6 +9,7 @@
 #include "platform/codec/Track.h"
 
 #include <cstdint>
+#include <string>
 #include <map>
 #include <memory>
 #include <vector>
@@ -40,6 +41,30 @@ public:
         bool alphaSet = false, transformSet = false, geometrySet = false, angleSet = false;
         int alpha = 255;
         double centreX = 0, centreY = 0, width = 0, height = 0, angle = 0;
+        // Slot 0 of the filter values is the layer itself; slots 1..n are filters.
+        struct FilterSlot {
+            bool blurSet = false, saturationSet = false, contrastSet = false, hueSet = false;
+            double blur = 0;
+            int brightness = 100, saturation = 100, contrast = 100, hue = 0;
+            double v08[2] = {0, 0};
+            int v09[2] = {100, 100};
+            std::string filter;
+            std::vector<uint8_t> buffer;
+        };
+        std::vector<FilterSlot> slots = std::vector<FilterSlot>(1);
+        int slot = 0;
+        // A grey mask copied at the call: width, height and rows without padding.
+        struct Mask {
+            int width = 0, height = 0;
+            std::vector<uint8_t> grey;
+            double offsetX = 0, offsetY = 0, scaleX = 1, scaleY = 1;
+        };
+        Mask mask, textMask;
+        bool textSet = false;
+        std::string text;
+        int textType = 0, textAlpha = 255, textAngle = 360, textScaleX = 100, textScaleY = 100;
+        bool textPositionSet = false;
+        double textX = 0, textY = 0;
     };
     // The layer state handed to the callback running on this thread, else null.
     static LayerFrame* current(const void* handle);

@@ -7,7 +7,7 @@ using R = QAudioBackgroundInfo;
 const QVector<QMediaRecordField<R>>& QAudioBackgroundInfo::fields()
 {
     static const QVector<QMediaRecordField<R>> table = {
-        MEDIA_FIELD(R, filePath, 0),
+        MEDIA_FIELD_SAVED(R, filePath, 0, nullptr),
         MEDIA_FIELD(R, loop, false),
         MEDIA_FIELD(R, volume, 100),
         MEDIA_FIELD(R, bMute, false),

@@ -2,6 +2,8 @@
 
 #include "media/analysis/QRNMediaInterface.h"
 #include "playback/composition/CodecConventions.h"
+#include "playback/effects/QThirdEffectManager.h"
+#include "playback/effects/QWatermarkMotionManager.h"
 #include "playback/media/QBaseAgileSettings.h"
 #include "playback/media/QBaseMediaInfo.h"
 #include "timeline/model/QMediaBlockChunk.h"
@@ -49,7 +51,12 @@ QBaseMediaSettings::QBaseMediaSettings(int mediaType)
 {
 }
 
-QBaseMediaSettings::~QBaseMediaSettings() = default;
+QBaseMediaSettings::~QBaseMediaSettings()
+{
+    // The motion manager goes first: its frame procedures read the effect manager's engines.
+    delete m_motion;
+    delete m_thirdEffect;
+}
 
 QImageWatermarkInfo* QBaseMediaSettings::imageWatermarkInfo(bool isDefault)
 {
@@ -229,19 +236,58 @@ bool QBaseMediaSettings::audioBgRefresh(void*) { return false; }
 bool QBaseMediaSettings::mainFilePlayInit(void*) { return false; }
 bool QBaseMediaSettings::mainFilePlayRefresh(void*) { return false; }
 
-// Effect kinds 1, 2 and 3 ask for an effect manager, which the block effects bring; until
-// then no block has one.
-bool QBaseMediaSettings::initThirdEffect(QBaseMediaInfo&) { return true; }
-QThirdEffectManager* QBaseMediaSettings::createThirdEffectMgr() { return m_thirdEffect; }
+bool QBaseMediaSettings::initThirdEffect(QBaseMediaInfo& value)
+{
+    // Kinds 1, 2 and 3: a subtitle text effect, a vector shape, a text background.
+    static const MEDIA::effectDataType flags[] = {MEDIA::SubEffect, MEDIA::VectorGraph, MEDIA::TextBackground};
+    if (value.mThirdEffectType < 1 || value.mThirdEffectType > 3)
+        return true;
+    QThirdEffectManager* manager = createThirdEffectMgr();
+    manager->setEffectFlags(flags[value.mThirdEffectType - 1]);
+    manager->InitForMediaInfo(value);
+    return true;
+}
+
+QThirdEffectManager* QBaseMediaSettings::createThirdEffectMgr()
+{
+    if (!m_thirdEffect) {
+        m_thirdEffect = new QThirdEffectManager;
+        if (m_motion)
+            m_thirdEffect->setMotionMutex(m_motion->getMutexObject());
+    }
+    return m_thirdEffect;
+}
 QMediaHeadTailEffectManager* QBaseMediaSettings::createHeadTailEffectMgr() { return m_headTail; }
 
 // With neither an effect manager nor a head/tail manager nothing depends on the block's time.
 bool QBaseMediaSettings::refreshMediaTime(void*) { return false; }
 
 bool QBaseMediaSettings::isSupperWMMotionMgr() { return true; }
-void QBaseMediaSettings::creatWMMotionMgr() {}
-void QBaseMediaSettings::synchrMediaSettingToMotionMgr() {}
-void QBaseMediaSettings::synchrEffectToMotionMgr() {}
+void QBaseMediaSettings::creatWMMotionMgr()
+{
+    if (!isSupperWMMotionMgr() || m_motion)
+        return;
+    m_motion = new QWatermarkMotionManager(this);
+    // The layer callback drives the effect engines under the motion mutex.
+    if (m_thirdEffect)
+        m_thirdEffect->setMotionMutex(m_motion->getMutexObject());
+    m_motion->synchrMediaSetting();
+    m_motion->synchrCombinedSetting();
+}
+
+void QBaseMediaSettings::synchrMediaSettingToMotionMgr()
+{
+    if (m_motion) {
+        m_motion->synchrMediaSetting();
+        m_motion->synchrCombinedSetting();
+    }
+}
+
+void QBaseMediaSettings::synchrEffectToMotionMgr()
+{
+    if (m_motion)
+        m_motion->setHeadTailEffectMgr(m_headTail);
+}
 QImageWatermarkInfo* QBaseMediaSettings::getCombindImageInfo() { return nullptr; }
 
 void QBaseMediaSettings::setMediaChunk(QMediaBlockChunk* block) { m_block = block; }
@@ -362,7 +408,12 @@ bool QBaseMediaSettings::refreshTextWatermarkSet(void* layer)
     QTextWatermarkInfo* current = layer ? textWatermarkInfo(false) : nullptr;
     if (!current)
         return false;
-    if (current->sizeDirty || (current->boxWidth == 0 && current->boxHeight == 0)) {
+    bool refreshed = false;
+    if (m_thirdEffect) {
+        refreshed = m_thirdEffect->getIsRefresh();
+        m_thirdEffect->setIsRefresh(false);
+    }
+    if (refreshed || current->sizeDirty || (current->boxWidth == 0 && current->boxHeight == 0)) {
         QTextWatermarkInfo placed = *current;
         placed.xpos = 0;
         placed.ypos = 0;
@@ -382,6 +433,8 @@ bool QBaseMediaSettings::refreshTextWatermarkSet(void* layer)
     pushed.ypos += 0.5;
     const bool ok = refreshTextWatermarkSet(layer, &pushed);
     setPlayerTextWatermarkInfo(pushed);
+    if (m_motion)
+        m_motion->synchrMediaPlayerSetting();
     return ok;
 }
 
@@ -394,24 +447,41 @@ bool QBaseMediaSettings::refreshTextWatermarkSet(void* layer, QTextWatermarkInfo
     double projectHeight = 0;
     projectSize(layer, projectWidth, projectHeight);
     const int a = 360 - (r->text_angle % 360);
+    double x = r->xpos;
+    double y = r->ypos;
     if (r->usealign) {
         PlayerText_SetAlign(p, r->text_align);
         PlayerText_SetMarginH(p, r->margin_h);
         PlayerText_SetMarginV(p, r->margin_v);
     } else {
-        double x = r->xpos;
-        double y = r->ypos;
         const double t = a * 3.141592654 / 180.0;
         const double w = r->boxWidth;
         const double wy = projectHeight > 0 ? r->boxWidth * projectWidth / projectHeight : 0;
-        if (r->asstype == 36) {
+        // An effect that places the text itself keeps the anchor where the record puts it.
+        const bool adjust = !m_thirdEffect || m_thirdEffect->getTextAlignmentEnable();
+        if (adjust && r->asstype == 36) {
             x += 0.5 * w * std::cos(t);
             y -= 0.5 * wy * std::sin(t);
-        } else if (r->asstype == 35) {
+        } else if (adjust && r->asstype == 35) {
             x -= 0.5 * w * std::cos(t);
             y += 0.5 * wy * std::sin(t);
         }
         PlayerText_SetPosition(p, x, y);
+    }
+
+    if (m_thirdEffect) {
+        // The effect animates the text: the layer gets the effect's ASS text instead.
+        QTextWatermarkInfo animated = *r;
+        animated.xpos = x;
+        animated.ypos = y;
+        animated.projectWidth = qint32(projectWidth);
+        animated.projectHeight = qint32(projectHeight);
+        animated.frameRateNum = qint32(m_frameRateNum);
+        animated.frameRateDen = qint32(m_frameRateDen);
+        animated.blockStart = m_block ? m_block->getPlayStartTime() : 0;
+        animated.blockLength = m_block ? m_block->getPlayDuration() : 0;
+        if (m_thirdEffect->refreshEffectTextInfo(animated))
+            *r = animated;
     }
 
     if (m_block) {

@@ -20,8 +20,8 @@ class QWatermarkMotionManager;
 // layer records, made on first access for the layer kinds its mask (mediaSupperData: 1 image,
 // 2 text, 4 audio, 8 main file) names, and pushes them into the block's codec-library layers.
 // The layer argument of every init and refresh is the layer its caller has already selected.
-// The effect, head/tail, motion and combined-media managers are not made here yet: every
-// accessor answers none and every path that would consult one goes on without it.
+// It owns the block's effect manager and its watermark motion manager; the head/tail and
+// combined-media managers are not made here yet: their accessors answer none.
 class QBaseMediaSettings
 {
 public:
