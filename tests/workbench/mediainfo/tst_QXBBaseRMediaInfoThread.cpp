@@ -350,6 +350,15 @@ private slots:
         job->setReadFileNames(names);
         QXBBaseRMediaInfoThread reader(job);
         Rows rows(reader);
+        // The third row holds the reader until the stop is about to come, so the stop
+        // always lands in the middle of the list.
+        QSemaphore gate;
+        connect(&reader, &QXBBaseRMediaInfoThread::emitMediaChunk, this,
+                [&rows, &gate](QXBBaseMediaChunk *) {
+                    if (rows.count() == 3)
+                        gate.acquire();
+                },
+                Qt::DirectConnection);
         QSignalSpy finished(&reader, &QXBBaseRMediaInfoThread::emitReadFinish);
         QVERIFY(reader.startRead());
         QTRY_VERIFY(rows.count() >= 3);
@@ -357,6 +366,7 @@ private slots:
         job->setReadFileNames({});
         QCOMPARE(job->readFileNames().size(), 200);
 
+        gate.release();
         reader.stopRead();
         QVERIFY(!reader.isRunning());
         QCOMPARE(finished.count(), 1);
