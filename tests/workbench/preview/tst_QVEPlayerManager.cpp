@@ -9,6 +9,11 @@
 #include "workbench/preview/QXBVEPlayerWgt.h"
 #include "media/analysis/QXBSrcVideoInfo.h"
 
+#include "codec/MediaFixture.h"
+#include "media/analysis/QVEBaseMediaAnalyzer.h"
+#include "media/records/QBaseVEMediaInfo.h"
+
+#include <QMouseEvent>
 #include <QtTest>
 
 namespace {
@@ -97,6 +102,65 @@ private slots:
         CodecPlayer player = thread.creatInitPlayer();
         QVERIFY(player);
         Object_Release(player);
+    }
+
+    void realClipOpensWithItsCropFrame()
+    {
+        MediaFixture files;
+        const QString clip = files.make("clip.mp4", {"-f", "lavfi", "-i", "testsrc=size=640x360:rate=25:duration=2",
+                                                     "-c:v", "mpeg4", "-q:v", "2"});
+        if (clip.isEmpty())
+            QSKIP("ffmpeg is not installed");
+        QBaseVEMediaSetting setting;
+        {
+            QVEBaseMediaAnalyzer analyzer(clip, nullptr);
+            QXBSrcVideoInfo source;
+            QVERIFY(analyzer.getSrcVideoInfo(source, 0));
+            QBaseVEMediaInfo info;
+            QVERIFY(analyzer.getVEMediaInfo(info, 0));
+            QVERIFY(setting.setSourceVideoFormat(source));
+            QVERIFY(setting.setVideoMediaInfo(info, true));
+            info.m_cropInfo.m_cropLeft = info.m_cropInfo.m_cropTop = 0.25;
+            info.m_cropInfo.m_cropWidth = info.m_cropInfo.m_cropHeight = 0.5;
+            QVERIFY(setting.setVideoMediaInfo(info, false));
+        }
+
+        QXBVEPlayerWgt widget;
+        widget.resize(1300, 400);
+        widget.show();
+        QVEPlayerManager manager;
+        manager.setPlayerWgtProxy(&widget);
+        QSignalSpy opened(&widget, &QXBVEPlayerWgt::emitOpenFinishSet);
+        manager.setMediaSettingInfo(&setting);
+        QVERIFY(opened.count() == 1 || opened.wait(20000));
+        QVERIFY(manager.player());
+        QCOMPARE(manager.getVideoSize(), QSize(640, 360));
+
+        // The dashed frame lies on the crop's pixels of the source view's picture.
+        QRNBaseCropBorderFrame *frame = widget.cropBorderFrame();
+        const QRect v = frame->getVideoFrame();
+        QVERIFY(v.width() > 0 && v.height() > 0);
+        const QRect d = frame->getDashedFrame();
+        QCOMPARE(d.left(), int(0.25 * v.width() + v.left() + 0.5));
+        QCOMPARE(d.top(), int(0.25 * v.height() + v.top() + 0.5));
+        QCOMPARE(d.width(), int(v.width() * 0.5 + 0.5));
+        QCOMPARE(d.height(), int(v.height() * 0.5 + 0.5));
+
+        // Dragging the left edge to the picture's left end widens the crop in the setting.
+        const QPoint edge(d.left(), d.center().y());
+        auto send = [&](QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(at), QPointF(frame->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(frame, &event);
+        };
+        send(QEvent::MouseMove, edge, Qt::NoButton, Qt::NoButton);
+        QCOMPARE(int(manager.getCropController()->cursorState()), 1);
+        send(QEvent::MouseButtonPress, edge, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, QPoint(v.left() - 30, edge.y()), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, QPoint(v.left() - 30, edge.y()), Qt::LeftButton, Qt::NoButton);
+        const QVECropInfo crop = setting.videoMediaInfo(false)->m_cropInfo;
+        QCOMPARE(crop.m_cropLeft, 0.0);
+        QCOMPARE(crop.m_cropWidth, double(d.right() - v.left() + 1) / v.width());
+        QCOMPARE(frame->getDashedFrame().left(), v.left());
     }
 
     void widgetLaysTheOverlaysOverItsViews()
