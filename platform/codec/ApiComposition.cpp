@@ -325,6 +325,11 @@ void LayerFrame_SetTextMaskScale(void* layerState, double x, double y)
     }
 }
 
+void Player_RefreshKeyframes(CodecPlayer)
+{
+    // Nothing is cached: each composed picture asks the layer-frame callback afresh.
+}
+
 int Player_OpenTracks(CodecPlayer player, CodecTrack video, CodecTrack audio, int, int, int, int, int)
 {
     auto p = lookup<Player>(player);

@@ -807,6 +807,8 @@ void PlayerAudioBg_SetSpeedCurve(CodecPlayer player, const int64_t* starts, cons
 /* 1 hides the layer, 0 shows it. */
 void PlayerWatermark_SetEnabled(CodecPlayer player, int hidden);
 void PlayerWatermark_SetTransition(CodecPlayer player, int64_t head, int64_t tail);
+/* The layers' keyframes and motions changed; the layer-frame callback reads them per picture. */
+void Player_RefreshKeyframes(CodecPlayer player);
 void PlayerAudioBg_SetMute(CodecPlayer player, int on);
 /* The selected item takes every setting of a composition layer. */
 void ParamWatermark_CopyFromLayer(CodecOutputParams param, CodecWatermarkObject layer);

@@ -8,6 +8,7 @@
 #include "timeline/effects/QTLTransitionManager.h"
 #include "timeline/model/QCombinerTrackManger.h"
 #include "timeline/model/QMediaBlockChunk.h"
+#include "timeline/model/QMediaDataRefresh.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
 #include "timeline/undo/QRNTLUndoBracket.h"
@@ -180,7 +181,10 @@ QRNTimeLineWgt::QRNTimeLineWgt(int mainTrackMode, QWidget* parent)
     d->view->setPlayControl(d->playControl);
 
     d->signView = new QTimeSignView(d->playControl);
+    d->signView->setPlayControl(d->playControl);
+    d->signView->setTimeLineWgt(this);
     d->view->setTimeSignView(d->signView);
+    d->overlay->setTimeSignView(d->signView);
     d->signView->show();
 
     d->menuManager = new QTLMenuManager(this);
@@ -188,6 +192,7 @@ QRNTimeLineWgt::QRNTimeLineWgt(int mainTrackMode, QWidget* parent)
     d->undoManager = new QRNTLUndoManager(this);
     d->trackManager->setUndoManager(d->undoManager);
     d->view->setUndoManager(d->undoManager);
+    d->signView->setUndoManager(d->undoManager);
 
     d->trackDelegate->setTimelineWgt(this);
 
@@ -507,10 +512,24 @@ bool QRNTimeLineWgt::setTimelineFixedMode(qint64 length)
 
 void QRNTimeLineWgt::setFixedTimeLeght(qint64 length) { setTimelineFixedMode(length); }
 
+// A zoom keeps the playhead where it is on the screen: the scroll moves by as much as the
+// playhead's content x does.
 void QRNTimeLineWgt::timeTickScaleChange()
 {
+    QScrollBar* bar = d->hScrollBar;
+    qint64 time = d->playControl ? d->playControl->playTime() : 0;
+    if (d->playControl && bar && d->info->timeConvertVisiblePos(time) > bar->maximum() + bar->pageStep()) {
+        d->view->seekToMedia(true);
+        time = d->playControl->playTime();
+    }
+    const int before = d->info->timeConvertVisiblePos(time);
+    const int value = bar ? bar->value() : 0;
     d->info->setSecondPixelLen(d->ruler->getScaleSecondPixel());
     d->view->timeScaleChange();
+    if (bar && bar->maximum() > 0)
+        bar->setValue(value + d->info->timeConvertVisiblePos(time) - before);
+    if (d->trackManager && d->trackManager->mediaDataRefreshObject())
+        d->trackManager->mediaDataRefreshObject()->refreshTrackData();
 }
 
 void QRNTimeLineWgt::timeTickFixedChange()
@@ -1069,7 +1088,10 @@ QMediaBlockChunk* QRNTimeLineWgt::addTrackBlockChunk(QTrackItemChunk* track, qin
         QList<QTLSpeedRateInfo> sections;
         QTLSpeedRateEventFilter::initMediaMultiSpeedData(block, sections);
     }
+    // The range follows at once, since a host may scroll to the block next; the paint is
+    // queued, so a host adding many blocks in a row paints once.
     d->view->resizeMaxWidth();
+    d->view->viewport()->update();
     return block;
 }
 

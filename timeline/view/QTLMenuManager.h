@@ -15,4 +15,8 @@ public:
 
     void showCustomMediaSignMenu(const QPoint& pos);
     void showCustomSpeedMenu(const QPoint& pos);
+
+public slots:
+    // Every marker of the timeline, in blocks and on the strip, removed as one undo step.
+    void actClearAllSign();
 };
