@@ -353,6 +353,11 @@ int Player_OpenFile(CodecPlayer player, const char* path, int width, int height,
     return stream && p->open(stream, width, height) ? 1 : 0;
 }
 
+// No disc demuxer exists for this build's engine.
+int Player_OpenFileSized(CodecPlayer, const char*, int, int, int, int) { return 0; }
+
+void Player_InitDefaults(CodecPlayer, int, int, int, int) {}
+
 void Player_SetFrameRate(CodecPlayer player, int num, int den)
 {
     if (auto p = lookup<Player>(player))
