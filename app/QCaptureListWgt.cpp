@@ -1,7 +1,7 @@
 #include "app/QCaptureListWgt.h"
 
 #include "analytics/QCaptureGADelegate.h"
-#include "app/QAudioCutterDlg.h"
+#include "playback/cutter/QAudioCutterDlg.h"
 #include "app/QCaptureDelegate.h"
 #include "app/QConvertModel.h"
 #include "app/QConvertSortModel.h"

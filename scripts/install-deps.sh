@@ -23,6 +23,8 @@ packages=(
   python3-shapely
   # tests: the setting files' second reader
   xmlstarlet
+  # tests: reference masks for the region drawing tools
+  python3-pil
 )
 
 if [ "${1:-}" = "--bench" ]; then

@@ -2,7 +2,8 @@
 // a 1920 x 400 view, low-high waveforms, every tenth block selected; then the same with
 // 100,000 blocks of which the same 1,000 are in view.
 // Run by hand: build with -DSONAVEX_BUILD_BENCH=ON, then `bench_timeline [repaints] [blocks]`
-// (blocks: the large timeline's count, 0 to leave it out).
+// (blocks: the large timeline's count, 0 to leave it out). It also times adding blocks one by
+// one through the widget.
 #include "tests/timeline/FixedWaveLoader.h"
 
 #include "timeline/model/QMediaBlockChunk.h"
@@ -39,7 +40,7 @@ struct Figures
     double p95;
 };
 
-std::unique_ptr<QRNTimeLineWgt> cutterTimeline(int blocks)
+std::unique_ptr<QRNTimeLineWgt> emptyCutterTimeline(std::vector<QTrackItemChunk*>& tracks)
 {
     QTLBasePrivateCommonApi::setEitdSpeedEnable(true);
     std::unique_ptr<QRNTimeLineWgt> timeline(new QRNTimeLineWgt(0));
@@ -57,7 +58,6 @@ std::unique_ptr<QRNTimeLineWgt> cutterTimeline(int blocks)
     audio->setAuidoEditEnable(false);
     timeline->resize(1920, 400);
 
-    std::vector<QTrackItemChunk*> tracks;
     for (int row = 0; row < timeline->trackItemCount(); ++row) {
         QTrackItemChunk* track = timeline->trackItemChunkAt(row);
         if (track && !track->getIsReverseTrack() && !track->getIsEmptyTrack())
@@ -65,6 +65,13 @@ std::unique_ptr<QRNTimeLineWgt> cutterTimeline(int blocks)
     }
     while (static_cast<int>(tracks.size()) < kTracks)
         tracks.push_back(timeline->addTrackItemChunk(QRNTimeLineWgt::TrackItemNormal));
+    return timeline;
+}
+
+std::unique_ptr<QRNTimeLineWgt> cutterTimeline(int blocks)
+{
+    std::vector<QTrackItemChunk*> tracks;
+    std::unique_ptr<QRNTimeLineWgt> timeline = emptyCutterTimeline(tracks);
 
     // Rising and falling levels, as speech gives.
     QVector<QBaseAudioRefreshObject::audioDataRatio> columns(16);
@@ -93,6 +100,22 @@ std::unique_ptr<QRNTimeLineWgt> cutterTimeline(int blocks)
     timeline->show();
     QApplication::processEvents();
     return timeline;
+}
+
+// Milliseconds to add the blocks one at a time through the widget, as a host adding
+// recordings as they come does, until the view has taken them.
+double fillOneByOne(int blocks)
+{
+    std::vector<QTrackItemChunk*> tracks;
+    std::unique_ptr<QRNTimeLineWgt> timeline = emptyCutterTimeline(tracks);
+    timeline->show();
+    QApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < blocks; ++i)
+        timeline->addTrackBlockChunk(tracks[i % kTracks], kBlockLength, (i / kTracks) * kBlockLength, BlockMediaAudio, 0, 0);
+    QApplication::processEvents();
+    return clock.nsecsElapsed() / 1e6;
 }
 
 Figures repaints(QRNTimeLineWgt* timeline, int count)
@@ -131,6 +154,12 @@ int main(int argc, char* argv[])
         std::printf("%-44s median %6.2f ms   p95 %6.2f ms   (%.2fx)\n",
                     qPrintable(QStringLiteral("%1 blocks, the same 1,000 in view").arg(largeCount)), many.median,
                     many.p95, many.median / base.median);
+    }
+    if (largeCount > 0) {
+        const double small = fillOneByOne(kInView);
+        const double large = fillOneByOne(largeCount);
+        std::printf("%-44s %8.1f ms; %d blocks %8.1f ms (%.1f us a block)\n", "adding 1,000 blocks one by one", small,
+                    largeCount, large, large * 1000.0 / largeCount);
     }
     std::printf("goal: median under 8 ms; 100,000 blocks within 1.5x\n");
     return 0;

@@ -39,6 +39,7 @@ QVEBaseMediaAnalyzer::QVEBaseMediaAnalyzer(const QString& path, bool* stopFlag)
 
 QVEBaseMediaAnalyzer::~QVEBaseMediaAnalyzer()
 {
+    QMutexLocker lock(&m_handleLock);
     if (m_discInfo) {
         Info_Close(m_discInfo);
         Info_Free(m_discInfo);
@@ -49,6 +50,16 @@ QVEBaseMediaAnalyzer::~QVEBaseMediaAnalyzer()
         m_mediaInfo = nullptr;
     }
     delete m_tagInfo;
+}
+
+void QVEBaseMediaAnalyzer::interrupt()
+{
+    QMutexLocker lock(&m_handleLock);
+    m_interrupted = true;
+    if (m_discInfo)
+        Object_Interrupt(m_discInfo, 1);
+    if (m_mediaInfo)
+        Object_Interrupt(m_mediaInfo, 1);
 }
 
 bool QVEBaseMediaAnalyzer::checkIsDVDFile()
@@ -63,7 +74,12 @@ bool QVEBaseMediaAnalyzer::checkIsDVDFile()
     }
     if (m_discInfo)
         return m_isDisc;
-    m_discInfo = Info_Create(-1);
+    {
+        QMutexLocker lock(&m_handleLock);
+        m_discInfo = Info_Create(-1);
+        if (m_discInfo && m_interrupted)
+            Object_Interrupt(m_discInfo, 1);
+    }
     qDebug("-------Info_OpenDVDChecked------->");
     m_isDisc = m_discInfo && Info_OpenDVDChecked(m_discInfo, m_path.toUtf8().constData()) != 0;
     if (m_isDisc) {
@@ -114,13 +130,19 @@ bool QVEBaseMediaAnalyzer::loadFileInfo()
         return false;
     if (m_mediaInfo)
         return true;
-    m_mediaInfo = Info_Create(-1);
+    {
+        QMutexLocker lock(&m_handleLock);
+        m_mediaInfo = Info_Create(-1);
+        if (m_mediaInfo && m_interrupted)
+            Object_Interrupt(m_mediaInfo, 1);
+    }
     const QByteArray path = m_path.toUtf8();
     const bool disc = IsDVDFile();
     const bool opened = m_mediaInfo
         && (disc ? Info_OpenDVD(m_mediaInfo, path.constData()) : Info_OpenFile(m_mediaInfo, path.constData())) != 0;
     if (!opened) {
         m_openFailed = true;
+        QMutexLocker lock(&m_handleLock);
         if (m_mediaInfo)
             Info_Free(m_mediaInfo);
         m_mediaInfo = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/codec/Codrava.h"
 
+#include <QMutex>
 #include <QString>
 
 class QBaseVEMediaInfo;
@@ -54,16 +55,19 @@ public:
     virtual void initWatermarkInfoInfo(QVEWatermarkInfo* info);
 
     bool loadFileInfoForIndex(int program);
-    int getProgrCount();
-    CodecInfo getVideoInfo();
-    bool getSrcVideoInfo(QXBSrcVideoInfo& info, int program);
-    bool getVEMediaInfo(QBaseVEMediaInfo& info, int program);
+    virtual int getProgrCount();
+    virtual CodecInfo getVideoInfo();
+    virtual bool getSrcVideoInfo(QXBSrcVideoInfo& info, int program);
+    virtual bool getVEMediaInfo(QBaseVEMediaInfo& info, int program);
     // The metadata's tags; for aac, ac3, mp3 and wav sources, the tag library's
     // non-empty texts replace them.
     bool getAudioTagInfo(QXBAudioTagInfo& info, int program);
     // The embedded cover, else the frame at 0.3 of the duration fitted into the box;
     // true whenever the program could be selected, even without a picture.
-    bool getMediaCoverImage(QImage& image, int width, int height, int program);
+    virtual bool getMediaCoverImage(QImage& image, int width, int height, int program);
+    // From any thread: the analyzer's own blocking opens and reads return early, now and
+    // later; other opens in the process go on.
+    void interrupt();
 
     static QString charToQString(const char* utf8);
     // The zero-terminated UTF-16 text at `text`.
@@ -89,4 +93,7 @@ private:
     int m_programCount = 0;
     int m_currentProgram = -1;
     QXBAudioTagInfo* m_tagInfo = nullptr;
+    // Guards the handles against interrupt() from another thread.
+    QMutex m_handleLock;
+    bool m_interrupted = false;
 };

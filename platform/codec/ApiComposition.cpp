@@ -325,6 +325,11 @@ void LayerFrame_SetTextMaskScale(void* layerState, double x, double y)
     }
 }
 
+void Player_RefreshKeyframes(CodecPlayer)
+{
+    // Nothing is cached: each composed picture asks the layer-frame callback afresh.
+}
+
 int Player_OpenTracks(CodecPlayer player, CodecTrack video, CodecTrack audio, int, int, int, int, int)
 {
     auto p = lookup<Player>(player);
@@ -347,6 +352,11 @@ int Player_OpenFile(CodecPlayer player, const char* path, int width, int height,
     Ref<ByteStream> stream(ByteStream::openFile(path, false));
     return stream && p->open(stream, width, height) ? 1 : 0;
 }
+
+// No disc demuxer exists for this build's engine.
+int Player_OpenFileSized(CodecPlayer, const char*, int, int, int, int) { return 0; }
+
+void Player_InitDefaults(CodecPlayer, int, int, int, int) {}
 
 void Player_SetFrameRate(CodecPlayer player, int num, int den)
 {

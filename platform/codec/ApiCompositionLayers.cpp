@@ -80,6 +80,9 @@ void copyLayer(CodecOutputParams param, OutputParams::List list, const void* lay
         p->storeItemText(list, renamed(t.first), t.second.c_str());
     for (const auto& o : copy.values.objects)
         p->storeItemObject(list, renamed(o.first), o.second);
+    for (const auto& area : copy.areas)
+        for (const auto& n : area.second.numbers)
+            p->storeItem(list, renamed(n.first) + "@" + std::to_string(area.first), n.second);
 }
 
 } // namespace

@@ -775,6 +775,10 @@ int Color_GetV(CodecColor color);
 
 int Player_OpenTracks(CodecPlayer player, CodecTrack video, CodecTrack audio, int a, int b, int c, int d, int e);
 int Player_OpenFile(CodecPlayer player, const char* path, int width, int height, int a, int b);
+/* Opens a disc (DVD, Blu-ray, audio CD) by its path. This build reads no discs: always 0. */
+int Player_OpenFileSized(CodecPlayer player, const char* path, int width, int height, int a, int b);
+/* Set-up values of a preview player; accepted, and steering nothing in this build. */
+void Player_InitDefaults(CodecPlayer player, int a, int b, int c, int d);
 void Player_SetFrameRate(CodecPlayer player, int num, int den);
 void Player_SetValue02(CodecPlayer player, int value);
 void Player_SetValue03(CodecPlayer player, int value);
@@ -803,6 +807,8 @@ void PlayerAudioBg_SetSpeedCurve(CodecPlayer player, const int64_t* starts, cons
 /* 1 hides the layer, 0 shows it. */
 void PlayerWatermark_SetEnabled(CodecPlayer player, int hidden);
 void PlayerWatermark_SetTransition(CodecPlayer player, int64_t head, int64_t tail);
+/* The layers' keyframes and motions changed; the layer-frame callback reads them per picture. */
+void Player_RefreshKeyframes(CodecPlayer player);
 void PlayerAudioBg_SetMute(CodecPlayer player, int on);
 /* The selected item takes every setting of a composition layer. */
 void ParamWatermark_CopyFromLayer(CodecOutputParams param, CodecWatermarkObject layer);

@@ -36,6 +36,9 @@ void collect(const PlayerLayers::State& state, PlayerLayers::Group group, Make m
             v.addText(t.first, t.second);
         for (const auto& o : l.values.objects)
             v.addObject(o.first, o.second);
+        for (const auto& area : l.areas)
+            for (const auto& n : area.second.numbers)
+                v.addNumbers(n.first + "@" + std::to_string(area.first), n.second);
         out.push_back(make(v, l.handle ? l.handle->handle() : nullptr, int(i)));
     }
 }

@@ -77,6 +77,131 @@ void applyLook(AVFrame* f, const LayerSettings::Picture& p)
     look.apply(f);
 }
 
+// A motion's grey mask lies over the frame (placed by its offset and scale in frame
+// fractions): each layer pixel's alpha is multiplied by the mask under it on the frame.
+void applyFrameMask(AVFrame* layer, const Compositor::LayerFrame::Mask& mask, int x0, int y0, int W, int H)
+{
+    if (W <= 0 || H <= 0 || mask.scaleX <= 0 || mask.scaleY <= 0)
+        return;
+    std::vector<int> columns(size_t(layer->width));
+    for (int i = 0; i < layer->width; ++i) {
+        const double fx = ((x0 + i + 0.5) / W - mask.offsetX) / mask.scaleX;
+        columns[size_t(i)] = fx < 0 || fx >= 1 ? -1 : std::min(mask.width - 1, int(fx * mask.width));
+    }
+    for (int j = 0; j < layer->height; ++j) {
+        const double fy = ((y0 + j + 0.5) / H - mask.offsetY) / mask.scaleY;
+        if (fy < 0 || fy >= 1)
+            continue;
+        const uint8_t* row = mask.grey.data() + size_t(std::min(mask.height - 1, int(fy * mask.height))) * size_t(mask.width);
+        uint8_t* a = layer->data[3] + j * layer->linesize[3];
+        for (int i = 0; i < layer->width; ++i)
+            if (columns[size_t(i)] >= 0)
+                a[i] = uint8_t(div255(a[i] * row[columns[size_t(i)]]));
+    }
+}
+
+// An effect area's rectangle on a plane of w x h (the canvas's size divided by `div`), clipped.
+struct PlaneRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+PlaneRect planeRect(const double rect[4], int W, int H, int div)
+{
+    // Whole luma pixels on the chroma grid, so every plane covers the same region.
+    auto even = [](double v) { return int(std::lround(v / 2)) * 2; };
+    const int X0 = std::clamp(even(rect[0] * W), 0, W), Y0 = std::clamp(even(rect[1] * H), 0, H);
+    const int X1 = std::clamp(even((rect[0] + rect[2]) * W), 0, W), Y1 = std::clamp(even((rect[1] + rect[3]) * H), 0, H);
+    return {X0 / div, Y0 / div, (X1 + div - 1) / div, (Y1 + div - 1) / div};
+}
+
+// Each block of size x size pixels of the rectangle (from its top left) takes its mean.
+void mosaicPlane(uint8_t* data, int stride, const PlaneRect& r, int size)
+{
+    for (int by = r.y0; by < r.y1; by += size)
+        for (int bx = r.x0; bx < r.x1; bx += size) {
+            const int ex = std::min(bx + size, r.x1), ey = std::min(by + size, r.y1);
+            int sum = 0;
+            for (int y = by; y < ey; ++y)
+                for (int x = bx; x < ex; ++x)
+                    sum += data[y * stride + x];
+            const int n = (ex - bx) * (ey - by);
+            const uint8_t mean = uint8_t((sum + n / 2) / n);
+            for (int y = by; y < ey; ++y)
+                std::memset(data + y * stride + bx, mean, size_t(ex - bx));
+        }
+}
+
+// A Gaussian of that deviation over the rectangle alone, its edges repeated.
+void blurPlane(uint8_t* data, int stride, const PlaneRect& r, double sigma)
+{
+    const int radius = int(std::ceil(3 * sigma));
+    if (radius < 1 || r.empty())
+        return;
+    std::vector<float> kernel(size_t(2 * radius + 1));
+    float total = 0;
+    for (int i = -radius; i <= radius; ++i)
+        total += kernel[size_t(i + radius)] = float(std::exp(-0.5 * i * i / (sigma * sigma)));
+    for (float& k : kernel)
+        k /= total;
+    const int w = r.x1 - r.x0, h = r.y1 - r.y0;
+    std::vector<float> pass(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = data + (r.y0 + y) * stride + r.x0;
+        for (int x = 0; x < w; ++x) {
+            float sum = 0;
+            for (int i = -radius; i <= radius; ++i)
+                sum += kernel[size_t(i + radius)] * row[std::clamp(x + i, 0, w - 1)];
+            pass[size_t(y) * size_t(w) + size_t(x)] = sum;
+        }
+    }
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            float sum = 0;
+            for (int i = -radius; i <= radius; ++i)
+                sum += kernel[size_t(i + radius)] * pass[size_t(std::clamp(y + i, 0, h - 1)) * size_t(w) + size_t(x)];
+            data[(r.y0 + y) * stride + r.x0 + x] = clip8(int(std::lround(sum)));
+        }
+}
+
+// Colour (3), then mosaic (2), then blur (1) change the canvas under their rectangles.
+void applyAreas(AVFrame* canvas, const LayerSettings::Picture& p)
+{
+    const int W = canvas->width, H = canvas->height;
+    if (const LayerSettings::Picture::Area& colour = p.areas[3]; colour.set) {
+        const PlaneRect luma = planeRect(colour.rect, W, H, 1), chroma = planeRect(colour.rect, W, H, 2);
+        if (!luma.empty() && (colour.brightness != 0 || colour.contrast != 100))
+            for (int y = luma.y0; y < luma.y1; ++y)
+                for (int x = luma.x0; x < luma.x1; ++x) {
+                    uint8_t& px = canvas->data[0][y * canvas->linesize[0] + x];
+                    px = clip8(int(std::lround((px - 128) * colour.contrast / 100.0 + 128 + colour.brightness)));
+                }
+        if (!chroma.empty() && (colour.saturation != 100 || colour.hue != 0 || colour.balanceU != 0 || colour.balanceV != 0)) {
+            const double angle = colour.hue * M_PI / 180.0, s = colour.saturation / 100.0;
+            const double c = std::cos(angle) * s, sn = std::sin(angle) * s;
+            for (int y = chroma.y0; y < chroma.y1; ++y)
+                for (int x = chroma.x0; x < chroma.x1; ++x) {
+                    uint8_t& u = canvas->data[1][y * canvas->linesize[1] + x];
+                    uint8_t& v = canvas->data[2][y * canvas->linesize[2] + x];
+                    const double du = u - 128.0, dv = v - 128.0;
+                    u = clip8(int(std::lround(du * c - dv * sn + 128 + colour.balanceU)));
+                    v = clip8(int(std::lround(du * sn + dv * c + 128 + colour.balanceV)));
+                }
+        }
+    }
+    if (const LayerSettings::Picture::Area& mosaic = p.areas[2]; mosaic.set && mosaic.mosaic >= 2) {
+        const int size = int(mosaic.mosaic) / 2 * 2;
+        mosaicPlane(canvas->data[0], canvas->linesize[0], planeRect(mosaic.rect, W, H, 1), size);
+        for (int pl = 1; pl <= 2; ++pl)
+            mosaicPlane(canvas->data[pl], canvas->linesize[pl], planeRect(mosaic.rect, W, H, 2), size / 2);
+    }
+    if (const LayerSettings::Picture::Area& blur = p.areas[1]; blur.set && blur.blur > 0) {
+        blurPlane(canvas->data[0], canvas->linesize[0], planeRect(blur.rect, W, H, 1), blur.blur);
+        for (int pl = 1; pl <= 2; ++pl)
+            blurPlane(canvas->data[pl], canvas->linesize[pl], planeRect(blur.rect, W, H, 2), blur.blur / 2);
+    }
+}
+
 // Colour key: 1 and 3 key the colour of the picture's top-left corner, 2 and 4 the colour
 // given; pixels within the threshold of it turn transparent, fading out over the range.
 void applyColorKey(AVFrame* f, const LayerSettings::Picture& p, int colorSpace)
@@ -434,8 +559,26 @@ void Compositor::draw(const PictureLayer& layer, const AVFrame* picture, const L
             const bool c = pl == 1 || pl == 2;
             mirrorPlane(m_layer->data[pl], m_layer->linesize[pl], c ? (tw + 1) / 2 : tw, c ? (th + 1) / 2 : th);
         }
-    if (p.hasLook())
+    // Slot 0 of the layer-frame values recolours the layer for this picture only.
+    const LayerFrame::FilterSlot& own = lf.slots.front();
+    if (own.saturationSet || own.contrastSet || own.hueSet) {
+        LayerSettings::Picture look = p;
+        if (own.saturationSet)
+            look.saturation = own.saturation;
+        if (own.contrastSet)
+            look.contrast = own.contrast;
+        if (own.hueSet)
+            look.hue = own.hue;
+        applyLook(m_layer, look);
+    } else if (p.hasLook()) {
         applyLook(m_layer, p);
+    }
+    if (own.blurSet && own.blur > 0) {
+        const PlaneRect whole{0, 0, tw, th}, half{0, 0, (tw + 1) / 2, (th + 1) / 2};
+        blurPlane(m_layer->data[0], m_layer->linesize[0], whole, own.blur);
+        for (int pl = 1; pl <= 2; ++pl)
+            blurPlane(m_layer->data[pl], m_layer->linesize[pl], half, own.blur / 2);
+    }
     if (p.keyMode != 0)
         applyColorKey(m_layer, p, m_colorSpace);
     // A mask's brightness is the layer's opacity, the mask stretched over the layer.
@@ -463,7 +606,8 @@ void Compositor::draw(const PictureLayer& layer, const AVFrame* picture, const L
         for (int y = 0; y < th; ++y)
             for (uint8_t *a = m_layer->data[3] + y * m_layer->linesize[3], *end = a + tw; a < end; ++a)
                 *a = uint8_t(div255(*a * alpha));
-    const bool opaque = !hasAlpha && alpha == 255 && p.keyMode == 0 && p.mask.empty();
+    const bool frameMask = lf.mask.width > 0 && lf.mask.height > 0;
+    const bool opaque = !hasAlpha && alpha == 255 && p.keyMode == 0 && p.mask.empty() && !frameMask;
     const double angle = std::fmod(lf.angleSet ? lf.angle : p.angle, 360.0);
     const AVFrame* shown = m_layer;
     const double centreX = fx * W + tw / 2.0, centreY = fy * H + th / 2.0;
@@ -475,7 +619,40 @@ void Compositor::draw(const PictureLayer& layer, const AVFrame* picture, const L
     // Even positions keep the chroma of the layer on the canvas's chroma grid.
     const int x0 = int(std::lround((centreX - shown->width / 2.0) / 2)) * 2;
     const int y0 = int(std::lround((centreY - shown->height / 2.0) / 2)) * 2;
+    if (frameMask)
+        applyFrameMask(const_cast<AVFrame*>(shown), lf.mask, x0, y0, W, H);
     blend(m_work, shown, x0, y0, opaque && angle == 0);
+}
+
+void Compositor::magnify(const LayerSettings::Picture& p)
+{
+    const LayerSettings::Picture::Area& source = p.areas[3];
+    if (!source.set)
+        return;
+    const int W = m_work->width, H = m_work->height;
+    const PlaneRect r = planeRect(source.rect, W, H, 1);
+    if (r.empty())
+        return;
+    const int sw = r.x1 - r.x0, sh = r.y1 - r.y0;
+    const int tw = std::max(2, int(std::lround(sw * p.overlayScale[0] / 100.0)));
+    const int th = std::max(2, int(std::lround(sh * p.overlayScale[1] / 100.0)));
+    if (tw > 4 * 16384 || th > 4 * 16384)
+        return;
+    m_layerScaler = sws_getCachedContext(m_layerScaler, sw, sh, AV_PIX_FMT_YUVA420P, tw, th, AV_PIX_FMT_YUVA420P,
+                                         SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!m_layerScaler || !ensureFrame(m_layer, tw, th, AV_PIX_FMT_YUVA420P))
+        return;
+    const uint8_t* planes[4];
+    for (int pl = 0; pl < 4; ++pl) {
+        const bool c = pl == 1 || pl == 2;
+        planes[pl] = m_work->data[pl] + (c ? r.y0 / 2 : r.y0) * m_work->linesize[pl] + (c ? r.x0 / 2 : r.x0);
+    }
+    sws_scale(m_layerScaler, planes, m_work->linesize, 0, sh, m_layer->data, m_layer->linesize);
+    const double centreX = (r.x0 + r.x1) / 2.0 + p.overlayOffset[0] * W;
+    const double centreY = (r.y0 + r.y1) / 2.0 + p.overlayOffset[1] * H;
+    const int x0 = int(std::lround((centreX - tw / 2.0) / 2)) * 2;
+    const int y0 = int(std::lround((centreY - th / 2.0) / 2)) * 2;
+    blend(m_work, m_layer, x0, y0, true);
 }
 
 bool Compositor::compose(int64_t time, int64_t frameDuration, AVFrame*& out)
@@ -485,7 +662,16 @@ bool Compositor::compose(int64_t time, int64_t frameDuration, AVFrame*& out)
     MediaFrame* handed = nullptr;
     for (const PictureLayer& layer : m_pictures) {
         const LayerSettings::Picture& p = layer.settings;
-        if (p.hidden || !p.timing.covers(time) || p.source.empty())
+        if (p.hidden || !p.timing.covers(time))
+            continue;
+        if (p.effect) {
+            if (p.overlayScale[0] != 100 || p.overlayScale[1] != 100)
+                magnify(p);
+            else
+                applyAreas(m_work, p);
+            continue;
+        }
+        if (p.source.empty())
             continue;
         LayerSource* source = sourceFor(m_pictureSources, layer.key, p.source, true);
         const AVFrame* picture = source ? source->pictureAt(p.timing.sourceTime(time), p.timing.loop != 0) : nullptr;

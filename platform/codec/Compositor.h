@@ -99,6 +99,8 @@ public:
 private:
     bool loadCanvas(int64_t time);
     void draw(const PictureLayer& layer, const AVFrame* picture, const LayerFrame& frame);
+    // A tool layer's magnifier: the region under its colour area, scaled, over the canvas.
+    void magnify(const LayerSettings::Picture& p);
     LayerSource* sourceFor(std::map<const void*, std::unique_ptr<LayerSource>>& sources, const void* key,
                            const LayerSettings::Source& source, bool video);
 

@@ -1,7 +1,10 @@
 #include "platform/codec/DemuxSource.h"
 
+#include "platform/codec/ByteStream.h"
 #include "platform/codec/LibraryState.h"
 #include "platform/codec/StreamIo.h"
+
+#include <sys/stat.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -18,6 +21,13 @@ bool DemuxSource::openFile(const std::string& path, const CodecObject* owner)
     // An open started while the library-wide interrupt is up fails, whoever opens.
     if (path.empty() || StreamIo::aborted(owner) || LibraryState::interrupted())
         return false;
+    // A named pipe without a writer would block in the open itself, where no interrupt reaches;
+    // as a stream it waits in its reads, which an interrupt ends.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+        const Ref<ByteStream> pipe(ByteStream::openFile(path, false));
+        return pipe && openStream(pipe, owner);
+    }
     m_context = avformat_alloc_context();
     if (!m_context)
         return false;

@@ -205,6 +205,30 @@ LayerSettings::Picture LayerSettings::picture(const Values& v)
     p.maxWidth = int(v.number("Watermark_SetMaxSize", 0, 0));
     p.maxHeight = int(v.number("Watermark_SetMaxSize", 0, 1));
     p.userData = v.number("Watermark_SetUserData", 0);
+    p.effect = v.number("Effect_SetMode", 0) == 1;
+    p.overlayOffset[0] = v.number("Effect_SetOverlayOffset", 0, 0);
+    p.overlayOffset[1] = v.number("Effect_SetOverlayOffset", 0, 1);
+    p.overlayScale[0] = std::clamp(int(v.number("Effect_SetOverlayScale", 100, 0)), 1, 10000);
+    p.overlayScale[1] = std::clamp(int(v.number("Effect_SetOverlayScale", 100, 1)), 1, 10000);
+    // An effect area's setters are kept under their name and "@" with the area.
+    for (int k = 1; k <= 3; ++k) {
+        const std::string at = "@" + std::to_string(k);
+        auto num = [&](const char* name, double fallback, size_t i = 0) { return v.number((name + at).c_str(), fallback, i); };
+        Picture::Area& a = p.areas[k];
+        if (const auto* c = v.numbersOf(("Watermark_SetCropRect" + at).c_str(), 4)) {
+            a.set = true;
+            for (int i = 0; i < 4; ++i)
+                a.rect[i] = (*c)[size_t(i)];
+        }
+        a.mosaic = std::max(0.0, num("Effect_SetMosaic", 0));
+        a.blur = std::max(0.0, num("Watermark_SetBlurVariance", 0));
+        a.saturation = int(num("Watermark_SetSaturation", 100));
+        a.contrast = int(num("Watermark_SetContrast", 100));
+        a.hue = int(num("Watermark_SetHue", 0));
+        a.brightness = std::clamp(int(num("Watermark_SetBrightness", 0)), -255, 255);
+        a.balanceU = int(num("Watermark_SetColorBalance", 0, 0));
+        a.balanceV = int(num("Watermark_SetColorBalance", 0, 1));
+    }
     return p;
 }
 

@@ -940,9 +940,9 @@ void Player::deliverCurrent()
     if (!m_current || (!callback && !original))
         return;
     // Planar YUV 4:2:0, scaled only where the size or format asks for it.
-    auto hand = [&](FrameCallback cb, void* ctx, int w, int h) {
-        const AVFrame* src = m_current;
-        if (w != m_current->width || h != m_current->height || m_current->format != AV_PIX_FMT_YUV420P) {
+    auto hand = [&](FrameCallback cb, void* ctx, const AVFrame* from, int w, int h) {
+        const AVFrame* src = from;
+        if (w != from->width || h != from->height || from->format != AV_PIX_FMT_YUV420P) {
             if (!m_scaled || m_scaled->width != w || m_scaled->height != h) {
                 freeFrame(m_scaled);
                 m_scaled = av_frame_alloc();
@@ -954,13 +954,11 @@ void Player::deliverCurrent()
                     return;
                 }
             }
-            m_scaler = sws_getCachedContext(m_scaler, m_current->width, m_current->height,
-                                            AVPixelFormat(m_current->format), w, h, AV_PIX_FMT_YUV420P, SWS_BICUBIC,
-                                            nullptr, nullptr, nullptr);
+            m_scaler = sws_getCachedContext(m_scaler, from->width, from->height, AVPixelFormat(from->format), w, h,
+                                            AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
             if (!m_scaler)
                 return;
-            sws_scale(m_scaler, m_current->data, m_current->linesize, 0, m_current->height, m_scaled->data,
-                      m_scaled->linesize);
+            sws_scale(m_scaler, from->data, from->linesize, 0, from->height, m_scaled->data, m_scaled->linesize);
             src = m_scaled;
         }
         auto* frame = new MediaFrame;
@@ -979,11 +977,44 @@ void Player::deliverCurrent()
         frame->release();
     };
     if (original)
-        hand(original, originalContext, m_current->width, m_current->height);
+        hand(original, originalContext, m_current, m_current->width, m_current->height);
     if (callback) {
+        // The main picture's crop shows in the processed view only, never in the original.
+        AVFrame* cropped = croppedCurrent();
+        const AVFrame* from = cropped ? cropped : m_current;
         const bool own = m_outWidth <= 0 || m_outHeight <= 0;
-        hand(callback, context, own ? m_current->width : m_outWidth, own ? m_current->height : m_outHeight);
+        hand(callback, context, from, own ? from->width : m_outWidth, own ? from->height : m_outHeight);
+        av_frame_free(&cropped);
     }
+}
+
+AVFrame* Player::croppedCurrent() const
+{
+    std::vector<double> r;
+    if (!m_layers.appliedMainNumbers("PlayerMain_SetCropRect", r) || r.size() < 4)
+        return nullptr;
+    const int W = m_current->width, H = m_current->height;
+    const double left = std::clamp(r[0], 0.0, 1.0), top = std::clamp(r[1], 0.0, 1.0);
+    const double width = std::clamp(r[2], 0.0, 1.0 - left), height = std::clamp(r[3], 0.0, 1.0 - top);
+    if (left <= 0 && top <= 0 && width >= 1 && height >= 1)
+        return nullptr;
+    // Even offsets keep the half-size chroma planes in step with the luma.
+    const int x = int(std::lround(left * W)) & ~1;
+    const int y = int(std::lround(top * H)) & ~1;
+    const int w = std::min(W - x, std::max(2, int(std::lround(width * W))));
+    const int h = std::min(H - y, std::max(2, int(std::lround(height * H))));
+    if (w <= 0 || h <= 0)
+        return nullptr;
+    AVFrame* frame = av_frame_clone(m_current);
+    if (!frame)
+        return nullptr;
+    frame->crop_left = size_t(x);
+    frame->crop_top = size_t(y);
+    frame->crop_right = size_t(W - x - w);
+    frame->crop_bottom = size_t(H - y - h);
+    if (av_frame_apply_cropping(frame, AV_FRAME_CROP_UNALIGNED) < 0)
+        av_frame_free(&frame);
+    return frame;
 }
 
 } // namespace codrava

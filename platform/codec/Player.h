@@ -143,6 +143,8 @@ private:
     void setCurrent(AVFrame* frame, int64_t time);
     void presentDue(int64_t now);
     void deliverCurrent();
+    // The current frame cut to the main picture's crop, or null when there is none to apply.
+    AVFrame* croppedCurrent() const;
     void writeAudio(AVFrame* frame, int64_t time);
     void clearQueue();
     void openOutput();

@@ -74,6 +74,16 @@ PlayerLayers::State PlayerLayers::applied() const
     return m_applied;
 }
 
+bool PlayerLayers::appliedMainNumbers(const char* setter, std::vector<double>& out) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_applied.main.numbers.find(setter);
+    if (found == m_applied.main.numbers.end())
+        return false;
+    out = found->second;
+    return true;
+}
+
 void PlayerLayers::setCount(State& state, Group group, int count)
 {
     std::vector<Layer>& layers = state.group(group);

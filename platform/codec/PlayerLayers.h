@@ -95,6 +95,8 @@ public:
     // True when this ended the outermost bracket.
     bool end();
     State applied() const;
+    // The applied main-picture numbers stored under a setter's name; false when never set.
+    bool appliedMainNumbers(const char* setter, std::vector<double>& out) const;
 
     // Layers: the count raised adds layers; lowered, it drops layers taken out of the
     // chain first, then the last ones. Handles stay valid while their layer lives.

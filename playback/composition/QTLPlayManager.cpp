@@ -1,6 +1,11 @@
 #include "playback/composition/QTLPlayManager.h"
 
 #include "foundation/log/MMLog.h"
+#include "effects/motion/WMMotionCombiner.h"
+#include "playback/effects/QKeyframingMotions.h"
+#include "playback/effects/QThirdEffectManager.h"
+#include "playback/effects/QTransitionMotionSetting.h"
+#include "playback/effects/QWatermarkMotionManager.h"
 #include "playback/media/QBaseMediaSettings.h"
 #include "playback/media/QBaseMediaInfo.h"
 #include "playback/media/QPresetBlockChunk.h"
@@ -13,6 +18,10 @@
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
 #include "timeline/effects/QTLHeadTailManager.h"
+#include "timeline/effects/QTLTransitionController.h"
+#include "timeline/effects/QTransitionBlockChunk.h"
+#include "timeline/effects/QTransitionBridgeChunk.h"
+#include "timeline/model/QEffectBlockChunk.h"
 #include "timeline/effects/QTLSpeedRateController.h"
 #include "timeline/effects/QTLMotionManager.h"
 #include "timeline/effects/QTLTransitionManager.h"
@@ -22,6 +31,7 @@
 
 #include <QDebug>
 #include <QMetaMethod>
+#include <QMutexLocker>
 
 namespace {
 
@@ -137,6 +147,18 @@ bool isBackPreset(QMediaBlockChunk* block)
     return block->getBoolValue("PRESET_BACK_WATERMARK_KEY");
 }
 
+// Every parameter the effect manager lists, by name, into a block value's map.
+void copyEffectParams(QThirdEffectManager& effects, QMap<QString, MEDIA::valueData>& params)
+{
+    QList<MEDIA::paramControl> list;
+    effects.paramControlList(list);
+    for (const MEDIA::paramControl& control : list) {
+        MEDIA::valueData value;
+        if (control.name && effects.getParamValue(control.id, value))
+            params.insert(QString::fromUtf8(control.name), value);
+    }
+}
+
 } // namespace
 
 int compositionCanvasSeekCallback(void* context, int64_t time)
@@ -151,15 +173,16 @@ int compositionCanvasSeekCallback(void* context, int64_t time)
     return 2;
 }
 
-int compositionLayerFrameCallback(void* context, void* layerState, int, void*)
+int compositionLayerFrameCallback(void* context, void* layerState, int index, void* frame)
 {
     if (!context)
         return 0;
     auto* block = static_cast<QMediaBlockChunk*>(Player_GetLayerUserData(layerState));
-    if (!block || !block->getMediaSettingData())
+    auto* settings = block ? static_cast<QBaseMediaSettings*>(block->getMediaSettingData()) : nullptr;
+    if (!settings)
         return 0;
-    // A block's motions draw through its settings' motion manager; blocks without one are
-    // handled as they are.
+    if (QWatermarkMotionManager* motion = settings->watermarkMotionMgr())
+        motion->watermarkMotionFrameProc(context, layerState, index, frame);
     return 1;
 }
 
@@ -805,8 +828,10 @@ void QTLPlayManager::refreshBlockData(QMediaBlockChunk* block)
     if (block->getWatermarkEnable()) {
         void* layer = block->getWatermarkObject();
         if (layer) {
-            if (track)
+            if (track) {
                 PlayerWatermark_LinkBlock(m_player, wm(layer), wm(watermarkReference));
+                correctMediaChunkTransSort(block);
+            }
             PlayerWatermark_Select(m_player, wm(layer));
             PlayerWatermark_SetTimeRange(m_player, start, duration);
             PlayerWatermark_SetSourceRange(m_player, start, duration);
@@ -832,7 +857,10 @@ void QTLPlayManager::refreshBlockData(QMediaBlockChunk* block)
             PlayerWatermark_SetSourceRange(m_player, start, duration);
             if (imageLoop || !block->stretchEnable())
                 refreshSplitTimeData(block);
+            synchrKeyframeMediaInfo(block);
         }
+        // Motions and keyframes count from the block's place, which may have moved meanwhile.
+        refreshMediaoMotionTime(block);
     }
     if (block->getAudioBgEnable()) {
         void* layer = block->getAudioBgObject();
@@ -900,6 +928,7 @@ void QTLPlayManager::blockOperatedChange(QMediaBlockChunk* block, int operation)
         PlayerWatermark_Select(m_player, wm(watermark));
         PlayerWatermark_SetTimeRange(m_player, start, duration);
         PlayerWatermark_SetSourceRange(m_player, start, duration);
+        refreshMediaoMotionTime(block);
     }
     if (void* audio = block->getAudioBgObject()) {
         PlayerAudioBg_Select(m_player, au(audio));
@@ -1150,20 +1179,394 @@ QMediaBlockChunk* QTLPlayManager::addWaterMarkObject(const QBaseMediaInfo& value
 
 void QTLPlayManager::refreshWaterMarkObject(QMediaBlockChunk* preset) { refreshBlockData(preset); }
 
-// Filled in when transitions, motions, keyframes, head/tail effects and combined blocks are
-// mirrored into the composition.
-void QTLPlayManager::reloadTranstionOject() {}
+namespace {
+
+QMediaBlockChunk* parentBlockOf(QEffectBlockChunk* effect)
+{
+    return effect ? dynamic_cast<QMediaBlockChunk*>(effect->getParentMediaChunk()) : nullptr;
+}
+
+bool holdsMediaInfo(const QVariant& value)
+{
+    return value.userType() == qMetaTypeId<QBaseMediaInfo>();
+}
+
+// A motion variable as a new one starts: not a transition, entering, one loop.
+WM_MN::WMMotionVariable startVariable()
+{
+    return WM_MN::WMMotionVariable();
+}
+
+qint64 otherBridgeDuration(QMediaBlockChunk* block, bool head)
+{
+    QTLTransitionController* transitions = block ? block->getTransitionController() : nullptr;
+    QTransitionBlockChunk* other = transitions ? transitions->getTransition(!head) : nullptr;
+    return other ? other->getBridgeDuration() : 0;
+}
+
+// The transition's timing: it covers its own length, from the start of its side, over the
+// bridge.
+bool timeTransition(QVideoMotionSetting* setting, QTransitionBlockChunk* transition)
+{
+    WM_MN::WMMotionVariable variable = startVariable();
+    if (!setting->GetMotionVariable(variable, false))
+        return false;
+    variable.bTransition = true;
+    variable.bEnter = transition->getIsHeadTransition();
+    variable.startTime = 0;
+    variable.duration = quint64(std::max<qint64>(transition->getTransitionDuration(), 0));
+    variable.overlap = quint64(std::max<qint64>(transition->getBridgeDuration(), 0));
+    setting->SetMotionVariable(variable, false);
+    setting->extendMediaSettingrefresh();
+    return true;
+}
+
+} // namespace
+
+QWatermarkMotionManager* QTLPlayManager::findMotonManager(void* layer)
+{
+    QTrackManager* tracks = timelineWgt() ? timelineWgt()->trackManager(false) : nullptr;
+    if (!tracks || !layer || !m_mediaDelegate)
+        return nullptr;
+    for (QTrackItemChunk* track : tracksOf(tracks->trackChunks())) {
+        if (!track->trackIsVisible())
+            continue;
+        for (QMediaBlockChunk* block : blocksOf(track)) {
+            if (block->getWatermarkObject() != layer)
+                continue;
+            QBaseMediaSettings* settings = m_mediaDelegate->findSettingsForChunk(block);
+            return settings ? settings->watermarkMotionMgr() : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void QTLPlayManager::refreshMediaoMotionTime(QMediaBlockChunk* block)
+{
+    QBaseMediaSettings* settings = m_mediaDelegate && block ? m_mediaDelegate->findSettingsForChunk(block) : nullptr;
+    QWatermarkMotionManager* motion = settings ? settings->watermarkMotionMgr() : nullptr;
+    WMMotionCombiner* combiner = motion ? motion->watermarkMotionCombiner() : nullptr;
+    if (!combiner)
+        return;
+    WM_MN::WMMediaParam media = combiner->GetWatermarkParam();
+    media.mediaStart = quint64(std::max<qint64>(block->getPlayStartTime(), 0));
+    media.mediaDuration = quint64(std::max<qint64>(block->getPlayDuration(), 0));
+    media.mediaTrimLeft = quint64(std::max<qint64>(block->getPlayTrimStartTime(), 0));
+    media.mediaTrimRight = quint64(std::max<qint64>(block->getPlayTrimRightTime(), 0));
+    {
+        // The render thread runs the combiner under the motion mutex.
+        QMutexLocker lock(motion->getMutexObject());
+        combiner->SetWatermarkParam(media);
+    }
+    motion->keyframingMotions()->SetWatermarkParam(media);
+}
+
+void QTLPlayManager::refreshTransitionData(QTransitionBlockChunk* transition)
+{
+    QTransitionBridgeChunk* bridge = transition ? transition->getBridgeObject() : nullptr;
+    QMediaBlockChunk* block = parentBlockOf(transition);
+    QBaseMediaSettings* settings = bridge && block && m_mediaDelegate ? m_mediaDelegate->findSettingsForChunk(block) : nullptr;
+    QWatermarkMotionManager* motion = settings ? settings->watermarkMotionMgr() : nullptr;
+    if (!motion)
+        return;
+    const QVariant variant = bridge->getVariant();
+    if (!holdsMediaInfo(variant))
+        return;
+    QBaseMediaInfo value = variant.value<QBaseMediaInfo>();
+    const bool head = transition->getIsHeadTransition();
+    if (motion->getTransition(head))
+        motion->removeTransition(head);
+    QTransitionMotionSetting* setting = motion->addTransition(value, head);
+    if (!setting || !timeTransition(setting, transition))
+        return;
+    transition->setMediaSettingData(setting);
+
+    const qint64 mine = transition->getBridgeDuration();
+    const qint64 other = otherBridgeDuration(block, head);
+    startPlaySetting();
+    if (void* layer = block->getWatermarkObject(); layer && m_player) {
+        PlayerWatermark_Select(m_player, wm(layer));
+        PlayerWatermark_SetTransition(m_player, head ? mine : other, head ? other : mine);
+    }
+    endPlaySetting();
+}
+
+void QTLPlayManager::addedBridge(QTransitionBridgeChunk* bridge)
+{
+    QTransitionBlockChunk* first = bridge ? bridge->getTransitionNote(true, false) : nullptr;
+    QTransitionBlockChunk* second = bridge ? bridge->getTransitionNote(false, false) : nullptr;
+    if (!first && !second)
+        return;
+    startPlaySetting();
+    for (QTransitionBlockChunk* note : {first, second}) {
+        if (!note)
+            continue;
+        refreshTransitionData(note);
+        correctBridgeMediaSort(note->getBridgeObject());
+        synchrBrotherSetting(note->getBridgeObject());
+    }
+    correctBridgeMediaSort(bridge);
+    synchrBrotherSetting(bridge);
+    endPlaySetting();
+}
+
+void QTLPlayManager::addedTransition(QTransitionBlockChunk* transition)
+{
+    if (!transition)
+        return;
+    refreshTransitionData(transition);
+    correctBridgeMediaSort(transition->getBridgeObject());
+    synchrBrotherSetting(transition->getBridgeObject());
+}
+
+void QTLPlayManager::deletedTransition(QTransitionBlockChunk* transition)
+{
+    QTransitionBridgeChunk* bridge = transition ? transition->getBridgeObject() : nullptr;
+    QMediaBlockChunk* block = parentBlockOf(transition);
+    QBaseMediaSettings* settings = bridge && block && m_mediaDelegate ? m_mediaDelegate->findSettingsForChunk(block) : nullptr;
+    QWatermarkMotionManager* motion = settings ? settings->watermarkMotionMgr() : nullptr;
+    if (!motion)
+        return;
+    const bool head = transition->getIsHeadTransition();
+    if (!motion->getTransition(head)) {
+        transition->setMediaSettingData(nullptr);
+        return;
+    }
+    motion->removeTransition(head);
+    transition->setMediaSettingData(nullptr);
+    const qint64 other = otherBridgeDuration(block, head);
+    startPlaySetting();
+    if (void* layer = block->getWatermarkObject(); layer && m_player) {
+        PlayerWatermark_Select(m_player, wm(layer));
+        PlayerWatermark_SetTransition(m_player, head ? 0 : other, head ? other : 0);
+    }
+    endPlaySetting();
+    synchrBrotherSetting(bridge);
+}
+
+void QTLPlayManager::deletedBridge(QTransitionBridgeChunk* bridge)
+{
+    QTransitionBlockChunk* first = bridge ? bridge->getTransitionNote(true, false) : nullptr;
+    QTransitionBlockChunk* second = bridge ? bridge->getTransitionNote(false, false) : nullptr;
+    if (!first && !second)
+        return;
+    startPlaySetting();
+    deletedTransition(first);
+    deletedTransition(second);
+    synchrBrotherSetting(bridge);
+    endPlaySetting();
+}
+
+void QTLPlayManager::changedTransDurtion(QTransitionBlockChunk* transition)
+{
+    QTransitionBridgeChunk* bridge = transition ? transition->getBridgeObject() : nullptr;
+    QMediaBlockChunk* block = parentBlockOf(transition);
+    QBaseMediaSettings* settings = bridge && block && m_mediaDelegate ? m_mediaDelegate->findSettingsForChunk(block) : nullptr;
+    QWatermarkMotionManager* motion = settings ? settings->watermarkMotionMgr() : nullptr;
+    const bool head = transition && transition->getIsHeadTransition();
+    QTransitionMotionSetting* setting = motion ? motion->getTransition(head) : nullptr;
+    if (!setting || !timeTransition(setting, transition))
+        return;
+    const qint64 mine = transition->getBridgeDuration();
+    const qint64 other = otherBridgeDuration(block, head);
+    startPlaySetting();
+    if (void* layer = block->getWatermarkObject(); layer && m_player) {
+        PlayerWatermark_Select(m_player, wm(layer));
+        PlayerWatermark_SetTransition(m_player, head ? mine : other, head ? other : mine);
+    }
+    endPlaySetting();
+}
+
+void QTLPlayManager::changedBridgeDurtion(QTransitionBridgeChunk* bridge)
+{
+    QTransitionBlockChunk* first = bridge ? bridge->getTransitionNote(true, false) : nullptr;
+    QTransitionBlockChunk* second = bridge ? bridge->getTransitionNote(false, false) : nullptr;
+    if (!first && !second)
+        return;
+    startPlaySetting();
+    changedTransDurtion(first);
+    changedTransDurtion(second);
+    endPlaySetting();
+}
+
+void QTLPlayManager::refreshTransitionBridgeData(QTransitionBridgeChunk* bridge)
+{
+    QTransitionBlockChunk* first = bridge ? bridge->getTransitionNote(true, false) : nullptr;
+    QTransitionBlockChunk* second = bridge ? bridge->getTransitionNote(false, false) : nullptr;
+    if (!first && !second)
+        return;
+    startPlaySetting();
+    if (first)
+        refreshTransitionData(first);
+    if (second)
+        refreshTransitionData(second);
+    correctBridgeMediaSort(bridge);
+    synchrBrotherSetting(bridge);
+    endPlaySetting();
+}
+
+void QTLPlayManager::reloadTranstionOject()
+{
+    QTrackView* view = timelineWgt() ? timelineWgt()->trackViewView() : nullptr;
+    QTLTransitionManager* transitions = view ? view->transitionManager() : nullptr;
+    QTreeNode* bridges = transitions ? transitions->BridgeChunks() : nullptr;
+    if (!bridges)
+        return;
+    for (int i = 0; i < bridges->getChildrenCount(); ++i)
+        refreshTransitionBridgeData(dynamic_cast<QTransitionBridgeChunk*>(bridges->getChildren(unsigned(i))));
+}
+
+void QTLPlayManager::correctBridgeMediaSort(QTransitionBridgeChunk* bridge)
+{
+    QTransitionBlockChunk* first = bridge ? bridge->getTransitionNote(true, false) : nullptr;
+    QTransitionBlockChunk* second = bridge ? bridge->getTransitionNote(false, false) : nullptr;
+    QMediaBlockChunk* a = parentBlockOf(first);
+    QMediaBlockChunk* b = parentBlockOf(second);
+    if (!a || !b || !a->getWatermarkObject() || !b->getWatermarkObject() || !m_player)
+        return;
+    PlayerWatermark_LinkBlock(m_player, wm(a->getWatermarkObject()), wm(b->getWatermarkObject()));
+}
+
+void QTLPlayManager::correctMediaChunkTransSort(QMediaBlockChunk* block)
+{
+    QTLTransitionController* transitions = block ? block->getTransitionController() : nullptr;
+    if (!transitions)
+        return;
+    for (bool head : {true, false})
+        if (QTransitionBlockChunk* transition = transitions->getTransition(head))
+            correctBridgeMediaSort(transition->getBridgeObject());
+}
+
+void QTLPlayManager::synchrBrotherSetting(QTransitionBridgeChunk* bridge)
+{
+    QTransitionBlockChunk* first = bridge ? bridge->getTransitionNote(true, false) : nullptr;
+    QTransitionBlockChunk* second = bridge ? bridge->getTransitionNote(false, false) : nullptr;
+    if ((!first && !second) || !m_mediaDelegate)
+        return;
+    QMediaBlockChunk* a = parentBlockOf(first);
+    QMediaBlockChunk* b = parentBlockOf(second);
+    QBaseMediaSettings* left = a ? m_mediaDelegate->findSettingsForChunk(a) : nullptr;
+    QBaseMediaSettings* right = b ? m_mediaDelegate->findSettingsForChunk(b) : nullptr;
+    if (!left && !right)
+        return;
+    QWatermarkMotionManager* leftMotion = left ? left->watermarkMotionMgr() : nullptr;
+    QWatermarkMotionManager* rightMotion = right ? right->watermarkMotionMgr() : nullptr;
+    QTransitionMotionSetting* leftSide = leftMotion ? leftMotion->getTransition(false) : nullptr;
+    QTransitionMotionSetting* rightSide = rightMotion ? rightMotion->getTransition(true) : nullptr;
+    // Partners are read by the render thread under each side's motion mutex.
+    if (leftSide) {
+        QMutexLocker lock(leftMotion->getMutexObject());
+        leftSide->setPartnerMediaSettings(rightSide ? right : nullptr);
+    }
+    if (rightSide) {
+        QMutexLocker lock(rightMotion->getMutexObject());
+        rightSide->setPartnerMediaSettings(leftSide ? left : nullptr);
+    }
+}
+
+void QTLPlayManager::transitionBridgeCopyData(QTransitionBridgeChunk* bridge, QVariant& value)
+{
+    if (!bridge || !holdsMediaInfo(bridge->getVariant()))
+        return;
+    QBaseMediaInfo info = bridge->getVariant().value<QBaseMediaInfo>();
+    QTransitionBlockChunk* note = bridge->getTransitionNote(true, false);
+    if (!note)
+        note = bridge->getTransitionNote(false, false);
+    QMediaBlockChunk* block = parentBlockOf(note);
+    QBaseMediaSettings* settings = block && m_mediaDelegate ? m_mediaDelegate->findSettingsForChunk(block) : nullptr;
+    QWatermarkMotionManager* motion = settings ? settings->watermarkMotionMgr() : nullptr;
+    QTransitionMotionSetting* setting = motion ? motion->getTransition(note->getIsHeadTransition()) : nullptr;
+    if (QThirdEffectManager* effects = setting ? setting->thirdEffectManager() : nullptr)
+        copyEffectParams(*effects, info.mMotionEffectParams);
+    value = QVariant::fromValue(info);
+}
+
+void QTLPlayManager::addedMotion(QEffectBlockChunk* motion)
+{
+    QMediaBlockChunk* block = parentBlockOf(motion);
+    QBaseMediaSettings* settings = block && m_mediaDelegate ? m_mediaDelegate->findSettingsForChunk(block) : nullptr;
+    QWatermarkMotionManager* manager = settings ? settings->watermarkMotionMgr() : nullptr;
+    if (!manager || !holdsMediaInfo(motion->getVariant()))
+        return;
+    QBaseMediaInfo value = motion->getVariant().value<QBaseMediaInfo>();
+    QVideoMotionSetting* setting = manager->addMotionMedia(value);
+    if (!setting)
+        return;
+    setting->extendMediaSettingrefresh();
+    motion->setMediaSettingData(setting);
+    if (m_player)
+        Player_RefreshKeyframes(m_player);
+}
+
+void QTLPlayManager::removedMotion(QEffectBlockChunk* motion)
+{
+    QMediaBlockChunk* block = parentBlockOf(motion);
+    QBaseMediaSettings* settings = block && m_mediaDelegate ? m_mediaDelegate->findSettingsForChunk(block) : nullptr;
+    QWatermarkMotionManager* manager = settings ? settings->watermarkMotionMgr() : nullptr;
+    auto* setting = manager ? static_cast<QVideoMotionSetting*>(motion->getMediaSettingData()) : nullptr;
+    if (!setting)
+        return;
+    manager->removeMotionMedia(setting);
+    motion->setMediaSettingData(nullptr);
+    if (m_player)
+        Player_RefreshKeyframes(m_player);
+}
+
+void QTLPlayManager::refreshMotionBlockData(QEffectBlockChunk* motion)
+{
+    auto* setting = motion ? static_cast<QVideoMotionSetting*>(motion->getMediaSettingData()) : nullptr;
+    if (!setting)
+        return;
+    setting->extendMediaSettingrefresh();
+    if (m_player)
+        Player_RefreshKeyframes(m_player);
+}
+
+void QTLPlayManager::motionCopyData(QEffectBlockChunk* motion, QVariant& value)
+{
+    if (!motion || !holdsMediaInfo(motion->getVariant()))
+        return;
+    QBaseMediaInfo info = motion->getVariant().value<QBaseMediaInfo>();
+    if (auto* setting = static_cast<QVideoMotionSetting*>(motion->getMediaSettingData())) {
+        if (QThirdEffectManager* effects = setting->thirdEffectManager())
+            copyEffectParams(*effects, info.mMotionEffectParams);
+        WM_MN::WMMotionVariable variable = startVariable();
+        if (setting->GetMotionVariable(variable, false))
+            info.setMotionInfo(variable, false);
+        variable = startVariable();
+        if (setting->GetMotionVariable(variable, true))
+            info.setMotionInfo(variable, true);
+    }
+    value = QVariant::fromValue(info);
+}
+
+void QTLPlayManager::synchrKeyframeMediaInfo(QMediaBlockChunk* block)
+{
+    QBaseMediaSettings* settings = block && m_mediaDelegate ? m_mediaDelegate->findSettingsForChunk(block) : nullptr;
+    QWatermarkMotionManager* motion = settings ? settings->watermarkMotionMgr() : nullptr;
+    if (!motion)
+        return;
+    unsigned int num = 25, den = 1;
+    settings->getSourceProjectFrameRate(num, den);
+    motion->setSourceProjectFrameRate(num, den);
+    motion->keyframingMotions()->setSourceProjectFrameRate(num, den);
+}
+
+void QTLPlayManager::setKeyframeEnable(QMediaBlockChunk* block, bool enable)
+{
+    QBaseMediaSettings* settings = block && m_mediaDelegate ? m_mediaDelegate->findSettingsForChunk(block) : nullptr;
+    QWatermarkMotionManager* motion = settings ? settings->watermarkMotionMgr() : nullptr;
+    if (!motion)
+        return;
+    motion->keyframingMotions()->setKeyframeEnable(enable);
+    refreshBlockData(block);
+}
+
+// Keyframe blocks of the timeline are still stand-ins without a list to read: a block's
+// keyframes reach its motion manager through QKeyframingMotions::setKeyframeInfoVector.
 void QTLPlayManager::keyframeMultiDataChanged(QMediaBlockChunk*) {}
-void QTLPlayManager::addedBridge(QTransitionBridgeChunk*) {}
-void QTLPlayManager::deletedBridge(QTransitionBridgeChunk*) {}
-void QTLPlayManager::addedTransition(QTransitionBlockChunk*) {}
-void QTLPlayManager::deletedTransition(QTransitionBlockChunk*) {}
-void QTLPlayManager::changedBridgeDurtion(QTransitionBridgeChunk*) {}
-void QTLPlayManager::changedTransDurtion(QTransitionBlockChunk*) {}
-void QTLPlayManager::transitionBridgeCopyData(QTransitionBridgeChunk*, QVariant&) {}
-void QTLPlayManager::addedMotion(QEffectBlockChunk*) {}
-void QTLPlayManager::removedMotion(QEffectBlockChunk*) {}
-void QTLPlayManager::motionCopyData(QEffectBlockChunk*, QVariant&) {}
+// Head/tail effects act through the block's head/tail effect manager, which blocks do not
+// have yet: without one every head/tail slot stops, as it does for a block without settings.
 void QTLPlayManager::addedHeadTailChunk(QEffectHeadTailChunk*) {}
 void QTLPlayManager::removedHeadTailChunk(QEffectHeadTailChunk*) {}
 void QTLPlayManager::changedHeadTailDuration(QEffectHeadTailChunk*) {}

@@ -21,6 +21,7 @@ class QTrackItemChunk;
 class QTrackMediaDelegate;
 class QTransitionBlockChunk;
 class QTransitionBridgeChunk;
+class QWatermarkMotionManager;
 
 // The codec library's callbacks with a play manager as context, on the library's threads.
 // Refills both canvas tracks from a time; answers 2.
@@ -99,8 +100,7 @@ public:
     void refreshSplitTimeData(QMediaBlockChunk* block);
     // The layers' speed curve from the block's speed sections, or its freeze frame.
     void refreshSpeedMultiData(QMediaBlockChunk* block);
-    // Transitions, motions, keyframes, head/tail effects and combined blocks in the
-    // composition: not mirrored yet.
+    // Every bridge's transitions again, as after a reload.
     void reloadTranstionOject();
 
     // What the seek callback works from, read under the canvas lock.
@@ -154,6 +154,18 @@ public slots:
     void removedHeadTailChunk(QEffectHeadTailChunk* effect);
     void changedHeadTailDuration(QEffectHeadTailChunk* effect);
     void headTailCopyData(QEffectHeadTailChunk* effect, QVariant& value);
+
+    void refreshTransitionData(QTransitionBlockChunk* transition);
+    void refreshTransitionBridgeData(QTransitionBridgeChunk* bridge);
+    void correctBridgeMediaSort(QTransitionBridgeChunk* bridge);
+    void correctMediaChunkTransSort(QMediaBlockChunk* block);
+    void synchrBrotherSetting(QTransitionBridgeChunk* bridge);
+    void refreshMotionBlockData(QEffectBlockChunk* motion);
+    void synchrKeyframeMediaInfo(QMediaBlockChunk* block);
+    void setKeyframeEnable(QMediaBlockChunk* block, bool enable);
+    // The block's times handed to its motion combiner and keyframes.
+    void refreshMediaoMotionTime(QMediaBlockChunk* block);
+    QWatermarkMotionManager* findMotonManager(void* layer);
 
 signals:
     void emitPlayChange(void* player, qint64 time = 0);

@@ -325,13 +325,8 @@ bool QBaseMediaSettings::refreshImageWatermarkSet(void* layer)
     r->offset_y = QImageWatermarkInfo::brightnessConvertToOffsety(r->brightness);
     PlayerWatermark_SetBrightness(p, r->offset_y);
 
-    int red = int(r->balance_red * 2.5);
-    const int blue = int(r->balance_blue * 2.5);
-    const int green = int(r->balance_green * 2.5);
-    if (green < 0)
-        red += green / 2;
-    const int u = std::min(int(-0.1687 * red - 0.3313 * green + 0.5 * blue), 255);
-    const int v = std::min(int(0.5 * red - 0.4187 * green - 0.0813 * blue), 255);
+    int u = 0, v = 0;
+    r->colorBalanceOffsets(u, v);
     PlayerWatermark_SetColorBalance(p, u, v);
 
     PlayerWatermark_SetLoop(p, r->loop * 2);

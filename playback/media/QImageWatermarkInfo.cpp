@@ -118,3 +118,14 @@ qint32 QImageWatermarkInfo::brightnessConvertToOffsety(qint64 brightness)
     const qint64 d = std::clamp<qint64>(brightness - 100, -100, 300);
     return qint32(d < 0 ? d * 255 / 100 : d * 255 / 300);
 }
+
+void QImageWatermarkInfo::colorBalanceOffsets(int& u, int& v) const
+{
+    int red = int(balance_red * 2.5);
+    const int blue = int(balance_blue * 2.5);
+    const int green = int(balance_green * 2.5);
+    if (green < 0)
+        red += green / 2;
+    u = std::min(int(-0.1687 * red - 0.3313 * green + 0.5 * blue), 255);
+    v = std::min(int(0.5 * red - 0.4187 * green - 0.0813 * blue), 255);
+}

@@ -16,6 +16,8 @@ public:
     void reset();
     // The luma offset the push sends for a brightness percent: -255 at 0, 0 at 100, 255 from 400.
     static qint32 brightnessConvertToOffsety(qint64 brightness);
+    // The chroma offsets of the red, green and blue balance, each at most 255.
+    void colorBalanceOffsets(int& u, int& v) const;
     static const QVector<QMediaRecordField<QImageWatermarkInfo>>& fields();
 
     QString filePath;

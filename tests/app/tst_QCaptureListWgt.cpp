@@ -1,7 +1,7 @@
 // The capture list's rows without media: buttons by state, the filter and its clean-up, the
 // questions, the context menu, the tag editor's rows, trimming through a stand-in dialog.
 #include "CaptureRows.h"
-#include "app/QAudioCutterDlg.h"
+#include "playback/cutter/QAudioCutterDlg.h"
 #include "app/QCaptureListWgt.h"
 #include "app/QConvertSortModel.h"
 #include "app/QRazID3SettingDlg.h"

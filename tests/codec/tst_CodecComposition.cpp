@@ -200,6 +200,9 @@ private slots:
     void picturesMatchFilterGraphs_data();
     void picturesMatchFilterGraphs();
     void layerFrameCallbackReplacesValues();
+    void layerFrameMaskAndLookMatchGraph();
+    void effectAreasMatchGraphs_data();
+    void effectAreasMatchGraphs();
     void soundMatchesFilterGraph();
     void overlappingFadesStayContinuous();
     void soundRateChangesPitchAndLength();
@@ -441,6 +444,125 @@ void tst_CodecComposition::layerFrameCallbackReplacesValues()
     const QString graph = bg + "[1:v]scale=360:288:flags=bicubic[l];"
                                "[bg][l]overlay=360:144:format=yuv420:enable='gte(t,1)'[ref]";
     const double psnr = lowestPsnr(out, {m_video}, graph, m_media.path("moved.log"));
+    QVERIFY2(psnr >= 35, qPrintable(QString("PSNR %1 dB").arg(psnr)));
+}
+
+namespace {
+
+// A frame-sized grey mask hiding the left half, and the layer drawn without colour.
+struct HalfMask {
+    int width = 0, height = 0, stride = 0;
+    std::vector<uint8_t> grey;
+};
+
+int maskLayer(void* context, void* state, int, void* frame)
+{
+    auto* m = static_cast<HalfMask*>(context);
+    const CodecFrame f = static_cast<CodecFrame>(frame);
+    const int W = MediaFrame_GetWidth(f), H = MediaFrame_GetHeight(f);
+    if (m->width != W || m->height != H) {
+        m->width = W;
+        m->height = H;
+        m->stride = (W + 63) / 64 * 64;
+        m->grey.assign(size_t(m->stride) * size_t(H), 255);
+        for (int y = 0; y < H; ++y)
+            std::memset(m->grey.data() + size_t(y) * size_t(m->stride), 0, size_t(W / 2));
+    }
+    LayerFrame_SetTransform(state, 0.5, 0.5);
+    LayerFrame_SetGeometry(state, 1, 1);
+    LayerFrame_SetValue05(state, 0);
+    LayerFrame_SetValue03(state, 2.0);
+    CodecFrame mask = MediaFrame_Create();
+    MediaFrame_SetPixelFormat(mask, 8);
+    MediaFrame_SetSize(mask, W, H);
+    MediaFrame_SetPlane(mask, 0, m->grey.data(), m->stride);
+    LayerFrame_SetMaskOffset(state, 0, 0);
+    LayerFrame_SetMaskScale(state, 1, 1);
+    LayerFrame_SetMask(state, mask);
+    MediaFrame_Release(mask); // the library keeps its own copy
+    return 1;
+}
+
+} // namespace
+
+// A mask handed in the callback hides the layer where it is 0, and the saturation and blur of
+// the layer's own slot grey and soften it: the engine's hue, Gaussian blur and crop under an
+// overlay give the same frames.
+void tst_CodecComposition::layerFrameMaskAndLookMatchGraph()
+{
+    Canvas canvas(720, 576, 0xFF336699u, 3 * kSecond);
+    CodecOutputParams param = Param_Create();
+    ParamWatermark_SetCount(param, 1);
+    ParamWatermark_SelectIndex(param, 0);
+    ParamWatermark_SetSourceFile(param, utf8(m_video).constData());
+    HalfMask mask;
+    const QString out = m_media.path("masked.mkv");
+    QVERIFY(convert(canvas, param, out, false, &maskLayer, &mask));
+    Param_Release(param);
+    const QString graph = canvasGraph("720x576", "bt601") + "[bg];"
+                          "[1:v]scale=720:576:flags=bicubic,hue=s=0,gblur=sigma=2:steps=6,crop=360:576:360:0[l];"
+                          "[bg][l]overlay=360:0:format=yuv420[ref]";
+    const double psnr = lowestPsnr(out, {m_video}, graph, m_media.path("masked.log"));
+    QVERIFY2(psnr >= 35, qPrintable(QString("PSNR %1 dB").arg(psnr)));
+}
+
+// A tool layer over a picture changes the composition under its area's rectangle (set on a
+// composition player, copied into the conversion as the timeline's export does): a mosaic
+// is flat per block at the block's mean, as the engine's pixelize draws it; a blur
+// matches a Gaussian blur of that rectangle; a colour area greys it.
+void tst_CodecComposition::effectAreasMatchGraphs_data()
+{
+    QTest::addColumn<int>("area");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("graph");
+    const QString rect = "crop=320:288:160:144";
+    QTest::newRow("mosaic") << 2 << 16.0
+                            << rect + ",pixelize=w=16:h=16:m=avg";
+    QTest::newRow("blur") << 1 << 3.0 << rect + ",gblur=sigma=3:steps=6";
+    QTest::newRow("colour") << 3 << 0.0 << rect + ",hue=s=0";
+    // Twice the middle half of the rectangle, centred on it.
+    QTest::newRow("magnifier") << 4 << 200.0 << "crop=160:144:240:216,scale=320:288:flags=bicubic";
+}
+
+void tst_CodecComposition::effectAreasMatchGraphs()
+{
+    QFETCH(int, area);
+    QFETCH(double, value);
+    QFETCH(QString, graph);
+    CodecPlayer player = Player_Create(-10241);
+    PlayerWatermark_SetCount(player, 1);
+    PlayerWatermark_SelectIndex(player, 0);
+    PlayerEffect_SetMode(player, 1);
+    PlayerEffect_SelectArea(player, area);
+    PlayerWatermark_SetCropRect(player, 0.25, 0.25, 0.5, 0.5);
+    if (area == 2)
+        PlayerEffect_SetMosaic(player, value);
+    else if (area == 1)
+        PlayerWatermark_SetBlurVariance(player, value);
+    else if (area == 3)
+        PlayerWatermark_SetSaturation(player, int(value));
+    if (area == 4) {
+        PlayerEffect_SelectArea(player, 3);
+        PlayerWatermark_SetCropRect(player, 0.375, 0.375, 0.25, 0.25);
+        PlayerEffect_SetOverlayOffset(player, 0, 0);
+        PlayerEffect_SetOverlayScale(player, int(value), int(value));
+    }
+
+    Canvas canvas(640, 576, 0xFF336699u, 3 * kSecond);
+    CodecOutputParams param = Param_Create();
+    ParamWatermark_SetCount(param, 2);
+    ParamWatermark_SelectIndex(param, 0);
+    ParamWatermark_SetSourceFile(param, utf8(m_video).constData());
+    ParamWatermark_SelectIndex(param, 1);
+    ParamWatermark_CopyFromLayer(param, PlayerWatermark_Get(player, 0));
+    const QString out = m_media.path(QString("area%1.mkv").arg(area));
+    QVERIFY(convert(canvas, param, out, false));
+    Param_Release(param);
+    Object_Release(player);
+    const QString ref = canvasGraph("640x576", "bt601") + "[bg];[1:v]scale=640:576:flags=bicubic[l];"
+                        "[bg][l]overlay=0:0:format=yuv420,split[a][b];[b]" + graph + "[r];"
+                        "[a][r]overlay=160:144:format=yuv420[ref]";
+    const double psnr = lowestPsnr(out, {m_video}, ref, m_media.path(QString("area%1.log").arg(area)));
     QVERIFY2(psnr >= 35, qPrintable(QString("PSNR %1 dB").arg(psnr)));
 }
 

@@ -138,6 +138,7 @@ private slots:
     void soundReachesTheSoundServer();
     void framesSeeksAndSteps();
     void grabbedPictureMatchesFfmpeg();
+    void cropShowsInThePreviewFrameOnly();
     void coverIsNotVideo();
     void audioBlockFollowsTheSound();
     void chosenProgramAndAudioStream();
@@ -587,6 +588,86 @@ void tst_CodecPlayer::grabbedPictureMatchesFfmpeg()
     }
     Player_FreeImage(player, bitmap);
     QVERIFY(!Player_GrabImage(player, 0, 0, 32)); // no other kinds
+    Object_Release(player);
+}
+
+namespace {
+// The luma plane of the last frame a callback saw.
+struct LumaGrab {
+    QMutex mutex;
+    int width = 0;
+    int height = 0;
+    qint64 time = -1;
+    QByteArray luma;
+
+    static void record(void* context, void* frame)
+    {
+        auto* grab = static_cast<LumaGrab*>(context);
+        CodecFrame f = static_cast<CodecFrame>(frame);
+        QMutexLocker lock(&grab->mutex);
+        grab->width = MediaFrame_GetWidth(f);
+        grab->height = MediaFrame_GetHeight(f);
+        grab->time = MediaFrame_GetTime(f);
+        grab->luma.clear();
+        for (int y = 0; y < grab->height; ++y)
+            grab->luma.append(reinterpret_cast<const char*>(MediaFrame_GetPlaneData(f, 0)) + y * MediaFrame_GetLineSize(f, 0),
+                              grab->width);
+    }
+};
+
+double psnr(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size() || a.isEmpty())
+        return 0;
+    double squares = 0;
+    for (int i = 0; i < a.size(); ++i) {
+        const double d = double(uchar(a[i])) - double(uchar(b[i]));
+        squares += d * d;
+    }
+    return squares == 0 ? 100 : 10 * std::log10(255.0 * 255.0 / (squares / a.size()));
+}
+} // namespace
+
+void tst_CodecPlayer::cropShowsInThePreviewFrameOnly()
+{
+    NoSoundServer none;
+    const QString file = m_files.make("crop.mkv", {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=3",
+                                                   "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+    // The reference's luma plane as stored, without any range conversion.
+    const QString reference = m_files.make("crop.yuv", {"-ss", "1", "-i", file, "-vf", "crop=160:120:80:60",
+                                                        "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "yuv420p"});
+    QVERIFY(!reference.isEmpty());
+    QFile referenceFile(reference);
+    QVERIFY(referenceFile.open(QIODevice::ReadOnly));
+    const QByteArray expected = referenceFile.readAll().left(160 * 120);
+    QCOMPARE(expected.size(), 160 * 120);
+
+    CodecPlayer player = openPlayer(file, -1, 0);
+    QVERIFY(player);
+    LumaGrab preview, original;
+    Player_SetFrameCallback(player, &LumaGrab::record, &preview);
+    Player_SetOriginalFrameCallback(player, &LumaGrab::record, &original);
+    PlayerMain_SetCropRect(player, 0.25, 0.25, 0.5, 0.5);
+    QVERIFY(Player_Seek(player, 1000000));
+    Player_RefreshFrame(player);
+    QTRY_VERIFY([&] { QMutexLocker lock(&preview.mutex); return preview.time == 1000000 && preview.width == 160; }());
+    {
+        QMutexLocker lock(&preview.mutex);
+        QCOMPARE(preview.height, 120);
+        const double db = psnr(preview.luma, expected);
+        QVERIFY2(db >= 35, qPrintable(QString("%1 dB").arg(db)));
+    }
+    QTRY_VERIFY([&] { QMutexLocker lock(&original.mutex); return original.time == 1000000; }());
+    {
+        QMutexLocker lock(&original.mutex);
+        QCOMPARE(original.width, 320);
+        QCOMPARE(original.height, 240);
+    }
+
+    // The whole frame again: no crop at all.
+    PlayerMain_SetCropRect(player, 0, 0, 1, 1);
+    Player_RefreshFrame(player);
+    QTRY_VERIFY([&] { QMutexLocker lock(&preview.mutex); return preview.width == 320; }());
     Object_Release(player);
 }
 

@@ -6,7 +6,11 @@
 #include <QJsonArray>
 #include <QtTest>
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 class tst_CodecProbe : public QObject {
     Q_OBJECT
@@ -24,6 +28,7 @@ private slots:
     void memoryAndSubStreams();
     void encipheredContainerRoundTrip();
     void badInputIsRefused();
+    void pipeOpenEndsOnItsOwnInterrupt();
 
 private:
     MediaFixture m_files;
@@ -404,6 +409,25 @@ void tst_CodecProbe::badInputIsRefused()
     Codec_SetInterrupt(0);
     QCOMPARE(Info_OpenFile(blocked, m_wav.toUtf8().constData()), 1);
     Object_Release(blocked);
+}
+
+// A named pipe nobody writes into: the open waits, and only its own interrupt ends it.
+void tst_CodecProbe::pipeOpenEndsOnItsOwnInterrupt()
+{
+    const QString fifo = m_files.path("never.fifo");
+    QCOMPARE(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
+    CodecInfo info = Info_Create(-1);
+    std::atomic<int> result{-1};
+    std::thread opener([&] { result = Info_OpenFile(info, fifo.toUtf8().constData()); });
+    QTest::qWait(100); // well inside the open
+    QCOMPARE(result.load(), -1);
+    CodecInfo other = Info_Create(-1);
+    QCOMPARE(Info_OpenFile(other, m_wav.toUtf8().constData()), 1);
+    Info_Free(other);
+    Object_Interrupt(info, 1);
+    opener.join();
+    QCOMPARE(result.load(), 0);
+    Info_Free(info);
 }
 
 QTEST_GUILESS_MAIN(tst_CodecProbe)

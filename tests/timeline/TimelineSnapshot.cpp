@@ -1,14 +1,25 @@
 #include "TimelineSnapshot.h"
 
+#include "timeline/effects/QTLMediaSignController.h"
+#include "timeline/effects/QEffectHeadTailChunk.h"
+#include "timeline/effects/QTLHeadTailManager.h"
+#include "timeline/effects/QKeyframeChunk.h"
+#include "timeline/effects/QMotionBlockChunk.h"
+#include "timeline/effects/QTLKeyframeController.h"
+#include "timeline/effects/QTLMotionController.h"
 #include "timeline/effects/QTLTransitionController.h"
 #include "timeline/effects/QTLTransitionManager.h"
 #include "timeline/effects/QTransitionBlockChunk.h"
 #include "timeline/effects/QTransitionBridgeChunk.h"
+#include "timeline/model/QEffectController.h"
+#include "timeline/model/QBaseMediaDataController.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTLAudioController.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
 #include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTimeSignInfo.h"
+#include "timeline/view/QTimeSignView.h"
 #include "timeline/view/QTrackView.h"
 
 #include <QMap>
@@ -64,6 +75,24 @@ QString audioLine(QMediaBlockChunk* block)
         .arg(flag(audio->getAudioMute()));
 }
 
+QString signText(const QTimeSignInfo* sign)
+{
+    return QStringLiteral("time=%1 name=\"%2\" note=\"%3\" selected=%4")
+        .arg(sign->time)
+        .arg(sign->name, sign->note, flag(sign->selected));
+}
+
+// Markers sorted: undo puts a marker back at the end of its list, and nothing finds markers
+// by that order.
+QStringList signLines(const QString& prefix, const std::vector<QTimeSignInfo*>& signs)
+{
+    QStringList lines;
+    for (const QTimeSignInfo* sign : signs)
+        lines << prefix + signText(sign);
+    lines.sort();
+    return lines;
+}
+
 // A block's transitions, with where their bridge's other side sits ("row:start" of its block).
 QStringList transitionLines(QTrackManager* manager, QMediaBlockChunk* block)
 {
@@ -85,6 +114,59 @@ QStringList transitionLines(QTrackManager* manager, QMediaBlockChunk* block)
                      .arg(transition->getTransitionDuration())
                      .arg(transition->getBridgeDuration())
                      .arg(flag(bridge != nullptr), partner);
+    }
+    return lines;
+}
+
+// A block's head and tail effects with their lengths, ratios, checks and host data.
+QStringList headTailLines(QMediaBlockChunk* block)
+{
+    QStringList lines;
+    QEffectController* effects = block->getEffectController();
+    for (bool head : {true, false}) {
+        QEffectHeadTailChunk* effect = effects ? effects->getHeadTail(head) : nullptr;
+        if (!effect)
+            continue;
+        lines << QStringLiteral("    effect %1 length=%2 ratio=%3 kind=%4 check=%5 data=%6")
+                     .arg(head ? QStringLiteral("head") : QStringLiteral("tail"))
+                     .arg(effect->getEffectDuration())
+                     .arg(effect->getDurationRatio(), 0, 'g', 12)
+                     .arg(int(effect->getMediaType()))
+                     .arg(effect->GetCheck())
+                     .arg(effect->getVariant().toString());
+    }
+    return lines;
+}
+
+// A host data holder by its data pointer, which the tests' holders use as their value.
+QString dataOf(QBaseMediaDataController* data)
+{
+    return data ? QString::number(reinterpret_cast<quintptr>(data->mediaData())) : QStringLiteral("none");
+}
+
+// A block's keyframes in list order and its motions by index, with their host data.
+QStringList keyframeAndMotionLines(QMediaBlockChunk* block)
+{
+    QStringList lines;
+    QTLKeyframeController* keyframes = block->getKeyframeController();
+    for (int i = 0; i < keyframes->count(); ++i) {
+        QKeyframeChunk* keyframe = keyframes->indexAt(i);
+        lines << QStringLiteral("    keyframe time=%1 check=%2 type=%3 data=%4")
+                     .arg(keyframe->getKeyframeTime())
+                     .arg(keyframe->GetCheck())
+                     .arg(keyframe->getEffectMediaType())
+                     .arg(dataOf(keyframe->getMediaDataController()));
+    }
+    QTLMotionController* motions = block->getMotionController();
+    for (int i = 0; i < motions->count(); ++i) {
+        QMotionBlockChunk* motion = motions->indexAt(i);
+        lines << QStringLiteral("    motion %1 type=%2 start=%3 duration=%4 builtIn=%5 value=%6 data=%7")
+                     .arg(i)
+                     .arg(motion->getEffectMediaType())
+                     .arg(motion->getMotionStartTime())
+                     .arg(motion->getMotionDurtion())
+                     .arg(flag(motion->getIsBuiltIn()), motion->getVariant().toString(),
+                          dataOf(motion->getMediaDataController()));
     }
     return lines;
 }
@@ -143,7 +225,10 @@ QStringList TimelineSnapshot::take(QRNTimeLineWgt* timeline)
             }
             lines << blockLine(block);
             lines << audioLine(block);
+            lines << signLines(QStringLiteral("    marker "), *block->getSignController()->signList());
             lines << transitionLines(manager, block);
+            lines << headTailLines(block);
+            lines << keyframeAndMotionLines(block);
             if (block->getGroupIndex() >= 0)
                 groups[block->getGroupIndex()] << QStringLiteral("%1:%2").arg(row).arg(block->getBlockStartTime());
         }
@@ -151,6 +236,14 @@ QStringList TimelineSnapshot::take(QRNTimeLineWgt* timeline)
     for (auto it = groups.cbegin(); it != groups.cend(); ++it)
         lines << QStringLiteral("group %1: %2").arg(it.key()).arg(it.value().join(QLatin1Char(' ')));
     lines << bridgeLines(timeline);
+    if (QTimeSignView* strip = timeline->timeSignView()) {
+        std::vector<QTimeSignInfo*> signs;
+        for (int i = 0; QTimeSignInfo* sign = strip->at(i); ++i)
+            signs.push_back(sign);
+        lines << signLines(QStringLiteral("ruler marker "), signs);
+    }
+    if (QTLHeadTailManager* headTail = timeline->trackViewView()->headTailManager())
+        lines << QStringLiteral("effects selected=%1").arg(headTail->getHeadTailSelectCount());
     lines << QStringLiteral("selected=%1 duration=%2")
                  .arg(manager->getBlockChunkSelectCount())
                  .arg(manager->getPlayDuration());

@@ -62,6 +62,27 @@ struct ModelWatch
     QAbstractItemModelTester sorted;
 };
 
+// Counts the events of one type a watched object receives.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QEvent::Type type, int* count)
+        : m_type(type)
+        , m_count(count)
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int* m_count;
+};
+
 int blockCount(QRNTimeLineWgt* timeline) { return timeline->trackManager(false)->getBlockChunkCount(); }
 
 bool buttonHidden(QRNTimeLineWgt* timeline, QTrackItemChunk* track, QTrackHeaderView::standardBtnType type)
@@ -107,6 +128,9 @@ private slots:
     void combinedEditing();
     void addToCombined();
     void buildAndDestroyRepeatedly();
+    void addingBlocksPaintsOnce();
+    void zoomKeepsPlayheadOnScreen_data();
+    void zoomKeepsPlayheadOnScreen();
 };
 
 void tst_QRNTimeLineWgt::freshWidgetHasStructuralTracks()
@@ -797,6 +821,65 @@ void tst_QRNTimeLineWgt::buildAndDestroyRepeatedly()
         QVERIFY(!bar.isNull());
         delete bar;
     }
+}
+
+// A host adding blocks in a row gets the scroll range at once and one paint for all of them.
+void tst_QRNTimeLineWgt::addingBlocksPaintsOnce()
+{
+    TimelineFixture fixture(false);
+    QWidget* viewport = fixture.view()->viewport();
+    QTRY_VERIFY(viewport->isVisible());
+    QCoreApplication::processEvents();
+    int paints = 0;
+    EventCounter counter(QEvent::Paint, &paints);
+    viewport->installEventFilter(&counter);
+    const qint64 s = TimelineFixture::kSecond;
+    for (int i = 0; i < 40; ++i)
+        fixture.widget()->addTrackBlockChunk(fixture.track(i % 2), s, (i / 2) * s, BlockMediaAudio, 0, 0);
+    QCOMPARE(paints, 0);
+    QCOMPARE(fixture.widget()->horizontalScrollBar()->maximum(), 2000 + 10 + 1 - 800);
+    QTRY_COMPARE(paints, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(paints, 1);
+}
+
+void tst_QRNTimeLineWgt::zoomKeepsPlayheadOnScreen_data()
+{
+    // The fixture's 25 s at 100 px/s in an 800-px view.
+    QTest::addColumn<qint64>("playTime");
+    QTest::addColumn<int>("scroll");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("expectedScroll");
+    const qint64 s = TimelineFixture::kSecond;
+    // Screen x 400 at 9 s, scrolled by 500: twice the scale puts 9 s at 1800, scrolled by 1400.
+    QTest::newRow("zoom in, scrolled") << 9 * s << 500 << 20.0 << 1400;
+    QTest::newRow("zoom in from the start") << 2 * s << 0 << 20.0 << 200;
+    QTest::newRow("zoom out, still scrolling") << 15 * s << 1000 << 5.0 << 250;
+    // At a quarter everything fits: no range, the value stays at 0.
+    QTest::newRow("zoom out, all in view") << 9 * s << 500 << 2.5 << 0;
+}
+
+void tst_QRNTimeLineWgt::zoomKeepsPlayheadOnScreen()
+{
+    QFETCH(qint64, playTime);
+    QFETCH(int, scroll);
+    QFETCH(double, ratio);
+    QFETCH(int, expectedScroll);
+    TimelineFixture fixture;
+    QRNTimeLineWgt* timeline = fixture.widget();
+    QScrollBar* bar = timeline->horizontalScrollBar();
+    QTimelinePrivate* info = timeline->TimelineInfo();
+    timeline->playControl()->setCurrentTime(playTime, false);
+    bar->setValue(scroll);
+    QCOMPARE(bar->value(), scroll);
+    const int screenX = info->timeConvertVisiblePos(playTime) - bar->value();
+
+    timeline->timeTickView()->setScaleRatio(ratio);
+    QCOMPARE(info->getSecondPixelLen(), TimelineFixture::kPixelsPerSecond * ratio / 10.0);
+    QCOMPARE(bar->value(), expectedScroll);
+    if (bar->maximum() > 0 && expectedScroll > 0)
+        QCOMPARE(info->timeConvertVisiblePos(playTime) - bar->value(), screenX);
+    QCOMPARE(timeline->playControl()->playTime(), playTime);
 }
 
 QTEST_MAIN(tst_QRNTimeLineWgt)

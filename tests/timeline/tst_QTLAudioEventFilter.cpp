@@ -8,7 +8,9 @@
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QRNTranslator.h"
 
+#include "timeline/effects/QKeyframeChunk.h"
 #include "timeline/effects/QTLAudioEventFilter.h"
+#include "timeline/effects/QTLKeyframeController.h"
 #include "timeline/model/QTLAudioController.h"
 #include "timeline/model/QTrackManager.h"
 #include "timeline/undo/QRNTLUndoBracket.h"
@@ -377,6 +379,9 @@ void tst_QTLAudioEventFilter::detachMovesAudioToFreeTrack()
     QMediaBlockChunk* block = m_fixture->video0;
     // Detaching selects the block and its copy; undo keeps the selection.
     block->SetCheck(2);
+    // The audio part takes no keyframes, even from a block that carries them always.
+    block->getKeyframeController()->setSupportKeyframe(TL::PolicySupportAlways);
+    block->getKeyframeController()->addKeyframe(new QKeyframeChunk);
     const int tracks = m_fixture->manager()->getTrackCount();
     const QStringList before = TimelineSnapshot::take(m_fixture->widget());
     QVERIFY(filter()->detachVideoMediaAudio(block));
@@ -393,6 +398,8 @@ void tst_QTLAudioEventFilter::detachMovesAudioToFreeTrack()
     QCOMPARE(copy->getMediaType(), BlockMediaAudio);
     QCOMPARE(copy->getPlayStartTime(), block->getPlayStartTime());
     QCOMPARE(copy->getPlayDuration(), block->getPlayDuration());
+    QCOMPARE(copy->getKeyframeController()->count(), 0);
+    QCOMPARE(copy->getKeyframeController()->getSupportKeyframe(), TL::PolicySupportDefault);
     QCOMPARE(stack()->count(), 1);
     QCOMPARE(stack()->text(0), QStringLiteral("detach MediaAudio code set"));
     const QStringList after = TimelineSnapshot::take(m_fixture->widget());

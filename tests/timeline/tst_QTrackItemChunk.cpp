@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,38 @@ struct Track
     }
     ~Track() { track.removeAllchildren(); }
 };
+
+// What a time-range query must answer: a part of the whole track's list, in its order, with
+// every block that meets [from, to] and none that starts after `to`.
+void checkRange(QTrackItemChunk& track, int mode, qint64 from, qint64 to, bool exact)
+{
+    std::vector<IBaseChunk*> all;
+    std::vector<IBaseChunk*> range;
+    if (mode < 2) {
+        track.getLocationSortList(all, mode == 0, false);
+        track.getLocationSortList(range, mode == 0, from, to);
+    } else {
+        track.getMainLocationSortList(all, mode == 2);
+        track.getMainLocationSortList(range, mode == 2, from, to);
+    }
+    std::vector<IBaseChunk*> meeting;
+    for (IBaseChunk* chunk : all) {
+        auto* block = static_cast<QBaseTrackChunk*>(chunk);
+        if (block->getBlockStartTime() <= to && block->getBlockStartTime() + block->getBlockDuration() >= from)
+            meeting.push_back(chunk);
+    }
+    auto next = all.begin();
+    for (IBaseChunk* chunk : range) {
+        QVERIFY(static_cast<QBaseTrackChunk*>(chunk)->getBlockStartTime() <= to);
+        next = std::find(next, all.end(), chunk);
+        QVERIFY2(next != all.end(), "a block out of the whole list's order");
+        ++next;
+    }
+    for (IBaseChunk* chunk : meeting)
+        QVERIFY2(std::find(range.begin(), range.end(), chunk) != range.end(), "a block in the range is missing");
+    if (exact)
+        QCOMPARE(range.size(), meeting.size());
+}
 
 QList<QBaseTrackChunk*> blocksOf(const std::vector<IBaseChunk*>& list)
 {
@@ -52,6 +85,9 @@ private slots:
     void checkStatesSaveAndRestore();
     void tempBlocks();
     void copyTrackData();
+    void timeRange_data();
+    void timeRange();
+    void timeRangeFollowsChanges();
 };
 
 void tst_QTrackItemChunk::initTestCase() { QTreeNode::useCorrectVersion(true); }
@@ -284,6 +320,89 @@ void tst_QTrackItemChunk::copyTrackData()
     QCOMPARE(copy.getWatermarkObject(), nullptr);
     QCOMPARE(copy.GetID(), 0);
     QCOMPARE(copy.getChildrenCount(), 0);
+}
+
+
+void tst_QTrackItemChunk::timeRange_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("overlapping");
+    QTest::addColumn<qint64>("from");
+    QTest::addColumn<qint64>("to");
+    for (int mode = 0; mode < 4; ++mode) {
+        const char* order[] = {"ascending", "descending", "check state ascending", "check state descending"};
+        for (bool overlapping : {false, true}) {
+            const QByteArray name = QByteArray(order[mode]) + (overlapping ? ", overlapping" : ", abutting");
+            QTest::newRow(name + ", middle") << mode << overlapping << qint64(10050) << qint64(12075);
+            QTest::newRow(name + ", on edges") << mode << overlapping << qint64(10000) << qint64(11000);
+            QTest::newRow(name + ", one time") << mode << overlapping << qint64(20030) << qint64(20030);
+            QTest::newRow(name + ", before all") << mode << overlapping << qint64(-500) << qint64(-1);
+            QTest::newRow(name + ", after all") << mode << overlapping << qint64(90000) << qint64(99000);
+            QTest::newRow(name + ", everything") << mode << overlapping << qint64(-1) << qint64(99000);
+        }
+    }
+}
+
+void tst_QTrackItemChunk::timeRange()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, overlapping);
+    QFETCH(qint64, from);
+    QFETCH(qint64, to);
+    // 400 blocks of 100 µs added out of time order, pairs starting together, every third
+    // checked; overlapping, every seventh block reaches 2,500 µs further.
+    Track t;
+    for (int i = 0; i < 400; ++i) {
+        const qint64 start = ((i * 37) % 400) / 2 * 200;
+        QMediaBlockChunk* block = t.add(start, i % 3 == 0 ? 2 : 0);
+        block->setBlockDuration(overlapping && i % 7 == 0 ? 2600 : 100);
+    }
+    checkRange(t.track, mode, from, to, !overlapping);
+}
+
+void tst_QTrackItemChunk::timeRangeFollowsChanges()
+{
+    Track t;
+    for (int i = 0; i < 50; ++i)
+        t.add(i * 1000)->setBlockDuration(1000);
+    QMediaBlockChunk* first = static_cast<QMediaBlockChunk*>(t.track.getChildren(0));
+    QMediaBlockChunk* last = static_cast<QMediaBlockChunk*>(t.track.getChildren(49));
+    std::vector<IBaseChunk*> range;
+    auto inRange = [&](qint64 from, qint64 to) {
+        t.track.getLocationSortList(range, true, from, to);
+        return blocksOf(range);
+    };
+    const qint64 from = 20500;
+    const qint64 to = 21500;
+    QCOMPARE(inRange(from, to).size(), 2);
+
+    // Moved in, lengthened into the range, added at the end, added out of order, inserted,
+    // removed: each answer agrees with the whole list.
+    last->setBlockStartTime(21200);
+    QVERIFY(inRange(from, to).contains(last));
+    first->setBlockDuration(20600);
+    QVERIFY(inRange(from, to).contains(first));
+    QCOMPARE(t.track.getLastLocationNode(), static_cast<QMediaBlockChunk*>(t.track.getChildren(48)));
+    QMediaBlockChunk* appended = t.add(60000);
+    QCOMPARE(t.track.getLastLocationNode(), appended);
+    QMediaBlockChunk* early = t.add(20000);
+    early->setBlockDuration(700);
+    QVERIFY(inRange(from, to).contains(early));
+    t.blocks.emplace_back(new QMediaBlockChunk);
+    QMediaBlockChunk* inserted = t.blocks.back().get();
+    inserted->setBlockStartTime(21000);
+    t.track.insertChildren(inserted, 0);
+    QVERIFY(inRange(from, to).contains(inserted));
+    for (int mode = 0; mode < 4; ++mode)
+        checkRange(t.track, mode, from, to, false);
+    t.track.removeChildNote(first, false);
+    QVERIFY(!inRange(from, to).contains(first));
+    QCOMPARE(first->getParent(), nullptr);
+    first->setBlockStartTime(21000);
+    QVERIFY(!inRange(from, to).contains(first));
+    t.track.removeAllchildren();
+    QVERIFY(inRange(from, to).isEmpty());
+    QCOMPARE(t.track.getLastLocationNode(), nullptr);
 }
 
 QTEST_MAIN(tst_QTrackItemChunk)

@@ -105,6 +105,8 @@ private slots:
     void thumbnailStrip();
     void thumbnailTrackMode();
     void playAndSnapLines();
+    void blocksAtPageEdges_data();
+    void blocksAtPageEdges();
 
 private:
     QTrackBlockDelegate* blockPainter() const
@@ -450,6 +452,51 @@ void tst_TimelinePainting::playAndSnapLines()
     overlay->resetControlLocation();
     QCOMPARE(overlay->cutBtn()->geometry(),
              QRect(0, playhead->height(), overlay->width(), overlay->height() - playhead->height()));
+}
+
+void tst_TimelinePainting::blocksAtPageEdges_data()
+{
+    // Pixels at 100 px/s from the page's left edge (or its right one), scrolled to 3,000 px.
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("length");
+    QTest::addColumn<int>("probe");
+    QTest::addColumn<bool>("painted");
+    QTest::addColumn<bool>("fromRight");
+    QTest::newRow("least width reaching in from the left") << -2.0 << 0.5 << 0 << true << false;
+    QTest::newRow("ending left of the page") << -10.0 << 5.0 << 0 << false << false;
+    QTest::newRow("long block from far left") << -3000.0 << 3100.0 << 50 << true << false;
+    QTest::newRow("starting on the last pixel") << -1.0 << 40.0 << -1 << true << true;
+}
+
+// Blocks are painted wherever a pixel of theirs lands on the page, however far their start
+// lies, among many blocks elsewhere on the track.
+void tst_TimelinePainting::blocksAtPageEdges()
+{
+    QFETCH(double, start);
+    QFETCH(double, length);
+    QFETCH(int, probe);
+    QFETCH(bool, painted);
+    QFETCH(bool, fromRight);
+    const qint64 pixel = kSecond / 100;
+    QRNTimeLineWgt* widget = m_fixture->widget();
+    const int page = info()->pageStep();
+    QVERIFY(page > 100);
+    if (fromRight) {
+        start += page;
+        probe += page;
+    }
+    for (int i = 0; i < 200; ++i)
+        widget->addTrackBlockChunk(m_fixture->track(0), 10 * pixel, (4000 + 20 * i) * pixel, BlockMediaAudio, 0, 0);
+    QMediaBlockChunk* block = widget->addTrackBlockChunk(m_fixture->track(0), qint64(length * pixel),
+                                                          qint64((3000 + start) * pixel), BlockMediaAudio, 0, 0);
+    QVERIFY(block);
+    widget->horizontalScrollBar()->setValue(3000);
+    QCOMPARE(info()->scrollValue(), 3000);
+
+    const QImage view = m_fixture->view()->viewport()->grab().toImage();
+    const int y = blockRect(block, m_fixture->track(0)).center().y();
+    const QColor row = m_fixture->track(0)->GetID() % 2 ? QColor(44, 41, 48) : QColor(38, 36, 41);
+    QCOMPARE(at(view, probe, y) != row, painted);
 }
 
 QTEST_MAIN(tst_TimelinePainting)

@@ -1,9 +1,12 @@
 #include "TimelineFixture.h"
 #include "TimelineSnapshot.h"
 
+#include "timeline/effects/QTLMediaSignController.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTimeSignInfo.h"
+#include "timeline/view/QTimeSignView.h"
 
 #include <QtTest>
 
@@ -77,6 +80,28 @@ void tst_TimelineSnapshot::everyKeptValueShows_data()
                                 << QStringLiteral("muted=1");
     QTest::newRow("track hidden") << Change([](TimelineFixture& f, bool on) { f.track(1)->setTrackVisible(!on); })
                                   << QStringLiteral("visible=0");
+    QTest::newRow("in-block marker") << Change([](TimelineFixture& f, bool on) {
+        QTLMediaSignController* signs = f.video2->getSignController();
+        if (!on) {
+            signs->releaseAll();
+            return;
+        }
+        auto* sign = new QTimeSignInfo;
+        sign->time = 3 * TimelineFixture::kSecond;
+        sign->name = QStringLiteral("Chorus");
+        signs->signList()->push_back(sign);
+    }) << QStringLiteral("marker time=3000000 name=\"Chorus\"");
+    QTest::newRow("ruler marker") << Change([](TimelineFixture& f, bool on) {
+        QTimeSignView* strip = f.widget()->timeSignView();
+        if (!on) {
+            QTimeSignInfo* sign = strip->at(0);
+            strip->deleteSign(sign);
+            delete sign;
+            return;
+        }
+        QTimeSignInfo* sign = strip->addSign(2 * TimelineFixture::kSecond);
+        sign->note = QStringLiteral("Bridge");
+    }) << QStringLiteral("ruler marker time=2000000 name=\"\" note=\"Bridge\"");
     QTest::newRow("placeholder") << Change([](TimelineFixture& f, bool on) { f.track(1)->setIsEmptyTrack(on); })
                                  << QStringLiteral("empty=1");
 }

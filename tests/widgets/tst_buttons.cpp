@@ -1,6 +1,7 @@
 #include "widgets/controls/QRNBaseButton.h"
 #include "widgets/controls/QRNCheckBox.h"
 #include "widgets/controls/QRNRadioButton.h"
+#include "widgets/windows/QBaseImageDraw.h"
 
 #include "widgets/StripImages.h"
 
@@ -125,6 +126,48 @@ private slots:
         QCOMPARE(button.currentDrawColor(), QColor(Qt::gray));
         button.setEnabled(true);
         QCOMPARE(button.getBtnState(), 0);
+    }
+
+    // A state picture is read in place from its strip; what is painted is what a copy of the
+    // picture paints, to the pixel, stretched or nine-sliced. The strip varies at every pixel
+    // and at the pictures' borders, where smooth scaling would show a neighbour leaking in.
+    void statePictureReadInPlace_data()
+    {
+        QTest::addColumn<bool>("gridView");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("state");
+        for (int state = 0; state < 4; ++state) {
+            QTest::addRow("stretched, state %d", state) << false << QSize(47, 23) << state;
+            QTest::addRow("nine-sliced, state %d", state) << true << QSize(90, 64) << state;
+        }
+    }
+
+    void statePictureReadInPlace()
+    {
+        QFETCH(bool, gridView);
+        QFETCH(QSize, size);
+        QFETCH(int, state);
+        QImage strip(4 * 60, 44, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < strip.height(); ++y)
+            for (int x = 0; x < strip.width(); ++x)
+                strip.setPixelColor(x, y, QColor((x * 37) % 256, (y * 53) % 256, ((x / 60) * 70 + x * y) % 256));
+        QRNBaseButton button;
+        button.setButtonImage(strip, gridView);
+        button.resize(size);
+        button.setStaticState(true);
+        button.setBtnState(state);
+
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        {
+            QPainter painter(&expected);
+            QImage doubled(strip);
+            doubled.setDevicePixelRatio(2);
+            QBaseImageDraw::drawBtnImageBg(painter, QRect(QPoint(0, 0), size), QBaseImageDraw::statePicture(doubled, state),
+                                           gridView);
+        }
+        const QImage shot = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shot, expected.convertToFormat(QImage::Format_RGB32));
     }
 
     void checkedShowsPressedUnlessStatic()

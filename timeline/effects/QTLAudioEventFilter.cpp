@@ -1,6 +1,7 @@
 #include "timeline/effects/QTLAudioEventFilter.h"
 
 #include "timeline/effects/PolicySupport.h"
+#include "timeline/effects/QTLKeyframeController.h"
 #include "timeline/effects/QTLMotionController.h"
 #include "timeline/effects/QTLTransitionController.h"
 #include "timeline/model/QMediaBlockChunk.h"
@@ -383,6 +384,10 @@ bool QTLAudioEventFilter::detachVideoMediaAudio(QMediaBlockChunk* block)
     copy->setGroupIndex(-1);
     if (QTLMotionController* motion = copy->getMotionController())
         motion->setSupportMotion(TL::PolicySupportDefault);
+    if (QTLKeyframeController* keyframes = copy->getKeyframeController()) {
+        keyframes->releaseAll();
+        keyframes->setSupportKeyframe(TL::PolicySupportDefault);
+    }
     if (QTLTransitionController* transition = copy->getTransitionController())
         transition->setSupportTransition(TL::PolicySupportDefault);
     block->SetCheck(2);

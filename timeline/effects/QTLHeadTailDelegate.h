@@ -5,7 +5,8 @@
 
 #include <QRect>
 
-// The head/tail effect painter.
+// The head/tail effect painter: the effect painting with its own colours, and the mark of the
+// blocks that take the effect being dragged.
 class QTLHeadTailDelegate : public QTLEffectDelegate
 {
     Q_OBJECT
@@ -15,8 +16,12 @@ public:
     ~QTLHeadTailDelegate() override;
 
     using QTLBasePrivateCommonApi::setShowAcceptDraw;
-    // The media kinds a dragged head/tail effect may be attached to; none at first.
+    // The media kinds a dragged head/tail effect may be put on; none, no mark.
     void setShowAcceptDraw(QFlags<blockMediaType> kinds);
+    QFlags<blockMediaType> getShowAcceptDraw();
     virtual void drawAcceptBackground(QPainter* painter, QRect rect, const QTrackOptionItem& item,
                                       QMediaBlockChunk* block);
+
+private:
+    QFlags<blockMediaType> m_acceptKinds;
 };

@@ -9,7 +9,6 @@
 #include "timeline/view/QTrackOptionItem.h"
 #include "widgets/windows/QBaseImageDraw.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <QStyleOptionViewItem>
 
@@ -19,9 +18,6 @@ namespace {
 constexpr int kGhostShorter = 8;
 constexpr int kIconBand = 25;
 constexpr int kIconMargin = 10;
-// The accept highlight fades in over a fifth of the block, at most this many pixels.
-constexpr int kAcceptBandMax = 50;
-constexpr double kAcceptBandShare = 0.2;
 }
 
 QTLTransitionDelegate::QTLTransitionDelegate(QObject* parent)
@@ -157,20 +153,5 @@ void QTLTransitionDelegate::drawAcceptBackground(QPainter* painter, QRect rect, 
     QTLTransitionController* controller = block->getTransitionController();
     if (!track || !trackIsEditEnable(track) || !controller || !controller->isSupportTransition())
         return;
-    const int width = rect.width();
-    double share = kAcceptBandShare;
-    if (static_cast<int>(width * kAcceptBandShare) > kAcceptBandMax)
-        share = static_cast<double>(kAcceptBandMax) / width;
-    const QColor edge = palette().color(QPalette::Active, QPalette::Highlight);
-    const QColor clear(0, 0, 0, 1);
-    QLinearGradient gradient(rect.left(), rect.top(), rect.right() + 1, rect.top());
-    gradient.setColorAt(0, edge);
-    gradient.setColorAt(share, clear);
-    gradient.setColorAt(1 - share, clear);
-    gradient.setColorAt(1, edge);
-    painter->save();
-    painter->setPen(Qt::transparent);
-    painter->setBrush(gradient);
-    painter->drawRect(rect);
-    painter->restore();
+    fillAcceptBands(painter, rect, palette().color(QPalette::Active, QPalette::Highlight));
 }

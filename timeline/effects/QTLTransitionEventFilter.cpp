@@ -12,9 +12,13 @@
 #include "timeline/model/QTrackManager.h"
 #include "timeline/undo/QRNTLUndoBracket.h"
 #include "timeline/undo/QRNTLUndoManager.h"
+#include "timeline/undo/RNTLBridgeAddTransCommand.h"
+#include "timeline/undo/RNTLBridgeRemoveTransCommand.h"
+#include "timeline/undo/RNTLMoveTransitionCommand.h"
 #include "timeline/undo/RNTLResetSelectCommand.h"
 #include "timeline/undo/RNTLSetTransBridgeCheckCommand.h"
 #include "timeline/undo/RNTLTrimTransitionCommand.h"
+#include "timeline/view/QBlockTipsWgt.h"
 #include "timeline/view/QTimelinePrivate.h"
 #include "timeline/view/QTrackBlockDelegate.h"
 #include "timeline/view/QTrackDelegate.h"
@@ -26,6 +30,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPersistentModelIndex>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -40,6 +48,16 @@ struct QTLTransitionEventFilter::Private
     QTransitionBridgeChunk* hiddenBridge = nullptr;
     QDragTransitionBridgeChunk* dragBridge = nullptr;
     QTLTransitionManager* manager = new QTLTransitionManager;
+    bool pressed = false;
+    TansMoveState operation = TMS_None;
+    QPersistentModelIndex pressedIndex;
+    // In content coordinates.
+    QPoint pressPoint;
+    QMediaBlockChunk* neighbour = nullptr;
+    // The two sides a move would give the bridge; never on a block's controller.
+    QTransitionBlockChunk* moveLeft = nullptr;
+    QTransitionBlockChunk* moveRight = nullptr;
+    int mergeId = 0;
 };
 
 QTLTransitionEventFilter::QTLTransitionEventFilter(QWidget* trackView)
@@ -54,13 +72,23 @@ QTLTransitionEventFilter::QTLTransitionEventFilter(QWidget* trackView)
 QTLTransitionEventFilter::~QTLTransitionEventFilter()
 {
     delete d->dragBridge;
+    delete d->moveLeft;
+    delete d->moveRight;
     delete d->manager;
     delete d;
 }
 
-bool QTLTransitionEventFilter::eventFilter(QObject*, QEvent* event)
+bool QTLTransitionEventFilter::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!trackView() || watched != trackView()->viewport())
+        return false;
     switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        return mousePress(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonRelease:
+        return mouseRelease(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseMove:
+        return mouseMove(static_cast<QMouseEvent*>(event));
     case QEvent::DragEnter:
         return dragEnterEvent(static_cast<QDragEnterEvent*>(event));
     case QEvent::DragMove:
@@ -401,7 +429,8 @@ void QTLTransitionEventFilter::deleteBridge(QTransitionBridgeChunk* bridge)
 {
     if (d->pressedBridge == bridge)
         d->pressedBridge = nullptr;
-    d->hiddenBridge = nullptr;
+    if (d->hiddenBridge == bridge)
+        d->hiddenBridge = nullptr;
 }
 
 void QTLTransitionEventFilter::repaint()
@@ -821,5 +850,479 @@ bool QTLTransitionEventFilter::releaseFileBridgeChunk(QFileTransitionBridgeChunk
     d->manager->deleteTransition(leftNote, false);
     d->manager->deleteTransition(rightNote, false);
     delete file;
+    return true;
+}
+
+namespace {
+
+QMediaBlockChunk* blockOf(QTransitionBlockChunk* transition)
+{
+    return transition ? dynamic_cast<QMediaBlockChunk*>(transition->getParentMediaChunk()) : nullptr;
+}
+
+bool onTrack(QMediaBlockChunk* block) { return block && dynamic_cast<QTrackItemChunk*>(block->getParent()); }
+
+// The transition on the other side of the cut.
+QTransitionBlockChunk* partnerOf(QTransitionBlockChunk* transition)
+{
+    QTransitionBridgeChunk* bridge = transition ? transition->getBridgeObject() : nullptr;
+    return bridge ? bridge->getTransitionNote(transition->getIsHeadTransition()) : nullptr;
+}
+
+// The room of a block's end, -1 without block (0 without controller).
+qint64 roomOf(QMediaBlockChunk* block, bool head)
+{
+    if (!block)
+        return -1;
+    if (!block->getTransitionController())
+        return 0;
+    return block->getBlockDuration() - transitionLength(block, !head);
+}
+
+} // namespace
+
+bool QTLTransitionEventFilter::paintEvent(QPaintEvent*) { return false; }
+
+bool QTLTransitionEventFilter::mousePress(QMouseEvent* event)
+{
+    d->pressed = true;
+    QTransitionBridgeChunk* selected = d->manager->getTransitionSelected();
+    QPoint pos = event->pos();
+    QTransitionBlockChunk* hit = nullptr;
+    TansMoveState operation = TMS_None;
+    QTrackView* view = trackView();
+    if (!view || !fineOpearteChunk(pos, &hit, operation)) {
+        resetTransCheckState();
+        return false;
+    }
+    view->resetOtherMediaCheckState(QFlags<QTrackView::mediaTypeCheckMutex>(
+        QTrackView::MediaCheckBlock | QTrackView::MediaCheckHeadTail));
+    d->pressPoint = view->viewGlobalPos(pos);
+    d->pressedIndex = view->indexAt(pos);
+    d->pressedTransition = hit;
+    d->pressedBridge = hit->getBridgeObject();
+    d->operation = operation;
+    if (d->pressedBridge)
+        d->pressedBridge->savePressValue();
+    else
+        hit->savePressValue();
+
+    if (operation == TMS_Move && d->pressedBridge) {
+        QMediaBlockChunk* block = blockOf(hit);
+        QMediaBlockChunk* neighbour = onTrack(block) ? findBridgeChunkForLogic(block, hit->getIsHeadTransition()) : nullptr;
+        if (!d->moveLeft) {
+            d->moveLeft = new QTransitionBlockChunk;
+            d->moveLeft->setIsHeadTransition(false);
+            d->moveRight = new QTransitionBlockChunk;
+        }
+        for (bool left : {true, false}) {
+            QTransitionBlockChunk* note = d->pressedBridge->getTransitionNote(left);
+            QTransitionBlockChunk* ghost = left ? d->moveLeft : d->moveRight;
+            ghost->setTransitionDuration(note ? note->getTransitionDuration() : 0);
+            ghost->setParentMediaChunk(note ? note->getParentMediaChunk() : neighbour);
+        }
+        d->pressedBridge->setMoveTransitionChunk(d->moveLeft, d->moveRight);
+    }
+
+    if (event->button() == Qt::LeftButton) {
+        if (d->mergeId > 1000000)
+            d->mergeId = 0;
+        ++d->mergeId;
+        if (QRNTLUndoManager* undo = undoManager())
+            undo->setCurrtCommand(nullptr);
+    }
+    showTransitonInfo();
+
+    d->manager->BridgeChunks()->setCheckAllItem(false);
+    if (d->pressedBridge)
+        d->pressedBridge->SetCheck(2);
+    if (d->manager->getTransitionSelected() != selected)
+        d->manager->transCheckStateChanged();
+    repaint();
+    return true;
+}
+
+bool QTLTransitionEventFilter::mouseMove(QMouseEvent* event)
+{
+    QTrackView* view = trackView();
+    if (!view)
+        return false;
+    if (!d->pressedTransition) {
+        if (d->pressed)
+            return false;
+        QTransitionBlockChunk* hit = nullptr;
+        TansMoveState operation = TMS_None;
+        if (!fineOpearteChunk(event->pos(), &hit, operation)) {
+            view->viewport()->unsetCursor();
+            return false;
+        }
+        view->setToolTipChunk(hit->getBridgeObject());
+        view->unsetCursor();
+        if (operation == TMS_ResizeHead || operation == TMS_ResizeTail)
+            view->viewport()->setCursor(Qt::SplitHCursor);
+        else
+            view->viewport()->unsetCursor();
+        return true;
+    }
+    QToolTip::showText(QPoint(0, 0), QString());
+    if (d->operation == TMS_ResizeHead || d->operation == TMS_ResizeTail) {
+        if (view->trackManager())
+            view->trackManager()->trackOpeateChange();
+        mouseMoveResizeTranEvent(event);
+        showTransitonInfo();
+        updataMoveResizeCommands(event);
+    } else if (d->operation == TMS_Move) {
+        mouseMoveTranEvent(event);
+    }
+    return true;
+}
+
+bool QTLTransitionEventFilter::mouseMoveTranEvent(QMouseEvent* event)
+{
+    QTrackView* view = trackView();
+    QTimelinePrivate* info = TimelineInfo();
+    QTransitionBlockChunk* transition = d->pressedTransition;
+    QMediaBlockChunk* block = blockOf(transition);
+    QTransitionBridgeChunk* bridge = d->pressedBridge;
+    if (!view || !info)
+        return false;
+    const bool head = transition && transition->getIsHeadTransition();
+    QMediaBlockChunk* neighbour = onTrack(block) ? findBridgeChunkForLogic(block, head) : nullptr;
+    if (!neighbour || !bridge || !d->moveLeft) {
+        view->viewport()->setCursor(Qt::ForbiddenCursor);
+        return false;
+    }
+    d->neighbour = neighbour;
+    QTLTransitionController* other = neighbour->getTransitionController();
+    QTransitionBlockChunk* across = other ? other->getTransition(!head) : nullptr;
+    if (QTransitionBridgeChunk* hidden = across ? across->getBridgeObject() : nullptr) {
+        hidden->setDrawHide(true);
+        d->hiddenBridge = hidden;
+    }
+    bridge->setDrawHide(true);
+    bridge->setIsMoving(true);
+
+    const qint64 total = bridge->getBlockDuration();
+    const qint64 cut = head ? block->getBlockStartTime() : block->getBlockStartTime() + block->getBlockDuration();
+    QMediaBlockChunk* left = blockOf(d->moveLeft);
+    QMediaBlockChunk* right = blockOf(d->moveRight);
+    const qint64 roomL = left ? left->getBlockDuration() - transitionLength(left, true) : -1;
+    const qint64 roomR = right ? right->getBlockDuration() - transitionLength(right, false) : -1;
+    const qint64 visibleStart = info->PosConvertTime(info->scrollValue());
+    const qint64 visL = left && left->getBlockStartTime() < visibleStart
+        ? left->getBlockStartTime() + left->getBlockDuration() - visibleStart
+        : -1;
+    const qint64 minimum = transition->getMinimumDuration();
+    if (!(minimum < roomL && minimum < roomR)) {
+        view->viewport()->setCursor(Qt::ForbiddenCursor);
+        return false;
+    }
+    view->viewport()->setCursor(Qt::DragMoveCursor);
+    const qint64 half = total / 2;
+    qint64 zone = half;
+    // The zone around the cut that makes an overlap shrinks with the room on either side and
+    // with what is left visible of the left block.
+    for (qint64 limit : {roomL, visL, roomR}) {
+        if (limit > 0)
+            zone = std::min(zone, limit / 2);
+    }
+    const qint64 t = info->PosConvertTime(event->pos().x() + info->scrollValue());
+    if (t < cut - zone) {
+        d->moveRight->setTransitionDuration(0);
+        d->moveLeft->setTransitionDuration(std::min(total, roomL));
+    } else if (t > cut) {
+        d->moveLeft->setTransitionDuration(0);
+        d->moveRight->setTransitionDuration(std::min(total, roomR));
+    } else {
+        const qint64 side = std::min({half, roomL, roomR});
+        d->moveLeft->setTransitionDuration(side);
+        d->moveRight->setTransitionDuration(side);
+    }
+    repaint();
+    return true;
+}
+
+namespace {
+
+// A transition's length clamped to its minimum and to the room at its block's end, or to its
+// maximum where that is tighter.
+qint64 clampToRoom(QTLTransitionEventFilter* filter, QTransitionBlockChunk* transition, qint64 length)
+{
+    qint64 room = filter->getTransMaxRange(transition);
+    const qint64 maximum = transition->getMaximumDuration();
+    if (maximum > 0 && maximum < room)
+        room = maximum;
+    return std::min(std::max(length, transition->getMinimumDuration()), room);
+}
+
+} // namespace
+
+bool QTLTransitionEventFilter::mouseMoveResizeTranEvent(QMouseEvent* event)
+{
+    QTrackView* view = trackView();
+    QTimelinePrivate* info = TimelineInfo();
+    QTransitionBlockChunk* transition = d->pressedTransition;
+    if (!view || !info || !d->pressedBridge || !transition || !blockOf(transition))
+        return false;
+    QPoint pos = event->pos();
+    const qint64 dt = info->PosConvertTime(view->viewGlobalPos(pos).x() - d->pressPoint.x());
+    const qint64 delta = transition->getIsHeadTransition() ? dt : -dt;
+    qint64 length = clampToRoom(this, transition, transition->getPressDurationTime() + delta);
+    if (QTransitionBlockChunk* partner = partnerOf(transition))
+        length = std::min(length, clampToRoom(this, partner, partner->getPressDurationTime() + delta));
+    d->manager->changeTransDuration(transition, length);
+    repaint();
+    return true;
+}
+
+void QTLTransitionEventFilter::updataMoveResizeCommands(QMouseEvent*)
+{
+    QRNTLUndoManager* undo = undoManager();
+    QTransitionBlockChunk* transition = d->pressedTransition;
+    if (!undo || !undo->undoStack() || !transition || !trackView())
+        return;
+    auto* command = new RNTLMoveTransitionCommand(trackView()->timeline(), transition,
+                                                  transition->getPressDurationTime(),
+                                                  transition->getTransitionDuration(), d->mergeId);
+    QUndoStack* stack = undo->undoStack();
+    stack->push(command);
+    // The stack merges every later step into the drag's first command and deletes it.
+    if (!undo->currtCommand() && stack->index() > 0)
+        undo->setCurrtCommand(const_cast<QUndoCommand*>(stack->command(stack->index() - 1)));
+}
+
+void QTLTransitionEventFilter::showTransitonInfo()
+{
+    QTrackView* view = trackView();
+    QTimelinePrivate* info = TimelineInfo();
+    QTransitionBlockChunk* transition = d->pressedTransition;
+    QMediaBlockChunk* block = blockOf(transition);
+    if (!view || !info || !view->getResizeTipEnable() || !transition || !block || !d->pressedBridge
+        || !d->pressedIndex.isValid() || (d->operation != TMS_ResizeHead && d->operation != TMS_ResizeTail))
+        return;
+    const QString text = info->timeConvertSting(d->pressedBridge->getBlockDuration());
+    const int tw = transition->getVisibleLength(info, false);
+    const int bx = block->getVisibleStartX(info, false);
+    const int edge = d->operation == TMS_ResizeHead ? bx + tw : bx + block->getVisibleLength(info, false) - tw;
+    const int bottom = view->visualRect(d->pressedIndex).bottom() + 5;
+    QWidget* tip = view->blockResizeTipsWgt();
+    const QSize size = tip ? tip->size() : QSize();
+    const QSize port = view->viewport()->size();
+    int x = std::max(0, edge + 2 - info->scrollValue());
+    if (x + size.width() > port.width())
+        x = port.width() - size.width();
+    int y = std::max(0, bottom);
+    if (y + size.height() > port.height())
+        y = port.height() - size.height() - 2;
+    QPoint at(x, y);
+    showTranBlockInfo(at, text);
+}
+
+void QTLTransitionEventFilter::showTranBlockInfo(QPoint& pos, QString text)
+{
+    showBlockTip(true, pos, QStringLiteral("%1%2").arg(QObject::tr("Duration: "), text));
+}
+
+bool QTLTransitionEventFilter::mouseRelease(QMouseEvent* event)
+{
+    d->pressedIndex = QPersistentModelIndex();
+    QPoint origin(0, 0);
+    showBlockTip(false, origin, QString());
+    if (d->hiddenBridge) {
+        d->hiddenBridge->setDrawHide(false);
+        d->hiddenBridge = nullptr;
+    }
+    if (QTransitionBridgeChunk* bridge = d->pressedBridge) {
+        const QTransitionBridgeChunk::TransitionMode before = bridge->transitionMode(false);
+        const QTransitionBridgeChunk::TransitionMode after = bridge->transitionMode(true);
+        if (after != before && after != QTransitionBridgeChunk::TM_None)
+            changeBrigdeMode(bridge, after);
+        // The mode change may have deleted the bridge.
+        if (d->pressedBridge) {
+            d->pressedBridge->setDrawHide(false);
+            d->pressedBridge->setIsMoving(false);
+            d->pressedBridge->setMoveTransitionChunk(nullptr, nullptr);
+        }
+        if (QRNTLUndoManager* undo = undoManager())
+            undo->setCurrtCommand(nullptr);
+    }
+    if (d->moveLeft) {
+        d->moveLeft->setParentMediaChunk(nullptr);
+        d->moveRight->setParentMediaChunk(nullptr);
+    }
+    const bool result = releaseShowContextMenu(event);
+    d->pressed = false;
+    d->operation = TMS_None;
+    d->neighbour = nullptr;
+    d->pressedBridge = nullptr;
+    d->pressedTransition = nullptr;
+    if (QTrackView* view = trackView())
+        view->viewport()->unsetCursor();
+    repaint();
+    return result;
+}
+
+bool QTLTransitionEventFilter::releaseShowContextMenu(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton || !trackView())
+        return false;
+    QTransitionBlockChunk* hit = nullptr;
+    getTransitionForPoint(event->pos(), &hit);
+    if (!hit)
+        return false;
+    trackView()->showCustomTransitionMenu(event->pos());
+    return true;
+}
+
+bool QTLTransitionEventFilter::changeBrigdeMode(QTransitionBridgeChunk* bridge,
+                                                QTransitionBridgeChunk::TransitionMode mode)
+{
+    if (!bridge)
+        return false;
+    const QTransitionBridgeChunk::TransitionMode old = bridge->transitionMode(false);
+    if (mode == old)
+        return false;
+    QTrackView* view = trackView();
+    if (view && view->trackManager())
+        view->trackManager()->trackOpeateChange();
+    switch (mode) {
+    case QTransitionBridgeChunk::TM_Postfix: {
+        QRNTLUndoBracket bracket(undoManager(), QStringLiteral("change Brigde Mode TM_Postfix"));
+        changeBrigdeModeReplace(bridge, false);
+        break;
+    }
+    case QTransitionBridgeChunk::TM_Prefix: {
+        QRNTLUndoBracket bracket(undoManager(), QStringLiteral("change Brigde Mode TM_Prefix"));
+        changeBrigdeModeReplace(bridge, true);
+        break;
+    }
+    case QTransitionBridgeChunk::TM_Overlap: {
+        QRNTLUndoBracket bracket(undoManager(), QStringLiteral("change Brigde Mode TM_Overlap"));
+        changeBrigdeOverlap(bridge, old == QTransitionBridgeChunk::TM_Prefix);
+        break;
+    }
+    default:
+        break;
+    }
+    // The bridge may be gone when a side was given up and nothing replaced it.
+    const std::vector<QTreeNode*> bridges = d->manager->BridgeChunks()->getChildrenList();
+    const bool alive = std::find(bridges.begin(), bridges.end(), static_cast<QTreeNode*>(bridge)) != bridges.end();
+    emit emitBrigdeModeChanged(alive ? bridge : nullptr);
+    repaint();
+    return true;
+}
+
+namespace {
+
+// The two blocks at the cut of a bridge side S: with a head S the neighbour lies left.
+struct CutBlocks
+{
+    QMediaBlockChunk* own = nullptr;
+    QMediaBlockChunk* left = nullptr;
+    QMediaBlockChunk* right = nullptr;
+    qint64 roomL = -1;
+    qint64 roomR = -1;
+};
+
+CutBlocks cutBlocksOf(QTLTransitionEventFilter* filter, QTransitionBlockChunk* side)
+{
+    CutBlocks cut;
+    cut.own = blockOf(side);
+    const bool head = side->getIsHeadTransition();
+    QMediaBlockChunk* neighbour = onTrack(cut.own) ? filter->findBridgeChunkForLogic(cut.own, head) : nullptr;
+    cut.left = head ? neighbour : cut.own;
+    cut.right = head ? cut.own : neighbour;
+    cut.roomL = roomOf(cut.left, true);
+    cut.roomR = roomOf(cut.right, false);
+    return cut;
+}
+
+} // namespace
+
+bool QTLTransitionEventFilter::changeBrigdeOverlap(QTransitionBridgeChunk* bridge, bool fromPrefix)
+{
+    if (!bridge)
+        return false;
+    QTransitionBlockChunk* side = bridge->getTransitionNote(fromPrefix);
+    if (!side)
+        return false;
+    const CutBlocks cut = cutBlocksOf(this, side);
+    const qint64 minimum = side->getMinimumDuration();
+    if (!(minimum < cut.roomL && minimum < cut.roomR))
+        return false;
+    QMediaBlockChunk* target = fromPrefix ? cut.right : cut.left;
+    const qint64 room = fromPrefix ? cut.roomR : cut.roomL;
+    qint64 length = bridge->getBlockDuration() / 2;
+    if (room >= 1)
+        length = std::min(length, room);
+    length = std::max(length, minimum);
+    QTLTransitionController* controller = target->getTransitionController();
+    if (QTransitionBlockChunk* existing = controller ? controller->getTransition(fromPrefix) : nullptr) {
+        if (QTransitionBridgeChunk* other = existing->getBridgeObject())
+            d->manager->deleteTransBridge(other, false);
+    }
+    QTransitionBlockChunk* added = d->manager->addTransitionToMedia(target, length, length, fromPrefix);
+    if (!added)
+        return false;
+    if (QRNTLUndoManager* undo = undoManager()) {
+        QRNTimeLineWgt* timeline = trackView() ? trackView()->timeline() : nullptr;
+        undo->recordCommand([&](QUndoCommand* parent) {
+            return new RNTLBridgeAddTransCommand(timeline, bridge, added, true, parent);
+        });
+    }
+    d->manager->addTransToBridge(bridge, added);
+    return true;
+}
+
+bool QTLTransitionEventFilter::changeBrigdeModeReplace(QTransitionBridgeChunk* bridge, bool toPrefix)
+{
+    if (!bridge)
+        return false;
+    QTransitionBlockChunk* side = bridge->getTransitionNote(!toPrefix);
+    if (!side)
+        return false;
+    const CutBlocks cut = cutBlocksOf(this, side);
+    const qint64 minimum = side->getMinimumDuration();
+    if (!(minimum < cut.roomL && minimum < cut.roomR))
+        return false;
+    const qint64 kept = toPrefix ? cut.roomL : cut.roomR;
+    qint64 length = bridge->getBlockDuration();
+    if (kept >= 1)
+        length = std::min(length, kept);
+    length = std::max(length, minimum);
+    QRNTLUndoManager* undo = undoManager();
+    QRNTimeLineWgt* timeline = trackView() ? trackView()->timeline() : nullptr;
+    auto record = [&](auto make) {
+        if (undo)
+            undo->recordCommand(make);
+    };
+    if (cut.own && cut.own->getTransitionController()) {
+        record([&](QUndoCommand* parent) { return new RNTLBridgeRemoveTransCommand(timeline, side, true, parent); });
+        d->manager->removeTransChunk(side, false);
+    }
+    QMediaBlockChunk* target = toPrefix ? cut.left : cut.right;
+    const bool head = !toPrefix;
+    QTLTransitionController* controller = target ? target->getTransitionController() : nullptr;
+    if (!controller) {
+        d->manager->retrieveDeleteBridge(bridge);
+        return false;
+    }
+    QTransitionBlockChunk* present = controller->getTransition(head);
+    if (present && present->getBridgeObject() != bridge) {
+        record([&](QUndoCommand* parent) { return new RNTLBridgeRemoveTransCommand(timeline, present, false, parent); });
+        d->manager->removeTransChunk(present, false);
+        present = nullptr;
+    }
+    if (!present) {
+        QTransitionBlockChunk* added = d->manager->addTransitionToMedia(target, length, 0, head);
+        if (!added)
+            return false;
+        record([&](QUndoCommand* parent) { return new RNTLBridgeAddTransCommand(timeline, bridge, added, true, parent); });
+        d->manager->addTransToBridge(bridge, added);
+    } else {
+        qDebug() << "------------------acceptTrans-----------------------------------";
+        record([&](QUndoCommand* parent) { return new RNTLTrimTransitionCommand(timeline, present, length, parent); });
+        d->manager->changeTransDuration(present, length);
+    }
     return true;
 }

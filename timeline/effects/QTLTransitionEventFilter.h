@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timeline/effects/QTransitionBridgeChunk.h"
 #include "timeline/view/QTLBaseTrackViewEventFilter.h"
 
 #include <QtGlobal>
@@ -13,12 +14,13 @@ class QEvent;
 class QFileTransitionBridgeChunk;
 class QMediaBlockChunk;
 class QMimeData;
+class QMouseEvent;
+class QPaintEvent;
 class QRNTLUndoManager;
 class QTLTransitionDelegate;
 class QTLTransitionManager;
 class QTrackItemChunk;
 class QTransitionBlockChunk;
-class QTransitionBridgeChunk;
 
 // The transition filter of the track view. It owns the transition manager and offers the
 // operations through which the transition commands replay their changes; none of them
@@ -46,6 +48,20 @@ public:
 
     QTLTransitionManager* transitionManager();
 
+    // Gestures: a press on a transition selects its bridge and starts moving the transition
+    // across its cut or resizing it at its inner edge.
+    bool mousePress(QMouseEvent* event);
+    bool mouseMove(QMouseEvent* event);
+    bool mouseRelease(QMouseEvent* event);
+    bool paintEvent(QPaintEvent* event);
+    bool mouseMoveTranEvent(QMouseEvent* event);
+    bool mouseMoveResizeTranEvent(QMouseEvent* event);
+    // Records one step of a resize drag; the steps of one drag merge into one undo step.
+    void updataMoveResizeCommands(QMouseEvent* event);
+    void showTransitonInfo();
+    void showTranBlockInfo(QPoint& pos, QString text);
+    bool releaseShowContextMenu(QMouseEvent* event);
+
     // The transition at a viewport point and what a press there starts.
     bool fineOpearteChunk(const QPoint& pos, QTransitionBlockChunk** out, TansMoveState& state);
     void getTransitionForPoint(const QPoint& pos, QTransitionBlockChunk** out);
@@ -62,6 +78,12 @@ public:
     // Whether the bridge can take another mode: it overlaps, or its transition has a
     // neighbour to reach across the cut.
     bool changeBrigdeModeEnable(QTransitionBridgeChunk* bridge);
+    // Gives the bridge the mode, each as one undo step; false when it has it already.
+    bool changeBrigdeMode(QTransitionBridgeChunk* bridge, QTransitionBridgeChunk::TransitionMode mode);
+    // Adds the side the bridge lacks.
+    bool changeBrigdeOverlap(QTransitionBridgeChunk* bridge, bool fromPrefix);
+    // Keeps only one side, as long as the whole bridge was.
+    bool changeBrigdeModeReplace(QTransitionBridgeChunk* bridge, bool toPrefix);
     bool deleteTransition(QTransitionBlockChunk* transition);
     // Sets the bridge's total length, each side kept within its minimum and room; returns the
     // total it got.

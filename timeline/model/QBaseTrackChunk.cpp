@@ -1,5 +1,6 @@
 #include "timeline/model/QBaseTrackChunk.h"
 
+#include "timeline/model/QTrackItemChunk.h"
 #include "timeline/view/QTimelinePrivate.h"
 
 #include <QDebug>
@@ -151,12 +152,27 @@ void QBaseTrackChunk::copyBlockAttribute(QBaseTrackChunk* other)
 void QBaseTrackChunk::setBlockName(std::string name) { SetTitle(std::move(name)); }
 std::string QBaseTrackChunk::getBlockName() { return GetTitle(); }
 QImage& QBaseTrackChunk::getBlockIcon() { return d->icon; }
-void QBaseTrackChunk::setBlockDuration(qint64 duration) { d->duration = duration; }
+void QBaseTrackChunk::setBlockDuration(qint64 duration)
+{
+    if (d->duration == duration)
+        return;
+    d->duration = duration;
+    timeChanged();
+}
 
 void QBaseTrackChunk::setBlockStartTime(qint64 start)
 {
-    d->start = start;
     setSortValue(static_cast<double>(start));
+    if (d->start == start)
+        return;
+    d->start = start;
+    timeChanged();
+}
+
+void QBaseTrackChunk::timeChanged()
+{
+    if (auto* track = dynamic_cast<QTrackItemChunk*>(getParent()))
+        track->blockTimeChanged();
 }
 
 void QBaseTrackChunk::setBlockSpeed(unsigned int speed) { d->speed = speed == 0 ? 1 : speed; }

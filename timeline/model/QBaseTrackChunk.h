@@ -122,6 +122,9 @@ public:
     int getPressTrimEndLength();
 
 private:
+    // Tells the track that its index by time is stale.
+    void timeChanged();
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -147,6 +147,17 @@ bool QEffectController::syncEffectTimeToRatio()
     return true;
 }
 
+// The host data of an effect belongs to the timeline its block sits on; a block on none (a
+// clipboard copy) asks the current timeline's host.
+QTLHeadTailManager* QEffectController::hostOf(QEffectController& source)
+{
+    if (QTLHeadTailManager* manager = QTLHeadTailManager::managerOfBlock(source.d->mediaBlock))
+        return manager;
+    if (QTLHeadTailManager* manager = QTLHeadTailManager::managerOfBlock(d->mediaBlock))
+        return manager;
+    return QTLHeadTailManager::getHeadTailManger();
+}
+
 void QEffectController::copyEffectCtrlData(QEffectController& source)
 {
     if (&source == this)
@@ -159,7 +170,7 @@ void QEffectController::copyEffectCtrlData(QEffectController& source)
         if (created)
             target = new QEffectHeadTailChunk;
         QVariant value = effect->getVariant();
-        if (QTLHeadTailManager* manager = QTLHeadTailManager::getHeadTailManger())
+        if (QTLHeadTailManager* manager = hostOf(source))
             manager->copyEffectChunkData(effect, value);
         target->copyHeadTailData(*effect);
         target->setVariant(value);

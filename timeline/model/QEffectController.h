@@ -7,6 +7,7 @@
 
 class QEffectHeadTailChunk;
 class QMediaBlockChunk;
+class QTLHeadTailManager;
 class QTreeNode;
 
 // The effect blocks of one media block: a tree of all of them (owned), with one slot for the
@@ -51,6 +52,8 @@ public:
     void releaseDatas();
 
 private:
+    // The head/tail manager whose host copies the source's effect data; null when none lives.
+    QTLHeadTailManager* hostOf(QEffectController& source);
     QEffectHeadTailChunk* addHeadTail(qint64 duration, bool head);
     QEffectHeadTailChunk*& slot(bool head);
     void detach(QTreeNode* item);

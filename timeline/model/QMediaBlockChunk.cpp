@@ -8,7 +8,6 @@
 #include "timeline/effects/QTLSpeedRateController.h"
 #include "timeline/effects/QTLTransitionController.h"
 #include "timeline/effects/QTransitionBlockChunk.h"
-#include "timeline/model/QBaseMediaDataController.h"
 #include "timeline/model/QBaseVideoRefreshObject.h"
 #include "timeline/model/QEffectController.h"
 #include "timeline/model/QTLAudioController.h"
@@ -188,13 +187,7 @@ void QMediaBlockChunk::copyBlockData(QMediaBlockChunk& source)
     getKeyframeController()->copyKeyframeData(source.getKeyframeController());
     getCombinerController()->copyCombinerData(source.getCombinerController());
 
-    if (QBaseMediaDataController* data = source.getMediaDataController()) {
-        QBaseMediaDataController* clone = data->mediaClone();
-        setMediaDataController(clone);
-        // The clone was born with a reference of its own; the block now holds the only one.
-        if (clone)
-            clone->release();
-    }
+    setMediaDataClone(source.getMediaDataController());
 }
 
 // Whoever replaces a loader has dealt with the old one; the block deletes the one it holds.

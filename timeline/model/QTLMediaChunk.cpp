@@ -95,6 +95,17 @@ void QTLMediaChunk::setMediaDataController(QBaseMediaDataController* controller)
 }
 
 QBaseMediaDataController* QTLMediaChunk::getMediaDataController() { return d->dataController; }
+
+void QTLMediaChunk::setMediaDataClone(QBaseMediaDataController* data)
+{
+    if (!data)
+        return;
+    QBaseMediaDataController* clone = data->mediaClone();
+    setMediaDataController(clone);
+    // The clone was born with a reference of its own; this chunk now holds the only one.
+    if (clone)
+        clone->release();
+}
 void QTLMediaChunk::setIsNeedRefreshMediaData(bool need) { d->needRefreshMediaData = need; }
 bool QTLMediaChunk::getIsNeedRefreshMediaData() { return d->needRefreshMediaData; }
 void QTLMediaChunk::setSourceDoration(qint64 duration) { d->sourceDuration = duration; }

@@ -50,6 +50,9 @@ public:
     void* getMediaData();
     // Holds one counted reference to the controller.
     void setMediaDataController(QBaseMediaDataController* controller);
+    // Holds a clone of the data in place of the present controller (none when the clone is
+    // null); null data changes nothing.
+    void setMediaDataClone(QBaseMediaDataController* data);
     QBaseMediaDataController* getMediaDataController();
     void setIsNeedRefreshMediaData(bool need);
     bool getIsNeedRefreshMediaData();

@@ -13,8 +13,18 @@ const char kNameKey[] = "TRACK_HEADER_NAME_KEY";
 const char kImageKey[] = "TRACK_HEADER_IMG_KEY";
 const char kTypeIdKey[] = "TRACK_TRACI_TYPEID_KEY";
 
-// Inserts every element at the upper bound of the ones before it, so that elements the
-// order finds equal keep their child order.
+// Orders the list, keeping the child order of the elements the order finds equal.
+template<typename Before>
+void keepInOrder(std::vector<IBaseChunk*>& list, Before before)
+{
+    auto less = [&](IBaseChunk* a, IBaseChunk* b) {
+        return before(static_cast<QBaseTrackChunk*>(a), static_cast<QBaseTrackChunk*>(b));
+    };
+    // Blocks mostly sit in their order already: one pass finds that, and every paint asks.
+    if (!std::is_sorted(list.begin(), list.end(), less))
+        std::stable_sort(list.begin(), list.end(), less);
+}
+
 template<typename Before>
 void insertInOrder(std::vector<IBaseChunk*>& list, QTreeNode* parent, Before before)
 {
@@ -22,12 +32,45 @@ void insertInOrder(std::vector<IBaseChunk*>& list, QTreeNode* parent, Before bef
     for (QTreeNode* child : parent->getChildrenList())
         if (auto* block = dynamic_cast<QBaseTrackChunk*>(child))
             list.push_back(block);
-    auto less = [&](IBaseChunk* a, IBaseChunk* b) {
-        return before(static_cast<QBaseTrackChunk*>(a), static_cast<QBaseTrackChunk*>(b));
+    keepInOrder(list, before);
+}
+
+// Equal times keep checked blocks first (ascending) or last.
+auto locationOrder(bool ascending, bool byPressTime)
+{
+    return [ascending, byPressTime](QBaseTrackChunk* a, QBaseTrackChunk* b) {
+        const qint64 ta = byPressTime ? a->getPressSortTime() : a->getBlockStartTime();
+        const qint64 tb = byPressTime ? b->getPressSortTime() : b->getBlockStartTime();
+        if (ascending)
+            return ta < tb || (ta == tb && a->GetCheck() > b->GetCheck());
+        return ta > tb || (ta == tb && a->GetCheck() < b->GetCheck());
     };
-    // Blocks mostly sit in their order already: one pass finds that, and every paint asks.
-    if (!std::is_sorted(list.begin(), list.end(), less))
-        std::stable_sort(list.begin(), list.end(), less);
+}
+
+auto mainLocationOrder(bool ascending)
+{
+    return [ascending](QBaseTrackChunk* a, QBaseTrackChunk* b) {
+        if (a->GetCheck() != b->GetCheck())
+            return a->GetCheck() < b->GetCheck();
+        return ascending ? a->getBlockStartTime() < b->getBlockStartTime()
+                         : a->getBlockStartTime() > b->getBlockStartTime();
+    };
+}
+
+// The blocks of an index that start by `to` and may reach `from`, in index order.
+void timeSpan(const std::vector<QBaseTrackChunk*>& byStart, const std::vector<qint64>& reach, qint64 from, qint64 to,
+              std::vector<IBaseChunk*>& list)
+{
+    const auto first = std::partition_point(reach.begin(), reach.end(), [from](qint64 r) { return r < from; });
+    const auto begin = byStart.begin() + (first - reach.begin());
+    const auto end = std::partition_point(begin, byStart.end(),
+                                          [to](QBaseTrackChunk* b) { return b->getBlockStartTime() <= to; });
+    list.assign(begin, end);
+}
+
+qint64 reachOf(QBaseTrackChunk* block)
+{
+    return std::max(block->getBlockStartTime(), block->getBlockStartTime() + block->getBlockDuration());
 }
 
 template<typename Better>
@@ -83,6 +126,18 @@ struct QTrackItemChunk::Private
     bool reverseEmptyTrack = false;
     QMediaBlockChunk* combinerMedia = nullptr;
     QList<int> savedMediaOrder;
+    // The blocks by start, equal starts in child order, and for each position the furthest
+    // time any block up to it reaches: both sorted, so a time range is two binary searches.
+    // Built when first asked after a change; a block added at the end extends it.
+    std::vector<QBaseTrackChunk*> byStart;
+    std::vector<qint64> reach;
+    bool indexed = false;
+
+    void append(QBaseTrackChunk* block)
+    {
+        byStart.push_back(block);
+        reach.push_back(std::max(reach.empty() ? reachOf(block) : reach.back(), reachOf(block)));
+    }
 };
 
 QTrackItemChunk::QTrackItemChunk()
@@ -134,26 +189,87 @@ void* QTrackItemChunk::getAudioBgObject() { return d->audioBgObject; }
 
 void QTrackItemChunk::getLocationSortList(std::vector<IBaseChunk*>& list, bool ascending, bool byPressTime)
 {
-    auto timeOf = [byPressTime](QBaseTrackChunk* b) {
-        return byPressTime ? b->getPressSortTime() : b->getBlockStartTime();
-    };
-    insertInOrder(list, this, [&](QBaseTrackChunk* a, QBaseTrackChunk* b) {
-        const qint64 ta = timeOf(a);
-        const qint64 tb = timeOf(b);
-        if (ascending)
-            return ta < tb || (ta == tb && a->GetCheck() > b->GetCheck());
-        return ta > tb || (ta == tb && a->GetCheck() < b->GetCheck());
-    });
+    insertInOrder(list, this, locationOrder(ascending, byPressTime));
 }
 
 void QTrackItemChunk::getMainLocationSortList(std::vector<IBaseChunk*>& list, bool ascending)
 {
-    insertInOrder(list, this, [ascending](QBaseTrackChunk* a, QBaseTrackChunk* b) {
-        if (a->GetCheck() != b->GetCheck())
-            return a->GetCheck() < b->GetCheck();
-        return ascending ? a->getBlockStartTime() < b->getBlockStartTime()
-                         : a->getBlockStartTime() > b->getBlockStartTime();
-    });
+    insertInOrder(list, this, mainLocationOrder(ascending));
+}
+
+void QTrackItemChunk::buildTimeIndex()
+{
+    if (d->indexed)
+        return;
+    d->byStart.clear();
+    d->reach.clear();
+    std::vector<QBaseTrackChunk*> blocks;
+    for (QTreeNode* child : getChildrenList())
+        if (auto* block = dynamic_cast<QBaseTrackChunk*>(child))
+            blocks.push_back(block);
+    auto earlier = [](QBaseTrackChunk* a, QBaseTrackChunk* b) { return a->getBlockStartTime() < b->getBlockStartTime(); };
+    if (!std::is_sorted(blocks.begin(), blocks.end(), earlier))
+        std::stable_sort(blocks.begin(), blocks.end(), earlier);
+    d->byStart.reserve(blocks.size());
+    d->reach.reserve(blocks.size());
+    for (QBaseTrackChunk* block : blocks)
+        d->append(block);
+    d->indexed = true;
+}
+
+void QTrackItemChunk::getLocationSortList(std::vector<IBaseChunk*>& list, bool ascending, qint64 from, qint64 to)
+{
+    buildTimeIndex();
+    timeSpan(d->byStart, d->reach, from, to, list);
+    keepInOrder(list, locationOrder(ascending, false));
+}
+
+void QTrackItemChunk::getMainLocationSortList(std::vector<IBaseChunk*>& list, bool ascending, qint64 from, qint64 to)
+{
+    buildTimeIndex();
+    timeSpan(d->byStart, d->reach, from, to, list);
+    keepInOrder(list, mainLocationOrder(ascending));
+}
+
+void QTrackItemChunk::blockTimeChanged() { d->indexed = false; }
+
+void QTrackItemChunk::addChildren(QTreeNode* child)
+{
+    QTreeNode::addChildren(child);
+    if (!d->indexed || !child)
+        return;
+    // Filling a track in time order keeps the index: the block goes last, as in the children.
+    auto* block = dynamic_cast<QBaseTrackChunk*>(child);
+    if (!block)
+        return;
+    if (d->byStart.empty() || d->byStart.back()->getBlockStartTime() <= block->getBlockStartTime())
+        d->append(block);
+    else
+        d->indexed = false;
+}
+
+void QTrackItemChunk::addChildrenSort(QTreeNode* child, bool ascending)
+{
+    d->indexed = false;
+    QTreeNode::addChildrenSort(child, ascending);
+}
+
+void QTrackItemChunk::insertChildren(QTreeNode* child, int index)
+{
+    d->indexed = false;
+    QTreeNode::insertChildren(child, index);
+}
+
+bool QTrackItemChunk::removeChildNote(QTreeNode* child, bool unused)
+{
+    d->indexed = false;
+    return QTreeNode::removeChildNote(child, unused);
+}
+
+void QTrackItemChunk::removeAllchildren()
+{
+    d->indexed = false;
+    QTreeNode::removeAllchildren();
 }
 
 QMediaBlockChunk* QTrackItemChunk::getFirstLocationNode()
@@ -165,6 +281,15 @@ QMediaBlockChunk* QTrackItemChunk::getFirstLocationNode()
 
 QMediaBlockChunk* QTrackItemChunk::getLastLocationNode()
 {
+    // The first in child order of the blocks that start last: the first of the index's last run.
+    buildTimeIndex();
+    if (!d->byStart.empty()) {
+        const qint64 last = d->byStart.back()->getBlockStartTime();
+        const auto run = std::partition_point(d->byStart.begin(), d->byStart.end(),
+                                              [last](QBaseTrackChunk* b) { return b->getBlockStartTime() < last; });
+        if (auto* block = dynamic_cast<QMediaBlockChunk*>(*run))
+            return block;
+    }
     return pickBlock(this, nullptr, [](QMediaBlockChunk* b, QMediaBlockChunk* best) {
         return !best || b->getBlockStartTime() > best->getBlockStartTime();
     });

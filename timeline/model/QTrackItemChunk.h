@@ -3,6 +3,7 @@
 #include "widgets/views/QTreeNode.h"
 
 #include <QList>
+#include <QtGlobal>
 
 #include <memory>
 #include <string>
@@ -70,6 +71,13 @@ public:
     void getLocationSortList(std::vector<IBaseChunk*>& list, bool ascending, bool byPressTime);
     // The blocks ordered by check state (unchecked first), then by start.
     void getMainLocationSortList(std::vector<IBaseChunk*>& list, bool ascending);
+    // The same two orders over the blocks that may show between two times, found by binary
+    // search in an index the track keeps by start, so a paint or a hit test costs the blocks
+    // in view rather than the whole track. Blocks just outside may be included.
+    void getLocationSortList(std::vector<IBaseChunk*>& list, bool ascending, qint64 from, qint64 to);
+    void getMainLocationSortList(std::vector<IBaseChunk*>& list, bool ascending, qint64 from, qint64 to);
+    // A block of this track tells it that its start or length changed.
+    void blockTimeChanged();
     QMediaBlockChunk* getFirstLocationNode();
     QMediaBlockChunk* getLastLocationNode();
     QMediaBlockChunk* getNextLocationNode(QMediaBlockChunk* block);
@@ -91,7 +99,15 @@ public:
 
     void copyTrackData(QTrackItemChunk* source);
 
+    void addChildren(QTreeNode* child) override;
+    void addChildrenSort(QTreeNode* child, bool ascending) override;
+    void insertChildren(QTreeNode* child, int index) override;
+    bool removeChildNote(QTreeNode* child, bool unused) override;
+    void removeAllchildren() override;
+
 private:
+    void buildTimeIndex();
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "timeline/undo/RNTLBaseUndoCommand.h"
-
-class QTimeSignInfo;
-class QTimeSignView;
+#include "timeline/undo/RNTLBaseSignCommand.h"
 
 // A marker added to the strip.
-class RNTLAddSignCommand : public RNTLBaseUndoCommand
+class RNTLAddSignCommand : public RNTLBaseSignCommand
 {
 public:
     RNTLAddSignCommand(QTimeSignView* signView, QTimeSignInfo* sign, QUndoCommand* parent = nullptr);
     ~RNTLAddSignCommand() override;
 
     void undo() override;
-    void redo() override;};
+    void redo() override;
+};

@@ -1,5 +1,6 @@
 #include "timeline/undo/RNTLBaseMediaCommand.h"
 
+#include "timeline/model/QEffectController.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/view/QRNTimeLineWgt.h"
@@ -27,4 +28,17 @@ QTLAudioEventFilter* RNTLBaseMediaCommand::audioFilter() const
 {
     QTrackView* view = m_timeLineWgt ? m_timeLineWgt->trackViewView() : nullptr;
     return view ? view->audioFilter() : nullptr;
+}
+
+QTLHeadTailEventFilter* RNTLBaseMediaCommand::headTailFilter() const
+{
+    QTrackView* view = m_timeLineWgt ? m_timeLineWgt->trackViewView() : nullptr;
+    return view ? view->headTailFilter() : nullptr;
+}
+
+QEffectController* RNTLBaseMediaCommand::headTailControllerAt(int trackRow, qint64 playStart)
+{
+    QMediaBlockChunk* block = findMedia(trackAtRow(m_timeLineWgt, trackRow), playStart);
+    QEffectController* effects = block ? block->getEffectController() : nullptr;
+    return effects && effects->isSupportHeadTail() ? effects : nullptr;
 }

@@ -4,7 +4,9 @@
 
 #include <QtGlobal>
 
+class QEffectController;
 class QMediaBlockChunk;
+class QTLHeadTailEventFilter;
 class QTLAudioEventFilter;
 class QRNTimeLineWgt;
 class QTrackItemChunk;
@@ -23,6 +25,11 @@ protected:
     // The track view's audio filter, through which the audio commands replay; null when
     // there is no timeline or view.
     QTLAudioEventFilter* audioFilter() const;
+    // The head/tail filter, through which the head/tail commands replay; null likewise.
+    QTLHeadTailEventFilter* headTailFilter() const;
+    // The effect controller of the block at the track row that starts playing at the time,
+    // when that block carries head/tail effects; null otherwise.
+    QEffectController* headTailControllerAt(int trackRow, qint64 playStart);
 
     QRNTimeLineWgt* m_timeLineWgt;
 };

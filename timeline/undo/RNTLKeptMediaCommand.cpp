@@ -1,9 +1,11 @@
 #include "timeline/undo/RNTLKeptMediaCommand.h"
 
+#include "timeline/effects/QTLMotionManager.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
 #include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTrackView.h"
 
 #include <QVariant>
 
@@ -52,6 +54,9 @@ void RNTLKeptMediaCommand::takeOff()
         return;
     {
         RecordingPause pause(m_timeLineWgt);
+        // Motions still on the block go with it, and the host is told.
+        if (QTLMotionManager* motions = m_timeLineWgt->trackViewView()->motionManager())
+            motions->releaseMediaMotion(block);
         m_timeLineWgt->removeBlockChunkRefresh(track, block, true);
     }
     delete block;

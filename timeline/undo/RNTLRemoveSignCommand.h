@@ -1,16 +1,14 @@
 #pragma once
 
-#include "timeline/undo/RNTLBaseUndoCommand.h"
-
-class QTimeSignInfo;
-class QTimeSignView;
+#include "timeline/undo/RNTLBaseSignCommand.h"
 
 // A marker removed from the strip.
-class RNTLRemoveSignCommand : public RNTLBaseUndoCommand
+class RNTLRemoveSignCommand : public RNTLBaseSignCommand
 {
 public:
     RNTLRemoveSignCommand(QTimeSignView* signView, QTimeSignInfo* sign, QUndoCommand* parent = nullptr);
     ~RNTLRemoveSignCommand() override;
 
     void undo() override;
-    void redo() override;};
+    void redo() override;
+};

@@ -8,6 +8,7 @@
 #include "timeline/effects/QTLTransitionManager.h"
 #include "timeline/model/QCombinerTrackManger.h"
 #include "timeline/model/QMediaBlockChunk.h"
+#include "timeline/model/QMediaDataRefresh.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
 #include "timeline/undo/QRNTLUndoBracket.h"
@@ -40,6 +41,7 @@
 #include "widgets/views/QTreeNode.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -180,7 +182,10 @@ QRNTimeLineWgt::QRNTimeLineWgt(int mainTrackMode, QWidget* parent)
     d->view->setPlayControl(d->playControl);
 
     d->signView = new QTimeSignView(d->playControl);
+    d->signView->setPlayControl(d->playControl);
+    d->signView->setTimeLineWgt(this);
     d->view->setTimeSignView(d->signView);
+    d->overlay->setTimeSignView(d->signView);
     d->signView->show();
 
     d->menuManager = new QTLMenuManager(this);
@@ -188,6 +193,7 @@ QRNTimeLineWgt::QRNTimeLineWgt(int mainTrackMode, QWidget* parent)
     d->undoManager = new QRNTLUndoManager(this);
     d->trackManager->setUndoManager(d->undoManager);
     d->view->setUndoManager(d->undoManager);
+    d->signView->setUndoManager(d->undoManager);
 
     d->trackDelegate->setTimelineWgt(this);
 
@@ -507,10 +513,24 @@ bool QRNTimeLineWgt::setTimelineFixedMode(qint64 length)
 
 void QRNTimeLineWgt::setFixedTimeLeght(qint64 length) { setTimelineFixedMode(length); }
 
+// A zoom keeps the playhead where it is on the screen: the scroll moves by as much as the
+// playhead's content x does.
 void QRNTimeLineWgt::timeTickScaleChange()
 {
+    QScrollBar* bar = d->hScrollBar;
+    qint64 time = d->playControl ? d->playControl->playTime() : 0;
+    if (d->playControl && bar && d->info->timeConvertVisiblePos(time) > bar->maximum() + bar->pageStep()) {
+        d->view->seekToMedia(true);
+        time = d->playControl->playTime();
+    }
+    const int before = d->info->timeConvertVisiblePos(time);
+    const int value = bar ? bar->value() : 0;
     d->info->setSecondPixelLen(d->ruler->getScaleSecondPixel());
     d->view->timeScaleChange();
+    if (bar && bar->maximum() > 0)
+        bar->setValue(value + d->info->timeConvertVisiblePos(time) - before);
+    if (d->trackManager && d->trackManager->mediaDataRefreshObject())
+        d->trackManager->mediaDataRefreshObject()->refreshTrackData();
 }
 
 void QRNTimeLineWgt::timeTickFixedChange()
@@ -520,7 +540,14 @@ void QRNTimeLineWgt::timeTickFixedChange()
 }
 
 // Menus come with the menu manager.
-void QRNTimeLineWgt::showCustomContextMenu(const QPoint&) {}
+void QRNTimeLineWgt::showCustomContextMenu(const QPoint& pos)
+{
+    QTrackItemChunk* track = nullptr;
+    QMediaBlockChunk* block = nullptr;
+    d->view->getInfoForPoint(pos, &track, &block);
+    if (QMenu* menu = d->menuManager->showMenuState(pos, track, block))
+        menu->exec(d->view->viewport()->mapToGlobal(pos));
+}
 void QRNTimeLineWgt::showCustomHeaderMenu(const QPoint&) {}
 void QRNTimeLineWgt::showCustomTransitionMenu(const QPoint&) {}
 void QRNTimeLineWgt::showCustomSpeedMenu(const QPoint& pos) { d->menuManager->showCustomSpeedMenu(pos); }
@@ -1069,7 +1096,10 @@ QMediaBlockChunk* QRNTimeLineWgt::addTrackBlockChunk(QTrackItemChunk* track, qin
         QList<QTLSpeedRateInfo> sections;
         QTLSpeedRateEventFilter::initMediaMultiSpeedData(block, sections);
     }
+    // The range follows at once, since a host may scroll to the block next; the paint is
+    // queued, so a host adding many blocks in a row paints once.
     d->view->resizeMaxWidth();
+    d->view->viewport()->update();
     return block;
 }
 

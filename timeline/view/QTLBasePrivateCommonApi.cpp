@@ -4,6 +4,8 @@
 #include "timeline/view/QTrackView.h"
 
 #include <QDebug>
+#include <QLinearGradient>
+#include <QPainter>
 
 bool QTLBasePrivateCommonApi::s_editSpeedEnable = false;
 
@@ -47,3 +49,24 @@ bool QTLBasePrivateCommonApi::trackIsEditEnable(QTrackItemChunk* track)
 void QTLBasePrivateCommonApi::setEitdSpeedEnable(bool enable) { s_editSpeedEnable = enable; }
 
 bool QTLBasePrivateCommonApi::getEditSpeedEnable() { return s_editSpeedEnable; }
+
+void QTLBasePrivateCommonApi::fillAcceptBands(QPainter* painter, const QRect& rect, const QColor& edge)
+{
+    constexpr int kBandMax = 50;
+    constexpr double kBandShare = 0.2;
+    const int width = rect.width();
+    double share = kBandShare;
+    if (static_cast<int>(width * kBandShare) > kBandMax)
+        share = static_cast<double>(kBandMax) / width;
+    const QColor clear(0, 0, 0, 1);
+    QLinearGradient gradient(rect.left(), rect.top(), rect.right() + 1, rect.top());
+    gradient.setColorAt(0, edge);
+    gradient.setColorAt(share, clear);
+    gradient.setColorAt(1 - share, clear);
+    gradient.setColorAt(1, edge);
+    painter->save();
+    painter->setPen(Qt::transparent);
+    painter->setBrush(gradient);
+    painter->drawRects(&rect, 1);
+    painter->restore();
+}

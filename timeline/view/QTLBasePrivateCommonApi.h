@@ -5,7 +5,9 @@
 #include <QPalette>
 #include <QString>
 
+class QPainter;
 class QRNTimeLineWgt;
+class QRect;
 class QTimelinePrivate;
 class QTrackItemChunk;
 
@@ -45,6 +47,10 @@ public:
 
 protected:
     ~QTLBasePrivateCommonApi();
+
+    // The mark of a block that takes what is dragged: the edge colour fading to clear from
+    // each end over a fifth of the width, at most 50 pixels.
+    static void fillAcceptBands(QPainter* painter, const QRect& rect, const QColor& edge);
 
     QRNTimeLineWgt* m_tlWgt = nullptr;
 

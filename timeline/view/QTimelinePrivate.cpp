@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 
 namespace {
 const int kWrapWidth = 200;
@@ -30,6 +32,25 @@ int QTimelinePrivate::timeConvertVisiblePos(qint64 time) const
     if (pos <= static_cast<double>(INT_MIN))
         return INT_MIN;
     return static_cast<int>(pos);
+}
+
+void QTimelinePrivate::timeSpanOfPixels(int left, int right, qint64& from, qint64& to) const
+{
+    // Rounding and the least width a block is drawn at take its pixels a little past its times.
+    const double slack = 8.0;
+    from = std::numeric_limits<qint64>::min();
+    to = std::numeric_limits<qint64>::max();
+    if (!(m_secondPixelLen > 0.0) || !std::isfinite(m_secondPixelLen))
+        return;
+    const double perPixel = 1000000.0 / m_secondPixelLen;
+    const double first = (left - slack) * perPixel;
+    const double last = (right + slack) * perPixel;
+    // Outside what a time can hold the range stays open on that side.
+    const double limit = 9.0e18;
+    if (first > -limit)
+        from = first < limit ? static_cast<qint64>(std::floor(first)) : static_cast<qint64>(limit);
+    if (last < limit)
+        to = last > -limit ? static_cast<qint64>(std::ceil(last)) : static_cast<qint64>(-limit);
 }
 
 bool QTimelinePrivate::equalDouble(double a, double b)

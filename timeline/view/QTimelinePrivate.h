@@ -35,6 +35,9 @@ public:
     }
     // The rounded form every paint and hit test uses.
     int timeConvertVisiblePos(qint64 time) const;
+    // Times that hold every block drawn on any content pixel from left to right: a paint or a
+    // hit test asks its tracks for the blocks in this range. The whole axis without a scale.
+    void timeSpanOfPixels(int left, int right, qint64& from, qint64& to) const;
 
     static bool equalDouble(double a, double b);
     // "hh:mm:ss.zzz"; hours grow past two digits, negative times read as 0.

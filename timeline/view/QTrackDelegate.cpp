@@ -137,13 +137,6 @@ void QTrackDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
                               : (track->GetID() % 2 != 0 ? m_rowColor2 : m_rowColor1);
     painter->fillRect(area, rowColor);
 
-    std::vector<IBaseChunk*> blocks;
-    const bool byStart = !track->getIsMainTrack();
-    if (track->getIsMainTrack())
-        track->getMainLocationSortList(blocks, true);
-    else
-        track->getLocationSortList(blocks, true, false);
-
     QTrackOptionItem item;
     item.showAcceptHeadTail = m_showAcceptHeadTail;
     item.rowColor = rowColor;
@@ -163,6 +156,15 @@ void QTrackDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     if (painterOfBlocks && info) {
         const int scroll = info->scrollValue();
         const int page = info->pageStep();
+        // Only the blocks near the page come from the track, in the order they are painted in.
+        qint64 from = 0, to = 0;
+        info->timeSpanOfPixels(scroll, scroll + page + 1, from, to);
+        std::vector<IBaseChunk*> blocks;
+        const bool byStart = !track->getIsMainTrack();
+        if (byStart)
+            track->getLocationSortList(blocks, true, from, to);
+        else
+            track->getMainLocationSortList(blocks, true, from, to);
         std::vector<std::pair<QMediaBlockChunk*, QRect>> bodies, masked, ghosts;
         QStyleOptionViewItem blockOption(option);
         for (IBaseChunk* chunk : blocks) {

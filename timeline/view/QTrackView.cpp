@@ -826,6 +826,8 @@ void QTrackView::drawBlockNearLine()
     }
     if (d->signFilter)
         d->signFilter->updateNearLine(d->nearLine);
+    if (d->signView)
+        d->signView->updateNearLine(d->nearLine);
     d->nearLine->nearLineRefresh();
 }
 
@@ -972,8 +974,12 @@ void QTrackView::updateFrameSelect()
         QTrackItemChunk* track = trackOfRow(row);
         if (!trackIsEditEnable(track) || !info)
             continue;
-        for (int i = 0; i < track->getChildrenCount(); ++i) {
-            auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(i));
+        qint64 from = 0, to = 0;
+        info->timeSpanOfPixels(scroll + band.left(), scroll + band.right() + 2, from, to);
+        std::vector<IBaseChunk*> near;
+        track->getLocationSortList(near, true, from, to);
+        for (IBaseChunk* chunk : near) {
+            auto* block = dynamic_cast<QMediaBlockChunk*>(chunk);
             if (!block)
                 continue;
             const int s = block->getVisibleStartX(info, false) - scroll;
@@ -1428,8 +1434,10 @@ void QTrackView::getInfoForPoint(const QPoint& pos, QTrackItemChunk** track, QMe
     QTimelinePrivate* info = TimelineInfo();
     if (found && pos.x() >= 0 && info) {
         const int x = pos.x() + (d->hScrollBar ? d->hScrollBar->value() : 0);
+        qint64 from = 0, to = 0;
+        info->timeSpanOfPixels(x, x, from, to);
         std::vector<IBaseChunk*> list;
-        found->getLocationSortList(list, false, false);
+        found->getLocationSortList(list, false, from, to);
         for (IBaseChunk* chunk : list) {
             auto* candidate = static_cast<QMediaBlockChunk*>(chunk);
             const int start = candidate->getVisibleStartX(info, false);
@@ -2357,14 +2365,15 @@ void QTrackView::pasteBlockChunkForTime(qint64 time, int viewRow)
             continue;
         }
         d->trackManager->addTrackBlockChunk(track, block);
-        if (QTLMotionManager* motions = motionManager())
-            motions->pasteBlockChunkAddMotion(block, copy);
         block->SetCheck(2);
         if (block->getGroupTempIndex() != -1)
             grouped.append(block);
         if (block->getTransitionController()->tempTransInfoCount() > 0)
             bridged.append(block);
         pushRecorded(d->undoManager, new RNTLAddMediaCommand(wgt, block));
+        // Recorded after the block, so that undo takes the motions out before the block goes.
+        if (QTLMotionManager* motions = motionManager())
+            motions->pasteBlockChunkAddMotion(block, copy);
     }
     if (QTLBlockGroupManager* groups = wgt ? wgt->groupManager() : nullptr)
         groups->refreshAddMediaGroup(grouped);

@@ -368,7 +368,17 @@ void QRNBaseButtonDraw::paintEvent(QPaintEvent*)
 
 void QRNBaseButtonDraw::drawPicture(QPainter& painter, int picture)
 {
-    QBaseImageDraw::drawBtnImageBg(painter, d->button->rect(), QBaseImageDraw::statePicture(*d->stateImage, picture), d->gridView);
+    const QImage& strip = *d->stateImage;
+    const int width = strip.width() / 4;
+    if (strip.depth() != 32 || width <= 0) {
+        QBaseImageDraw::drawBtnImageBg(painter, d->button->rect(), QBaseImageDraw::statePicture(strip, picture), d->gridView);
+        return;
+    }
+    // The picture read in place from the strip for this paint: a copy of it would be fresh
+    // memory at every paint, as large as a quarter of the strip.
+    QImage view(strip.constScanLine(0) + picture * width * 4, width, strip.height(), strip.bytesPerLine(), strip.format());
+    view.setDevicePixelRatio(2);
+    QBaseImageDraw::drawBtnImageBg(painter, d->button->rect(), view, d->gridView);
 }
 
 void QRNBaseButtonDraw::DrawBackground(QPainter& painter)

@@ -10,6 +10,13 @@
 #include "playback/media/QTLAudioSetting.h"
 #include "playback/media/QTLVideoSetting.h"
 #include "timeline/effects/QTLSpeedRateController.h"
+#include "timeline/effects/QTLTransitionController.h"
+#include "timeline/effects/QTransitionBlockChunk.h"
+#include "timeline/effects/QTransitionBridgeChunk.h"
+#include "timeline/model/QEffectBlockChunk.h"
+#include "playback/effects/QTransitionMotionSetting.h"
+#include "playback/effects/QWatermarkMotionManager.h"
+#include "effects/motion/WMMotionCombiner.h"
 #include "playback/media/QTrackMediaDelegate.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
@@ -114,6 +121,9 @@ private slots:
     void speedTables();
     void freezeFrameTable();
     void presetBlocksSitAtTheChainEnds();
+    void transitionLengthsOnTheLayer();
+    void bridgeWithoutNotesIgnored();
+    void motionsFollowTheirBlocks();
 
 private:
     QTemporaryDir m_logDir;
@@ -553,6 +563,147 @@ void tst_QTLPlayManager::presetBlocksSitAtTheChainEnds()
     before = mark();
     manager.reloadPresetWaterMarkOject();
     QCOMPARE(callsNamed({"PlayerWatermark_Link"}, before).size(), 2);
+}
+
+namespace {
+
+QBaseMediaInfo motionValue(const char* name)
+{
+    QBaseMediaInfo value;
+    value.mMediaType = 14;
+    value.mThirdEffectType = 4;
+    value.mMotionEffectName = QString::fromLatin1(name);
+    return value;
+}
+
+} // namespace
+
+// A head transition of 1 s on a block whose tail bridge is 0.5 s: the layer's transition
+// becomes in 1 s, out 0.5 s; deleting the head leaves in 0, out 0.5 s.
+void tst_QTLPlayManager::transitionLengthsOnTheLayer()
+{
+    TimelineFixture timeline(false, false);
+    VideoDelegate delegate;
+    QTLPlayManager manager(timeline.widget());
+    manager.setMediaDelegate(&delegate);
+    manager.setPlayType(QTLPlayManager::CompositionPlay, false);
+    QMediaBlockChunk* block = timeline.manager()->creatAddBlockChunk(timeline.track(0), 4 * kSecond, 0,
+                                                                    BlockMediaVideo, 0, 0);
+    block->setWatermarkEnable(true);
+    manager.refreshBlockData(block);
+    QVERIFY(block->getWatermarkObject());
+    QTLTransitionController* transitions = block->getTransitionController();
+    QVERIFY(transitions);
+
+    QTransitionBridgeChunk headBridge;
+    headBridge.setVariant(QVariant::fromValue(motionValue("Push Left")));
+    QTransitionBlockChunk head;
+    head.setParentMediaChunk(block);
+    head.setIsHeadTransition(true);
+    head.setTransitionDuration(kSecond);
+    head.setBridgeDuration(kSecond);
+    head.setBridgeObject(&headBridge);
+    QTransitionBlockChunk tail;
+    tail.setParentMediaChunk(block);
+    tail.setIsHeadTransition(false);
+    tail.setBridgeDuration(kSecond / 2);
+    transitions->setTransition(&head, true);
+    transitions->setTransition(&tail, false);
+
+    int before = mark();
+    manager.addedTransition(&head);
+    QCOMPARE(callsNamed({"PlayerWatermark_SetTransition"}, before),
+             QStringList{"PlayerWatermark_SetTransition(Player#1, 1000000, 500000)"});
+    auto* settings = static_cast<QBaseMediaSettings*>(block->getMediaSettingData());
+    QWatermarkMotionManager* motion = settings->watermarkMotionMgr();
+    QTransitionMotionSetting* setting = motion->getTransition(true);
+    QVERIFY(setting);
+    QCOMPARE(head.getMediaSettingData(), static_cast<void*>(setting));
+    WM_MN::WMMotionVariable timing;
+    setting->GetMotionVariable(timing, false);
+    QVERIFY(timing.bTransition && timing.bEnter);
+    QCOMPARE(timing.duration, quint64(kSecond));
+    QCOMPARE(timing.overlap, quint64(kSecond));
+
+    // A longer transition is timed again on the same setting.
+    head.setTransitionDuration(2 * kSecond);
+    head.setBridgeDuration(2 * kSecond);
+    before = mark();
+    manager.changedTransDurtion(&head);
+    QCOMPARE(callsNamed({"PlayerWatermark_SetTransition"}, before),
+             QStringList{"PlayerWatermark_SetTransition(Player#1, 2000000, 500000)"});
+    setting->GetMotionVariable(timing, false);
+    QCOMPARE(timing.duration, quint64(2 * kSecond));
+
+    before = mark();
+    manager.deletedTransition(&head);
+    QCOMPARE(callsNamed({"PlayerWatermark_SetTransition"}, before),
+             QStringList{"PlayerWatermark_SetTransition(Player#1, 0, 500000)"});
+    QVERIFY(!motion->getTransition(true));
+    QVERIFY(!head.getMediaSettingData());
+    QCOMPARE(motion->watermarkMotionCombiner()->Count(), 0);
+    transitions->removeTransition(true);
+    transitions->removeTransition(false);
+}
+
+void tst_QTLPlayManager::bridgeWithoutNotesIgnored()
+{
+    TimelineFixture timeline(false, false);
+    VideoDelegate delegate;
+    QTLPlayManager manager(timeline.widget());
+    manager.setMediaDelegate(&delegate);
+    manager.setPlayType(QTLPlayManager::CompositionPlay, false);
+    QTransitionBridgeChunk bridge;
+    bridge.setVariant(QVariant::fromValue(motionValue("Push Left")));
+    const int before = mark();
+    manager.addedBridge(&bridge);
+    manager.changedBridgeDurtion(&bridge);
+    manager.deletedBridge(&bridge);
+    manager.refreshTransitionBridgeData(&bridge);
+    manager.synchrBrotherSetting(&bridge);
+    QVERIFY(manager.playObject());
+    QCOMPARE(callsSince(before), QStringList());
+}
+
+// A motion block added to a block gets a motion setting in the block's motion manager; its
+// copy carries the motion's current timing; removing it takes the setting away.
+void tst_QTLPlayManager::motionsFollowTheirBlocks()
+{
+    TimelineFixture timeline(false, false);
+    VideoDelegate delegate;
+    QTLPlayManager manager(timeline.widget());
+    manager.setMediaDelegate(&delegate);
+    manager.setPlayType(QTLPlayManager::CompositionPlay, false);
+    QMediaBlockChunk* block = timeline.manager()->creatAddBlockChunk(timeline.track(0), 4 * kSecond, 0,
+                                                                    BlockMediaVideo, 0, 0);
+    manager.refreshBlockData(block);
+    QBaseMediaInfo value = motionValue("Fade");
+    WM_MN::WMMotionVariable timing;
+    timing.duration = quint64(kSecond);
+    value.setMotionInfo(timing, false);
+    QEffectBlockChunk motion;
+    motion.setParentMediaChunk(block);
+    motion.setVariant(QVariant::fromValue(value));
+
+    int before = mark();
+    manager.addedMotion(&motion);
+    auto* setting = static_cast<QVideoMotionSetting*>(motion.getMediaSettingData());
+    QVERIFY(setting && setting->watermarkMotioner());
+    QCOMPARE(callsNamed({"Player_RefreshKeyframes"}, before), QStringList{"Player_RefreshKeyframes(Player#1)"});
+
+    timing.duration = quint64(3 * kSecond);
+    setting->SetMotionVariable(timing, false);
+    QVariant copy;
+    manager.motionCopyData(&motion, copy);
+    WM_MN::WMMotionVariable copied;
+    QVERIFY(copy.value<QBaseMediaInfo>().getMotionInfo(copied, false));
+    QCOMPARE(copied.duration, quint64(3 * kSecond));
+
+    auto* settings = static_cast<QBaseMediaSettings*>(block->getMediaSettingData());
+    QCOMPARE(settings->watermarkMotionMgr()->watermarkMotionCombiner()->Count(), 1);
+    manager.removedMotion(&motion);
+    QVERIFY(!motion.getMediaSettingData());
+    QCOMPARE(settings->watermarkMotionMgr()->watermarkMotionCombiner()->Count(), 0);
 }
 
 QTEST_MAIN(tst_QTLPlayManager)

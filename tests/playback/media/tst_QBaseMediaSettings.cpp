@@ -9,11 +9,13 @@
 #include "playback/media/QStdTextSetting.h"
 #include "playback/media/QTLAudioSetting.h"
 #include "playback/media/QTLImageSetting.h"
+#include "playback/media/QTLImageTextSetting.h"
 #include "playback/media/QTLMainPlaySetting.h"
 #include "playback/media/QTLPresetSetting.h"
 #include "playback/media/QTLVideoSetting.h"
 #include "timeline/model/QMediaBlockChunk.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
@@ -55,6 +57,7 @@ private slots:
     void imageValues_data();
     void imageValues();
     void textPush();
+    void animatedTextAndShape();
     void textFontFile();
     void playerTextRecord();
     void mainFilePush();
@@ -81,7 +84,7 @@ void tst_QBaseMediaSettings::factory_data()
     QTest::newRow("10") << 10 << "" << 0 << 0;
     QTest::newRow("11") << 11 << "" << 0 << 0;
     QTest::newRow("12 image") << 12 << "QTLImageSetting" << 12 << 1;
-    QTest::newRow("13 tool") << 13 << "QToolMediaSetting" << 13 << 1;
+    QTest::newRow("13 tool") << 13 << "QToolMediaSetting" << 13 << 17;
     QTest::newRow("14") << 14 << "" << 0 << 0;
     QTest::newRow("15 combined") << 15 << "QTextCombinedSetting" << 15 << 1;
     QTest::newRow("16") << 16 << "" << 0 << 0;
@@ -530,6 +533,52 @@ void tst_QBaseMediaSettings::videoMemoryMediaPlaysThroughSourcePlayer()
         QVERIFY(!settings.imageWatermarkInfo(false)->sourceStream);
     }
     QCOMPARE(CallLog::unbalanced(), QStringList());
+}
+
+// A text block with a shape behind it: the text goes out as the effect's ASS text, and the
+// shape is drawn over the text's box into a memory picture the layer shows.
+void tst_QBaseMediaSettings::animatedTextAndShape()
+{
+    QTLImageTextSetting settings;
+    QBaseMediaInfo value;
+    value.mThirdEffectType = 2; // a vector shape
+    value.mThirdEffectName = "Rectangle";
+    value.mText = "Boxed";
+    settings.initSettings(value);
+    settings.initThirdEffect(value);
+    QVERIFY(settings.thirdEffectManager());
+    settings.setSourceProjectRes(640, 360);
+    QTextWatermarkInfo* text = settings.textWatermarkInfo(false);
+    text->boxWidth = 0.5;
+    text->boxHeight = 0.2;
+    text->sizeDirty = false;
+    Composition c;
+    c.selectWatermark();
+    QVERIFY(settings.waterMarkRefresh(c.player));
+    const QStringList pushed = calls("PlayerText_SetText");
+    QVERIFY(pushed.join('\n').contains(QRegularExpression(
+        "PlayerWatermark_SetSourceStream\\(Player#1, Stream#\\d+\\)")));
+    QImageWatermarkInfo* image = settings.imageWatermarkInfo(false);
+    QVERIFY(image->sourceStream);
+    QCOMPARE(image->sourceWidth, 640);
+    QVERIFY(image->width > 0.4 && image->width < 0.6);
+
+    // Subtitle effects turn the pushed text into ASS text.
+    QStdTextSetting animated;
+    QBaseMediaInfo sub;
+    sub.mThirdEffectType = 1;
+    sub.mThirdEffectName = "Blur";
+    sub.mText = "Hello";
+    animated.initSettings(sub);
+    animated.initThirdEffect(sub);
+    animated.textWatermarkInfo(false)->boxWidth = 0.3;
+    animated.textWatermarkInfo(false)->sizeDirty = false;
+    codrava_double::reset();
+    Composition d;
+    d.selectWatermark();
+    QVERIFY(animated.waterMarkRefresh(d.player));
+    QVERIFY(calls("PlayerText_SetAssType").first().endsWith(", 1)"));
+    QVERIFY2(calls("PlayerText_SetText").first().startsWith("PlayerText_SetText(Player#1, \"{"), qPrintable(calls("PlayerText_SetText").first()));
 }
 
 QTEST_GUILESS_MAIN(tst_QBaseMediaSettings)

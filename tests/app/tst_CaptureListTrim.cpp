@@ -1,0 +1,326 @@
+// Trim end to end on the capture list: a three-tone recording (440 Hz, 660 Hz, 880 Hz, 5 s
+// each) trimmed through the real trim dialog with its keys and buttons, then saved as MP3 and
+// checked by ffprobe and ffmpeg's band levels.
+#include "ExportPresets.h"
+#include "app/QCaptureListWgt.h"
+#include "app/QConvertSortModel.h"
+#include "capture/records/QCaptureMediaChunk.h"
+#include "capture/records/QXBBaseMediaEditInfo.h"
+#include "codec/MediaFixture.h"
+#include "foundation/settings/QProjectSetting.h"
+#include "foundation/settings/QRNProjectSetting.h"
+#include "media/analysis/QVEBaseMediaAnalyzer.h"
+#include "playback/cutter/QAudioCutterDlg.h"
+#include "playback/cutter/QMenuBarManager.h"
+#include "playback/cutter/QPlayAreaWgt.h"
+#include "playback/cutter/QPlayerCtrlWgt.h"
+#include "playback/cutter/QXBTimeLineWgt.h"
+#include "timeline/model/QMediaBlockChunk.h"
+#include "timeline/model/QTrackItemChunk.h"
+#include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTrackView.h"
+#include "widgets/controls/QRNBaseButton.h"
+#include "widgets/views/QChunkControl.h"
+#include "widgets/views/QRNStyleButton.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using ExportPresets::mp3;
+
+namespace {
+
+constexpr double kMp3Frame = 1152.0 / 44100.0;
+
+// The real dialog, with a script in place of the user.
+class ScriptedCutter : public QAudioCutterDlg
+{
+public:
+    using QAudioCutterDlg::QAudioCutterDlg;
+    int exec() override
+    {
+        show();
+        if (script)
+            script(*this);
+        hide();
+        return result();
+    }
+
+    QList<QMediaBlockChunk*> blocks()
+    {
+        QRNTimeLineWgt* timeline = timeLineWgt()->TimeLineWgt();
+        std::vector<IBaseChunk*> sorted;
+        timeline->trackItemChunkAt(timeline->trackItemCount() - 1)->getLocationSortList(sorted, true, false);
+        QList<QMediaBlockChunk*> list;
+        for (IBaseChunk* chunk : sorted)
+            list.append(dynamic_cast<QMediaBlockChunk*>(chunk));
+        return list;
+    }
+    // As the user types a time into the control bar and presses Ctrl+B.
+    void splitAt(double seconds)
+    {
+        emit playAreaWgt()->PlayerCtrlWgt()->emitStartTimeChange(qint64(seconds * 1000000));
+        emit menuBarManager()->splitShortcut()->activated();
+    }
+    // As the user clicks one block and presses Del.
+    void removeBlock(int index)
+    {
+        QTrackView* view = timeLineWgt()->TimeLineWgt()->trackViewView();
+        view->deSelectAllBlock();
+        view->selectBlock(blocks().at(index), true);
+        if (menuBarManager()->deleteShortcut()->isEnabled())
+            emit menuBarManager()->deleteShortcut()->activated();
+    }
+
+    std::function<void(ScriptedCutter&)> script;
+};
+
+QStringList filesIn(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next();
+    out.sort();
+    return out;
+}
+
+double bandLevel(const QString& file, int frequency)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-hide_banner", "-nostats", "-i", file, "-af",
+                            QString("bandpass=f=%1:width_type=q:w=20,bandpass=f=%1:width_type=q:w=20,astats")
+                                .arg(frequency),
+                            "-f", "null", "-"});
+    if (!ffmpeg.waitForFinished(60000))
+        return 0;
+    const QString log = QString::fromLocal8Bit(ffmpeg.readAllStandardError());
+    const QRegularExpressionMatch match =
+        QRegularExpression(R"(Overall[\s\S]*?RMS level dB:\s*(-?[0-9.]+|-inf))").match(log);
+    if (!match.hasMatch() || match.captured(1) == "-inf")
+        return -200;
+    return match.captured(1).toDouble();
+}
+
+} // namespace
+
+class tst_CaptureListTrim : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void keepTheMiddleTone();
+    void removeTheMiddleTone();
+    void cancelLeavesTheClips();
+    void movesKeepEditsWhileCapturing();
+
+private:
+    QCaptureMediaChunk* add(const QString& title);
+    void trim(QCaptureMediaChunk* chunk, std::function<void(ScriptedCutter&)> script);
+    int badge(QCaptureMediaChunk* chunk) const;
+    QStringList save();
+
+    MediaFixture m_files;
+    QString m_tones;
+    QTemporaryDir m_out;
+    QProjectSetting* m_settings = nullptr;
+    std::unique_ptr<QCaptureListWgt> m_list;
+};
+
+void tst_CaptureListTrim::initTestCase()
+{
+    if (QStandardPaths::findExecutable("ffprobe").isEmpty() || QStandardPaths::findExecutable("ffmpeg").isEmpty())
+        QSKIP("ffmpeg and ffprobe are needed");
+    m_tones = m_files.make("tones.wav", {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=5", "-f",
+                                         "lavfi", "-i", "sine=frequency=660:sample_rate=44100:duration=5", "-f",
+                                         "lavfi", "-i", "sine=frequency=880:sample_rate=44100:duration=5",
+                                         "-filter_complex", "concat=n=3:v=0:a=1", "-ac", "2"});
+    QVERIFY(!m_tones.isEmpty());
+    m_settings = new QProjectSetting;
+    QRNProjectSetting::projectInstance()->setProDataConfig(m_settings);
+}
+
+void tst_CaptureListTrim::init()
+{
+    QDir(m_out.path()).removeRecursively();
+    QDir().mkpath(m_out.path());
+    m_settings->s_default_export_path = m_out.path();
+    m_list = std::make_unique<QCaptureListWgt>();
+    m_list->resize(900, 400);
+}
+
+void tst_CaptureListTrim::cleanup()
+{
+    QAudioCutterDlg::setCreator(nullptr);
+    m_list.reset();
+}
+
+QCaptureMediaChunk* tst_CaptureListTrim::add(const QString& title)
+{
+    auto* chunk = new QCaptureMediaChunk;
+    const qint64 duration = 15000000;
+    chunk->SetTitle(title.toStdString());
+    chunk->setLocation(m_tones.toStdString());
+    chunk->setDuration(duration);
+    chunk->setCaptureFormatInfo(ExportPresets::wav());
+    QBaseVEMediaInfo media;
+    QXBSrcVideoInfo source;
+    {
+        QVEBaseMediaAnalyzer analyzer(m_tones, nullptr);
+        analyzer.getVEMediaInfo(media, -1);
+        analyzer.getSrcVideoInfo(source, -1);
+    }
+    media.m_path = m_tones;
+    source.m_duration = duration;
+    source.m_sourceValue2 = duration;
+    chunk->setSrcVideoInfo(source);
+    chunk->setVideoMediaInfo(media);
+    chunk->setState(QCaptureMediaChunk::Captured);
+    m_list->addCaptureChunk(chunk);
+    return chunk;
+}
+
+void tst_CaptureListTrim::trim(QCaptureMediaChunk* chunk, std::function<void(ScriptedCutter&)> script)
+{
+    QAudioCutterDlg::setCreator([script](QWidget* parent) {
+        auto* dialog = new ScriptedCutter(parent);
+        dialog->script = script;
+        return dialog;
+    });
+    const int row = m_list->chunks().indexOf(chunk);
+    m_list->onBtnTrim(m_list->sortModel()->mapFromSource(m_list->sortModel()->sourceModel()->index(row, 6)));
+}
+
+int tst_CaptureListTrim::badge(QCaptureMediaChunk* chunk) const
+{
+    return chunk->getChunkControl()->getControlAttribute(m_list->rowButton(QCaptureListWgt::BtnTrim))->nDigitalTag;
+}
+
+QStringList tst_CaptureListTrim::save()
+{
+    QSignalSpy finished(m_list.get(), &QCaptureListWgt::emitExportFinish);
+    if (!m_list->onStartExport(mp3(), false))
+        return {};
+    if (finished.isEmpty() && !finished.wait(240000))
+        return {};
+    return filesIn(m_out.path());
+}
+
+void tst_CaptureListTrim::keepTheMiddleTone()
+{
+    QCaptureMediaChunk* chunk = add("tones");
+    trim(chunk, [](ScriptedCutter& cutter) {
+        QCOMPARE(cutter.blocks().size(), 1);
+        cutter.splitAt(5);
+        cutter.splitAt(10);
+        QCOMPARE(cutter.blocks().size(), 3);
+        cutter.removeBlock(0);
+        cutter.removeBlock(1);
+        QCOMPARE(cutter.blocks().size(), 1);
+        cutter.applyButton()->click();
+    });
+    QCOMPARE(badge(chunk), 1);
+    const QStringList files = save();
+    QCOMPARE(files.size(), 1);
+    const double seconds = MediaFixture::durationOf(files.first());
+    QVERIFY2(qAbs(seconds - 5.0) <= 2 * kMp3Frame, qPrintable(QString::number(seconds)));
+    const double low = bandLevel(files.first(), 440), middle = bandLevel(files.first(), 660),
+                 high = bandLevel(files.first(), 880);
+    QVERIFY2(middle > low + 25 && middle > high + 25,
+             qPrintable(QString("440 Hz %1 dB, 660 Hz %2 dB, 880 Hz %3 dB").arg(low).arg(middle).arg(high)));
+}
+
+void tst_CaptureListTrim::removeTheMiddleTone()
+{
+    QCaptureMediaChunk* chunk = add("tones");
+    trim(chunk, [](ScriptedCutter& cutter) {
+        cutter.splitAt(5);
+        cutter.splitAt(10);
+        cutter.removeBlock(1);
+        cutter.applyButton()->click();
+    });
+    QCOMPARE(badge(chunk), 2);
+    const QStringList files = save();
+    QCOMPARE(files.size(), 2);
+    // The files follow the fragments' time order: the first holds 440 Hz, the second 880 Hz.
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY2(qAbs(MediaFixture::durationOf(files.at(i)) - 5.0) <= 2 * kMp3Frame, qPrintable(files.at(i)));
+        const double low = bandLevel(files.at(i), 440), high = bandLevel(files.at(i), 880);
+        QVERIFY2(i == 0 ? low > high + 25 : high > low + 25,
+                 qPrintable(QString("%1: 440 Hz %2 dB, 880 Hz %3 dB").arg(files.at(i)).arg(low).arg(high)));
+    }
+}
+
+void tst_CaptureListTrim::cancelLeavesTheClips()
+{
+    QCaptureMediaChunk* chunk = add("tones");
+    trim(chunk, [](ScriptedCutter& cutter) {
+        cutter.splitAt(5);
+        cutter.removeBlock(0);
+        cutter.cancelButton()->click();
+    });
+    QVERIFY(chunk->mediaInfoList()->isEmpty());
+    QCOMPARE(badge(chunk), 0);
+    // Trim again: the whole recording, as before.
+    trim(chunk, [](ScriptedCutter& cutter) {
+        QCOMPARE(cutter.blocks().size(), 1);
+        QCOMPARE(cutter.blocks().first()->getBlockDuration(), qint64(15000000));
+        cutter.cancelButton()->click();
+    });
+}
+
+// Next and Previous through the list keep each row's edits; rows that the capture adds while
+// the dialog is up, short ones the list filters among them, leave the dialog's rows alone.
+void tst_CaptureListTrim::movesKeepEditsWhileCapturing()
+{
+    QCaptureMediaChunk* first = add("first");
+    QCaptureMediaChunk* second = add("second");
+    trim(first, [&](ScriptedCutter& cutter) {
+        cutter.splitAt(5);
+        emit cutter.emitNextChunk();
+        QCOMPARE(cutter.editChunk(), second);
+        cutter.splitAt(10);
+        cutter.removeBlock(1);
+
+        // A short recording arrives and is filtered, a long one arrives: no row goes while
+        // the dialog is up.
+        auto* brief = new QCaptureMediaChunk;
+        brief->SetTitle("brief");
+        brief->setDuration(1000000);
+        brief->setState(QCaptureMediaChunk::Capturing);
+        m_list->addCaptureChunk(brief);
+        brief->setState(QCaptureMediaChunk::Captured);
+        m_list->chunkStateChanged(brief);
+        QCOMPARE(brief->state(), int(QCaptureMediaChunk::Filtered));
+        m_list->clearInvalidChunk();
+        QCOMPARE(m_list->chunks().size(), 3);
+        add("third");
+
+        emit cutter.emitPreChunk();
+        QCOMPARE(cutter.editChunk(), first);
+        QCOMPARE(cutter.blocks().size(), 2);
+        emit cutter.emitNextChunk();
+        QCOMPARE(cutter.editChunk(), second);
+        QCOMPARE(cutter.blocks().size(), 1);
+        cutter.applyButton()->click();
+    });
+    QCOMPARE(badge(first), 2);
+    QCOMPARE(badge(second), 1);
+    QCOMPARE(second->mediaInfoList()->first()->duration(), quint64(10000000));
+    // The filtered row goes once the dialog has closed.
+    QTRY_COMPARE(m_list->chunks().size(), 3);
+}
+
+QTEST_MAIN(tst_CaptureListTrim)
+#include "tst_CaptureListTrim.moc"

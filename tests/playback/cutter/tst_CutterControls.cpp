@@ -1,0 +1,309 @@
+// The cutter's tool bar, keys, control bar, block tool tip and colours, and the dialog's
+// frame, offscreen.
+#include "CutterRecordings.h"
+
+#include "playback/cutter/QAudioCutterDlg.h"
+#include "playback/cutter/QMenuBarManager.h"
+#include "playback/cutter/QPlayAreaWgt.h"
+#include "playback/cutter/QPlayerCtrlWgt.h"
+#include "playback/cutter/QTLToolBarWgt.h"
+#include "playback/cutter/QTLXBMediaBkDelegateConrol.h"
+#include "playback/cutter/QXBTimeLineWgt.h"
+#include "playback/cutter/ToolTipMediaStringCallback.h"
+#include "timeline/model/QMediaBlockChunk.h"
+#include "timeline/model/QTrackItemChunk.h"
+#include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTrackView.h"
+#include "widgets/controls/QRNBaseButton.h"
+#include "widgets/controls/QRNBaseSlider.h"
+#include "widgets/controls/QRNCheckBox.h"
+#include "widgets/controls/QRNDateTimeEdit.h"
+
+#include <QLabel>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <vector>
+
+using namespace CutterRecordings;
+
+class tst_CutterControls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void toolBarStartsWithEditingOff();
+    void toolBarLayout();
+    void shortcuts_data();
+    void shortcuts();
+    void totalTimeAndEditCap();
+    void controlBarLayout();
+    void toolTipLines();
+    void blockColours();
+    void dialogFrame();
+    void returnIsSwallowedEscapeCancels_data();
+    void returnIsSwallowedEscapeCancels();
+    void nextAndPreviousKeepEdits();
+};
+
+void tst_CutterControls::toolBarStartsWithEditingOff()
+{
+    QTLToolBarWgt bar;
+    for (QRNBaseButton* button : {bar.BtnUndo(), bar.BtnRedo(), bar.BtnDeleteBlock(), bar.BtnCutAPart()})
+        QVERIFY(!button->isEnabled());
+    QVERIFY(bar.BtnZoomIn()->isEnabled());
+    QCOMPARE(bar.SliderScale()->minimum(), 0.0);
+    QCOMPARE(bar.SliderScale()->maximum(), 1490.0);
+    QCOMPARE(bar.SliderScale()->value(), 0.0);
+    QVERIFY(bar.CheckMerge()->isHidden());
+    QCOMPARE(bar.CheckMerge()->text(), QStringLiteral("Merge all fragments"));
+    QCOMPARE(bar.BtnCutAPart()->toolTip(), QStringLiteral("Split"));
+
+    // Switching off takes undo and redo along; switching on leaves them as they were.
+    bar.setUndoEnable(true);
+    bar.setOpareteEnabled(false);
+    QVERIFY(!bar.BtnUndo()->isEnabled());
+    QVERIFY(!bar.SliderScale()->isEnabled());
+    bar.setOpareteEnabled(true);
+    QVERIFY(!bar.BtnUndo()->isEnabled());
+    QVERIFY(bar.BtnDeleteBlock()->isEnabled());
+
+    QSignalSpy merge(&bar, &QTLToolBarWgt::emitCheckMerge);
+    bar.CheckMerge()->click();
+    QCOMPARE(merge.count(), 1);
+}
+
+void tst_CutterControls::toolBarLayout()
+{
+    QTLToolBarWgt bar;
+    bar.resize(600, 35);
+    bar.resetControlLocation();
+    const auto right = [](QWidget* w) { return w->geometry().right(); };
+    QCOMPARE(bar.BtnUndo()->x(), 10);
+    QCOMPARE(bar.BtnRedo()->x(), right(bar.BtnUndo()) + 9);
+    QCOMPARE(bar.BtnDeleteBlock()->x(), right(bar.BtnRedo()) + 18);
+    QCOMPARE(bar.BtnCutAPart()->x(), right(bar.BtnDeleteBlock()) + 9);
+    QCOMPARE(right(bar.BtnZoomIn()), 600 - 10 - 1);
+    QCOMPARE(bar.SliderScale()->size(), QSize(90, 20));
+    QCOMPARE(right(bar.SliderScale()), bar.BtnZoomIn()->x() + 4);
+    QCOMPARE(right(bar.BtnZoomOut()), bar.SliderScale()->x() - 3 - 1);
+    QCOMPARE(right(bar.BtnZoomFit()), bar.BtnZoomOut()->x() - 9 - 1);
+    QCOMPARE(bar.BtnUndo()->y(), (35 - bar.BtnUndo()->height()) / 2);
+}
+
+void tst_CutterControls::shortcuts_data()
+{
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<int>("context");
+    QTest::newRow("undo") << SIGNAL(emitUndoAction()) << QKeySequence(Qt::CTRL | Qt::Key_Z) << int(Qt::WindowShortcut);
+    QTest::newRow("redo") << SIGNAL(emitRedoAction()) << QKeySequence(Qt::CTRL | Qt::Key_Y) << int(Qt::WindowShortcut);
+    QTest::newRow("delete") << SIGNAL(emitDeleteAction()) << QKeySequence(Qt::Key_Delete) << int(Qt::WindowShortcut);
+    QTest::newRow("split") << SIGNAL(emitSplitAction()) << QKeySequence(Qt::CTRL | Qt::Key_B) << int(Qt::WindowShortcut);
+    QTest::newRow("play") << SIGNAL(emitPlayOrPauseAction()) << QKeySequence(Qt::Key_Space)
+                          << int(Qt::ApplicationShortcut);
+    QTest::newRow("zoom in") << SIGNAL(emitZoomInAction()) << QKeySequence(Qt::CTRL | Qt::Key_Equal)
+                             << int(Qt::WindowShortcut);
+    QTest::newRow("zoom out") << SIGNAL(emitZoomOutAction()) << QKeySequence(Qt::CTRL | Qt::Key_Minus)
+                              << int(Qt::WindowShortcut);
+    QTest::newRow("fit") << SIGNAL(emitZoomFitAction()) << QKeySequence(Qt::SHIFT | Qt::Key_Z)
+                         << int(Qt::WindowShortcut);
+    QTest::newRow("left") << SIGNAL(emitToLeftAction()) << QKeySequence(Qt::Key_Left) << int(Qt::WindowShortcut);
+    QTest::newRow("right") << SIGNAL(emitToRightAction()) << QKeySequence(Qt::Key_Right) << int(Qt::WindowShortcut);
+}
+
+void tst_CutterControls::shortcuts()
+{
+    QFETCH(QString, signal);
+    QFETCH(QKeySequence, keys);
+    QFETCH(int, context);
+    QMenuBarManager holder;
+    const QList<QShortcut*> all = holder.findChildren<QShortcut*>();
+    QCOMPARE(all.size(), 10);
+    QShortcut* found = nullptr;
+    for (QShortcut* key : all) {
+        if (key->key() == keys)
+            found = key;
+    }
+    QVERIFY2(found, qPrintable(keys.toString()));
+    QCOMPARE(int(found->context()), context);
+    QSignalSpy spy(&holder, signal.toLatin1().constData());
+    emit found->activated();
+    QCOMPARE(spy.count(), 1);
+}
+
+void tst_CutterControls::totalTimeAndEditCap()
+{
+    QPlayerCtrlWgt bar;
+    const qulonglong total = 3723456000ULL; // 1 h 2 min 3.456 s
+    bar.setPlayLabelTime(5000000, total);
+    QCOMPARE(bar.TimeLabel()->text(), QStringLiteral("/ 01:02:03:456"));
+    QCOMPARE(bar.StartTimeEdit()->maximumTime(), QTime(1, 2, 3, 456));
+    QCOMPARE(bar.StartTimeEdit()->time(), QTime(0, 0, 5));
+
+    // While the user edits, neither the edit nor the total follows play.
+    QSignalSpy typed(&bar, &QPlayerCtrlWgt::emitStartTimeChange);
+    bar.StartTimeEdit()->setTime(QTime(0, 0, 42));
+    bar.startTimeEidtChange(QString());
+    QCOMPARE(typed.count(), 1);
+    QCOMPARE(typed.last().at(0).toLongLong(), 42000000LL);
+    bar.setPlayLabelTime(6000000, 7200000000ULL);
+    QCOMPARE(bar.StartTimeEdit()->time(), QTime(0, 0, 42));
+    QCOMPARE(bar.TimeLabel()->text(), QStringLiteral("/ 01:02:03:456"));
+    bar.startTimeEditFinish();
+    QVERIFY(!bar.isEditStartTime());
+    bar.setPlayLabelTime(6000000, 7000000);
+    QCOMPARE(bar.TimeLabel()->text(), QStringLiteral("/ 00:00:07:000"));
+}
+
+void tst_CutterControls::controlBarLayout()
+{
+    QPlayerCtrlWgt bar;
+    bar.setPlayLabelTime(0, 65250000);
+    bar.resize(661, 35);
+    bar.resetControlLocation();
+    const auto right = [](QWidget* w) { return w->geometry().right(); };
+    QCOMPARE(bar.StartTimeEdit()->size(), QSize(88, 22));
+    QCOMPARE(bar.TimeLabel()->size(), bar.TimeLabel()->sizeHint());
+    QVERIFY(bar.TimeLabel()->width() >= bar.TimeLabel()->fontMetrics().horizontalAdvance(bar.TimeLabel()->text()));
+    QCOMPARE(right(bar.TimeLabel()), 661 - 8 - 1);
+    QCOMPARE(right(bar.StartTimeEdit()), bar.TimeLabel()->x() - 6);
+    QCOMPARE(bar.BtnPlay()->x(), 12);
+    QCOMPARE(bar.BtnPlaySegment()->x(), right(bar.BtnPlay()) + 8);
+    QCOMPARE(bar.BtnStop()->x(), right(bar.BtnPlaySegment()) + 8);
+    QCOMPARE(bar.ProgressSlider()->x(), right(bar.BtnStop()) + 8);
+    QCOMPARE(right(bar.ProgressSlider()), bar.StartTimeEdit()->x() - 9);
+    QCOMPARE(bar.ProgressSlider()->height(), 20);
+    QVERIFY(bar.BtnPauseSegment()->isHidden());
+    bar.showPlayOrPauseSegment(true);
+    QVERIFY(bar.BtnPlaySegment()->isHidden());
+    QVERIFY(bar.BtnPauseSegment()->isEnabled());
+}
+
+void tst_CutterControls::toolTipLines()
+{
+    QCOMPARE(ToolTipMediaStringCallback(nullptr), QString());
+    QAudioCutterDlg dialog;
+    auto chunk = make("a", 100, {{0, 10}, {20, 65.25}});
+    dialog.setEditChunk(chunk.get());
+    QRNTimeLineWgt* timeline = dialog.timeLineWgt()->TimeLineWgt();
+    std::vector<IBaseChunk*> sorted;
+    timeline->trackItemChunkAt(timeline->trackItemCount() - 1)->getLocationSortList(sorted, true, false);
+    QCOMPARE(int(sorted.size()), 2);
+    const QStringList lines = ToolTipMediaStringCallback(dynamic_cast<QMediaBlockChunk*>(sorted.at(1))).split('\n');
+    QCOMPARE(lines, (QStringList{"Name:Clip 2", "Start Time:00:00:00:000", "Duration:00:01:05:250"}));
+    dialog.setEditChunk(nullptr);
+}
+
+void tst_CutterControls::blockColours()
+{
+    QAudioCutterDlg dialog;
+    auto chunk = make("a", 30);
+    dialog.setEditChunk(chunk.get());
+    QRNTimeLineWgt* timeline = dialog.timeLineWgt()->TimeLineWgt();
+    QTrackItemChunk* track = timeline->trackItemChunkAt(timeline->trackItemCount() - 1);
+    std::vector<IBaseChunk*> sorted;
+    track->getLocationSortList(sorted, true, false);
+    auto* block = dynamic_cast<QMediaBlockChunk*>(sorted.at(0));
+    QTLXBMediaBkDelegateConrol colours;
+    const QColor plain = QTrackBlockDelegateControl().mediaBlockBgColor(block);
+    QCOMPARE(colours.mediaBlockBgColor(block), plain);
+    timeline->trackViewView()->selectBlock(block, true);
+    QCOMPARE(colours.mediaBlockBgColor(block), QColor(47, 35, 48));
+    timeline->setRowTrackVisible(timeline->trackItemCount() - 1, false);
+    QCOMPARE(colours.mediaBlockBgColor(block), QColor(32, 32, 34));
+    dialog.setEditChunk(nullptr);
+}
+
+void tst_CutterControls::dialogFrame()
+{
+    QAudioCutterDlg dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.size(), QSize(680, 338));
+    const int w = 680, h = 338;
+    QCOMPARE(dialog.timeLineWgt()->geometry(), QRect(QPoint(9, 31), QPoint(w - 10, h - 95)));
+    QCOMPARE(dialog.playAreaWgt()->geometry(), QRect(QPoint(9, h - 94), QPoint(w - 10, h - 60)));
+    QCOMPARE(dialog.menuBarManager()->size(), QSize(0, 0));
+    QVERIFY(!dialog.playAreaWgt()->isEnabled());
+    for (QRNBaseButton* button : {dialog.applyButton(), dialog.cancelButton()}) {
+        const int text = button->fontMetrics().horizontalAdvance(button->text());
+        QCOMPARE(button->width(), qMax(text, 64) + 16);
+        QCOMPARE(button->height(), 24);
+        QCOMPARE(button->y() + button->height() / 2, h - 1 - 33);
+    }
+    QCOMPARE(dialog.applyButton()->text(), QStringLiteral("Apply"));
+    QCOMPARE(dialog.applyButton()->x(), w - dialog.applyButton()->width() - 34);
+    QCOMPARE(dialog.cancelButton()->geometry().right(), dialog.applyButton()->x() - 15 - 1);
+    QCOMPARE(dialog.previousButton()->x(), 29);
+    QCOMPARE(dialog.nextButton()->toolTip(), QStringLiteral("Next"));
+    const QString title(200, QLatin1Char('x'));
+    dialog.setDlgTitle(title);
+    QVERIFY(dialog.fontMetrics().horizontalAdvance(dialog.getDlgTitle()) <= w / 2);
+    QVERIFY(dialog.getDlgTitle().endsWith(QChar(0x2026)));
+}
+
+void tst_CutterControls::returnIsSwallowedEscapeCancels_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Return") << int(Qt::Key_Return) << false;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << true;
+}
+
+void tst_CutterControls::returnIsSwallowedEscapeCancels()
+{
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    auto chunk = make("a", 30, {{0, 10}});
+    {
+        QAudioCutterDlg dialog;
+        dialog.setEditChunk(chunk.get());
+        dialog.applyButton()->setDefault(true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.timeLineWgt()->saveMediaInfoList();
+        chunk->tempMediaInfoList()->first()->setDuration(2000000);
+        QTest::keyClick(&dialog, Qt::Key(key));
+        QCOMPARE(dialog.isVisible(), !closes);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+    // Nothing reached the clip list either way.
+    QCOMPARE(clipsOf(*chunk->mediaInfoList()), (QList<Clip>{{0, 10}}));
+}
+
+void tst_CutterControls::nextAndPreviousKeepEdits()
+{
+    auto a = make("a", 30);
+    auto b = make("b", 30, {{0, 10}, {10, 10}, {20, 10}});
+    auto c = make("c", 30, {{5, 5}});
+    {
+        QAudioCutterDlg dialog;
+        QSignalSpy next(&dialog, &QAudioCutterDlg::emitNextChunk);
+        dialog.nextButton()->click();
+        QCOMPARE(next.count(), 1);
+        QXBTimeLineWgt* page = dialog.timeLineWgt();
+        QRNTimeLineWgt* timeline = page->TimeLineWgt();
+        dialog.setEditChunk(a.get());
+        QVERIFY(dialog.playAreaWgt()->isEnabled());
+        page->onBtnCutBkChunk(); // at 0: nothing to split
+        dialog.setEditChunk(b.get());
+        std::vector<IBaseChunk*> sorted;
+        timeline->trackItemChunkAt(timeline->trackItemCount() - 1)->getLocationSortList(sorted, true, false);
+        timeline->trackViewView()->selectBlock(dynamic_cast<QMediaBlockChunk*>(sorted.at(1)), true);
+        page->onBtnDeleteBkChunk();
+        dialog.setEditChunk(c.get());
+        dialog.setEditChunk(b.get());
+        QCOMPARE(clipsOf(*b->tempMediaInfoList()), (QList<Clip>{{0, 10}, {20, 10}}));
+        QCOMPARE(dialog.editChunkList(), (QList<QCaptureMediaChunk*>{a.get(), b.get(), c.get()}));
+        dialog.onBtnSave();
+    }
+    QCOMPARE(clipsOf(*a->mediaInfoList()), (QList<Clip>{{0, 30}}));
+    QCOMPARE(clipsOf(*b->mediaInfoList()), (QList<Clip>{{0, 10}, {20, 10}}));
+    QCOMPARE(clipsOf(*c->mediaInfoList()), (QList<Clip>{{5, 5}}));
+}
+
+QTEST_MAIN(tst_CutterControls)
+#include "tst_CutterControls.moc"

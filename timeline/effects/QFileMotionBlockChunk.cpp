@@ -1,0 +1,4 @@
+#include "timeline/effects/QFileMotionBlockChunk.h"
+
+QFileMotionBlockChunk::QFileMotionBlockChunk() = default;
+QFileMotionBlockChunk::~QFileMotionBlockChunk() = default;
