@@ -84,6 +84,7 @@ private slots:
     void captureAndSave();
     void killDuringCapture();
     void killDuringSave();
+    void trimShowsTheWaveform();
 
 private:
     // Plays `steps` to every capture run, then keeps the link open.
@@ -295,6 +296,88 @@ void tst_ProgramCapture::killDuringSave()
     QVERIFY(filesUnder(m_out, "*") != before);
     m_run->kill();
     filesIntact(m_saved);
+}
+
+// A recording of 440 Hz, 660 Hz and 880 Hz (5 s each) opened by its row's Trim: the dialog's
+// block shows the waveform from one end to the other.
+void tst_ProgramCapture::trimShowsTheWaveform()
+{
+    QJsonArray steps{segment(1, "com.example.Player", 1, 44100, 2)};
+    for (int frequency : {440, 660, 880}) {
+        QJsonObject samples = tone(1, 5);
+        samples["tone"] = frequency;
+        steps.append(samples);
+    }
+    steps.append(end(1));
+    serve(steps, false);
+    startCapturing("trim");
+    QTRY_COMPARE_WITH_TIMEOUT(captures().size(), 1, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(probedSeconds(captures().first()) - 15.0) < 0.1, 60000);
+    const QPoint stop = startButton("trim-recording");
+    QVERIFY(!stop.isNull());
+    RecorderProgram::click(stop);
+    QVERIFY(!saveButton("trim-stopped").isNull());
+
+    // The row's tools show on the hovered row; Trim is the first of the three at its right end.
+    const QPoint origin = m_run->windowPos();
+    const QRgb hovered = qRgb(72, 74, 86);
+    QRect row;
+    for (int i = 0; i < 60 && row.isEmpty(); ++i) {
+        RecorderProgram::xdotool({"mousemove", "--sync", QString::number(origin.x() + 300),
+                                  QString::number(origin.y() + 130 + (i % 6) * 20)});
+        row = RecorderProgram::blob(m_run->screen("trim-hover"), QRect(origin, QSize(918, 610)), hovered, 300, 918);
+        if (row.isEmpty())
+            QTest::qWait(100);
+    }
+    QVERIFY(!row.isEmpty());
+    // The first light icon of the tools column is Trim's.
+    const QImage tools = m_run->screen("trim-tools");
+    int trimX = -1;
+    for (int x = row.right() - 110; x < row.right() && trimX < 0; ++x) {
+        for (int y = row.top() + 8; y < row.bottom() - 8; ++y) {
+            if (qGray(tools.pixel(x, y)) > 180) {
+                trimX = x;
+                break;
+            }
+        }
+    }
+    QVERIFY(trimX > 0);
+    RecorderProgram::click(QPoint(trimX + 6, row.center().y()));
+
+    // The trim dialog: the program's other window, 680 x 338.
+    const QString pid = QString::number(m_run->process.processId());
+    QString dialog;
+    for (int i = 0; i < 100 && dialog.isEmpty(); ++i) {
+        for (const QString& id : RecorderProgram::xdotool({"search", "--onlyvisible", "--pid", pid, ""}).split('\n')) {
+            if (!id.isEmpty() && RecorderProgram::xdotool({"getwindowgeometry", id}).contains("680x338"))
+                dialog = id;
+        }
+        if (dialog.isEmpty())
+            QTest::qWait(100);
+    }
+    QVERIFY(!dialog.isEmpty());
+    QPoint at;
+    for (const QString& line : RecorderProgram::xdotool({"getwindowgeometry", "--shell", dialog}).split('\n')) {
+        if (line.startsWith("X="))
+            at.setX(line.mid(2).toInt());
+        if (line.startsWith("Y="))
+            at.setY(line.mid(2).toInt());
+    }
+    QTest::qWait(500);
+    const QImage opened = m_run->screen("trim-dialog");
+    // The waveform is drawn over the whole track: loud columns from one end to the other.
+    const QRgb wave = qRgb(255, 255, 255);
+    for (double share : {1.0 / 6, 3.0 / 6, 5.0 / 6}) {
+        const int x = at.x() + 9 + int(661 * share);
+        int loud = 0;
+        for (int y = at.y() + 84; y < at.y() + 240; ++y)
+            loud += RecorderProgram::near(opened.pixel(x, y), wave) ? 1 : 0;
+        QVERIFY2(loud > 5, qPrintable(QString("column at %1 of the track: %2 waveform pixels").arg(share).arg(loud)));
+    }
+
+    RecorderProgram::xdotool({"key", "--clearmodifiers", "Escape"});
+    QTRY_VERIFY_WITH_TIMEOUT(!RecorderProgram::xdotool({"search", "--onlyvisible", "--pid", pid, ""}).contains(dialog),
+                             10000);
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramCapture)

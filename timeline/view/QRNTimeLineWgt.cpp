@@ -53,6 +53,13 @@ namespace {
 
 const int kVerticalBarWidth = 11;
 
+// The whole-track waveform covers the visible span: it follows the scroll, the page and the scale.
+void refreshWholeTrackWave(QTrackManager* tracks)
+{
+    if (QMediaDataRefresh* refresh = tracks ? tracks->mediaDataRefreshObject() : nullptr)
+        refresh->refreshTrackData();
+}
+
 QTrackItemChunk* trackOf(const QModelIndex& index)
 {
     return dynamic_cast<QTrackItemChunk*>(QBaseDetailsModel::chunkFromIndex(index));
@@ -396,6 +403,8 @@ void QRNTimeLineWgt::reLocation()
             d->hScrollBar->setSingleStep(page / 4);
         }
         d->view->resizeMaxWidth();
+        // The ruler's resize above rescaled while the page still had its old width.
+        refreshWholeTrackWave(d->trackManager);
     }
     if (d->overlay) {
         const int bottom = d->view ? d->view->geometry().bottom() - 1 : h - 1;
@@ -436,6 +445,7 @@ void QRNTimeLineWgt::connectHorizontalBar(QScrollBar* bar)
 {
     if (d->view && d->ruler)
         connect(bar, &QScrollBar::valueChanged, d->ruler, &QTimeTickView::setStartValue);
+    connect(bar, &QScrollBar::valueChanged, this, [this] { refreshWholeTrackWave(d->trackManager); });
     connect(bar, &QScrollBar::sliderPressed, this, &QRNTimeLineWgt::HScrollBarPressed);
     connect(bar, &QScrollBar::sliderReleased, this, &QRNTimeLineWgt::HScrollBarReleased);
 }
@@ -529,8 +539,7 @@ void QRNTimeLineWgt::timeTickScaleChange()
     d->view->timeScaleChange();
     if (bar && bar->maximum() > 0)
         bar->setValue(value + d->info->timeConvertVisiblePos(time) - before);
-    if (d->trackManager && d->trackManager->mediaDataRefreshObject())
-        d->trackManager->mediaDataRefreshObject()->refreshTrackData();
+    refreshWholeTrackWave(d->trackManager);
 }
 
 void QRNTimeLineWgt::timeTickFixedChange()

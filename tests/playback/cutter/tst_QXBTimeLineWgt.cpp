@@ -2,6 +2,8 @@
 // block menu, offscreen.
 #include "CutterRecordings.h"
 
+#include "codec/MediaFixture.h"
+
 #include "playback/cutter/QAudioCutterDlg.h"
 #include "playback/cutter/QMenuBarManager.h"
 #include "playback/cutter/QTLMenuManagerDel.h"
@@ -45,6 +47,7 @@ private slots:
     void zoomSteps_data();
     void zoomSteps();
     void zoomDragWithoutWidthChangesNothing();
+    void waveformFromTheRecordingsFile();
 
 private:
     QXBTimeLineWgt* page() const { return m_dialog->timeLineWgt(); }
@@ -94,6 +97,19 @@ QStringList tst_QXBTimeLineWgt::titles() const
         list.append(QString::fromStdString(block->getBlockName()));
     return list;
 }
+
+namespace {
+
+// Pixels of a column of the block that the waveform's light colour covers.
+int lightPixels(const QImage& image, int x, int top, int bottom)
+{
+    int count = 0;
+    for (int y = top; y <= bottom; ++y)
+        count += qGray(image.pixel(x, y)) > 200 ? 1 : 0;
+    return count;
+}
+
+} // namespace
 
 void tst_QXBTimeLineWgt::select(const QList<int>& indexes)
 {
@@ -295,4 +311,34 @@ void tst_QXBTimeLineWgt::zoomDragWithoutWidthChangesNothing()
 }
 
 QTEST_MAIN(tst_QXBTimeLineWgt)
+// The real loader decodes the recording's own file: a loud first third, silence and a loud last
+// third show as high columns, an empty middle, high columns.
+void tst_QXBTimeLineWgt::waveformFromTheRecordingsFile()
+{
+    MediaFixture files;
+    const QString file = files.make("loud-quiet-loud.wav",
+                                    {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=5", "-f", "lavfi",
+                                     "-i", "anullsrc=r=44100:cl=mono:d=5", "-f", "lavfi", "-i",
+                                     "sine=frequency=660:sample_rate=44100:duration=5", "-filter_complex",
+                                     "[0]volume=8[a];[2]volume=8[c];[a][1][c]concat=n=3:v=0:a=1", "-ac", "2"});
+    QVERIFY(!file.isEmpty());
+    m_recordings.push_back(make("waves", 15, {}, file));
+    // The capture list loads the recording before the dialog first shows.
+    m_dialog = std::make_unique<QAudioCutterDlg>();
+    m_dialog->setEditChunk(m_recordings.back().get());
+    m_dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+    // A shown timeline resized, as a window system does with a new window.
+    timeline()->resize(timeline()->width() + 300, timeline()->height());
+    QCOMPARE(blocks().size(), 1);
+    QTrackView* view = timeline()->trackViewView();
+    QImage image;
+    const auto columns = [&](double share) {
+        return lightPixels(image, 9 + int((view->width() - 18) * share), 1, view->height() - 2);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT((image = view->grab().toImage(), columns(1.0 / 6) > 10 && columns(5.0 / 6) > 10), 20000);
+    // Silence leaves the centre line only.
+    QVERIFY(columns(3.0 / 6) <= 2);
+}
+
 #include "tst_QXBTimeLineWgt.moc"
