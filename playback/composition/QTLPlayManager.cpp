@@ -902,19 +902,23 @@ void QTLPlayManager::refreshBlockData(QMediaBlockChunk* block)
 void QTLPlayManager::deletedBlockChunk(QMediaBlockChunk* block, bool released)
 {
     startPlaySetting();
-    if (block && released && block->getParent()) {
-        if (m_mediaDelegate && m_mediaDelegate->findSettingsForChunk(block))
-            m_mediaDelegate->removeMediaSettings(block);
-        if (void* watermark = block->getWatermarkObject()) {
-            removeWatermarkLayer(watermark);
-            block->setWatermarkObject(nullptr);
-        }
-        if (void* audio = block->getAudioBgObject()) {
-            removeAudioLayer(audio);
-            block->setAudioBgObject(nullptr);
-        }
-    }
+    if (block && released && block->getParent())
+        unlinkBlockLayers(block);
     endPlaySetting();
+}
+
+void QTLPlayManager::unlinkBlockLayers(QMediaBlockChunk* block)
+{
+    if (m_mediaDelegate && m_mediaDelegate->findSettingsForChunk(block))
+        m_mediaDelegate->removeMediaSettings(block);
+    if (void* watermark = block->getWatermarkObject()) {
+        removeWatermarkLayer(watermark);
+        block->setWatermarkObject(nullptr);
+    }
+    if (void* audio = block->getAudioBgObject()) {
+        removeAudioLayer(audio);
+        block->setAudioBgObject(nullptr);
+    }
 }
 
 void QTLPlayManager::blockOperatedChange(QMediaBlockChunk* block, int operation)
@@ -1178,6 +1182,16 @@ QMediaBlockChunk* QTLPlayManager::addWaterMarkObject(const QBaseMediaInfo& value
 }
 
 void QTLPlayManager::refreshWaterMarkObject(QMediaBlockChunk* preset) { refreshBlockData(preset); }
+
+void QTLPlayManager::removeWaterMarkObject(QMediaBlockChunk* preset)
+{
+    if (!preset || !m_presetDelegate->remove(preset))
+        return;
+    startPlaySetting();
+    unlinkBlockLayers(preset);
+    endPlaySetting();
+    delete preset;
+}
 
 namespace {
 

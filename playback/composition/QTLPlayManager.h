@@ -94,6 +94,9 @@ public:
     // Preset blocks played before (front) or after the timeline; the preset delegate owns them.
     QMediaBlockChunk* addWaterMarkObject(const QBaseMediaInfo& value, bool front);
     void refreshWaterMarkObject(QMediaBlockChunk* preset);
+    // Takes a preset block out of its list, unlinks its layers and deletes it; a block that is
+    // not one of this manager's presets is left alone.
+    void removeWaterMarkObject(QMediaBlockChunk* preset);
     void blockChunkVisibleChange(QMediaBlockChunk* block, bool visible);
     void blockChunkMutedChange(QMediaBlockChunk* block, bool muted);
     // Where a looped or trimmed layer's media starts, and how long it plays before looping.
@@ -184,6 +187,8 @@ private:
     void recreatePlayer();
     void* newWatermarkLayer();
     void* newAudioLayer();
+    // Drops the block's settings object and its picture and sound layers.
+    void unlinkBlockLayers(QMediaBlockChunk* block);
     void removeWatermarkLayer(void* layer);
     void removeAudioLayer(void* layer);
     void blockTimes(QMediaBlockChunk* block, qint64& start, qint64& duration) const;

@@ -20,6 +20,8 @@ public:
 
     void appendFront(QMediaBlockChunk* block) { m_front.append(block); }
     void appendBack(QMediaBlockChunk* block) { m_back.append(block); }
+    // Takes the block out of both lists; false when it was in neither.
+    bool remove(QMediaBlockChunk* block) { return m_front.removeOne(block) | m_back.removeOne(block); }
     const QList<QMediaBlockChunk*>& frontList() const { return m_front; }
     const QList<QMediaBlockChunk*>& backList() const { return m_back; }
     // Add to the counters (never reset first) one image per block with its image layer on and

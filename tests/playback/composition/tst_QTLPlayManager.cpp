@@ -563,6 +563,21 @@ void tst_QTLPlayManager::presetBlocksSitAtTheChainEnds()
     before = mark();
     manager.reloadPresetWaterMarkOject();
     QCOMPARE(callsNamed({"PlayerWatermark_Link"}, before).size(), 2);
+
+    // Removing a preset unlinks its layer and lowers the count; a block that is not a preset
+    // (or one already removed) is left alone.
+    QMediaBlockChunk stranger;
+    before = mark();
+    manager.removeWaterMarkObject(&stranger);
+    manager.removeWaterMarkObject(nullptr);
+    QCOMPARE(callsNamed({"PlayerWatermark_"}, before), QStringList{});
+    QVERIFY(front->getWatermarkObject());
+    manager.removeWaterMarkObject(front);
+    QCOMPARE(manager.presetMediaDelegate()->frontList(), QList<QMediaBlockChunk*>{});
+    QCOMPARE(manager.presetMediaDelegate()->backList(), QList<QMediaBlockChunk*>{back});
+    const QStringList removed = callsNamed({"PlayerWatermark_LinkAfter", "PlayerWatermark_SetCount"}, before);
+    QCOMPARE(removed, (QStringList{"PlayerWatermark_LinkAfter(Player#2, PlayerWatermark#7, null)",
+                                   "PlayerWatermark_SetCount(Player#2, 3)"}));
 }
 
 namespace {
