@@ -725,6 +725,7 @@ struct Pauser {
     CodecConverter converter = nullptr;
     std::atomic<int> calls{0};
     std::atomic<bool> paused{false};
+    std::atomic<int64_t> pausedAt{-1}; // time of the frame whose callback paused
 };
 
 // Pauses the conversion from within its run once the first second is composed.
@@ -734,6 +735,7 @@ int pauseAfterASecond(void* context, void*, int, void* frame)
     ++p->calls;
     if (!p->paused && MediaFrame_GetTime(static_cast<CodecFrame>(frame)) >= kSecond) {
         p->paused = true;
+        p->pausedAt = MediaFrame_GetTime(static_cast<CodecFrame>(frame));
         Converter_Pause(p->converter);
     }
     return 0;
@@ -761,9 +763,11 @@ void tst_CodecComposition::pauseHoldsTheCompositionAndStartResumesIt()
     QCOMPARE(Converter_Start(c), 1);
     QTRY_VERIFY_WITH_TIMEOUT(Converter_IsPaused(c) == 1, 30000);
     QCOMPARE(Converter_IsRunning(c), 1);
-    const int calls = pauser.calls;
-    const int64_t held = Converter_GetPosition(c);
+    // The frame being composed when the pause came is finished; then the run holds.
+    const int64_t held = pauser.pausedAt + kSecond / 25;
+    QTRY_COMPARE_WITH_TIMEOUT(Converter_GetPosition(c), held, 30000);
     QVERIFY(held > 0 && held < 3 * kSecond);
+    const int calls = pauser.calls;
     QTest::qWait(300); // nothing is composed while paused
     QCOMPARE(pauser.calls.load(), calls);
     QCOMPARE(Converter_GetPosition(c), held);
