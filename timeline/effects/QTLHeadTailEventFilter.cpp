@@ -57,23 +57,6 @@ QTLHeadTailEventFilter::~QTLHeadTailEventFilter()
     delete d;
 }
 
-bool QTLHeadTailEventFilter::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!trackView() || watched != trackView()->viewport())
-        return false;
-    switch (event->type()) {
-    case QEvent::DragEnter:
-        return dragEnterEvent(static_cast<QDragEnterEvent*>(event));
-    case QEvent::DragMove:
-        return dragMoveEvent(static_cast<QDragMoveEvent*>(event));
-    case QEvent::DragLeave:
-        return dragLeaveEvent(static_cast<QDragLeaveEvent*>(event));
-    case QEvent::Drop:
-        return dropEvent(static_cast<QDropEvent*>(event));
-    default:
-        return false;
-    }
-}
 
 QTLHeadTailManager* QTLHeadTailEventFilter::headTailManager() { return d->manager; }
 

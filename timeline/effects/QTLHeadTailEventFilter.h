@@ -29,7 +29,6 @@ public:
     explicit QTLHeadTailEventFilter(QWidget* trackView);
     ~QTLHeadTailEventFilter() override;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QTLHeadTailManager* headTailManager();
     QTLHeadTailDelegate* headTailDelegate();
@@ -52,10 +51,10 @@ public:
     bool changeHeadTailCheck(QEffectHeadTailChunk* effect, int state);
     bool changeHeadTailDurtion(QEffectHeadTailChunk* effect, qint64 duration);
 
-    bool dragEnterEvent(QDragEnterEvent* event);
-    bool dragMoveEvent(QDragMoveEvent* event);
-    bool dragLeaveEvent(QDragLeaveEvent* event);
-    bool dropEvent(QDropEvent* event);
+    bool dragEnterEvent(QDragEnterEvent* event) override;
+    bool dragMoveEvent(QDragMoveEvent* event) override;
+    bool dragLeaveEvent(QDragLeaveEvent* event) override;
+    bool dropEvent(QDropEvent* event) override;
     // The row of the nearest track with a block that takes the kinds, or -1.
     int fineAcceptHeadTail(QPoint pos, QFlags<blockMediaType> kinds);
     bool checkTrackAcceptHeadTail(QTrackItemChunk* track, QFlags<blockMediaType> kinds);

@@ -113,33 +113,10 @@ QTLKeyframeEventFilter::~QTLKeyframeEventFilter()
     delete d;
 }
 
-bool QTLKeyframeEventFilter::eventFilter(QObject* watched, QEvent* event)
+bool QTLKeyframeEventFilter::mouseDoubleClick(QMouseEvent* event)
 {
-    QTrackView* view = trackView();
-    if (!view || watched != view->viewport())
-        return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        return mousePress(static_cast<QMouseEvent*>(event));
-    case QEvent::MouseMove:
-        return mouseMove(static_cast<QMouseEvent*>(event));
-    case QEvent::MouseButtonRelease:
-        return mouseRelease(static_cast<QMouseEvent*>(event));
-    case QEvent::MouseButtonDblClick: {
-        QMediaBlockChunk* block = nullptr;
-        return findOpearteKeyframeChunk(static_cast<QMouseEvent*>(event)->pos(), &block) != nullptr;
-    }
-    case QEvent::DragEnter:
-        return dragEnterEvent(static_cast<QDragEnterEvent*>(event));
-    case QEvent::DragMove:
-        return dragMoveEvent(static_cast<QDragMoveEvent*>(event));
-    case QEvent::DragLeave:
-        return dragLeaveEvent(static_cast<QDragLeaveEvent*>(event));
-    case QEvent::Drop:
-        return dropEvent(static_cast<QDropEvent*>(event));
-    default:
-        return false;
-    }
+    QMediaBlockChunk* block = nullptr;
+    return findOpearteKeyframeChunk(event->pos(), &block) != nullptr;
 }
 
 QTLKeyframeDelegate* QTLKeyframeEventFilter::keyframeDelegate()

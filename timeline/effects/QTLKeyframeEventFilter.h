@@ -29,7 +29,6 @@ public:
     explicit QTLKeyframeEventFilter(QWidget* trackView);
     ~QTLKeyframeEventFilter() override;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // Forgets the current, pressed and dragged keyframe.
     void reRefresh() override;
 
@@ -71,13 +70,14 @@ public:
     // The keyframe whose mark is under the point, and its block.
     QKeyframeChunk* findOpearteKeyframeChunk(const QPoint& pos, QMediaBlockChunk** block);
 
-    bool mousePress(QMouseEvent* event);
-    bool mouseMove(QMouseEvent* event);
-    bool mouseRelease(QMouseEvent* event);
-    bool dragEnterEvent(QDragEnterEvent* event);
-    bool dragMoveEvent(QDragMoveEvent* event);
-    bool dragLeaveEvent(QDragLeaveEvent* event);
-    bool dropEvent(QDropEvent* event);
+    bool mousePress(QMouseEvent* event) override;
+    bool mouseMove(QMouseEvent* event) override;
+    bool mouseRelease(QMouseEvent* event) override;
+    bool mouseDoubleClick(QMouseEvent* event) override;
+    bool dragEnterEvent(QDragEnterEvent* event) override;
+    bool dragMoveEvent(QDragMoveEvent* event) override;
+    bool dragLeaveEvent(QDragLeaveEvent* event) override;
+    bool dropEvent(QDropEvent* event) override;
 
 signals:
     void emitKeyframeSelectChange();

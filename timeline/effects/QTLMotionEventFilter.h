@@ -28,7 +28,6 @@ public:
     explicit QTLMotionEventFilter(QWidget* trackView);
     ~QTLMotionEventFilter() override;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QTLMotionManager* motionManager();
     // The motion being dragged, made on first use.
@@ -56,13 +55,13 @@ public:
     bool checkTrackAcceptMedia(QTrackItemChunk* track, QMotionBlockChunk* motion);
     bool dragMotionToMediaChunk(QMediaBlockChunk* block, int x);
 
-    bool mousePress(QMouseEvent* event);
-    bool mouseRelease(QMouseEvent* event);
-    bool mouseMove(QMouseEvent* event);
-    bool dragEnterEvent(QDragEnterEvent* event);
-    bool dragMoveEvent(QDragMoveEvent* event);
-    bool dragLeaveEvent(QDragLeaveEvent* event);
-    bool dropEvent(QDropEvent* event);
+    bool mousePress(QMouseEvent* event) override;
+    bool mouseRelease(QMouseEvent* event) override;
+    bool mouseMove(QMouseEvent* event) override;
+    bool dragEnterEvent(QDragEnterEvent* event) override;
+    bool dragMoveEvent(QDragMoveEvent* event) override;
+    bool dragLeaveEvent(QDragLeaveEvent* event) override;
+    bool dropEvent(QDropEvent* event) override;
 
 signals:
     void emitDragAddMotion(QMimeData* data);

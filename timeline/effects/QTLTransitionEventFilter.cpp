@@ -78,29 +78,6 @@ QTLTransitionEventFilter::~QTLTransitionEventFilter()
     delete d;
 }
 
-bool QTLTransitionEventFilter::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!trackView() || watched != trackView()->viewport())
-        return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        return mousePress(static_cast<QMouseEvent*>(event));
-    case QEvent::MouseButtonRelease:
-        return mouseRelease(static_cast<QMouseEvent*>(event));
-    case QEvent::MouseMove:
-        return mouseMove(static_cast<QMouseEvent*>(event));
-    case QEvent::DragEnter:
-        return dragEnterEvent(static_cast<QDragEnterEvent*>(event));
-    case QEvent::DragMove:
-        return dragMoveEvent(static_cast<QDragMoveEvent*>(event));
-    case QEvent::DragLeave:
-        return dragLeaveEvent(static_cast<QDragLeaveEvent*>(event));
-    case QEvent::Drop:
-        return dropEvent(static_cast<QDropEvent*>(event));
-    default:
-        return false;
-    }
-}
 
 QRNTLUndoManager* QTLTransitionEventFilter::undoManager()
 {

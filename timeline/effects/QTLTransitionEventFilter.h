@@ -42,7 +42,6 @@ public:
     explicit QTLTransitionEventFilter(QWidget* trackView);
     ~QTLTransitionEventFilter() override;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
     QRNTLUndoManager* undoManager() override;
     void showBlockTip(bool show, QPoint& pos, QString text) override;
 
@@ -50,9 +49,9 @@ public:
 
     // Gestures: a press on a transition selects its bridge and starts moving the transition
     // across its cut or resizing it at its inner edge.
-    bool mousePress(QMouseEvent* event);
-    bool mouseMove(QMouseEvent* event);
-    bool mouseRelease(QMouseEvent* event);
+    bool mousePress(QMouseEvent* event) override;
+    bool mouseMove(QMouseEvent* event) override;
+    bool mouseRelease(QMouseEvent* event) override;
     bool paintEvent(QPaintEvent* event);
     bool mouseMoveTranEvent(QMouseEvent* event);
     bool mouseMoveResizeTranEvent(QMouseEvent* event);
@@ -105,10 +104,10 @@ public:
 
     // Drops of transitions from the host: the host sets the drag bridge's length (and its
     // data) in answer to emitDragAddTransition; a length of 0 refuses the drag.
-    bool dragEnterEvent(QDragEnterEvent* event);
-    bool dragMoveEvent(QDragMoveEvent* event);
-    bool dragLeaveEvent(QDragLeaveEvent* event);
-    bool dropEvent(QDropEvent* event);
+    bool dragEnterEvent(QDragEnterEvent* event) override;
+    bool dragMoveEvent(QDragMoveEvent* event) override;
+    bool dragLeaveEvent(QDragLeaveEvent* event) override;
+    bool dropEvent(QDropEvent* event) override;
     QDragTransitionBridgeChunk* dragBridgeChunk();
     // The row of the nearest track that accepts transitions, or -1.
     int fineAcceptTrans(QPoint pos);

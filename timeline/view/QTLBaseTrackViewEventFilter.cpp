@@ -4,6 +4,8 @@
 #include "timeline/view/QTimelinePrivate.h"
 #include "timeline/view/QTrackView.h"
 
+#include <QDropEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 struct QTLBaseTrackViewEventFilter::Private
@@ -66,3 +68,38 @@ void QTLBaseTrackViewEventFilter::showBlockTip(bool show, QPoint& pos, QString t
 }
 
 void QTLBaseTrackViewEventFilter::deletedBlockChunk(QMediaBlockChunk*, bool) {}
+
+bool QTLBaseTrackViewEventFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!d->view || watched != d->view->viewport())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        return mousePress(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseMove:
+        return mouseMove(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonRelease:
+        return mouseRelease(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonDblClick:
+        return mouseDoubleClick(static_cast<QMouseEvent*>(event));
+    case QEvent::DragEnter:
+        return dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+    case QEvent::DragMove:
+        return dragMoveEvent(static_cast<QDragMoveEvent*>(event));
+    case QEvent::DragLeave:
+        return dragLeaveEvent(static_cast<QDragLeaveEvent*>(event));
+    case QEvent::Drop:
+        return dropEvent(static_cast<QDropEvent*>(event));
+    default:
+        return false;
+    }
+}
+
+bool QTLBaseTrackViewEventFilter::mousePress(QMouseEvent*) { return false; }
+bool QTLBaseTrackViewEventFilter::mouseMove(QMouseEvent*) { return false; }
+bool QTLBaseTrackViewEventFilter::mouseRelease(QMouseEvent*) { return false; }
+bool QTLBaseTrackViewEventFilter::mouseDoubleClick(QMouseEvent*) { return false; }
+bool QTLBaseTrackViewEventFilter::dragEnterEvent(QDragEnterEvent*) { return false; }
+bool QTLBaseTrackViewEventFilter::dragMoveEvent(QDragMoveEvent*) { return false; }
+bool QTLBaseTrackViewEventFilter::dragLeaveEvent(QDragLeaveEvent*) { return false; }
+bool QTLBaseTrackViewEventFilter::dropEvent(QDropEvent*) { return false; }

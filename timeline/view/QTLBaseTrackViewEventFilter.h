@@ -6,7 +6,12 @@
 #include <QRect>
 #include <QString>
 
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QMediaBlockChunk;
+class QMouseEvent;
 class QRNTLUndoManager;
 class QTimelinePrivate;
 class QTrackView;
@@ -41,8 +46,23 @@ public:
     virtual QRect drawMediaRect(QRect rowRect, QMediaBlockChunk* block);
     virtual void showBlockTip(bool show, QPoint& pos, QString text);
 
+    // Sends the viewport's mouse and drag events to the handlers below; other objects' and
+    // other kinds of events pass.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 public slots:
     virtual void deletedBlockChunk(QMediaBlockChunk* block, bool released);
+
+protected:
+    // Each answers whether the filter took the event; by default none is taken.
+    virtual bool mousePress(QMouseEvent* event);
+    virtual bool mouseMove(QMouseEvent* event);
+    virtual bool mouseRelease(QMouseEvent* event);
+    virtual bool mouseDoubleClick(QMouseEvent* event);
+    virtual bool dragEnterEvent(QDragEnterEvent* event);
+    virtual bool dragMoveEvent(QDragMoveEvent* event);
+    virtual bool dragLeaveEvent(QDragLeaveEvent* event);
+    virtual bool dropEvent(QDropEvent* event);
 
 private:
     struct Private;
