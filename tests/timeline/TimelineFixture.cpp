@@ -73,3 +73,14 @@ TimelineFixture::~TimelineFixture() = default;
 
 QTrackView* TimelineFixture::view() const { return m_widget->trackViewView(); }
 QTrackManager* TimelineFixture::manager() const { return m_widget->trackManager(false); }
+
+QPoint TimelineFixture::pointAt(int trackIndex, qint64 time) const
+{
+    QTrackView* trackView = view();
+    int row = 0;
+    while (trackView->trackOfRow(row) != track(trackIndex))
+        ++row;
+    const QRect rect = trackView->visualRect(trackView->model()->index(row, 0));
+    const int x = trackView->TimelineInfo()->timeConvertVisiblePos(time) - trackView->TimelineInfo()->scrollValue();
+    return QPoint(x, rect.center().y());
+}

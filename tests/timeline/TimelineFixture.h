@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QtGlobal>
 
 #include <memory>
@@ -36,6 +37,8 @@ public:
     QTrackView* view() const;
     QTrackManager* manager() const;
     QTrackItemChunk* track(int i) const { return i == 0 ? m_track0 : m_track1; }
+    // The viewport point over a track's row (its centre line) at a time.
+    QPoint pointAt(int trackIndex, qint64 time) const;
 
     QMediaBlockChunk* video0 = nullptr; // track 0, 0-10 s
     QMediaBlockChunk* video1 = nullptr; // track 0, 10-20 s

@@ -66,16 +66,7 @@ struct Host
         mime.setData(QString::fromLatin1(kFormat), QByteArray("intro"));
     }
 
-    QPoint at(int trackIndex, qint64 time)
-    {
-        QTrackView* view = f.view();
-        int row = 0;
-        while (view->trackOfRow(row) != f.track(trackIndex))
-            ++row;
-        const QRect rect = view->visualRect(view->model()->index(row, 0));
-        const int x = view->TimelineInfo()->timeConvertVisiblePos(time) - view->TimelineInfo()->scrollValue();
-        return QPoint(x, rect.center().y());
-    }
+    QPoint at(int trackIndex, qint64 time) { return f.pointAt(trackIndex, time); }
 
     bool enter(QPoint pos)
     {
