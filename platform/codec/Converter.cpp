@@ -5,8 +5,11 @@
 #include "platform/codec/InputMedia.h"
 #include "platform/codec/MainPicture.h"
 #include "platform/codec/OutputMedia.h"
+#include "platform/codec/SoundLook.h"
 #include "platform/codec/StreamIo.h"
 #include "platform/codec/TrackSource.h"
+
+#include <algorithm>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -31,6 +34,8 @@ void Converter::discard()
     m_output.reset();
     m_input.reset();
     m_picture.reset();
+    m_sound.reset();
+    m_videoSpeed = m_audioSpeed = m_progressSpeed = 100;
     m_tracks.reset();
     m_composition.reset();
     m_state = State::Idle;
@@ -58,6 +63,20 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
     if (!m_copy && format.hasVideo && picture->active()) {
         picture->outputSize(format.width, format.height, format.pixelFormat, format.width, format.height);
         m_picture = std::move(picture);
+    }
+    if (!m_copy) {
+        SoundLook::Settings look;
+        look.bands = s.equalizer;
+        look.denoise = s.denoise;
+        look.denoiseLevel = s.denoiseLevel;
+        look.vocalMode = s.vocalMode;
+        look.rate = s.rate;
+        auto sound = std::make_unique<SoundLook>(look);
+        if (format.hasAudio && sound->active())
+            m_sound = std::move(sound);
+        m_videoSpeed = std::clamp(s.videoSpeed, 1, 10000);
+        m_audioSpeed = std::clamp(s.audioSpeed, 1, 10000);
+        m_progressSpeed = format.hasVideo && wantVideo ? m_videoSpeed : m_audioSpeed;
     }
     const bool ok = m_copy ? m_output->addCopies(input->copyStreams(), s) : m_output->addEncoders(s, format);
     if (!ok || !m_output->headerAccepted())
@@ -152,7 +171,7 @@ int64_t Converter::duration()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_input)
-        return m_input->durationOf(m_start, m_length);
+        return m_input->durationOf(m_start, m_length) * 100 / m_progressSpeed;
     if (m_composition)
         return m_composition->duration();
     return m_tracks ? m_tracks->duration() : 0;
@@ -341,11 +360,23 @@ bool Converter::pump()
             if (r == FrameSource::Result::Frame) {
                 end = time + (video ? pictureLength
                                     : frame->sample_rate > 0 ? av_rescale(frame->nb_samples, 1000000, frame->sample_rate) : 0);
-                if (video && m_picture) {
-                    AVFrame* turned = m_picture->apply(frame);
+                // Another speed plays the pictures at other times and the sound faster or
+                // slower, its pitch following as a tape's would.
+                const int speed = video ? m_videoSpeed : m_audioSpeed;
+                if (speed != 100) {
+                    end = end * 100 / speed;
+                    // A picture half-way between two output frames goes to the earlier one,
+                    // so that each output frame shows the picture that falls right on it.
+                    time = time > 0 && video ? time * 100 / speed - 1 : time * 100 / speed;
+                }
+                if (video) {
+                    AVFrame* turned = m_picture ? m_picture->apply(frame) : frame;
                     ok = turned && m_output->writeVideo(turned, time);
                 } else {
-                    ok = video ? m_output->writeVideo(frame, time) : m_output->writeAudio(frame);
+                    AVFrame* sound = m_sound ? m_sound->apply(frame) : frame;
+                    if (sound && speed != 100)
+                        sound->sample_rate = int(int64_t(sound->sample_rate) * speed / 100);
+                    ok = sound && m_output->writeAudio(sound);
                 }
                 av_frame_unref(frame);
             }
@@ -382,7 +413,7 @@ void Converter::run()
     m_cv.notify_all(); // stoppers wait for the end of the run
     if (ok && written && !wasCancelled) {
         // Whole packets and encoder frames may reach past the range: never past its length.
-        const int64_t length = m_input ? m_input->durationOf(m_start, m_length) : 0;
+        const int64_t length = m_input ? m_input->durationOf(m_start, m_length) * 100 / m_progressSpeed : 0;
         if (length > 0 && m_position > length)
             m_position = length;
     } else {

@@ -20,6 +20,7 @@ class Track;
 class TrackSource;
 class CompositionSource;
 class MainPicture;
+class SoundLook;
 
 class Converter : public CodecObject {
 public:
@@ -87,6 +88,12 @@ private:
 
     std::unique_ptr<InputMedia> m_input;
     std::unique_ptr<MainPicture> m_picture;
+    std::unique_ptr<SoundLook> m_sound;
+    // Playing speeds of the main file's picture and sound, percent; progress follows the first
+    // kind the output holds.
+    int m_videoSpeed = 100;
+    int m_audioSpeed = 100;
+    int m_progressSpeed = 100;
     std::unique_ptr<TrackSource> m_tracks;
     std::unique_ptr<CompositionSource> m_composition;
     LayerFrameCallback m_layerCallback = nullptr;
