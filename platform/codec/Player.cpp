@@ -2,6 +2,7 @@
 
 #include "platform/codec/CompositionPlayback.h"
 #include "platform/codec/MainPicture.h"
+#include "platform/codec/SoundLook.h"
 #include "platform/codec/Track.h"
 
 #include "platform/codec/MediaFrame.h"
@@ -276,6 +277,13 @@ MediaFrame* Player::readFrame()
         av_frame_free(&decoded);
         if (!out)
             return nullptr;
+    }
+    if (AVFrame* looked = processedSound(out); looked != out) {
+        av_frame_free(&out);
+        out = looked ? av_frame_clone(looked) : nullptr;
+        if (!out)
+            return nullptr;
+        packed = AV_SAMPLE_FMT_FLT;
     }
     auto* frame = new MediaFrame;
     AVFrame* held = out;
@@ -655,6 +663,8 @@ void Player::startRun(int64_t position)
     if (m_output)
         m_output->flush();
     m_decoder.seek(position);
+    if (m_soundLook)
+        m_soundLook->reset();
     m_cursorValid = false;
     m_eof = false;
     m_base = position;
@@ -804,8 +814,14 @@ void Player::writeAudio(AVFrame* frame, int64_t time)
     m_endTime = std::max(m_endTime, time + length);
     if (time + length <= m_runStart)
         return;
+    frame = processedSound(frame);
+    if (!frame)
+        return;
+    if (frame->format != m_resamplerFormat)
+        swr_free(&m_resampler); // the settings came or went: the samples come in another format
     const int channels = m_output->channels();
     if (!m_resampler) {
+        m_resamplerFormat = frame->format;
         AVChannelLayout out;
         av_channel_layout_default(&out, channels);
         AVChannelLayout in;
@@ -986,6 +1002,38 @@ void Player::deliverCurrent()
         const bool own = m_outWidth <= 0 || m_outHeight <= 0;
         hand(callback, context, from, own ? from->width : m_outWidth, own ? from->height : m_outHeight);
     }
+}
+
+AVFrame* Player::processedSound(AVFrame* frame)
+{
+    const std::map<std::string, std::vector<double>> main = m_layers.appliedMain();
+    auto numbers = [&](const char* name) -> const std::vector<double>* {
+        const auto it = main.find(name);
+        return it != main.end() ? &it->second : nullptr;
+    };
+    SoundLook::Settings look;
+    if (const auto* eq = numbers("PlayerMain_SetEqualizer")) {
+        const size_t n = eq->size() / 2;
+        for (size_t i = 0; i < n; ++i)
+            look.bands.emplace_back((*eq)[i], (*eq)[n + i]);
+    }
+    if (const auto* d = numbers("PlayerMain_SetDenoise"); d && d->size() >= 2) {
+        look.denoise = (*d)[0] != 0;
+        look.denoiseLevel = int((*d)[1]);
+    }
+    if (const auto* v = numbers("PlayerMain_SetVocal"); v && !v->empty())
+        look.vocalMode = int((*v)[0]);
+    if (const auto* r = numbers("PlayerMain_SetRate"); r && !r->empty())
+        look.rate = int((*r)[0]);
+    if (look.neutral()) {
+        m_soundLook.reset();
+        return frame;
+    }
+    if (!m_soundLook || m_soundLookFrom != look) {
+        m_soundLook = std::make_unique<SoundLook>(look);
+        m_soundLookFrom = look;
+    }
+    return m_soundLook->apply(frame);
 }
 
 AVFrame* Player::processedCurrent()
