@@ -142,6 +142,7 @@ private slots:
     void mainSoundMatchesItsGraph();
     void rateChangesThePitchOnly();
     void speedRetimesThePicture();
+    void mergedClipsTakeTheirOwnLooks();
     void stopEndsPromptly_data();
     void stopEndsPromptly();
     void pauseHoldsAndContinueResumes();
@@ -871,6 +872,51 @@ void tst_CodecConvert::speedRetimesThePicture()
     // Every second picture of the source, at the same rate.
     const double psnr = lowestPsnr(out, source, "[0:v]setpts=0.5*PTS,fps=25[ref]", m_files.path("fast.log"));
     QVERIFY2(psnr >= 60, qPrintable(QString("PSNR %1 dB").arg(psnr)));
+}
+
+void tst_CodecConvert::mergedClipsTakeTheirOwnLooks()
+{
+    const QString source = m_files.path("clip.mkv");
+    if (!QFile::exists(source))
+        QVERIFY(!m_files.make("clip.mkv", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1", "-pix_fmt", "yuv420p",
+                                           "-c:v", "ffv1"}).isEmpty());
+    const QString out = m_files.path("joined.mkv");
+    CodecMerger m = Merger_Create(-1);
+    CodecOutputParams param = Param_Create();
+    Param_SetVideoCodec(param, 0x7F000000 + AV_CODEC_ID_FFV1);
+    Param_SetAudioCodec(param, -1);
+    QCOMPARE(Merger_Open(m, utf8(out).constData(), "matroska", param), 1);
+    Param_Release(param);
+    QCOMPARE(Merger_Start(m), 1);
+    // The first clip turned a quarter (its size is the join's), the second cut to its left
+    // half and brightened; the third as it is, stretched to the join's size.
+    for (int clip = 0; clip < 3; ++clip) {
+        CodecOutputParams clipParam = Param_Create();
+        Param_SetVideoCodec(clipParam, 0x7F000000 + AV_CODEC_ID_FFV1);
+        Param_SetAudioCodec(clipParam, -1);
+        if (clip == 0)
+            Param_SetRotation(clipParam, 90);
+        if (clip == 1) {
+            Param_SetCropRect(clipParam, 0, 0, 0.5, 1);
+            Param_SetBrightness(clipParam, 40);
+        }
+        QCOMPARE(Merger_AddFile(m, utf8(source).constData(), 0, 0, clipParam), 1);
+        Param_Release(clipParam);
+        QTRY_VERIFY_WITH_TIMEOUT(Merger_IsFinished(m) == 1, 30000);
+        QCOMPARE(Merger_IsStopped(m), 0);
+    }
+    Merger_Close(m);
+    Merger_Release(m);
+
+    const QJsonObject video = MediaFixture::firstStream(MediaFixture::probe(out), "video");
+    QCOMPARE(QSize(video.value("width").toInt(), video.value("height").toInt()), QSize(240, 320));
+    const double psnr = lowestPsnr(out, source,
+                                   "[0:v]split=3[x][y][z];[x]transpose=1,setsar=1[a];"
+                                   "[y]crop=160:240:0:0,lutyuv=y='clip(val+40,0,255)',scale=240:320,setsar=1[b];"
+                                   "[z]scale=240:320,setsar=1[c];"
+                                   "[a][b][c]concat=n=3:v=1:a=0[ref]",
+                                   m_files.path("joined.log"));
+    QVERIFY2(psnr >= 35, qPrintable(QString("PSNR %1 dB").arg(psnr)));
 }
 
 void tst_CodecConvert::stopEndsPromptly_data()
