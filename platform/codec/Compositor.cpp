@@ -462,6 +462,22 @@ int64_t Compositor::duration() const
 
 bool Compositor::loadCanvas(int64_t time)
 {
+    if (!m_video && m_canvasFrame) {
+        const AVFrame* f = m_canvasFrame;
+        m_colorSpace = f->height <= 576 ? 5 : 1;
+        if (!ensureFrame(m_work, f->width, f->height, AV_PIX_FMT_YUVA420P))
+            return false;
+        m_canvasScaler = sws_getCachedContext(m_canvasScaler, f->width, f->height, AVPixelFormat(f->format), f->width, f->height,
+                                              AV_PIX_FMT_YUVA420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
+        if (!m_canvasScaler)
+            return false;
+        sws_scale(m_canvasScaler, f->data, f->linesize, 0, f->height, m_work->data, m_work->linesize);
+        if (!(av_pix_fmt_desc_get(AVPixelFormat(f->format))->flags & AV_PIX_FMT_FLAG_ALPHA)) {
+            for (int y = 0; y < f->height; ++y)
+                std::memset(m_work->data[3] + y * m_work->linesize[3], 255, size_t(f->width));
+        }
+        return true;
+    }
     Track::Queued q;
     if (!m_video || !m_video->pictureAt(time, q))
         return false;

@@ -75,6 +75,9 @@ public:
     Compositor& operator=(const Compositor&) = delete;
 
     void setTracks(const Ref<Track>& video, const Ref<Track>& audio);
+    // Without a video track: the picture the layers are drawn over (a conversion's own
+    // frame), valid until the next compose.
+    void setCanvasFrame(const AVFrame* frame) { m_canvasFrame = frame; }
     const Ref<Track>& videoTrack() const { return m_video; }
     // Layers in drawing order (earlier further back); sources stay open while they are the same.
     void setLayers(std::vector<PictureLayer> pictures, std::vector<SoundLayer> sounds);
@@ -115,6 +118,7 @@ private:
     LayerFrameCallback m_callback = nullptr;
     void* m_callbackContext = nullptr;
 
+    const AVFrame* m_canvasFrame = nullptr;
     AVFrame* m_work = nullptr;  // the canvas being composed, YUVA 4:2:0
     AVFrame* m_layer = nullptr; // a layer scaled, YUVA 4:2:0
     AVFrame* m_turned = nullptr;

@@ -23,6 +23,7 @@ Converter::Converter(bool copy) : CodecObject(kKind), m_copy(copy) {}
 Converter::~Converter()
 {
     close();
+    av_frame_free(&m_composed);
     // The worker holds a reference while it runs: the last one goes here only once
     // its run is over, and then possibly on the worker itself.
     if (m_worker.joinable())
@@ -35,6 +36,8 @@ void Converter::discard()
     m_input.reset();
     m_picture.reset();
     m_sound.reset();
+    m_items.reset();
+    av_frame_free(&m_composed);
     m_videoSpeed = m_audioSpeed = m_progressSpeed = 100;
     m_tracks.reset();
     m_composition.reset();
@@ -56,6 +59,13 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
     const OutputParams::Settings s = params.settings();
     const bool wantAudio = s.audioCodec != -1;
     const bool wantVideo = s.videoCodec != -1;
+    if (!m_copy && !target.path.empty()) {
+        // Writing where an item is read would destroy it.
+        std::vector<LayerSettings::Source> sources;
+        CompositionSource::pictureItems(params, sources);
+        if (CompositionSource::readsFile(sources, target.path))
+            return false;
+    }
     if (!input->prepare(s, wantAudio, wantVideo, m_copy) || !openOutput(target))
         return false;
     SourceFormat format = input->format();
@@ -74,6 +84,13 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
         auto sound = std::make_unique<SoundLook>(look);
         if (format.hasAudio && sound->active())
             m_sound = std::move(sound);
+        if (format.hasVideo && wantVideo && params.itemCount(OutputParams::List::Watermark) > 0) {
+            std::vector<LayerSettings::Source> sources;
+            std::vector<Compositor::PictureLayer> items = CompositionSource::pictureItems(params, sources);
+            m_items = std::make_unique<Compositor>(this);
+            m_items->setLayers(std::move(items), {});
+            m_items->setLayerFrameCallback(m_layerCallback, m_layerContext);
+        }
         m_videoSpeed = std::clamp(s.videoSpeed, 1, 10000);
         m_audioSpeed = std::clamp(s.audioSpeed, 1, 10000);
         m_progressSpeed = format.hasVideo && wantVideo ? m_videoSpeed : m_audioSpeed;
@@ -371,6 +388,10 @@ bool Converter::pump()
                 }
                 if (video) {
                     AVFrame* turned = m_picture ? m_picture->apply(frame) : frame;
+                    if (turned && m_items) {
+                        m_items->setCanvasFrame(turned);
+                        turned = m_items->compose(time, pictureLength, m_composed) ? m_composed : nullptr;
+                    }
                     ok = turned && m_output->writeVideo(turned, time);
                 } else {
                     AVFrame* sound = m_sound ? m_sound->apply(frame) : frame;

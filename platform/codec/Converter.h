@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+struct AVFrame;
+
 namespace codrava {
 
 class InputMedia;
@@ -19,6 +21,7 @@ class OutputMedia;
 class Track;
 class TrackSource;
 class CompositionSource;
+class Compositor;
 class MainPicture;
 class SoundLook;
 
@@ -89,6 +92,9 @@ private:
     std::unique_ptr<InputMedia> m_input;
     std::unique_ptr<MainPicture> m_picture;
     std::unique_ptr<SoundLook> m_sound;
+    // The output's picture items drawn over the main picture of a file's conversion.
+    std::unique_ptr<Compositor> m_items;
+    AVFrame* m_composed = nullptr;
     // Playing speeds of the main file's picture and sound, percent; progress follows the first
     // kind the output holds.
     int m_videoSpeed = 100;

@@ -143,6 +143,7 @@ private slots:
     void rateChangesThePitchOnly();
     void speedRetimesThePicture();
     void mergedClipsTakeTheirOwnLooks();
+    void pictureItemsAreDrawnOverTheMainPicture();
     void stopEndsPromptly_data();
     void stopEndsPromptly();
     void pauseHoldsAndContinueResumes();
@@ -917,6 +918,56 @@ void tst_CodecConvert::mergedClipsTakeTheirOwnLooks()
                                    "[a][b][c]concat=n=3:v=1:a=0[ref]",
                                    m_files.path("joined.log"));
     QVERIFY2(psnr >= 35, qPrintable(QString("PSNR %1 dB").arg(psnr)));
+}
+
+void tst_CodecConvert::pictureItemsAreDrawnOverTheMainPicture()
+{
+    const QString source = m_files.path("under.mkv");
+    if (!QFile::exists(source))
+        QVERIFY(!m_files.make("under.mkv", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1", "-pix_fmt", "yuv420p",
+                                            "-c:v", "ffv1"}).isEmpty());
+    const QString logo = m_files.make("logo.png", {"-f", "lavfi", "-i", "smptebars=size=160x120", "-frames:v", "1"});
+    QVERIFY(!logo.isEmpty());
+    const QString out = m_files.path("marked.mkv");
+    CodecOutputParams param = Param_Create();
+    Param_SetVideoCodec(param, 0x7F000000 + AV_CODEC_ID_FFV1);
+    Param_SetAudioCodec(param, -1);
+    Param_SetRotation(param, 90); // the item lies on the turned picture
+    ParamWatermark_SetCount(param, 1);
+    ParamWatermark_SelectIndex(param, 0);
+    ParamWatermark_SetSourceFile(param, utf8(logo).constData());
+    ParamWatermark_SetPosition(param, 0.25, 0.5);
+    ParamWatermark_SetSize(param, 0.5, 0.25);
+    CodecConverter c = Converter_Create(-1);
+    // An output over the item's own file is refused before anything is written.
+    QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(logo).constData(), "image2", param), 0);
+    QVERIFY(!m_files.make("logo-check.png", {"-i", logo}).isEmpty());
+    QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(out).constData(), "matroska", param), 1);
+    Param_Release(param);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    QProcess p;
+    const QString stats = m_files.path("marked.log");
+    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-i", source, "-loop", "1", "-i", logo, "-i", out, "-filter_complex",
+                       "[0:v]transpose=1[bg];[1:v]scale=120:80:flags=bicubic[l];[bg][l]overlay=60:160:format=yuv420:shortest=1[ref];"
+                       "[2:v]null[ours];[ours][ref]psnr=stats_file=" + stats, "-f", "null", "-"});
+    QVERIFY(p.waitForFinished(120000) && p.exitCode() == 0);
+    QFile f(stats);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    double lowest = 1000;
+    int seen = 0;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const int at = line.indexOf("psnr_avg:");
+        if (at < 0)
+            continue;
+        ++seen;
+        const QByteArray v = line.mid(at + 9).split(' ').first();
+        lowest = std::min(lowest, v == "inf" ? 1000.0 : v.toDouble());
+    }
+    QCOMPARE(seen, 25);
+    QVERIFY2(lowest >= 35, qPrintable(QString("PSNR %1 dB").arg(lowest)));
 }
 
 void tst_CodecConvert::stopEndsPromptly_data()
