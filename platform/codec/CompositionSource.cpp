@@ -50,6 +50,18 @@ std::vector<Compositor::PictureLayer> CompositionSource::pictureItems(const Outp
     return pictures;
 }
 
+std::vector<Compositor::SoundLayer> CompositionSource::soundItems(const OutputParams& params,
+                                                                  std::vector<LayerSettings::Source>& sources)
+{
+    std::vector<Compositor::SoundLayer> sounds;
+    const std::vector<OutputParams::Stored> items = params.items(OutputParams::List::AudioBg);
+    for (size_t i = 0; i < items.size(); ++i) {
+        sounds.push_back({LayerSettings::sound(valuesOf(items[i])), itemKey(i)});
+        sources.push_back(sounds.back().settings.source);
+    }
+    return sounds;
+}
+
 bool CompositionSource::readsFile(const std::vector<LayerSettings::Source>& sources, const std::string& path)
 {
     for (const LayerSettings::Source& s : sources) {
@@ -69,12 +81,7 @@ CompositionSource::CompositionSource(const CodecObject* owner, const Ref<Track>&
         return;
     m_compositor.setTracks(video, audio);
     std::vector<Compositor::PictureLayer> pictures = pictureItems(params, m_sources);
-    std::vector<Compositor::SoundLayer> sounds;
-    const std::vector<OutputParams::Stored> audioItems = params.items(OutputParams::List::AudioBg);
-    for (size_t i = 0; i < audioItems.size(); ++i) {
-        sounds.push_back({LayerSettings::sound(valuesOf(audioItems[i])), itemKey(i)});
-        m_sources.push_back(sounds.back().settings.source);
-    }
+    std::vector<Compositor::SoundLayer> sounds = soundItems(params, m_sources);
     m_compositor.setLayers(std::move(pictures), std::move(sounds));
     // The system primes the canvas before the open; its callbacks may refill it too.
     m_compositor.seekCanvas(0);

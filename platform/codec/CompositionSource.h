@@ -18,6 +18,8 @@ public:
 
     // The picture items of an output as layers in list order; their sources go to `sources`.
     static std::vector<Compositor::PictureLayer> pictureItems(const OutputParams& params, std::vector<LayerSettings::Source>& sources);
+    // The sound items of an output as layers in list order; their sources go to `sources`.
+    static std::vector<Compositor::SoundLayer> soundItems(const OutputParams& params, std::vector<LayerSettings::Source>& sources);
     // Whether a source reads the file at path.
     static bool readsFile(const std::vector<LayerSettings::Source>& sources, const std::string& path);
 

@@ -78,6 +78,12 @@ public:
     // Without a video track: the picture the layers are drawn over (a conversion's own
     // frame), valid until the next compose.
     void setCanvasFrame(const AVFrame* frame) { m_canvasFrame = frame; }
+    // Without an audio track: the rate and channel count mix() works at.
+    void setSoundFormat(int sampleRate, int channels)
+    {
+        m_soundRate = sampleRate;
+        m_soundChannels = channels;
+    }
     const Ref<Track>& videoTrack() const { return m_video; }
     // Layers in drawing order (earlier further back); sources stay open while they are the same.
     void setLayers(std::vector<PictureLayer> pictures, std::vector<SoundLayer> sounds);
@@ -115,6 +121,9 @@ private:
     std::map<const void*, std::unique_ptr<LayerSource>> m_pictureSources;
     std::map<const void*, std::unique_ptr<LayerSource>> m_soundSources;
     std::map<const void*, std::unique_ptr<LayerSource>> m_maskSources;
+    std::map<const void*, std::unique_ptr<SoundLook>> m_soundLooks;
+    int m_soundRate = 0;
+    int m_soundChannels = 0;
     LayerFrameCallback m_callback = nullptr;
     void* m_callbackContext = nullptr;
 

@@ -37,6 +37,7 @@ void Converter::discard()
     m_picture.reset();
     m_sound.reset();
     m_items.reset();
+    m_itemPictures = m_itemSounds = false;
     av_frame_free(&m_composed);
     m_videoSpeed = m_audioSpeed = m_progressSpeed = 100;
     m_tracks.reset();
@@ -63,6 +64,7 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
         // Writing where an item is read would destroy it.
         std::vector<LayerSettings::Source> sources;
         CompositionSource::pictureItems(params, sources);
+        CompositionSource::soundItems(params, sources);
         if (CompositionSource::readsFile(sources, target.path))
             return false;
     }
@@ -81,14 +83,22 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
         look.denoiseLevel = s.denoiseLevel;
         look.vocalMode = s.vocalMode;
         look.rate = s.rate;
+        m_itemPictures = format.hasVideo && wantVideo && params.itemCount(OutputParams::List::Watermark) > 0;
+        m_itemSounds = format.hasAudio && wantAudio && params.itemCount(OutputParams::List::AudioBg) > 0;
+        // Sound items are mixed into float samples, which the look hands out even when neutral.
         auto sound = std::make_unique<SoundLook>(look);
-        if (format.hasAudio && sound->active())
+        if (format.hasAudio && (sound->active() || m_itemSounds))
             m_sound = std::move(sound);
-        if (format.hasVideo && wantVideo && params.itemCount(OutputParams::List::Watermark) > 0) {
+        if (m_itemPictures || m_itemSounds) {
             std::vector<LayerSettings::Source> sources;
-            std::vector<Compositor::PictureLayer> items = CompositionSource::pictureItems(params, sources);
+            std::vector<Compositor::PictureLayer> pictures;
+            std::vector<Compositor::SoundLayer> sounds;
+            if (m_itemPictures)
+                pictures = CompositionSource::pictureItems(params, sources);
+            if (m_itemSounds)
+                sounds = CompositionSource::soundItems(params, sources);
             m_items = std::make_unique<Compositor>(this);
-            m_items->setLayers(std::move(items), {});
+            m_items->setLayers(std::move(pictures), std::move(sounds));
             m_items->setLayerFrameCallback(m_layerCallback, m_layerContext);
         }
         m_videoSpeed = std::clamp(s.videoSpeed, 1, 10000);
@@ -388,13 +398,15 @@ bool Converter::pump()
                 }
                 if (video) {
                     AVFrame* turned = m_picture ? m_picture->apply(frame) : frame;
-                    if (turned && m_items) {
+                    if (turned && m_itemPictures) {
                         m_items->setCanvasFrame(turned);
                         turned = m_items->compose(time, pictureLength, m_composed) ? m_composed : nullptr;
                     }
                     ok = turned && m_output->writeVideo(turned, time);
                 } else {
                     AVFrame* sound = m_sound ? m_sound->apply(frame) : frame;
+                    if (sound && m_itemSounds)
+                        mixItems(sound, time);
                     if (sound && speed != 100)
                         sound->sample_rate = int(int64_t(sound->sample_rate) * speed / 100);
                     ok = sound && m_output->writeAudio(sound);
@@ -414,6 +426,17 @@ bool Converter::pump()
     av_frame_free(&frame);
     av_packet_free(&packet);
     return ok;
+}
+
+void Converter::mixItems(AVFrame* sound, int64_t time)
+{
+    const int channels = sound->ch_layout.nb_channels, count = sound->nb_samples;
+    m_items->setSoundFormat(sound->sample_rate, channels);
+    m_itemMix.resize(size_t(count) * size_t(channels));
+    m_items->mix(time, count, m_itemMix.data());
+    float* s = reinterpret_cast<float*>(sound->data[0]);
+    for (size_t i = 0; i < m_itemMix.size(); ++i)
+        s[i] = std::clamp(s[i] + m_itemMix[i], -1.0f, 1.0f);
 }
 
 void Converter::run()

@@ -117,6 +117,14 @@ AVFrame* SoundLook::apply(const AVFrame* in)
     return m_out;
 }
 
+void SoundLook::apply(float* samples, int count, int sampleRate, int channels)
+{
+    if (count <= 0 || sampleRate <= 0 || channels <= 0)
+        return;
+    configure(sampleRate, channels);
+    process(samples, count);
+}
+
 void SoundLook::process(float* samples, int count)
 {
     if (m_settings.vocalMode != 0 && m_channels >= 2)

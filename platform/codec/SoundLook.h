@@ -36,9 +36,12 @@ public:
     SoundLook& operator=(const SoundLook&) = delete;
 
     bool active() const { return !m_settings.neutral(); }
+    const Settings& settings() const { return m_settings; }
     // The frame's sound with the settings applied, as interleaved float samples at its
     // rate and layout; valid until the next call, null when it could not be made.
     AVFrame* apply(const AVFrame* frame);
+    // The same on count interleaved float samples in place.
+    void apply(float* samples, int count, int sampleRate, int channels);
     // Forgets the sound heard so far (after a seek).
     void reset();
 

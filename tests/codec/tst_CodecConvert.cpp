@@ -144,6 +144,8 @@ private slots:
     void speedRetimesThePicture();
     void mergedClipsTakeTheirOwnLooks();
     void pictureItemsAreDrawnOverTheMainPicture();
+    void soundItemsAreMixedIntoTheMainSound_data();
+    void soundItemsAreMixedIntoTheMainSound();
     void stopEndsPromptly_data();
     void stopEndsPromptly();
     void pauseHoldsAndContinueResumes();
@@ -968,6 +970,54 @@ void tst_CodecConvert::pictureItemsAreDrawnOverTheMainPicture()
     }
     QCOMPARE(seen, 25);
     QVERIFY2(lowest >= 35, qPrintable(QString("PSNR %1 dB").arg(lowest)));
+}
+
+void tst_CodecConvert::soundItemsAreMixedIntoTheMainSound_data()
+{
+    QTest::addColumn<double>("gain"); // dB of the item's one equaliser band at 1 kHz
+    QTest::addColumn<QString>("graph");
+    QTest::newRow("from its start, at half volume") << 0.0
+                                                    << "[1:a]volume=0.5,adelay=500|500[b];[0:a][b]amix=inputs=2:normalize=0:duration=first";
+    QTest::newRow("with its own equaliser")
+        << 6.0 << "[1:a]equalizer=f=1000:t=q:w=1:g=6,volume=0.5,adelay=500|500[b];[0:a][b]amix=inputs=2:normalize=0:duration=first";
+}
+
+void tst_CodecConvert::soundItemsAreMixedIntoTheMainSound()
+{
+    QFETCH(double, gain);
+    QFETCH(QString, graph);
+    const QString music = m_files.path("music.wav");
+    if (!QFile::exists(music))
+        QVERIFY(!m_files.make("music.wav", {"-f", "lavfi", "-i", "sine=frequency=1000:sample_rate=44100:duration=3", "-ac", "2"}).isEmpty());
+    const QString reference = m_files.path("mixed-reference.wav");
+    QVERIFY(!m_files.make("mixed-reference.wav", {"-i", m_wav, "-i", music, "-filter_complex", graph, "-c:a", "pcm_s16le"}).isEmpty());
+    const QString out = m_files.path("mixed.wav");
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 65536);
+    ParamAudioBg_SetCount(param, 1);
+    ParamAudioBg_SelectIndex(param, 0);
+    ParamAudioBg_SetSourceFile(param, utf8(music).constData());
+    ParamAudioBg_SetEnable(param, 1);
+    ParamAudioBg_SetTimeRange(param, 500000, 0);
+    ParamAudioBg_SetVolume(param, 50);
+    if (gain != 0) {
+        const double hz = 1000;
+        Param_SetEqualizer(param, &hz, &gain, 1); // the selected item's
+    }
+    CodecConverter c = Converter_Create(-1);
+    // An output over the item's own file is refused before anything is written.
+    QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), utf8(music).constData(), "wav", param), 0);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), utf8(out).constData(), "wav", param), 1);
+    Param_Release(param);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    const QVector<int16_t> ours = pcmSamples(out), theirs = pcmSamples(reference);
+    QVERIFY(!theirs.isEmpty());
+    QCOMPARE(ours.size(), theirs.size());
+    const double level = differenceDb(ours, theirs);
+    QVERIFY2(level <= -50, qPrintable(QString("difference at %1 dBFS").arg(level)));
 }
 
 void tst_CodecConvert::stopEndsPromptly_data()
