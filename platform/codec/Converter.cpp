@@ -72,7 +72,7 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
         return false;
     SourceFormat format = input->format();
     auto picture = std::make_unique<MainPicture>(s);
-    if (!m_copy && format.hasVideo && picture->active()) {
+    if (!m_copy && format.hasVideo && !picture->leavesUnchanged(format.width, format.height, format.pixelFormat)) {
         picture->outputSize(format.width, format.height, format.pixelFormat, format.width, format.height);
         m_picture = std::move(picture);
     }

@@ -106,6 +106,17 @@ void MainPicture::outputSize(int width, int height, AVPixelFormat format, int& o
     paddedSize(width, height, format, outWidth, outHeight);
 }
 
+bool MainPicture::leavesUnchanged(int width, int height, AVPixelFormat format) const
+{
+    if (!m_active)
+        return true;
+    if (!m_look.neutral() || m_mirror || m_quarters != 0 || m_crop[0] > 0 || m_crop[1] > 0 || m_crop[2] < 1 || m_crop[3] < 1)
+        return false;
+    int w = 0, h = 0;
+    outputSize(width, height, format, w, h);
+    return w == width && h == height;
+}
+
 // The bars' colour in limited-range BT.601, the pictures' own.
 void MainPicture::fillBars(AVFrame* f) const
 {

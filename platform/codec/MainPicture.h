@@ -24,6 +24,9 @@ public:
 
     // False when the pictures pass unchanged.
     bool active() const { return m_active; }
+    // Whether width x height pictures of that format pass unchanged (bars that are not
+    // needed at that size are no change).
+    bool leavesUnchanged(int width, int height, AVPixelFormat format) const;
     // The size a width × height picture of that format comes out at.
     void outputSize(int width, int height, AVPixelFormat format, int& outWidth, int& outHeight) const;
     // The turned picture, valid until the next call; null when it could not be made.

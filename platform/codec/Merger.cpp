@@ -116,7 +116,7 @@ bool Merger::addFile(const std::string& source, int64_t start, int64_t duration,
             s.height = m_settings.height;
         }
         auto look = std::make_shared<MainPicture>(s);
-        if (format.hasVideo && look->active()) {
+        if (format.hasVideo && !look->leavesUnchanged(format.width, format.height, format.pixelFormat)) {
             look->outputSize(format.width, format.height, format.pixelFormat, format.width, format.height);
             picture = std::move(look);
         }

@@ -1064,7 +1064,8 @@ AVFrame* Player::processedCurrent()
         m_mainPicture = std::make_unique<MainPicture>(s);
         m_mainPictureFrom = std::move(main);
     }
-    return m_mainPicture->active() ? m_mainPicture->apply(m_current) : nullptr;
+    const bool unchanged = m_mainPicture->leavesUnchanged(m_current->width, m_current->height, AVPixelFormat(m_current->format));
+    return unchanged ? nullptr : m_mainPicture->apply(m_current);
 }
 
 } // namespace codrava
