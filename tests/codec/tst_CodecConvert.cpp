@@ -135,6 +135,8 @@ private slots:
     void mainPictureIsCroppedMirroredAndTurned();
     void mainPictureTakesItsColours_data();
     void mainPictureTakesItsColours();
+    void aspectModeKeepsThePictureBetweenBars_data();
+    void aspectModeKeepsThePictureBetweenBars();
     void streamMasksChooseTheCopiedStreams_data();
     void streamMasksChooseTheCopiedStreams();
     void volumeScalesTheSamples();
@@ -674,6 +676,45 @@ void tst_CodecConvert::mainPictureTakesItsColours()
     Converter_Release(c);
     Param_Release(param);
     const double psnr = lowestPsnr(out, source, "[0:v]" + graph + "[ref]", m_files.path("coloured.log"));
+    QVERIFY2(psnr >= 40, qPrintable(QString("PSNR %1 dB").arg(psnr)));
+}
+
+void tst_CodecConvert::aspectModeKeepsThePictureBetweenBars_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<uint>("value");
+    QTest::addColumn<QString>("graph");
+    QTest::newRow("black bars above and below") << 1 << 0xFF000000u << "pad=320:320:0:40:black";
+    QTest::newRow("bars in the given colour") << 1 << 0xFF2060C0u << "pad=320:320:0:40:0x2060C0";
+    QTest::newRow("fill stretches") << 0 << 0u << "scale=320:320";
+    QTest::newRow("preview size stretches") << 0 << uint(-1) << "scale=320:320";
+}
+
+void tst_CodecConvert::aspectModeKeepsThePictureBetweenBars()
+{
+    QFETCH(int, mode);
+    QFETCH(uint, value);
+    QFETCH(QString, graph);
+    const QString source = m_files.path("wide.mkv");
+    if (!QFile::exists(source))
+        QVERIFY(!m_files.make("wide.mkv", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1", "-pix_fmt", "yuv420p",
+                                           "-c:v", "ffv1"}).isEmpty());
+    const QString out = m_files.path("square.mkv");
+    CodecOutputParams param = Param_Create();
+    Param_SetVideoCodec(param, 0x7F000000 + AV_CODEC_ID_FFV1);
+    Param_SetAudioCodec(param, -1);
+    Param_SetVideoSize(param, 320, 320);
+    Param_SetAspectMode(param, mode, int(value));
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(out).constData(), "matroska", param), 1);
+    Param_Release(param);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    const QJsonObject video = MediaFixture::firstStream(MediaFixture::probe(out), "video");
+    QCOMPARE(QSize(video.value("width").toInt(), video.value("height").toInt()), QSize(320, 320));
+    const double psnr = lowestPsnr(out, source, "[0:v]" + graph + ",setsar=1[ref]", m_files.path("square.log"));
     QVERIFY2(psnr >= 40, qPrintable(QString("PSNR %1 dB").arg(psnr)));
 }
 
