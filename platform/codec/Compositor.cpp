@@ -385,6 +385,8 @@ void Compositor::setLayers(std::vector<PictureLayer> pictures, std::vector<Sound
         it = keep.count(it->first) ? std::next(it) : m_pictureSources.erase(it);
     for (auto it = m_maskSources.begin(); it != m_maskSources.end();)
         it = keep.count(it->first) ? std::next(it) : m_maskSources.erase(it);
+    for (auto it = m_texts.begin(); it != m_texts.end();)
+        it = keep.count(it->first) ? std::next(it) : m_texts.erase(it);
     keep.clear();
     for (const SoundLayer& s : sounds)
         keep.insert(s.key);
@@ -624,6 +626,31 @@ void Compositor::draw(const PictureLayer& layer, const AVFrame* picture, const L
     blend(m_work, shown, x0, y0, opaque && angle == 0);
 }
 
+void Compositor::drawText(const PictureLayer& layer, const LayerFrame& lf, int64_t time)
+{
+    const TextSettings& s = layer.settings.text;
+    TextLayer::Shown shown = TextLayer::shownOf(s);
+    // What the layer-frame callback wrote stands for this frame instead of the layer's values.
+    if (lf.textSet) {
+        shown.text = lf.text;
+        shown.type = lf.textType;
+        shown.alpha = lf.textAlpha;
+        shown.angle = lf.textAngle;
+        shown.scaleX = lf.textScaleX;
+        shown.scaleY = lf.textScaleY;
+    }
+    if (lf.textPositionSet) {
+        shown.x = lf.textX;
+        shown.y = lf.textY;
+    }
+    std::unique_ptr<TextLayer>& text = m_texts[layer.key];
+    if (!text)
+        text = std::make_unique<TextLayer>();
+    const int64_t local = time - (s.originSet ? s.origin : layer.settings.timing.start);
+    const long long ms = local >= 0 ? local / 1000 : -((-local + 999) / 1000);
+    text->draw(m_textRenderer, m_work, s, shown, ms, m_colorSpace);
+}
+
 void Compositor::magnify(const LayerSettings::Picture& p)
 {
     const LayerSettings::Picture::Area& source = p.areas[3];
@@ -671,11 +698,12 @@ bool Compositor::compose(int64_t time, int64_t frameDuration, AVFrame*& out)
                 applyAreas(m_work, p);
             continue;
         }
-        if (p.source.empty())
-            continue;
-        LayerSource* source = sourceFor(m_pictureSources, layer.key, p.source, true);
-        const AVFrame* picture = source ? source->pictureAt(p.timing.sourceTime(time), p.timing.loop != 0) : nullptr;
-        if (!picture)
+        const AVFrame* picture = nullptr;
+        if (!p.source.empty()) {
+            LayerSource* source = sourceFor(m_pictureSources, layer.key, p.source, true);
+            picture = source ? source->pictureAt(p.timing.sourceTime(time), p.timing.loop != 0) : nullptr;
+        }
+        if (!picture && !p.text.present)
             continue;
         LayerFrame lf;
         lf.key = layer.key;
@@ -703,7 +731,10 @@ bool Compositor::compose(int64_t time, int64_t frameDuration, AVFrame*& out)
             if (handled == 1)
                 lf = asked;
         }
-        draw(layer, picture, lf);
+        if (picture)
+            draw(layer, picture, lf);
+        if (p.text.present)
+            drawText(layer, lf, time);
     }
     if (handed)
         handed->release();

@@ -6,6 +6,8 @@
 
 #include "platform/codec/LayerSettings.h"
 #include "platform/codec/LayerSource.h"
+#include "platform/codec/TextLayer.h"
+#include "platform/codec/TextRenderer.h"
 #include "platform/codec/Track.h"
 
 #include <cstdint>
@@ -99,6 +101,7 @@ public:
 private:
     bool loadCanvas(int64_t time);
     void draw(const PictureLayer& layer, const AVFrame* picture, const LayerFrame& frame);
+    void drawText(const PictureLayer& layer, const LayerFrame& frame, int64_t time);
     // A tool layer's magnifier: the region under its colour area, scaled, over the canvas.
     void magnify(const LayerSettings::Picture& p);
     LayerSource* sourceFor(std::map<const void*, std::unique_ptr<LayerSource>>& sources, const void* key,
@@ -112,6 +115,8 @@ private:
     std::map<const void*, std::unique_ptr<LayerSource>> m_pictureSources;
     std::map<const void*, std::unique_ptr<LayerSource>> m_soundSources;
     std::map<const void*, std::unique_ptr<LayerSource>> m_maskSources;
+    TextRenderer m_textRenderer;
+    std::map<const void*, std::unique_ptr<TextLayer>> m_texts;
     LayerFrameCallback m_callback = nullptr;
     void* m_callbackContext = nullptr;
 
