@@ -4,6 +4,7 @@
 #include "platform/codec/ConverterGate.h"
 #include "platform/codec/InputMedia.h"
 #include "platform/codec/MainPicture.h"
+#include "platform/codec/SubtitleTrack.h"
 #include "platform/codec/OutputMedia.h"
 #include "platform/codec/StreamIo.h"
 #include "platform/codec/TrackSource.h"
@@ -31,6 +32,7 @@ void Converter::discard()
     m_output.reset();
     m_input.reset();
     m_picture.reset();
+    m_subtitles.reset();
     m_tracks.reset();
     m_composition.reset();
     m_state = State::Idle;
@@ -66,6 +68,23 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
     return true;
 }
 
+void Converter::chooseSubtitles(const OutputParams& params, const std::string& path, const Ref<ByteStream>& stream)
+{
+    const OutputParams::Stored stored = params.stored();
+    auto burnIn = stored.numbers.find("ParamSubtitle_SetBurnIn");
+    if (m_copy || !m_input || !m_input->format().hasVideo || burnIn == stored.numbers.end() || burnIn->second.empty()
+        || burnIn->second.front() != 1)
+        return;
+    auto file = stored.texts.find("ParamSubtitle_SetFile");
+    const bool external = file != stored.texts.end() && !file->second.empty();
+    const SubtitleTrack::Choice choice = SubtitleTrack::choiceOf(stored.numbers, stored.texts, "ParamSubtitle_", external,
+                                                                 params.settings().subtitleStream, 255);
+    auto subtitles = std::make_unique<SubtitleTrack>();
+    subtitles->select(choice, [&] { return stream; }, path, this);
+    if (subtitles->active())
+        m_subtitles = std::move(subtitles);
+}
+
 bool Converter::openFile(const std::string& source, const Target& target, const OutputParams& params)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -80,6 +99,7 @@ bool Converter::openFile(const std::string& source, const Target& target, const 
         discard();
         return false;
     }
+    chooseSubtitles(params, source, Ref<ByteStream>());
     m_state = State::Opened;
     return true;
 }
@@ -97,6 +117,7 @@ bool Converter::openStream(const Ref<ByteStream>& source, const Target& target, 
         discard();
         return false;
     }
+    chooseSubtitles(params, std::string(), source);
     m_state = State::Opened;
     return true;
 }
@@ -341,9 +362,12 @@ bool Converter::pump()
             if (r == FrameSource::Result::Frame) {
                 end = time + (video ? pictureLength
                                     : frame->sample_rate > 0 ? av_rescale(frame->nb_samples, 1000000, frame->sample_rate) : 0);
-                if (video && m_picture) {
-                    AVFrame* turned = m_picture->apply(frame);
-                    ok = turned && m_output->writeVideo(turned, time);
+                if (video && (m_picture || m_subtitles)) {
+                    AVFrame* shown = m_picture ? m_picture->apply(frame) : frame;
+                    if (shown && m_subtitles)
+                        if (AVFrame* subtitled = m_subtitles->drawOn(shown, time + m_input->rangeStart()))
+                            shown = subtitled;
+                    ok = shown && m_output->writeVideo(shown, time);
                 } else {
                     ok = video ? m_output->writeVideo(frame, time) : m_output->writeAudio(frame);
                 }

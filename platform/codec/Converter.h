@@ -20,6 +20,7 @@ class Track;
 class TrackSource;
 class CompositionSource;
 class MainPicture;
+class SubtitleTrack;
 
 class Converter : public CodecObject {
 public:
@@ -61,6 +62,8 @@ private:
     enum class State { Idle, Opened, Running, Ended };
 
     bool openInput(std::unique_ptr<InputMedia> input, const Target& target, const OutputParams& params);
+    // Subtitles to burn in, when the output asks for them: a file, or a stream of the source.
+    void chooseSubtitles(const OutputParams& params, const std::string& path, const Ref<ByteStream>& stream);
     bool openOutput(const Target& target);
     void discard();
     void run();
@@ -87,6 +90,7 @@ private:
 
     std::unique_ptr<InputMedia> m_input;
     std::unique_ptr<MainPicture> m_picture;
+    std::unique_ptr<SubtitleTrack> m_subtitles; // burnt into the pictures
     std::unique_ptr<TrackSource> m_tracks;
     std::unique_ptr<CompositionSource> m_composition;
     LayerFrameCallback m_layerCallback = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/codec/SampleBlock.h"
 #include "platform/codec/PlayerDecoder.h"
 #include "platform/codec/PlayerLayers.h"
+#include "platform/codec/SubtitleTrack.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -194,6 +195,7 @@ private:
     std::unique_ptr<CompositionPlayback> m_composition;
 
     // Owned by the player's thread.
+    SubtitleTrack m_subtitles;
     std::unique_ptr<SoundOutput> m_output;
     bool m_outputTried = false;
     std::vector<int16_t> m_pcm;

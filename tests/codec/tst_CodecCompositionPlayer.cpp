@@ -226,6 +226,26 @@ void pushText(CodecPlayer p, const QByteArray& text, int type, double x, double 
     Player_EndUpdate(p);
 }
 
+// A layer-frame callback that writes a text layer's values for each frame, as a motion
+// manager does.
+struct FrameText {
+    QByteArray text;
+    int type = 1;
+    double x = 0, y = 0;
+
+    static int write(void* context, void* layerState, int, void*)
+    {
+        auto* self = static_cast<FrameText*>(context);
+        LayerFrame_SetText(layerState, self->text.constData());
+        LayerFrame_SetTextValue01(layerState, self->type);
+        LayerFrame_SetTextValue02(layerState, 255);
+        LayerFrame_SetTextValue03(layerState, 360);
+        LayerFrame_SetTextValue04(layerState, 100, 100);
+        LayerFrame_SetTextPosition(layerState, self->x, self->y);
+        return 1;
+    }
+};
+
 const QByteArray kTestStyle = "DejaVu Sans,32,&H0020C0FF,&H0020C0FF,&H00800020,&H80000000,-1,0,0,0,100,100,0,0,1,2,2,7,0,0,0,1";
 
 } // namespace
@@ -639,24 +659,28 @@ void tst_CodecCompositionPlayer::textMatchesTheEngine_data()
     QTest::addColumn<int>("type"); // 1 ASS, else 2 + the anchor's alignment code
     QTest::addColumn<QVector<AssEvent>>("events"); // what the engine draws from a script file
     QTest::addColumn<int>("frame");
+    QTest::addColumn<bool>("perFrame"); // the layer-frame callback writes text, type and anchor
 
     QTest::newRow("plain, centred") << QByteArray("Sonavex 42") << 2 + 32
-                                    << QVector<AssEvent>{{0, 3000, "{\\an5\\pos(192,144)}Sonavex 42"}} << 10;
+                                    << QVector<AssEvent>{{0, 3000, "{\\an5\\pos(192,144)}Sonavex 42"}} << 10 << false;
+    QTest::newRow("plain, written per frame") << QByteArray("Per frame") << 2 + 32
+                                              << QVector<AssEvent>{{0, 3000, "{\\an5\\pos(192,144)}Per frame"}} << 10 << true;
     QTest::newRow("plain, right middle") << QByteArray("Right") << 2 + 34
-                                         << QVector<AssEvent>{{0, 3000, "{\\an6\\pos(96,72)}Right"}} << 10;
+                                         << QVector<AssEvent>{{0, 3000, "{\\an6\\pos(96,72)}Right"}} << 10 << false;
     // Braces and backslashes of user text are never tags.
     QTest::newRow("plain, tags shown literally") << QByteArray("a{\\fs80}b\\c") << 2 + 17
                                                  << QVector<AssEvent>{{0, 3000, "{\\an7\\pos(96,72)}" + overlong("a{\\fs80}b\\c")}}
-                                                 << 10;
+                                                 << 10 << false;
     // Two lines, each its own event in its own window, moving, turning and fading.
     const QByteArray animated = "{\\sts(0,2000)\\a10\\move(40,144,340,144,0,1000)\\t(0,1000,\\frz30\\fscx150)\\1cff00ff}Moving\n"
                                 "{\\sts(500,1500)\\an8\\pos(192,40)\\fad(300,0)\\3c00ff00}Second";
     const QVector<AssEvent> events{{0, 2000, "{\\a10\\move(40,144,340,144,0,1000)\\t(0,1000,\\frz30\\fscx150)\\1cff00ff}Moving"},
                                    {500, 2000, "{\\an8\\pos(192,40)\\fad(300,0)\\3c00ff00}Second"}};
-    QTest::newRow("effect, first line alone") << animated << 1 << events << 5;
-    QTest::newRow("effect, both lines fading in") << animated << 1 << events << 18;
-    QTest::newRow("effect, moved to its end") << animated << 1 << events << 30;
-    QTest::newRow("effect, both gone") << animated << 1 << events << 55;
+    QTest::newRow("effect, first line alone") << animated << 1 << events << 5 << false;
+    QTest::newRow("effect, both lines fading in") << animated << 1 << events << 18 << false;
+    QTest::newRow("effect, moved to its end") << animated << 1 << events << 30 << false;
+    QTest::newRow("effect, both gone") << animated << 1 << events << 55 << false;
+    QTest::newRow("effect, written per frame") << animated << 1 << events << 18 << true;
 }
 
 // A text layer on a black canvas shows what the text engine draws from a script file with
@@ -667,12 +691,20 @@ void tst_CodecCompositionPlayer::textMatchesTheEngine()
     QFETCH(int, type);
     QFETCH(QVector<AssEvent>, events);
     QFETCH(int, frame);
+    QFETCH(bool, perFrame);
     const int W = 640, H = 360;
     Canvas canvas(W, H, 3 * kSecond);
     Frames frames;
     CodecPlayer p = openComposition(canvas, frames);
     const double at = type == 2 + 32 ? 0.5 : 0.25;
-    pushText(p, text, type, at, at);
+    FrameText written{text, type, at, at};
+    if (perFrame) {
+        // The layer's own text and anchor differ: what the callback writes wins.
+        Player_SetLayerFrameCallback(p, &FrameText::write, &written);
+        pushText(p, "not shown", 2 + 17, 0.9, 0.9);
+    } else {
+        pushText(p, text, type, at, at);
+    }
     QVERIFY(showAt(p, frames, frame * 40000));
     const QString ours = m_media.path("text.yuv");
     {
@@ -756,14 +788,15 @@ void tst_CodecCompositionPlayer::textRectIsTheEnginesBox()
         f.write(assScript("DejaVu Sans,30,&H00FFFFFF,&H00FFFFFF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,0,0,7,0,0,0,1",
                           {{0, 1000, event}}));
     }
-    const QString luma = m_media.path("box.gray");
+    // The luma plane as drawn, without any range conversion.
+    const QString luma = m_media.path("box.yuv");
     QProcess ff;
     ff.start("ffmpeg", {"-hide_banner", "-y", "-f", "lavfi", "-i", QString("color=c=black:s=%1x%2:r=25:d=1").arg(W).arg(H), "-vf",
-                        "format=yuv420p,ass=filename=" + script, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "gray", luma});
+                        "format=yuv420p,ass=filename=" + script, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "yuv420p", luma});
     QVERIFY(ff.waitForFinished(30000) && ff.exitCode() == 0);
     QFile f(luma);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray y = f.readAll();
+    const QByteArray y = f.readAll().left(W * H);
     QCOMPARE(y.size(), W * H);
     int l = W, t = H, r = -1, b = -1;
     for (int row = 0; row < H; ++row)
