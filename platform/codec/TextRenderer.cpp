@@ -1,6 +1,7 @@
 #include "platform/codec/TextRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -32,7 +33,15 @@ Yuv yuvOf(uint32_t rgba, int colorSpace, bool fullRange)
     return {clip(16 + luma * 219 / 255), clip(128 + cb * 224 / 255), clip(128 + cr * 224 / 255)};
 }
 
-inline uint8_t mixed(uint8_t under, int over, int a) { return uint8_t((under * (65025 - a) + over * a + 32512) / 65025); }
+// under and over mixed by an opacity a of 0..255.
+inline uint8_t mixed(int under, int over, int a) { return uint8_t(((under * (255 - a) + over * a + 128) * 257) >> 16); }
+
+inline bool emptyRun(const unsigned char* p)
+{
+    uint64_t bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    return bytes == 0;
+}
 
 // A picture's part that lies on the frame.
 struct Span {
@@ -130,23 +139,25 @@ bool TextRenderer::blend(AVFrame* frame, const ASS_Image* images, int alpha, int
     const int W = frame->width, H = frame->height;
     const bool fullRange = format == AV_PIX_FMT_YUVJ420P || frame->color_range == AVCOL_RANGE_JPEG;
     for (const ASS_Image* im = images; im && alpha > 0; im = im->next) {
-        // Opacity of a bitmap value v is v x scale / 65025.
+        // A bitmap value v shows with opacity (v x k + 32768) >> 16, 0..255.
         const int scale = (255 - int(im->color & 0xFF)) * alpha;
+        const uint32_t k = uint32_t((uint64_t(scale) * 65536 + 32512) / 65025);
         const Span s = spanOf(im, W, H);
-        if (scale == 0 || s.x0 >= s.x1 || s.y0 >= s.y1)
+        if (k == 0 || s.x0 >= s.x1 || s.y0 >= s.y1)
             continue;
-        auto at = [&](int x, int y) { return im->bitmap[(y - im->dst_y) * im->stride + (x - im->dst_x)]; };
+        auto row = [&](int y) { return im->bitmap + (y - im->dst_y) * im->stride - im->dst_x; };
         if (format == AV_PIX_FMT_BGRA) {
             const int c[3] = {int((im->color >> 8) & 0xFF), int((im->color >> 16) & 0xFF), int(im->color >> 24)};
             for (int y = s.y0; y < s.y1; ++y) {
+                const unsigned char* b = row(y);
                 uint8_t* d = frame->data[0] + y * frame->linesize[0];
                 for (int x = s.x0; x < s.x1; ++x) {
-                    const int a = (at(x, y) * scale + 127) / 255;
-                    if (a == 0)
+                    if (!b[x])
                         continue;
+                    const int a = int((b[x] * k + 32768) >> 16);
                     uint8_t* p = d + 4 * x;
-                    for (int k = 0; k < 3; ++k)
-                        p[k] = mixed(p[k], c[k], a);
+                    for (int i = 0; i < 3; ++i)
+                        p[i] = mixed(p[i], c[i], a);
                     p[3] = mixed(p[3], 255, a);
                 }
             }
@@ -154,32 +165,50 @@ bool TextRenderer::blend(AVFrame* frame, const ASS_Image* images, int alpha, int
         }
         const Yuv c = yuvOf(im->color, colorSpace, fullRange);
         const bool withAlpha = format == AV_PIX_FMT_YUVA420P;
+        // Turned and scaled text leaves most of a bitmap empty: empty runs are passed eight
+        // pixels at a time.
         for (int y = s.y0; y < s.y1; ++y) {
+            const unsigned char* b = row(y);
             uint8_t* d = frame->data[0] + y * frame->linesize[0];
             uint8_t* da = withAlpha ? frame->data[3] + y * frame->linesize[3] : nullptr;
-            for (int x = s.x0; x < s.x1; ++x) {
-                const int a = (at(x, y) * scale + 127) / 255;
-                if (a == 0)
+            for (int x = s.x0; x < s.x1;) {
+                if (x + 8 <= s.x1 && emptyRun(b + x)) {
+                    x += 8;
                     continue;
-                d[x] = mixed(d[x], c.y, a);
-                if (da)
-                    da[x] = mixed(da[x], 255, a);
+                }
+                if (b[x]) {
+                    const int a = int((b[x] * k + 32768) >> 16);
+                    d[x] = mixed(d[x], c.y, a);
+                    if (da)
+                        da[x] = mixed(da[x], 255, a);
+                }
+                ++x;
             }
         }
         // Each chroma sample takes the mean opacity of the four pixels it covers.
         for (int cy = s.y0 / 2; cy <= (s.y1 - 1) / 2; ++cy) {
+            const unsigned char* b0 = 2 * cy >= s.y0 ? row(2 * cy) : nullptr;
+            const unsigned char* b1 = 2 * cy + 1 < s.y1 ? row(2 * cy + 1) : nullptr;
             uint8_t* du = frame->data[1] + cy * frame->linesize[1];
             uint8_t* dv = frame->data[2] + cy * frame->linesize[2];
-            for (int cx = s.x0 / 2; cx <= (s.x1 - 1) / 2; ++cx) {
-                int sum = 0;
-                for (int y = std::max(2 * cy, s.y0); y < std::min(2 * cy + 2, s.y1); ++y)
-                    for (int x = std::max(2 * cx, s.x0); x < std::min(2 * cx + 2, s.x1); ++x)
-                        sum += at(x, y);
-                const int a = (sum * scale + 510) / 1020;
-                if (a == 0)
+            for (int cx = s.x0 / 2; cx <= (s.x1 - 1) / 2;) {
+                const int left = 2 * cx, right = 2 * cx + 1;
+                if (left >= s.x0 && left + 8 <= s.x1 && (!b0 || emptyRun(b0 + left)) && (!b1 || emptyRun(b1 + left))) {
+                    cx += 4;
                     continue;
-                du[cx] = mixed(du[cx], c.u, a);
-                dv[cx] = mixed(dv[cx], c.v, a);
+                }
+                const bool hasLeft = left >= s.x0, hasRight = right < s.x1;
+                int sum = 0;
+                if (b0)
+                    sum += (hasLeft ? b0[left] : 0) + (hasRight ? b0[right] : 0);
+                if (b1)
+                    sum += (hasLeft ? b1[left] : 0) + (hasRight ? b1[right] : 0);
+                if (sum) {
+                    const int a = int((uint32_t(sum) * k + 131072) >> 18);
+                    du[cx] = mixed(du[cx], c.u, a);
+                    dv[cx] = mixed(dv[cx], c.v, a);
+                }
+                ++cx;
             }
         }
     }
