@@ -77,27 +77,36 @@ void applyLook(AVFrame* f, const LayerSettings::Picture& p)
     look.apply(f);
 }
 
-// A motion's grey mask lies over the frame (placed by its offset and scale in frame
-// fractions): each layer pixel's alpha is multiplied by the mask under it on the frame.
-void applyFrameMask(AVFrame* layer, const Compositor::LayerFrame::Mask& mask, int x0, int y0, int W, int H)
+// A motion's grey mask lies over the frame, placed by its offset and scale in frame
+// fractions. For each row of a w x h region at (x0, y0) that the mask covers, calls
+// f(row, mask row, columns): columns[i] is the mask column over pixel i, -1 outside it.
+template <class F>
+void forMaskRows(const Compositor::LayerFrame::Mask& mask, int x0, int y0, int w, int h, int W, int H, F f)
 {
-    if (W <= 0 || H <= 0 || mask.scaleX <= 0 || mask.scaleY <= 0)
+    if (W <= 0 || H <= 0 || mask.scaleX <= 0 || mask.scaleY <= 0 || mask.width <= 0 || mask.height <= 0)
         return;
-    std::vector<int> columns(size_t(layer->width));
-    for (int i = 0; i < layer->width; ++i) {
+    std::vector<int> columns(size_t(std::max(0, w)));
+    for (int i = 0; i < w; ++i) {
         const double fx = ((x0 + i + 0.5) / W - mask.offsetX) / mask.scaleX;
         columns[size_t(i)] = fx < 0 || fx >= 1 ? -1 : std::min(mask.width - 1, int(fx * mask.width));
     }
-    for (int j = 0; j < layer->height; ++j) {
+    for (int j = 0; j < h; ++j) {
         const double fy = ((y0 + j + 0.5) / H - mask.offsetY) / mask.scaleY;
         if (fy < 0 || fy >= 1)
             continue;
-        const uint8_t* row = mask.grey.data() + size_t(std::min(mask.height - 1, int(fy * mask.height))) * size_t(mask.width);
+        f(j, mask.grey.data() + size_t(std::min(mask.height - 1, int(fy * mask.height))) * size_t(mask.width), columns);
+    }
+}
+
+// Each layer pixel's alpha is multiplied by the mask under it on the frame.
+void applyFrameMask(AVFrame* layer, const Compositor::LayerFrame::Mask& mask, int x0, int y0, int W, int H)
+{
+    forMaskRows(mask, x0, y0, layer->width, layer->height, W, H, [&](int j, const uint8_t* row, const std::vector<int>& columns) {
         uint8_t* a = layer->data[3] + j * layer->linesize[3];
         for (int i = 0; i < layer->width; ++i)
             if (columns[size_t(i)] >= 0)
                 a[i] = uint8_t(div255(a[i] * row[columns[size_t(i)]]));
-    }
+    });
 }
 
 // An effect area's rectangle on a plane of w x h (the canvas's size divided by `div`), clipped.
@@ -648,7 +657,21 @@ void Compositor::drawText(const PictureLayer& layer, const LayerFrame& lf, int64
         text = std::make_unique<TextLayer>();
     const int64_t local = time - (s.originSet ? s.origin : layer.settings.timing.start);
     const long long ms = local >= 0 ? local / 1000 : -((-local + 999) / 1000);
-    text->draw(m_textRenderer, m_work, s, shown, ms, m_colorSpace);
+    const LayerFrame::Mask& mask = lf.textMask;
+    if (mask.width <= 0 || mask.height <= 0 || mask.scaleX <= 0 || mask.scaleY <= 0) {
+        text->draw(m_textRenderer, m_work, s, shown, ms, m_colorSpace);
+        return;
+    }
+    // Outside the mask the text shows as drawn.
+    const int W = m_work->width, H = m_work->height;
+    m_textCoverage.assign(size_t(W) * size_t(H), 255);
+    forMaskRows(mask, 0, 0, W, H, W, H, [&](int y, const uint8_t* row, const std::vector<int>& columns) {
+        uint8_t* to = m_textCoverage.data() + size_t(y) * size_t(W);
+        for (int x = 0; x < W; ++x)
+            if (columns[size_t(x)] >= 0)
+                to[x] = row[columns[size_t(x)]];
+    });
+    text->draw(m_textRenderer, m_work, s, shown, ms, m_colorSpace, m_textCoverage.data(), W);
 }
 
 void Compositor::magnify(const LayerSettings::Picture& p)

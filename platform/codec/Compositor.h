@@ -117,6 +117,7 @@ private:
     std::map<const void*, std::unique_ptr<LayerSource>> m_maskSources;
     TextRenderer m_textRenderer;
     std::map<const void*, std::unique_ptr<TextLayer>> m_texts;
+    std::vector<uint8_t> m_textCoverage; // a text layer's mask over the frame
     LayerFrameCallback m_callback = nullptr;
     void* m_callbackContext = nullptr;
 

@@ -266,14 +266,14 @@ ASS_Track* TextLayer::trackFor(TextRenderer& renderer, const TextSettings& setti
 }
 
 void TextLayer::draw(TextRenderer& renderer, AVFrame* frame, const TextSettings& settings, const Shown& shown, long long ms,
-                     int colorSpace)
+                     int colorSpace, const uint8_t* coverage, int stride)
 {
     if (shown.text.empty() || shown.alpha <= 0)
         return;
     renderer.addFontFile(settings.fontFile);
     ASS_Track* track = trackFor(renderer, settings, shown, 1);
     ASS_Image* images = renderer.render(track, frame->width, frame->height, ms, settings.spacingV * frame->height / kPlayHeight);
-    TextRenderer::blend(frame, images, shown.alpha, colorSpace);
+    TextRenderer::blend(frame, images, shown.alpha, colorSpace, coverage, stride);
 }
 
 bool TextLayer::measure(TextRenderer& renderer, const TextSettings& settings, int width, int height, double xs[4], double ys[4])

@@ -32,8 +32,9 @@ public:
     TextLayer& operator=(const TextLayer&) = delete;
 
     // Draws the text as it stands ms after its time origin; colorSpace as TextRenderer::blend.
+    // coverage: as TextRenderer::blend.
     void draw(TextRenderer& renderer, AVFrame* frame, const TextSettings& settings, const Shown& shown, long long ms,
-              int colorSpace);
+              int colorSpace, const uint8_t* coverage = nullptr, int stride = 0);
     // The laid-out text's box turned by its angle on a width x height frame, as fractions of
     // the frame: corners 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right. An empty
     // text has a box of no size at its anchor. False when the text engine is missing.

@@ -130,7 +130,7 @@ bool TextRenderer::canBlend(int pixelFormat)
     }
 }
 
-bool TextRenderer::blend(AVFrame* frame, const ASS_Image* images, int alpha, int colorSpace)
+bool TextRenderer::blend(AVFrame* frame, const ASS_Image* images, int alpha, int colorSpace, const uint8_t* coverage, int stride)
 {
     const AVPixelFormat format = AVPixelFormat(frame->format);
     if (!canBlend(format))
@@ -145,7 +145,24 @@ bool TextRenderer::blend(AVFrame* frame, const ASS_Image* images, int alpha, int
         const Span s = spanOf(im, W, H);
         if (k == 0 || s.x0 >= s.x1 || s.y0 >= s.y1)
             continue;
-        auto row = [&](int y) { return im->bitmap + (y - im->dst_y) * im->stride - im->dst_x; };
+        // Under a coverage grid the bitmap's visible part is copied with the grid applied.
+        const unsigned char* bitmap = im->bitmap + (s.y0 - im->dst_y) * im->stride + (s.x0 - im->dst_x);
+        int bitmapStride = im->stride;
+        std::vector<unsigned char> covered;
+        if (coverage) {
+            const int w = s.x1 - s.x0;
+            covered.resize(size_t(w) * size_t(s.y1 - s.y0) + 8);
+            for (int y = s.y0; y < s.y1; ++y) {
+                const unsigned char* from = bitmap + (y - s.y0) * im->stride;
+                const uint8_t* under = coverage + size_t(y) * size_t(stride) + s.x0;
+                unsigned char* to = covered.data() + size_t(y - s.y0) * size_t(w);
+                for (int x = 0; x < w; ++x)
+                    to[x] = uint8_t(((from[x] * under[x] + 128) * 257) >> 16);
+            }
+            bitmap = covered.data();
+            bitmapStride = w;
+        }
+        auto row = [&](int y) { return bitmap + (y - s.y0) * bitmapStride - s.x0; };
         if (format == AV_PIX_FMT_BGRA) {
             const int c[3] = {int((im->color >> 8) & 0xFF), int((im->color >> 16) & 0xFF), int(im->color >> 24)};
             for (int y = s.y0; y < s.y1; ++y) {

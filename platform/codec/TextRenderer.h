@@ -35,7 +35,10 @@ public:
     // Blends the pictures onto a frame in planar YUV 4:2:0 (with or without alpha) or
     // BGRA, opacity scaled by alpha (255: as drawn). colorSpace 1 takes the BT.709 matrix,
     // anything else BT.601. False for a frame format it cannot draw on.
-    static bool blend(AVFrame* frame, const ASS_Image* images, int alpha, int colorSpace);
+    // coverage, when given, is a frame-sized grey grid (stride bytes a row) that scales the
+    // opacity under each pixel (255: as drawn).
+    static bool blend(AVFrame* frame, const ASS_Image* images, int alpha, int colorSpace, const uint8_t* coverage = nullptr,
+                      int stride = 0);
     static bool canBlend(int pixelFormat);
     // The smallest pixel box holding every drawn pixel of the pictures (shadows left out);
     // false when nothing is drawn. box: left, top, right, bottom (exclusive).

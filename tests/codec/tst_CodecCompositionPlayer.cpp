@@ -232,6 +232,8 @@ struct FrameText {
     QByteArray text;
     int type = 1;
     double x = 0, y = 0;
+    bool masked = false; // a grey mask hides the frame's left half
+
 
     static int write(void* context, void* layerState, int, void*)
     {
@@ -242,6 +244,20 @@ struct FrameText {
         LayerFrame_SetTextValue03(layerState, 360);
         LayerFrame_SetTextValue04(layerState, 100, 100);
         LayerFrame_SetTextPosition(layerState, self->x, self->y);
+        if (self->masked) {
+            uint8_t grey[64];
+            std::memset(grey, 0, 32);
+            std::memset(grey + 32, 255, 32);
+            CodecFrame mask = MediaFrame_Create();
+            MediaFrame_SetTime(mask, 0);
+            MediaFrame_SetPixelFormat(mask, 8);
+            MediaFrame_SetSize(mask, 64, 1);
+            MediaFrame_SetPlane(mask, 0, grey, 64);
+            LayerFrame_SetTextMaskOffset(layerState, 0, 0);
+            LayerFrame_SetTextMaskScale(layerState, 1, 1);
+            LayerFrame_SetTextMask(layerState, mask); // copied at the call
+            MediaFrame_Release(mask);
+        }
         return 1;
     }
 };
@@ -660,27 +676,31 @@ void tst_CodecCompositionPlayer::textMatchesTheEngine_data()
     QTest::addColumn<QVector<AssEvent>>("events"); // what the engine draws from a script file
     QTest::addColumn<int>("frame");
     QTest::addColumn<bool>("perFrame"); // the layer-frame callback writes text, type and anchor
+    QTest::addColumn<bool>("masked");   // and a mask hiding the left half
 
     QTest::newRow("plain, centred") << QByteArray("Sonavex 42") << 2 + 32
-                                    << QVector<AssEvent>{{0, 3000, "{\\an5\\pos(192,144)}Sonavex 42"}} << 10 << false;
+                                    << QVector<AssEvent>{{0, 3000, "{\\an5\\pos(192,144)}Sonavex 42"}} << 10 << false << false;
     QTest::newRow("plain, written per frame") << QByteArray("Per frame") << 2 + 32
-                                              << QVector<AssEvent>{{0, 3000, "{\\an5\\pos(192,144)}Per frame"}} << 10 << true;
+                                              << QVector<AssEvent>{{0, 3000, "{\\an5\\pos(192,144)}Per frame"}} << 10 << true << false;
     QTest::newRow("plain, right middle") << QByteArray("Right") << 2 + 34
-                                         << QVector<AssEvent>{{0, 3000, "{\\an6\\pos(96,72)}Right"}} << 10 << false;
+                                         << QVector<AssEvent>{{0, 3000, "{\\an6\\pos(96,72)}Right"}} << 10 << false << false;
     // Braces and backslashes of user text are never tags.
     QTest::newRow("plain, tags shown literally") << QByteArray("a{\\fs80}b\\c") << 2 + 17
                                                  << QVector<AssEvent>{{0, 3000, "{\\an7\\pos(96,72)}" + overlong("a{\\fs80}b\\c")}}
-                                                 << 10 << false;
+                                                 << 10 << false << false;
     // Two lines, each its own event in its own window, moving, turning and fading.
     const QByteArray animated = "{\\sts(0,2000)\\a10\\move(40,144,340,144,0,1000)\\t(0,1000,\\frz30\\fscx150)\\1cff00ff}Moving\n"
                                 "{\\sts(500,1500)\\an8\\pos(192,40)\\fad(300,0)\\3c00ff00}Second";
     const QVector<AssEvent> events{{0, 2000, "{\\a10\\move(40,144,340,144,0,1000)\\t(0,1000,\\frz30\\fscx150)\\1cff00ff}Moving"},
                                    {500, 2000, "{\\an8\\pos(192,40)\\fad(300,0)\\3c00ff00}Second"}};
-    QTest::newRow("effect, first line alone") << animated << 1 << events << 5 << false;
-    QTest::newRow("effect, both lines fading in") << animated << 1 << events << 18 << false;
-    QTest::newRow("effect, moved to its end") << animated << 1 << events << 30 << false;
-    QTest::newRow("effect, both gone") << animated << 1 << events << 55 << false;
-    QTest::newRow("effect, written per frame") << animated << 1 << events << 18 << true;
+    QTest::newRow("effect, first line alone") << animated << 1 << events << 5 << false << false;
+    QTest::newRow("effect, both lines fading in") << animated << 1 << events << 18 << false << false;
+    QTest::newRow("effect, moved to its end") << animated << 1 << events << 30 << false << false;
+    QTest::newRow("effect, both gone") << animated << 1 << events << 55 << false << false;
+    QTest::newRow("effect, written per frame") << animated << 1 << events << 18 << true << false;
+    QTest::newRow("plain, masked per frame") << QByteArray("Half hidden line") << 2 + 32
+                                             << QVector<AssEvent>{{0, 3000, "{\\an5\\pos(192,144)\\clip(192,0,384,288)}Half hidden line"}}
+                                             << 10 << true << true;
 }
 
 // A text layer on a black canvas shows what the text engine draws from a script file with
@@ -692,12 +712,13 @@ void tst_CodecCompositionPlayer::textMatchesTheEngine()
     QFETCH(QVector<AssEvent>, events);
     QFETCH(int, frame);
     QFETCH(bool, perFrame);
+    QFETCH(bool, masked);
     const int W = 640, H = 360;
     Canvas canvas(W, H, 3 * kSecond);
     Frames frames;
     CodecPlayer p = openComposition(canvas, frames);
     const double at = type == 2 + 32 ? 0.5 : 0.25;
-    FrameText written{text, type, at, at};
+    FrameText written{text, type, at, at, masked};
     if (perFrame) {
         // The layer's own text and anchor differ: what the callback writes wins.
         Player_SetLayerFrameCallback(p, &FrameText::write, &written);
