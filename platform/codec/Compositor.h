@@ -6,6 +6,8 @@
 
 #include "platform/codec/LayerSettings.h"
 #include "platform/codec/LayerSource.h"
+#include "platform/codec/TextLayer.h"
+#include "platform/codec/TextRenderer.h"
 #include "platform/codec/Track.h"
 
 #include <cstdint>
@@ -108,6 +110,7 @@ public:
 private:
     bool loadCanvas(int64_t time);
     void draw(const PictureLayer& layer, const AVFrame* picture, const LayerFrame& frame);
+    void drawText(const PictureLayer& layer, const LayerFrame& frame, int64_t time);
     // A tool layer's magnifier: the region under its colour area, scaled, over the canvas.
     void magnify(const LayerSettings::Picture& p);
     LayerSource* sourceFor(std::map<const void*, std::unique_ptr<LayerSource>>& sources, const void* key,
@@ -124,6 +127,9 @@ private:
     std::map<const void*, std::unique_ptr<SoundLook>> m_soundLooks;
     int m_soundRate = 0;
     int m_soundChannels = 0;
+    TextRenderer m_textRenderer;
+    std::map<const void*, std::unique_ptr<TextLayer>> m_texts;
+    std::vector<uint8_t> m_textCoverage; // a text layer's mask over the frame
     LayerFrameCallback m_callback = nullptr;
     void* m_callbackContext = nullptr;
 

@@ -4,6 +4,7 @@
 #include "platform/codec/ConverterGate.h"
 #include "platform/codec/InputMedia.h"
 #include "platform/codec/MainPicture.h"
+#include "platform/codec/SubtitleTrack.h"
 #include "platform/codec/OutputMedia.h"
 #include "platform/codec/SoundLook.h"
 #include "platform/codec/StreamIo.h"
@@ -40,6 +41,7 @@ void Converter::discard()
     m_itemPictures = m_itemSounds = false;
     av_frame_free(&m_composed);
     m_videoSpeed = m_audioSpeed = m_progressSpeed = 100;
+    m_subtitles.reset();
     m_tracks.reset();
     m_composition.reset();
     m_state = State::Idle;
@@ -112,6 +114,23 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
     return true;
 }
 
+void Converter::chooseSubtitles(const OutputParams& params, const std::string& path, const Ref<ByteStream>& stream)
+{
+    const OutputParams::Stored stored = params.stored();
+    auto burnIn = stored.numbers.find("ParamSubtitle_SetBurnIn");
+    if (m_copy || !m_input || !m_input->format().hasVideo || burnIn == stored.numbers.end() || burnIn->second.empty()
+        || burnIn->second.front() != 1)
+        return;
+    auto file = stored.texts.find("ParamSubtitle_SetFile");
+    const bool external = file != stored.texts.end() && !file->second.empty();
+    const SubtitleTrack::Choice choice = SubtitleTrack::choiceOf(stored.numbers, stored.texts, "ParamSubtitle_", external,
+                                                                 params.settings().subtitleStream, 255);
+    auto subtitles = std::make_unique<SubtitleTrack>();
+    subtitles->select(choice, [&] { return stream; }, path, this);
+    if (subtitles->active())
+        m_subtitles = std::move(subtitles);
+}
+
 bool Converter::openFile(const std::string& source, const Target& target, const OutputParams& params)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -126,6 +145,7 @@ bool Converter::openFile(const std::string& source, const Target& target, const 
         discard();
         return false;
     }
+    chooseSubtitles(params, source, Ref<ByteStream>());
     m_state = State::Opened;
     return true;
 }
@@ -143,6 +163,7 @@ bool Converter::openStream(const Ref<ByteStream>& source, const Target& target, 
         discard();
         return false;
     }
+    chooseSubtitles(params, std::string(), source);
     m_state = State::Opened;
     return true;
 }
@@ -389,6 +410,7 @@ bool Converter::pump()
                                     : frame->sample_rate > 0 ? av_rescale(frame->nb_samples, 1000000, frame->sample_rate) : 0);
                 // Another speed plays the pictures at other times and the sound faster or
                 // slower, its pitch following as a tape's would.
+                const int64_t sourceTime = time;
                 const int speed = video ? m_videoSpeed : m_audioSpeed;
                 if (speed != 100) {
                     end = end * 100 / speed;
@@ -397,12 +419,15 @@ bool Converter::pump()
                     time = time > 0 && video ? time * 100 / speed - 1 : time * 100 / speed;
                 }
                 if (video) {
-                    AVFrame* turned = m_picture ? m_picture->apply(frame) : frame;
-                    if (turned && m_itemPictures) {
-                        m_items->setCanvasFrame(turned);
-                        turned = m_items->compose(time, pictureLength, m_composed) ? m_composed : nullptr;
+                    AVFrame* shown = m_picture ? m_picture->apply(frame) : frame;
+                    if (shown && m_subtitles)
+                        if (AVFrame* subtitled = m_subtitles->drawOn(shown, sourceTime + m_input->rangeStart()))
+                            shown = subtitled;
+                    if (shown && m_itemPictures) {
+                        m_items->setCanvasFrame(shown);
+                        shown = m_items->compose(time, pictureLength, m_composed) ? m_composed : nullptr;
                     }
-                    ok = turned && m_output->writeVideo(turned, time);
+                    ok = shown && m_output->writeVideo(shown, time);
                 } else {
                     AVFrame* sound = m_sound ? m_sound->apply(frame) : frame;
                     if (sound && m_itemSounds)

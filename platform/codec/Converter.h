@@ -25,6 +25,7 @@ class CompositionSource;
 class Compositor;
 class MainPicture;
 class SoundLook;
+class SubtitleTrack;
 
 class Converter : public CodecObject {
 public:
@@ -66,6 +67,8 @@ private:
     enum class State { Idle, Opened, Running, Ended };
 
     bool openInput(std::unique_ptr<InputMedia> input, const Target& target, const OutputParams& params);
+    // Subtitles to burn in, when the output asks for them: a file, or a stream of the source.
+    void chooseSubtitles(const OutputParams& params, const std::string& path, const Ref<ByteStream>& stream);
     bool openOutput(const Target& target);
     void discard();
     void run();
@@ -107,6 +110,7 @@ private:
     int m_videoSpeed = 100;
     int m_audioSpeed = 100;
     int m_progressSpeed = 100;
+    std::unique_ptr<SubtitleTrack> m_subtitles; // burnt into the pictures
     std::unique_ptr<TrackSource> m_tracks;
     std::unique_ptr<CompositionSource> m_composition;
     LayerFrameCallback m_layerCallback = nullptr;

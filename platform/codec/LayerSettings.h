@@ -5,6 +5,7 @@
 
 #include "platform/codec/CodecObject.h"
 #include "platform/codec/SoundLook.h"
+#include "platform/codec/TextSettings.h"
 
 #include <cstdint>
 #include <map>
@@ -94,6 +95,8 @@ public:
         // moved by the offset (frame fractions).
         double overlayOffset[2] = {0, 0};
         int overlayScale[2] = {100, 100};
+        // A layer without a picture source that was given text draws that text.
+        TextSettings text;
 
         bool hasLook() const;
     };

@@ -112,6 +112,8 @@ public:
     int itemCount(List list) const;
     // A copy of the items of a list, for the composition that draws and mixes them.
     std::vector<Stored> items(List list) const;
+    // A copy of the values recorded outside the item lists.
+    Stored stored() const;
 
 private:
     Stored* selected(List list);

@@ -956,8 +956,20 @@ void Player::deliverCurrent()
     }
     if (!m_current || (!callback && !original))
         return;
+    if (callback) {
+        // The main file's subtitles: an embedded stream, or a file when external ones are chosen.
+        const PlayerLayers::Values sub = m_layers.appliedSubtitle();
+        auto number = [&](const char* name, double fallback) {
+            auto it = sub.numbers.find(name);
+            return it != sub.numbers.end() && !it->second.empty() ? it->second.front() : fallback;
+        };
+        const SubtitleTrack::Choice choice =
+            SubtitleTrack::choiceOf(sub.numbers, sub.texts, "PlayerSubtitle_", number("PlayerSubtitle_SetExternal", 0) != 0,
+                                    int(number("PlayerSubtitle_SelectStream", -1)), 100);
+        m_subtitles.select(choice, [this] { return sourceStream(); }, std::string(), this);
+    }
     // Planar YUV 4:2:0, scaled only where the size or format asks for it.
-    auto hand = [&](FrameCallback cb, void* ctx, const AVFrame* from, int w, int h) {
+    auto hand = [&](FrameCallback cb, void* ctx, const AVFrame* from, int w, int h, bool processed) {
         const AVFrame* src = from;
         if (w != from->width || h != from->height || from->format != AV_PIX_FMT_YUV420P) {
             if (!m_scaled || m_scaled->width != w || m_scaled->height != h) {
@@ -978,6 +990,9 @@ void Player::deliverCurrent()
             sws_scale(m_scaler, from->data, from->linesize, 0, from->height, m_scaled->data, m_scaled->linesize);
             src = m_scaled;
         }
+        if (processed && m_subtitles.active())
+            if (const AVFrame* shown = m_subtitles.drawOn(src, m_currentTime))
+                src = shown;
         auto* frame = new MediaFrame;
         frame->edit([&](MediaFrame::Description& d) {
             d.time = m_currentTime;
@@ -994,13 +1009,13 @@ void Player::deliverCurrent()
         frame->release();
     };
     if (original)
-        hand(original, originalContext, m_current, m_current->width, m_current->height);
+        hand(original, originalContext, m_current, m_current->width, m_current->height, false);
     if (callback) {
         // The main settings show in the processed view only, never in the original.
         AVFrame* processed = processedCurrent();
         const AVFrame* from = processed ? processed : m_current;
         const bool own = m_outWidth <= 0 || m_outHeight <= 0;
-        hand(callback, context, from, own ? from->width : m_outWidth, own ? from->height : m_outHeight);
+        hand(callback, context, from, own ? from->width : m_outWidth, own ? from->height : m_outHeight, true);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/codec/SoundLook.h"
 #include "platform/codec/PlayerDecoder.h"
 #include "platform/codec/PlayerLayers.h"
+#include "platform/codec/SubtitleTrack.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -207,6 +208,7 @@ private:
     int m_resamplerFormat = -1; // the sample format the view's resampler was made for
 
     // Owned by the player's thread.
+    SubtitleTrack m_subtitles;
     std::unique_ptr<SoundOutput> m_output;
     bool m_outputTried = false;
     std::vector<int16_t> m_pcm;

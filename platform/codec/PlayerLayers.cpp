@@ -90,6 +90,12 @@ std::map<std::string, std::vector<double>> PlayerLayers::appliedMain() const
     return m_applied.main.numbers;
 }
 
+PlayerLayers::Values PlayerLayers::appliedSubtitle() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_applied.subtitle;
+}
+
 void PlayerLayers::setCount(State& state, Group group, int count)
 {
     std::vector<Layer>& layers = state.group(group);
