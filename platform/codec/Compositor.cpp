@@ -401,6 +401,8 @@ void Compositor::setLayers(std::vector<PictureLayer> pictures, std::vector<Sound
         keep.insert(s.key);
     for (auto it = m_soundSources.begin(); it != m_soundSources.end();)
         it = keep.count(it->first) ? std::next(it) : m_soundSources.erase(it);
+    for (auto it = m_soundLooks.begin(); it != m_soundLooks.end();)
+        it = keep.count(it->first) ? std::next(it) : m_soundLooks.erase(it);
     m_pictures = std::move(pictures);
     m_sounds = std::move(sounds);
 }
@@ -456,13 +458,13 @@ int Compositor::pixelFormat() const
 
 int Compositor::sampleRate() const
 {
-    const int r = m_audio ? m_audio->format().sampleRate : 0;
+    const int r = m_audio ? m_audio->format().sampleRate : m_soundRate;
     return r > 0 && r <= 384000 ? r : 44100;
 }
 
 int Compositor::channels() const
 {
-    const int c = m_audio ? m_audio->format().channels : 0;
+    const int c = m_audio ? m_audio->format().channels : m_soundChannels;
     return c >= 1 && c <= 8 ? c : 2;
 }
 
@@ -473,6 +475,22 @@ int64_t Compositor::duration() const
 
 bool Compositor::loadCanvas(int64_t time)
 {
+    if (!m_video && m_canvasFrame) {
+        const AVFrame* f = m_canvasFrame;
+        m_colorSpace = f->height <= 576 ? 5 : 1;
+        if (!ensureFrame(m_work, f->width, f->height, AV_PIX_FMT_YUVA420P))
+            return false;
+        m_canvasScaler = sws_getCachedContext(m_canvasScaler, f->width, f->height, AVPixelFormat(f->format), f->width, f->height,
+                                              AV_PIX_FMT_YUVA420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
+        if (!m_canvasScaler)
+            return false;
+        sws_scale(m_canvasScaler, f->data, f->linesize, 0, f->height, m_work->data, m_work->linesize);
+        if (!(av_pix_fmt_desc_get(AVPixelFormat(f->format))->flags & AV_PIX_FMT_FLAG_ALPHA)) {
+            for (int y = 0; y < f->height; ++y)
+                std::memset(m_work->data[3] + y * m_work->linesize[3], 255, size_t(f->width));
+        }
+        return true;
+    }
     Track::Queued q;
     if (!m_video || !m_video->pictureAt(time, q))
         return false;
@@ -831,6 +849,12 @@ void Compositor::mix(int64_t time, int count, float* out)
                 for (int c = 0; c < ch; ++c)
                     m_mixBuffer[size_t(i * ch + c)] = m_speedBuffer[size_t(k * ch + c)] * (1 - f) + m_speedBuffer[size_t((k + 1) * ch + c)] * f;
             }
+        }
+        if (!s.look.neutral()) {
+            std::unique_ptr<SoundLook>& look = m_soundLooks[layer.key];
+            if (!look || look->settings() != s.look)
+                look = std::make_unique<SoundLook>(s.look);
+            look->apply(m_mixBuffer.data(), n, rate, ch);
         }
         for (int i = 0; i < n; ++i) {
             const int64_t at = time + (int64_t(first + i) * 1000000 + rate / 2) / rate;

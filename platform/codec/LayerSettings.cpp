@@ -300,6 +300,20 @@ LayerSettings::Sound LayerSettings::sound(const Values& v)
     s.volume = std::max(0, int(v.number("AudioBg_SetVolume", 100)));
     s.rate = int(v.number("AudioBg_SetRate", 100));
     s.timing.rate = std::max(0, s.rate) / 100.0;
+    // A layer's equaliser is hz then dB; an output item's, as the output's own, pairs.
+    if (const auto* eq = v.numbersOf("AudioBg_SetEqualizer")) {
+        const size_t n = eq->size() / 2;
+        for (size_t i = 0; i < n; ++i)
+            s.look.bands.emplace_back((*eq)[i], (*eq)[n + i]);
+    } else if (const auto* pairs = v.numbersOf("Param_SetEqualizer")) {
+        for (size_t i = 0; i + 1 < pairs->size(); i += 2)
+            s.look.bands.emplace_back((*pairs)[i], (*pairs)[i + 1]);
+    }
+    if (const auto* d = v.numbersOf("AudioBg_SetDenoise", 2)) {
+        s.look.denoise = (*d)[0] != 0;
+        s.look.denoiseLevel = int((*d)[1]);
+    }
+    s.look.vocalMode = int(v.number("AudioBg_SetVocal", 0));
     // Six (time, volume) pairs.
     if (const auto* p = v.numbersOf("AudioBg_SetVolumePoints", 12)) {
         s.envelope = v.number("AudioBg_SetVolumeMode", 1) == 1;

@@ -5,6 +5,7 @@
 
 #include "platform/codec/CodecObject.h"
 #include "platform/codec/TextSettings.h"
+#include "platform/codec/SoundLook.h"
 
 #include <cstdint>
 #include <map>
@@ -110,6 +111,8 @@ public:
         bool envelope = false;
         int64_t envelopeTimes[6] = {0, 0, 0, 0, 0, 0};
         double envelopeLevels[6] = {100, 100, 100, 100, 100, 100};
+        // Equaliser, gate and centre removal of the layer's own sound.
+        SoundLook::Settings look;
         // Gain (1.0 = unchanged) at a time from the layer's start.
         double gainAt(int64_t time) const;
     };
