@@ -1,6 +1,7 @@
-// Subtitles of a main file through the codec library: shown over a player's preview and
-// burnt into conversions, embedded streams or a subtitle file, with the style setters; the
-// engine's own subtitles filter is the oracle.
+// Text in conversions and players of the codec library: subtitles of a main file shown over a
+// player's preview and burnt into conversions (embedded streams or a subtitle file, with the
+// style setters), and text items drawn over converted pictures; the engine's own subtitles
+// and ass filters are the oracles.
 #include "platform/codec/Codrava.h"
 #include "MediaFixture.h"
 
@@ -102,7 +103,7 @@ using ParamSetup = std::function<void(CodecOutputParams, const QByteArray&)>;
 Q_DECLARE_METATYPE(PlayerSetup)
 Q_DECLARE_METATYPE(ParamSetup)
 
-class tst_CodecSubtitle : public QObject {
+class tst_CodecText : public QObject {
     Q_OBJECT
 
 private slots:
@@ -111,6 +112,8 @@ private slots:
     void previewShowsTheChosenSubtitles();
     void conversionBurnsInTheChosenSubtitles_data();
     void conversionBurnsInTheChosenSubtitles();
+    void conversionDrawsTextItems_data();
+    void conversionDrawsTextItems();
 
 private:
     MediaFixture m_files;
@@ -118,7 +121,7 @@ private:
     QString m_external; // a subtitle file of its own
 };
 
-void tst_CodecSubtitle::initTestCase()
+void tst_CodecText::initTestCase()
 {
     QVERIFY(m_files.isValid());
     auto write = [&](const QString& name, const QByteArray& text) {
@@ -136,7 +139,7 @@ void tst_CodecSubtitle::initTestCase()
     QVERIFY(!m_media.isEmpty());
 }
 
-void tst_CodecSubtitle::previewShowsTheChosenSubtitles_data()
+void tst_CodecText::previewShowsTheChosenSubtitles_data()
 {
     QTest::addColumn<PlayerSetup>("setup");
     QTest::addColumn<QString>("filter"); // the engine's filter over the media; {media} the media, {file} the file
@@ -167,7 +170,7 @@ void tst_CodecSubtitle::previewShowsTheChosenSubtitles_data()
 }
 
 // The preview at 1 s shows what the engine's subtitles filter draws on the same frame.
-void tst_CodecSubtitle::previewShowsTheChosenSubtitles()
+void tst_CodecText::previewShowsTheChosenSubtitles()
 {
     QFETCH(PlayerSetup, setup);
     QFETCH(QString, filter);
@@ -203,7 +206,7 @@ void tst_CodecSubtitle::previewShowsTheChosenSubtitles()
     Object_Release(player);
 }
 
-void tst_CodecSubtitle::conversionBurnsInTheChosenSubtitles_data()
+void tst_CodecText::conversionBurnsInTheChosenSubtitles_data()
 {
     QTest::addColumn<ParamSetup>("setup");
     QTest::addColumn<qint64>("start");
@@ -237,7 +240,7 @@ void tst_CodecSubtitle::conversionBurnsInTheChosenSubtitles_data()
     }) << qint64(0) << qint64(0) << "[0:v]null[ref]";
 }
 
-void tst_CodecSubtitle::conversionBurnsInTheChosenSubtitles()
+void tst_CodecText::conversionBurnsInTheChosenSubtitles()
 {
     QFETCH(ParamSetup, setup);
     QFETCH(qint64, start);
@@ -268,5 +271,65 @@ void tst_CodecSubtitle::conversionBurnsInTheChosenSubtitles()
     QVERIFY2(db >= 30, qPrintable(QString("PSNR %1 dB").arg(db)));
 }
 
-QTEST_MAIN(tst_CodecSubtitle)
-#include "tst_CodecSubtitle.moc"
+void tst_CodecText::conversionDrawsTextItems_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("event"); // what the engine draws from a script file, for the whole time
+
+    QTest::newRow("plain, centred") << QByteArray("Item text") << 2 + 32 << QByteArray("{\\an5\\pos(192,144)}Item text");
+    QTest::newRow("plain by the item's alignment") << QByteArray("Top left") << 0 << QByteArray("{\\an7\\pos(192,144)}Top left");
+    QTest::newRow("ASS, moving") << QByteArray("{\\an5\\move(40,200,340,60,0,3000)\\t(0,3000,\\frz45)}Moving item") << 1
+                                 << QByteArray("{\\an5\\move(40,200,340,60,0,3000)\\t(0,3000,\\frz45)}Moving item");
+}
+
+// A text item of a file's conversion is drawn on every picture as the engine's ass filter
+// draws the same event over the same pictures.
+void tst_CodecText::conversionDrawsTextItems()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, type);
+    QFETCH(QByteArray, event);
+    const QString script = m_files.path("item.ass");
+    {
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Script Info]\nScriptType: v4.00+\nPlayResX: 384\nPlayResY: 288\nScaledBorderAndShadow: yes\nWrapStyle: 2\n\n"
+                "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, "
+                "Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, "
+                "Alignment, MarginL, MarginR, MarginV, Encoding\n"
+                "Style: Default,DejaVu Sans,28,&H0000FF00,&H0000FF00,&H00000000,&H00000000,0,-1,0,0,100,100,0,0,1,1.5,0,7,0,0,0,1\n\n"
+                "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                "Dialogue: 0,0:00:00.00,0:00:10.00,Default,,0,0,0,,"
+                + event + "\n");
+    }
+    const QString out = m_files.path("items.mkv");
+    QFile::remove(out);
+    CodecOutputParams param = Param_Create();
+    Param_SetVideoCodec(param, 0x7F000000 + AV_CODEC_ID_FFV1);
+    Param_SetAudioCodec(param, -1);
+    ParamWatermark_SetCount(param, 1);
+    ParamWatermark_SelectIndex(param, 0);
+    ParamText_SetText(param, text.constData());
+    ParamText_SetAssType(param, type);
+    ParamText_SetFontName(param, "DejaVu Sans");
+    ParamText_SetSize(param, 28);
+    ParamText_SetItalic(param, 1);
+    ParamText_SetColor(param, 0xFF00FF00);
+    ParamText_SetOutlineColor(param, 0xFF000000);
+    ParamText_SetOutlineSize(param, 1.5);
+    ParamText_SetPosition(param, 0.5, 0.5);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_media).constData(), utf8(out).constData(), "matroska", param), 1);
+    Param_Release(param);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Close(c);
+    Converter_Release(c);
+    const double db = lowestPsnr(out, m_media, "[0:v]ass=filename=" + script + "[ref]", m_files.path("items.log"));
+    QVERIFY2(db >= 30, qPrintable(QString("PSNR %1 dB").arg(db)));
+}
+
+QTEST_MAIN(tst_CodecText)
+#include "tst_CodecText.moc"
