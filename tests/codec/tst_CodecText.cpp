@@ -114,6 +114,8 @@ private slots:
     void conversionBurnsInTheChosenSubtitles();
     void conversionDrawsTextItems_data();
     void conversionDrawsTextItems();
+    void conversionCarriesTheChosenSubtitles_data();
+    void conversionCarriesTheChosenSubtitles();
 
 private:
     MediaFixture m_files;
@@ -329,6 +331,75 @@ void tst_CodecText::conversionDrawsTextItems()
     Converter_Release(c);
     const double db = lowestPsnr(out, m_media, "[0:v]ass=filename=" + script + "[ref]", m_files.path("items.log"));
     QVERIFY2(db >= 30, qPrintable(QString("PSNR %1 dB").arg(db)));
+}
+
+void tst_CodecText::conversionCarriesTheChosenSubtitles_data()
+{
+    QTest::addColumn<ParamSetup>("setup");
+    QTest::addColumn<QString>("muxer");
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<QString>("codec"); // of the output's subtitle stream, empty: none
+    QTest::addColumn<QStringList>("cues"); // start-end in seconds and text, as the engine reads them back
+
+    QTest::newRow("second stream into Matroska") << ParamSetup([](CodecOutputParams p, const QByteArray&) { ParamSubtitle_SelectStream(p, 1); })
+                                                 << "matroska" << qint64(0) << "ass"
+                                                 << QStringList{"0.50-2.00 The other stream\\Nin two lines"};
+    QTest::newRow("file into MP4 as MOV text") << ParamSetup([](CodecOutputParams p, const QByteArray& file) {
+        ParamSubtitle_SetFile(p, file.constData());
+        ParamSubtitle_SetCodec(p, 94213);
+    }) << "mp4" << qint64(0) << "mov_text" << QStringList{"0.00-2.50 {\\b1}From a file"};
+    QTest::newRow("first stream from 1 s") << ParamSetup([](CodecOutputParams p, const QByteArray&) { ParamSubtitle_SelectStream(p, 0); })
+                                           << "matroska" << qint64(kSecond) << "ass"
+                                           << QStringList{"0.00-0.50 First line of {\\i1}text{\\i0}", "0.60-1.80 Second {and braces}"};
+    QTest::newRow("none chosen") << ParamSetup([](CodecOutputParams p, const QByteArray&) { ParamSubtitle_SelectStream(p, -1); })
+                                 << "matroska" << qint64(0) << "" << QStringList{};
+}
+
+// A chosen subtitle stream or file goes into a re-encoded output as a subtitle stream with
+// the source's times, read back by the engine's own tools.
+void tst_CodecText::conversionCarriesTheChosenSubtitles()
+{
+    QFETCH(ParamSetup, setup);
+    QFETCH(QString, muxer);
+    QFETCH(qint64, start);
+    QFETCH(QString, codec);
+    QFETCH(QStringList, cues);
+    const QString out = m_files.path(muxer == "mp4" ? "carried.mp4" : "carried.mkv");
+    QFile::remove(out);
+    CodecOutputParams param = Param_Create();
+    Param_SetVideoCodec(param, muxer == "mp4" ? 28 : 0x7F000000 + AV_CODEC_ID_FFV1);
+    Param_SetAudioCodec(param, -1);
+    setup(param, utf8(m_external));
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_media).constData(), utf8(out).constData(), utf8(muxer).constData(), param), 1);
+    Param_Release(param);
+    Converter_SetTimeRange(c, start, 0);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Close(c);
+    Converter_Release(c);
+
+    const QJsonObject subtitles = MediaFixture::firstStream(MediaFixture::probe(out), "subtitle");
+    QCOMPARE(subtitles.value("codec_name").toString(), codec);
+    if (codec.isEmpty())
+        return;
+    // Each cue as the engine reads it back: its times and the text of its event.
+    QProcess ff;
+    ff.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-i", out, "-map", "0:s:0", "-c:s", "ass", "-f", "ass", "-"});
+    QVERIFY(ff.waitForFinished(30000) && ff.exitCode() == 0);
+    QStringList got;
+    const QRegularExpression dialogue("^Dialogue: [^,]*,(\\d+):(\\d+):(\\d+\\.\\d+),(\\d+):(\\d+):(\\d+\\.\\d+),(?:[^,]*,){6}(.*)$");
+    for (const QString& line : QString::fromUtf8(ff.readAllStandardOutput()).split('\n')) {
+        const QRegularExpressionMatch m = dialogue.match(line.trimmed());
+        if (!m.hasMatch())
+            continue;
+        auto seconds = [&](int at) {
+            return m.captured(at).toInt() * 3600 + m.captured(at + 1).toInt() * 60 + m.captured(at + 2).toDouble();
+        };
+        got << QString::asprintf("%.2f-%.2f ", seconds(1), seconds(4)) + m.captured(7);
+    }
+    QCOMPARE(got, cues);
 }
 
 QTEST_MAIN(tst_CodecText)
