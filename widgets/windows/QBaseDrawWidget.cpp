@@ -1,6 +1,7 @@
 #include "widgets/windows/QBaseDrawWidget.h"
 
 #include "foundation/platform/RnMacosInterface.h"
+#include "widgets/controls/QRNPictureReader.h"
 #include "widgets/windows/QBaseImageDraw.h"
 
 #include <QDialog>
@@ -131,7 +132,7 @@ void QBaseDrawWidget::setBackgroundImage(const QString& path, bool fixedMinimum)
         return;
     // Marked before it is shared, so that the kept copy shares the pixels instead of
     // duplicating them.
-    QImage image(path);
+    QImage image = QRNPictureReader::read(path);
     image.setDevicePixelRatio(2);
     setBackgroundImage(image, fixedMinimum);
 }
