@@ -728,6 +728,8 @@ bool Compositor::compose(int64_t time, int64_t frameDuration, AVFrame*& out)
     if (!loadCanvas(time))
         return false;
     MediaFrame* handed = nullptr;
+    // Topmost texts are drawn over every other layer, in their order.
+    std::vector<std::pair<const PictureLayer*, LayerFrame>> topmost;
     for (const PictureLayer& layer : m_pictures) {
         const LayerSettings::Picture& p = layer.settings;
         if (p.hidden || !p.timing.covers(time))
@@ -774,9 +776,13 @@ bool Compositor::compose(int64_t time, int64_t frameDuration, AVFrame*& out)
         }
         if (picture)
             draw(layer, picture, lf);
-        if (p.text.present)
+        if (p.text.present && p.text.topmost)
+            topmost.emplace_back(&layer, std::move(lf));
+        else if (p.text.present)
             drawText(layer, lf, time);
     }
+    for (const auto& t : topmost)
+        drawText(*t.first, t.second, time);
     if (handed)
         handed->release();
 

@@ -124,12 +124,12 @@ private:
     std::map<const void*, std::unique_ptr<LayerSource>> m_pictureSources;
     std::map<const void*, std::unique_ptr<LayerSource>> m_soundSources;
     std::map<const void*, std::unique_ptr<LayerSource>> m_maskSources;
-    std::map<const void*, std::unique_ptr<SoundLook>> m_soundLooks;
-    int m_soundRate = 0;
-    int m_soundChannels = 0;
     TextRenderer m_textRenderer;
     std::map<const void*, std::unique_ptr<TextLayer>> m_texts;
     std::vector<uint8_t> m_textCoverage; // a text layer's mask over the frame
+    std::map<const void*, std::unique_ptr<SoundLook>> m_soundLooks;
+    int m_soundRate = 0;
+    int m_soundChannels = 0;
     LayerFrameCallback m_callback = nullptr;
     void* m_callbackContext = nullptr;
 

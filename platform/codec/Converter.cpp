@@ -4,6 +4,7 @@
 #include "platform/codec/ConverterGate.h"
 #include "platform/codec/InputMedia.h"
 #include "platform/codec/MainPicture.h"
+#include "platform/codec/SubtitleStream.h"
 #include "platform/codec/SubtitleTrack.h"
 #include "platform/codec/OutputMedia.h"
 #include "platform/codec/SoundLook.h"
@@ -36,12 +37,13 @@ void Converter::discard()
     m_output.reset();
     m_input.reset();
     m_picture.reset();
+    m_subtitles.reset();
+    m_subtitleStream.reset();
     m_sound.reset();
     m_items.reset();
     m_itemPictures = m_itemSounds = false;
     av_frame_free(&m_composed);
     m_videoSpeed = m_audioSpeed = m_progressSpeed = 100;
-    m_subtitles.reset();
     m_tracks.reset();
     m_composition.reset();
     m_state = State::Idle;
@@ -116,19 +118,31 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
 
 void Converter::chooseSubtitles(const OutputParams& params, const std::string& path, const Ref<ByteStream>& stream)
 {
-    const OutputParams::Stored stored = params.stored();
-    auto burnIn = stored.numbers.find("ParamSubtitle_SetBurnIn");
-    if (m_copy || !m_input || !m_input->format().hasVideo || burnIn == stored.numbers.end() || burnIn->second.empty()
-        || burnIn->second.front() != 1)
+    if (m_copy || !m_input)
         return;
+    const OutputParams::Stored stored = params.stored();
+    auto number = [&](const char* name, double fallback) {
+        auto it = stored.numbers.find(name);
+        return it != stored.numbers.end() && !it->second.empty() ? it->second.front() : fallback;
+    };
     auto file = stored.texts.find("ParamSubtitle_SetFile");
     const bool external = file != stored.texts.end() && !file->second.empty();
     const SubtitleTrack::Choice choice = SubtitleTrack::choiceOf(stored.numbers, stored.texts, "ParamSubtitle_", external,
                                                                  params.settings().subtitleStream, 255);
-    auto subtitles = std::make_unique<SubtitleTrack>();
-    subtitles->select(choice, [&] { return stream; }, path, this);
-    if (subtitles->active())
-        m_subtitles = std::move(subtitles);
+    if (choice.empty())
+        return;
+    if (number("ParamSubtitle_SetBurnIn", 0) == 1) {
+        if (!m_input->format().hasVideo)
+            return;
+        auto subtitles = std::make_unique<SubtitleTrack>();
+        subtitles->select(choice, [&] { return stream; }, path, this);
+        if (subtitles->active())
+            m_subtitles = std::move(subtitles);
+        return;
+    }
+    auto carried = std::make_unique<SubtitleStream>();
+    if (carried->prepare(choice, stream, path, *m_output, int(number("ParamSubtitle_SetCodec", 0)), this))
+        m_subtitleStream = std::move(carried);
 }
 
 bool Converter::openFile(const std::string& source, const Target& target, const OutputParams& params)
@@ -408,9 +422,10 @@ bool Converter::pump()
             if (r == FrameSource::Result::Frame) {
                 end = time + (video ? pictureLength
                                     : frame->sample_rate > 0 ? av_rescale(frame->nb_samples, 1000000, frame->sample_rate) : 0);
+                // Subtitles keep the source's times, whatever the speed and range.
+                const int64_t sourceTime = time + (m_input ? m_input->rangeStart() : 0);
                 // Another speed plays the pictures at other times and the sound faster or
                 // slower, its pitch following as a tape's would.
-                const int64_t sourceTime = time;
                 const int speed = video ? m_videoSpeed : m_audioSpeed;
                 if (speed != 100) {
                     end = end * 100 / speed;
@@ -419,15 +434,15 @@ bool Converter::pump()
                     time = time > 0 && video ? time * 100 / speed - 1 : time * 100 / speed;
                 }
                 if (video) {
-                    AVFrame* shown = m_picture ? m_picture->apply(frame) : frame;
-                    if (shown && m_subtitles)
-                        if (AVFrame* subtitled = m_subtitles->drawOn(shown, sourceTime + m_input->rangeStart()))
-                            shown = subtitled;
-                    if (shown && m_itemPictures) {
-                        m_items->setCanvasFrame(shown);
-                        shown = m_items->compose(time, pictureLength, m_composed) ? m_composed : nullptr;
+                    AVFrame* turned = m_picture ? m_picture->apply(frame) : frame;
+                    if (turned && m_subtitles)
+                        if (AVFrame* subtitled = m_subtitles->drawOn(turned, sourceTime))
+                            turned = subtitled;
+                    if (turned && m_itemPictures) {
+                        m_items->setCanvasFrame(turned);
+                        turned = m_items->compose(time, pictureLength, m_composed) ? m_composed : nullptr;
                     }
-                    ok = shown && m_output->writeVideo(shown, time);
+                    ok = turned && m_output->writeVideo(turned, time);
                 } else {
                     AVFrame* sound = m_sound ? m_sound->apply(frame) : frame;
                     if (sound && m_itemSounds)
@@ -437,6 +452,8 @@ bool Converter::pump()
                     ok = sound && m_output->writeAudio(sound);
                 }
                 av_frame_unref(frame);
+                if (ok && m_subtitleStream)
+                    ok = m_subtitleStream->writeUntil(*m_output, sourceTime, m_start, m_length, m_progressSpeed);
             }
         }
         if (r == FrameSource::Result::Frame) {
@@ -448,6 +465,8 @@ bool Converter::pump()
         ok = r == FrameSource::Result::Aborted && cancelled();
         break;
     }
+    if (ok && m_subtitleStream)
+        ok = m_subtitleStream->writeUntil(*m_output, INT64_MAX, m_start, m_length, m_progressSpeed);
     av_frame_free(&frame);
     av_packet_free(&packet);
     return ok;

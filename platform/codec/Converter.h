@@ -24,8 +24,9 @@ class TrackSource;
 class CompositionSource;
 class Compositor;
 class MainPicture;
-class SoundLook;
+class SubtitleStream;
 class SubtitleTrack;
+class SoundLook;
 
 class Converter : public CodecObject {
 public:
@@ -67,7 +68,8 @@ private:
     enum class State { Idle, Opened, Running, Ended };
 
     bool openInput(std::unique_ptr<InputMedia> input, const Target& target, const OutputParams& params);
-    // Subtitles to burn in, when the output asks for them: a file, or a stream of the source.
+    // Subtitles the output asks for, a file or a stream of the source: burnt in, or carried as
+    // a subtitle stream of a re-encoded output.
     void chooseSubtitles(const OutputParams& params, const std::string& path, const Ref<ByteStream>& stream);
     bool openOutput(const Target& target);
     void discard();
@@ -97,6 +99,8 @@ private:
 
     std::unique_ptr<InputMedia> m_input;
     std::unique_ptr<MainPicture> m_picture;
+    std::unique_ptr<SubtitleTrack> m_subtitles; // burnt into the pictures
+    std::unique_ptr<SubtitleStream> m_subtitleStream; // carried as a stream of the output
     std::unique_ptr<SoundLook> m_sound;
     // The output's picture items drawn over the main picture of a file's conversion, and
     // its sound items mixed into the main sound.
@@ -110,7 +114,6 @@ private:
     int m_videoSpeed = 100;
     int m_audioSpeed = 100;
     int m_progressSpeed = 100;
-    std::unique_ptr<SubtitleTrack> m_subtitles; // burnt into the pictures
     std::unique_ptr<TrackSource> m_tracks;
     std::unique_ptr<CompositionSource> m_composition;
     LayerFrameCallback m_layerCallback = nullptr;

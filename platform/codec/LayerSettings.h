@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/codec/CodecObject.h"
-#include "platform/codec/SoundLook.h"
 #include "platform/codec/TextSettings.h"
+#include "platform/codec/SoundLook.h"
 
 #include <cstdint>
 #include <map>

@@ -96,14 +96,15 @@ void SubtitleTrack::select(const Choice& choice, const std::function<Ref<ByteStr
         clear();
 }
 
-bool SubtitleTrack::load(const Choice& choice, const Ref<ByteStream>& media, const std::string& mediaPath,
-                         const CodecObject* owner)
+bool SubtitleTrack::read(const Choice& choice, const Ref<ByteStream>& media, const std::string& mediaPath, const CodecObject* owner,
+                         const std::function<bool(AVCodecContext*)>& opened,
+                         const std::function<void(const AVSubtitle&, long long, long long)>& each)
 {
     DemuxSource demux;
-    const bool opened = !choice.file.empty() ? demux.openFile(choice.file, owner)
-                        : media              ? demux.openStream(media, owner)
-                                             : demux.openFile(mediaPath, owner);
-    if (!opened)
+    const bool readable = !choice.file.empty() ? demux.openFile(choice.file, owner)
+                         : media              ? media->seekable() && demux.openStream(media, owner)
+                                              : demux.openFile(mediaPath, owner);
+    if (!readable)
         return false;
     AVFormatContext* format = demux.context();
     const int wanted = choice.file.empty() ? choice.stream : 0;
@@ -127,40 +128,51 @@ bool SubtitleTrack::load(const Choice& choice, const Ref<ByteStream>& media, con
         return false;
     bool ok = avcodec_parameters_to_context(decoder, stream->codecpar) >= 0;
     decoder->pkt_timebase = stream->time_base;
-    ok = ok && avcodec_open2(decoder, codec, nullptr) >= 0;
-    m_track = ok ? m_renderer.newTrack() : nullptr;
-    if (m_track) {
-        if (decoder->subtitle_header && decoder->subtitle_header_size > 0)
-            ass_process_codec_private(m_track, reinterpret_cast<char*>(decoder->subtitle_header), decoder->subtitle_header_size);
-        // Times count from the media's start, as its pictures' do; a file's from its own zero.
-        const int64_t origin = choice.file.empty() ? demux.startTime() : 0;
-        AVPacket* packet = av_packet_alloc();
-        while (packet && av_read_frame(format, packet) >= 0) {
-            if (packet->stream_index == stream->index) {
-                AVSubtitle sub;
-                int got = 0;
-                if (avcodec_decode_subtitle2(decoder, &sub, &got, packet) >= 0 && got) {
-                    if (sub.pts != AV_NOPTS_VALUE) {
-                        const long long start = (sub.pts - origin) / 1000 + sub.start_display_time;
-                        const long long length = sub.end_display_time > sub.start_display_time
-                                                     ? sub.end_display_time - sub.start_display_time
-                                                     : 0;
-                        for (unsigned i = 0; i < sub.num_rects; ++i)
-                            if (sub.rects[i]->ass)
-                                ass_process_chunk(m_track, sub.rects[i]->ass, int(std::strlen(sub.rects[i]->ass)), start, length);
-                    }
-                    avsubtitle_free(&sub);
+    ok = ok && avcodec_open2(decoder, codec, nullptr) >= 0 && opened(decoder);
+    // Times count from the media's start, as its pictures' do; a file's from its own zero.
+    const int64_t origin = choice.file.empty() ? demux.startTime() : 0;
+    AVPacket* packet = ok ? av_packet_alloc() : nullptr;
+    while (packet && av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == stream->index) {
+            AVSubtitle sub;
+            int got = 0;
+            if (avcodec_decode_subtitle2(decoder, &sub, &got, packet) >= 0 && got) {
+                if (sub.pts != AV_NOPTS_VALUE) {
+                    const long long start = (sub.pts - origin) / 1000 + sub.start_display_time;
+                    const long long length
+                        = sub.end_display_time > sub.start_display_time ? sub.end_display_time - sub.start_display_time : 0;
+                    each(sub, start, length);
                 }
+                avsubtitle_free(&sub);
             }
-            av_packet_unref(packet);
-            if (owner && owner->interrupted())
-                break;
         }
-        av_packet_free(&packet);
-        applyStyle(choice);
+        av_packet_unref(packet);
+        if (owner && owner->interrupted())
+            break;
     }
+    av_packet_free(&packet);
     avcodec_free_context(&decoder);
-    return m_track != nullptr;
+    return ok;
+}
+
+bool SubtitleTrack::load(const Choice& choice, const Ref<ByteStream>& media, const std::string& mediaPath,
+                         const CodecObject* owner)
+{
+    auto opened = [&](AVCodecContext* decoder) {
+        m_track = m_renderer.newTrack();
+        if (m_track && decoder->subtitle_header && decoder->subtitle_header_size > 0)
+            ass_process_codec_private(m_track, reinterpret_cast<char*>(decoder->subtitle_header), decoder->subtitle_header_size);
+        return m_track != nullptr;
+    };
+    auto each = [&](const AVSubtitle& sub, long long start, long long length) {
+        for (unsigned i = 0; i < sub.num_rects; ++i)
+            if (sub.rects[i]->ass)
+                ass_process_chunk(m_track, sub.rects[i]->ass, int(std::strlen(sub.rects[i]->ass)), start, length);
+    };
+    if (!read(choice, media, mediaPath, owner, opened, each))
+        return false;
+    applyStyle(choice);
+    return true;
 }
 
 void SubtitleTrack::applyStyle(const Choice& c)

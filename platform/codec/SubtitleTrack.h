@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+struct AVCodecContext;
 struct AVFrame;
+struct AVSubtitle;
 struct SwsContext;
 
 namespace codrava {
@@ -45,6 +47,12 @@ public:
     void select(const Choice& choice, const std::function<Ref<ByteStream>()>& media, const std::string& mediaPath,
                 const CodecObject* owner);
     bool active() const { return m_track != nullptr; }
+    // Decodes the chosen text subtitles once: opened gets the decoder before the first (false
+    // ends the reading), each every subtitle with its start and length in ms on the media's
+    // time line. False when there is nothing to read.
+    static bool read(const Choice& choice, const Ref<ByteStream>& media, const std::string& mediaPath, const CodecObject* owner,
+                     const std::function<bool(AVCodecContext*)>& opened,
+                     const std::function<void(const AVSubtitle&, long long, long long)>& each);
     // A copy of the picture with the subtitles of time (µs on the media's time line) drawn
     // on it, valid until the next call; null when none show then (the picture is unchanged).
     // A picture in a format the text engine cannot draw on comes back as planar YUV 4:2:0.

@@ -287,6 +287,8 @@ private slots:
     void textMatchesTheEngine();
     void textRectIsTheEnginesBox_data();
     void textRectIsTheEnginesBox();
+    void topmostTextStaysOverLaterLayers_data();
+    void topmostTextStaysOverLaterLayers();
 
 private:
     MediaFixture m_media;
@@ -837,6 +839,42 @@ void tst_CodecCompositionPlayer::textRectIsTheEnginesBox()
     const double along = std::hypot((xs[1] - xs[0]) * W, (ys[1] - ys[0]) * H);
     const double across = std::hypot((xs[2] - xs[0]) * W, (ys[2] - ys[0]) * H);
     QVERIFY2(along > across || text.contains('\n'), qPrintable(got));
+}
+
+void tst_CodecCompositionPlayer::topmostTextStaysOverLaterLayers_data()
+{
+    QTest::addColumn<bool>("topmost");
+    QTest::newRow("topmost") << true;
+    QTest::newRow("in chain order") << false;
+}
+
+// A white text layer under a grey picture layer covering the canvas shows only when topmost.
+void tst_CodecCompositionPlayer::topmostTextStaysOverLaterLayers()
+{
+    QFETCH(bool, topmost);
+    Canvas canvas(320, 180, 3 * kSecond);
+    Frames frames;
+    CodecPlayer p = openComposition(canvas, frames);
+    CodecStream stream = Stream_OpenFile(utf8(m_numbered).constData(), 0);
+    Player_BeginUpdate(p);
+    PlayerWatermark_SetCount(p, 2);
+    PlayerWatermark_SelectIndex(p, 0);
+    PlayerText_SetText(p, "MMMM");
+    PlayerText_SetAssType(p, 2 + 32);
+    PlayerText_SetSize(p, 80);
+    PlayerText_SetPosition(p, 0.5, 0.5);
+    PlayerText_SetTopmost(p, topmost ? 1 : 0);
+    PlayerWatermark_SelectIndex(p, 1);
+    PlayerWatermark_SetSourceStream(p, stream);
+    Player_EndUpdate(p);
+    Stream_Release(stream);
+    QVERIFY(showAt(p, frames, kSecond));
+    int brightest = 0;
+    for (int x = 120; x < 200; ++x)
+        brightest = std::max(brightest, frames.luma(x, 90));
+    QCOMPARE(brightest > 200, topmost);
+    Player_Stop(p);
+    Object_Release(p);
 }
 
 QTEST_MAIN(tst_CodecCompositionPlayer)
