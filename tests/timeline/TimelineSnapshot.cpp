@@ -62,14 +62,22 @@ QString blockLine(QMediaBlockChunk* block)
         .arg(flag(block->getFixedMedia()));
 }
 
-// A block's speed sections as stored (none made here) and the source trims they give.
+// A block's speed sections as any reader sees them (a block with none stored reads its one
+// default section, not stored here) and the source trims they give.
 QString speedLine(QMediaBlockChunk* block)
 {
     QTLSpeedRateController* speed = block->getSpeedRateController();
-    if (!speed || !speed->isInitSpeedRate())
+    if (!speed)
         return QStringLiteral("    speed none");
+    QList<QTLSpeedRateInfo> stored;
+    if (speed->isInitSpeedRate())
+        stored = speed->getMultiSpeedRate();
+    else
+        stored << QTLSpeedRateInfo(block->getSourceDuration(), block->getTrimLeftTimeLeng() + block->getBlockDuration()
+                                                                   + block->getTrimRightTimeLeng()
+                                                                   - block->getBlockRightAppendLeng());
     QString sections;
-    for (const QTLSpeedRateInfo& section : speed->getMultiSpeedRate())
+    for (const QTLSpeedRateInfo& section : stored)
         sections += QStringLiteral(" {%1,%2}").arg(section.sourceDuration).arg(section.playDuration);
     return QStringLiteral("    speed sections=%1 sourceStart=%2 sourceDuration=%3 sourceRight=%4")
         .arg(sections.trimmed())
