@@ -3,6 +3,9 @@
 
 #include "TimelineFixture.h"
 
+#include "foundation/paths/QRNProjectPath.h"
+#include "foundation/settings/QRNTranslator.h"
+
 #include "timeline/effects/QTLSpeedRateController.h"
 #include "timeline/effects/QTLSpeedRateDelegate.h"
 #include "timeline/effects/QTLSpeedRateEventFilter.h"
@@ -43,6 +46,7 @@ private slots:
     void labelArea_data();
     void labelArea();
     void hostLabels();
+    void labelsAfterLanguageChange();
     void cellInsideTrim();
 
 private:
@@ -177,6 +181,18 @@ void tst_QTLSpeedRateDelegate::hostLabels()
     QCOMPARE(painter()->getSpeedText(3 * kSecond, 2 * kSecond), QStringLiteral("3000/2000"));
     painter()->setToolTipCallBack(nullptr);
     QCOMPARE(painter()->getSpeedText(0, 5 * kSecond), QStringLiteral("Freeze Frame"));
+}
+
+void tst_QTLSpeedRateDelegate::labelsAfterLanguageChange()
+{
+    QRNTranslator translator;
+    QVERIFY(translator.loadFile(QRNProjectPath::getResourcePath("/Language/Translate.xml")));
+    translator.setCurLanguage(RN_PRO::German);
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const QStringList labels{painter()->getSpeedText(3 * kSecond, 2 * kSecond),
+                             painter()->getSpeedText(kSecond, 3 * kSecond), painter()->getSpeedText(0, kSecond)};
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(labels, (QStringList{"Schnell 1.50x", "Langsam 0.33x", "Standbild"}));
 }
 
 // A section wholly inside the left trim has no cell; the next one starts at the block's left.

@@ -13,11 +13,14 @@
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/undo/QRNTLUndoManager.h"
 #include "timeline/view/QBlockTipsWgt.h"
+#include "timeline/view/QTLMenuManager.h"
+#include "timeline/view/QTLMenuManagerDelegate.h"
 #include "timeline/view/QRNTimeLineWgt.h"
 #include "timeline/view/QTrackView.h"
 
 #include <QAbstractSlider>
 #include <QJsonObject>
+#include <QMenu>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -25,6 +28,23 @@
 
 namespace {
 constexpr qint64 kSecond = TimelineFixture::kSecond;
+
+// A host that answers every speed menu with its own and keeps what it was asked about.
+class SpeedMenuHost : public QTLMenuManagerDelegate
+{
+public:
+    QMenu* showSpeedMenuState(const QPoint&, QMediaBlockChunk* block, qint64 sectionStart, qint64 sourceDuration,
+                              qint64 playDuration, void*) override
+    {
+        asked << QList<qint64>{sectionStart, sourceDuration, playDuration};
+        this->block = block;
+        return &menu;
+    }
+
+    QMenu menu;
+    QList<QList<qint64>> asked;
+    QMediaBlockChunk* block = nullptr;
+};
 }
 
 class tst_SpeedGestures : public QObject
@@ -47,6 +67,7 @@ private slots:
     void autoScrollPeriod();
     void autoScrollFollowsPointer();
     void deletedBlockForgotten();
+    void labelClickOpensMenu();
 
 private:
     QTLSpeedRateEventFilter* filter() { return m_fixture->view()->speedRateFilter(); }
@@ -281,6 +302,33 @@ void tst_SpeedGestures::deletedBlockForgotten()
     m_fixture->view()->deleteAllSelectBlock();
     m_fixture->video0 = nullptr;
     m_driver->click(QPoint(50, m_driver->rowY(m_fixture->track(1))));
+}
+
+// A left click on a section's label opens the speed menu for that section; elsewhere on the
+// strip it only selects.
+void tst_SpeedGestures::labelClickOpensMenu()
+{
+    SpeedMenuHost host;
+    host.menu.addAction(QStringLiteral("host"));
+    m_fixture->widget()->menuManager()->setMenuDelegate(&host);
+    QTLSpeedRateDelegate* painter = filter()->speedRateDelegate();
+    QTrackView* view = m_fixture->view();
+    QMediaBlockChunk* block = m_fixture->video0;
+    const QRect row = view->visualRect(view->model()->index(m_driver->rowOf(m_fixture->track(0)), 0));
+    const QRect strip = painter->speedDrawRect(filter()->drawMediaRect(row, block));
+    const QRect cell = painter->speedSectionRect(block, strip, 2 * kSecond);
+    const QRect label = painter->getResponseRect(cell, 8 * kSecond, 12 * kSecond);
+    QVERIFY(label.width() > 20 && label.right() < view->viewport()->width());
+
+    m_driver->click(QPoint(cell.left() + 5, label.center().y()));
+    QVERIFY(host.asked.isEmpty());
+    m_driver->click(label.center());
+    QCOMPARE(host.asked.size(), 1);
+    QCOMPARE(host.asked.first(), (QList<qint64>{2 * kSecond, 8 * kSecond, 12 * kSecond}));
+    QCOMPARE(host.block, block);
+    QTRY_VERIFY(host.menu.isVisible());
+    host.menu.close();
+    m_fixture->widget()->menuManager()->setMenuDelegate(nullptr);
 }
 
 QTEST_MAIN(tst_SpeedGestures)
