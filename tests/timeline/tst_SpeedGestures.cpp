@@ -16,6 +16,7 @@
 #include "timeline/view/QTLMenuManager.h"
 #include "timeline/view/QTLMenuManagerDelegate.h"
 #include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTimelinePrivate.h"
 #include "timeline/view/QTrackView.h"
 
 #include <QAbstractSlider>
@@ -112,6 +113,7 @@ void tst_SpeedGestures::shapeVideo0(const QList<QTLSpeedRateInfo>& given)
     block->setBlockDuration(play);
     QList<QTLSpeedRateInfo> sections = given;
     QVERIFY(QTLSpeedRateEventFilter::initMediaMultiSpeedData(block, sections));
+    m_fixture->view()->refreshMaxPlayTime();
     m_fixture->view()->viewport()->update();
 }
 
@@ -208,16 +210,24 @@ void tst_SpeedGestures::drags()
     const int entries = stack()->count();
 
     const QJsonArray args = row.value("args").toArray();
-    qint64 start = speedTime(args.at(0));
-    const qint64 edge = start + speedSections(shape.value("sections")).at(0).playDuration;
+    const qint64 start = speedTime(args.at(0));
+    const QList<QTLSpeedRateInfo> given = speedSections(shape.value("sections"));
+    int index = 0;
+    qint64 edge = 0;
+    while (edge + given.at(index).playDuration <= start)
+        edge += given.at(index++).playDuration;
+    edge += given.at(index).playDuration;
     const QPoint from = onStrip(m_driver->x(edge) - 1);
     const int dx = args.at(1).toInt();
     m_driver->press(from);
     m_driver->move(from + QPoint(dx, 0));
     QBlockTipsWgt* tip = m_fixture->view()->blockResizeTipsWgt();
     QVERIFY(tip->isVisible());
-    const QTLSpeedRateInfo dragged = block->getSpeedRateController()->getMultiSpeedRate().at(0);
-    QCOMPARE(tip->shownText(), filter()->speedRateDelegate()->getSpeedText(dragged.sourceDuration, dragged.playDuration));
+    const QTLSpeedRateInfo dragged = block->getSpeedRateController()->getMultiSpeedRate().at(index);
+    const QString tipText = dragged.sourceDuration == 0
+        ? QStringLiteral("Duration: ") + m_fixture->widget()->TimelineInfo()->timeConvertSting(dragged.playDuration)
+        : filter()->speedRateDelegate()->getSpeedText(dragged.sourceDuration, dragged.playDuration);
+    QCOMPARE(tip->shownText(), tipText);
     m_driver->release(from + QPoint(dx, 0));
     QVERIFY(!tip->isVisible());
 

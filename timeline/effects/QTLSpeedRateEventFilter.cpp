@@ -1123,7 +1123,7 @@ void QTLSpeedRateEventFilter::showSpeedTipsInfo()
     if (i >= 0) {
         const QTLSpeedRateInfo& section = sections.at(i);
         if (section.sourceDuration == 0)
-            text = QStringLiteral("%1%2").arg(tr("Duration: "), info->timeConvertSting(section.playDuration));
+            text = QStringLiteral("%1 %2").arg(tr("Duration:"), info->timeConvertSting(section.playDuration));
         else if (painter)
             text = painter->getSpeedText(section.sourceDuration, section.playDuration);
         else

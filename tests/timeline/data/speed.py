@@ -363,6 +363,9 @@ def build():
              dict(source=10 * s, sections=[[2 * s, 2 * s], [8 * s, 8 * s]], left=0, duration=10 * s, right=0), [0, 50]),
         case("edge drag of -50 px over a 2 s visible part", "edge",
              dict(source=10 * s, sections=[[2 * s, 2 * s], [8 * s, 8 * s]], left=0, duration=10 * s, right=0), [0, -50]),
+        case("edge drag of 50 px on a freeze frame", "edge",
+             dict(source=10 * s, sections=[[2 * s, 2 * s], [0, 2 * s], [8 * s, 8 * s]], left=0, duration=12 * s, right=0),
+             [2 * s, 50]),
     ]
     return {"pps": PPS, "edits": [r for r in rows if r["op"] != "edge"],
             "drags": [r for r in rows if r["op"] == "edge"]}
