@@ -115,6 +115,8 @@ void tst_SpeedEdits::edits()
     const int entries = stack->count();
     QSignalSpy changes(m_fixture->manager(), &QTrackManager::emitSpeedMultiChange);
 
+    if (row.contains("warning"))
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(row.value("warning").toString()));
     const QString op = row.value("op").toString();
     const QJsonArray args = row.value("args").toArray();
     bool done = false;

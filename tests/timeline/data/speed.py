@@ -84,7 +84,7 @@ def add(b, t, freeze):
         e = a + p
         if a <= t <= e and p > 0:
             if s == 0:
-                raise Refused()
+                raise Refused("can't add speed,speedRateDuration")
             if not freeze:
                 rest = e - t
                 right = rest if s == p else scaled(rest, s, p)
@@ -299,9 +299,11 @@ def case(name, op, block, args, expect_ok=True):
         elif op == "edge":
             edge_drag(b, args[0], args[1])
         ok = True
-    except Refused:
+    except Refused as refusal:
         ok = False
         b = Block(**block)
+        if refusal.args:
+            row["warning"] = refusal.args[0]
     assert ok == expect_ok, name
     assert sum(s for s, _ in b.sections) == b.source, name
     assert sum(p for _, p in b.sections) == b.left + b.duration + b.right, name
