@@ -9,6 +9,9 @@
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QRNTranslator.h"
 #include "timeline/effects/QTLMediaSignEventFilter.h"
+#include "timeline/effects/QTLSpeedRateController.h"
+#include "timeline/effects/QTLSpeedRateEventFilter.h"
+#include "timeline/effects/QTLSpeedRateInfo.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
@@ -128,6 +131,10 @@ private slots:
     void strategyDecides();
     void speedAndFreezeMenus();
     void speedRatioTexts();
+    void speedActionsRetimeSection();
+    void unreadableRatioIgnored_data();
+    void unreadableRatioIgnored();
+    void freezeFrameActions();
     void inBlockMarkerMenu();
     void clearAllMarkersIsOneStep();
     void textsAfterLanguageChange();
@@ -150,6 +157,32 @@ private:
         QMediaBlockChunk* block = nullptr;
         m_fixture->view()->getInfoForPoint(point, &track, &block);
         return menus()->showMenuState(point, track, nullptr);
+    }
+
+    // Gives the first block a 2 s freeze frame followed by its 10 s source at normal speed
+    // (0-2 s and 2-12 s), the next block moved out of the way.
+    QMediaBlockChunk* freezeThenSource()
+    {
+        QMediaBlockChunk* block = m_fixture->video0;
+        m_fixture->video1->setBlockStartTime(40 * kSecond);
+        block->setSourceDoration(10 * kSecond);
+        block->setBlockDuration(12 * kSecond);
+        QList<QTLSpeedRateInfo> sections{{0, 2 * kSecond}, {10 * kSecond, 10 * kSecond}};
+        if (!QTLSpeedRateEventFilter::initMediaMultiSpeedData(block, sections))
+            return nullptr;
+        stack()->clear();
+        return block;
+    }
+    // A point on the speed strip of the first track at a time.
+    QPoint onStrip(qint64 time) const
+    {
+        QTrackView* view = m_fixture->view();
+        const QRect row = view->visualRect(view->model()->index(m_driver->rowOf(m_fixture->track(0)), 0));
+        return QPoint(m_driver->x(time), row.top() + 5);
+    }
+    static QList<QTLSpeedRateInfo> sections(QMediaBlockChunk* block)
+    {
+        return block->getSpeedRateController()->getMultiSpeedRate();
     }
 
     std::unique_ptr<TimelineFixture> m_fixture;
@@ -655,6 +688,92 @@ void tst_QTLMenuManager::speedRatioTexts()
 {
     QCOMPARE(entries(menu(SlowMenu)), (QStringList{"0.5x", "0.25x", "0.1x", "0.05x", "0.01x"}));
     QCOMPARE(entries(menu(FastMenu)), (QStringList{"2x", "4x", "8x", "20x", "50x", "100x"}));
+}
+
+void tst_QTLMenuManager::speedActionsRetimeSection()
+{
+    QMediaBlockChunk* block = freezeThenSource();
+    QVERIFY(block);
+    QSignalSpy custom(menus(), &QTLMenuManager::emitSpeedCustom);
+
+    // The request finds the section under the point and pops the speed menu up.
+    timeline()->showCustomSpeedMenu(onStrip(4 * kSecond));
+    QTRY_VERIFY(menu(SpeedMenu)->isVisible());
+    menu(SpeedMenu)->hide();
+
+    find(menu(SpeedMenu), "Speed Custom")->trigger();
+    QCOMPARE(custom.count(), 1);
+    QCOMPARE(custom.at(0).at(0).value<QMediaBlockChunk*>(), block);
+    QCOMPARE(custom.at(0).at(1).toLongLong(), 2 * kSecond);
+    QCOMPARE(custom.at(0).at(2).toLongLong(), 10 * kSecond);
+    QCOMPARE(custom.at(0).at(3).toLongLong(), 10 * kSecond);
+
+    find(menu(FastMenu), "2x")->trigger();
+    QCOMPARE(sections(block), (QList<QTLSpeedRateInfo>{{0, 2 * kSecond}, {10 * kSecond, 5 * kSecond}}));
+    QCOMPARE(block->getBlockDuration(), 7 * kSecond);
+    QCOMPARE(stack()->count(), 1);
+
+    find(menu(SpeedMenu), "Normal")->trigger();
+    QCOMPARE(sections(block), (QList<QTLSpeedRateInfo>{{0, 2 * kSecond}, {10 * kSecond, 10 * kSecond}}));
+    QCOMPARE(block->getBlockDuration(), 12 * kSecond);
+
+    find(menu(SlowMenu), "0.5x")->trigger();
+    QCOMPARE(sections(block).at(1), QTLSpeedRateInfo(10 * kSecond, 20 * kSecond));
+}
+
+void tst_QTLMenuManager::unreadableRatioIgnored_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << "0x";
+    QTest::newRow("negative") << "-2x";
+    QTest::newRow("no number") << "x";
+    QTest::newRow("words") << "fastx";
+    QTest::newRow("infinite") << "infx";
+    QTest::newRow("not a number") << "nanx";
+}
+
+void tst_QTLMenuManager::unreadableRatioIgnored()
+{
+    QFETCH(QString, text);
+    QMediaBlockChunk* block = freezeThenSource();
+    QVERIFY(block);
+    const QList<QTLSpeedRateInfo> before = sections(block);
+    menus()->showSpeedMenuState(onStrip(4 * kSecond), block, 2 * kSecond, 10 * kSecond, 10 * kSecond);
+    QAction odd(text, nullptr);
+    connect(&odd, &QAction::triggered, menus(), &QTLMenuManager::changeMediaSpeed);
+    odd.trigger();
+    QCOMPARE(sections(block), before);
+    QCOMPARE(block->getBlockDuration(), 12 * kSecond);
+    QCOMPARE(stack()->count(), 0);
+}
+
+void tst_QTLMenuManager::freezeFrameActions()
+{
+    QMediaBlockChunk* block = freezeThenSource();
+    QVERIFY(block);
+    QSignalSpy duration(menus(), &QTLMenuManager::emitFrameDuration);
+    timeline()->showCustomSpeedMenu(onStrip(1 * kSecond));
+    QTRY_VERIFY(menu(FreezeMenu)->isVisible());
+    menu(FreezeMenu)->hide();
+    QVERIFY(!menu(SpeedMenu)->isVisible());
+
+    find(menu(FreezeMenu), "Duration")->trigger();
+    QCOMPARE(duration.count(), 1);
+    QCOMPARE(duration.at(0).at(0).value<QMediaBlockChunk*>(), block);
+    QCOMPARE(duration.at(0).at(1).toLongLong(), 0);
+    QCOMPARE(duration.at(0).at(2).toLongLong(), 2 * kSecond);
+
+    // Ratios and "Normal" leave a freeze frame alone.
+    find(menu(FastMenu), "4x")->trigger();
+    find(menu(SpeedMenu), "Normal")->trigger();
+    QCOMPARE(sections(block), (QList<QTLSpeedRateInfo>{{0, 2 * kSecond}, {10 * kSecond, 10 * kSecond}}));
+
+    find(menu(FreezeMenu), "Delete")->trigger();
+    QCOMPARE(sections(block), (QList<QTLSpeedRateInfo>{{10 * kSecond, 10 * kSecond}}));
+    QCOMPARE(block->getBlockDuration(), 10 * kSecond);
+    QCOMPARE(stack()->count(), 1);
+    stack()->undo();
+    QCOMPARE(sections(block), (QList<QTLSpeedRateInfo>{{0, 2 * kSecond}, {10 * kSecond, 10 * kSecond}}));
 }
 
 void tst_QTLMenuManager::inBlockMarkerMenu()

@@ -263,12 +263,10 @@ void QTLMenuManager::showCustomTransBridgeMenu(const QPoint&) {}
 void QTLMenuManager::showCustomSpeedMenu(const QPoint& pos)
 {
     d->menuPoint = pos;
-    QTLSpeedRateEventFilter* filter = d->speedFilter();
-    QMediaBlockChunk* block = nullptr;
-    qint64 start = 0, source = 0, play = 0;
-    if (!filter || !filter->getMediaSpeedForPos(pos, &block, start, source, play) || !block)
+    Section section;
+    if (!sectionAtMenuPoint(section))
         return;
-    if (QMenu* menu = showSpeedMenuState(pos, block, start, source, play))
+    if (QMenu* menu = showSpeedMenuState(pos, section.block, section.start, section.source, section.play))
         menu->popup(d->view()->viewport()->mapToGlobal(pos));
 }
 
@@ -471,31 +469,28 @@ void QTLMenuManager::actTrackSelectAll()
         view->setlectTrackAllBlockChunk(view->getTrackRow(d->menuPoint));
 }
 
-void QTLMenuManager::actChangeTrackDisable()
+void QTLMenuManager::toggleRowState(bool (QRNTimeLineWgt::*get)(int, bool&), void (QRNTimeLineWgt::*set)(int, bool))
 {
     QTrackView* view = d->view();
     const int row = view ? view->getTrackRow(d->menuPoint) : -1;
-    bool visible = false;
-    if (view && d->timeline->getRowTrackVisible(row, visible))
-        d->timeline->setRowTrackVisible(row, !visible);
+    bool state = false;
+    if (view && (d->timeline->*get)(row, state))
+        (d->timeline->*set)(row, !state);
+}
+
+void QTLMenuManager::actChangeTrackDisable()
+{
+    toggleRowState(&QRNTimeLineWgt::getRowTrackVisible, &QRNTimeLineWgt::setRowTrackVisible);
 }
 
 void QTLMenuManager::actChangeTrackLocked()
 {
-    QTrackView* view = d->view();
-    const int row = view ? view->getTrackRow(d->menuPoint) : -1;
-    bool locked = false;
-    if (view && d->timeline->getRowTrackLocked(row, locked))
-        d->timeline->setRowTrackLocked(row, !locked);
+    toggleRowState(&QRNTimeLineWgt::getRowTrackLocked, &QRNTimeLineWgt::setRowTrackLocked);
 }
 
 void QTLMenuManager::actChangeTrackMuted()
 {
-    QTrackView* view = d->view();
-    const int row = view ? view->getTrackRow(d->menuPoint) : -1;
-    bool muted = false;
-    if (view && d->timeline->getRowTrackMuted(row, muted))
-        d->timeline->setRowTrackMuted(row, !muted);
+    toggleRowState(&QRNTimeLineWgt::getRowTrackMuted, &QRNTimeLineWgt::setRowTrackMuted);
 }
 
 void QTLMenuManager::actChangeTrackLevels()
@@ -607,13 +602,20 @@ void QTLMenuManager::deleteSelectTransChunk()
 
 // Speed and marker slots.
 
-void QTLMenuManager::changeSpeedCustom()
+QTLSpeedRateEventFilter* QTLMenuManager::sectionAtMenuPoint(Section& section)
 {
     QTLSpeedRateEventFilter* filter = d->speedFilter();
-    QMediaBlockChunk* block = nullptr;
-    qint64 start = 0, source = 0, play = 0;
-    if (filter && filter->getMediaSpeedForPos(d->menuPoint, &block, start, source, play) && block)
-        emit emitSpeedCustom(block, start, source, play);
+    if (!filter || !filter->getMediaSpeedForPos(d->menuPoint, &section.block, section.start, section.source,
+                                                section.play))
+        return nullptr;
+    return section.block ? filter : nullptr;
+}
+
+void QTLMenuManager::changeSpeedCustom()
+{
+    Section section;
+    if (sectionAtMenuPoint(section))
+        emit emitSpeedCustom(section.block, section.start, section.source, section.play);
 }
 
 void QTLMenuManager::changeMediaSpeed()
@@ -628,39 +630,33 @@ void QTLMenuManager::changeMediaSpeed()
     // Only a positive finite ratio can divide a section's source.
     if (!ok || !std::isfinite(ratio) || ratio <= 0.0)
         return;
-    QTLSpeedRateEventFilter* filter = d->speedFilter();
-    QMediaBlockChunk* block = nullptr;
-    qint64 start = 0, source = 0, play = 0;
-    if (!filter || !filter->getMediaSpeedForPos(d->menuPoint, &block, start, source, play) || !block || source == 0)
-        return;
-    filter->setMediaSpeedDuration(block, start, static_cast<qint64>(static_cast<double>(source) / ratio));
+    Section section;
+    QTLSpeedRateEventFilter* filter = sectionAtMenuPoint(section);
+    if (filter && section.source != 0)
+        filter->setMediaSpeedDuration(section.block, section.start,
+                                      static_cast<qint64>(static_cast<double>(section.source) / ratio));
 }
 
 void QTLMenuManager::changeSpeedNarmal()
 {
-    QTLSpeedRateEventFilter* filter = d->speedFilter();
-    QMediaBlockChunk* block = nullptr;
-    qint64 start = 0, source = 0, play = 0;
-    if (filter && filter->getMediaSpeedForPos(d->menuPoint, &block, start, source, play) && block && source != 0)
-        filter->setMediaSpeedDuration(block, start, source);
+    Section section;
+    QTLSpeedRateEventFilter* filter = sectionAtMenuPoint(section);
+    if (filter && section.source != 0)
+        filter->setMediaSpeedDuration(section.block, section.start, section.source);
 }
 
 void QTLMenuManager::changeFrameDuration()
 {
-    QTLSpeedRateEventFilter* filter = d->speedFilter();
-    QMediaBlockChunk* block = nullptr;
-    qint64 start = 0, source = 0, play = 0;
-    if (filter && filter->getMediaSpeedForPos(d->menuPoint, &block, start, source, play) && block)
-        emit emitFrameDuration(block, start, play);
+    Section section;
+    if (sectionAtMenuPoint(section))
+        emit emitFrameDuration(section.block, section.start, section.play);
 }
 
 void QTLMenuManager::deleteFrameFreezeFrame()
 {
-    QTLSpeedRateEventFilter* filter = d->speedFilter();
-    QMediaBlockChunk* block = nullptr;
-    qint64 start = 0, source = 0, play = 0;
-    if (filter && filter->getMediaSpeedForPos(d->menuPoint, &block, start, source, play) && block)
-        filter->deleteMediaSpeed(block, start);
+    Section section;
+    if (QTLSpeedRateEventFilter* filter = sectionAtMenuPoint(section))
+        filter->deleteMediaSpeed(section.block, section.start);
 }
 
 void QTLMenuManager::actEditMediaSign()

@@ -12,6 +12,7 @@ class QRNMenu;
 class QRNTLUndoManager;
 class QRNTimeLineWgt;
 class QTLMenuManagerDelegate;
+class QTLSpeedRateEventFilter;
 class QTimeSignInfo;
 class QTrackItemChunk;
 class QTransitionBridgeChunk;
@@ -114,6 +115,17 @@ private:
     void initMediaSignMenu();
     void addSpeedActions(QRNMenu* menu, const QStringList& ratios);
     void insertTrackAt(bool above);
+    void toggleRowState(bool (QRNTimeLineWgt::*get)(int, bool&), void (QRNTimeLineWgt::*set)(int, bool));
+    // The speed section under the menu point.
+    struct Section
+    {
+        QMediaBlockChunk* block = nullptr;
+        qint64 start = 0;
+        qint64 source = 0;
+        qint64 play = 0;
+    };
+    // The speed filter when it finds a section there, else null.
+    QTLSpeedRateEventFilter* sectionAtMenuPoint(Section& section);
 
     struct Private;
     Private* d;
