@@ -7,6 +7,7 @@
 #include "timeline/effects/QMotionBlockChunk.h"
 #include "timeline/effects/QTLKeyframeController.h"
 #include "timeline/effects/QTLMotionController.h"
+#include "timeline/effects/QTLSpeedRateController.h"
 #include "timeline/effects/QTLTransitionController.h"
 #include "timeline/effects/QTLTransitionManager.h"
 #include "timeline/effects/QTransitionBlockChunk.h"
@@ -59,6 +60,30 @@ QString blockLine(QMediaBlockChunk* block)
         .arg(block->GetCheck())
         .arg(block->getGroupIndex())
         .arg(flag(block->getFixedMedia()));
+}
+
+// A block's speed sections as any reader sees them (a block with none stored reads its one
+// default section, not stored here) and the source trims they give.
+QString speedLine(QMediaBlockChunk* block)
+{
+    QTLSpeedRateController* speed = block->getSpeedRateController();
+    if (!speed)
+        return QStringLiteral("    speed none");
+    QList<QTLSpeedRateInfo> stored;
+    if (speed->isInitSpeedRate())
+        stored = speed->getMultiSpeedRate();
+    else
+        stored << QTLSpeedRateInfo(block->getSourceDuration(), block->getTrimLeftTimeLeng() + block->getBlockDuration()
+                                                                   + block->getTrimRightTimeLeng()
+                                                                   - block->getBlockRightAppendLeng());
+    QString sections;
+    for (const QTLSpeedRateInfo& section : stored)
+        sections += QStringLiteral(" {%1,%2}").arg(section.sourceDuration).arg(section.playDuration);
+    return QStringLiteral("    speed sections=%1 sourceStart=%2 sourceDuration=%3 sourceRight=%4")
+        .arg(sections.trimmed())
+        .arg(speed->getSrcTrimStartTime())
+        .arg(speed->getSrcTrimDuration())
+        .arg(speed->getSrcTrimRightTime());
 }
 
 // A block's audio: its switch and layer, volume, fades and mute.
@@ -225,6 +250,7 @@ QStringList TimelineSnapshot::take(QRNTimeLineWgt* timeline)
             }
             lines << blockLine(block);
             lines << audioLine(block);
+            lines << speedLine(block);
             lines << signLines(QStringLiteral("    marker "), *block->getSignController()->signList());
             lines << transitionLines(manager, block);
             lines << headTailLines(block);

@@ -41,7 +41,6 @@
 #include "widgets/views/QTreeNode.h"
 
 #include <QKeyEvent>
-#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -195,7 +194,7 @@ QRNTimeLineWgt::QRNTimeLineWgt(int mainTrackMode, QWidget* parent)
     d->overlay->setTimeSignView(d->signView);
     d->signView->show();
 
-    d->menuManager = new QTLMenuManager(this);
+    d->menuManager = new QTLMenuManager(this, this);
 
     d->undoManager = new QRNTLUndoManager(this);
     d->trackManager->setUndoManager(d->undoManager);
@@ -548,17 +547,9 @@ void QRNTimeLineWgt::timeTickFixedChange()
     timeTickScaleChange();
 }
 
-// Menus come with the menu manager.
-void QRNTimeLineWgt::showCustomContextMenu(const QPoint& pos)
-{
-    QTrackItemChunk* track = nullptr;
-    QMediaBlockChunk* block = nullptr;
-    d->view->getInfoForPoint(pos, &track, &block);
-    if (QMenu* menu = d->menuManager->showMenuState(pos, track, block))
-        menu->exec(d->view->viewport()->mapToGlobal(pos));
-}
-void QRNTimeLineWgt::showCustomHeaderMenu(const QPoint&) {}
-void QRNTimeLineWgt::showCustomTransitionMenu(const QPoint&) {}
+void QRNTimeLineWgt::showCustomContextMenu(const QPoint& pos) { d->menuManager->showCustomContextMenu(pos); }
+void QRNTimeLineWgt::showCustomHeaderMenu(const QPoint& pos) { d->menuManager->showCustomHeaderMenu(pos); }
+void QRNTimeLineWgt::showCustomTransitionMenu(const QPoint& pos) { d->menuManager->showCustomTransBridgeMenu(pos); }
 void QRNTimeLineWgt::showCustomSpeedMenu(const QPoint& pos) { d->menuManager->showCustomSpeedMenu(pos); }
 
 void QRNTimeLineWgt::keyPressEvent(QKeyEvent* event)

@@ -695,6 +695,11 @@ void QTrackView::clearClipboard()
     emit emitCopyBlockChange();
 }
 
+bool QTrackView::clipboardIsEmpty()
+{
+    return !d->trackManager || d->trackManager->getClipboardList().isEmpty();
+}
+
 // Keys.
 bool QTrackView::isGhostGestureRunning()
 {

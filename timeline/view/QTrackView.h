@@ -197,6 +197,7 @@ public:
     void setMediaReverse(QMediaBlockChunk* block, bool reversed);
     void selectBlock(QMediaBlockChunk* block, bool select);
     void clearClipboard();
+    bool clipboardIsEmpty();
 
     // Keys of the timeline.
     void selectAllBlock();
