@@ -26,7 +26,8 @@ class QWatermarkMotionManager;
 // The codec library's callbacks with a play manager as context, on the library's threads.
 // Refills both canvas tracks from a time; answers 2.
 int compositionCanvasSeekCallback(void* context, int64_t time);
-// 1 when the block behind the layer took the frame, 0 when the layer is drawn as it is.
+// 1 when the block behind the layer took the frame, 0 when the layer is drawn as it is. The
+// context (the play manager, or null for a conversion) is not needed.
 int compositionLayerFrameCallback(void* context, void* layerState, int index, void* frame);
 
 // Binds one timeline widget to one player of the codec library: none (the cutter), a
@@ -105,6 +106,10 @@ public:
     void refreshSpeedMultiData(QMediaBlockChunk* block);
     // Every bridge's transitions again, as after a reload.
     void reloadTranstionOject();
+    // The block's layer values pushed again from its settings.
+    void refreshWatermarkInfo(QMediaBlockChunk* block);
+    // The same for every block inside a combined block.
+    void refreshCombinedWatermarkInfo(QMediaBlockChunk* block);
 
     // What the seek callback works from, read under the canvas lock.
     struct CanvasState
@@ -164,6 +169,12 @@ public slots:
     void correctMediaChunkTransSort(QMediaBlockChunk* block);
     void synchrBrotherSetting(QTransitionBridgeChunk* bridge);
     void refreshMotionBlockData(QEffectBlockChunk* motion);
+    // Motions of the block that have no setting yet get one.
+    void refreshBlockMotionData(QMediaBlockChunk* block);
+    // The block's keyframes, in time order, become its keyframing motions' keyframes; a block
+    // left without keyframes gets its layer's static values back.
+    void refreshKeyframeData(QMediaBlockChunk* block);
+    void refreshKeyframeMultiData(QMediaBlockChunk* block);
     void synchrKeyframeMediaInfo(QMediaBlockChunk* block);
     void setKeyframeEnable(QMediaBlockChunk* block, bool enable);
     // The block's times handed to its motion combiner and keyframes.
