@@ -365,6 +365,11 @@ void QTLPlayManager::releasePlayer()
 
 void QTLPlayManager::recreatePlayer()
 {
+    // A borrowing manager never makes a player of its own: it would be left to nobody.
+    if (m_trusting && m_trustedMainManager) {
+        setTrustPlayManagerData(m_trustedMainManager);
+        return;
+    }
     const int type = m_playType;
     releasePlayer();
     if (type == CompositionPlay)
@@ -380,7 +385,9 @@ void QTLPlayManager::recreateRefresh()
     recreatePlayer();
     if (m_playType == SingleFilePlay)
         openPlayFile(m_playFile, true);
-    m_presetDelegate->deleteAll();
+    // The presets of a borrowed delegate are the main manager's.
+    if (!m_trusting)
+        m_presetDelegate->deleteAll();
 }
 
 void QTLPlayManager::reloadRefrsh()
