@@ -323,8 +323,8 @@ void tst_QWatermarkMotionManager::maskedMotionSendsGreyMask()
     QCOMPARE(codrava_double::callsTo("MediaFrame_Release").size(), size_t(1));
 }
 
-// The render thread composes one block's frames with a transition whose partner the GUI thread
-// edits at the same time; run under ThreadSanitizer this must stay clean.
+// Two render threads compose the two blocks of a transition, each reading the other's values,
+// while the GUI thread edits the partner block; run under ThreadSanitizer this must stay clean.
 void tst_QWatermarkMotionManager::partnerEditedDuringTransition()
 {
     Block left(QBaseMediaSettings::ImageLayer);
@@ -339,16 +339,19 @@ void tst_QWatermarkMotionManager::partnerEditedDuringTransition()
     CodecFrame frame = frameOf(64, 36, 100000);
 
     std::atomic<bool> done{false};
-    std::thread render([&] {
-        while (!done.load()) {
-            left.watermarkMotionMgr()->watermarkMotionFrameProc(nullptr, kLayerFrame, 0, frame);
-            right.watermarkMotionMgr()->watermarkMotionFrameProc(nullptr, kLayerFrame, 0, frame);
-        }
-    });
+    auto render = [&](Block& block) {
+        return std::thread([&] {
+            while (!done.load())
+                block.watermarkMotionMgr()->watermarkMotionFrameProc(nullptr, kLayerFrame, 0, frame);
+        });
+    };
+    std::thread leftThread = render(left);
+    std::thread rightThread = render(right);
     for (int i = 0; i < 1000; ++i)
         right.place(image(i / 1000.0, 0.0, 1.0, 1.0));
     done = true;
-    render.join();
+    leftThread.join();
+    rightThread.join();
     QCOMPARE(right.watermarkMotionMgr()->watermarkMotionFrameProc(nullptr, kLayerFrame, 0, frame), 1);
 }
 
