@@ -18,7 +18,16 @@
 #include "playback/effects/QWatermarkMotionManager.h"
 #include "effects/motion/WMMotionCombiner.h"
 #include "playback/media/QTrackMediaDelegate.h"
+#include "effects/subtitle/ISubEff.h"
+#include "playback/effects/EffectEngines.h"
+#include "playback/effects/QHeadTailEffectInfo.h"
+#include "playback/effects/QHeadTailMediaSetting.h"
+#include "playback/effects/QMediaHeadTailEffectManager.h"
+#include "playback/effects/QThirdEffectManager.h"
+#include "playback/media/QStdTextSetting.h"
+#include "timeline/effects/QEffectHeadTailChunk.h"
 #include "timeline/model/QCombinerTrackManger.h"
+#include "timeline/model/QEffectController.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
@@ -92,6 +101,35 @@ QStringList callsNamed(const QStringList& prefixes, int since = 0)
             if (call.startsWith(prefix))
                 out << call;
     return out;
+}
+
+// Gives every block a text settings object, which carries a head/tail manager.
+class TextDelegate : public QTrackMediaDelegate
+{
+public:
+    QBaseMediaSettings* createMediaSettings(QMediaBlockChunk*) override
+    {
+        auto* settings = new QStdTextSetting;
+        QBaseMediaInfo value;
+        value.mText = "Hello";
+        settings->initSettings(value);
+        return settings;
+    }
+    void deleteMediaSettings(QBaseMediaSettings* settings) override { delete settings; }
+};
+
+// The motion start and end, then the enter and exit lengths, the effect's engine was given.
+QList<quint64> headTailTiming(QEffectHeadTailChunk* effect)
+{
+    auto* setting = static_cast<QHeadTailMediaSetting*>(effect->getMediaSettingData());
+    QThirdEffectManager* effects = setting ? setting->thirdEffectManager() : nullptr;
+    ISubEff* engine = effects && effects->headTailEffect() ? effects->headTailEffect()->engineObject() : nullptr;
+    if (!engine)
+        return {};
+    uint64_t start = 0, end = 0, enter = 0, exit = 0;
+    engine->GetMotionTime(start, end);
+    engine->GetTransitionDuration(enter, exit);
+    return {start, end, enter, exit};
 }
 
 // The double's name of a handle it made, "PlayerWatermark#3"; empty for any other pointer.
@@ -200,6 +238,7 @@ private slots:
     void hidePolicies_data();
     void hidePolicies();
     void trustModeNeverReleases();
+    void headTailEffectsFollowTheirBlock();
 
 private:
     QTemporaryDir m_logDir;
@@ -960,6 +999,68 @@ void tst_QTLPlayManager::trustModeNeverReleases()
     }
     QCOMPARE(main.presetMediaDelegate()->frontList().size(), 1);
     QVERIFY(main.playObject());
+}
+
+void tst_QTLPlayManager::headTailEffectsFollowTheirBlock()
+{
+    TimelineFixture timeline(false, false);
+    TextDelegate delegate;
+    QTLPlayManager manager(timeline.widget());
+    manager.setMediaDelegate(&delegate);
+    manager.setPlayType(QTLPlayManager::SettingsOnly, false);
+    QMediaBlockChunk* block =
+        timeline.manager()->creatAddBlockChunk(timeline.track(0), 10 * kSecond, 0, BlockMediaText, 0, 0);
+    auto* settings = static_cast<QBaseMediaSettings*>(block->getMediaSettingData());
+    QVERIFY(settings && settings->headTailEffectManager());
+
+    QBaseMediaInfo value;
+    value.mMediaType = 4;
+    value.mThirdEffectType = 5;
+    // The first intro/outro effect the registry makes that has a parameter to copy.
+    ISubManager* registry = GetSubManager(1);
+    for (int i = 0; i < registry->GetEffectCount() && value.mThirdEffectName.isEmpty(); ++i) {
+        ISubEff* made = registry->CreateEffect(registry->GetEffectName(i), SubtitleEffect::EffectUsingType_Both);
+        registry->DestroyEffect(made);
+        if (made && registry->GetEffectParamName(registry->GetEffectName(i), 0))
+            value.mThirdEffectName = QString::fromUtf8(registry->GetEffectName(i));
+    }
+    QVERIFY(!value.mThirdEffectName.isEmpty());
+    const auto effectOf = [&](bool head, qint64 length) {
+        QEffectController* effects = block->getEffectController();
+        QEffectHeadTailChunk* effect = head ? effects->addHeadTailHead(length) : effects->addHeadTailLast(length);
+        effect->setEffectDuration(length);
+        effect->setVariant(QVariant::fromValue(value));
+        return effect;
+    };
+
+    QEffectHeadTailChunk* head = effectOf(true, 2 * kSecond);
+    manager.addedHeadTailChunk(head);
+    QCOMPARE(settings->headTailEffectManager()->getHeadTailEffect(true),
+             static_cast<QHeadTailMediaSetting*>(head->getMediaSettingData()));
+    QCOMPARE(headTailTiming(head), (QList<quint64>{0, 10000, 2000, 0}));
+    QEffectHeadTailChunk* tail = effectOf(false, 3 * kSecond);
+    manager.addedHeadTailChunk(tail);
+    QCOMPARE(headTailTiming(head), (QList<quint64>{0, 2000, 2000, 0}));
+    QCOMPARE(headTailTiming(tail), (QList<quint64>{2000, 10000, 0, 3000}));
+
+    QVariant copy;
+    manager.headTailCopyData(tail, copy);
+    QVERIFY(!copy.value<QBaseMediaInfo>().mThirdEffectParams.isEmpty());
+
+    tail->setEffectDuration(4 * kSecond);
+    manager.changedHeadTailDuration(tail);
+    QCOMPARE(headTailTiming(tail), (QList<quint64>{2000, 10000, 0, 4000}));
+    QVERIFY(settings->headTailEffectManager()->getIsRefresh());
+
+    // What the user removed stays removed however often the block refreshes.
+    manager.removedHeadTailChunk(head);
+    QVERIFY(!head->getMediaSettingData());
+    QVERIFY(!settings->headTailEffectManager()->getHeadTailEffect(true));
+    QVERIFY(head->getBoolValue("HeadTail_Have_Deleted"));
+    QCOMPARE(headTailTiming(tail), (QList<quint64>{0, 10000, 0, 4000}));
+    manager.refreshSynchrHeadTail(block);
+    QVERIFY(!head->getMediaSettingData());
+    QVERIFY(!settings->headTailEffectManager()->getHeadTailEffect(true));
 }
 
 QTEST_MAIN(tst_QTLPlayManager)
