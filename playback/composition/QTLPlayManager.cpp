@@ -3,6 +3,7 @@
 #include "foundation/log/MMLog.h"
 #include "effects/motion/WMMotionCombiner.h"
 #include "playback/effects/QHeadTailMediaSetting.h"
+#include "playback/effects/QKeyframeDataController.h"
 #include "playback/effects/QKeyframingMotions.h"
 #include "playback/effects/QMediaHeadTailEffectManager.h"
 #include "playback/effects/QThirdEffectManager.h"
@@ -19,9 +20,13 @@
 #include "timeline/model/QMediaDataRefresh.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
+#include "timeline/effects/QKeyframeChunk.h"
+#include "timeline/effects/QMotionBlockChunk.h"
 #include "timeline/effects/QTLHeadTailManager.h"
 #include "timeline/model/QEffectController.h"
 #include "timeline/effects/QEffectHeadTailChunk.h"
+#include "timeline/effects/QTLKeyframeController.h"
+#include "timeline/effects/QTLMotionController.h"
 #include "timeline/effects/QTLTransitionController.h"
 #include "timeline/effects/QTransitionBlockChunk.h"
 #include "timeline/effects/QTransitionBridgeChunk.h"
@@ -177,10 +182,10 @@ int compositionCanvasSeekCallback(void* context, int64_t time)
     return 2;
 }
 
+// A conversion installs it without a context, and the frame procedures use none: the block
+// comes from the layer, so an export shows the same motions and keyframes as playback.
 int compositionLayerFrameCallback(void* context, void* layerState, int index, void* frame)
 {
-    if (!context)
-        return 0;
     auto* block = static_cast<QMediaBlockChunk*>(Player_GetLayerUserData(layerState));
     auto* settings = block ? static_cast<QBaseMediaSettings*>(block->getMediaSettingData()) : nullptr;
     if (!settings)
@@ -907,14 +912,40 @@ void QTLPlayManager::refreshBlockData(QMediaBlockChunk* block)
         }
         refreshSpeedMultiData(block);
         refreshSynchrHeadTail(block);
+        refreshBlockMotionData(block);
         refreshCombinerSubData(block);
         refreshVisibleCombiner(block, track->trackIsVisible());
         refreshMutedCombiner(block, track->trackIsMuted());
+        refreshKeyframeMultiData(block);
         synchrKeyframeInfoForCombined(block);
     } else {
         refreshCombinerSubData(block);
     }
     endPlaySetting();
+}
+
+void QTLPlayManager::refreshWatermarkInfo(QMediaBlockChunk* block)
+{
+    if (!block)
+        return;
+    startPlaySetting();
+    if (void* layer = block->getWatermarkObject(); layer && m_player) {
+        PlayerWatermark_Select(m_player, wm(layer));
+        if (m_mediaDelegate)
+            m_mediaDelegate->blockChunkWaterRefresh(block, m_player);
+    }
+    endPlaySetting();
+}
+
+void QTLPlayManager::refreshCombinedWatermarkInfo(QMediaBlockChunk* block)
+{
+    if (!block || block->getMediaType() != BlockMediaCombined)
+        return;
+    QCombinerTrackManger combiner(nullptr);
+    combiner.setCombinerMediaChunk(block);
+    for (QTrackItemChunk* track : tracksOf(combiner.currtTrackItems()))
+        for (QMediaBlockChunk* sub : blocksOf(track))
+            refreshWatermarkInfo(sub);
 }
 
 void QTLPlayManager::deletedBlockChunk(QMediaBlockChunk* block, bool released)
@@ -1600,12 +1631,55 @@ void QTLPlayManager::setKeyframeEnable(QMediaBlockChunk* block, bool enable)
     if (!motion)
         return;
     motion->keyframingMotions()->setKeyframeEnable(enable);
-    refreshBlockData(block);
+    refreshWatermarkInfo(block);
 }
 
-// Keyframe blocks of the timeline are still stand-ins without a list to read: a block's
-// keyframes reach its motion manager through QKeyframingMotions::setKeyframeInfoVector.
-void QTLPlayManager::keyframeMultiDataChanged(QMediaBlockChunk*) {}
+void QTLPlayManager::refreshBlockMotionData(QMediaBlockChunk* block)
+{
+    QTLMotionController* motions = block ? block->getMotionController() : nullptr;
+    if (!motions || !motions->isSupportMotion())
+        return;
+    for (int i = 0; i < motions->count(); ++i) {
+        QMotionBlockChunk* motion = motions->indexAt(i);
+        if (motion && !motion->getMediaSettingData())
+            addedMotion(motion);
+    }
+}
+
+void QTLPlayManager::keyframeMultiDataChanged(QMediaBlockChunk* block) { refreshKeyframeMultiData(block); }
+void QTLPlayManager::refreshKeyframeData(QMediaBlockChunk* block) { refreshKeyframeMultiData(block); }
+
+void QTLPlayManager::refreshKeyframeMultiData(QMediaBlockChunk* block)
+{
+    QBaseMediaSettings* settings = block && m_mediaDelegate ? m_mediaDelegate->findSettingsForChunk(block) : nullptr;
+    QWatermarkMotionManager* motion = settings ? settings->watermarkMotionMgr() : nullptr;
+    QKeyframingMotions* keyframing = motion ? motion->keyframingMotions() : nullptr;
+    QTLKeyframeController* keyframes = keyframing ? block->getKeyframeController() : nullptr;
+    if (!keyframes || !keyframes->isSupportKeyframe() || !keyframes->keyframeNotes())
+        return;
+    std::vector<IBaseChunk*> sorted;
+    keyframes->getLocationSortList(sorted, true);
+    QVector<KeyframingVariable> entries;
+    entries.reserve(int(sorted.size()));
+    for (IBaseChunk* chunk : sorted) {
+        auto* keyframe = dynamic_cast<QKeyframeChunk*>(chunk);
+        if (!keyframe)
+            continue;
+        KeyframingVariable entry;
+        entry.time = keyframe->getKeyframeTime();
+        // A keyframe the host gave no values to holds the neutral ones.
+        if (QKeyframeInfo* info = QKeyframeDataController::getKeyframeDataInfo(keyframe))
+            entry.info = *info;
+        entries.append(entry);
+    }
+    keyframing->setKeyframeInfoVector(entries);
+    if (entries.isEmpty()) {
+        refreshCombinedWatermarkInfo(block);
+        refreshWatermarkInfo(block);
+    }
+    if (m_player)
+        Player_RefreshKeyframes(m_player);
+}
 
 // ---- Head and tail effects ----
 
@@ -1789,25 +1863,6 @@ void QTLPlayManager::deletedCombinerChunk(QMediaBlockChunk* block)
         return;
     for (QTrackItemChunk* track : subTracksOf(block))
         deletedTrack(track);
-}
-
-void QTLPlayManager::refreshCombinedWatermarkInfo(QMediaBlockChunk* block)
-{
-    if (!isCombined(block))
-        return;
-    for (QMediaBlockChunk* child : subBlocksOf(block))
-        refreshWatermarkInfo(child);
-}
-
-void QTLPlayManager::refreshWatermarkInfo(QMediaBlockChunk* block)
-{
-    void* layer = block ? block->getWatermarkObject() : nullptr;
-    if (!layer || !m_player || !m_mediaDelegate)
-        return;
-    startPlaySetting();
-    PlayerWatermark_Select(m_player, wm(layer));
-    m_mediaDelegate->blockChunkWaterRefresh(block, m_player);
-    endPlaySetting();
 }
 
 void QTLPlayManager::synchrKeyframeInfoForCombined(QMediaBlockChunk* block)

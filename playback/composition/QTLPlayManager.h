@@ -26,7 +26,8 @@ class QWatermarkMotionManager;
 // The codec library's callbacks with a play manager as context, on the library's threads.
 // Refills both canvas tracks from a time; answers 2.
 int compositionCanvasSeekCallback(void* context, int64_t time);
-// 1 when the block behind the layer took the frame, 0 when the layer is drawn as it is.
+// 1 when the block behind the layer took the frame, 0 when the layer is drawn as it is. The
+// context (the play manager, or null for a conversion) is not needed.
 int compositionLayerFrameCallback(void* context, void* layerState, int index, void* frame);
 
 // Binds one timeline widget to one player of the codec library: none (the cutter), a
@@ -107,6 +108,10 @@ public:
     void refreshSpeedMultiData(QMediaBlockChunk* block);
     // Every bridge's transitions again, as after a reload.
     void reloadTranstionOject();
+    // The block's layer values pushed again from its settings.
+    void refreshWatermarkInfo(QMediaBlockChunk* block);
+    // The same for every block inside a combined block.
+    void refreshCombinedWatermarkInfo(QMediaBlockChunk* block);
 
     // What the seek callback works from, read under the canvas lock.
     struct CanvasState
@@ -124,13 +129,11 @@ public:
     void refreshVisibleCombiner(QMediaBlockChunk* block, bool visible);
     void refreshMutedCombiner(QMediaBlockChunk* block, bool muted);
     void deletedCombinerChunk(QMediaBlockChunk* block);
-    void refreshCombinedWatermarkInfo(QMediaBlockChunk* block);
     void synchrCombinedKeyframeData(QMediaBlockChunk* block);
     void synchrKeyframeInfoForCombined(QMediaBlockChunk* block);
     // Has every text sub-block measure its box again at the next push.
     static void changeCombinerTextRefreshWH(QMediaBlockChunk* block);
     QMediaBlockChunk* combinedMediaChunk() const;
-    void refreshWatermarkInfo(QMediaBlockChunk* block);
 
     // Trust mode: this manager plays on the main manager's player and video canvas track,
     // which it never releases; it owns no audio canvas track. Entered once, for good.
@@ -198,6 +201,12 @@ public slots:
     void correctMediaChunkTransSort(QMediaBlockChunk* block);
     void synchrBrotherSetting(QTransitionBridgeChunk* bridge);
     void refreshMotionBlockData(QEffectBlockChunk* motion);
+    // Motions of the block that have no setting yet get one.
+    void refreshBlockMotionData(QMediaBlockChunk* block);
+    // The block's keyframes, in time order, become its keyframing motions' keyframes; a block
+    // left without keyframes gets its layer's static values back.
+    void refreshKeyframeData(QMediaBlockChunk* block);
+    void refreshKeyframeMultiData(QMediaBlockChunk* block);
     void synchrKeyframeMediaInfo(QMediaBlockChunk* block);
     void setKeyframeEnable(QMediaBlockChunk* block, bool enable);
     // The block's times handed to its motion combiner and keyframes.

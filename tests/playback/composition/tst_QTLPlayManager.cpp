@@ -28,6 +28,13 @@
 #include "timeline/effects/QEffectHeadTailChunk.h"
 #include "timeline/model/QCombinerTrackManger.h"
 #include "timeline/model/QEffectController.h"
+#include "playback/effects/QKeyframeDataController.h"
+#include "playback/effects/QKeyframeInfo.h"
+#include "playback/effects/QKeyframingMotions.h"
+#include "timeline/effects/QMotionBlockChunk.h"
+#include "timeline/effects/QTLKeyframeEventFilter.h"
+#include "timeline/effects/QTLMotionController.h"
+#include "timeline/view/QTrackView.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
@@ -91,6 +98,34 @@ public:
     void deleteMediaSettings(QBaseMediaSettings* settings) override { delete settings; }
     bool loop = false;
     qint64 freezeTime = -1;
+};
+
+// The fixture's timeline played by a composition manager whose blocks get picture-and-sound
+// settings.
+struct PlayedTimeline
+{
+    PlayedTimeline()
+    {
+        manager.setMediaDelegate(&delegate);
+        manager.setPlayType(QTLPlayManager::CompositionPlay, false);
+    }
+    // A 4 s video block on track 0 from that time, with its layers.
+    QMediaBlockChunk* addVideoBlock(qint64 start)
+    {
+        QMediaBlockChunk* block = timeline.manager()->creatAddBlockChunk(timeline.track(0), 4 * 1000000, start,
+                                                                        BlockMediaVideo, 0, 0);
+        block->setWatermarkEnable(true);
+        manager.refreshBlockData(block);
+        return block;
+    }
+    QBaseMediaSettings* settingsOf(QMediaBlockChunk* block) const
+    {
+        return static_cast<QBaseMediaSettings*>(block->getMediaSettingData());
+    }
+
+    TimelineFixture timeline{false, false};
+    VideoDelegate delegate;
+    QTLPlayManager manager{timeline.widget()};
 };
 
 QStringList callsNamed(const QStringList& prefixes, int since = 0)
@@ -239,6 +274,8 @@ private slots:
     void hidePolicies();
     void trustModeNeverReleases();
     void headTailEffectsFollowTheirBlock();
+    void missingMotionSettingsMadeOnRefresh();
+    void keyframesFollowTheTimeline();
 
 private:
     QTemporaryDir m_logDir;
@@ -470,7 +507,6 @@ void tst_QTLPlayManager::layerFrameCallbackNeedsBlockSettings()
     QMediaBlockChunk block;
     QTLAudioSetting settings;
     int layerState = 0;
-    QCOMPARE(compositionLayerFrameCallback(nullptr, &layerState, 0, nullptr), 0);
     codrava_double::script("Player_GetLayerUserData", {0});
     QCOMPARE(compositionLayerFrameCallback(&manager, &layerState, 0, nullptr), 0);
     codrava_double::script("Player_GetLayerUserData", {int64_t(reinterpret_cast<intptr_t>(&block))});
@@ -478,6 +514,9 @@ void tst_QTLPlayManager::layerFrameCallbackNeedsBlockSettings()
     block.setMediaSettingData(&settings);
     codrava_double::script("Player_GetLayerUserData", {int64_t(reinterpret_cast<intptr_t>(&block))});
     QCOMPARE(compositionLayerFrameCallback(&manager, &layerState, 0, nullptr), 1);
+    // A conversion passes no context and still gets the block's values.
+    codrava_double::script("Player_GetLayerUserData", {int64_t(reinterpret_cast<intptr_t>(&block))});
+    QCOMPARE(compositionLayerFrameCallback(nullptr, &layerState, 0, nullptr), 1);
     block.setMediaSettingData(nullptr);
 }
 
@@ -1061,6 +1100,100 @@ void tst_QTLPlayManager::headTailEffectsFollowTheirBlock()
     manager.refreshSynchrHeadTail(block);
     QVERIFY(!head->getMediaSettingData());
     QVERIFY(!settings->headTailEffectManager()->getHeadTailEffect(true));
+}
+
+// A motion placed on a block without being announced gets its setting when the block is
+// refreshed, once.
+void tst_QTLPlayManager::missingMotionSettingsMadeOnRefresh()
+{
+    PlayedTimeline played;
+    QMediaBlockChunk* block = played.addVideoBlock(0);
+    QMotionBlockChunk motion;
+    motion.setVariant(QVariant::fromValue(motionValue("Fade")));
+    block->getMotionController()->addMotion(&motion);
+
+    played.manager.refreshBlockData(block);
+    QVERIFY(motion.getMediaSettingData());
+    WMMotionCombiner* combiner = played.settingsOf(block)->watermarkMotionMgr()->watermarkMotionCombiner();
+    QCOMPARE(combiner->Count(), 1);
+    played.manager.refreshBlockData(block);
+    QCOMPARE(combiner->Count(), 1);
+
+    played.manager.removedMotion(&motion);
+    block->getMotionController()->removeMotion(&motion);
+}
+
+namespace {
+
+// Keyframe values as the host hands them to the timeline: the timeline keeps a clone.
+QKeyframeDataController keyframeData(double offsetX, int opacity)
+{
+    auto* info = new QKeyframeInfo;
+    info->offsetX = offsetX;
+    info->opacity = opacity;
+    return QKeyframeDataController(info);
+}
+
+} // namespace
+
+// Keyframes added and removed on a real timeline reach the block's keyframing motions in time
+// order; the block without keyframes gets its layer's static values back before the player
+// reads keyframes again.
+void tst_QTLPlayManager::keyframesFollowTheTimeline()
+{
+    PlayedTimeline played;
+    QTLPlayManager& manager = played.manager;
+    // From 2 s on the timeline, so keyframe times count from 2 s.
+    QMediaBlockChunk* block = played.addVideoBlock(2 * kSecond);
+    QKeyframingMotions* keyframing = played.settingsOf(block)->watermarkMotionMgr()->keyframingMotions();
+    QTLKeyframeEventFilter* keyframes = played.timeline.view()->keyframeFilter();
+    QVERIFY(keyframes);
+
+    // A block that never had a keyframe is left alone.
+    int before = mark();
+    manager.refreshKeyframeMultiData(block);
+    QCOMPARE(callsSince(before), QStringList());
+
+    // Added out of time order.
+    QKeyframeDataController late = keyframeData(0.5, 50);
+    QKeyframeDataController early = keyframeData(0.0, 100);
+    before = mark();
+    QVERIFY(keyframes->addKeyframeInfo(block, kSecond, &late));
+    QVERIFY(keyframes->addKeyframeInfo(block, 0, &early));
+    QCOMPARE(callsNamed({"Player_RefreshKeyframes"}, before).size(), 2);
+
+    const struct { qint64 time; double x; quint32 alpha; } expected[] = {
+        {2 * kSecond, 0.1, 255}, {2 * kSecond + kSecond / 2, 0.35, 191}, {3 * kSecond, 0.6, 127}};
+    for (const auto& row : expected) {
+        QImageWatermarkInfo image;
+        image.xpos = 0.1;
+        image.alpha = 255;
+        QVERIFY(keyframing->getExecuteWatermarkParam(image, quint64(row.time)));
+        QVERIFY2(qAbs(image.xpos - row.x) < 1e-9, qPrintable(QString::number(image.xpos)));
+        QCOMPARE(image.alpha, row.alpha);
+    }
+
+    // Switched off by the combined editor: the layer gets its static values again.
+    before = mark();
+    manager.setKeyframeEnable(block, false);
+    QImageWatermarkInfo image;
+    QVERIFY(!keyframing->getExecuteWatermarkParam(image, quint64(2 * kSecond)));
+    QVERIFY(!callsNamed({"PlayerWatermark_SetPosition"}, before).isEmpty());
+    QCOMPARE(callsNamed({"PlayerWatermark_SetTimeRange"}, before), QStringList());
+    manager.setKeyframeEnable(block, true);
+
+    QVERIFY(keyframes->removeKeyframeInfo(block, kSecond));
+    image.xpos = 0.1;
+    QVERIFY(keyframing->getExecuteWatermarkParam(image, quint64(3 * kSecond)));
+    QCOMPARE(image.xpos, 0.1);
+
+    before = mark();
+    QVERIFY(keyframes->removeKeyframeInfo(block, 0));
+    QVERIFY(!keyframing->getExecuteWatermarkParam(image, quint64(3 * kSecond)));
+    const QStringList restored = callsNamed({"PlayerWatermark_SetPosition", "Player_RefreshKeyframes"}, before);
+    QVERIFY(restored.size() >= 2);
+    QVERIFY(restored.first().startsWith("PlayerWatermark_SetPosition"));
+    QCOMPARE(restored.last(), QString("Player_RefreshKeyframes(Player#1)"));
 }
 
 QTEST_MAIN(tst_QTLPlayManager)
