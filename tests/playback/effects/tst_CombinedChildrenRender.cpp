@@ -57,20 +57,21 @@ void tst_CombinedChildrenRender::childrenOfATurnedBlock()
     if (video.isEmpty())
         QSKIP("ffmpeg cannot make the source video here");
 
-    // The combined block: centred, half the frame each way, turned a quarter clockwise.
+    // The combined block: its left-top corner a quarter into the frame, half the frame each
+    // way, turned a quarter clockwise.
     QMediaBlockChunk combined;
     combined.setMediaType(BlockMediaCombined);
     QTextCombinedSetting frame;
     combined.setMediaSettingData(&frame);
     frame.setMediaChunk(&combined);
-    QImageWatermarkInfo rectangle = placed(90, 0.5, 0.5, 0.5, 0.5);
+    QImageWatermarkInfo rectangle = placed(90, 0.25, 0.25, 0.5, 0.5);
     frame.setImageWatermarkInfo(rectangle, false);
 
-    // Its left and right halves, each holding the video.
+    // Its left and right halves, each holding the video, placed by their left-top corners.
     QCombinerTrackManger tracks;
     tracks.setCombinerMediaChunk(&combined);
     QList<QBaseMediaSettings*> children;
-    for (double x : {-0.25, 0.25}) {
+    for (double x : {0.0, 0.5}) {
         QMediaBlockChunk* child = tracks.addMediaChunk(BlockMediaVideo, 4 * kSecond, 0, 100, 0);
         auto* settings = new QTLImageSetting(2);
         child->setMediaSettingData(settings);
@@ -94,14 +95,15 @@ void tst_CombinedChildrenRender::childrenOfATurnedBlock()
     QVERIFY(convertPictures(canvas, param, out, &placeChild, &children));
     Param_Release(param);
 
-    // Each half is 180 x 288 pixels before the turn; turned, the left half lands above the
-    // block's centre and the right half below it, 90 pixels away.
+    // Each half is 180 x 288 pixels, turned about its own centre. The left half keeps the
+    // block's corner (180, 144), centre (270, 288); the right half's corner, half the block's
+    // width along its top edge, turns down the frame by 0.25 x 720 px: centre (270, 468).
     const QString graph = canvasGraph("720x576", "bt601") + "[bg];"
                           "[1:v]scale=180:288:flags=bicubic,format=yuva420p,split[a][b];"
                           "[a]rotate=PI/2:ow=rotw(PI/2):oh=roth(PI/2):c=none[ta];"
                           "[b]rotate=PI/2:ow=rotw(PI/2):oh=roth(PI/2):c=none[tb];"
-                          "[bg][ta]overlay=x=2*round((360-overlay_w/2)/2):y=2*round((198-overlay_h/2)/2):format=yuv420[top];"
-                          "[top][tb]overlay=x=2*round((360-overlay_w/2)/2):y=2*round((378-overlay_h/2)/2):format=yuv420[ref]";
+                          "[bg][ta]overlay=x=2*round((270-overlay_w/2)/2):y=2*round((288-overlay_h/2)/2):format=yuv420[top];"
+                          "[top][tb]overlay=x=2*round((270-overlay_w/2)/2):y=2*round((468-overlay_h/2)/2):format=yuv420[ref]";
     const double psnr = lowestPsnr(out, {video}, graph, m_media.path("combined.log"));
     QVERIFY2(psnr >= 30, qPrintable(QString("PSNR %1 dB").arg(psnr)));
 
