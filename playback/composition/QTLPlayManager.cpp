@@ -23,10 +23,10 @@
 #include "timeline/effects/QKeyframeChunk.h"
 #include "timeline/effects/QMotionBlockChunk.h"
 #include "timeline/effects/QTLHeadTailManager.h"
-#include "timeline/effects/QTLKeyframeController.h"
-#include "timeline/effects/QTLMotionController.h"
 #include "timeline/model/QEffectController.h"
 #include "timeline/effects/QEffectHeadTailChunk.h"
+#include "timeline/effects/QTLKeyframeController.h"
+#include "timeline/effects/QTLMotionController.h"
 #include "timeline/effects/QTLTransitionController.h"
 #include "timeline/effects/QTransitionBlockChunk.h"
 #include "timeline/effects/QTransitionBridgeChunk.h"
@@ -1839,25 +1839,6 @@ void QTLPlayManager::deletedCombinerChunk(QMediaBlockChunk* block)
         return;
     for (QTrackItemChunk* track : subTracksOf(block))
         deletedTrack(track);
-}
-
-void QTLPlayManager::refreshCombinedWatermarkInfo(QMediaBlockChunk* block)
-{
-    if (!isCombined(block))
-        return;
-    for (QMediaBlockChunk* child : subBlocksOf(block))
-        refreshWatermarkInfo(child);
-}
-
-void QTLPlayManager::refreshWatermarkInfo(QMediaBlockChunk* block)
-{
-    void* layer = block ? block->getWatermarkObject() : nullptr;
-    if (!layer || !m_player || !m_mediaDelegate)
-        return;
-    startPlaySetting();
-    PlayerWatermark_Select(m_player, wm(layer));
-    m_mediaDelegate->blockChunkWaterRefresh(block, m_player);
-    endPlaySetting();
 }
 
 void QTLPlayManager::synchrKeyframeInfoForCombined(QMediaBlockChunk* block)

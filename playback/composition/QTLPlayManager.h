@@ -125,13 +125,11 @@ public:
     void refreshVisibleCombiner(QMediaBlockChunk* block, bool visible);
     void refreshMutedCombiner(QMediaBlockChunk* block, bool muted);
     void deletedCombinerChunk(QMediaBlockChunk* block);
-    void refreshCombinedWatermarkInfo(QMediaBlockChunk* block);
     void synchrCombinedKeyframeData(QMediaBlockChunk* block);
     void synchrKeyframeInfoForCombined(QMediaBlockChunk* block);
     // Has every text sub-block measure its box again at the next push.
     static void changeCombinerTextRefreshWH(QMediaBlockChunk* block);
     QMediaBlockChunk* combinedMediaChunk() const;
-    void refreshWatermarkInfo(QMediaBlockChunk* block);
 
     // Trust mode: this manager plays on the main manager's player and video canvas track,
     // which it never releases; it owns no audio canvas track. Entered once, for good.

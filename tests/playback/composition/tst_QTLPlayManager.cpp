@@ -18,6 +18,16 @@
 #include "playback/effects/QWatermarkMotionManager.h"
 #include "effects/motion/WMMotionCombiner.h"
 #include "playback/media/QTrackMediaDelegate.h"
+#include "effects/subtitle/ISubEff.h"
+#include "playback/effects/EffectEngines.h"
+#include "playback/effects/QHeadTailEffectInfo.h"
+#include "playback/effects/QHeadTailMediaSetting.h"
+#include "playback/effects/QMediaHeadTailEffectManager.h"
+#include "playback/effects/QThirdEffectManager.h"
+#include "playback/media/QStdTextSetting.h"
+#include "timeline/effects/QEffectHeadTailChunk.h"
+#include "timeline/model/QCombinerTrackManger.h"
+#include "timeline/model/QEffectController.h"
 #include "playback/effects/QKeyframeDataController.h"
 #include "playback/effects/QKeyframeInfo.h"
 #include "playback/effects/QKeyframingMotions.h"
@@ -25,7 +35,6 @@
 #include "timeline/effects/QTLKeyframeEventFilter.h"
 #include "timeline/effects/QTLMotionController.h"
 #include "timeline/view/QTrackView.h"
-#include "timeline/model/QCombinerTrackManger.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
@@ -127,6 +136,35 @@ QStringList callsNamed(const QStringList& prefixes, int since = 0)
             if (call.startsWith(prefix))
                 out << call;
     return out;
+}
+
+// Gives every block a text settings object, which carries a head/tail manager.
+class TextDelegate : public QTrackMediaDelegate
+{
+public:
+    QBaseMediaSettings* createMediaSettings(QMediaBlockChunk*) override
+    {
+        auto* settings = new QStdTextSetting;
+        QBaseMediaInfo value;
+        value.mText = "Hello";
+        settings->initSettings(value);
+        return settings;
+    }
+    void deleteMediaSettings(QBaseMediaSettings* settings) override { delete settings; }
+};
+
+// The motion start and end, then the enter and exit lengths, the effect's engine was given.
+QList<quint64> headTailTiming(QEffectHeadTailChunk* effect)
+{
+    auto* setting = static_cast<QHeadTailMediaSetting*>(effect->getMediaSettingData());
+    QThirdEffectManager* effects = setting ? setting->thirdEffectManager() : nullptr;
+    ISubEff* engine = effects && effects->headTailEffect() ? effects->headTailEffect()->engineObject() : nullptr;
+    if (!engine)
+        return {};
+    uint64_t start = 0, end = 0, enter = 0, exit = 0;
+    engine->GetMotionTime(start, end);
+    engine->GetTransitionDuration(enter, exit);
+    return {start, end, enter, exit};
 }
 
 // The double's name of a handle it made, "PlayerWatermark#3"; empty for any other pointer.
@@ -231,12 +269,13 @@ private slots:
     void transitionLengthsOnTheLayer();
     void bridgeWithoutNotesIgnored();
     void motionsFollowTheirBlocks();
-    void missingMotionSettingsMadeOnRefresh();
-    void keyframesFollowTheTimeline();
     void combinedSubTracksFollowTheBlock();
     void hidePolicies_data();
     void hidePolicies();
     void trustModeNeverReleases();
+    void headTailEffectsFollowTheirBlock();
+    void missingMotionSettingsMadeOnRefresh();
+    void keyframesFollowTheTimeline();
 
 private:
     QTemporaryDir m_logDir;
@@ -836,100 +875,6 @@ void tst_QTLPlayManager::motionsFollowTheirBlocks()
     QCOMPARE(settings->watermarkMotionMgr()->watermarkMotionCombiner()->Count(), 0);
 }
 
-// A motion placed on a block without being announced gets its setting when the block is
-// refreshed, once.
-void tst_QTLPlayManager::missingMotionSettingsMadeOnRefresh()
-{
-    PlayedTimeline played;
-    QMediaBlockChunk* block = played.addVideoBlock(0);
-    QMotionBlockChunk motion;
-    motion.setVariant(QVariant::fromValue(motionValue("Fade")));
-    block->getMotionController()->addMotion(&motion);
-
-    played.manager.refreshBlockData(block);
-    QVERIFY(motion.getMediaSettingData());
-    WMMotionCombiner* combiner = played.settingsOf(block)->watermarkMotionMgr()->watermarkMotionCombiner();
-    QCOMPARE(combiner->Count(), 1);
-    played.manager.refreshBlockData(block);
-    QCOMPARE(combiner->Count(), 1);
-
-    played.manager.removedMotion(&motion);
-    block->getMotionController()->removeMotion(&motion);
-}
-
-namespace {
-
-// Keyframe values as the host hands them to the timeline: the timeline keeps a clone.
-QKeyframeDataController keyframeData(double offsetX, int opacity)
-{
-    auto* info = new QKeyframeInfo;
-    info->offsetX = offsetX;
-    info->opacity = opacity;
-    return QKeyframeDataController(info);
-}
-
-} // namespace
-
-// Keyframes added and removed on a real timeline reach the block's keyframing motions in time
-// order; the block without keyframes gets its layer's static values back before the player
-// reads keyframes again.
-void tst_QTLPlayManager::keyframesFollowTheTimeline()
-{
-    PlayedTimeline played;
-    QTLPlayManager& manager = played.manager;
-    // From 2 s on the timeline, so keyframe times count from 2 s.
-    QMediaBlockChunk* block = played.addVideoBlock(2 * kSecond);
-    QKeyframingMotions* keyframing = played.settingsOf(block)->watermarkMotionMgr()->keyframingMotions();
-    QTLKeyframeEventFilter* keyframes = played.timeline.view()->keyframeFilter();
-    QVERIFY(keyframes);
-
-    // A block that never had a keyframe is left alone.
-    int before = mark();
-    manager.refreshKeyframeMultiData(block);
-    QCOMPARE(callsSince(before), QStringList());
-
-    // Added out of time order.
-    QKeyframeDataController late = keyframeData(0.5, 50);
-    QKeyframeDataController early = keyframeData(0.0, 100);
-    before = mark();
-    QVERIFY(keyframes->addKeyframeInfo(block, kSecond, &late));
-    QVERIFY(keyframes->addKeyframeInfo(block, 0, &early));
-    QCOMPARE(callsNamed({"Player_RefreshKeyframes"}, before).size(), 2);
-
-    const struct { qint64 time; double x; quint32 alpha; } expected[] = {
-        {2 * kSecond, 0.1, 255}, {2 * kSecond + kSecond / 2, 0.35, 191}, {3 * kSecond, 0.6, 127}};
-    for (const auto& row : expected) {
-        QImageWatermarkInfo image;
-        image.xpos = 0.1;
-        image.alpha = 255;
-        QVERIFY(keyframing->getExecuteWatermarkParam(image, quint64(row.time)));
-        QVERIFY2(qAbs(image.xpos - row.x) < 1e-9, qPrintable(QString::number(image.xpos)));
-        QCOMPARE(image.alpha, row.alpha);
-    }
-
-    // Switched off by the combined editor: the layer gets its static values again.
-    before = mark();
-    manager.setKeyframeEnable(block, false);
-    QImageWatermarkInfo image;
-    QVERIFY(!keyframing->getExecuteWatermarkParam(image, quint64(2 * kSecond)));
-    QVERIFY(!callsNamed({"PlayerWatermark_SetPosition"}, before).isEmpty());
-    QCOMPARE(callsNamed({"PlayerWatermark_SetTimeRange"}, before), QStringList());
-    manager.setKeyframeEnable(block, true);
-
-    QVERIFY(keyframes->removeKeyframeInfo(block, kSecond));
-    image.xpos = 0.1;
-    QVERIFY(keyframing->getExecuteWatermarkParam(image, quint64(3 * kSecond)));
-    QCOMPARE(image.xpos, 0.1);
-
-    before = mark();
-    QVERIFY(keyframes->removeKeyframeInfo(block, 0));
-    QVERIFY(!keyframing->getExecuteWatermarkParam(image, quint64(3 * kSecond)));
-    const QStringList restored = callsNamed({"PlayerWatermark_SetPosition", "Player_RefreshKeyframes"}, before);
-    QVERIFY(restored.size() >= 2);
-    QVERIFY(restored.first().startsWith("PlayerWatermark_SetPosition"));
-    QCOMPARE(restored.last(), QString("Player_RefreshKeyframes(Player#1)"));
-}
-
 void tst_QTLPlayManager::combinedSubTracksFollowTheBlock()
 {
     // A combined block inside a combined block: the grandchild follows the outer block.
@@ -1093,6 +1038,162 @@ void tst_QTLPlayManager::trustModeNeverReleases()
     }
     QCOMPARE(main.presetMediaDelegate()->frontList().size(), 1);
     QVERIFY(main.playObject());
+}
+
+void tst_QTLPlayManager::headTailEffectsFollowTheirBlock()
+{
+    TimelineFixture timeline(false, false);
+    TextDelegate delegate;
+    QTLPlayManager manager(timeline.widget());
+    manager.setMediaDelegate(&delegate);
+    manager.setPlayType(QTLPlayManager::SettingsOnly, false);
+    QMediaBlockChunk* block =
+        timeline.manager()->creatAddBlockChunk(timeline.track(0), 10 * kSecond, 0, BlockMediaText, 0, 0);
+    auto* settings = static_cast<QBaseMediaSettings*>(block->getMediaSettingData());
+    QVERIFY(settings && settings->headTailEffectManager());
+
+    QBaseMediaInfo value;
+    value.mMediaType = 4;
+    value.mThirdEffectType = 5;
+    // The first intro/outro effect the registry makes that has a parameter to copy.
+    ISubManager* registry = GetSubManager(1);
+    for (int i = 0; i < registry->GetEffectCount() && value.mThirdEffectName.isEmpty(); ++i) {
+        ISubEff* made = registry->CreateEffect(registry->GetEffectName(i), SubtitleEffect::EffectUsingType_Both);
+        registry->DestroyEffect(made);
+        if (made && registry->GetEffectParamName(registry->GetEffectName(i), 0))
+            value.mThirdEffectName = QString::fromUtf8(registry->GetEffectName(i));
+    }
+    QVERIFY(!value.mThirdEffectName.isEmpty());
+    const auto effectOf = [&](bool head, qint64 length) {
+        QEffectController* effects = block->getEffectController();
+        QEffectHeadTailChunk* effect = head ? effects->addHeadTailHead(length) : effects->addHeadTailLast(length);
+        effect->setEffectDuration(length);
+        effect->setVariant(QVariant::fromValue(value));
+        return effect;
+    };
+
+    QEffectHeadTailChunk* head = effectOf(true, 2 * kSecond);
+    manager.addedHeadTailChunk(head);
+    QCOMPARE(settings->headTailEffectManager()->getHeadTailEffect(true),
+             static_cast<QHeadTailMediaSetting*>(head->getMediaSettingData()));
+    QCOMPARE(headTailTiming(head), (QList<quint64>{0, 10000, 2000, 0}));
+    QEffectHeadTailChunk* tail = effectOf(false, 3 * kSecond);
+    manager.addedHeadTailChunk(tail);
+    QCOMPARE(headTailTiming(head), (QList<quint64>{0, 2000, 2000, 0}));
+    QCOMPARE(headTailTiming(tail), (QList<quint64>{2000, 10000, 0, 3000}));
+
+    QVariant copy;
+    manager.headTailCopyData(tail, copy);
+    QVERIFY(!copy.value<QBaseMediaInfo>().mThirdEffectParams.isEmpty());
+
+    tail->setEffectDuration(4 * kSecond);
+    manager.changedHeadTailDuration(tail);
+    QCOMPARE(headTailTiming(tail), (QList<quint64>{2000, 10000, 0, 4000}));
+    QVERIFY(settings->headTailEffectManager()->getIsRefresh());
+
+    // What the user removed stays removed however often the block refreshes.
+    manager.removedHeadTailChunk(head);
+    QVERIFY(!head->getMediaSettingData());
+    QVERIFY(!settings->headTailEffectManager()->getHeadTailEffect(true));
+    QVERIFY(head->getBoolValue("HeadTail_Have_Deleted"));
+    QCOMPARE(headTailTiming(tail), (QList<quint64>{0, 10000, 0, 4000}));
+    manager.refreshSynchrHeadTail(block);
+    QVERIFY(!head->getMediaSettingData());
+    QVERIFY(!settings->headTailEffectManager()->getHeadTailEffect(true));
+}
+
+// A motion placed on a block without being announced gets its setting when the block is
+// refreshed, once.
+void tst_QTLPlayManager::missingMotionSettingsMadeOnRefresh()
+{
+    PlayedTimeline played;
+    QMediaBlockChunk* block = played.addVideoBlock(0);
+    QMotionBlockChunk motion;
+    motion.setVariant(QVariant::fromValue(motionValue("Fade")));
+    block->getMotionController()->addMotion(&motion);
+
+    played.manager.refreshBlockData(block);
+    QVERIFY(motion.getMediaSettingData());
+    WMMotionCombiner* combiner = played.settingsOf(block)->watermarkMotionMgr()->watermarkMotionCombiner();
+    QCOMPARE(combiner->Count(), 1);
+    played.manager.refreshBlockData(block);
+    QCOMPARE(combiner->Count(), 1);
+
+    played.manager.removedMotion(&motion);
+    block->getMotionController()->removeMotion(&motion);
+}
+
+namespace {
+
+// Keyframe values as the host hands them to the timeline: the timeline keeps a clone.
+QKeyframeDataController keyframeData(double offsetX, int opacity)
+{
+    auto* info = new QKeyframeInfo;
+    info->offsetX = offsetX;
+    info->opacity = opacity;
+    return QKeyframeDataController(info);
+}
+
+} // namespace
+
+// Keyframes added and removed on a real timeline reach the block's keyframing motions in time
+// order; the block without keyframes gets its layer's static values back before the player
+// reads keyframes again.
+void tst_QTLPlayManager::keyframesFollowTheTimeline()
+{
+    PlayedTimeline played;
+    QTLPlayManager& manager = played.manager;
+    // From 2 s on the timeline, so keyframe times count from 2 s.
+    QMediaBlockChunk* block = played.addVideoBlock(2 * kSecond);
+    QKeyframingMotions* keyframing = played.settingsOf(block)->watermarkMotionMgr()->keyframingMotions();
+    QTLKeyframeEventFilter* keyframes = played.timeline.view()->keyframeFilter();
+    QVERIFY(keyframes);
+
+    // A block that never had a keyframe is left alone.
+    int before = mark();
+    manager.refreshKeyframeMultiData(block);
+    QCOMPARE(callsSince(before), QStringList());
+
+    // Added out of time order.
+    QKeyframeDataController late = keyframeData(0.5, 50);
+    QKeyframeDataController early = keyframeData(0.0, 100);
+    before = mark();
+    QVERIFY(keyframes->addKeyframeInfo(block, kSecond, &late));
+    QVERIFY(keyframes->addKeyframeInfo(block, 0, &early));
+    QCOMPARE(callsNamed({"Player_RefreshKeyframes"}, before).size(), 2);
+
+    const struct { qint64 time; double x; quint32 alpha; } expected[] = {
+        {2 * kSecond, 0.1, 255}, {2 * kSecond + kSecond / 2, 0.35, 191}, {3 * kSecond, 0.6, 127}};
+    for (const auto& row : expected) {
+        QImageWatermarkInfo image;
+        image.xpos = 0.1;
+        image.alpha = 255;
+        QVERIFY(keyframing->getExecuteWatermarkParam(image, quint64(row.time)));
+        QVERIFY2(qAbs(image.xpos - row.x) < 1e-9, qPrintable(QString::number(image.xpos)));
+        QCOMPARE(image.alpha, row.alpha);
+    }
+
+    // Switched off by the combined editor: the layer gets its static values again.
+    before = mark();
+    manager.setKeyframeEnable(block, false);
+    QImageWatermarkInfo image;
+    QVERIFY(!keyframing->getExecuteWatermarkParam(image, quint64(2 * kSecond)));
+    QVERIFY(!callsNamed({"PlayerWatermark_SetPosition"}, before).isEmpty());
+    QCOMPARE(callsNamed({"PlayerWatermark_SetTimeRange"}, before), QStringList());
+    manager.setKeyframeEnable(block, true);
+
+    QVERIFY(keyframes->removeKeyframeInfo(block, kSecond));
+    image.xpos = 0.1;
+    QVERIFY(keyframing->getExecuteWatermarkParam(image, quint64(3 * kSecond)));
+    QCOMPARE(image.xpos, 0.1);
+
+    before = mark();
+    QVERIFY(keyframes->removeKeyframeInfo(block, 0));
+    QVERIFY(!keyframing->getExecuteWatermarkParam(image, quint64(3 * kSecond)));
+    const QStringList restored = callsNamed({"PlayerWatermark_SetPosition", "Player_RefreshKeyframes"}, before);
+    QVERIFY(restored.size() >= 2);
+    QVERIFY(restored.first().startsWith("PlayerWatermark_SetPosition"));
+    QCOMPARE(restored.last(), QString("Player_RefreshKeyframes(Player#1)"));
 }
 
 QTEST_MAIN(tst_QTLPlayManager)
