@@ -2001,3 +2001,27 @@ void QTLPlayManager::releaseCombinedMediaObject()
     for (QTrackItemChunk* track : subTracksOf(combined))
         deletedTrack(track);
 }
+
+void QTLPlayManager::refreshWatermarkInfo(QMediaBlockChunk* block)
+{
+    if (!block)
+        return;
+    startPlaySetting();
+    if (void* layer = block->getWatermarkObject(); layer && m_player) {
+        PlayerWatermark_Select(m_player, wm(layer));
+        if (m_mediaDelegate)
+            m_mediaDelegate->blockChunkWaterRefresh(block, m_player);
+    }
+    endPlaySetting();
+}
+
+void QTLPlayManager::refreshCombinedWatermarkInfo(QMediaBlockChunk* block)
+{
+    if (!block || block->getMediaType() != BlockMediaCombined)
+        return;
+    QCombinerTrackManger combiner(nullptr);
+    combiner.setCombinerMediaChunk(block);
+    for (QTrackItemChunk* track : tracksOf(combiner.currtTrackItems()))
+        for (QMediaBlockChunk* sub : blocksOf(track))
+            refreshWatermarkInfo(sub);
+}

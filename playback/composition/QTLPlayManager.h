@@ -108,6 +108,10 @@ public:
     void refreshSpeedMultiData(QMediaBlockChunk* block);
     // Every bridge's transitions again, as after a reload.
     void reloadTranstionOject();
+    // The block's layer values pushed again from its settings.
+    void refreshWatermarkInfo(QMediaBlockChunk* block);
+    // The same for every block inside a combined block.
+    void refreshCombinedWatermarkInfo(QMediaBlockChunk* block);
 
     // What the seek callback works from, read under the canvas lock.
     struct CanvasState
