@@ -1,0 +1,365 @@
+// Real exports of a timeline through the codec library: the play manager mirrors the
+// timeline into a composition, the export thread writes it, and ffprobe and ffmpeg's own
+// filter graphs say what came out.
+
+#include "TimelineFixture.h"
+#include "codec/MediaFixture.h"
+#include "playback/composition/QTLPlayManager.h"
+#include "playback/export/QTLConverterManager.h"
+#include "playback/media/QBaseMediaInfo.h"
+#include "playback/media/QTrackMediaDelegate.h"
+#include "timeline/model/QMediaBlockChunk.h"
+#include "timeline/model/QTrackItemChunk.h"
+#include "timeline/model/QTrackManager.h"
+#include "timeline/view/QRNTimeLineWgt.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <cmath>
+#include <cstring>
+
+extern "C" {
+#include <libavcodec/codec_id.h>
+}
+
+namespace {
+
+constexpr qint64 kSecond = 1000000;
+constexpr int kPrivateIds = 0x7F000000;
+constexpr int kH264 = 28;
+constexpr int kAac = 86018;
+constexpr int kPcm16 = 65536;
+
+// The states and progress of a manager as they reach the GUI thread.
+struct Reports : QObject
+{
+    explicit Reports(QTLConverterManager& manager)
+    {
+        connect(&manager, &QTLConverterManager::emitConvertState, this, [this](int s) { states << s; });
+        connect(&manager, &QTLConverterManager::emitConvertProgress, this, [this](int p) { progress << p; });
+    }
+    bool ended() const { return !states.isEmpty() && QList<int>{1, 2, 4, 5}.contains(states.last()); }
+    QList<int> states;
+    QList<int> progress;
+};
+
+// A timeline mirrored into a composition player of the codec library, blocks made from values
+// as the host makes them.
+struct Scene
+{
+    TimelineFixture timeline{false, false};
+    QTrackMediaDelegate delegate;
+    QTLPlayManager player{timeline.widget()};
+
+    Scene(int width, int height)
+    {
+        player.setMediaDelegate(&delegate);
+        QMediaFormatInfo format = player.getMediaFormatInfo();
+        format.mVwidth = width;
+        format.mVheight = height;
+        player.setMediaFormatInfo(format);
+        player.setPlayType(QTLPlayManager::CompositionPlay, false);
+    }
+    QTrackManager* tracks() { return timeline.manager(); }
+    QMediaBlockChunk* add(QTrackItemChunk* track, qint64 start, qint64 duration, blockMediaType type,
+                          const QBaseMediaInfo& value)
+    {
+        QMediaBlockChunk* block = tracks()->creatAddBlockChunk(track, duration, start, type, 0, 0);
+        block->setVariant(QVariant::fromValue(value));
+        delegate.addMediaSettings(block);
+        block->setWatermarkEnable(value.mBWatermarkEnable);
+        block->setAudioBgEnable(value.mBAudioBgEnable);
+        player.refreshBlockData(block);
+        return block;
+    }
+    QTLConverterInfo job(const QString& output, const QString& format)
+    {
+        QTLConverterInfo info;
+        info.mOutputPath = output;
+        info.mFormatName = format;
+        info.mMediaDelegate = &delegate;
+        info.mTrackManager = tracks();
+        info.mPresetDelegate = player.presetMediaDelegate();
+        info.mFormat = player.getMediaFormatInfo();
+        return info;
+    }
+};
+
+// A picture layer centred at (x, y), w by h, in fractions of the frame.
+QBaseMediaInfo picture(int mediaType, const QString& file, double x, double y, double w, double h, bool sound)
+{
+    QBaseMediaInfo value;
+    value.mMediaType = mediaType;
+    value.mFilePath = file.toUtf8();
+    value.mBWatermarkEnable = true;
+    value.mBAudioBgEnable = sound;
+    QImageWatermarkInfo image;
+    image.filePath = file;
+    image.xpos = x;
+    image.ypos = y;
+    image.width = w;
+    image.height = h;
+    value.setImageWatermarkInfo(image, false);
+    return value;
+}
+
+QBaseMediaInfo sound(const QString& file)
+{
+    QBaseMediaInfo value;
+    value.mMediaType = 2;
+    value.mFilePath = file.toUtf8();
+    value.mBAudioBgEnable = true;
+    return value;
+}
+
+QBaseMediaInfo text(const QByteArray& words)
+{
+    QBaseMediaInfo value;
+    value.mMediaType = 4;
+    value.mBWatermarkEnable = true;
+    QTextWatermarkInfo record;
+    record.text = words;
+    record.text_size = 40;
+    value.setTextWatermarkInfo(record, false);
+    return value;
+}
+
+bool runExport(QTLConverterManager& manager, Reports& reports, const QTLConverterInfo& job)
+{
+    return manager.startConvert(job)
+           && QTest::qWaitFor([&] { return !manager.isRunning() && reports.ended(); }, 240000);
+}
+
+// The lowest PSNR (dB) of two videos' frames at the given numbers (the first is 1); -1 when it
+// could not run.
+double lowestPsnr(const QString& ours, const QString& reference, const QList<int>& frames, const QString& stats)
+{
+    QProcess p;
+    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-i", ours, "-i", reference, "-filter_complex",
+                       "[0:v]format=yuv420p[a];[1:v]format=yuv420p[b];[a][b]psnr=stats_file=" + stats, "-f", "null",
+                       "-"});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return -1;
+    QFile f(stats);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    double lowest = 1000;
+    int seen = 0;
+    const QRegularExpression line("n:(\\d+) .*psnr_avg:(\\S+)");
+    for (const QByteArray& l : f.readAll().split('\n')) {
+        const QRegularExpressionMatch m = line.match(QString::fromUtf8(l));
+        if (!m.hasMatch() || !frames.contains(m.captured(1).toInt()))
+            continue;
+        ++seen;
+        lowest = std::min(lowest, m.captured(2) == "inf" ? 1000.0 : m.captured(2).toDouble());
+    }
+    return seen == frames.size() ? lowest : -1;
+}
+
+// Interleaved samples of a 16-bit WAV as fractions of full scale.
+QVector<double> wavSamples(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray b = f.readAll();
+    const int at = b.indexOf("data");
+    QVector<double> out;
+    for (int i = at < 0 ? b.size() : at + 8; i + 1 < b.size(); i += 2) {
+        int16_t v;
+        std::memcpy(&v, b.constData() + i, 2);
+        out.append(v / 32768.0);
+    }
+    return out;
+}
+
+} // namespace
+
+class tst_TimelineExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void mp4KeepsThePlayDurationRateAndSize();
+    void picturesAndSoundMatchTheirFilterGraphs();
+    void fixedFileKeepsRangeTurnCropChaptersAndTags();
+
+private:
+    MediaFixture m_media;
+    QString m_video;   // 320 x 240 testsrc2 at 25 fps, 4 s
+    QString m_picture; // 160 x 120 PNG
+    QString m_tone;    // 440 Hz stereo, 3 s
+    QString m_source;  // 320 x 240 at 25 fps with a tone, 10 s
+};
+
+void tst_TimelineExport::initTestCase()
+{
+    TimelineFixture::beforeConstruction();
+    QVERIFY(m_media.isValid());
+    if (QStandardPaths::findExecutable("ffmpeg").isEmpty() || QStandardPaths::findExecutable("ffprobe").isEmpty())
+        QSKIP("ffmpeg and ffprobe are not installed");
+    m_video = m_media.make("video.mkv", {"-f", "lavfi", "-i", "testsrc2=s=320x240:r=25:d=4", "-c:v", "ffv1"});
+    m_picture = m_media.make("picture.png", {"-f", "lavfi", "-i", "testsrc2=s=160x120:d=1", "-frames:v", "1"});
+    m_tone = m_media.make("tone.wav", {"-f", "lavfi", "-i",
+                                       "aevalsrc=0.5*sin(2*PI*440*t)|0.5*sin(2*PI*440*t):s=44100:d=3"});
+    m_source = m_media.make("source.mkv", {"-f", "lavfi", "-i", "testsrc2=s=320x240:r=25:d=10", "-f", "lavfi", "-i",
+                                           "sine=f=440:r=44100:d=10", "-c:v", "ffv1", "-c:a", "pcm_s16le"});
+    QVERIFY(!m_video.isEmpty() && !m_picture.isEmpty() && !m_tone.isEmpty() && !m_source.isEmpty());
+}
+
+void tst_TimelineExport::mp4KeepsThePlayDurationRateAndSize()
+{
+    Scene scene(640, 360);
+    scene.add(scene.timeline.track(0), 0, 4 * kSecond, BlockMediaVideo, picture(1, m_video, 0.5, 0.5, 1, 1, false));
+    scene.add(scene.timeline.track(1), 1 * kSecond, 2 * kSecond, BlockMediaPhoto,
+              picture(3, m_picture, 0.625, 0.625, 0.25, 0.25, false));
+    scene.add(scene.timeline.track(1), 3 * kSecond, 1 * kSecond, BlockMediaText, text("Export"));
+    QTrackItemChunk* soundTrack = scene.timeline.widget()->addTrackItemChunk(QRNTimeLineWgt::TrackItemNormal);
+    scene.add(soundTrack, 0, 3 * kSecond, BlockMediaAudio, sound(m_tone));
+    const qint64 playDuration = scene.tracks()->getPlayDuration();
+    QCOMPARE(playDuration, 4 * kSecond);
+
+    QTLConverterManager manager;
+    Reports reports(manager);
+    QTLConverterInfo job = scene.job(m_media.path("timeline.mp4"), "mp4");
+    QTLConverterOutputParam& out = job.mOutput;
+    out.mVideoCodec = kH264;
+    out.mWidth = 640;
+    out.mHeight = 360;
+    out.mFrameRateNum = 25;
+    out.mFrameRateDen = 1;
+    out.mVideoBitrate = 1000000;
+    out.mAudioCodec = kAac;
+    out.mSampleRate = 44100;
+    out.mChannels = 2;
+    out.mAudioBitrate = 128000;
+    QVERIFY(runExport(manager, reports, job));
+    QCOMPARE(reports.states, (QList<int>{3, 2}));
+    QVERIFY(!reports.progress.isEmpty());
+    QCOMPARE(reports.progress.last(), 1000000);
+    for (int i = 1; i < reports.progress.size(); ++i)
+        QVERIFY(reports.progress[i] > reports.progress[i - 1]);
+
+    const QJsonObject probe = MediaFixture::probe(job.mOutputPath);
+    const QJsonObject video = MediaFixture::firstStream(probe, "video");
+    const QJsonObject audio = MediaFixture::firstStream(probe, "audio");
+    QCOMPARE(video["codec_name"].toString(), QString("h264"));
+    QCOMPARE(audio["codec_name"].toString(), QString("aac"));
+    QCOMPARE(video["width"].toInt(), 640);
+    QCOMPARE(video["height"].toInt(), 360);
+    QCOMPARE(video["r_frame_rate"].toString(), QString("25/1"));
+    const double duration = video["duration"].toString().toDouble();
+    // Within one frame of the play duration.
+    QVERIFY2(std::fabs(duration - 4.0) <= 0.04 + 1e-9, qPrintable(QString::number(duration)));
+}
+
+void tst_TimelineExport::picturesAndSoundMatchTheirFilterGraphs()
+{
+    Scene scene(320, 240);
+    scene.add(scene.timeline.track(0), 0, 4 * kSecond, BlockMediaVideo, picture(1, m_video, 0.5, 0.5, 1, 1, false));
+    scene.add(scene.timeline.track(1), 1 * kSecond, 2 * kSecond, BlockMediaPhoto,
+              picture(3, m_picture, 0.625, 0.625, 0.25, 0.25, false));
+    QTrackItemChunk* soundTrack = scene.timeline.widget()->addTrackItemChunk(QRNTimeLineWgt::TrackItemNormal);
+    scene.add(soundTrack, 1 * kSecond, 3 * kSecond, BlockMediaAudio, sound(m_tone));
+
+    QTLConverterManager manager;
+    Reports reports(manager);
+    QTLConverterInfo job = scene.job(m_media.path("timeline.mkv"), "matroska");
+    job.mOutput.mVideoCodec = kPrivateIds + AV_CODEC_ID_FFV1;
+    job.mOutput.mFrameRateNum = 25;
+    job.mOutput.mFrameRateDen = 1;
+    job.mOutput.mAudioCodec = kPcm16;
+    job.mOutput.mSampleRate = 44100;
+    job.mOutput.mChannels = 2;
+    QVERIFY(runExport(manager, reports, job));
+    QCOMPARE(reports.states, (QList<int>{3, 2}));
+
+    // The same picture from ffmpeg: the video over the black canvas, the picture placed over it
+    // from 1 s to 3 s.
+    const QString reference = m_media.make("reference.mkv", {
+        "-i", m_video, "-loop", "1", "-i", m_picture, "-filter_complex",
+        "color=c=black:s=320x240:r=25:d=4,format=yuv420p[bg];[0:v]scale=320:240[v];[bg][v]overlay=0:0[b];"
+        "[1:v]scale=80:60,format=rgba[p];[b][p]overlay=160:120:enable='between(t,1,2.999)':shortest=1,format=yuv420p",
+        "-t", "4", "-c:v", "ffv1"});
+    QVERIFY(!reference.isEmpty());
+    // Near 0.5 s (the video alone), 1.5 s and 2.5 s (with the picture).
+    const double psnr = lowestPsnr(job.mOutputPath, reference, {13, 38, 63}, m_media.path("psnr.log"));
+    QVERIFY2(psnr >= 35, qPrintable(QString("PSNR %1 dB").arg(psnr)));
+
+    // The tone from 1 s to 4 s over silence.
+    const QString ours = m_media.make("ours.wav", {"-i", job.mOutputPath, "-vn", "-c:a", "pcm_s16le"});
+    const QString theirs = m_media.make("theirs.wav", {"-i", m_tone, "-filter_complex",
+                                                       "adelay=1000|1000,apad,atrim=0:4", "-c:a", "pcm_s16le"});
+    const QVector<double> a = wavSamples(ours), b = wavSamples(theirs);
+    QVERIFY(!b.isEmpty());
+    QVERIFY2(std::abs(a.size() - b.size()) <= 2 * 44100 / 25, qPrintable(QString("%1 %2").arg(a.size()).arg(b.size())));
+    const int n = std::min(a.size(), b.size());
+    double sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += (a[i] - b[i]) * (a[i] - b[i]);
+    const double residual = 10 * std::log10(sum / n + 1e-20);
+    QVERIFY2(residual <= -50, qPrintable(QString("residual %1 dBFS").arg(residual)));
+}
+
+void tst_TimelineExport::fixedFileKeepsRangeTurnCropChaptersAndTags()
+{
+    Scene scene(320, 240);
+    QTrackItemChunk* main = scene.timeline.track(0);
+    main->setIsMainTrack(true);
+    QBaseMediaInfo value;
+    value.mMediaType = 6;
+    value.mFilePath = m_source.toUtf8();
+    QMainFilePlayInfo record;
+    record.video.rotation = 90;
+    // The right half of the picture.
+    record.video.cropRect1[0] = 0.5;
+    record.video.cropRect1[1] = 0;
+    record.video.cropRect1[2] = 0.5;
+    record.video.cropRect1[3] = 1;
+    record.streams.metadata.insert("title", "Cut");
+    record.streams.chapters.append({0, 2 * kSecond, "First"});
+    record.streams.chapters.append({2 * kSecond, 3 * kSecond, "Second"});
+    value.setMainFilePlayInfo(record, false);
+    QMediaBlockChunk* block = scene.tracks()->creatAddBlockChunk(main, 5 * kSecond, 2 * kSecond, BlockMediaVideo, 0, 0);
+    block->setVariant(QVariant::fromValue(value));
+    QVERIFY(scene.delegate.addMediaSettings(block));
+
+    QTLConverterManager manager;
+    Reports reports(manager);
+    QTLConverterInfo job = scene.job(m_media.path("fixed.mkv"), "matroska");
+    job.mFixedFile = true;
+    job.mSourcePath = m_source;
+    job.mOutput.mVideoCodec = kPrivateIds + AV_CODEC_ID_FFV1;
+    job.mOutput.mFrameRateNum = 25;
+    job.mOutput.mFrameRateDen = 1;
+    job.mOutput.mAudioCodec = kPcm16;
+    QVERIFY(runExport(manager, reports, job));
+    QCOMPARE(reports.states, (QList<int>{3, 2}));
+
+    const QJsonObject probe = MediaFixture::probe(job.mOutputPath);
+    const QJsonObject video = MediaFixture::firstStream(probe, "video");
+    QCOMPARE(video["width"].toInt(), 240);
+    QCOMPARE(video["height"].toInt(), 160);
+    const double duration = MediaFixture::durationOf(job.mOutputPath);
+    QVERIFY2(std::fabs(duration - 5.0) <= 0.04, qPrintable(QString::number(duration)));
+    const QJsonArray chapters = probe["chapters"].toArray();
+    QCOMPARE(chapters.size(), 2);
+    QCOMPARE(chapters[1].toObject()["tags"].toObject()["title"].toString(), QString("Second"));
+    QCOMPARE(chapters[1].toObject()["start_time"].toString().toDouble(), 2.0);
+    QCOMPARE(probe["format"].toObject()["tags"].toObject()["title"].toString(), QString("Cut"));
+
+    // The source from 2 s to 7 s, cropped to its right half and turned a quarter clockwise.
+    const QString reference = m_media.make("fixed-ref.mkv", {"-ss", "2", "-t", "5", "-i", m_source, "-vf",
+                                                             "crop=160:240:160:0,transpose=1", "-an", "-c:v", "ffv1"});
+    const double psnr = lowestPsnr(job.mOutputPath, reference, {1, 50, 120}, m_media.path("fixed-psnr.log"));
+    QVERIFY2(psnr >= 35, qPrintable(QString("PSNR %1 dB").arg(psnr)));
+}
+
+QTEST_MAIN(tst_TimelineExport)
+#include "tst_TimelineExport.moc"
