@@ -5,7 +5,10 @@
 #include "TimelineFixture.h"
 #include "codec/MediaFixture.h"
 #include "playback/composition/QTLPlayManager.h"
+#include "playback/effects/QKeyframingMotions.h"
+#include "playback/effects/QWatermarkMotionManager.h"
 #include "playback/export/QTLConverterManager.h"
+#include "playback/media/QBaseMediaSettings.h"
 #include "playback/media/QBaseMediaInfo.h"
 #include "playback/media/QTrackMediaDelegate.h"
 #include "timeline/model/QMediaBlockChunk.h"
@@ -15,6 +18,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -161,6 +165,74 @@ double lowestPsnr(const QString& ours, const QString& reference, const QList<int
     return seen == frames.size() ? lowest : -1;
 }
 
+// The composition player's pictures as the preview gets them, luma only.
+struct PreviewFrames
+{
+    QMutex mutex;
+    QByteArray y;
+    int64_t time = -1;
+    int count = 0;
+
+    static void take(void* context, void* frame)
+    {
+        auto* self = static_cast<PreviewFrames*>(context);
+        auto* f = static_cast<CodecFrame>(frame);
+        QMutexLocker lock(&self->mutex);
+        const int w = MediaFrame_GetWidth(f), h = MediaFrame_GetHeight(f);
+        self->y = QByteArray(w * h, 0);
+        for (int r = 0; r < h; ++r)
+            std::memcpy(self->y.data() + r * w, MediaFrame_GetPlaneData(f, 0) + r * MediaFrame_GetLineSize(f, 0),
+                        size_t(w));
+        self->time = MediaFrame_GetTime(f);
+        ++self->count;
+    }
+    // Seeks and waits for the picture of that time.
+    bool showAt(CodecPlayer player, int64_t time)
+    {
+        int before;
+        {
+            QMutexLocker lock(&mutex);
+            before = count;
+        }
+        Player_Seek(player, time);
+        return QTest::qWaitFor([&] {
+            QMutexLocker lock(&mutex);
+            return count > before && this->time == time;
+        }, 20000);
+    }
+    QByteArray luma()
+    {
+        QMutexLocker lock(&mutex);
+        return y;
+    }
+};
+
+// The luma plane of one frame (the first is 0) of a video, decoded by ffmpeg.
+QByteArray lumaOf(const QString& file, int frame, int width, int height)
+{
+    QProcess p;
+    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-i", file, "-vf",
+                       QString("select=eq(n\\,%1)").arg(frame), "-frames:v", "1", "-pix_fmt", "yuv420p", "-f",
+                       "rawvideo", "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    const QByteArray out = p.readAllStandardOutput();
+    return out.size() == width * height * 3 / 2 ? out.left(width * height) : QByteArray();
+}
+
+double lumaPsnr(const QByteArray& a, const QByteArray& b)
+{
+    if (a.isEmpty() || a.size() != b.size())
+        return -1;
+    double sum = 0;
+    for (int i = 0; i < a.size(); ++i) {
+        const double d = double(uint8_t(a[i])) - double(uint8_t(b[i]));
+        sum += d * d;
+    }
+    const double mse = sum / a.size();
+    return mse == 0 ? 1000 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
 // Interleaved samples of a 16-bit WAV as fractions of full scale.
 QVector<double> wavSamples(const QString& file)
 {
@@ -187,7 +259,7 @@ class tst_TimelineExport : public QObject
 private slots:
     void initTestCase();
     void mp4KeepsThePlayDurationRateAndSize();
-    void picturesAndSoundMatchTheirFilterGraphs();
+    void framesMatchPreviewAndGraphsSoundMatchGraph();
     void fixedFileKeepsRangeTurnCropChaptersAndTags();
 
 private:
@@ -259,12 +331,21 @@ void tst_TimelineExport::mp4KeepsThePlayDurationRateAndSize()
     QVERIFY2(std::fabs(duration - 4.0) <= 0.04 + 1e-9, qPrintable(QString::number(duration)));
 }
 
-void tst_TimelineExport::picturesAndSoundMatchTheirFilterGraphs()
+void tst_TimelineExport::framesMatchPreviewAndGraphsSoundMatchGraph()
 {
     Scene scene(320, 240);
-    scene.add(scene.timeline.track(0), 0, 4 * kSecond, BlockMediaVideo, picture(1, m_video, 0.5, 0.5, 1, 1, false));
-    scene.add(scene.timeline.track(1), 1 * kSecond, 2 * kSecond, BlockMediaPhoto,
-              picture(3, m_picture, 0.625, 0.625, 0.25, 0.25, false));
+    // The video in the top left quarter, where no other layer comes.
+    scene.add(scene.timeline.track(0), 0, 4 * kSecond, BlockMediaVideo, picture(1, m_video, 0.25, 0.25, 0.5, 0.5, false));
+    // The picture slides 100 px to the right over its 2 s, 2 px a frame.
+    QMediaBlockChunk* moving = scene.add(scene.timeline.track(1), 1 * kSecond, 2 * kSecond, BlockMediaPhoto,
+                                         picture(3, m_picture, 0.625, 0.625, 0.25, 0.25, false));
+    QBaseMediaSettings* settings = scene.delegate.findSettingsForChunk(moving);
+    QVERIFY(settings && settings->watermarkMotionMgr());
+    KeyframingVariable from, to;
+    to.time = 2 * kSecond;
+    to.info.offsetX = 0.3125;
+    settings->watermarkMotionMgr()->keyframingMotions()->setKeyframeInfoVector({from, to});
+    scene.player.setKeyframeEnable(moving, true);
     QTrackItemChunk* soundTrack = scene.timeline.widget()->addTrackItemChunk(QRNTimeLineWgt::TrackItemNormal);
     scene.add(soundTrack, 1 * kSecond, 3 * kSecond, BlockMediaAudio, sound(m_tone));
 
@@ -280,17 +361,34 @@ void tst_TimelineExport::picturesAndSoundMatchTheirFilterGraphs()
     QVERIFY(runExport(manager, reports, job));
     QCOMPARE(reports.states, (QList<int>{3, 2}));
 
-    // The same picture from ffmpeg: the video over the black canvas, the picture placed over it
-    // from 1 s to 3 s.
+    // Near 0.5 s (the video alone), 1.5 s and 2.5 s (with the moving picture).
+    const QList<int> frames{12, 37, 62};
+    // The preview's pictures at those times.
+    PreviewFrames preview;
+    auto* player = static_cast<CodecPlayer>(scene.player.playObject());
+    Player_SetFrameCallback(player, &PreviewFrames::take, &preview);
+    for (int frame : frames) {
+        QVERIFY(preview.showAt(player, frame * kSecond / 25));
+        const QByteArray exported = lumaOf(job.mOutputPath, frame, 320, 240);
+        const double psnr = lumaPsnr(preview.luma(), exported);
+        QVERIFY2(psnr >= 40, qPrintable(QString("frame %1: PSNR %2 dB against the preview").arg(frame).arg(psnr)));
+    }
+    Player_SetFrameCallback(player, nullptr, nullptr);
+
+    // The same pictures from ffmpeg: the video in the top left quarter of the black canvas, the
+    // picture from 1 s to 3 s, moving as its keyframes move it.
     const QString reference = m_media.make("reference.mkv", {
         "-i", m_video, "-loop", "1", "-i", m_picture, "-filter_complex",
-        "color=c=black:s=320x240:r=25:d=4,format=yuv420p[bg];[0:v]scale=320:240[v];[bg][v]overlay=0:0[b];"
-        "[1:v]scale=80:60,format=rgba[p];[b][p]overlay=160:120:enable='between(t,1,2.999)':shortest=1,format=yuv420p",
+        "color=c=black:s=320x240:r=25:d=4,format=yuv420p[bg];[0:v]scale=160:120[v];[bg][v]overlay=0:0[b];"
+        "[1:v]scale=80:60,format=rgba[p];"
+        "[b][p]overlay=x='160+50*(t-1)':y=120:eval=frame:enable='between(t,1,2.999)':shortest=1,format=yuv420p",
         "-t", "4", "-c:v", "ffv1"});
     QVERIFY(!reference.isEmpty());
-    // Near 0.5 s (the video alone), 1.5 s and 2.5 s (with the picture).
-    const double psnr = lowestPsnr(job.mOutputPath, reference, {13, 38, 63}, m_media.path("psnr.log"));
-    QVERIFY2(psnr >= 35, qPrintable(QString("PSNR %1 dB").arg(psnr)));
+    QList<int> numbered;
+    for (int frame : frames)
+        numbered << frame + 1;
+    const double psnr = lowestPsnr(job.mOutputPath, reference, numbered, m_media.path("psnr.log"));
+    QVERIFY2(psnr >= 35, qPrintable(QString("PSNR %1 dB against the graph").arg(psnr)));
 
     // The tone from 1 s to 4 s over silence.
     const QString ours = m_media.make("ours.wav", {"-i", job.mOutputPath, "-vn", "-c:a", "pcm_s16le"});
