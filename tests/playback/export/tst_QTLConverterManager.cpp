@@ -11,6 +11,7 @@
 #include "playback/media/QTLVideoSetting.h"
 #include "playback/media/QTextWatermarkInfo.h"
 #include "playback/media/QTrackMediaDelegate.h"
+#include "timeline/model/QCombinerTrackManger.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
@@ -222,6 +223,38 @@ void tst_QTLConverterManager::runs_data()
                        "Converter_Close(Converter#1)", "Converter_Release(Converter#1)"}
         << QStringList{kStartLine} + prepared + QStringList{"Convert finish!"}
         << qint64(9960000);
+    QTest::newRow("combined blocks give their sub-blocks at any depth")
+        << Setup([](Scene& s, QTLConverterInfo&, QTLConverterManager&) {
+               s.addBlocks();
+               QMediaBlockChunk* combined =
+                   s.tracks()->creatAddBlockChunk(s.timeline.track(1), 4 * kSecond, 8 * kSecond, BlockMediaCombined, 0, 0);
+               QCombinerTrackManger outer;
+               outer.setCombinerMediaChunk(combined);
+               s.delegate.addMediaSettings(outer.addMediaChunk(BlockMediaPhoto, 0, 0, 50, 0));
+               QMediaBlockChunk* nested = outer.addMediaChunk(BlockMediaCombined, 0, 50, 50, 0);
+               QCombinerTrackManger inner;
+               inner.setCombinerMediaChunk(nested);
+               s.delegate.addMediaSettings(inner.addMediaChunk(BlockMediaPhoto, 0, 0, 100, 0));
+           })
+        << QList<int>{3, 2} << QList<int>{1000000}
+        << QStringList{"Converter_Create(-1)", "ParamWatermark_SetCount(Param#1, 4)",
+                       "ParamAudioBg_SetCount(Param#1, 4)", "ParamWatermark_SelectIndex(Param#1, 0)",
+                       "ParamWatermark_CopyFromLayer(Param#1, PlayerWatermark#4)",
+                       "ParamAudioBg_SelectIndex(Param#1, 0)", "ParamAudioBg_CopyFromLayer(Param#1, PlayerAudioBg#4)",
+                       "ParamWatermark_SelectIndex(Param#1, 1)",
+                       "ParamWatermark_CopyFromLayer(Param#1, PlayerWatermark#6)",
+                       "ParamAudioBg_SelectIndex(Param#1, 1)", "ParamAudioBg_CopyFromLayer(Param#1, PlayerAudioBg#6)",
+                       // The sub-blocks have no layers of their own in this composition yet.
+                       "ParamWatermark_SelectIndex(Param#1, 2)", "ParamWatermark_CopyFromLayer(Param#1, null)",
+                       "ParamAudioBg_SelectIndex(Param#1, 2)", "ParamAudioBg_CopyFromLayer(Param#1, null)",
+                       "ParamWatermark_SelectIndex(Param#1, 3)", "ParamWatermark_CopyFromLayer(Param#1, null)",
+                       "ParamAudioBg_SelectIndex(Param#1, 3)", "ParamAudioBg_CopyFromLayer(Param#1, null)",
+                       "Converter_OpenTracks(Converter#1, Track#3, Track#4, null, \"out.mkv\", null, Param#1)",
+                       "Converter_SetTimeRange(Converter#1, 0, 0)", "Converter_Start(Converter#1)",
+                       "Converter_Close(Converter#1)", "Converter_Release(Converter#1)"}
+        << QStringList{kStartLine, "no FixedFile convert->", "play duration 12000000:", "output path:out.mkv",
+                       "Convert finish!"}
+        << qint64(11960000);
     QTest::newRow("stop during set-up opens nothing")
         << Setup([](Scene& s, QTLConverterInfo&, QTLConverterManager& manager) {
                s.addBlocks();
