@@ -84,6 +84,7 @@ bool QTLConverterManager::startConvert(QTLConverterInfo info)
 {
     MMLog("[UI] start Convert -------------------------------------->");
     if (!info.mMediaDelegate || !info.mTrackManager || info.mTrackManager->getBlockChunkCount() == 0) {
+        m_state = NotStarted;
         emit emitConvertState(NotStarted);
         MMLog("[UI] Can't Start Convert");
         return false;
@@ -111,18 +112,19 @@ bool QTLConverterManager::startConvert(QTLConverterInfo info)
 void QTLConverterManager::stopConvert()
 {
     // The flag goes first: a converter that reports a stop is a user stop only with it set.
-    if (isRunning())
+    {
+        std::lock_guard<std::mutex> lock(m_waitMutex);
         m_stop = true;
+    }
+    m_wake.notify_all();
     {
         std::lock_guard<std::mutex> lock(m_converterMutex);
         if (m_converter)
             Converter_Stop(m_converter);
     }
-    if (isRunning()) {
-        m_wake.notify_all();
-        wait();
-        releaseConverter();
-    }
+    wait();
+    // After a user stop the run leaves the converter to be closed here, once it has ended.
+    releaseConverter();
 }
 
 void QTLConverterManager::pauseConvert()
@@ -132,6 +134,7 @@ void QTLConverterManager::pauseConvert()
         if (m_converter)
             Converter_Pause(m_converter);
     }
+    m_state = Paused;
     emit emitConvertState(Paused);
 }
 
@@ -142,6 +145,7 @@ void QTLConverterManager::continueConvert()
         if (m_converter)
             Converter_Start(m_converter);
     }
+    m_state = Running;
     emit emitConvertState(Running);
 }
 
@@ -541,9 +545,12 @@ QTLConverterManager::Outcome QTLConverterManager::watch(CodecConverter converter
     for (;;) {
         if (codecYes(Converter_IsFinished(converter)))
             return Outcome::Going;
+        // The user's stop ends the run even if it reached the converter before its start.
+        if (m_stop)
+            return Outcome::Stopped;
         // A converter that stops without being asked to has failed: it will not finish.
         if (codecYes(Converter_IsStopped(converter)))
-            return m_stop ? Outcome::Stopped : Outcome::Failed;
+            return Outcome::Failed;
         if (codecYes(Converter_IsPaused(converter))) {
             pause(kPausedMilliseconds);
             continue;

@@ -518,7 +518,6 @@ void tst_QTLConverterManager::pausedAndContinued()
              (QStringList{"Converter_Start(Converter#1)", "Converter_Pause(Converter#1)",
                           "Converter_Start(Converter#1)"}));
     // A user stop while the converter runs ends the run as stopped, then closes the converter.
-    codrava_double::setDefault("Converter_IsStopped", 1);
     manager.stopConvert();
     QVERIFY(!manager.isRunning());
     QVERIFY(QTest::qWaitFor([&] { return reports.ended(); }, 5000));
