@@ -261,6 +261,7 @@ private slots:
     void mp4KeepsThePlayDurationRateAndSize();
     void framesMatchPreviewAndGraphsSoundMatchGraph();
     void fixedFileKeepsRangeTurnCropChaptersAndTags();
+    void userStopEndsTheRun();
 
 private:
     MediaFixture m_media;
@@ -457,6 +458,29 @@ void tst_TimelineExport::fixedFileKeepsRangeTurnCropChaptersAndTags()
                                                              "crop=160:240:160:0,transpose=1", "-an", "-c:v", "ffv1"});
     const double psnr = lowestPsnr(job.mOutputPath, reference, {1, 50, 120}, m_media.path("fixed-psnr.log"));
     QVERIFY2(psnr >= 35, qPrintable(QString("PSNR %1 dB").arg(psnr)));
+}
+
+void tst_TimelineExport::userStopEndsTheRun()
+{
+    Scene scene(1280, 720);
+    scene.add(scene.timeline.track(0), 0, 60 * kSecond, BlockMediaVideo, picture(1, m_video, 0.5, 0.5, 1, 1, false));
+    QTLConverterManager manager;
+    Reports reports(manager);
+    // Stopped as soon as the first progress shows the conversion under way.
+    connect(&manager, &QTLConverterManager::emitConvertProgress, &manager, [&](int progress) {
+        if (progress < 1000000 && manager.isRunning())
+            manager.stopConvert();
+    });
+    QTLConverterInfo job = scene.job(m_media.path("stopped.mp4"), "mp4");
+    job.mOutput.mVideoCodec = kH264;
+    job.mOutput.mFrameRateNum = 25;
+    job.mOutput.mFrameRateDen = 1;
+    job.mOutput.mAudioCodec = kAac;
+    QVERIFY(runExport(manager, reports, job));
+    QCOMPARE(reports.states, (QList<int>{3, 1}));
+    QCOMPARE(reports.progress.last(), 1000000);
+    QVERIFY(reports.progress.size() >= 2);
+    QVERIFY(!manager.getIsPaused());
 }
 
 QTEST_MAIN(tst_TimelineExport)
