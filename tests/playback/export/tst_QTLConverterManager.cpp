@@ -3,6 +3,7 @@
 // progress it reports, the lines it logs, how it watches and how it lets go of the converter.
 
 #include "CallLog.h"
+#include "ConverterReports.h"
 #include "TimelineFixture.h"
 #include "foundation/log/MMLog.h"
 #include "playback/composition/QTLPlayManager.h"
@@ -95,19 +96,6 @@ QStringList callsNamed(const QStringList& prefixes, int since)
     return out;
 }
 
-// The states and progress of a manager as they reach the GUI thread.
-struct Reports : QObject
-{
-    explicit Reports(QTLConverterManager& manager)
-    {
-        connect(&manager, &QTLConverterManager::emitConvertState, this, [this](int s) { states << s; });
-        connect(&manager, &QTLConverterManager::emitConvertProgress, this, [this](int p) { progress << p; });
-    }
-    bool ended() const { return !states.isEmpty() && QList<int>{1, 2, 4, 5}.contains(states.last()); }
-    QList<int> states;
-    QList<int> progress;
-};
-
 // The export's "[UI] " lines of the log file, without their time stamps.
 QStringList logLines(const QString& file)
 {
@@ -123,7 +111,7 @@ QStringList logLines(const QString& file)
     return start < 0 ? QStringList{} : lines.mid(start);
 }
 
-bool waitEnded(QTLConverterManager& manager, Reports& reports)
+bool waitEnded(QTLConverterManager& manager, ConverterReports& reports)
 {
     return QTest::qWaitFor([&] { return !manager.isRunning() && reports.ended(); }, 20000);
 }
@@ -172,57 +160,47 @@ void tst_QTLConverterManager::runs_data()
 
     const QStringList prepared{"no FixedFile convert->", "play duration 10000000:", "output path:out.mkv"};
     const auto noSetup = [](Scene& s, QTLConverterInfo&, QTLConverterManager&) { s.addBlocks(); };
+    // The calls of a run, in pieces: the item counts, one block's items (its picture item,
+    // then its sound item unless left out), opening, starting and closing the converter.
+    const auto counts = [](int images, int sounds) {
+        return QStringList{"Converter_Create(-1)", QString("ParamWatermark_SetCount(Param#1, %1)").arg(images),
+                           QString("ParamAudioBg_SetCount(Param#1, %1)").arg(sounds)};
+    };
+    const auto items = [](int image, int sound, const QString& layer) {
+        QStringList out{QString("ParamWatermark_SelectIndex(Param#1, %1)").arg(image),
+                        QString("ParamWatermark_CopyFromLayer(Param#1, %1)").arg(layer.isEmpty() ? "null" : "PlayerWatermark#" + layer)};
+        if (sound >= 0)
+            out << QString("ParamAudioBg_SelectIndex(Param#1, %1)").arg(sound)
+                << QString("ParamAudioBg_CopyFromLayer(Param#1, %1)").arg(layer.isEmpty() ? "null" : "PlayerAudioBg#" + layer);
+        return out;
+    };
+    const QString opened = "Converter_OpenTracks(Converter#1, Track#3, Track#4, null, \"out.mkv\", null, Param#1)";
+    const QStringList started{"Converter_SetTimeRange(Converter#1, 0, 0)", "Converter_Start(Converter#1)"};
+    const QStringList closed{"Converter_Close(Converter#1)", "Converter_Release(Converter#1)"};
+    const QStringList bothBlocks = counts(2, 2) + items(0, 0, "4") + items(1, 1, "6");
 
     QTest::newRow("no block is refused") << Setup([](Scene&, QTLConverterInfo&, QTLConverterManager&) {})
                                          << QList<int>{5} << QList<int>{} << QStringList{}
-                                         << QStringList{kStartLine, "Can't Start Convert"}
-        << qint64(-1);
-    QTest::newRow("finished")
-        << Setup(noSetup) << QList<int>{3, 2} << QList<int>{1000000}
-        << QStringList{"Converter_Create(-1)", "ParamWatermark_SetCount(Param#1, 2)",
-                       "ParamAudioBg_SetCount(Param#1, 2)", "ParamWatermark_SelectIndex(Param#1, 0)",
-                       "ParamWatermark_CopyFromLayer(Param#1, PlayerWatermark#4)",
-                       "ParamAudioBg_SelectIndex(Param#1, 0)", "ParamAudioBg_CopyFromLayer(Param#1, PlayerAudioBg#4)",
-                       "ParamWatermark_SelectIndex(Param#1, 1)",
-                       "ParamWatermark_CopyFromLayer(Param#1, PlayerWatermark#6)",
-                       "ParamAudioBg_SelectIndex(Param#1, 1)", "ParamAudioBg_CopyFromLayer(Param#1, PlayerAudioBg#6)",
-                       "Converter_OpenTracks(Converter#1, Track#3, Track#4, null, \"out.mkv\", null, Param#1)",
-                       "Converter_SetTimeRange(Converter#1, 0, 0)", "Converter_Start(Converter#1)",
-                       "Converter_Close(Converter#1)", "Converter_Release(Converter#1)"}
-        << QStringList{kStartLine} + prepared + QStringList{"Convert finish!"}
-        << qint64(9960000);
+                                         << QStringList{kStartLine, "Can't Start Convert"} << qint64(-1);
+    QTest::newRow("finished") << Setup(noSetup) << QList<int>{3, 2} << QList<int>{1000000}
+                              << bothBlocks + QStringList{opened} + started + closed
+                              << QStringList{kStartLine} + prepared + QStringList{"Convert finish!"} << qint64(9960000);
     QTest::newRow("muted track keeps its pictures only")
         << Setup([](Scene& s, QTLConverterInfo&, QTLConverterManager&) {
                s.addBlocks();
                s.tracks()->setTrackMuted(s.timeline.track(1), true);
            })
         << QList<int>{3, 2} << QList<int>{1000000}
-        << QStringList{"Converter_Create(-1)", "ParamWatermark_SetCount(Param#1, 2)",
-                       "ParamAudioBg_SetCount(Param#1, 1)", "ParamWatermark_SelectIndex(Param#1, 0)",
-                       "ParamWatermark_CopyFromLayer(Param#1, PlayerWatermark#4)",
-                       "ParamAudioBg_SelectIndex(Param#1, 0)", "ParamAudioBg_CopyFromLayer(Param#1, PlayerAudioBg#4)",
-                       "ParamWatermark_SelectIndex(Param#1, 1)",
-                       "ParamWatermark_CopyFromLayer(Param#1, PlayerWatermark#6)",
-                       "Converter_OpenTracks(Converter#1, Track#3, Track#4, null, \"out.mkv\", null, Param#1)",
-                       "Converter_SetTimeRange(Converter#1, 0, 0)", "Converter_Start(Converter#1)",
-                       "Converter_Close(Converter#1)", "Converter_Release(Converter#1)"}
-        << QStringList{kStartLine} + prepared + QStringList{"Convert finish!"}
-        << qint64(9960000);
+        << counts(2, 1) + items(0, 0, "4") + items(1, -1, "6") + QStringList{opened} + started + closed
+        << QStringList{kStartLine} + prepared + QStringList{"Convert finish!"} << qint64(9960000);
     QTest::newRow("hidden track gives nothing")
         << Setup([](Scene& s, QTLConverterInfo&, QTLConverterManager&) {
                s.addBlocks();
                s.tracks()->setTrackVisible(s.timeline.track(0), false);
            })
         << QList<int>{3, 2} << QList<int>{1000000}
-        << QStringList{"Converter_Create(-1)", "ParamWatermark_SetCount(Param#1, 1)",
-                       "ParamAudioBg_SetCount(Param#1, 1)", "ParamWatermark_SelectIndex(Param#1, 0)",
-                       "ParamWatermark_CopyFromLayer(Param#1, PlayerWatermark#6)",
-                       "ParamAudioBg_SelectIndex(Param#1, 0)", "ParamAudioBg_CopyFromLayer(Param#1, PlayerAudioBg#6)",
-                       "Converter_OpenTracks(Converter#1, Track#3, Track#4, null, \"out.mkv\", null, Param#1)",
-                       "Converter_SetTimeRange(Converter#1, 0, 0)", "Converter_Start(Converter#1)",
-                       "Converter_Close(Converter#1)", "Converter_Release(Converter#1)"}
-        << QStringList{kStartLine} + prepared + QStringList{"Convert finish!"}
-        << qint64(9960000);
+        << counts(1, 1) + items(0, 0, "6") + QStringList{opened} + started + closed
+        << QStringList{kStartLine} + prepared + QStringList{"Convert finish!"} << qint64(9960000);
     QTest::newRow("combined blocks give their sub-blocks at any depth")
         << Setup([](Scene& s, QTLConverterInfo&, QTLConverterManager&) {
                s.addBlocks();
@@ -237,21 +215,9 @@ void tst_QTLConverterManager::runs_data()
                s.delegate.addMediaSettings(inner.addMediaChunk(BlockMediaPhoto, 0, 0, 100, 0));
            })
         << QList<int>{3, 2} << QList<int>{1000000}
-        << QStringList{"Converter_Create(-1)", "ParamWatermark_SetCount(Param#1, 4)",
-                       "ParamAudioBg_SetCount(Param#1, 4)", "ParamWatermark_SelectIndex(Param#1, 0)",
-                       "ParamWatermark_CopyFromLayer(Param#1, PlayerWatermark#4)",
-                       "ParamAudioBg_SelectIndex(Param#1, 0)", "ParamAudioBg_CopyFromLayer(Param#1, PlayerAudioBg#4)",
-                       "ParamWatermark_SelectIndex(Param#1, 1)",
-                       "ParamWatermark_CopyFromLayer(Param#1, PlayerWatermark#6)",
-                       "ParamAudioBg_SelectIndex(Param#1, 1)", "ParamAudioBg_CopyFromLayer(Param#1, PlayerAudioBg#6)",
-                       // The sub-blocks have no layers of their own in this composition yet.
-                       "ParamWatermark_SelectIndex(Param#1, 2)", "ParamWatermark_CopyFromLayer(Param#1, null)",
-                       "ParamAudioBg_SelectIndex(Param#1, 2)", "ParamAudioBg_CopyFromLayer(Param#1, null)",
-                       "ParamWatermark_SelectIndex(Param#1, 3)", "ParamWatermark_CopyFromLayer(Param#1, null)",
-                       "ParamAudioBg_SelectIndex(Param#1, 3)", "ParamAudioBg_CopyFromLayer(Param#1, null)",
-                       "Converter_OpenTracks(Converter#1, Track#3, Track#4, null, \"out.mkv\", null, Param#1)",
-                       "Converter_SetTimeRange(Converter#1, 0, 0)", "Converter_Start(Converter#1)",
-                       "Converter_Close(Converter#1)", "Converter_Release(Converter#1)"}
+        // The sub-blocks have no layers of their own in this composition yet.
+        << counts(4, 4) + items(0, 0, "4") + items(1, 1, "6") + items(2, 2, "") + items(3, 3, "")
+               + QStringList{opened} + started + closed
         << QStringList{kStartLine, "no FixedFile convert->", "play duration 12000000:", "output path:out.mkv",
                        "Convert finish!"}
         << qint64(11960000);
@@ -265,45 +231,25 @@ void tst_QTLConverterManager::runs_data()
                QTimer::singleShot(0, &manager, &QTLConverterManager::stopConvert);
            })
         << QList<int>{3, 1} << QList<int>{1000000}
-        << QStringList{"Converter_Create(-1)", "Converter_Stop(Converter#1)", "Converter_Close(Converter#1)",
-                       "Converter_Release(Converter#1)"}
-        << QStringList{kStartLine, "Convert stop!"}
-        << qint64(-1);
+        << QStringList{"Converter_Create(-1)", "Converter_Stop(Converter#1)"} + closed
+        << QStringList{kStartLine, "Convert stop!"} << qint64(-1);
     QTest::newRow("output rate replaces the canvas rate")
         << Setup([](Scene& s, QTLConverterInfo& info, QTLConverterManager&) {
                s.addBlocks();
                info.mOutput.mFrameRateNum = 30;
                codrava_double::setDefault("Converter_Start", 0);
            })
-        << QList<int>{3, 4} << QList<int>{1000000}
-        << QStringList{"Converter_Create(-1)", "ParamWatermark_SetCount(Param#1, 2)",
-                       "ParamAudioBg_SetCount(Param#1, 2)", "ParamWatermark_SelectIndex(Param#1, 0)",
-                       "ParamWatermark_CopyFromLayer(Param#1, PlayerWatermark#4)",
-                       "ParamAudioBg_SelectIndex(Param#1, 0)", "ParamAudioBg_CopyFromLayer(Param#1, PlayerAudioBg#4)",
-                       "ParamWatermark_SelectIndex(Param#1, 1)",
-                       "ParamWatermark_CopyFromLayer(Param#1, PlayerWatermark#6)",
-                       "ParamAudioBg_SelectIndex(Param#1, 1)", "ParamAudioBg_CopyFromLayer(Param#1, PlayerAudioBg#6)",
-                       "Converter_OpenTracks(Converter#1, Track#3, Track#4, null, \"out.mkv\", null, Param#1)",
-                       "Converter_SetTimeRange(Converter#1, 0, 0)", "Converter_Start(Converter#1)",
-                       "Converter_Close(Converter#1)", "Converter_Release(Converter#1)"}
+        << QList<int>{3, 4} << QList<int>{1000000} << bothBlocks + QStringList{opened} + started + closed
         << QStringList{kStartLine, "FrameRateFps:(25,1)->(30,1)"} + prepared
                + QStringList{"Converter start fail!", "Convert failed!"}
+        // The canvas ends on the output's frame grid: the last frame of 10 s at 30/1.
         << qint64(9966666);
     QTest::newRow("open fails")
         << Setup([](Scene& s, QTLConverterInfo&, QTLConverterManager&) {
                s.addBlocks();
                codrava_double::setDefault("Converter_OpenTracks", 0);
            })
-        << QList<int>{3, 4} << QList<int>{1000000}
-        << QStringList{"Converter_Create(-1)", "ParamWatermark_SetCount(Param#1, 2)",
-                       "ParamAudioBg_SetCount(Param#1, 2)", "ParamWatermark_SelectIndex(Param#1, 0)",
-                       "ParamWatermark_CopyFromLayer(Param#1, PlayerWatermark#4)",
-                       "ParamAudioBg_SelectIndex(Param#1, 0)", "ParamAudioBg_CopyFromLayer(Param#1, PlayerAudioBg#4)",
-                       "ParamWatermark_SelectIndex(Param#1, 1)",
-                       "ParamWatermark_CopyFromLayer(Param#1, PlayerWatermark#6)",
-                       "ParamAudioBg_SelectIndex(Param#1, 1)", "ParamAudioBg_CopyFromLayer(Param#1, PlayerAudioBg#6)",
-                       "Converter_OpenTracks(Converter#1, Track#3, Track#4, null, \"out.mkv\", null, Param#1)",
-                       "Converter_Close(Converter#1)", "Converter_Release(Converter#1)"}
+        << QList<int>{3, 4} << QList<int>{1000000} << bothBlocks + QStringList{opened} + closed
         << QStringList{kStartLine} + prepared + QStringList{"Converter Open Track fail!", "Convert failed!"}
         << qint64(9960000);
     QTest::newRow("converter stopping by itself fails")
@@ -312,19 +258,8 @@ void tst_QTLConverterManager::runs_data()
                codrava_double::setDefault("Converter_IsFinished", 0);
                codrava_double::setDefault("Converter_IsStopped", 1);
            })
-        << QList<int>{3, 4} << QList<int>{1000000}
-        << QStringList{"Converter_Create(-1)", "ParamWatermark_SetCount(Param#1, 2)",
-                       "ParamAudioBg_SetCount(Param#1, 2)", "ParamWatermark_SelectIndex(Param#1, 0)",
-                       "ParamWatermark_CopyFromLayer(Param#1, PlayerWatermark#4)",
-                       "ParamAudioBg_SelectIndex(Param#1, 0)", "ParamAudioBg_CopyFromLayer(Param#1, PlayerAudioBg#4)",
-                       "ParamWatermark_SelectIndex(Param#1, 1)",
-                       "ParamWatermark_CopyFromLayer(Param#1, PlayerWatermark#6)",
-                       "ParamAudioBg_SelectIndex(Param#1, 1)", "ParamAudioBg_CopyFromLayer(Param#1, PlayerAudioBg#6)",
-                       "Converter_OpenTracks(Converter#1, Track#3, Track#4, null, \"out.mkv\", null, Param#1)",
-                       "Converter_SetTimeRange(Converter#1, 0, 0)", "Converter_Start(Converter#1)",
-                       "Converter_Close(Converter#1)", "Converter_Release(Converter#1)"}
-        << QStringList{kStartLine} + prepared + QStringList{"Convert failed!"}
-        << qint64(9960000);
+        << QList<int>{3, 4} << QList<int>{1000000} << bothBlocks + QStringList{opened} + started + closed
+        << QStringList{kStartLine} + prepared + QStringList{"Convert failed!"} << qint64(9960000);
     QTest::newRow("fixed file converts the main block's range")
         << Setup([](Scene& s, QTLConverterInfo& info, QTLConverterManager&) {
                s.addBlocks();
@@ -334,15 +269,11 @@ void tst_QTLConverterManager::runs_data()
                info.mFormatName = "matroska";
            })
         << QList<int>{3, 2} << QList<int>{1000000}
-        << QStringList{"Converter_Create(-1)", "ParamWatermark_SetCount(Param#1, 1)",
-                       "ParamAudioBg_SetCount(Param#1, 1)", "ParamWatermark_SelectIndex(Param#1, 0)",
-                       "ParamWatermark_CopyFromLayer(Param#1, PlayerWatermark#4)",
-                       "ParamAudioBg_SelectIndex(Param#1, 0)", "ParamAudioBg_CopyFromLayer(Param#1, PlayerAudioBg#4)",
-                       "Converter_OpenFile(Converter#1, \"main.mkv\", \"out.mkv\", \"matroska\", Param#1)",
-                       "Converter_SetTimeRange(Converter#1, 2000000, 5000000)", "Converter_Start(Converter#1)",
-                       "Converter_Close(Converter#1)", "Converter_Release(Converter#1)"}
-        << QStringList{kStartLine, "FixedFile convert->", "Convert finish!"}
-        << qint64(-1);
+        << counts(1, 1) + items(0, 0, "4")
+               + QStringList{"Converter_OpenFile(Converter#1, \"main.mkv\", \"out.mkv\", \"matroska\", Param#1)",
+                             "Converter_SetTimeRange(Converter#1, 2000000, 5000000)", "Converter_Start(Converter#1)"}
+               + closed
+        << QStringList{kStartLine, "FixedFile convert->", "Convert finish!"} << qint64(-1);
 }
 
 void tst_QTLConverterManager::runs()
@@ -366,7 +297,7 @@ void tst_QTLConverterManager::runs()
     {
         Scene scene;
         QTLConverterManager manager;
-        Reports reports(manager);
+        ConverterReports reports(manager);
         QTLConverterInfo info = scene.job("out.mkv");
         setup(scene, info, manager);
         const int since = int(codrava_double::calls().size());
@@ -415,7 +346,7 @@ void tst_QTLConverterManager::outputRecordOrder()
     info.mParamHook = [](CodecOutputParams, quint64 value) { hookValue = value; };
     info.mHookValue = 77;
     QTLConverterManager manager;
-    Reports reports(manager);
+    ConverterReports reports(manager);
     const int since = int(codrava_double::calls().size());
     QVERIFY(manager.startConvert(info));
     QVERIFY(waitEnded(manager, reports));
@@ -456,7 +387,7 @@ void tst_QTLConverterManager::watchLooksAtMostTwentyTimesASecond()
             codrava_double::setDefault("Converter_IsFinished", 1);
     });
     QTLConverterManager manager;
-    Reports reports(manager);
+    ConverterReports reports(manager);
     QElapsedTimer clock;
     clock.start();
     QVERIFY(manager.startConvert(scene.job("out.mkv")));
@@ -481,7 +412,7 @@ void tst_QTLConverterManager::slotsAfterARunTouchNoConverter()
     Scene scene;
     scene.addBlocks();
     QTLConverterManager manager;
-    Reports reports(manager);
+    ConverterReports reports(manager);
     QVERIFY(manager.startConvert(scene.job("out.mkv")));
     QVERIFY(waitEnded(manager, reports));
     const int since = int(codrava_double::calls().size());
@@ -506,7 +437,7 @@ void tst_QTLConverterManager::pausedAndContinued()
     scene.addBlocks();
     codrava_double::setDefault("Converter_IsFinished", 0);
     QTLConverterManager manager;
-    Reports reports(manager);
+    ConverterReports reports(manager);
     QVERIFY(manager.startConvert(scene.job("out.mkv")));
     QVERIFY(QTest::qWaitFor([&] { return reports.states == QList<int>{3}; }, 5000));
     codrava_double::setDefault("Converter_IsPaused", 1);

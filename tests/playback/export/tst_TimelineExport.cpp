@@ -2,6 +2,7 @@
 // timeline into a composition, the export thread writes it, and ffprobe and ffmpeg's own
 // filter graphs say what came out.
 
+#include "ConverterReports.h"
 #include "TimelineFixture.h"
 #include "codec/MediaFixture.h"
 #include "playback/composition/QTLPlayManager.h"
@@ -38,19 +39,6 @@ constexpr int kPrivateIds = 0x7F000000;
 constexpr int kH264 = 28;
 constexpr int kAac = 86018;
 constexpr int kPcm16 = 65536;
-
-// The states and progress of a manager as they reach the GUI thread.
-struct Reports : QObject
-{
-    explicit Reports(QTLConverterManager& manager)
-    {
-        connect(&manager, &QTLConverterManager::emitConvertState, this, [this](int s) { states << s; });
-        connect(&manager, &QTLConverterManager::emitConvertProgress, this, [this](int p) { progress << p; });
-    }
-    bool ended() const { return !states.isEmpty() && QList<int>{1, 2, 4, 5}.contains(states.last()); }
-    QList<int> states;
-    QList<int> progress;
-};
 
 // A timeline mirrored into a composition player of the codec library, blocks made from values
 // as the host makes them.
@@ -133,7 +121,7 @@ QBaseMediaInfo text(const QByteArray& words)
     return value;
 }
 
-bool runExport(QTLConverterManager& manager, Reports& reports, const QTLConverterInfo& job)
+bool runExport(QTLConverterManager& manager, ConverterReports& reports, const QTLConverterInfo& job)
 {
     return manager.startConvert(job)
            && QTest::qWaitFor([&] { return !manager.isRunning() && reports.ended(); }, 240000);
@@ -299,7 +287,7 @@ void tst_TimelineExport::mp4KeepsThePlayDurationRateAndSize()
     QCOMPARE(playDuration, 4 * kSecond);
 
     QTLConverterManager manager;
-    Reports reports(manager);
+    ConverterReports reports(manager);
     QTLConverterInfo job = scene.job(m_media.path("timeline.mp4"), "mp4");
     QTLConverterOutputParam& out = job.mOutput;
     out.mVideoCodec = kH264;
@@ -351,7 +339,7 @@ void tst_TimelineExport::framesMatchPreviewAndGraphsSoundMatchGraph()
     scene.add(soundTrack, 1 * kSecond, 3 * kSecond, BlockMediaAudio, sound(m_tone));
 
     QTLConverterManager manager;
-    Reports reports(manager);
+    ConverterReports reports(manager);
     QTLConverterInfo job = scene.job(m_media.path("timeline.mkv"), "matroska");
     job.mOutput.mVideoCodec = kPrivateIds + AV_CODEC_ID_FFV1;
     job.mOutput.mFrameRateNum = 25;
@@ -430,7 +418,7 @@ void tst_TimelineExport::fixedFileKeepsRangeTurnCropChaptersAndTags()
     QVERIFY(scene.delegate.addMediaSettings(block));
 
     QTLConverterManager manager;
-    Reports reports(manager);
+    ConverterReports reports(manager);
     QTLConverterInfo job = scene.job(m_media.path("fixed.mkv"), "matroska");
     job.mFixedFile = true;
     job.mSourcePath = m_source;
@@ -465,7 +453,7 @@ void tst_TimelineExport::userStopEndsTheRun()
     Scene scene(1280, 720);
     scene.add(scene.timeline.track(0), 0, 60 * kSecond, BlockMediaVideo, picture(1, m_video, 0.5, 0.5, 1, 1, false));
     QTLConverterManager manager;
-    Reports reports(manager);
+    ConverterReports reports(manager);
     // Stopped as soon as the first progress shows the conversion under way.
     connect(&manager, &QTLConverterManager::emitConvertProgress, &manager, [&](int progress) {
         if (progress < 1000000 && manager.isRunning())
