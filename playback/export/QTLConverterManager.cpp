@@ -280,9 +280,11 @@ QTLConverterManager::Outcome QTLConverterManager::prepare(CodecOutputParams para
 
     setOutputParamConfig(param);
 
+    // An output that names no rate (or names it only times 100) leaves the canvas its own.
     const QTLConverterOutputParam& out = job.mOutput;
-    if (quint32(out.mFrameRateNum) != job.mFormat.mFrameRateNum
-        || quint32(out.mFrameRateDen) != job.mFormat.mFrameRateDen) {
+    const bool outputRate = out.mFrameRateNum > 0 && out.mFrameRateDen > 0;
+    if (outputRate && (quint32(out.mFrameRateNum) != job.mFormat.mFrameRateNum
+                       || quint32(out.mFrameRateDen) != job.mFormat.mFrameRateDen)) {
         MMLog("[UI] FrameRateFps:(%d,%d)->(%d,%d)", int(job.mFormat.mFrameRateNum), int(job.mFormat.mFrameRateDen),
               out.mFrameRateNum, out.mFrameRateDen);
         job.mFormat.mFrameRateNum = quint32(out.mFrameRateNum);

@@ -244,6 +244,14 @@ void tst_QTLConverterManager::runs_data()
                + QStringList{"Converter start fail!", "Convert failed!"}
         // The canvas ends on the output's frame grid: the last frame of 10 s at 30/1.
         << qint64(9966666);
+    QTest::newRow("output without a rate keeps the canvas rate")
+        << Setup([](Scene& s, QTLConverterInfo& info, QTLConverterManager&) {
+               s.addBlocks();
+               info.mOutput.mFrameRateNum = info.mOutput.mFrameRateDen = 0;
+               info.mOutput.mFrameRate100 = 3000;
+           })
+        << QList<int>{3, 2} << QList<int>{1000000} << bothBlocks + QStringList{opened} + started + closed
+        << QStringList{kStartLine} + prepared + QStringList{"Convert finish!"} << qint64(9960000);
     QTest::newRow("open fails")
         << Setup([](Scene& s, QTLConverterInfo&, QTLConverterManager&) {
                s.addBlocks();
