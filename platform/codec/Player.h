@@ -7,12 +7,15 @@
 #include "platform/codec/HandedOut.h"
 #include "platform/codec/Picture.h"
 #include "platform/codec/SampleBlock.h"
+#include "platform/codec/SoundLook.h"
 #include "platform/codec/PlayerDecoder.h"
 #include "platform/codec/PlayerLayers.h"
+#include "platform/codec/SubtitleTrack.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <functional>
 #include <future>
 #include <memory>
@@ -27,6 +30,7 @@ struct SwsContext;
 namespace codrava {
 
 class CompositionPlayback;
+class MainPicture;
 class MediaFrame;
 class SoundOutput;
 class Track;
@@ -143,8 +147,12 @@ private:
     void setCurrent(AVFrame* frame, int64_t time);
     void presentDue(int64_t now);
     void deliverCurrent();
-    // The current frame cut to the main picture's crop, or null when there is none to apply.
-    AVFrame* croppedCurrent() const;
+    // The current frame as the main settings show it (owned by m_mainPicture), or null
+    // when they leave it as it is.
+    AVFrame* processedCurrent();
+    // The sound with the main settings applied (owned by m_soundLook), or the frame itself
+    // when they leave it as it is.
+    AVFrame* processedSound(AVFrame* frame);
     void writeAudio(AVFrame* frame, int64_t time);
     void clearQueue();
     void openOutput();
@@ -192,8 +200,15 @@ private:
     bool m_quit = false;
     std::atomic<bool> m_closed{false}; // a closed player opens nothing again
     std::unique_ptr<CompositionPlayback> m_composition;
+    // The main picture's settings as last built, and what they were built from.
+    std::unique_ptr<MainPicture> m_mainPicture;
+    std::map<std::string, std::vector<double>> m_mainPictureFrom;
+    std::unique_ptr<SoundLook> m_soundLook;
+    SoundLook::Settings m_soundLookFrom;
+    int m_resamplerFormat = -1; // the sample format the view's resampler was made for
 
     // Owned by the player's thread.
+    SubtitleTrack m_subtitles;
     std::unique_ptr<SoundOutput> m_output;
     bool m_outputTried = false;
     std::vector<int16_t> m_pcm;
