@@ -335,6 +335,15 @@ void tst_TimelineExport::framesMatchPreviewAndGraphsSoundMatchGraph()
     to.info.offsetX = 0.3125;
     settings->watermarkMotionMgr()->keyframingMotions()->setKeyframeInfoVector({from, to});
     scene.player.setKeyframeEnable(moving, true);
+    // A text turned by -90 degrees in the top right quarter from 3 s.
+    QBaseMediaInfo turned = text("Turned");
+    QTextWatermarkInfo words;
+    turned.getTextWatermarkInfo(words, false);
+    words.text_angle = -90;
+    words.xpos = 0.25;
+    words.ypos = -0.25;
+    turned.setTextWatermarkInfo(words, false);
+    scene.add(scene.timeline.track(1), 3 * kSecond, 1 * kSecond, BlockMediaText, turned);
     QTrackItemChunk* soundTrack = scene.timeline.widget()->addTrackItemChunk(QRNTimeLineWgt::TrackItemNormal);
     scene.add(soundTrack, 1 * kSecond, 3 * kSecond, BlockMediaAudio, sound(m_tone));
 
@@ -350,22 +359,31 @@ void tst_TimelineExport::framesMatchPreviewAndGraphsSoundMatchGraph()
     QVERIFY(runExport(manager, reports, job));
     QCOMPARE(reports.states, (QList<int>{3, 2}));
 
-    // Near 0.5 s (the video alone), 1.5 s and 2.5 s (with the moving picture).
+    // Near 0.5 s (the video alone), 1.5 s and 2.5 s (with the moving picture) and 3.5 s (with
+    // the turned text).
     const QList<int> frames{12, 37, 62};
     // The preview's pictures at those times.
     PreviewFrames preview;
     auto* player = static_cast<CodecPlayer>(scene.player.playObject());
     Player_SetFrameCallback(player, &PreviewFrames::take, &preview);
-    for (int frame : frames) {
+    for (int frame : frames + QList<int>{87}) {
         QVERIFY(preview.showAt(player, frame * kSecond / 25));
         const QByteArray exported = lumaOf(job.mOutputPath, frame, 320, 240);
         const double psnr = lumaPsnr(preview.luma(), exported);
         QVERIFY2(psnr >= 40, qPrintable(QString("frame %1: PSNR %2 dB against the preview").arg(frame).arg(psnr)));
+        if (frame == 87) {
+            // The text is drawn: light pixels over the black canvas in the top right quarter.
+            int lit = 0;
+            for (int y = 0; y < 120; ++y)
+                for (int x = 160; x < 320; ++x)
+                    lit += uint8_t(exported[y * 320 + x]) > 100;
+            QVERIFY2(lit > 50, qPrintable(QString("%1 light pixels").arg(lit)));
+        }
     }
     Player_SetFrameCallback(player, nullptr, nullptr);
 
-    // The same pictures from ffmpeg: the video in the top left quarter of the black canvas, the
-    // picture from 1 s to 3 s, moving as its keyframes move it.
+    // The same pictures from ffmpeg but the text: the video in the top left quarter of the black
+    // canvas, the picture from 1 s to 3 s, moving as its keyframes move it.
     const QString reference = m_media.make("reference.mkv", {
         "-i", m_video, "-loop", "1", "-i", m_picture, "-filter_complex",
         "color=c=black:s=320x240:r=25:d=4,format=yuv420p[bg];[0:v]scale=160:120[v];[bg][v]overlay=0:0[b];"
