@@ -107,8 +107,8 @@ void LayerFrame_SetTransform(void* layerState, double x, double y)
         if (!std::isfinite(x) || !std::isfinite(y))
             return;
         lf->transformSet = true;
-        lf->centreX = x;
-        lf->centreY = y;
+        lf->x = x;
+        lf->y = y;
     }
 }
 

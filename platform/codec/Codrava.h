@@ -859,8 +859,9 @@ unsigned ParamEffect_InstallFilter(void* target, const char* name, void* buffer,
 void ParamWatermark_SetReverseSource(CodecOutputParams param, CodecStream stream, int reverse, int options);
 void ParamAudioBg_SetReverseSource(CodecOutputParams param, CodecStream stream, int reverse, int options);
 
-/* Inside the layer-frame callback, for this picture only: alpha 0..255, centre and full
-   size in fractions of the frame (sizes at least 0.00001), angle in degrees. */
+/* Inside the layer-frame callback, for this picture only: alpha 0..255, left-top corner (as
+   PlayerWatermark_SetPosition) and full size in fractions of the frame (sizes at least
+   0.00001), angle in degrees about the layer's centre. */
 void LayerFrame_SetValue01(void* layerState, int alpha);
 void LayerFrame_SetTransform(void* layerState, double x, double y);
 void LayerFrame_SetGeometry(void* layerState, double width, double height);

@@ -173,7 +173,42 @@ void blurPlane(uint8_t* data, int stride, const PlaneRect& r, double sigma)
         }
 }
 
-// Colour (3), then mosaic (2), then blur (1) change the canvas under their rectangles.
+// Unsharp masking of the rectangle by that amount (0 to 5): each pixel moves away from a
+// 5 x 5 binomial blur of its neighbourhood, the rectangle's edges repeated.
+void sharpenPlane(uint8_t* data, int stride, const PlaneRect& r, double amount)
+{
+    if (amount <= 0 || r.empty())
+        return;
+    static const int kTaps[5] = {1, 4, 6, 4, 1};
+    const int w = r.x1 - r.x0, h = r.y1 - r.y0;
+    std::vector<int> pass(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = data + (r.y0 + y) * stride + r.x0;
+        for (int x = 0; x < w; ++x) {
+            int sum = 0;
+            for (int i = -2; i <= 2; ++i)
+                sum += kTaps[i + 2] * row[std::clamp(x + i, 0, w - 1)];
+            pass[size_t(y) * size_t(w) + size_t(x)] = sum;
+        }
+    }
+    const int fixedAmount = int(std::lround(amount * 65536));
+    std::vector<uint8_t> column(static_cast<size_t>(h));
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y)
+            column[size_t(y)] = data[(r.y0 + y) * stride + r.x0 + x];
+        for (int y = 0; y < h; ++y) {
+            int sum = 0;
+            for (int i = -2; i <= 2; ++i)
+                sum += kTaps[i + 2] * pass[size_t(std::clamp(y + i, 0, h - 1)) * size_t(w) + size_t(x)];
+            const int source = column[size_t(y)];
+            const int blurred = (sum + 128) >> 8;
+            data[(r.y0 + y) * stride + r.x0 + x] = clip8(source + int((int64_t(source - blurred) * fixedAmount) >> 16));
+        }
+    }
+}
+
+// Colour (3), then mosaic (2), then blur and sharpening (1) change the canvas under their
+// rectangles. Sharpening acts on brightness alone.
 void applyAreas(AVFrame* canvas, const LayerSettings::Picture& p)
 {
     const int W = canvas->width, H = canvas->height;
@@ -209,6 +244,8 @@ void applyAreas(AVFrame* canvas, const LayerSettings::Picture& p)
         for (int pl = 1; pl <= 2; ++pl)
             blurPlane(canvas->data[pl], canvas->linesize[pl], planeRect(blur.rect, W, H, 2), blur.blur / 2);
     }
+    if (const LayerSettings::Picture::Area& sharp = p.areas[1]; sharp.set && sharp.sharpen > 0)
+        sharpenPlane(canvas->data[0], canvas->linesize[0], planeRect(sharp.rect, W, H, 1), sharp.sharpen);
 }
 
 // Colour key: 1 and 3 key the colour of the picture's top-left corner, 2 and 4 the colour
@@ -559,8 +596,8 @@ void Compositor::draw(const PictureLayer& layer, const AVFrame* picture, const L
         fh = std::max(0.00001, lf.height);
     }
     if (lf.transformSet) {
-        fx = lf.centreX - fw / 2;
-        fy = lf.centreY - fh / 2;
+        fx = lf.x;
+        fy = lf.y;
     }
     const int tw = std::max(1, int(std::lround(fw * W))), th = std::max(1, int(std::lround(fh * H)));
     if (tw > 4 * 16384 || th > 4 * 16384) {

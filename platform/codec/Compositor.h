@@ -42,7 +42,8 @@ public:
         void* userData = nullptr;
         bool alphaSet = false, transformSet = false, geometrySet = false, angleSet = false;
         int alpha = 255;
-        double centreX = 0, centreY = 0, width = 0, height = 0, angle = 0;
+        // The layer's left-top corner, as its settings place it.
+        double x = 0, y = 0, width = 0, height = 0, angle = 0;
         // Slot 0 of the filter values is the layer itself; slots 1..n are filters.
         struct FilterSlot {
             bool blurSet = false, saturationSet = false, contrastSet = false, hueSet = false;

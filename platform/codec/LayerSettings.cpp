@@ -279,6 +279,7 @@ LayerSettings::Picture LayerSettings::picture(const Values& v)
         }
         a.mosaic = std::max(0.0, num("Effect_SetMosaic", 0));
         a.blur = std::max(0.0, num("Watermark_SetBlurVariance", 0));
+        a.sharpen = std::clamp(num("Watermark_SetSharpen", 0), 0.0, 5.0);
         a.saturation = int(num("Watermark_SetSaturation", 100));
         a.contrast = int(num("Watermark_SetContrast", 100));
         a.hue = int(num("Watermark_SetHue", 0));

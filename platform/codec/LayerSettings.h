@@ -82,11 +82,11 @@ public:
         int maxWidth = 0, maxHeight = 0;
         double userData = 0; // the block the system hands back in the layer-frame callback
         // Effect mode: a tool layer that draws nothing of its own but changes the canvas
-        // under the rectangles of its effect areas (1 blur, 2 mosaic, 3 colour).
+        // under the rectangles of its effect areas (1 blur and sharpen, 2 mosaic, 3 colour).
         struct Area {
             bool set = false;
             double rect[4] = {0, 0, 1, 1};
-            double mosaic = 0, blur = 0;
+            double mosaic = 0, blur = 0, sharpen = 0;
             int saturation = 100, contrast = 100, hue = 0, brightness = 0, balanceU = 0, balanceV = 0;
         };
         bool effect = false;

@@ -2,7 +2,10 @@
 
 #include "foundation/log/MMLog.h"
 #include "effects/motion/WMMotionCombiner.h"
+#include "playback/effects/QHeadTailMediaSetting.h"
+#include "playback/effects/QKeyframeDataController.h"
 #include "playback/effects/QKeyframingMotions.h"
+#include "playback/effects/QMediaHeadTailEffectManager.h"
 #include "playback/effects/QThirdEffectManager.h"
 #include "playback/effects/QTransitionMotionSetting.h"
 #include "playback/effects/QWatermarkMotionManager.h"
@@ -17,7 +20,13 @@
 #include "timeline/model/QMediaDataRefresh.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
+#include "timeline/effects/QKeyframeChunk.h"
+#include "timeline/effects/QMotionBlockChunk.h"
 #include "timeline/effects/QTLHeadTailManager.h"
+#include "timeline/model/QEffectController.h"
+#include "timeline/effects/QEffectHeadTailChunk.h"
+#include "timeline/effects/QTLKeyframeController.h"
+#include "timeline/effects/QTLMotionController.h"
 #include "timeline/effects/QTLTransitionController.h"
 #include "timeline/effects/QTransitionBlockChunk.h"
 #include "timeline/effects/QTransitionBridgeChunk.h"
@@ -173,10 +182,10 @@ int compositionCanvasSeekCallback(void* context, int64_t time)
     return 2;
 }
 
+// A conversion installs it without a context, and the frame procedures use none: the block
+// comes from the layer, so an export shows the same motions and keyframes as playback.
 int compositionLayerFrameCallback(void* context, void* layerState, int index, void* frame)
 {
-    if (!context)
-        return 0;
     auto* block = static_cast<QMediaBlockChunk*>(Player_GetLayerUserData(layerState));
     auto* settings = block ? static_cast<QBaseMediaSettings*>(block->getMediaSettingData()) : nullptr;
     if (!settings)
@@ -361,6 +370,11 @@ void QTLPlayManager::releasePlayer()
 
 void QTLPlayManager::recreatePlayer()
 {
+    // A borrowing manager never makes a player of its own: it would be left to nobody.
+    if (m_trusting && m_trustedMainManager) {
+        setTrustPlayManagerData(m_trustedMainManager);
+        return;
+    }
     const int type = m_playType;
     releasePlayer();
     if (type == CompositionPlay)
@@ -376,7 +390,9 @@ void QTLPlayManager::recreateRefresh()
     recreatePlayer();
     if (m_playType == SingleFilePlay)
         openPlayFile(m_playFile, true);
-    m_presetDelegate->deleteAll();
+    // The presets of a borrowed delegate are the main manager's.
+    if (!m_trusting)
+        m_presetDelegate->deleteAll();
 }
 
 void QTLPlayManager::reloadRefrsh()
@@ -895,15 +911,50 @@ void QTLPlayManager::refreshBlockData(QMediaBlockChunk* block)
             PlayerAudioBg_SetMute(m_player, track->trackIsMuted() || !track->trackIsVisible());
         }
         refreshSpeedMultiData(block);
+        refreshSynchrHeadTail(block);
+        refreshBlockMotionData(block);
+        refreshCombinerSubData(block);
+        refreshVisibleCombiner(block, track->trackIsVisible());
+        refreshMutedCombiner(block, track->trackIsMuted());
+        refreshKeyframeMultiData(block);
+        synchrKeyframeInfoForCombined(block);
+    } else {
+        refreshCombinerSubData(block);
     }
     endPlaySetting();
+}
+
+void QTLPlayManager::refreshWatermarkInfo(QMediaBlockChunk* block)
+{
+    if (!block)
+        return;
+    startPlaySetting();
+    if (void* layer = block->getWatermarkObject(); layer && m_player) {
+        PlayerWatermark_Select(m_player, wm(layer));
+        if (m_mediaDelegate)
+            m_mediaDelegate->blockChunkWaterRefresh(block, m_player);
+    }
+    endPlaySetting();
+}
+
+void QTLPlayManager::refreshCombinedWatermarkInfo(QMediaBlockChunk* block)
+{
+    if (!block || block->getMediaType() != BlockMediaCombined)
+        return;
+    QCombinerTrackManger combiner(nullptr);
+    combiner.setCombinerMediaChunk(block);
+    for (QTrackItemChunk* track : tracksOf(combiner.currtTrackItems()))
+        for (QMediaBlockChunk* sub : blocksOf(track))
+            refreshWatermarkInfo(sub);
 }
 
 void QTLPlayManager::deletedBlockChunk(QMediaBlockChunk* block, bool released)
 {
     startPlaySetting();
-    if (block && released && block->getParent())
+    if (block && released && block->getParent()) {
+        deletedCombinerChunk(block);
         unlinkBlockLayers(block);
+    }
     endPlaySetting();
 }
 
@@ -941,6 +992,7 @@ void QTLPlayManager::blockOperatedChange(QMediaBlockChunk* block, int operation)
     if (operation == 1 || operation == 2) {
         refreshSplitTimeData(block);
         refreshSpeedMultiData(block);
+        synchrHeadTailDuration(block);
     }
     if (m_mediaDelegate) {
         if (block->getAudioBgObject())
@@ -987,8 +1039,10 @@ void QTLPlayManager::trackVisibleChange(QTrackItemChunk* track, bool visible)
     if (!track || !m_player)
         return;
     startPlaySetting();
-    for (QMediaBlockChunk* block : blocksOf(track))
+    for (QMediaBlockChunk* block : blocksOf(track)) {
         blockChunkVisibleChange(block, visible);
+        refreshVisibleCombiner(block, visible);
+    }
     endPlaySetting();
 }
 
@@ -1002,6 +1056,7 @@ void QTLPlayManager::trackMutedChange(QTrackItemChunk* track, bool muted)
             PlayerAudioBg_Select(m_player, au(audio));
             PlayerAudioBg_SetMute(m_player, muted || !track->trackIsVisible());
         }
+        refreshMutedCombiner(block, muted);
     }
     endPlaySetting();
 }
@@ -1142,9 +1197,12 @@ void QTLPlayManager::resetMediaData(QTrackItemChunk* root)
         printDebugLog(QString("resetMediaData->refreshTrackData %1").arg(track->GetID()));
         refreshTrackData(track, nullptr, nullptr);
         printDebugLog(QString("resetMediaData->trackVisibleChange %1").arg(track->GetID()));
-        if (m_player)
-            for (QMediaBlockChunk* block : blocksOf(track))
+        if (m_player) {
+            for (QMediaBlockChunk* block : blocksOf(track)) {
                 blockChunkVisibleChange(block, track->trackIsVisible());
+                refreshVisibleCombiner(block, track->trackIsVisible());
+            }
+        }
     }
 }
 
@@ -1573,15 +1631,397 @@ void QTLPlayManager::setKeyframeEnable(QMediaBlockChunk* block, bool enable)
     if (!motion)
         return;
     motion->keyframingMotions()->setKeyframeEnable(enable);
+    refreshWatermarkInfo(block);
+}
+
+void QTLPlayManager::refreshBlockMotionData(QMediaBlockChunk* block)
+{
+    QTLMotionController* motions = block ? block->getMotionController() : nullptr;
+    if (!motions || !motions->isSupportMotion())
+        return;
+    for (int i = 0; i < motions->count(); ++i) {
+        QMotionBlockChunk* motion = motions->indexAt(i);
+        if (motion && !motion->getMediaSettingData())
+            addedMotion(motion);
+    }
+}
+
+void QTLPlayManager::keyframeMultiDataChanged(QMediaBlockChunk* block) { refreshKeyframeMultiData(block); }
+void QTLPlayManager::refreshKeyframeData(QMediaBlockChunk* block) { refreshKeyframeMultiData(block); }
+
+void QTLPlayManager::refreshKeyframeMultiData(QMediaBlockChunk* block)
+{
+    QBaseMediaSettings* settings = block && m_mediaDelegate ? m_mediaDelegate->findSettingsForChunk(block) : nullptr;
+    QWatermarkMotionManager* motion = settings ? settings->watermarkMotionMgr() : nullptr;
+    QKeyframingMotions* keyframing = motion ? motion->keyframingMotions() : nullptr;
+    QTLKeyframeController* keyframes = keyframing ? block->getKeyframeController() : nullptr;
+    if (!keyframes || !keyframes->isSupportKeyframe() || !keyframes->keyframeNotes())
+        return;
+    std::vector<IBaseChunk*> sorted;
+    keyframes->getLocationSortList(sorted, true);
+    QVector<KeyframingVariable> entries;
+    entries.reserve(int(sorted.size()));
+    for (IBaseChunk* chunk : sorted) {
+        auto* keyframe = dynamic_cast<QKeyframeChunk*>(chunk);
+        if (!keyframe)
+            continue;
+        KeyframingVariable entry;
+        entry.time = keyframe->getKeyframeTime();
+        // A keyframe the host gave no values to holds the neutral ones.
+        if (QKeyframeInfo* info = QKeyframeDataController::getKeyframeDataInfo(keyframe))
+            entry.info = *info;
+        entries.append(entry);
+    }
+    keyframing->setKeyframeInfoVector(entries);
+    if (entries.isEmpty()) {
+        refreshCombinedWatermarkInfo(block);
+        refreshWatermarkInfo(block);
+    }
+    if (m_player)
+        Player_RefreshKeyframes(m_player);
+}
+
+// ---- Head and tail effects ----
+
+namespace {
+
+const char* const kHeadTailDeleted = "HeadTail_Have_Deleted";
+
+QHeadTailMediaSetting* headTailSettingOf(QEffectHeadTailChunk* effect)
+{
+    return effect ? static_cast<QHeadTailMediaSetting*>(effect->getMediaSettingData()) : nullptr;
+}
+
+void markHeadTailRefresh(QHeadTailMediaSetting* setting)
+{
+    if (QThirdEffectManager* effects = setting ? setting->thirdEffectManager() : nullptr)
+        effects->setIsRefresh(true);
+}
+
+} // namespace
+
+void QTLPlayManager::addedHeadTailChunk(QEffectHeadTailChunk* effect)
+{
+    QMediaBlockChunk* block = parentBlockOf(effect);
+    QBaseMediaSettings* settings = block && m_mediaDelegate ? m_mediaDelegate->findSettingsForChunk(block) : nullptr;
+    QMediaHeadTailEffectManager* manager = settings ? settings->headTailEffectManager() : nullptr;
+    if (!manager || !holdsMediaInfo(effect->getVariant()))
+        return;
+    QBaseMediaInfo value = effect->getVariant().value<QBaseMediaInfo>();
+    QHeadTailMediaSetting* setting = manager->addHeadTailEffect(value, effect->getIsHeadHeadTail());
+    if (!setting)
+        return;
+    effect->setMediaSettingData(setting);
+    markHeadTailRefresh(setting);
+    synchrHeadTailDuration(block);
     refreshBlockData(block);
 }
 
-// Keyframe blocks of the timeline are still stand-ins without a list to read: a block's
-// keyframes reach its motion manager through QKeyframingMotions::setKeyframeInfoVector.
-void QTLPlayManager::keyframeMultiDataChanged(QMediaBlockChunk*) {}
-// Head/tail effects act through the block's head/tail effect manager, which blocks do not
-// have yet: without one every head/tail slot stops, as it does for a block without settings.
-void QTLPlayManager::addedHeadTailChunk(QEffectHeadTailChunk*) {}
-void QTLPlayManager::removedHeadTailChunk(QEffectHeadTailChunk*) {}
-void QTLPlayManager::changedHeadTailDuration(QEffectHeadTailChunk*) {}
-void QTLPlayManager::headTailCopyData(QEffectHeadTailChunk*, QVariant&) {}
+void QTLPlayManager::removedHeadTailChunk(QEffectHeadTailChunk* effect)
+{
+    QMediaBlockChunk* block = parentBlockOf(effect);
+    QBaseMediaSettings* settings = block && m_mediaDelegate ? m_mediaDelegate->findSettingsForChunk(block) : nullptr;
+    QMediaHeadTailEffectManager* manager = settings ? settings->headTailEffectManager() : nullptr;
+    if (!manager || !effect->getMediaSettingData())
+        return;
+    manager->removeHeadTailEffect(effect->getIsHeadHeadTail());
+    effect->setMediaSettingData(nullptr);
+    // A refresh of the block must not bring back what the user removed.
+    effect->setBoolValue(kHeadTailDeleted, true);
+    synchrHeadTailDuration(block);
+    refreshBlockData(block);
+}
+
+void QTLPlayManager::changedHeadTailDuration(QEffectHeadTailChunk* effect)
+{
+    QMediaBlockChunk* block = parentBlockOf(effect);
+    QHeadTailMediaSetting* setting = headTailSettingOf(effect);
+    if (!block || !setting)
+        return;
+    markHeadTailRefresh(setting);
+    synchrHeadTailDuration(block);
+    refreshBlockData(block);
+}
+
+void QTLPlayManager::headTailCopyData(QEffectHeadTailChunk* effect, QVariant& value)
+{
+    QHeadTailMediaSetting* setting = headTailSettingOf(effect);
+    if (!setting || !holdsMediaInfo(effect->getVariant()))
+        return;
+    QBaseMediaInfo info = effect->getVariant().value<QBaseMediaInfo>();
+    if (QThirdEffectManager* effects = setting->thirdEffectManager())
+        copyEffectParams(*effects, info.mThirdEffectParams);
+    value = QVariant::fromValue(info);
+}
+
+void QTLPlayManager::refreshSynchrHeadTail(QMediaBlockChunk* block)
+{
+    QEffectController* effects = block ? block->getEffectController() : nullptr;
+    if (!effects)
+        return;
+    for (bool head : {true, false}) {
+        QEffectHeadTailChunk* effect = effects->getHeadTail(head);
+        if (effect && !effect->getMediaSettingData() && !effect->getBoolValue(kHeadTailDeleted))
+            addedHeadTailChunk(effect);
+    }
+    synchrHeadTailDuration(block);
+}
+
+void QTLPlayManager::synchrHeadTailDuration(QMediaBlockChunk* block)
+{
+    QEffectController* effects = block ? block->getEffectController() : nullptr;
+    QEffectHeadTailChunk* head = effects ? effects->getHeadTail(true) : nullptr;
+    QEffectHeadTailChunk* tail = effects ? effects->getHeadTail(false) : nullptr;
+    if (!head && !tail)
+        return;
+    const qint64 length = block->getPlayDuration();
+    QHeadTailMediaSetting* headSetting = headTailSettingOf(head);
+    QHeadTailMediaSetting* tailSetting = headTailSettingOf(tail);
+    qint64 rest = length;
+    if (headSetting)
+        rest -= head->getEffectDuration();
+    if (tailSetting)
+        rest -= tail->getEffectDuration();
+    if (headSetting)
+        headSetting->setEffectDuration(head->getEffectDuration(), rest, length);
+    if (tailSetting)
+        tailSetting->setEffectDuration(tail->getEffectDuration(), rest, length);
+}
+
+void QTLPlayManager::refreshTextHeadTail(QEffectHeadTailChunk* effect)
+{
+    if (QMediaBlockChunk* block = parentBlockOf(effect))
+        refreshBlockData(block);
+}
+
+// ---- Combined blocks ----
+
+namespace {
+
+bool isCombined(QMediaBlockChunk* block)
+{
+    return block && block->getMediaType() == BlockMediaCombined;
+}
+
+// The sub-tracks of a combined block, read through a combiner made for the occasion.
+QList<QTrackItemChunk*> subTracksOf(QMediaBlockChunk* combined)
+{
+    QCombinerTrackManger combiner(nullptr);
+    combiner.setCombinerMediaChunk(combined);
+    return tracksOf(combiner.currtTrackItems());
+}
+
+QList<QMediaBlockChunk*> subBlocksOf(QMediaBlockChunk* combined)
+{
+    QList<QMediaBlockChunk*> blocks;
+    for (QTrackItemChunk* track : subTracksOf(combined))
+        blocks += blocksOf(track);
+    return blocks;
+}
+
+const char* const kTrackVisibleOld = "TRACK_VISIBLE_OLD_VALUE";
+
+} // namespace
+
+void QTLPlayManager::refreshCombinerSubData(QMediaBlockChunk* block)
+{
+    if (!isCombined(block) || !block->getWatermarkObject())
+        return;
+    for (QTrackItemChunk* track : subTracksOf(block))
+        refreshTrackData(track, block->getWatermarkObject(), block->getAudioBgObject());
+}
+
+void QTLPlayManager::refreshCombinerSubDataTest(QMediaBlockChunk* block)
+{
+    if (!isCombined(block) || !block->getWatermarkObject())
+        return;
+    for (QMediaBlockChunk* child : subBlocksOf(block))
+        refreshBlockData(child);
+}
+
+void QTLPlayManager::refreshVisibleCombiner(QMediaBlockChunk* block, bool visible)
+{
+    if (!isCombined(block) || !m_player)
+        return;
+    for (QMediaBlockChunk* child : subBlocksOf(block)) {
+        blockChunkVisibleChange(child, visible);
+        refreshVisibleCombiner(child, visible);
+    }
+}
+
+void QTLPlayManager::refreshMutedCombiner(QMediaBlockChunk* block, bool muted)
+{
+    if (!isCombined(block))
+        return;
+    for (QTrackItemChunk* track : subTracksOf(block))
+        trackMutedChange(track, muted);
+}
+
+void QTLPlayManager::deletedCombinerChunk(QMediaBlockChunk* block)
+{
+    if (!isCombined(block))
+        return;
+    for (QTrackItemChunk* track : subTracksOf(block))
+        deletedTrack(track);
+}
+
+void QTLPlayManager::synchrKeyframeInfoForCombined(QMediaBlockChunk* block)
+{
+    QMediaBlockChunk* parent = block ? block->getCombinerParent() : nullptr;
+    if (!isCombined(parent))
+        return;
+    auto* parentSettings = static_cast<QBaseMediaSettings*>(parent->getMediaSettingData());
+    QWatermarkMotionManager* parentMotion = parentSettings ? parentSettings->watermarkMotionMgr() : nullptr;
+    QBaseMediaSettings* settings = m_mediaDelegate ? m_mediaDelegate->findSettingsForChunk(block) : nullptr;
+    QWatermarkMotionManager* motion = settings ? settings->watermarkMotionMgr() : nullptr;
+    if (parentMotion && motion)
+        motion->keyframingMotions()->setCombinedParentKeyframing(parentMotion->keyframingMotions());
+}
+
+void QTLPlayManager::synchrCombinedKeyframeData(QMediaBlockChunk* block)
+{
+    if (!isCombined(block) || !m_mediaDelegate)
+        return;
+    QBaseMediaSettings* settings = m_mediaDelegate->findSettingsForChunk(block);
+    QWatermarkMotionManager* motion = settings ? settings->watermarkMotionMgr() : nullptr;
+    if (!motion)
+        return;
+    QKeyframingMotions* keyframes = motion->keyframingMotions();
+    for (QMediaBlockChunk* child : subBlocksOf(block)) {
+        QBaseMediaSettings* childSettings = m_mediaDelegate->findSettingsForChunk(child);
+        if (QWatermarkMotionManager* childMotion = childSettings ? childSettings->watermarkMotionMgr() : nullptr)
+            childMotion->keyframingMotions()->setCombinedParentKeyframing(keyframes);
+    }
+}
+
+void QTLPlayManager::changeCombinerTextRefreshWH(QMediaBlockChunk* block)
+{
+    if (!isCombined(block) || !block->getWatermarkObject())
+        return;
+    for (QMediaBlockChunk* child : subBlocksOf(block)) {
+        auto* settings = static_cast<QBaseMediaSettings*>(child->getMediaSettingData());
+        QTextWatermarkInfo text;
+        if (child->getMediaType() != BlockMediaText || !settings || !settings->getTextWatermarkInfo(text, false))
+            continue;
+        text.sizeDirty = true;
+        settings->setTextWatermarkInfo(text, false);
+    }
+}
+
+QMediaBlockChunk* QTLPlayManager::combinedMediaChunk() const
+{
+    QTrackManager* tracks = m_timeline ? m_timeline->trackManager(false) : nullptr;
+    return tracks ? tracks->getCombinedMediaChunk() : nullptr;
+}
+
+void QTLPlayManager::setTrustPlayManagerData(QTLPlayManager* main)
+{
+    if (!main)
+        return;
+    releasePlayer();
+    if (!m_trusting && m_presetDelegate) {
+        m_presetDelegate->deleteAll();
+        m_presetDelegate->release();
+        m_presetDelegate = nullptr;
+    }
+    m_trustedMainManager = main;
+    m_trusting = true;
+    const CanvasState borrowed = main->canvasState();
+    m_player = main->m_player;
+    {
+        std::lock_guard<std::mutex> lock(m_canvasMutex);
+        m_videoTrack = borrowed.videoTrack;
+        m_audioTrack = nullptr;
+    }
+    m_frontWatermark = main->m_frontWatermark;
+    m_frontAudio = main->m_frontAudio;
+    m_backWatermark = main->m_backWatermark;
+    m_backAudio = main->m_backAudio;
+    m_mediaDelegate = main->m_mediaDelegate;
+    m_presetDelegate = main->m_presetDelegate;
+    synchrPlayManagerPlayInfo(main);
+    emit emitPlayChange(m_player, 0);
+}
+
+void QTLPlayManager::synchrPlayManagerPlayInfo(QTLPlayManager* other)
+{
+    if (!other)
+        return;
+    m_watermarkCount = other->m_watermarkCount;
+    m_audioCount = other->m_audioCount;
+    m_format = other->m_format;
+    transPlayMediaFormatInfo();
+    m_playType = other->m_playType;
+    m_playFile = other->m_playFile;
+}
+
+QTLPlayManager* QTLPlayManager::tristMainPlayManger() const { return m_trustedMainManager; }
+
+void QTLPlayManager::combinedObjectToHide(int policy)
+{
+    if (!m_trustedMainManager)
+        return;
+    if (policy != m_hidePolicy && m_combinedHidden)
+        combinedObjectToRestore();
+    m_hidePolicy = policy;
+    if (policy == HideNone)
+        return;
+    QMediaBlockChunk* combined = nullptr;
+    if (QRNTimeLineWgt* timeline = timelineWgt())
+        if (QTrackManager* tracks = timeline->trackManager(false))
+            combined = tracks->getCombinedMediaChunk();
+    QTrackItemChunk* holder = combined ? trackOf(combined) : nullptr;
+    const int reference = holder ? holder->GetID() : -1;
+
+    QRNTimeLineWgt* mainTimeline = m_trustedMainManager->timelineWgt();
+    QTrackManager* mainTracks = mainTimeline ? mainTimeline->trackManager(false) : nullptr;
+    startPlaySetting();
+    for (QTrackItemChunk* track : tracksOf(mainTracks ? mainTracks->trackChunks() : nullptr)) {
+        track->setBoolValue(kTrackVisibleOld, track->trackIsVisible());
+        if (policy == HideTracksAbove && track->GetID() <= reference)
+            continue;
+        if (!m_player)
+            continue;
+        for (QMediaBlockChunk* block : blocksOf(track)) {
+            blockChunkVisibleChange(block, false);
+            refreshVisibleCombiner(block, false);
+        }
+    }
+    refreshVisibleCombiner(combined, true);
+    endPlaySetting();
+    m_combinedHidden = true;
+}
+
+void QTLPlayManager::combinedObjectToRestore()
+{
+    if (!m_trustedMainManager)
+        return;
+    QRNTimeLineWgt* mainTimeline = m_trustedMainManager->timelineWgt();
+    QTrackManager* mainTracks = mainTimeline ? mainTimeline->trackManager(false) : nullptr;
+    startPlaySetting();
+    for (QTrackItemChunk* track : tracksOf(mainTracks ? mainTracks->trackChunks() : nullptr)) {
+        if (!m_player)
+            continue;
+        const bool visible = track->getBoolValue(kTrackVisibleOld);
+        for (QMediaBlockChunk* block : blocksOf(track)) {
+            blockChunkVisibleChange(block, visible);
+            refreshVisibleCombiner(block, visible);
+        }
+    }
+    endPlaySetting();
+    m_combinedHidden = false;
+    m_hidePolicy = HideNone;
+}
+
+bool QTLPlayManager::combinedObjectIsToHide() const { return m_combinedHidden; }
+int QTLPlayManager::combinedHidePolicy() const { return m_hidePolicy; }
+
+void QTLPlayManager::releaseCombinedMediaObject()
+{
+    qDebug() << "------------------releaseCombinedMediaObject--------------";
+    QMediaBlockChunk* combined = combinedMediaChunk();
+    if (!combined)
+        return;
+    for (QTrackItemChunk* track : subTracksOf(combined))
+        deletedTrack(track);
+}

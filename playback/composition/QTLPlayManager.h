@@ -26,7 +26,8 @@ class QWatermarkMotionManager;
 // The codec library's callbacks with a play manager as context, on the library's threads.
 // Refills both canvas tracks from a time; answers 2.
 int compositionCanvasSeekCallback(void* context, int64_t time);
-// 1 when the block behind the layer took the frame, 0 when the layer is drawn as it is.
+// 1 when the block behind the layer took the frame, 0 when the layer is drawn as it is. The
+// context (the play manager, or null for a conversion) is not needed.
 int compositionLayerFrameCallback(void* context, void* layerState, int index, void* frame);
 
 // Binds one timeline widget to one player of the codec library: none (the cutter), a
@@ -38,7 +39,9 @@ class QTLPlayManager : public QObject
 
 public:
     enum playType { NoPlayer = 0, SingleFilePlay = 1, CompositionPlay = 2, SettingsOnly = 3 };
-    enum trackHidePolicy { HideNone = 0 };
+    // Which tracks of the main timeline hide while a combined block is edited on a borrowing
+    // manager: none, those above the combined block's track, or (any other value) all.
+    enum trackHidePolicy { HideNone = 0, HideTracksAbove = 1, HideAllTracks = 2 };
 
     QTLPlayManager(QRNTimeLineWgt* timeline, QObject* parent = nullptr);
     ~QTLPlayManager() override;
@@ -105,6 +108,10 @@ public:
     void refreshSpeedMultiData(QMediaBlockChunk* block);
     // Every bridge's transitions again, as after a reload.
     void reloadTranstionOject();
+    // The block's layer values pushed again from its settings.
+    void refreshWatermarkInfo(QMediaBlockChunk* block);
+    // The same for every block inside a combined block.
+    void refreshCombinedWatermarkInfo(QMediaBlockChunk* block);
 
     // What the seek callback works from, read under the canvas lock.
     struct CanvasState
@@ -115,6 +122,33 @@ public:
         CodecTrack audioTrack = nullptr;
     };
     CanvasState canvasState() const;
+
+    // Combined blocks: their sub-tracks' layers follow the block's own, at any depth.
+    void refreshCombinerSubData(QMediaBlockChunk* block);
+    void refreshCombinerSubDataTest(QMediaBlockChunk* block);
+    void refreshVisibleCombiner(QMediaBlockChunk* block, bool visible);
+    void refreshMutedCombiner(QMediaBlockChunk* block, bool muted);
+    void deletedCombinerChunk(QMediaBlockChunk* block);
+    void synchrCombinedKeyframeData(QMediaBlockChunk* block);
+    void synchrKeyframeInfoForCombined(QMediaBlockChunk* block);
+    // Has every text sub-block measure its box again at the next push.
+    static void changeCombinerTextRefreshWH(QMediaBlockChunk* block);
+    QMediaBlockChunk* combinedMediaChunk() const;
+
+    // Trust mode: this manager plays on the main manager's player and video canvas track,
+    // which it never releases; it owns no audio canvas track. Entered once, for good.
+    void setTrustPlayManagerData(QTLPlayManager* main);
+    // Takes over the other manager's layer counts, format, play type and file.
+    void synchrPlayManagerPlayInfo(QTLPlayManager* other);
+    QTLPlayManager* tristMainPlayManger() const;
+    // Hides the main timeline's tracks by the policy while this manager's timeline edits a
+    // combined block; each track keeps its visibility before in "TRACK_VISIBLE_OLD_VALUE".
+    void combinedObjectToHide(int policy);
+    void combinedObjectToRestore();
+    bool combinedObjectIsToHide() const;
+    int combinedHidePolicy() const;
+    // Takes the layers of the edited combined block's sub-tracks out of the composition.
+    void releaseCombinedMediaObject();
 
 public slots:
     void reopenPlay();
@@ -154,6 +188,9 @@ public slots:
     void removedMotion(QEffectBlockChunk* motion);
     void motionCopyData(QEffectBlockChunk* motion, QVariant& value);
     void addedHeadTailChunk(QEffectHeadTailChunk* effect);
+    void refreshSynchrHeadTail(QMediaBlockChunk* block);
+    void synchrHeadTailDuration(QMediaBlockChunk* block);
+    void refreshTextHeadTail(QEffectHeadTailChunk* effect);
     void removedHeadTailChunk(QEffectHeadTailChunk* effect);
     void changedHeadTailDuration(QEffectHeadTailChunk* effect);
     void headTailCopyData(QEffectHeadTailChunk* effect, QVariant& value);
@@ -164,6 +201,12 @@ public slots:
     void correctMediaChunkTransSort(QMediaBlockChunk* block);
     void synchrBrotherSetting(QTransitionBridgeChunk* bridge);
     void refreshMotionBlockData(QEffectBlockChunk* motion);
+    // Motions of the block that have no setting yet get one.
+    void refreshBlockMotionData(QMediaBlockChunk* block);
+    // The block's keyframes, in time order, become its keyframing motions' keyframes; a block
+    // left without keyframes gets its layer's static values back.
+    void refreshKeyframeData(QMediaBlockChunk* block);
+    void refreshKeyframeMultiData(QMediaBlockChunk* block);
     void synchrKeyframeMediaInfo(QMediaBlockChunk* block);
     void setKeyframeEnable(QMediaBlockChunk* block, bool enable);
     // The block's times handed to its motion combiner and keyframes.

@@ -2,6 +2,8 @@
 
 #include "effects/motion/IWatermarkMotioner.h"
 #include "effects/motion/WMMotionCombiner.h"
+#include "playback/effects/QBaseCombinedMediaManager.h"
+#include "playback/effects/QMediaHeadTailEffectManager.h"
 #include "media/setting/RNVFPluginManager.h"
 #include "platform/codec/Codrava.h"
 #include "playback/effects/QKeyframingMotions.h"
@@ -194,6 +196,8 @@ void QWatermarkMotionManager::setHeadTailEffectMgr(QMediaHeadTailEffectManager* 
 {
     QMutexLocker lock(&m_mutex);
     m_headTail = manager;
+    if (m_headTail)
+        m_headTail->setMutexObject(&m_mutex);
 }
 
 void QWatermarkMotionManager::setSourceProjectFrameRate(unsigned int num, unsigned int den)
@@ -287,6 +291,22 @@ void QWatermarkMotionManager::removeMotionSetting(QVideoMotionSetting* setting)
         m_combiner->RemoveMotioner(setting->watermarkMotioner());
 }
 
+template <class Record>
+bool QWatermarkMotionManager::placeInCombinedParent(Record& record, int& alpha, quint64 time, int W, int H)
+{
+    if (!m_parentImage)
+        return false;
+    QImageWatermarkInfo parent = *m_parentImage;
+    if (!m_keyframing) {
+        m_keyframing = new QKeyframingMotions(14, &m_mutex);
+        m_keyframing->setPartnerMediaSettings(m_settings);
+    }
+    const bool keyframed = m_keyframing->getCombinedParentWatermarkParam(parent, time);
+    QBaseCombinedMediaManager::calcGeometryToSource(&record, &parent, W, H);
+    alpha = alpha * int(parent.alpha) / 255;
+    return keyframed;
+}
+
 int QWatermarkMotionManager::textMotionFrameProc(void*, void* lf, int, void* frame)
 {
     if (!m_combiner)
@@ -307,16 +327,18 @@ int QWatermarkMotionManager::textMotionFrameProc(void*, void* lf, int, void* fra
     QMutexLocker lock(&m_mutex);
     if (!m_text)
         return 0;
-    const QTextWatermarkInfo T = *m_text;
+    QTextWatermarkInfo T = *m_text;
     const double s0x = T.scale_x;
     const double s0y = T.scale_y;
+    int alpha = int(T.alpha);
+    const bool parentKeyframed = placeInCombinedParent(T, alpha, t, W, H);
 
     WM_MN::WMMotionChangeParam& c = m_change;
     c.x = T.xpos;
     c.y = T.ypos;
     c.width = T.scale_x;
     c.height = T.scale_y;
-    c.alpha = int(T.alpha);
+    c.alpha = alpha;
     c.angle = T.text_angle;
     c.isText = true;
     const QTextWatermarkInfo& source = m_playerText ? *m_playerText : T;
@@ -349,6 +371,9 @@ int QWatermarkMotionManager::textMotionFrameProc(void*, void* lf, int, void* fra
     // values meanwhile never sees a buffer that is about to be freed.
     WM_MN::WMMotionChangeParam sent = c;
     clearMasks(c);
+    QMediaHeadTailEffectManager* headTail = m_headTail && !m_headTail->isEmpty() ? m_headTail : nullptr;
+    const unsigned int rateNum = m_frameRateNum;
+    const unsigned int rateDen = m_frameRateDen;
     lock.unlock();
 
     const int A = 360 - (sent.angle % 360);
@@ -364,13 +389,39 @@ int QWatermarkMotionManager::textMotionFrameProc(void*, void* lf, int, void* fra
         x -= std::cos(r) * w / 2;
         y += std::sin(r) * h / 2;
     }
-    const int alpha = W > 0 && H > 0 ? sent.alpha : 0;
+    const int sentAlpha = W > 0 && H > 0 ? sent.alpha : 0;
     const double fx = std::max(sent.width, 0.00001);
     const double fy = std::max(sent.height, 0.00001);
 
+    if (headTail) {
+        // The head and tail effects animate the text where the frame puts it; their manager
+        // takes its own lock, never under the motion mutex.
+        QTextWatermarkInfo T2 = T;
+        T2.xpos = x;
+        T2.ypos = y;
+        T2.projectWidth = W;
+        T2.projectHeight = H;
+        if (parentKeyframed) {
+            T2.boxWidth = s0x != 0 ? T2.boxWidth * T2.scale_x / s0x : 0;
+            T2.boxHeight = s0y != 0 ? T2.boxHeight * T2.scale_y / s0y : 0;
+        }
+        T2.frameRateNum = qint32(rateNum);
+        T2.frameRateDen = qint32(rateDen);
+        T2.alpha = quint32(sentAlpha);
+        T2.scale_x = fx;
+        T2.scale_y = fy;
+        const WM_MN::WMMediaParam media = keyframingMotions()->GetWatermarkParam();
+        T2.blockStart = qint64(media.mediaStart);
+        T2.blockLength = qint64(media.mediaDuration);
+        if (headTail->refreshEffectTextInfo(T2)) {
+            sent.text = std::string(T2.text.constData(), size_t(T2.text.size()));
+            sent.assType = T2.asstype;
+        }
+    }
+
     LayerFrame_SetText(lf, sent.text.c_str());
     LayerFrame_SetTextValue01(lf, sent.assType);
-    LayerFrame_SetTextValue02(lf, alpha);
+    LayerFrame_SetTextValue02(lf, sentAlpha);
     LayerFrame_SetTextValue03(lf, A);
     LayerFrame_SetTextValue04(lf, int(fx * k), int(fy * k));
     LayerFrame_SetTextPosition(lf, x, y);
@@ -398,7 +449,14 @@ int QWatermarkMotionManager::watermarkMotionFrameProc(void* context, void* lf, i
     QMutexLocker lock(&m_mutex);
     if (!m_image)
         return 0;
-    const QImageWatermarkInfo& I = *m_image;
+    // A child of a combined block stands where the block's rectangle, keyframed, puts it.
+    std::unique_ptr<QImageWatermarkInfo> placed;
+    int alpha = int(m_image->alpha);
+    if (m_parentImage) {
+        placed = std::make_unique<QImageWatermarkInfo>(*m_image);
+        placeInCombinedParent(*placed, alpha, t, W, H);
+    }
+    const QImageWatermarkInfo& I = placed ? *placed : *m_image;
     WM_MN::WMMotionChangeParam& c = m_change;
     c.x = I.xpos;
     c.y = I.ypos;
@@ -410,7 +468,7 @@ int QWatermarkMotionManager::watermarkMotionFrameProc(void* context, void* lf, i
     c.angle = I.vFlip ? (I.angle + 180) % 360 : I.angle;
     c.width = I.width;
     c.height = I.height;
-    c.alpha = int(I.alpha);
+    c.alpha = alpha;
     c.blurVariance = I.blur_variance;
     c.brightness = int(I.brightness);
     c.saturation = int(I.saturation);

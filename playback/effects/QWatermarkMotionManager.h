@@ -61,6 +61,12 @@ public:
     int watermarkMotionFrameProc(void* context, void* layerFrame, int index, void* frame);
 
 private:
+    // Turns a child's record from its combined parent's rectangle, keyframed at the time,
+    // into the frame and scales its alpha by the parent's; true when the parent's keyframes
+    // applied. Nothing without a combined parent. Under the motion mutex.
+    template <class Record>
+    bool placeInCombinedParent(Record& record, int& alpha, quint64 time, int W, int H);
+
     QBaseMediaSettings* m_settings;
     std::unique_ptr<WMMotionCombiner> m_combiner;
     QTransitionMotionSetting* m_head = nullptr;

@@ -2,6 +2,9 @@
 
 #include "media/analysis/QRNMediaInterface.h"
 #include "playback/composition/CodecConventions.h"
+#include "playback/effects/QBaseCombinedMediaManager.h"
+#include "playback/effects/QMediaHeadTailEffectManager.h"
+#include "playback/effects/QRNGeometryInfo.h"
 #include "playback/effects/QThirdEffectManager.h"
 #include "playback/effects/QWatermarkMotionManager.h"
 #include "playback/media/QBaseAgileSettings.h"
@@ -55,6 +58,7 @@ QBaseMediaSettings::~QBaseMediaSettings()
 {
     // The motion manager goes first: its frame procedures read the effect manager's engines.
     delete m_motion;
+    delete m_headTail;
     delete m_thirdEffect;
 }
 
@@ -191,12 +195,31 @@ bool QBaseMediaSettings::setMainFilePlayInfo(QMainFilePlayInfo& record, bool isD
     return true;
 }
 
-// Combined media convert their children's geometry; without a combined-media manager
-// there is nothing to convert.
-bool QBaseMediaSettings::getCombinedRelativeScreenImage(QImageWatermarkInfo&) { return false; }
-bool QBaseMediaSettings::getCombinedRelativeScreenText(QTextWatermarkInfo&) { return false; }
-bool QBaseMediaSettings::getScreenRelativeCombinedImage(QImageWatermarkInfo&) { return false; }
-bool QBaseMediaSettings::getScreenRelativeCombinedText(QTextWatermarkInfo&) { return false; }
+// A child of a combined block keeps its geometry relative to the block's image rectangle;
+// these convert it to the project frame and back. False for a block of no combined block.
+bool QBaseMediaSettings::getCombinedRelativeScreenImage(QImageWatermarkInfo& record)
+{
+    return QBaseCombinedMediaManager::calcGeometryToSource(&record, getCombindImageInfo(), int(m_projectWidth),
+                                                           int(m_projectHeight));
+}
+
+bool QBaseMediaSettings::getCombinedRelativeScreenText(QTextWatermarkInfo& record)
+{
+    return QBaseCombinedMediaManager::calcGeometryToSource(&record, getCombindImageInfo(), int(m_projectWidth),
+                                                           int(m_projectHeight));
+}
+
+bool QBaseMediaSettings::getScreenRelativeCombinedImage(QImageWatermarkInfo& record)
+{
+    return QBaseCombinedMediaManager::calcGeometryToRelative(&record, getCombindImageInfo(), int(m_projectWidth),
+                                                             int(m_projectHeight));
+}
+
+bool QBaseMediaSettings::getScreenRelativeCombinedText(QTextWatermarkInfo& record)
+{
+    return QBaseCombinedMediaManager::calcGeometryToRelative(&record, getCombindImageInfo(), int(m_projectWidth),
+                                                             int(m_projectHeight));
+}
 
 QThirdEffectManager* QBaseMediaSettings::thirdEffectManager() { return m_thirdEffect; }
 QMediaHeadTailEffectManager* QBaseMediaSettings::headTailEffectManager() { return m_headTail; }
@@ -257,7 +280,15 @@ QThirdEffectManager* QBaseMediaSettings::createThirdEffectMgr()
     }
     return m_thirdEffect;
 }
-QMediaHeadTailEffectManager* QBaseMediaSettings::createHeadTailEffectMgr() { return m_headTail; }
+QMediaHeadTailEffectManager* QBaseMediaSettings::createHeadTailEffectMgr()
+{
+    if (!m_headTail) {
+        m_headTail = new QMediaHeadTailEffectManager(this);
+        if (m_motion)
+            m_headTail->setMutexObject(m_motion->getMutexObject());
+    }
+    return m_headTail;
+}
 
 // With neither an effect manager nor a head/tail manager nothing depends on the block's time.
 bool QBaseMediaSettings::refreshMediaTime(void*) { return false; }
@@ -288,7 +319,12 @@ void QBaseMediaSettings::synchrEffectToMotionMgr()
     if (m_motion)
         m_motion->setHeadTailEffectMgr(m_headTail);
 }
-QImageWatermarkInfo* QBaseMediaSettings::getCombindImageInfo() { return nullptr; }
+QImageWatermarkInfo* QBaseMediaSettings::getCombindImageInfo()
+{
+    QMediaBlockChunk* parent = m_block ? m_block->getCombinerParent() : nullptr;
+    auto* settings = parent ? static_cast<QBaseMediaSettings*>(parent->getMediaSettingData()) : nullptr;
+    return settings ? settings->imageWatermarkInfo(false) : nullptr;
+}
 
 void QBaseMediaSettings::setMediaChunk(QMediaBlockChunk* block) { m_block = block; }
 QMediaBlockChunk* QBaseMediaSettings::getMediaChunk() { return m_block; }
@@ -332,15 +368,30 @@ bool QBaseMediaSettings::refreshImageWatermarkSet(void* layer)
     PlayerWatermark_SetLoop(p, r->loop * 2);
     PlayerWatermark_SetAppend(p, r->append);
 
-    double x = r->xpos;
-    double y = r->ypos;
+    // A child of a combined block is placed where the block's rectangle puts it.
+    QRNGeometryInfo g;
+    g.angle = r->angle;
+    g.x = r->xpos;
+    g.y = r->ypos;
+    g.w = r->width;
+    g.h = r->height;
+    g.scaleX = r->scale_x;
+    g.scaleY = r->scale_y;
+    if (const QImageWatermarkInfo* parent = getCombindImageInfo()) {
+        double projectWidth = 0;
+        double projectHeight = 0;
+        projectSize(layer, projectWidth, projectHeight);
+        QBaseCombinedMediaManager::calcGeometryToSource(g, parent, int(projectWidth), int(projectHeight));
+    }
+    double x = g.x;
+    double y = g.y;
     if (m_agile) {
-        const QRectF placed = m_agile->mapToScreen(r->xpos, r->ypos, r->width, r->height);
+        const QRectF placed = m_agile->mapToScreen(g.x, g.y, g.w, g.h);
         x = placed.x();
         y = placed.y();
     }
     PlayerWatermark_SetMirror(p, r->mirror);
-    PlayerWatermark_SetAngle(p, r->vFlip ? (r->angle + 180) % 360 : r->angle);
+    PlayerWatermark_SetAngle(p, r->vFlip ? (g.angle + 180) % 360 : g.angle);
     if (r->usealign) {
         PlayerWatermark_SetAlign(p, r->align);
         PlayerWatermark_SetMarginH(p, r->margin_h);
@@ -348,7 +399,7 @@ bool QBaseMediaSettings::refreshImageWatermarkSet(void* layer)
     } else {
         PlayerWatermark_SetPosition(p, x, y);
     }
-    PlayerWatermark_SetSize(p, std::max(r->width, 0.00001), std::max(r->height, 0.00001));
+    PlayerWatermark_SetSize(p, std::max(g.w, 0.00001), std::max(g.h, 0.00001));
 
     PlayerWatermark_SetMaxSize(p, int(r->max_width), int(r->max_height));
     PlayerWatermark_SetMaskMaxSize(p, int(r->mask_max_width), int(r->mask_max_height));
@@ -395,18 +446,39 @@ bool QBaseMediaSettings::getTextWatermarkRect(void* layer, QTextWatermarkInfo* r
     return true;
 }
 
+QTextWatermarkInfo QBaseMediaSettings::combinedTextCopy(void* layer, QTextWatermarkInfo& current)
+{
+    QTextWatermarkInfo copy = current;
+    const QImageWatermarkInfo* parent = getCombindImageInfo();
+    if (!parent)
+        return copy;
+    double width = 0;
+    double height = 0;
+    projectSize(layer, width, height);
+    if (QBaseCombinedMediaManager::calcGeometryToSource(&copy, parent, int(width), int(height))
+        && current.adoptCombinedScale) {
+        current.scale_x = copy.scale_x;
+        current.scale_y = copy.scale_y;
+        current.adoptCombinedScale = false;
+    }
+    return copy;
+}
+
 bool QBaseMediaSettings::refreshTextWatermarkSet(void* layer)
 {
     QTextWatermarkInfo* current = layer ? textWatermarkInfo(false) : nullptr;
     if (!current)
         return false;
     bool refreshed = false;
-    if (m_thirdEffect) {
+    if (m_headTail && (m_thirdEffect || !m_headTail->isEmpty())) {
+        refreshed = m_headTail->getIsRefresh();
+        m_headTail->setIsRefresh(false);
+    } else if (m_thirdEffect) {
         refreshed = m_thirdEffect->getIsRefresh();
         m_thirdEffect->setIsRefresh(false);
     }
     if (refreshed || current->sizeDirty || (current->boxWidth == 0 && current->boxHeight == 0)) {
-        QTextWatermarkInfo placed = *current;
+        QTextWatermarkInfo placed = combinedTextCopy(layer, *current);
         placed.xpos = 0;
         placed.ypos = 0;
         // The layer must outlive the measuring push even if an edit releases it meanwhile.
@@ -419,7 +491,7 @@ bool QBaseMediaSettings::refreshTextWatermarkSet(void* layer)
             synchrMediaSettingToMotionMgr();
         }
     }
-    QTextWatermarkInfo pushed = *current;
+    QTextWatermarkInfo pushed = combinedTextCopy(layer, *current);
     // Records place text relative to the frame's centre.
     pushed.xpos += 0.5;
     pushed.ypos += 0.5;
@@ -452,7 +524,8 @@ bool QBaseMediaSettings::refreshTextWatermarkSet(void* layer, QTextWatermarkInfo
         PlayerText_SetPosition(p, x, y);
     }
 
-    if (m_thirdEffect) {
+    const bool headTail = m_headTail && !m_headTail->isEmpty();
+    if (m_thirdEffect || headTail) {
         // The effect animates the text: the layer gets the effect's ASS text instead.
         QTextWatermarkInfo animated = *r;
         animated.xpos = x;
@@ -463,7 +536,7 @@ bool QBaseMediaSettings::refreshTextWatermarkSet(void* layer, QTextWatermarkInfo
         animated.frameRateDen = qint32(m_frameRateDen);
         animated.blockStart = m_block ? m_block->getPlayStartTime() : 0;
         animated.blockLength = m_block ? m_block->getPlayDuration() : 0;
-        if (m_thirdEffect->refreshEffectTextInfo(animated))
+        if (headTail ? m_headTail->refreshEffectTextInfo(animated) : m_thirdEffect->refreshEffectTextInfo(animated))
             *r = animated;
     }
 

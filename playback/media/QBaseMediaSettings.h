@@ -20,8 +20,8 @@ class QWatermarkMotionManager;
 // layer records, made on first access for the layer kinds its mask (mediaSupperData: 1 image,
 // 2 text, 4 audio, 8 main file) names, and pushes them into the block's codec-library layers.
 // The layer argument of every init and refresh is the layer its caller has already selected.
-// It owns the block's effect manager and its watermark motion manager; the head/tail and
-// combined-media managers are not made here yet: their accessors answer none.
+// It owns the block's effect manager, its head/tail manager and its watermark motion manager;
+// a combined block's settings add the combined-media manager.
 class QBaseMediaSettings
 {
 public:
@@ -122,6 +122,9 @@ protected:
 
 private:
     bool has(int bit) { return (mediaSupperData() & bit) != 0; }
+    // A copy of the record in the project frame when the block is a combined block's child;
+    // a record that adopts the combined scale takes the converted scales for good.
+    QTextWatermarkInfo combinedTextCopy(void* layer, QTextWatermarkInfo& current);
     // The project size: the source resolution when set, else the layer's video size.
     void projectSize(void* layer, double& width, double& height);
 

@@ -2,13 +2,30 @@
 
 #include "playback/media/QBaseMediaSettings.h"
 
-// The settings of a combined block (media type 15): its frame is an image layer. Until
-// combined media convert their children's geometry it only keeps that record.
+#include <memory>
+
+class QTextCombinedMediaManager;
+
+// The settings of a combined block (media type 15): its frame is an image layer whose record
+// its children's geometry is relative to. The block draws nothing itself; every change of its
+// record or block reaches the motion managers of the blocks on its sub-tracks.
 class QTextCombinedSetting : public QBaseMediaSettings
 {
 public:
-    QTextCombinedSetting() : QBaseMediaSettings(15) {}
+    QTextCombinedSetting();
+    ~QTextCombinedSetting() override;
 
+    bool setImageWatermarkInfo(QImageWatermarkInfo& record, bool isDefault) override;
     int mediaSupperData() override { return ImageLayer; }
-    bool initSettings(QBaseMediaInfo& value) override { return fillImage(value, MemorySource::KeyedStream); }
+    QBaseCombinedMediaManager* combinedMediaManager() override;
+    bool initSettings(QBaseMediaInfo& value) override;
+    bool waterMarkRefresh(void*) override { return false; }
+    bool isSupperWMMotionMgr() override { return true; }
+    void setMediaChunk(QMediaBlockChunk* block) override;
+
+    // Every block on the combined block's sub-tracks re-reads this block's image record.
+    void synchrMediaSettingToChildMotionMgr();
+
+private:
+    std::unique_ptr<QTextCombinedMediaManager> m_combined;
 };

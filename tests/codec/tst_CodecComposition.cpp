@@ -414,7 +414,7 @@ int moveLayer(void* context, void* state, int index, void* frame)
     m->lastState = state;
     if (index != 0 || MediaFrame_GetTime(static_cast<CodecFrame>(frame)) < kSecond)
         return 0;
-    LayerFrame_SetTransform(state, 0.75, 0.5);
+    LayerFrame_SetTransform(state, 0.5, 0.25);
     LayerFrame_SetGeometry(state, 0.5, 0.5);
     LayerFrame_SetValue01(state, 255);
     return 1;
@@ -468,7 +468,7 @@ int maskLayer(void* context, void* state, int, void* frame)
         for (int y = 0; y < H; ++y)
             std::memset(m->grey.data() + size_t(y) * size_t(m->stride), 0, size_t(W / 2));
     }
-    LayerFrame_SetTransform(state, 0.5, 0.5);
+    LayerFrame_SetTransform(state, 0, 0);
     LayerFrame_SetGeometry(state, 1, 1);
     LayerFrame_SetValue05(state, 0);
     LayerFrame_SetValue03(state, 2.0);
@@ -509,25 +509,29 @@ void tst_CodecComposition::layerFrameMaskAndLookMatchGraph()
 // A tool layer over a picture changes the composition under its area's rectangle (set on a
 // composition player, copied into the conversion as the timeline's export does): a mosaic
 // is flat per block at the block's mean, as the engine's pixelize draws it; a blur
-// matches a Gaussian blur of that rectangle; a colour area greys it.
+// matches a Gaussian blur of that rectangle; sharpening matches an unsharp mask of its
+// brightness; a colour area greys it.
 void tst_CodecComposition::effectAreasMatchGraphs_data()
 {
     QTest::addColumn<int>("area");
     QTest::addColumn<double>("value");
+    QTest::addColumn<double>("sharpen");
     QTest::addColumn<QString>("graph");
     const QString rect = "crop=320:288:160:144";
-    QTest::newRow("mosaic") << 2 << 16.0
+    QTest::newRow("mosaic") << 2 << 16.0 << 0.0
                             << rect + ",pixelize=w=16:h=16:m=avg";
-    QTest::newRow("blur") << 1 << 3.0 << rect + ",gblur=sigma=3:steps=6";
-    QTest::newRow("colour") << 3 << 0.0 << rect + ",hue=s=0";
+    QTest::newRow("blur") << 1 << 3.0 << 0.0 << rect + ",gblur=sigma=3:steps=6";
+    QTest::newRow("sharpen") << 1 << 0.0 << 5.0 << rect + ",unsharp=5:5:5:5:5:0";
+    QTest::newRow("colour") << 3 << 0.0 << 0.0 << rect + ",hue=s=0";
     // Twice the middle half of the rectangle, centred on it.
-    QTest::newRow("magnifier") << 4 << 200.0 << "crop=160:144:240:216,scale=320:288:flags=bicubic";
+    QTest::newRow("magnifier") << 4 << 200.0 << 0.0 << "crop=160:144:240:216,scale=320:288:flags=bicubic";
 }
 
 void tst_CodecComposition::effectAreasMatchGraphs()
 {
     QFETCH(int, area);
     QFETCH(double, value);
+    QFETCH(double, sharpen);
     QFETCH(QString, graph);
     CodecPlayer player = Player_Create(-10241);
     PlayerWatermark_SetCount(player, 1);
@@ -535,12 +539,14 @@ void tst_CodecComposition::effectAreasMatchGraphs()
     PlayerEffect_SetMode(player, 1);
     PlayerEffect_SelectArea(player, area);
     PlayerWatermark_SetCropRect(player, 0.25, 0.25, 0.5, 0.5);
-    if (area == 2)
+    if (area == 2) {
         PlayerEffect_SetMosaic(player, value);
-    else if (area == 1)
+    } else if (area == 1) {
         PlayerWatermark_SetBlurVariance(player, value);
-    else if (area == 3)
+        PlayerWatermark_SetSharpen(player, sharpen);
+    } else if (area == 3) {
         PlayerWatermark_SetSaturation(player, int(value));
+    }
     if (area == 4) {
         PlayerEffect_SelectArea(player, 3);
         PlayerWatermark_SetCropRect(player, 0.375, 0.375, 0.25, 0.25);
@@ -555,14 +561,14 @@ void tst_CodecComposition::effectAreasMatchGraphs()
     ParamWatermark_SetSourceFile(param, utf8(m_video).constData());
     ParamWatermark_SelectIndex(param, 1);
     ParamWatermark_CopyFromLayer(param, PlayerWatermark_Get(player, 0));
-    const QString out = m_media.path(QString("area%1.mkv").arg(area));
+    const QString out = m_media.path(QString("area-%1.mkv").arg(QTest::currentDataTag()));
     QVERIFY(convert(canvas, param, out, false));
     Param_Release(param);
     Object_Release(player);
     const QString ref = canvasGraph("640x576", "bt601") + "[bg];[1:v]scale=640:576:flags=bicubic[l];"
                         "[bg][l]overlay=0:0:format=yuv420,split[a][b];[b]" + graph + "[r];"
                         "[a][r]overlay=160:144:format=yuv420[ref]";
-    const double psnr = lowestPsnr(out, {m_video}, ref, m_media.path(QString("area%1.log").arg(area)));
+    const double psnr = lowestPsnr(out, {m_video}, ref, m_media.path(QString("area-%1.log").arg(QTest::currentDataTag())));
     QVERIFY2(psnr >= 35, qPrintable(QString("PSNR %1 dB").arg(psnr)));
 }
 

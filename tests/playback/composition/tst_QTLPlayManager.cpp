@@ -18,6 +18,23 @@
 #include "playback/effects/QWatermarkMotionManager.h"
 #include "effects/motion/WMMotionCombiner.h"
 #include "playback/media/QTrackMediaDelegate.h"
+#include "effects/subtitle/ISubEff.h"
+#include "playback/effects/EffectEngines.h"
+#include "playback/effects/QHeadTailEffectInfo.h"
+#include "playback/effects/QHeadTailMediaSetting.h"
+#include "playback/effects/QMediaHeadTailEffectManager.h"
+#include "playback/effects/QThirdEffectManager.h"
+#include "playback/media/QStdTextSetting.h"
+#include "timeline/effects/QEffectHeadTailChunk.h"
+#include "timeline/model/QCombinerTrackManger.h"
+#include "timeline/model/QEffectController.h"
+#include "playback/effects/QKeyframeDataController.h"
+#include "playback/effects/QKeyframeInfo.h"
+#include "playback/effects/QKeyframingMotions.h"
+#include "timeline/effects/QMotionBlockChunk.h"
+#include "timeline/effects/QTLKeyframeEventFilter.h"
+#include "timeline/effects/QTLMotionController.h"
+#include "timeline/view/QTrackView.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
@@ -83,6 +100,34 @@ public:
     qint64 freezeTime = -1;
 };
 
+// The fixture's timeline played by a composition manager whose blocks get picture-and-sound
+// settings.
+struct PlayedTimeline
+{
+    PlayedTimeline()
+    {
+        manager.setMediaDelegate(&delegate);
+        manager.setPlayType(QTLPlayManager::CompositionPlay, false);
+    }
+    // A 4 s video block on track 0 from that time, with its layers.
+    QMediaBlockChunk* addVideoBlock(qint64 start)
+    {
+        QMediaBlockChunk* block = timeline.manager()->creatAddBlockChunk(timeline.track(0), 4 * 1000000, start,
+                                                                        BlockMediaVideo, 0, 0);
+        block->setWatermarkEnable(true);
+        manager.refreshBlockData(block);
+        return block;
+    }
+    QBaseMediaSettings* settingsOf(QMediaBlockChunk* block) const
+    {
+        return static_cast<QBaseMediaSettings*>(block->getMediaSettingData());
+    }
+
+    TimelineFixture timeline{false, false};
+    VideoDelegate delegate;
+    QTLPlayManager manager{timeline.widget()};
+};
+
 QStringList callsNamed(const QStringList& prefixes, int since = 0)
 {
     QStringList out;
@@ -92,6 +137,106 @@ QStringList callsNamed(const QStringList& prefixes, int since = 0)
                 out << call;
     return out;
 }
+
+// Gives every block a text settings object, which carries a head/tail manager.
+class TextDelegate : public QTrackMediaDelegate
+{
+public:
+    QBaseMediaSettings* createMediaSettings(QMediaBlockChunk*) override
+    {
+        auto* settings = new QStdTextSetting;
+        QBaseMediaInfo value;
+        value.mText = "Hello";
+        settings->initSettings(value);
+        return settings;
+    }
+    void deleteMediaSettings(QBaseMediaSettings* settings) override { delete settings; }
+};
+
+// The motion start and end, then the enter and exit lengths, the effect's engine was given.
+QList<quint64> headTailTiming(QEffectHeadTailChunk* effect)
+{
+    auto* setting = static_cast<QHeadTailMediaSetting*>(effect->getMediaSettingData());
+    QThirdEffectManager* effects = setting ? setting->thirdEffectManager() : nullptr;
+    ISubEff* engine = effects && effects->headTailEffect() ? effects->headTailEffect()->engineObject() : nullptr;
+    if (!engine)
+        return {};
+    uint64_t start = 0, end = 0, enter = 0, exit = 0;
+    engine->GetMotionTime(start, end);
+    engine->GetTransitionDuration(enter, exit);
+    return {start, end, enter, exit};
+}
+
+// The double's name of a handle it made, "PlayerWatermark#3"; empty for any other pointer.
+QString labelOf(void* handle, const QString& kind)
+{
+    for (int n = 1; handle && n < 200; ++n) {
+        const QString label = kind + '#' + QString::number(n);
+        if (codrava_double::handle(label.toStdString()) == handle)
+            return label;
+    }
+    return QString();
+}
+
+// The last visibility each picture layer was given since the mark: "1" hides, "0" shows.
+QMap<QString, QString> visibilitiesSince(int since)
+{
+    QMap<QString, QString> out;
+    QString selected;
+    const std::vector<codrava_double::Call> all = codrava_double::calls();
+    for (size_t i = size_t(since); i < all.size(); ++i) {
+        const codrava_double::Call& call = all[i];
+        if (call.name == "PlayerWatermark_Select" && call.args.size() > 1)
+            selected = QString::fromStdString(call.args[1]);
+        else if (call.name == "PlayerWatermark_SetVisible" && call.args.size() > 1)
+            out[selected] = QString::fromStdString(call.args[1]);
+    }
+    return out;
+}
+
+// A main timeline of four tracks (IDs 0 to 3) with a picture block on each, but for track 2,
+// which holds a combined block with one child on a sub-track; track 1 is hidden. The main
+// manager plays it on a composition.
+struct CombinedTimeline
+{
+    CombinedTimeline()
+        : main(false, false)
+        , manager(main.widget())
+    {
+        manager.setPlayType(QTLPlayManager::CompositionPlay, false);
+        QTrackManager* tracks = main.manager();
+        tracks->insertTrack(tracks->creatTrackItem(), 2);
+        tracks->insertTrack(tracks->creatTrackItem(), 3);
+        for (int id = 0; id < 4; ++id) {
+            QTrackItemChunk* track = tracks->trackChunks()->getChildrenCount() > id
+                                         ? static_cast<QTrackItemChunk*>(tracks->trackChunks()->getChildren(unsigned(id)))
+                                         : nullptr;
+            QVERIFY(track && track->GetID() == id);
+            blocks << tracks->creatAddBlockChunk(track, 10 * kSecond, 0, id == 2 ? BlockMediaCombined : BlockMediaVideo,
+                                                 0, 0);
+        }
+        combined = blocks[2];
+        QCombinerTrackManger combiner;
+        combiner.setCombinerMediaChunk(combined);
+        child = combiner.addMediaChunk(BlockMediaVideo, 10 * kSecond, 0, 100, 0);
+        for (QMediaBlockChunk* block : blocks + QList<QMediaBlockChunk*>{child}) {
+            block->setWatermarkEnable(true);
+            block->setAudioBgEnable(true);
+        }
+        for (QMediaBlockChunk* block : blocks)
+            manager.refreshBlockData(block);
+        tracks->setTrackVisible(track(1), false);
+    }
+
+    QTrackItemChunk* track(int id) const { return static_cast<QTrackItemChunk*>(main.manager()->trackChunks()->getChildren(unsigned(id))); }
+    QString layer(QMediaBlockChunk* block) const { return labelOf(block->getWatermarkObject(), "PlayerWatermark"); }
+
+    TimelineFixture main;
+    QTLPlayManager manager;
+    QList<QMediaBlockChunk*> blocks;
+    QMediaBlockChunk* combined = nullptr;
+    QMediaBlockChunk* child = nullptr;
+};
 
 } // namespace
 
@@ -124,6 +269,13 @@ private slots:
     void transitionLengthsOnTheLayer();
     void bridgeWithoutNotesIgnored();
     void motionsFollowTheirBlocks();
+    void combinedSubTracksFollowTheBlock();
+    void hidePolicies_data();
+    void hidePolicies();
+    void trustModeNeverReleases();
+    void headTailEffectsFollowTheirBlock();
+    void missingMotionSettingsMadeOnRefresh();
+    void keyframesFollowTheTimeline();
 
 private:
     QTemporaryDir m_logDir;
@@ -355,7 +507,6 @@ void tst_QTLPlayManager::layerFrameCallbackNeedsBlockSettings()
     QMediaBlockChunk block;
     QTLAudioSetting settings;
     int layerState = 0;
-    QCOMPARE(compositionLayerFrameCallback(nullptr, &layerState, 0, nullptr), 0);
     codrava_double::script("Player_GetLayerUserData", {0});
     QCOMPARE(compositionLayerFrameCallback(&manager, &layerState, 0, nullptr), 0);
     codrava_double::script("Player_GetLayerUserData", {int64_t(reinterpret_cast<intptr_t>(&block))});
@@ -363,6 +514,9 @@ void tst_QTLPlayManager::layerFrameCallbackNeedsBlockSettings()
     block.setMediaSettingData(&settings);
     codrava_double::script("Player_GetLayerUserData", {int64_t(reinterpret_cast<intptr_t>(&block))});
     QCOMPARE(compositionLayerFrameCallback(&manager, &layerState, 0, nullptr), 1);
+    // A conversion passes no context and still gets the block's values.
+    codrava_double::script("Player_GetLayerUserData", {int64_t(reinterpret_cast<intptr_t>(&block))});
+    QCOMPARE(compositionLayerFrameCallback(nullptr, &layerState, 0, nullptr), 1);
     block.setMediaSettingData(nullptr);
 }
 
@@ -719,6 +873,327 @@ void tst_QTLPlayManager::motionsFollowTheirBlocks()
     manager.removedMotion(&motion);
     QVERIFY(!motion.getMediaSettingData());
     QCOMPARE(settings->watermarkMotionMgr()->watermarkMotionCombiner()->Count(), 0);
+}
+
+void tst_QTLPlayManager::combinedSubTracksFollowTheBlock()
+{
+    // A combined block inside a combined block: the grandchild follows the outer block.
+    TimelineFixture timeline(false, false);
+    QTLPlayManager manager(timeline.widget());
+    manager.setPlayType(QTLPlayManager::CompositionPlay, false);
+    QMediaBlockChunk* outer =
+        timeline.manager()->creatAddBlockChunk(timeline.track(0), 10 * kSecond, 2 * kSecond, BlockMediaCombined, 0, 0);
+    QCombinerTrackManger outerTracks;
+    outerTracks.setCombinerMediaChunk(outer);
+    QMediaBlockChunk* inner = outerTracks.addMediaChunk(BlockMediaCombined, 10 * kSecond, 0, 100, 0);
+    QCombinerTrackManger innerTracks;
+    innerTracks.setCombinerMediaChunk(inner);
+    QMediaBlockChunk* leaf = innerTracks.addMediaChunk(BlockMediaVideo, 10 * kSecond, 50, 50, 0);
+    for (QMediaBlockChunk* block : {outer, inner, leaf}) {
+        block->setWatermarkEnable(true);
+        block->setAudioBgEnable(true);
+    }
+    int before = mark();
+    manager.refreshBlockData(outer);
+    QVERIFY(inner->getWatermarkObject() && leaf->getWatermarkObject() && leaf->getAudioBgObject());
+    QVERIFY(inner->getCombinerParent() == outer && leaf->getCombinerParent() == inner);
+    // The sub-track's layer sits right behind the block that holds it.
+    QTrackItemChunk* innerTrack = dynamic_cast<QTrackItemChunk*>(leaf->getParent());
+    QVERIFY(innerTrack && innerTrack->getWatermarkObject());
+    QVERIFY(callsSince(before).contains(QString("PlayerWatermark_LinkAfter(Player#1, %1, %2)")
+                                            .arg(labelOf(innerTrack->getWatermarkObject(), "PlayerWatermark"),
+                                                 labelOf(inner->getWatermarkObject(), "PlayerWatermark"))));
+
+    const QString innerLayer = labelOf(inner->getWatermarkObject(), "PlayerWatermark");
+    const QString leafLayer = labelOf(leaf->getWatermarkObject(), "PlayerWatermark");
+    before = mark();
+    timeline.manager()->setTrackVisible(timeline.track(0), false);
+    QMap<QString, QString> visibility = visibilitiesSince(before);
+    QCOMPARE(visibility.value(innerLayer), QString("1"));
+    QCOMPARE(visibility.value(leafLayer), QString("1"));
+    before = mark();
+    timeline.manager()->setTrackVisible(timeline.track(0), true);
+    QCOMPARE(visibilitiesSince(before).value(leafLayer), QString("0"));
+
+    // Muting the outer block's track mutes the grandchild's sound.
+    before = mark();
+    timeline.manager()->setTrackMuted(timeline.track(0), true);
+    const QString leafSound = labelOf(leaf->getAudioBgObject(), "PlayerAudioBg");
+    const QStringList calls = callsSince(before);
+    const int selected = calls.lastIndexOf(QString("PlayerAudioBg_Select(Player#1, %1)").arg(leafSound));
+    QVERIFY(selected >= 0 && selected + 1 < calls.size());
+    QCOMPARE(calls[selected + 1], QString("PlayerAudioBg_SetMute(Player#1, 1)"));
+
+    // Deleting the outer block takes every layer below it out of the composition.
+    manager.deletedBlockChunk(outer, true);
+    QVERIFY(!inner->getWatermarkObject() && !leaf->getWatermarkObject() && !leaf->getAudioBgObject());
+    QVERIFY(!innerTrack->getWatermarkObject());
+    QVERIFY(!outer->getWatermarkObject());
+}
+
+void tst_QTLPlayManager::hidePolicies_data()
+{
+    QTest::addColumn<QList<int>>("policies");
+    QTest::addColumn<QStringList>("hidden"); // the main blocks hidden at the end, by track
+
+    QTest::newRow("above the combined block") << QList<int>{1} << QStringList{"3"};
+    QTest::newRow("hiding twice") << QList<int>{1, 1} << QStringList{"3"};
+    // Switching restores first, then hides everything.
+    QTest::newRow("1 then 2") << QList<int>{1, 2} << QStringList{"0", "1", "2", "3"};
+    QTest::newRow("all") << QList<int>{2} << QStringList{"0", "1", "2", "3"};
+}
+
+void tst_QTLPlayManager::hidePolicies()
+{
+    QFETCH(QList<int>, policies);
+    QFETCH(QStringList, hidden);
+    CombinedTimeline timeline;
+    TimelineFixture editing(false, false);
+    QVERIFY(editing.manager()->setCombinedMediaData(timeline.combined));
+    QTLPlayManager editor(editing.widget());
+
+    // Without a main manager to borrow from, nothing hides.
+    int before = mark();
+    editor.combinedObjectToHide(1);
+    QVERIFY(visibilitiesSince(before).isEmpty());
+    QCOMPARE(editor.combinedHidePolicy(), 0);
+
+    editor.setTrustPlayManagerData(&timeline.manager);
+    before = mark();
+    for (int policy : policies)
+        editor.combinedObjectToHide(policy);
+    QVERIFY(editor.combinedObjectIsToHide());
+    QCOMPARE(editor.combinedHidePolicy(), policies.last());
+    const auto name = [&](const QString& label) {
+        for (int id = 0; id < 4; ++id)
+            if (timeline.layer(timeline.blocks[id]) == label)
+                return QString::number(id);
+        return label == timeline.layer(timeline.child) ? QString("child") : label;
+    };
+    // The last visibility each layer was given, by block.
+    QStringList nowHidden, nowShown;
+    const QMap<QString, QString> visibility = visibilitiesSince(before);
+    for (auto it = visibility.begin(); it != visibility.end(); ++it)
+        (it.value() == "1" ? nowHidden : nowShown) << name(it.key());
+    std::sort(nowHidden.begin(), nowHidden.end());
+    QCOMPARE(nowHidden, hidden);
+    // The edited block's own content is shown whatever hides.
+    QCOMPARE(nowShown, QStringList{"child"});
+    // Hiding never touches the tracks' own visibility, so a second hide saves the same values.
+    for (int id = 0; id < 4; ++id)
+        QCOMPARE(timeline.track(id)->getBoolValue("TRACK_VISIBLE_OLD_VALUE"), id != 1);
+
+    before = mark();
+    editor.combinedObjectToRestore();
+    QVERIFY(!editor.combinedObjectIsToHide());
+    QCOMPARE(editor.combinedHidePolicy(), 0);
+    const QMap<QString, QString> restored = visibilitiesSince(before);
+    for (int id = 0; id < 4; ++id)
+        QCOMPARE(restored.value(timeline.layer(timeline.blocks[id])), QString(id == 1 ? "1" : "0"));
+    QCOMPARE(restored.value(timeline.layer(timeline.child)), QString("0"));
+
+    // Leaving the edit takes the child's layers out of the composition.
+    editor.releaseCombinedMediaObject();
+    QVERIFY(!timeline.child->getWatermarkObject());
+    QVERIFY(timeline.combined->getWatermarkObject());
+}
+
+void tst_QTLPlayManager::trustModeNeverReleases()
+{
+    TimelineFixture timeline(false, false);
+    QTLPlayManager main(timeline.widget());
+    main.setPlayType(QTLPlayManager::CompositionPlay, false);
+    main.addWaterMarkObject(QBaseMediaInfo(), true);
+    const QTLPlayManager::CanvasState canvas = main.canvasState();
+
+    auto* borrower = new QTLPlayManager(nullptr);
+    borrower->setPlayType(QTLPlayManager::CompositionPlay, false);
+    borrower->addWaterMarkObject(QBaseMediaInfo(), true);
+    void* own = borrower->playObject();
+    QSignalSpy changed(borrower, &QTLPlayManager::emitPlayChange);
+    int before = mark();
+    borrower->setTrustPlayManagerData(&main);
+    // Its own player goes; the main one is borrowed with its video canvas only.
+    QVERIFY(callsSince(before).contains(QString("Player_Close(%1)").arg(labelOf(own, "Player"))));
+    QCOMPARE(borrower->playObject(), main.playObject());
+    QCOMPARE(borrower->canvasState().videoTrack, canvas.videoTrack);
+    QVERIFY(!borrower->canvasState().audioTrack);
+    QCOMPARE(borrower->presetMediaDelegate(), main.presetMediaDelegate());
+    QCOMPARE(borrower->tristMainPlayManger(), &main);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(changed[0][0].value<void*>() == main.playObject());
+
+    // Rebuilding borrows again, and going away leaves the main player, its tracks and its
+    // presets alone.
+    before = mark();
+    borrower->recreateRefresh();
+    QCOMPARE(borrower->playObject(), main.playObject());
+    delete borrower;
+    const QString player = labelOf(main.playObject(), "Player");
+    for (const QString& call : callsSince(before)) {
+        QVERIFY2(!call.startsWith("Player_Create") && !call.startsWith("Track_"), qPrintable(call));
+        QVERIFY2(!call.contains(player) || !(call.startsWith("Player_Close") || call.startsWith("Player_Stop")
+                                             || call.startsWith("Object_Release")),
+                 qPrintable(call));
+    }
+    QCOMPARE(main.presetMediaDelegate()->frontList().size(), 1);
+    QVERIFY(main.playObject());
+}
+
+void tst_QTLPlayManager::headTailEffectsFollowTheirBlock()
+{
+    TimelineFixture timeline(false, false);
+    TextDelegate delegate;
+    QTLPlayManager manager(timeline.widget());
+    manager.setMediaDelegate(&delegate);
+    manager.setPlayType(QTLPlayManager::SettingsOnly, false);
+    QMediaBlockChunk* block =
+        timeline.manager()->creatAddBlockChunk(timeline.track(0), 10 * kSecond, 0, BlockMediaText, 0, 0);
+    auto* settings = static_cast<QBaseMediaSettings*>(block->getMediaSettingData());
+    QVERIFY(settings && settings->headTailEffectManager());
+
+    QBaseMediaInfo value;
+    value.mMediaType = 4;
+    value.mThirdEffectType = 5;
+    // The first intro/outro effect the registry makes that has a parameter to copy.
+    ISubManager* registry = GetSubManager(1);
+    for (int i = 0; i < registry->GetEffectCount() && value.mThirdEffectName.isEmpty(); ++i) {
+        ISubEff* made = registry->CreateEffect(registry->GetEffectName(i), SubtitleEffect::EffectUsingType_Both);
+        registry->DestroyEffect(made);
+        if (made && registry->GetEffectParamName(registry->GetEffectName(i), 0))
+            value.mThirdEffectName = QString::fromUtf8(registry->GetEffectName(i));
+    }
+    QVERIFY(!value.mThirdEffectName.isEmpty());
+    const auto effectOf = [&](bool head, qint64 length) {
+        QEffectController* effects = block->getEffectController();
+        QEffectHeadTailChunk* effect = head ? effects->addHeadTailHead(length) : effects->addHeadTailLast(length);
+        effect->setEffectDuration(length);
+        effect->setVariant(QVariant::fromValue(value));
+        return effect;
+    };
+
+    QEffectHeadTailChunk* head = effectOf(true, 2 * kSecond);
+    manager.addedHeadTailChunk(head);
+    QCOMPARE(settings->headTailEffectManager()->getHeadTailEffect(true),
+             static_cast<QHeadTailMediaSetting*>(head->getMediaSettingData()));
+    QCOMPARE(headTailTiming(head), (QList<quint64>{0, 10000, 2000, 0}));
+    QEffectHeadTailChunk* tail = effectOf(false, 3 * kSecond);
+    manager.addedHeadTailChunk(tail);
+    QCOMPARE(headTailTiming(head), (QList<quint64>{0, 2000, 2000, 0}));
+    QCOMPARE(headTailTiming(tail), (QList<quint64>{2000, 10000, 0, 3000}));
+
+    QVariant copy;
+    manager.headTailCopyData(tail, copy);
+    QVERIFY(!copy.value<QBaseMediaInfo>().mThirdEffectParams.isEmpty());
+
+    tail->setEffectDuration(4 * kSecond);
+    manager.changedHeadTailDuration(tail);
+    QCOMPARE(headTailTiming(tail), (QList<quint64>{2000, 10000, 0, 4000}));
+    QVERIFY(settings->headTailEffectManager()->getIsRefresh());
+
+    // What the user removed stays removed however often the block refreshes.
+    manager.removedHeadTailChunk(head);
+    QVERIFY(!head->getMediaSettingData());
+    QVERIFY(!settings->headTailEffectManager()->getHeadTailEffect(true));
+    QVERIFY(head->getBoolValue("HeadTail_Have_Deleted"));
+    QCOMPARE(headTailTiming(tail), (QList<quint64>{0, 10000, 0, 4000}));
+    manager.refreshSynchrHeadTail(block);
+    QVERIFY(!head->getMediaSettingData());
+    QVERIFY(!settings->headTailEffectManager()->getHeadTailEffect(true));
+}
+
+// A motion placed on a block without being announced gets its setting when the block is
+// refreshed, once.
+void tst_QTLPlayManager::missingMotionSettingsMadeOnRefresh()
+{
+    PlayedTimeline played;
+    QMediaBlockChunk* block = played.addVideoBlock(0);
+    QMotionBlockChunk motion;
+    motion.setVariant(QVariant::fromValue(motionValue("Fade")));
+    block->getMotionController()->addMotion(&motion);
+
+    played.manager.refreshBlockData(block);
+    QVERIFY(motion.getMediaSettingData());
+    WMMotionCombiner* combiner = played.settingsOf(block)->watermarkMotionMgr()->watermarkMotionCombiner();
+    QCOMPARE(combiner->Count(), 1);
+    played.manager.refreshBlockData(block);
+    QCOMPARE(combiner->Count(), 1);
+
+    played.manager.removedMotion(&motion);
+    block->getMotionController()->removeMotion(&motion);
+}
+
+namespace {
+
+// Keyframe values as the host hands them to the timeline: the timeline keeps a clone.
+QKeyframeDataController keyframeData(double offsetX, int opacity)
+{
+    auto* info = new QKeyframeInfo;
+    info->offsetX = offsetX;
+    info->opacity = opacity;
+    return QKeyframeDataController(info);
+}
+
+} // namespace
+
+// Keyframes added and removed on a real timeline reach the block's keyframing motions in time
+// order; the block without keyframes gets its layer's static values back before the player
+// reads keyframes again.
+void tst_QTLPlayManager::keyframesFollowTheTimeline()
+{
+    PlayedTimeline played;
+    QTLPlayManager& manager = played.manager;
+    // From 2 s on the timeline, so keyframe times count from 2 s.
+    QMediaBlockChunk* block = played.addVideoBlock(2 * kSecond);
+    QKeyframingMotions* keyframing = played.settingsOf(block)->watermarkMotionMgr()->keyframingMotions();
+    QTLKeyframeEventFilter* keyframes = played.timeline.view()->keyframeFilter();
+    QVERIFY(keyframes);
+
+    // A block that never had a keyframe is left alone.
+    int before = mark();
+    manager.refreshKeyframeMultiData(block);
+    QCOMPARE(callsSince(before), QStringList());
+
+    // Added out of time order.
+    QKeyframeDataController late = keyframeData(0.5, 50);
+    QKeyframeDataController early = keyframeData(0.0, 100);
+    before = mark();
+    QVERIFY(keyframes->addKeyframeInfo(block, kSecond, &late));
+    QVERIFY(keyframes->addKeyframeInfo(block, 0, &early));
+    QCOMPARE(callsNamed({"Player_RefreshKeyframes"}, before).size(), 2);
+
+    const struct { qint64 time; double x; quint32 alpha; } expected[] = {
+        {2 * kSecond, 0.1, 255}, {2 * kSecond + kSecond / 2, 0.35, 191}, {3 * kSecond, 0.6, 127}};
+    for (const auto& row : expected) {
+        QImageWatermarkInfo image;
+        image.xpos = 0.1;
+        image.alpha = 255;
+        QVERIFY(keyframing->getExecuteWatermarkParam(image, quint64(row.time)));
+        QVERIFY2(qAbs(image.xpos - row.x) < 1e-9, qPrintable(QString::number(image.xpos)));
+        QCOMPARE(image.alpha, row.alpha);
+    }
+
+    // Switched off by the combined editor: the layer gets its static values again.
+    before = mark();
+    manager.setKeyframeEnable(block, false);
+    QImageWatermarkInfo image;
+    QVERIFY(!keyframing->getExecuteWatermarkParam(image, quint64(2 * kSecond)));
+    QVERIFY(!callsNamed({"PlayerWatermark_SetPosition"}, before).isEmpty());
+    QCOMPARE(callsNamed({"PlayerWatermark_SetTimeRange"}, before), QStringList());
+    manager.setKeyframeEnable(block, true);
+
+    QVERIFY(keyframes->removeKeyframeInfo(block, kSecond));
+    image.xpos = 0.1;
+    QVERIFY(keyframing->getExecuteWatermarkParam(image, quint64(3 * kSecond)));
+    QCOMPARE(image.xpos, 0.1);
+
+    before = mark();
+    QVERIFY(keyframes->removeKeyframeInfo(block, 0));
+    QVERIFY(!keyframing->getExecuteWatermarkParam(image, quint64(3 * kSecond)));
+    const QStringList restored = callsNamed({"PlayerWatermark_SetPosition", "Player_RefreshKeyframes"}, before);
+    QVERIFY(restored.size() >= 2);
+    QVERIFY(restored.first().startsWith("PlayerWatermark_SetPosition"));
+    QCOMPARE(restored.last(), QString("Player_RefreshKeyframes(Player#1)"));
 }
 
 QTEST_MAIN(tst_QTLPlayManager)

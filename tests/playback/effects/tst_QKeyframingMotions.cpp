@@ -5,6 +5,9 @@
 #include "playback/effects/QKeyframeDataController.h"
 #include "playback/effects/QKeyframingMotions.h"
 #include "playback/media/QImageWatermarkInfo.h"
+#include "timeline/effects/QKeyframeChunk.h"
+#include "timeline/effects/QTLKeyframeController.h"
+#include "timeline/model/QMediaBlockChunk.h"
 
 #include <QMutex>
 #include <QtTest>
@@ -53,6 +56,7 @@ private slots:
     void imageRecord();
     void infoEquality();
     void dataControllerClones();
+    void keyframeFinders();
 };
 
 void tst_QKeyframingMotions::lookup_data()
@@ -173,6 +177,50 @@ void tst_QKeyframingMotions::dataControllerClones()
     QVERIFY(!controller->compare(*clone));
     clone->release();
     controller->release();
+}
+
+// The finders over a block's keyframe blocks: the selected one, the one at a time, and the
+// values each holds; a block that carries no keyframes answers null.
+void tst_QKeyframingMotions::keyframeFinders()
+{
+    QMediaBlockChunk block;
+    block.setMediaType(BlockMediaVideo);
+    QVERIFY(!QKeyframeDataController::findSelectedKeyframe(&block));
+    QVERIFY(!QKeyframeDataController::findKeyframeForTime(&block, 0));
+    QVERIFY(!QKeyframeDataController::getKeyframeDataInfoForMedia(nullptr));
+    QVERIFY(!QKeyframeDataController::getKeyframeDataInfo(nullptr));
+
+    auto* first = new QKeyframeChunk;
+    first->setKeyframeTime(0);
+    auto* second = new QKeyframeChunk;
+    second->setKeyframeTime(kSecond);
+    QTLKeyframeController* keyframes = block.getKeyframeController();
+    keyframes->addKeyframe(first);
+    keyframes->addKeyframe(second);
+
+    // The values are copied in: the caller's stay its own, the block holds the only reference.
+    QKeyframeInfo values;
+    values.angle = 30;
+    QVERIFY(QKeyframeDataController::setKeyframeDataInfo(second, &values));
+    QVERIFY(!QKeyframeDataController::setKeyframeDataInfo(nullptr, &values));
+    values.angle = 31;
+    QKeyframeInfo* stored = QKeyframeDataController::getKeyframeDataInfo(second);
+    QVERIFY(stored && stored != &values);
+    QCOMPARE(stored->angle, 30);
+    QVERIFY(!QKeyframeDataController::getKeyframeDataInfo(first));
+
+    QVERIFY(!QKeyframeDataController::findSelectedKeyframe(&block));
+    second->SetCheck(2);
+    QCOMPARE(QKeyframeDataController::findSelectedKeyframe(&block), second);
+    QCOMPARE(QKeyframeDataController::getKeyframeDataInfoForMedia(&block), stored);
+    QCOMPARE(QKeyframeDataController::findKeyframeForTime(&block, kSecond), second);
+    QCOMPARE(QKeyframeDataController::findKeyframeForTime(&block, 0), first);
+    QVERIFY(!QKeyframeDataController::findKeyframeForTime(&block, kSecond / 2));
+
+    // A block of a kind that takes no keyframes has none to find.
+    keyframes->setSupportKeyframe(TL::PolicySupportNever);
+    QVERIFY(!QKeyframeDataController::findSelectedKeyframe(&block));
+    QVERIFY(!QKeyframeDataController::findKeyframeForTime(&block, kSecond));
 }
 
 QTEST_GUILESS_MAIN(tst_QKeyframingMotions)

@@ -4,12 +4,17 @@
 #include "CodravaDouble.h"
 #include "effects/motion/IWatermarkMotioner.h"
 #include "effects/motion/WMMotionCombiner.h"
+#include "effects/subtitle/ISubEff.h"
+#include "playback/effects/EffectEngines.h"
 #include "playback/effects/QKeyframingMotions.h"
+#include "playback/effects/QHeadTailMediaSetting.h"
+#include "playback/effects/QMediaHeadTailEffectManager.h"
 #include "playback/effects/QThirdEffectManager.h"
 #include "playback/effects/QTransitionMotionSetting.h"
 #include "playback/effects/QWatermarkMotionManager.h"
 #include "playback/media/QBaseMediaInfo.h"
 #include "playback/media/QBaseMediaSettings.h"
+#include "timeline/model/QMediaBlockChunk.h"
 
 #include <QtTest>
 
@@ -96,6 +101,8 @@ private slots:
     void motionsAndTransitions();
     void maskedMotionSendsGreyMask();
     void partnerEditedDuringTransition();
+    void childOfTurnedCombinedBlock();
+    void headTailTextOnTheFrame();
 };
 
 void tst_QWatermarkMotionManager::pictureFrame()
@@ -350,6 +357,95 @@ void tst_QWatermarkMotionManager::partnerEditedDuringTransition()
     done = true;
     render.join();
     QCOMPARE(right.watermarkMotionMgr()->watermarkMotionFrameProc(nullptr, kLayerFrame, 0, frame), 1);
+}
+
+void tst_QWatermarkMotionManager::childOfTurnedCombinedBlock()
+{
+    // The combined block: centred, half the frame, turned a quarter, half transparent, with a
+    // reference size for its texts.
+    QMediaBlockChunk parentBlock;
+    Block parent(QBaseMediaSettings::ImageLayer);
+    parentBlock.setMediaSettingData(&parent);
+    QImageWatermarkInfo rectangle = image(0.5, 0.5, 0.5, 0.5);
+    rectangle.angle = 90;
+    rectangle.alpha = 128;
+    rectangle.refWidth = 320;
+    rectangle.refHeight = 180;
+    parent.place(rectangle);
+
+    QMediaBlockChunk childBlock;
+    childBlock.setCombinerParent(&parentBlock);
+    Block picture(QBaseMediaSettings::ImageLayer);
+    picture.setMediaChunk(&childBlock);
+    picture.place(image(0.25, 0, 0.5, 1));
+    picture.synchrMediaSettingToMotionMgr();
+    QCOMPARE(picture.watermarkMotionMgr()->watermarkMotionFrameProc(nullptr, kLayerFrame, 0, frameOf(1280, 720, 0)), 1);
+    // A quarter of the block's width to the right turns into 0.125 × 1280 px down the frame.
+    const QStringList pictureCalls = layerFrameCalls();
+    QCOMPARE(pictureCalls.mid(0, 4), (QStringList{"LayerFrame_SetValue01(ptr, 128)",
+                                                  "LayerFrame_SetTransform(ptr, 0.5, 0.722222)",
+                                                  "LayerFrame_SetGeometry(ptr, 0.25, 0.5)",
+                                                  "LayerFrame_SetValue02(ptr, 90)"}));
+
+    codrava_double::reset();
+    Block text(QBaseMediaSettings::TextLayer);
+    text.setMediaChunk(&childBlock);
+    QTextWatermarkInfo words;
+    words.text = "Hello";
+    words.asstype = 34;
+    words.text_angle = 0;
+    words.alpha = 255;
+    words.scale_x = words.scale_y = 100;
+    words.boxWidth = 0.2;
+    words.boxHeight = 0.1;
+    text.setTextWatermarkInfo(words, false);
+    text.synchrMediaSettingToMotionMgr();
+    QCOMPARE(text.watermarkMotionMgr()->textMotionFrameProc(nullptr, kLayerFrame, 0, frameOf(1280, 720, 0)), 1);
+    // The text turns with the block and scales from its reference size to the block's pixels.
+    const QStringList textCalls = layerFrameCalls();
+    QCOMPARE(textCalls.mid(2, 3), (QStringList{"LayerFrame_SetTextValue02(ptr, 128)",
+                                               "LayerFrame_SetTextValue03(ptr, 270)",
+                                               "LayerFrame_SetTextValue04(ptr, 200, 200)"}));
+    parentBlock.setMediaSettingData(nullptr);
+}
+
+void tst_QWatermarkMotionManager::headTailTextOnTheFrame()
+{
+    Block block(QBaseMediaSettings::TextLayer);
+    QMediaHeadTailEffectManager* headTail = block.createHeadTailEffectMgr();
+    block.synchrEffectToMotionMgr();
+    QTextWatermarkInfo words;
+    words.text = "Hello";
+    words.asstype = 34;
+    words.alpha = 255;
+    words.scale_x = words.scale_y = 100;
+    words.boxWidth = 0.2;
+    words.boxHeight = 0.1;
+    block.setTextWatermarkInfo(words, false);
+
+    // An empty manager leaves the text as it is.
+    QCOMPARE(block.watermarkMotionMgr()->textMotionFrameProc(nullptr, kLayerFrame, 0, frameOf(1280, 720, 0)), 1);
+    QCOMPARE(layerFrameCalls().first(), QString("LayerFrame_SetText(ptr, \"Hello\")"));
+
+    QBaseMediaInfo value;
+    value.mMediaType = 4;
+    value.mThirdEffectType = 5;
+    ISubManager* registry = GetSubManager(1);
+    for (int i = 0; i < registry->GetEffectCount() && value.mThirdEffectName.isEmpty(); ++i) {
+        ISubEff* made = registry->CreateEffect(registry->GetEffectName(i), SubtitleEffect::EffectUsingType_Both);
+        registry->DestroyEffect(made);
+        if (made)
+            value.mThirdEffectName = QString::fromUtf8(registry->GetEffectName(i));
+    }
+    headTail->addHeadTailEffect(value, true);
+    // The head/tail effects take the block's motion mutex.
+    QCOMPARE(headTail->getHeadTailEffect(true)->thirdEffectManager()->motionMutex(),
+             block.watermarkMotionMgr()->getMutexObject());
+    codrava_double::reset();
+    QCOMPARE(block.watermarkMotionMgr()->textMotionFrameProc(nullptr, kLayerFrame, 0, frameOf(1280, 720, 0)), 1);
+    const QStringList calls = layerFrameCalls();
+    QVERIFY2(calls.first().startsWith("LayerFrame_SetText(ptr, \"{"), qPrintable(calls.first()));
+    QCOMPARE(calls.at(1), QString("LayerFrame_SetTextValue01(ptr, 1)"));
 }
 
 QTEST_GUILESS_MAIN(tst_QWatermarkMotionManager)
