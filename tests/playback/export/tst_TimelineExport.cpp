@@ -82,7 +82,7 @@ struct Scene
     }
 };
 
-// A picture layer centred at (x, y), w by h, in fractions of the frame.
+// A picture layer with its left-top corner at (x, y), w by h, in fractions of the frame.
 QBaseMediaInfo picture(int mediaType, const QString& file, double x, double y, double w, double h, bool sound)
 {
     QBaseMediaInfo value;
@@ -277,9 +277,9 @@ void tst_TimelineExport::initTestCase()
 void tst_TimelineExport::mp4KeepsThePlayDurationRateAndSize()
 {
     Scene scene(640, 360);
-    scene.add(scene.timeline.track(0), 0, 4 * kSecond, BlockMediaVideo, picture(1, m_video, 0.5, 0.5, 1, 1, false));
+    scene.add(scene.timeline.track(0), 0, 4 * kSecond, BlockMediaVideo, picture(1, m_video, 0, 0, 1, 1, false));
     scene.add(scene.timeline.track(1), 1 * kSecond, 2 * kSecond, BlockMediaPhoto,
-              picture(3, m_picture, 0.625, 0.625, 0.25, 0.25, false));
+              picture(3, m_picture, 0.5, 0.5, 0.25, 0.25, false));
     scene.add(scene.timeline.track(1), 3 * kSecond, 1 * kSecond, BlockMediaText, text("Export"));
     QTrackItemChunk* soundTrack = scene.timeline.widget()->addTrackItemChunk(QRNTimeLineWgt::TrackItemNormal);
     scene.add(soundTrack, 0, 3 * kSecond, BlockMediaAudio, sound(m_tone));
@@ -323,11 +323,12 @@ void tst_TimelineExport::mp4KeepsThePlayDurationRateAndSize()
 void tst_TimelineExport::framesMatchPreviewAndGraphsSoundMatchGraph()
 {
     Scene scene(320, 240);
-    // The video in the top left quarter, where no other layer comes.
-    scene.add(scene.timeline.track(0), 0, 4 * kSecond, BlockMediaVideo, picture(1, m_video, 0.25, 0.25, 0.5, 0.5, false));
-    // The picture slides 100 px to the right over its 2 s, 2 px a frame.
+    // The video in the top left quarter.
+    scene.add(scene.timeline.track(0), 0, 4 * kSecond, BlockMediaVideo, picture(1, m_video, 0, 0, 0.5, 0.5, false));
+    // The picture, on the track above, starts over the video's bottom right corner and slides
+    // 100 px to the right over its 2 s, 2 px a frame.
     QMediaBlockChunk* moving = scene.add(scene.timeline.track(1), 1 * kSecond, 2 * kSecond, BlockMediaPhoto,
-                                         picture(3, m_picture, 0.625, 0.625, 0.25, 0.25, false));
+                                         picture(3, m_picture, 0.375, 0.375, 0.25, 0.25, false));
     QBaseMediaSettings* settings = scene.delegate.findSettingsForChunk(moving);
     QVERIFY(settings && settings->watermarkMotionMgr());
     KeyframingVariable from, to;
@@ -383,12 +384,12 @@ void tst_TimelineExport::framesMatchPreviewAndGraphsSoundMatchGraph()
     Player_SetFrameCallback(player, nullptr, nullptr);
 
     // The same pictures from ffmpeg but the text: the video in the top left quarter of the black
-    // canvas, the picture from 1 s to 3 s, moving as its keyframes move it.
+    // canvas, the picture over it from 1 s to 3 s, moving as its keyframes move it.
     const QString reference = m_media.make("reference.mkv", {
         "-i", m_video, "-loop", "1", "-i", m_picture, "-filter_complex",
         "color=c=black:s=320x240:r=25:d=4,format=yuv420p[bg];[0:v]scale=160:120[v];[bg][v]overlay=0:0[b];"
         "[1:v]scale=80:60,format=rgba[p];"
-        "[b][p]overlay=x='160+50*(t-1)':y=120:eval=frame:enable='between(t,1,2.999)':shortest=1,format=yuv420p",
+        "[b][p]overlay=x='120+50*(t-1)':y=90:eval=frame:enable='between(t,1,2.999)':shortest=1,format=yuv420p",
         "-t", "4", "-c:v", "ffv1"});
     QVERIFY(!reference.isEmpty());
     QList<int> numbered;
