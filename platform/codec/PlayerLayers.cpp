@@ -166,7 +166,15 @@ void PlayerLayers::link(State& state, Group group, const void* layer, const void
         chain.push_back(after);
         at = chain.end() - 1;
     }
-    chain.insert(at + 1, layer);
+    // A track's block layers stay drawn right after it: what follows the track follows them.
+    ++at;
+    while (at != chain.end()) {
+        auto l = named(*at);
+        if (l == layers.end() || l->block != after)
+            break;
+        ++at;
+    }
+    chain.insert(at, layer);
 }
 
 void PlayerLayers::linkBlock(State& state, Group group, const void* layer, const void* reference)

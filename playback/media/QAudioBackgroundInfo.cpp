@@ -71,3 +71,16 @@ quint32 QAudioBackgroundInfo::heldEqCount() const
 {
     return quint32(std::min<size_t>({size_t(eq_count), eq_hz.size(), eq_db.size()}));
 }
+
+void QAudioBackgroundInfo::volumeEnvelope(qint64 duration, int64_t times[6], int32_t volumes[6]) const
+{
+    const quint32 v = bMute || !bIsEnable ? 0 : volume;
+    const int64_t d = duration;
+    const int64_t point[6] = {0, fadeIn / 2, fadeIn, d - fadeOut, d - fadeOut / 2, d};
+    const int32_t level[6] = {
+        int32_t(fadeIn ? 0 : v), int32_t(fadeIn ? v >> 2 : v), int32_t(v),
+        int32_t(v),              int32_t(fadeOut ? v >> 2 : v), int32_t(fadeOut ? 0 : v),
+    };
+    std::copy(point, point + 6, times);
+    std::copy(level, level + 6, volumes);
+}

@@ -21,6 +21,9 @@ public:
     void setEqInfo(quint32 count, const double* hz, const double* db);
     // The bands actually held: never more than either array has, whatever eq_count says.
     quint32 heldEqCount() const;
+    // The six volume points of a layer playing duration long: fades in and out over the
+    // volume, silent when muted or disabled.
+    void volumeEnvelope(qint64 duration, int64_t times[6], int32_t volumes[6]) const;
     static const QVector<QMediaRecordField<QAudioBackgroundInfo>>& fields();
 
     QString filePath;

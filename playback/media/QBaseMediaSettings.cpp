@@ -405,10 +405,7 @@ bool QBaseMediaSettings::refreshImageWatermarkSet(void* layer)
     PlayerWatermark_SetMaskMaxSize(p, int(r->mask_max_width), int(r->mask_max_height));
     PlayerWatermark_SetMaskSmall(p, r->mask_small);
 
-    int keyMode = 0;
-    if (r->key_enable)
-        keyMode = r->key_bAlphaChannel ? (r->key_auto ? 3 : 4) : (r->key_auto ? 1 : 2);
-    PlayerWatermark_SetColorKey(p, keyMode, quint32(r->key_color), r->key_threshold, r->key_alpharange);
+    PlayerWatermark_SetColorKey(p, r->colorKeyMode(), quint32(r->key_color), r->key_threshold, r->key_alpharange);
 
     PlayerWatermark_SetCropRect(p, r->cropf_left, r->cropf_top, r->cropf_width, r->cropf_height);
     if (r->maskStream)
@@ -513,7 +510,7 @@ bool QBaseMediaSettings::refreshTextWatermarkSet(void* layer, QTextWatermarkInfo
     double projectWidth = 0;
     double projectHeight = 0;
     projectSize(layer, projectWidth, projectHeight);
-    const int a = 360 - (r->text_angle % 360);
+    const int a = r->drawingAngle();
     double x = r->xpos;
     double y = r->ypos;
     if (r->usealign) {
@@ -521,18 +518,9 @@ bool QBaseMediaSettings::refreshTextWatermarkSet(void* layer, QTextWatermarkInfo
         PlayerText_SetMarginH(p, r->margin_h);
         PlayerText_SetMarginV(p, r->margin_v);
     } else {
-        const double t = a * 3.141592654 / 180.0;
-        const double w = r->boxWidth;
-        const double wy = projectHeight > 0 ? r->boxWidth * projectWidth / projectHeight : 0;
         // An effect that places the text itself keeps the anchor where the record puts it.
-        const bool adjust = !m_thirdEffect || m_thirdEffect->getTextAlignmentEnable();
-        if (adjust && r->asstype == 36) {
-            x += 0.5 * w * std::cos(t);
-            y -= 0.5 * wy * std::sin(t);
-        } else if (adjust && r->asstype == 35) {
-            x -= 0.5 * w * std::cos(t);
-            y += 0.5 * wy * std::sin(t);
-        }
+        if (!m_thirdEffect || m_thirdEffect->getTextAlignmentEnable())
+            r->alignedAnchor(projectWidth, projectHeight, x, y);
         PlayerText_SetPosition(p, x, y);
     }
 
@@ -621,15 +609,9 @@ bool QBaseMediaSettings::refreshAudioMultiVolume(void* layer)
     QAudioBackgroundInfo* r = layer && m_block ? audioBackgroundInfo(false) : nullptr;
     if (!r)
         return false;
-    const quint32 v = r->bMute || !r->bIsEnable ? 0 : r->volume;
-    const qint64 d = m_block->getPlayDuration();
-    const qint64 fadeIn = r->fadeIn;
-    const qint64 fadeOut = r->fadeOut;
-    const int64_t times[6] = {0, fadeIn / 2, fadeIn, d - fadeOut, d - fadeOut / 2, d};
-    const int32_t volumes[6] = {
-        int32_t(fadeIn ? 0 : v), int32_t(fadeIn ? v >> 2 : v), int32_t(v),
-        int32_t(v),              int32_t(fadeOut ? v >> 2 : v), int32_t(fadeOut ? 0 : v),
-    };
+    int64_t times[6];
+    int32_t volumes[6];
+    r->volumeEnvelope(m_block->getPlayDuration(), times, volumes);
     const CodecPlayer p = asPlayer(layer);
     PlayerAudioBg_SetVolumeMode(p, 1);
     PlayerAudioBg_SetVolumePoints(p, times, volumes, 6);

@@ -18,6 +18,13 @@ public:
     static qint32 brightnessConvertToOffsety(qint64 brightness);
     // The chroma offsets of the red, green and blue balance, each at most 255.
     void colorBalanceOffsets(int& u, int& v) const;
+    // The colour-key mode a layer gets: 0 off; with an alpha channel 3 (auto) or 4; else 1 or 2.
+    int colorKeyMode() const
+    {
+        if (!key_enable)
+            return 0;
+        return key_bAlphaChannel ? (key_auto ? 3 : 4) : (key_auto ? 1 : 2);
+    }
     static const QVector<QMediaRecordField<QImageWatermarkInfo>>& fields();
 
     QString filePath;

@@ -32,7 +32,9 @@ void QMainStreamInfo::reset()
     resetMediaRecord(*this, fields());
     for (QByteArray& d : descriptions)
         d = QByteArray();
-    for (QMap<QString, QString>& m : descriptionMaps)
-        m.clear();
-    entries.clear();
+    videoStreamMask = audioStreamMask = subtitleStreamMask = 0;
+    metadata.clear();
+    tagValues.clear();
+    keyValues.clear();
+    chapters.clear();
 }

@@ -26,6 +26,19 @@ public:
     qint32 reservedInt;
     bool externalSubtitle;
     QByteArray descriptions[6];
-    QMap<QString, QString> descriptionMaps[3];
-    QStringList entries;
+    // Which streams of each kind a copying export takes: bit (index among its kind mod 64).
+    quint64 videoStreamMask = 0;
+    quint64 audioStreamMask = 0;
+    quint64 subtitleStreamMask = 0;
+    // The output's tags as text and as raw values, and further key-value pairs of the output.
+    QMap<QString, QString> metadata;
+    QMap<QString, QByteArray> tagValues;
+    QMap<QString, QString> keyValues;
+    struct Chapter
+    {
+        qint64 start = 0;
+        qint64 length = 0;
+        QString title;
+    };
+    QList<Chapter> chapters;
 };

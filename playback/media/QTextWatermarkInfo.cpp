@@ -1,5 +1,7 @@
 #include "playback/media/QTextWatermarkInfo.h"
 
+#include <cmath>
+
 using R = QTextWatermarkInfo;
 
 QString QTextWatermarkInfo::s_defaultFontFile = QString();
@@ -62,4 +64,18 @@ QTextWatermarkInfo::QTextWatermarkInfo()
 void QTextWatermarkInfo::reset()
 {
     resetMediaRecord(*this, fields());
+}
+
+void QTextWatermarkInfo::alignedAnchor(double projectWidth, double projectHeight, double& x, double& y) const
+{
+    const double t = drawingAngle() * 3.141592654 / 180.0;
+    const double w = boxWidth;
+    const double wy = projectHeight > 0 ? boxWidth * projectWidth / projectHeight : 0;
+    if (asstype == 36) {
+        x += 0.5 * w * std::cos(t);
+        y -= 0.5 * wy * std::sin(t);
+    } else if (asstype == 35) {
+        x -= 0.5 * w * std::cos(t);
+        y += 0.5 * wy * std::sin(t);
+    }
 }

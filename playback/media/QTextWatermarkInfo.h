@@ -14,6 +14,12 @@ public:
     void reset();
     static const QVector<QMediaRecordField<QTextWatermarkInfo>>& fields();
 
+    // The angle a text layer is drawn at: 360 - (text_angle mod 360), so -90 draws at 450.
+    int drawingAngle() const { return 360 - (text_angle % 360); }
+    // Moves the anchor (x, y) from the record's position to where a left (ass type 35) or
+    // right (36) anchored box of boxWidth must sit at the drawing angle on that project size.
+    void alignedAnchor(double projectWidth, double projectHeight, double& x, double& y) const;
+
     // The font file sent for "Arial Unicode MS" when the system lacks that font.
     static QString s_defaultFontFile;
     static bool s_bHaveDefFont;
