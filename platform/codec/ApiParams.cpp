@@ -102,7 +102,7 @@ void Param_SetEqualizer(CodecOutputParams param, const double* frequencies, cons
 PARAM_STORE(Param_SetCropSize, (CodecOutputParams param, int width, int height), double(width), double(height))
 PARAM_EDIT(Param_SetRotation, (CodecOutputParams param, int degrees), s.rotation = degrees)
 PARAM_EDIT(Param_SetFlip, (CodecOutputParams param, int mode), s.flip = mode)
-PARAM_STORE(Param_SetAspectMode, (CodecOutputParams param, int mode, int value), double(mode), double(value))
+PARAM_EDIT(Param_SetAspectMode, (CodecOutputParams param, int mode, int value), s.aspectMode = mode; s.aspectValue = uint32_t(value))
 PARAM_EDIT(Param_SetCropRect, (CodecOutputParams param, double l, double t, double w, double h),
            double* r = s.crop[s.cropSlot]; r[0] = l; r[1] = t; r[2] = w; r[3] = h)
 PARAM_STORE(Param_SetEffectValue01, (CodecOutputParams param, int value), double(value))

@@ -145,7 +145,12 @@ void PlayerMain_SetRotation(CodecPlayer player, int degrees)
 
 void PlayerMain_SetCropRect(CodecPlayer player, double left, double top, double width, double height)
 {
-    mainNumbers(player, __func__, {double(left), double(top), double(width), double(height)});
+    // The rectangle goes to the slot selected last: the second one lies inside the first.
+    onState(player, [&](State& s) {
+        const auto slot = s.main.numbers.find("PlayerMain_SelectCropSlot");
+        const bool second = slot != s.main.numbers.end() && !slot->second.empty() && slot->second[0] == 1;
+        setNumbers(s.main, second ? "PlayerMain_SetCropRect@1" : "PlayerMain_SetCropRect", {left, top, width, height});
+    });
 }
 
 void PlayerMain_SetCropSize(CodecPlayer player, int width, int height)

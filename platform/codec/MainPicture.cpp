@@ -30,7 +30,12 @@ MainPicture::MainPicture(const OutputParams::Settings& s)
     m_look.saturation = std::max(0, s.saturation);
     m_look.contrast = std::max(0, s.contrast);
     m_look.hue = s.hue;
-    m_active = !m_look.neutral() || m_mirror || m_quarters != 0 || m_crop[0] > 0 || m_crop[1] > 0 || m_crop[2] < 1 || m_crop[3] < 1;
+    if (s.aspectMode == 1 && s.width > 0 && s.height > 0) {
+        m_aspectWidth = s.width;
+        m_aspectHeight = s.height;
+        m_barColor = s.aspectValue;
+    }
+    m_active = m_aspectWidth > 0 || !m_look.neutral() || m_mirror || m_quarters != 0 || m_crop[0] > 0 || m_crop[1] > 0 || m_crop[2] < 1 || m_crop[3] < 1;
 }
 
 MainPicture::~MainPicture()
@@ -47,7 +52,8 @@ bool MainPicture::transformable(AVPixelFormat format) const
     const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
     if (!d || (d->flags & (AV_PIX_FMT_FLAG_BITSTREAM | AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_HWACCEL)))
         return false;
-    if (!m_look.neutral() && !PictureLook::fits(format))
+    // Colours and bars are written in YUV.
+    if ((!m_look.neutral() || m_aspectWidth > 0) && !PictureLook::fits(format))
         return false;
     // Quarter turns swap the subsampling of the two directions.
     if (d->log2_chroma_w != d->log2_chroma_h)
@@ -73,14 +79,49 @@ MainPicture::Crop MainPicture::cropOf(int width, int height, AVPixelFormat forma
     return c;
 }
 
-void MainPicture::outputSize(int width, int height, AVPixelFormat format, int& outWidth, int& outHeight) const
+void MainPicture::paddedSize(int width, int height, AVPixelFormat format, int& outWidth, int& outHeight) const
 {
-    if (!transformable(format))
-        format = AV_PIX_FMT_YUV444P;
     const Crop c = cropOf(width, height, format);
     const bool turned = m_quarters % 2 == 1;
     outWidth = turned ? c.height : c.width;
     outHeight = turned ? c.width : c.height;
+    if (m_aspectWidth <= 0)
+        return;
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
+    const int stepW = d ? 1 << d->log2_chroma_w : 1, stepH = d ? 1 << d->log2_chroma_h : 1;
+    const int64_t across = int64_t(outWidth) * m_aspectHeight, down = int64_t(outHeight) * m_aspectWidth;
+    if (across > down) {
+        const int h = int((int64_t(outWidth) * m_aspectHeight + m_aspectWidth / 2) / m_aspectWidth);
+        outHeight = std::max(outHeight, (h + stepH - 1) / stepH * stepH);
+    } else if (across < down) {
+        const int w = int((int64_t(outHeight) * m_aspectWidth + m_aspectHeight / 2) / m_aspectHeight);
+        outWidth = std::max(outWidth, (w + stepW - 1) / stepW * stepW);
+    }
+}
+
+void MainPicture::outputSize(int width, int height, AVPixelFormat format, int& outWidth, int& outHeight) const
+{
+    if (!transformable(format))
+        format = AV_PIX_FMT_YUV444P;
+    paddedSize(width, height, format, outWidth, outHeight);
+}
+
+// The bars' colour in limited-range BT.601, the pictures' own.
+void MainPicture::fillBars(AVFrame* f) const
+{
+    const int r = (m_barColor >> 16) & 0xFF, g = (m_barColor >> 8) & 0xFF, b = m_barColor & 0xFF;
+    const int y = int(std::lround(16 + 0.257 * r + 0.504 * g + 0.098 * b));
+    const int u = int(std::lround(128 - 0.148 * r - 0.291 * g + 0.439 * b));
+    const int v = int(std::lround(128 + 0.439 * r - 0.368 * g - 0.071 * b));
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(AVPixelFormat(f->format));
+    const int values[4] = {y, u, v, 255};
+    for (int p = 0; p < av_pix_fmt_count_planes(AVPixelFormat(f->format)) && p < 4; ++p) {
+        const bool chroma = p == 1 || p == 2;
+        const int w = chroma ? AV_CEIL_RSHIFT(f->width, d->log2_chroma_w) : f->width;
+        const int h = chroma ? AV_CEIL_RSHIFT(f->height, d->log2_chroma_h) : f->height;
+        for (int row = 0; row < h; ++row)
+            std::memset(f->data[p] + ptrdiff_t(row) * f->linesize[p], values[p], size_t(w));
+    }
 }
 
 AVFrame* MainPicture::apply(const AVFrame* in)
@@ -114,10 +155,17 @@ AVFrame* MainPicture::apply(const AVFrame* in)
         return nullptr;
     av_frame_unref(m_out);
     m_out->format = format;
-    outputSize(frame->width, frame->height, format, m_out->width, m_out->height);
+    paddedSize(frame->width, frame->height, format, m_out->width, m_out->height);
     if (av_frame_get_buffer(m_out, 0) < 0)
         return nullptr;
     av_frame_copy_props(m_out, frame);
+    const bool turned = m_quarters % 2 == 1;
+    const int pictureW = turned ? c.height : c.width, pictureH = turned ? c.width : c.height;
+    // The picture sits in the middle of the bars, on whole chroma samples.
+    const int barX = (m_out->width - pictureW) / 2 >> d->log2_chroma_w << d->log2_chroma_w;
+    const int barY = (m_out->height - pictureH) / 2 >> d->log2_chroma_h << d->log2_chroma_h;
+    if (m_out->width != pictureW || m_out->height != pictureH)
+        fillBars(m_out);
 
     int planeStep[4] = {0, 0, 0, 0};
     for (int i = 0; i < d->nb_components; ++i)
@@ -131,8 +179,8 @@ AVFrame* MainPicture::apply(const AVFrame* in)
         const int w = AV_CEIL_RSHIFT(c.width, sx), h = AV_CEIL_RSHIFT(c.height, sy);
         const uint8_t* src = frame->data[p];
         const int srcLine = frame->linesize[p];
-        uint8_t* dst = m_out->data[p];
         const int dstLine = m_out->linesize[p];
+        uint8_t* dst = m_out->data[p] + ptrdiff_t(barY >> sy) * dstLine + ptrdiff_t(barX >> sx) * step;
         for (int y = 0; y < h; ++y) {
             const uint8_t* row = src + ptrdiff_t(top + y) * srcLine + ptrdiff_t(left) * step;
             for (int x = 0; x < w; ++x) {
@@ -149,8 +197,20 @@ AVFrame* MainPicture::apply(const AVFrame* in)
             }
         }
     }
-    if (!m_look.neutral())
-        m_look.apply(m_out);
+    if (!m_look.neutral()) {
+        // The picture takes the look, the bars keep their colour.
+        AVFrame view{};
+        view.format = m_out->format;
+        view.width = pictureW;
+        view.height = pictureH;
+        for (int p = 0; p < planes && p < AV_NUM_DATA_POINTERS; ++p) {
+            const bool chroma = p == 1 || p == 2;
+            const int sx = chroma ? d->log2_chroma_w : 0, sy = chroma ? d->log2_chroma_h : 0;
+            view.linesize[p] = m_out->linesize[p];
+            view.data[p] = m_out->data[p] + ptrdiff_t(barY >> sy) * m_out->linesize[p] + ptrdiff_t(barX >> sx) * planeStep[p];
+        }
+        m_look.apply(&view);
+    }
     return m_out;
 }
 

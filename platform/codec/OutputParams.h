@@ -66,6 +66,10 @@ public:
         int saturation = 100;
         int contrast = 100;
         int hue = 0;
+        // Mode 1 keeps the picture's aspect inside the output size, the rest filled with
+        // the ARGB colour of the value; other modes stretch it to the output size.
+        int aspectMode = 0;
+        uint32_t aspectValue = 0xFF000000;
         std::vector<Chapter> chapters;
         // Output tags in the order given; a key set again keeps its last value.
         std::vector<std::pair<std::string, std::string>> metadata;

@@ -1,6 +1,7 @@
 #include "platform/codec/Player.h"
 
 #include "platform/codec/CompositionPlayback.h"
+#include "platform/codec/MainPicture.h"
 #include "platform/codec/Track.h"
 
 #include "platform/codec/MediaFrame.h"
@@ -979,42 +980,43 @@ void Player::deliverCurrent()
     if (original)
         hand(original, originalContext, m_current, m_current->width, m_current->height);
     if (callback) {
-        // The main picture's crop shows in the processed view only, never in the original.
-        AVFrame* cropped = croppedCurrent();
-        const AVFrame* from = cropped ? cropped : m_current;
+        // The main settings show in the processed view only, never in the original.
+        AVFrame* processed = processedCurrent();
+        const AVFrame* from = processed ? processed : m_current;
         const bool own = m_outWidth <= 0 || m_outHeight <= 0;
         hand(callback, context, from, own ? from->width : m_outWidth, own ? from->height : m_outHeight);
-        av_frame_free(&cropped);
     }
 }
 
-AVFrame* Player::croppedCurrent() const
+AVFrame* Player::processedCurrent()
 {
-    std::vector<double> r;
-    if (!m_layers.appliedMainNumbers("PlayerMain_SetCropRect", r) || r.size() < 4)
-        return nullptr;
-    const int W = m_current->width, H = m_current->height;
-    const double left = std::clamp(r[0], 0.0, 1.0), top = std::clamp(r[1], 0.0, 1.0);
-    const double width = std::clamp(r[2], 0.0, 1.0 - left), height = std::clamp(r[3], 0.0, 1.0 - top);
-    if (left <= 0 && top <= 0 && width >= 1 && height >= 1)
-        return nullptr;
-    // Even offsets keep the half-size chroma planes in step with the luma.
-    const int x = int(std::lround(left * W)) & ~1;
-    const int y = int(std::lround(top * H)) & ~1;
-    const int w = std::min(W - x, std::max(2, int(std::lround(width * W))));
-    const int h = std::min(H - y, std::max(2, int(std::lround(height * H))));
-    if (w <= 0 || h <= 0)
-        return nullptr;
-    AVFrame* frame = av_frame_clone(m_current);
-    if (!frame)
-        return nullptr;
-    frame->crop_left = size_t(x);
-    frame->crop_top = size_t(y);
-    frame->crop_right = size_t(W - x - w);
-    frame->crop_bottom = size_t(H - y - h);
-    if (av_frame_apply_cropping(frame, AV_FRAME_CROP_UNALIGNED) < 0)
-        av_frame_free(&frame);
-    return frame;
+    std::map<std::string, std::vector<double>> main = m_layers.appliedMain();
+    if (!m_mainPicture || main != m_mainPictureFrom) {
+        OutputParams::Settings s;
+        auto number = [&](const char* name, size_t i, double fallback) {
+            const auto it = main.find(name);
+            return it != main.end() && it->second.size() > i ? it->second[i] : fallback;
+        };
+        for (int slot = 0; slot < 2; ++slot) {
+            const char* name = slot == 0 ? "PlayerMain_SetCropRect" : "PlayerMain_SetCropRect@1";
+            for (int i = 0; i < 4; ++i)
+                s.crop[slot][i] = number(name, size_t(i), i < 2 ? 0.0 : 1.0);
+        }
+        s.flip = int(number("PlayerMain_SetFlip", 0, 0));
+        s.rotation = int(number("PlayerMain_SetRotation", 0, 0));
+        s.brightness = int(number("PlayerMain_SetBrightness", 0, 0));
+        s.saturation = int(number("PlayerMain_SetSaturation", 0, 100));
+        s.contrast = int(number("PlayerMain_SetContrast", 0, 100));
+        s.hue = int(number("PlayerMain_SetHue", 0, 0));
+        s.aspectMode = int(number("PlayerMain_SetAspectMode", 0, 0));
+        s.aspectValue = uint32_t(int64_t(number("PlayerMain_SetAspectMode", 1, double(0xFF000000))));
+        // Bars keep the picture's aspect within the size the frames are handed at.
+        s.width = m_outWidth;
+        s.height = m_outHeight;
+        m_mainPicture = std::make_unique<MainPicture>(s);
+        m_mainPictureFrom = std::move(main);
+    }
+    return m_mainPicture->active() ? m_mainPicture->apply(m_current) : nullptr;
 }
 
 } // namespace codrava

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <functional>
 #include <future>
 #include <memory>
@@ -27,6 +28,7 @@ struct SwsContext;
 namespace codrava {
 
 class CompositionPlayback;
+class MainPicture;
 class MediaFrame;
 class SoundOutput;
 class Track;
@@ -143,8 +145,9 @@ private:
     void setCurrent(AVFrame* frame, int64_t time);
     void presentDue(int64_t now);
     void deliverCurrent();
-    // The current frame cut to the main picture's crop, or null when there is none to apply.
-    AVFrame* croppedCurrent() const;
+    // The current frame as the main settings show it (owned by m_mainPicture), or null
+    // when they leave it as it is.
+    AVFrame* processedCurrent();
     void writeAudio(AVFrame* frame, int64_t time);
     void clearQueue();
     void openOutput();
@@ -192,6 +195,9 @@ private:
     bool m_quit = false;
     std::atomic<bool> m_closed{false}; // a closed player opens nothing again
     std::unique_ptr<CompositionPlayback> m_composition;
+    // The main picture's settings as last built, and what they were built from.
+    std::unique_ptr<MainPicture> m_mainPicture;
+    std::map<std::string, std::vector<double>> m_mainPictureFrom;
 
     // Owned by the player's thread.
     std::unique_ptr<SoundOutput> m_output;

@@ -84,6 +84,12 @@ bool PlayerLayers::appliedMainNumbers(const char* setter, std::vector<double>& o
     return true;
 }
 
+std::map<std::string, std::vector<double>> PlayerLayers::appliedMain() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_applied.main.numbers;
+}
+
 void PlayerLayers::setCount(State& state, Group group, int count)
 {
     std::vector<Layer>& layers = state.group(group);

@@ -139,6 +139,8 @@ private slots:
     void framesSeeksAndSteps();
     void grabbedPictureMatchesFfmpeg();
     void cropShowsInThePreviewFrameOnly();
+    void mainSettingsShowInThePreviewFrame_data();
+    void mainSettingsShowInThePreviewFrame();
     void coverIsNotVideo();
     void audioBlockFollowsTheSound();
     void chosenProgramAndAudioStream();
@@ -592,13 +594,14 @@ void tst_CodecPlayer::grabbedPictureMatchesFfmpeg()
 }
 
 namespace {
-// The luma plane of the last frame a callback saw.
+// The planes of the last frame a callback saw: the luma alone, and all three one after another.
 struct LumaGrab {
     QMutex mutex;
     int width = 0;
     int height = 0;
     qint64 time = -1;
     QByteArray luma;
+    QByteArray picture;
 
     static void record(void* context, void* frame)
     {
@@ -612,6 +615,12 @@ struct LumaGrab {
         for (int y = 0; y < grab->height; ++y)
             grab->luma.append(reinterpret_cast<const char*>(MediaFrame_GetPlaneData(f, 0)) + y * MediaFrame_GetLineSize(f, 0),
                               grab->width);
+        grab->picture = grab->luma;
+        for (int plane = 1; plane < 3; ++plane) {
+            for (int y = 0; y < (grab->height + 1) / 2; ++y)
+                grab->picture.append(reinterpret_cast<const char*>(MediaFrame_GetPlaneData(f, plane)) + y * MediaFrame_GetLineSize(f, plane),
+                                     (grab->width + 1) / 2);
+        }
     }
 };
 
@@ -668,6 +677,89 @@ void tst_CodecPlayer::cropShowsInThePreviewFrameOnly()
     PlayerMain_SetCropRect(player, 0, 0, 1, 1);
     Player_RefreshFrame(player);
     QTRY_VERIFY([&] { QMutexLocker lock(&preview.mutex); return preview.width == 320; }());
+    Object_Release(player);
+}
+
+void tst_CodecPlayer::mainSettingsShowInThePreviewFrame_data()
+{
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<int>("flip");
+    QTest::addColumn<QVector<double>>("crops"); // one rectangle per slot
+    QTest::addColumn<QVector<int>>("look");     // brightness, saturation, contrast, hue
+    QTest::addColumn<QVector<int>>("aspect");   // mode, value; empty: never set
+    QTest::addColumn<QSize>("openSize");
+    QTest::addColumn<QString>("graph");
+    QTest::addColumn<QSize>("size");
+    const QVector<double> whole{0, 0, 1, 1};
+    const QVector<int> plain{0, 100, 100, 0};
+    QTest::newRow("quarter turn") << 90 << 0 << whole << plain << QVector<int>{} << QSize(0, 0) << "transpose=1" << QSize(240, 320);
+    QTest::newRow("vertical flip as mirror and half turn") << 180 << 1 << whole << plain << QVector<int>{} << QSize(0, 0) << "vflip"
+                                                           << QSize(320, 240);
+    QTest::newRow("second crop slot inside the first") << 0 << 0 << QVector<double>{0.5, 0, 0.5, 1, 0, 0.5, 0.5, 0.5} << plain
+                                                       << QVector<int>{} << QSize(0, 0) << "crop=80:120:160:120" << QSize(80, 120);
+    QTest::newRow("colours") << 0 << 0 << whole << QVector<int>{40, 50, 150, 0} << QVector<int>{} << QSize(0, 0)
+                             << "lutyuv=y='clip(round((val-128)*1.5+128+40),0,255)':u='clip(round((val-128)*0.5+128),0,255)'"
+                                ":v='clip(round((val-128)*0.5+128),0,255)'"
+                             << QSize(320, 240);
+    QTest::newRow("turned picture keeps its aspect between bars") << 90 << 0 << whole << plain << QVector<int>{1, int(0xFF000000)}
+                                                                  << QSize(320, 240) << "transpose=1,pad=428:320:94:0:black,scale=320:240"
+                                                                  << QSize(320, 240);
+    QTest::newRow("fill stretches the turned picture") << 90 << 0 << whole << plain << QVector<int>{0, 0} << QSize(320, 240)
+                                                       << "transpose=1,scale=320:240" << QSize(320, 240);
+}
+
+void tst_CodecPlayer::mainSettingsShowInThePreviewFrame()
+{
+    QFETCH(int, rotation);
+    QFETCH(int, flip);
+    QFETCH(QVector<double>, crops);
+    QFETCH(QVector<int>, look);
+    QFETCH(QVector<int>, aspect);
+    QFETCH(QSize, openSize);
+    QFETCH(QString, graph);
+    QFETCH(QSize, size);
+    NoSoundServer none;
+    const QString file = m_files.path("settings.mkv");
+    if (!QFile::exists(file))
+        QVERIFY(!m_files.make("settings.mkv", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2", "-c:v", "ffv1",
+                                               "-pix_fmt", "yuv420p"}).isEmpty());
+    const QString reference = m_files.make(QString("settings-%1.yuv").arg(QTest::currentDataTag()).replace(' ', '-'),
+                                           {"-ss", "1", "-i", file, "-vf", graph, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "yuv420p"});
+    QVERIFY(!reference.isEmpty());
+    QFile referenceFile(reference);
+    QVERIFY(referenceFile.open(QIODevice::ReadOnly));
+    const QByteArray expected = referenceFile.readAll();
+    QCOMPARE(expected.size(), size.width() * size.height() * 3 / 2);
+
+    CodecPlayer player = openPlayer(file, -1, 0, openSize.width(), openSize.height());
+    QVERIFY(player);
+    LumaGrab preview;
+    Player_SetFrameCallback(player, &LumaGrab::record, &preview);
+    Player_BeginUpdate(player);
+    PlayerMain_SetRotation(player, rotation);
+    PlayerMain_SetFlip(player, flip);
+    for (int slot = 0; slot * 4 < crops.size(); ++slot) {
+        PlayerMain_SelectCropSlot(player, slot);
+        PlayerMain_SetCropRect(player, crops[slot * 4], crops[slot * 4 + 1], crops[slot * 4 + 2], crops[slot * 4 + 3]);
+    }
+    PlayerMain_SetBrightness(player, look[0]);
+    PlayerMain_SetSaturation(player, look[1]);
+    PlayerMain_SetContrast(player, look[2]);
+    PlayerMain_SetHue(player, look[3]);
+    if (!aspect.isEmpty())
+        PlayerMain_SetAspectMode(player, aspect[0], aspect[1]);
+    Player_EndUpdate(player);
+    QVERIFY(Player_Seek(player, 1000000));
+    Player_RefreshFrame(player);
+    QTRY_VERIFY([&] {
+        QMutexLocker lock(&preview.mutex);
+        return preview.time == 1000000 && preview.width == size.width() && preview.height == size.height();
+    }());
+    {
+        QMutexLocker lock(&preview.mutex);
+        const double db = psnr(preview.picture, expected);
+        QVERIFY2(db >= 35, qPrintable(QString("%1 dB").arg(db)));
+    }
     Object_Release(player);
 }
 
