@@ -467,7 +467,8 @@ private slots:
             ~Join()
             {
                 stop = true;
-                thread.join();
+                if (thread.joinable())
+                    thread.join();
             }
         } join{stop, exporter};
         QTRY_VERIFY_WITH_TIMEOUT(exports > 0 || failed, 30000);
@@ -482,6 +483,8 @@ private slots:
         watchdog.join();
         const int before = exports;
         QTRY_VERIFY_WITH_TIMEOUT(exports > before || failed, 30000);
+        stop = true;
+        exporter.join();
         QVERIFY(!failed);
         const QJsonObject probe = MediaFixture::probe(QString::fromUtf8(output));
         QCOMPARE(MediaFixture::firstStream(probe, "audio").value("codec_name").toString(), QString("mp3"));

@@ -9,16 +9,12 @@
 #include "workbench/preview/QXBVEPlayerWgt.h"
 #include "media/analysis/QXBSrcVideoInfo.h"
 
+#include "CroppedClip.h"
 #include "codec/MediaFixture.h"
-#include "common/PicturePsnr.h"
-#include "widgets/video/QRNVideoShowWidget.h"
 #include "media/analysis/QVEBaseMediaAnalyzer.h"
 #include "media/records/QBaseVEMediaInfo.h"
 
 #include <QMouseEvent>
-#include <QOpenGLContext>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 
 namespace {
@@ -43,35 +39,6 @@ public:
         return true;
     }
 };
-
-// A setting of the clip's first program with the crop (0.25, 0.25, 0.5, 0.5) in `fitMode`.
-bool loadCroppedClip(QBaseVEMediaSetting &setting, const QString &clip, int fitMode)
-{
-    QVEBaseMediaAnalyzer analyzer(clip, nullptr);
-    QXBSrcVideoInfo source;
-    QBaseVEMediaInfo info;
-    if (!analyzer.getSrcVideoInfo(source, 0) || !analyzer.getVEMediaInfo(info, 0))
-        return false;
-    if (!setting.setSourceVideoFormat(source) || !setting.setVideoMediaInfo(info, true))
-        return false;
-    info.m_cropInfo.m_cropLeft = info.m_cropInfo.m_cropTop = 0.25;
-    info.m_cropInfo.m_cropWidth = info.m_cropInfo.m_cropHeight = 0.5;
-    info.m_cropInfo.m_fitMode = fitMode;
-    return setting.setVideoMediaInfo(info, false);
-}
-
-// Drives the crop frame with the mouse as a user does: hover, press, move, release.
-void dragOnFrame(QRNBaseCropBorderFrame *frame, const QPoint &from, const QPoint &to)
-{
-    auto send = [frame](QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, QPointF(at), QPointF(frame->mapToGlobal(at)), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(frame, &event);
-    };
-    send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-}
 
 } // namespace
 
@@ -180,80 +147,6 @@ private slots:
         QCOMPARE(crop.m_cropLeft, 0.0);
         QCOMPARE(crop.m_cropWidth, double(d.right() - v.left() + 1) / v.width());
         QCOMPARE(frame->getDashedFrame().left(), v.left());
-    }
-
-    // The preview view's next frame after a drag of the crop frame's left edge to the picture's
-    // left end shows the new crop, as ffmpeg crops the same frame. In the stretching fit mode the
-    // crop fills the view whatever its shape. Needs OpenGL: a virtual X server with software
-    // OpenGL; elsewhere it reports itself skipped.
-    void previewShowsTheDraggedCrop()
-    {
-        MediaFixture files;
-        const QString clip = files.make("clip.mp4", {"-f", "lavfi", "-i", "testsrc=size=640x360:rate=25:duration=3",
-                                                     "-c:v", "libx264", "-pix_fmt", "yuv420p"});
-        if (clip.isEmpty())
-            QSKIP("ffmpeg is not installed");
-        if (QStandardPaths::findExecutable("compare").isEmpty())
-            QSKIP("ImageMagick's compare is not installed");
-        // The surface interpolates the half-size chroma planes; so does the reference.
-        const QString whole = files.path("whole.png");
-        QProcess ffmpeg;
-        ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-ss", "1", "-i", clip, "-frames:v", "1",
-                                "-sws_flags", "bicubic+full_chroma_int+accurate_rnd", whole});
-        QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
-        QBaseVEMediaSetting setting;
-        QVERIFY(loadCroppedClip(setting, clip, 1));
-
-        QXBVEPlayerWgt widget;
-        widget.resize(1300, 400);
-        widget.show();
-        if (!QTest::qWaitForWindowExposed(&widget))
-            QSKIP("the window is never shown on this platform");
-        QRNVideoShowWidget *surface = widget.VideoPreviewWgt()->surface();
-        surface->grabFramebuffer(); // initialises the context when the platform has one
-        if (!surface->context() || !surface->context()->isValid())
-            QSKIP(qPrintable("no OpenGL context on platform " + QGuiApplication::platformName()));
-        QVEPlayerManager manager;
-        manager.setPlayerWgtProxy(&widget);
-        QSignalSpy opened(&widget, &QXBVEPlayerWgt::emitOpenFinishSet);
-        manager.setMediaSettingInfo(&setting);
-        QVERIFY(opened.count() == 1 || opened.wait(20000));
-        QVERIFY(widget.seekPlayerTime(1000000));
-
-        // What the view shows once two frames came after the last change, against ffmpeg's crop
-        // of the frame at 1 s (the player's rounding: even offsets) stretched to the view.
-        const auto shownAgainstCrop = [&](const QString &name) {
-            QSignalSpy queued(surface, &QRNVideoShowWidget::emitDrawYUVImageData);
-            if (!QTest::qWaitFor([&] { return queued.count() >= 2; }, 10000))
-                return -2.0;
-            const QImage shown = surface->grabFramebuffer();
-            const QString grabbed = files.path(name + "-shown.png");
-            shown.convertToFormat(QImage::Format_RGB888).save(grabbed);
-            const QVECropInfo crop = setting.videoMediaInfo(false)->m_cropInfo;
-            const int x = int(std::lround(crop.m_cropLeft * 640)) & ~1;
-            const int y = int(std::lround(crop.m_cropTop * 360)) & ~1;
-            const int w = qMin(640 - x, int(std::lround(crop.m_cropWidth * 640)));
-            const int h = qMin(360 - y, int(std::lround(crop.m_cropHeight * 360)));
-            const QString expected = files.path(name + "-expected.png");
-            QProcess scale;
-            scale.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-i", whole, "-vf",
-                                   QString("crop=%1:%2:%3:%4,scale=%5:%6").arg(w).arg(h).arg(x).arg(y)
-                                       .arg(shown.width()).arg(shown.height()),
-                                   "-sws_flags", "bicubic", expected});
-            if (!scale.waitForFinished(60000) || scale.exitCode() != 0)
-                return -3.0;
-            return picturePsnr(grabbed, expected);
-        };
-        const double before = shownAgainstCrop("before");
-        QVERIFY2(before >= 30, qPrintable(QString("before the drag: PSNR %1 dB").arg(before)));
-
-        QRNBaseCropBorderFrame *frame = widget.cropBorderFrame();
-        const QRect v = frame->getVideoFrame();
-        const QRect d = frame->getDashedFrame();
-        dragOnFrame(frame, QPoint(d.left(), d.center().y()), QPoint(v.left(), d.center().y()));
-        QCOMPARE(setting.videoMediaInfo(false)->m_cropInfo.m_cropLeft, 0.0);
-        const double after = shownAgainstCrop("after");
-        QVERIFY2(after >= 30, qPrintable(QString("after the drag: PSNR %1 dB").arg(after)));
     }
 
     void widgetLaysTheOverlaysOverItsViews()
