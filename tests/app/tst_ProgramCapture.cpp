@@ -414,16 +414,30 @@ void tst_ProgramCapture::trimAndSave()
     const QRect field = RecorderProgram::blob(opened, QRect(at + QPoint(300, 244), QSize(370, 35)), qRgb(0x1d, 0x1f, 0x26),
                                               40, 88);
     QVERIFY(!field.isEmpty());
+    // The playhead follows a typed time once the player has sought there: the split waits for
+    // its line on the track, as a user's eye does.
+    const QRgb playLine = qRgb(241, 66, 103);
+    const auto playheadAt = [&](int seconds) {
+        const QImage screen = m_run->screen("trim-save-playhead");
+        const int x = at.x() + 9 + 661 * seconds / 15;
+        for (int dx = -2; dx <= 2; ++dx) {
+            int run = 0;
+            for (int y = at.y() + 84; y < at.y() + 240; ++y)
+                run += RecorderProgram::near(screen.pixel(x + dx, y), playLine) ? 1 : 0;
+            if (run > 60)
+                return true;
+        }
+        return false;
+    };
     RecorderProgram::click(field.center());
-    for (const char* seconds : {"05", "10"}) {
+    for (int seconds : {5, 10}) {
         RecorderProgram::xdotool({"key", "--clearmodifiers", "Home", "Tab", "Tab"});
-        RecorderProgram::xdotool({"type", "--delay", "20", seconds});
+        RecorderProgram::xdotool({"type", "--delay", "20", QString::asprintf("%02d", seconds)});
+        QTRY_VERIFY_WITH_TIMEOUT(playheadAt(seconds), 10000);
         RecorderProgram::xdotool({"key", "--clearmodifiers", "ctrl+b"});
     }
-    // Three blocks: the gaps between them show on the track where the splits are.
-    const auto blockCentre = [&at](double seconds) { return at + QPoint(9 + int(661 * seconds / 15), 104); };
     for (double centre : {2.5, 12.5}) {
-        RecorderProgram::click(blockCentre(centre));
+        RecorderProgram::click(at + QPoint(9 + int(661 * centre / 15), 104));
         RecorderProgram::xdotool({"key", "--clearmodifiers", "Delete"});
     }
     m_run->screen("trim-save-removed");
