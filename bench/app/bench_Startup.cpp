@@ -20,7 +20,7 @@
 
 namespace {
 
-// Reports the first paint of the window and ends the process: at once, or (for the first start,
+// Reports the first painted frame of the window and ends the process: at once, or (for the first start,
 // which stores what later starts find) through the program's normal exit.
 class FirstPaint : public QObject
 {
@@ -33,12 +33,19 @@ public:
     bool eventFilter(QObject* object, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && object->isWidgetType() && static_cast<QWidget*>(object)->isWindow()) {
-            std::printf("shown\n");
-            std::fflush(stdout);
-            if (!m_normalExit)
-                std::_Exit(0);
             object->removeEventFilter(this);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            // Queued, so that the whole first frame (every child's paint) is drawn before it counts.
+            const bool normalExit = m_normalExit;
+            QMetaObject::invokeMethod(
+                qApp,
+                [normalExit] {
+                    std::printf("shown\n");
+                    std::fflush(stdout);
+                    if (!normalExit)
+                        std::_Exit(0);
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
         }
         return QObject::eventFilter(object, event);
     }

@@ -93,10 +93,15 @@ void Param_SetEqualizer(CodecOutputParams param, const double* frequencies, cons
         values.push_back(gains[i]);
     }
     // The equaliser belongs to the background item selected last when there is one.
-    if (p->itemCount(List::AudioBg) > 0)
+    if (p->itemCount(List::AudioBg) > 0) {
         p->storeItem(List::AudioBg, "Param_SetEqualizer", values);
-    else
-        p->store("Param_SetEqualizer", values);
+        return;
+    }
+    p->edit([&](OutputParams::Settings& s) {
+        s.equalizer.clear();
+        for (size_t i = 0; i + 1 < values.size(); i += 2)
+            s.equalizer.emplace_back(values[i], values[i + 1]);
+    });
 }
 
 PARAM_STORE(Param_SetCropSize, (CodecOutputParams param, int width, int height), double(width), double(height))
@@ -198,19 +203,19 @@ PARAM_STORE(ParamMain_SetValue06, (CodecOutputParams param, double value), value
 PARAM_STORE(ParamMain_SetValue07, (CodecOutputParams param, int a, int b), double(a), double(b))
 PARAM_STORE_TEXT(ParamMain_SetAudioValue01, text)
 PARAM_STORE(ParamMain_SetAudioValue05, (CodecOutputParams param, int64_t a, int32_t b), double(a), double(b))
-PARAM_STORE(ParamMain_SetVocal, (CodecOutputParams param, int mode, int parameter), double(mode), double(parameter))
+PARAM_EDIT(ParamMain_SetVocal, (CodecOutputParams param, int mode, int parameter), s.vocalMode = mode; (void)parameter)
 PARAM_STORE_TEXT(ParamSubtitle_SetFontFile, path)
 PARAM_STORE(ParamSubtitle_SetAngle, (CodecOutputParams param, int degrees), double(degrees))
 PARAM_STORE(ParamSubtitle_SetValue10, (CodecOutputParams param, double value), value)
 PARAM_STORE(ParamSubtitle_SetValue11, (CodecOutputParams param, double value), value)
 PARAM_STORE(ParamSubtitle_SetValue14, (CodecOutputParams param, double value), value)
 
-PARAM_STORE(ParamMain_SetValue08, (CodecOutputParams param, int speedPercent), double(speedPercent))
-PARAM_STORE(ParamMain_SetAudioValue03, (CodecOutputParams param, int speedPercent), double(speedPercent))
-PARAM_STORE(ParamMain_SetRate, (CodecOutputParams param, int percent), double(percent))
+PARAM_EDIT(ParamMain_SetValue08, (CodecOutputParams param, int speedPercent), s.videoSpeed = speedPercent > 0 ? speedPercent : 100)
+PARAM_EDIT(ParamMain_SetAudioValue03, (CodecOutputParams param, int speedPercent), s.audioSpeed = speedPercent > 0 ? speedPercent : 100)
+PARAM_EDIT(ParamMain_SetRate, (CodecOutputParams param, int percent), s.rate = percent > 0 ? percent : 100)
 PARAM_STORE(ParamMain_SetAudioValue04, (CodecOutputParams param, int value), double(value))
 PARAM_STORE(ParamMain_SetAudioValue02, (CodecOutputParams param, int64_t value), double(value))
-PARAM_STORE(ParamMain_SetDenoise, (CodecOutputParams param, int on, int level), double(on), double(level))
+PARAM_EDIT(ParamMain_SetDenoise, (CodecOutputParams param, int on, int level), s.denoise = on != 0; s.denoiseLevel = level)
 
 PARAM_EDIT(ParamSubtitle_SelectStream, (CodecOutputParams param, int index), s.subtitleStream = index)
 PARAM_STORE(ParamSubtitle_SetBurnIn, (CodecOutputParams param, int on), double(on))

@@ -4,9 +4,12 @@
 #include "platform/codec/Codrava.h"
 
 #include "platform/codec/Player.h"
+#include "platform/codec/LayerSettings.h"
 #include "platform/codec/PlayerLayers.h"
+#include "platform/codec/TextLayer.h"
 
 #include <cstring>
+#include <mutex>
 
 using namespace codrava;
 
@@ -372,9 +375,32 @@ void PlayerText_SetOutlineSize(CodecPlayer player, double size)
     textNumbers(player, __func__, {double(size)});
 }
 
-int PlayerText_GetRect(CodecPlayer, double*, double*)
+int PlayerText_GetRect(CodecPlayer player, double* xs, double* ys)
 {
-    return 0;
+    const void* layer = nullptr;
+    Ref<Player> p = Player::owning(player, &layer);
+    if (!p || !xs || !ys)
+        return 0;
+    LayerSettings::Values values;
+    bool found = false;
+    // What was pushed counts, inside an update bracket too.
+    Player::editFor(player, [&](State& s) {
+        if (const Values* v = layerOf(s, Group::Watermark)) {
+            for (const auto& n : v->numbers)
+                values.addNumbers(n.first, n.second);
+            for (const auto& t : v->texts)
+                values.addText(t.first, t.second);
+            found = true;
+        }
+    });
+    const TextSettings text = LayerSettings::picture(values).text;
+    if (!found || !text.present)
+        return 0;
+    // Measuring happens on the caller's thread, apart from every render thread.
+    static std::mutex measuring;
+    static TextRenderer renderer;
+    std::lock_guard<std::mutex> lock(measuring);
+    return TextLayer::measure(renderer, text, p->videoWidth(), p->videoHeight(), xs, ys) ? 1 : 0;
 }
 
 void PlayerAudioBg_SetCount(CodecPlayer player, int count)

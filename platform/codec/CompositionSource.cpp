@@ -32,13 +32,9 @@ const void* itemKey(size_t index) { return reinterpret_cast<const void*>(uintptr
 
 } // namespace
 
-CompositionSource::CompositionSource(const CodecObject* owner, const Ref<Track>& video, const Ref<Track>& audio,
-                                     const OutputParams& params, const OutputParams::Settings& settings)
-    : m_compositor(owner)
+std::vector<Compositor::PictureLayer> CompositionSource::pictureItems(const OutputParams& params,
+                                                                      std::vector<LayerSettings::Source>& sources)
 {
-    if (!video || video->type() != Track::Type::Video || (audio && audio->type() != Track::Type::Audio))
-        return;
-    m_compositor.setTracks(video, audio);
     std::vector<Compositor::PictureLayer> pictures;
     const std::vector<OutputParams::Stored> items = params.items(OutputParams::List::Watermark);
     for (size_t i = 0; i < items.size(); ++i) {
@@ -47,16 +43,45 @@ CompositionSource::CompositionSource(const CodecObject* owner, const Ref<Track>&
         layer.key = itemKey(i);
         layer.index = int(i);
         layer.userData = reinterpret_cast<void*>(uintptr_t(int64_t(layer.settings.userData)));
-        m_sources.push_back(layer.settings.source);
-        m_sources.push_back(layer.settings.mask);
+        sources.push_back(layer.settings.source);
+        sources.push_back(layer.settings.mask);
         pictures.push_back(std::move(layer));
     }
+    return pictures;
+}
+
+std::vector<Compositor::SoundLayer> CompositionSource::soundItems(const OutputParams& params,
+                                                                  std::vector<LayerSettings::Source>& sources)
+{
     std::vector<Compositor::SoundLayer> sounds;
-    const std::vector<OutputParams::Stored> audioItems = params.items(OutputParams::List::AudioBg);
-    for (size_t i = 0; i < audioItems.size(); ++i) {
-        sounds.push_back({LayerSettings::sound(valuesOf(audioItems[i])), itemKey(i)});
-        m_sources.push_back(sounds.back().settings.source);
+    const std::vector<OutputParams::Stored> items = params.items(OutputParams::List::AudioBg);
+    for (size_t i = 0; i < items.size(); ++i) {
+        sounds.push_back({LayerSettings::sound(valuesOf(items[i])), itemKey(i)});
+        sources.push_back(sounds.back().settings.source);
     }
+    return sounds;
+}
+
+bool CompositionSource::readsFile(const std::vector<LayerSettings::Source>& sources, const std::string& path)
+{
+    for (const LayerSettings::Source& s : sources) {
+        if (!s.path.empty() && ByteStream::sameFile(s.path, path))
+            return true;
+        if (s.object && s.object->kind() == Kind::Stream && static_cast<ByteStream*>(s.object.get())->readsFile(path))
+            return true;
+    }
+    return false;
+}
+
+CompositionSource::CompositionSource(const CodecObject* owner, const Ref<Track>& video, const Ref<Track>& audio,
+                                     const OutputParams& params, const OutputParams::Settings& settings)
+    : m_compositor(owner)
+{
+    if (!video || video->type() != Track::Type::Video || (audio && audio->type() != Track::Type::Audio))
+        return;
+    m_compositor.setTracks(video, audio);
+    std::vector<Compositor::PictureLayer> pictures = pictureItems(params, m_sources);
+    std::vector<Compositor::SoundLayer> sounds = soundItems(params, m_sources);
     m_compositor.setLayers(std::move(pictures), std::move(sounds));
     // The system primes the canvas before the open; its callbacks may refill it too.
     m_compositor.seekCanvas(0);
@@ -91,13 +116,7 @@ CompositionSource::~CompositionSource()
 
 bool CompositionSource::reads(const std::string& path) const
 {
-    for (const LayerSettings::Source& s : m_sources) {
-        if (!s.path.empty() && ByteStream::sameFile(s.path, path))
-            return true;
-        if (s.object && s.object->kind() == Kind::Stream && static_cast<ByteStream*>(s.object.get())->readsFile(path))
-            return true;
-    }
-    return false;
+    return readsFile(m_sources, path);
 }
 
 void CompositionSource::setLayerFrameCallback(Compositor::LayerFrameCallback callback, void* context)

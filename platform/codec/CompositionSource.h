@@ -16,6 +16,13 @@ public:
                       const OutputParams::Settings& settings);
     ~CompositionSource() override;
 
+    // The picture items of an output as layers in list order; their sources go to `sources`.
+    static std::vector<Compositor::PictureLayer> pictureItems(const OutputParams& params, std::vector<LayerSettings::Source>& sources);
+    // The sound items of an output as layers in list order; their sources go to `sources`.
+    static std::vector<Compositor::SoundLayer> soundItems(const OutputParams& params, std::vector<LayerSettings::Source>& sources);
+    // Whether a source reads the file at path.
+    static bool readsFile(const std::vector<LayerSettings::Source>& sources, const std::string& path);
+
     bool valid() const { return m_valid; }
     // Whether a layer reads the file at path: writing there would destroy what is read.
     bool reads(const std::string& path) const;

@@ -77,27 +77,36 @@ void applyLook(AVFrame* f, const LayerSettings::Picture& p)
     look.apply(f);
 }
 
-// A motion's grey mask lies over the frame (placed by its offset and scale in frame
-// fractions): each layer pixel's alpha is multiplied by the mask under it on the frame.
-void applyFrameMask(AVFrame* layer, const Compositor::LayerFrame::Mask& mask, int x0, int y0, int W, int H)
+// A motion's grey mask lies over the frame, placed by its offset and scale in frame
+// fractions. For each row of a w x h region at (x0, y0) that the mask covers, calls
+// f(row, mask row, columns): columns[i] is the mask column over pixel i, -1 outside it.
+template <class F>
+void forMaskRows(const Compositor::LayerFrame::Mask& mask, int x0, int y0, int w, int h, int W, int H, F f)
 {
-    if (W <= 0 || H <= 0 || mask.scaleX <= 0 || mask.scaleY <= 0)
+    if (W <= 0 || H <= 0 || mask.scaleX <= 0 || mask.scaleY <= 0 || mask.width <= 0 || mask.height <= 0)
         return;
-    std::vector<int> columns(size_t(layer->width));
-    for (int i = 0; i < layer->width; ++i) {
+    std::vector<int> columns(size_t(std::max(0, w)));
+    for (int i = 0; i < w; ++i) {
         const double fx = ((x0 + i + 0.5) / W - mask.offsetX) / mask.scaleX;
         columns[size_t(i)] = fx < 0 || fx >= 1 ? -1 : std::min(mask.width - 1, int(fx * mask.width));
     }
-    for (int j = 0; j < layer->height; ++j) {
+    for (int j = 0; j < h; ++j) {
         const double fy = ((y0 + j + 0.5) / H - mask.offsetY) / mask.scaleY;
         if (fy < 0 || fy >= 1)
             continue;
-        const uint8_t* row = mask.grey.data() + size_t(std::min(mask.height - 1, int(fy * mask.height))) * size_t(mask.width);
+        f(j, mask.grey.data() + size_t(std::min(mask.height - 1, int(fy * mask.height))) * size_t(mask.width), columns);
+    }
+}
+
+// Each layer pixel's alpha is multiplied by the mask under it on the frame.
+void applyFrameMask(AVFrame* layer, const Compositor::LayerFrame::Mask& mask, int x0, int y0, int W, int H)
+{
+    forMaskRows(mask, x0, y0, layer->width, layer->height, W, H, [&](int j, const uint8_t* row, const std::vector<int>& columns) {
         uint8_t* a = layer->data[3] + j * layer->linesize[3];
         for (int i = 0; i < layer->width; ++i)
             if (columns[size_t(i)] >= 0)
                 a[i] = uint8_t(div255(a[i] * row[columns[size_t(i)]]));
-    }
+    });
 }
 
 // An effect area's rectangle on a plane of w x h (the canvas's size divided by `div`), clipped.
@@ -385,11 +394,15 @@ void Compositor::setLayers(std::vector<PictureLayer> pictures, std::vector<Sound
         it = keep.count(it->first) ? std::next(it) : m_pictureSources.erase(it);
     for (auto it = m_maskSources.begin(); it != m_maskSources.end();)
         it = keep.count(it->first) ? std::next(it) : m_maskSources.erase(it);
+    for (auto it = m_texts.begin(); it != m_texts.end();)
+        it = keep.count(it->first) ? std::next(it) : m_texts.erase(it);
     keep.clear();
     for (const SoundLayer& s : sounds)
         keep.insert(s.key);
     for (auto it = m_soundSources.begin(); it != m_soundSources.end();)
         it = keep.count(it->first) ? std::next(it) : m_soundSources.erase(it);
+    for (auto it = m_soundLooks.begin(); it != m_soundLooks.end();)
+        it = keep.count(it->first) ? std::next(it) : m_soundLooks.erase(it);
     m_pictures = std::move(pictures);
     m_sounds = std::move(sounds);
 }
@@ -445,13 +458,13 @@ int Compositor::pixelFormat() const
 
 int Compositor::sampleRate() const
 {
-    const int r = m_audio ? m_audio->format().sampleRate : 0;
+    const int r = m_audio ? m_audio->format().sampleRate : m_soundRate;
     return r > 0 && r <= 384000 ? r : 44100;
 }
 
 int Compositor::channels() const
 {
-    const int c = m_audio ? m_audio->format().channels : 0;
+    const int c = m_audio ? m_audio->format().channels : m_soundChannels;
     return c >= 1 && c <= 8 ? c : 2;
 }
 
@@ -462,6 +475,22 @@ int64_t Compositor::duration() const
 
 bool Compositor::loadCanvas(int64_t time)
 {
+    if (!m_video && m_canvasFrame) {
+        const AVFrame* f = m_canvasFrame;
+        m_colorSpace = f->height <= 576 ? 5 : 1;
+        if (!ensureFrame(m_work, f->width, f->height, AV_PIX_FMT_YUVA420P))
+            return false;
+        m_canvasScaler = sws_getCachedContext(m_canvasScaler, f->width, f->height, AVPixelFormat(f->format), f->width, f->height,
+                                              AV_PIX_FMT_YUVA420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
+        if (!m_canvasScaler)
+            return false;
+        sws_scale(m_canvasScaler, f->data, f->linesize, 0, f->height, m_work->data, m_work->linesize);
+        if (!(av_pix_fmt_desc_get(AVPixelFormat(f->format))->flags & AV_PIX_FMT_FLAG_ALPHA)) {
+            for (int y = 0; y < f->height; ++y)
+                std::memset(m_work->data[3] + y * m_work->linesize[3], 255, size_t(f->width));
+        }
+        return true;
+    }
     Track::Queued q;
     if (!m_video || !m_video->pictureAt(time, q))
         return false;
@@ -624,6 +653,45 @@ void Compositor::draw(const PictureLayer& layer, const AVFrame* picture, const L
     blend(m_work, shown, x0, y0, opaque && angle == 0);
 }
 
+void Compositor::drawText(const PictureLayer& layer, const LayerFrame& lf, int64_t time)
+{
+    const TextSettings& s = layer.settings.text;
+    TextLayer::Shown shown = TextLayer::shownOf(s);
+    // What the layer-frame callback wrote stands for this frame instead of the layer's values.
+    if (lf.textSet) {
+        shown.text = lf.text;
+        shown.type = lf.textType;
+        shown.alpha = lf.textAlpha;
+        shown.angle = lf.textAngle;
+        shown.scaleX = lf.textScaleX;
+        shown.scaleY = lf.textScaleY;
+    }
+    if (lf.textPositionSet) {
+        shown.x = lf.textX;
+        shown.y = lf.textY;
+    }
+    std::unique_ptr<TextLayer>& text = m_texts[layer.key];
+    if (!text)
+        text = std::make_unique<TextLayer>();
+    const int64_t local = time - (s.originSet ? s.origin : layer.settings.timing.start);
+    const long long ms = local >= 0 ? local / 1000 : -((-local + 999) / 1000);
+    const LayerFrame::Mask& mask = lf.textMask;
+    if (mask.width <= 0 || mask.height <= 0 || mask.scaleX <= 0 || mask.scaleY <= 0) {
+        text->draw(m_textRenderer, m_work, s, shown, ms, m_colorSpace);
+        return;
+    }
+    // Outside the mask the text shows as drawn.
+    const int W = m_work->width, H = m_work->height;
+    m_textCoverage.assign(size_t(W) * size_t(H), 255);
+    forMaskRows(mask, 0, 0, W, H, W, H, [&](int y, const uint8_t* row, const std::vector<int>& columns) {
+        uint8_t* to = m_textCoverage.data() + size_t(y) * size_t(W);
+        for (int x = 0; x < W; ++x)
+            if (columns[size_t(x)] >= 0)
+                to[x] = row[columns[size_t(x)]];
+    });
+    text->draw(m_textRenderer, m_work, s, shown, ms, m_colorSpace, m_textCoverage.data(), W);
+}
+
 void Compositor::magnify(const LayerSettings::Picture& p)
 {
     const LayerSettings::Picture::Area& source = p.areas[3];
@@ -660,6 +728,8 @@ bool Compositor::compose(int64_t time, int64_t frameDuration, AVFrame*& out)
     if (!loadCanvas(time))
         return false;
     MediaFrame* handed = nullptr;
+    // Topmost texts are drawn over every other layer, in their order.
+    std::vector<std::pair<const PictureLayer*, LayerFrame>> topmost;
     for (const PictureLayer& layer : m_pictures) {
         const LayerSettings::Picture& p = layer.settings;
         if (p.hidden || !p.timing.covers(time))
@@ -671,11 +741,12 @@ bool Compositor::compose(int64_t time, int64_t frameDuration, AVFrame*& out)
                 applyAreas(m_work, p);
             continue;
         }
-        if (p.source.empty())
-            continue;
-        LayerSource* source = sourceFor(m_pictureSources, layer.key, p.source, true);
-        const AVFrame* picture = source ? source->pictureAt(p.timing.sourceTime(time), p.timing.loop != 0) : nullptr;
-        if (!picture)
+        const AVFrame* picture = nullptr;
+        if (!p.source.empty()) {
+            LayerSource* source = sourceFor(m_pictureSources, layer.key, p.source, true);
+            picture = source ? source->pictureAt(p.timing.sourceTime(time), p.timing.loop != 0) : nullptr;
+        }
+        if (!picture && !p.text.present)
             continue;
         LayerFrame lf;
         lf.key = layer.key;
@@ -703,8 +774,15 @@ bool Compositor::compose(int64_t time, int64_t frameDuration, AVFrame*& out)
             if (handled == 1)
                 lf = asked;
         }
-        draw(layer, picture, lf);
+        if (picture)
+            draw(layer, picture, lf);
+        if (p.text.present && p.text.topmost)
+            topmost.emplace_back(&layer, std::move(lf));
+        else if (p.text.present)
+            drawText(layer, lf, time);
     }
+    for (const auto& t : topmost)
+        drawText(*t.first, t.second, time);
     if (handed)
         handed->release();
 
@@ -777,6 +855,12 @@ void Compositor::mix(int64_t time, int count, float* out)
                 for (int c = 0; c < ch; ++c)
                     m_mixBuffer[size_t(i * ch + c)] = m_speedBuffer[size_t(k * ch + c)] * (1 - f) + m_speedBuffer[size_t((k + 1) * ch + c)] * f;
             }
+        }
+        if (!s.look.neutral()) {
+            std::unique_ptr<SoundLook>& look = m_soundLooks[layer.key];
+            if (!look || look->settings() != s.look)
+                look = std::make_unique<SoundLook>(s.look);
+            look->apply(m_mixBuffer.data(), n, rate, ch);
         }
         for (int i = 0; i < n; ++i) {
             const int64_t at = time + (int64_t(first + i) * 1000000 + rate / 2) / rate;

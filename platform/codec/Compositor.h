@@ -6,6 +6,8 @@
 
 #include "platform/codec/LayerSettings.h"
 #include "platform/codec/LayerSource.h"
+#include "platform/codec/TextLayer.h"
+#include "platform/codec/TextRenderer.h"
 #include "platform/codec/Track.h"
 
 #include <cstdint>
@@ -75,6 +77,15 @@ public:
     Compositor& operator=(const Compositor&) = delete;
 
     void setTracks(const Ref<Track>& video, const Ref<Track>& audio);
+    // Without a video track: the picture the layers are drawn over (a conversion's own
+    // frame), valid until the next compose.
+    void setCanvasFrame(const AVFrame* frame) { m_canvasFrame = frame; }
+    // Without an audio track: the rate and channel count mix() works at.
+    void setSoundFormat(int sampleRate, int channels)
+    {
+        m_soundRate = sampleRate;
+        m_soundChannels = channels;
+    }
     const Ref<Track>& videoTrack() const { return m_video; }
     // Layers in drawing order (earlier further back); sources stay open while they are the same.
     void setLayers(std::vector<PictureLayer> pictures, std::vector<SoundLayer> sounds);
@@ -99,6 +110,7 @@ public:
 private:
     bool loadCanvas(int64_t time);
     void draw(const PictureLayer& layer, const AVFrame* picture, const LayerFrame& frame);
+    void drawText(const PictureLayer& layer, const LayerFrame& frame, int64_t time);
     // A tool layer's magnifier: the region under its colour area, scaled, over the canvas.
     void magnify(const LayerSettings::Picture& p);
     LayerSource* sourceFor(std::map<const void*, std::unique_ptr<LayerSource>>& sources, const void* key,
@@ -112,9 +124,16 @@ private:
     std::map<const void*, std::unique_ptr<LayerSource>> m_pictureSources;
     std::map<const void*, std::unique_ptr<LayerSource>> m_soundSources;
     std::map<const void*, std::unique_ptr<LayerSource>> m_maskSources;
+    TextRenderer m_textRenderer;
+    std::map<const void*, std::unique_ptr<TextLayer>> m_texts;
+    std::vector<uint8_t> m_textCoverage; // a text layer's mask over the frame
+    std::map<const void*, std::unique_ptr<SoundLook>> m_soundLooks;
+    int m_soundRate = 0;
+    int m_soundChannels = 0;
     LayerFrameCallback m_callback = nullptr;
     void* m_callbackContext = nullptr;
 
+    const AVFrame* m_canvasFrame = nullptr;
     AVFrame* m_work = nullptr;  // the canvas being composed, YUVA 4:2:0
     AVFrame* m_layer = nullptr; // a layer scaled, YUVA 4:2:0
     AVFrame* m_turned = nullptr;

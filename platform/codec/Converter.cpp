@@ -4,9 +4,14 @@
 #include "platform/codec/ConverterGate.h"
 #include "platform/codec/InputMedia.h"
 #include "platform/codec/MainPicture.h"
+#include "platform/codec/SubtitleStream.h"
+#include "platform/codec/SubtitleTrack.h"
 #include "platform/codec/OutputMedia.h"
+#include "platform/codec/SoundLook.h"
 #include "platform/codec/StreamIo.h"
 #include "platform/codec/TrackSource.h"
+
+#include <algorithm>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -20,6 +25,7 @@ Converter::Converter(bool copy) : CodecObject(kKind), m_copy(copy) {}
 Converter::~Converter()
 {
     close();
+    av_frame_free(&m_composed);
     // The worker holds a reference while it runs: the last one goes here only once
     // its run is over, and then possibly on the worker itself.
     if (m_worker.joinable())
@@ -31,6 +37,13 @@ void Converter::discard()
     m_output.reset();
     m_input.reset();
     m_picture.reset();
+    m_subtitles.reset();
+    m_subtitleStream.reset();
+    m_sound.reset();
+    m_items.reset();
+    m_itemPictures = m_itemSounds = false;
+    av_frame_free(&m_composed);
+    m_videoSpeed = m_audioSpeed = m_progressSpeed = 100;
     m_tracks.reset();
     m_composition.reset();
     m_state = State::Idle;
@@ -51,6 +64,14 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
     const OutputParams::Settings s = params.settings();
     const bool wantAudio = s.audioCodec != -1;
     const bool wantVideo = s.videoCodec != -1;
+    if (!m_copy && !target.path.empty()) {
+        // Writing where an item is read would destroy it.
+        std::vector<LayerSettings::Source> sources;
+        CompositionSource::pictureItems(params, sources);
+        CompositionSource::soundItems(params, sources);
+        if (CompositionSource::readsFile(sources, target.path))
+            return false;
+    }
     if (!input->prepare(s, wantAudio, wantVideo, m_copy) || !openOutput(target))
         return false;
     SourceFormat format = input->format();
@@ -59,11 +80,69 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
         picture->outputSize(format.width, format.height, format.pixelFormat, format.width, format.height);
         m_picture = std::move(picture);
     }
+    if (!m_copy) {
+        SoundLook::Settings look;
+        look.bands = s.equalizer;
+        look.denoise = s.denoise;
+        look.denoiseLevel = s.denoiseLevel;
+        look.vocalMode = s.vocalMode;
+        look.rate = s.rate;
+        m_itemPictures = format.hasVideo && wantVideo && params.itemCount(OutputParams::List::Watermark) > 0;
+        m_itemSounds = format.hasAudio && wantAudio && params.itemCount(OutputParams::List::AudioBg) > 0;
+        // Sound items are mixed into float samples, which the look hands out even when neutral.
+        auto sound = std::make_unique<SoundLook>(look);
+        if (format.hasAudio && (sound->active() || m_itemSounds))
+            m_sound = std::move(sound);
+        if (m_itemPictures || m_itemSounds) {
+            std::vector<LayerSettings::Source> sources;
+            std::vector<Compositor::PictureLayer> pictures;
+            std::vector<Compositor::SoundLayer> sounds;
+            if (m_itemPictures)
+                pictures = CompositionSource::pictureItems(params, sources);
+            if (m_itemSounds)
+                sounds = CompositionSource::soundItems(params, sources);
+            m_items = std::make_unique<Compositor>(this);
+            m_items->setLayers(std::move(pictures), std::move(sounds));
+            m_items->setLayerFrameCallback(m_layerCallback, m_layerContext);
+        }
+        m_videoSpeed = std::clamp(s.videoSpeed, 1, 10000);
+        m_audioSpeed = std::clamp(s.audioSpeed, 1, 10000);
+        m_progressSpeed = format.hasVideo && wantVideo ? m_videoSpeed : m_audioSpeed;
+    }
     const bool ok = m_copy ? m_output->addCopies(input->copyStreams(), s) : m_output->addEncoders(s, format);
     if (!ok || !m_output->headerAccepted())
         return false;
     m_input = std::move(input);
     return true;
+}
+
+void Converter::chooseSubtitles(const OutputParams& params, const std::string& path, const Ref<ByteStream>& stream)
+{
+    if (m_copy || !m_input)
+        return;
+    const OutputParams::Stored stored = params.stored();
+    auto number = [&](const char* name, double fallback) {
+        auto it = stored.numbers.find(name);
+        return it != stored.numbers.end() && !it->second.empty() ? it->second.front() : fallback;
+    };
+    auto file = stored.texts.find("ParamSubtitle_SetFile");
+    const bool external = file != stored.texts.end() && !file->second.empty();
+    const SubtitleTrack::Choice choice = SubtitleTrack::choiceOf(stored.numbers, stored.texts, "ParamSubtitle_", external,
+                                                                 params.settings().subtitleStream, 255);
+    if (choice.empty())
+        return;
+    if (number("ParamSubtitle_SetBurnIn", 0) == 1) {
+        if (!m_input->format().hasVideo)
+            return;
+        auto subtitles = std::make_unique<SubtitleTrack>();
+        subtitles->select(choice, [&] { return stream; }, path, this);
+        if (subtitles->active())
+            m_subtitles = std::move(subtitles);
+        return;
+    }
+    auto carried = std::make_unique<SubtitleStream>();
+    if (carried->prepare(choice, stream, path, *m_output, int(number("ParamSubtitle_SetCodec", 0)), this))
+        m_subtitleStream = std::move(carried);
 }
 
 bool Converter::openFile(const std::string& source, const Target& target, const OutputParams& params)
@@ -80,6 +159,7 @@ bool Converter::openFile(const std::string& source, const Target& target, const 
         discard();
         return false;
     }
+    chooseSubtitles(params, source, Ref<ByteStream>());
     m_state = State::Opened;
     return true;
 }
@@ -97,6 +177,7 @@ bool Converter::openStream(const Ref<ByteStream>& source, const Target& target, 
         discard();
         return false;
     }
+    chooseSubtitles(params, std::string(), source);
     m_state = State::Opened;
     return true;
 }
@@ -152,7 +233,7 @@ int64_t Converter::duration()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_input)
-        return m_input->durationOf(m_start, m_length);
+        return m_input->durationOf(m_start, m_length) * 100 / m_progressSpeed;
     if (m_composition)
         return m_composition->duration();
     return m_tracks ? m_tracks->duration() : 0;
@@ -341,13 +422,38 @@ bool Converter::pump()
             if (r == FrameSource::Result::Frame) {
                 end = time + (video ? pictureLength
                                     : frame->sample_rate > 0 ? av_rescale(frame->nb_samples, 1000000, frame->sample_rate) : 0);
-                if (video && m_picture) {
-                    AVFrame* turned = m_picture->apply(frame);
+                // Subtitles keep the source's times, whatever the speed and range.
+                const int64_t sourceTime = time + (m_input ? m_input->rangeStart() : 0);
+                // Another speed plays the pictures at other times and the sound faster or
+                // slower, its pitch following as a tape's would.
+                const int speed = video ? m_videoSpeed : m_audioSpeed;
+                if (speed != 100) {
+                    end = end * 100 / speed;
+                    // A picture half-way between two output frames goes to the earlier one,
+                    // so that each output frame shows the picture that falls right on it.
+                    time = time > 0 && video ? time * 100 / speed - 1 : time * 100 / speed;
+                }
+                if (video) {
+                    AVFrame* turned = m_picture ? m_picture->apply(frame) : frame;
+                    if (turned && m_subtitles)
+                        if (AVFrame* subtitled = m_subtitles->drawOn(turned, sourceTime))
+                            turned = subtitled;
+                    if (turned && m_itemPictures) {
+                        m_items->setCanvasFrame(turned);
+                        turned = m_items->compose(time, pictureLength, m_composed) ? m_composed : nullptr;
+                    }
                     ok = turned && m_output->writeVideo(turned, time);
                 } else {
-                    ok = video ? m_output->writeVideo(frame, time) : m_output->writeAudio(frame);
+                    AVFrame* sound = m_sound ? m_sound->apply(frame) : frame;
+                    if (sound && m_itemSounds)
+                        mixItems(sound, time);
+                    if (sound && speed != 100)
+                        sound->sample_rate = int(int64_t(sound->sample_rate) * speed / 100);
+                    ok = sound && m_output->writeAudio(sound);
                 }
                 av_frame_unref(frame);
+                if (ok && m_subtitleStream)
+                    ok = m_subtitleStream->writeUntil(*m_output, sourceTime, m_start, m_length, m_progressSpeed);
             }
         }
         if (r == FrameSource::Result::Frame) {
@@ -359,9 +465,22 @@ bool Converter::pump()
         ok = r == FrameSource::Result::Aborted && cancelled();
         break;
     }
+    if (ok && m_subtitleStream)
+        ok = m_subtitleStream->writeUntil(*m_output, INT64_MAX, m_start, m_length, m_progressSpeed);
     av_frame_free(&frame);
     av_packet_free(&packet);
     return ok;
+}
+
+void Converter::mixItems(AVFrame* sound, int64_t time)
+{
+    const int channels = sound->ch_layout.nb_channels, count = sound->nb_samples;
+    m_items->setSoundFormat(sound->sample_rate, channels);
+    m_itemMix.resize(size_t(count) * size_t(channels));
+    m_items->mix(time, count, m_itemMix.data());
+    float* s = reinterpret_cast<float*>(sound->data[0]);
+    for (size_t i = 0; i < m_itemMix.size(); ++i)
+        s[i] = std::clamp(s[i] + m_itemMix[i], -1.0f, 1.0f);
 }
 
 void Converter::run()
@@ -382,7 +501,7 @@ void Converter::run()
     m_cv.notify_all(); // stoppers wait for the end of the run
     if (ok && written && !wasCancelled) {
         // Whole packets and encoder frames may reach past the range: never past its length.
-        const int64_t length = m_input ? m_input->durationOf(m_start, m_length) : 0;
+        const int64_t length = m_input ? m_input->durationOf(m_start, m_length) * 100 / m_progressSpeed : 0;
         if (length > 0 && m_position > length)
             m_position = length;
     } else {

@@ -11,6 +11,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
+
+struct AVFrame;
 
 namespace codrava {
 
@@ -19,7 +22,11 @@ class OutputMedia;
 class Track;
 class TrackSource;
 class CompositionSource;
+class Compositor;
 class MainPicture;
+class SubtitleStream;
+class SubtitleTrack;
+class SoundLook;
 
 class Converter : public CodecObject {
 public:
@@ -61,10 +68,15 @@ private:
     enum class State { Idle, Opened, Running, Ended };
 
     bool openInput(std::unique_ptr<InputMedia> input, const Target& target, const OutputParams& params);
+    // Subtitles the output asks for, a file or a stream of the source: burnt in, or carried as
+    // a subtitle stream of a re-encoded output.
+    void chooseSubtitles(const OutputParams& params, const std::string& path, const Ref<ByteStream>& stream);
     bool openOutput(const Target& target);
     void discard();
     void run();
     bool pump();
+    // Adds the sound items at time to interleaved float sound.
+    void mixItems(AVFrame* sound, int64_t time);
     bool waitWhilePaused();
     bool cancelled();
     void advance(int64_t time);
@@ -87,6 +99,21 @@ private:
 
     std::unique_ptr<InputMedia> m_input;
     std::unique_ptr<MainPicture> m_picture;
+    std::unique_ptr<SubtitleTrack> m_subtitles; // burnt into the pictures
+    std::unique_ptr<SubtitleStream> m_subtitleStream; // carried as a stream of the output
+    std::unique_ptr<SoundLook> m_sound;
+    // The output's picture items drawn over the main picture of a file's conversion, and
+    // its sound items mixed into the main sound.
+    std::unique_ptr<Compositor> m_items;
+    bool m_itemPictures = false;
+    bool m_itemSounds = false;
+    AVFrame* m_composed = nullptr;
+    std::vector<float> m_itemMix;
+    // Playing speeds of the main file's picture and sound, percent; progress follows the first
+    // kind the output holds.
+    int m_videoSpeed = 100;
+    int m_audioSpeed = 100;
+    int m_progressSpeed = 100;
     std::unique_ptr<TrackSource> m_tracks;
     std::unique_ptr<CompositionSource> m_composition;
     LayerFrameCallback m_layerCallback = nullptr;

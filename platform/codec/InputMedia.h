@@ -23,6 +23,7 @@ public:
     bool prepare(const OutputParams::Settings& settings, bool wantAudio, bool wantVideo, bool copy);
     // Start and duration (0: to the end) in microseconds; applied by the next read.
     void setRange(int64_t start, int64_t duration);
+    int64_t rangeStart() const { return m_start; }
 
     SourceFormat format() const override { return m_format; }
     int64_t duration() const override { return durationOf(m_start, m_length); }

@@ -67,6 +67,63 @@ LayerSettings::Timing timingOf(const LayerSettings::Values& v, const char* famil
     return t;
 }
 
+TextSettings textOf(const LayerSettings::Values& v)
+{
+    TextSettings t;
+    auto text = [&](const char* name, std::string& out) {
+        auto it = v.texts.find(name);
+        if (it != v.texts.end()) {
+            out = it->second;
+            t.present = true;
+        }
+    };
+    auto number = [&](const char* name, double fallback, size_t at = 0) {
+        if (const auto* n = v.numbersOf(name, at + 1)) {
+            t.present = true;
+            return (*n)[at];
+        }
+        return fallback;
+    };
+    auto colour = [&](const char* name, uint32_t fallback) { return uint32_t(int64_t(number(name, double(fallback)))); };
+    text("Text_SetText", t.text);
+    text("Text_SetFontName", t.fontName);
+    text("Text_SetFontFile", t.fontFile);
+    t.type = int(number("Text_SetAssType", 0));
+    t.alpha = std::clamp(int(number("Text_SetAlpha", 255)), 0, 255);
+    t.size = std::clamp(int(number("Text_SetSize", 18)), 1, 4096);
+    t.bold = number("Text_SetBold", 0) != 0;
+    t.italic = number("Text_SetItalic", 0) != 0;
+    t.underline = number("Text_SetUnderline", 0) != 0;
+    t.strikeout = number("Text_SetStrikeout", 0) != 0;
+    t.angle = int(number("Text_SetAngle", 0));
+    t.color = colour("Text_SetColor", t.color);
+    t.outlineColor = colour("Text_SetOutlineColor", t.outlineColor);
+    t.shadowColor = colour("Text_SetShadowColor", t.shadowColor);
+    t.outlineSize = std::clamp(number("Text_SetOutlineSize", 0), 0.0, 1000.0);
+    t.shadowOffset = std::clamp(number("Text_SetShadowOffset", 0), 0.0, 1000.0);
+    t.shadowDirection = int(number("Text_SetShadowDirection", 0));
+    t.outlineBlur = std::clamp(int(number("Text_SetOutlineBlur", 0)), 0, 5000);
+    t.shadowBlur = std::clamp(int(number("Text_SetShadowBlur", 0)), 0, 5000);
+    t.spacingH = std::clamp(number("Text_SetSpacingH", 0), -1000.0, 1000.0);
+    t.spacingV = std::clamp(number("Text_SetSpacingV", 0), -1000.0, 1000.0);
+    if (v.numbersOf("Text_SetAlign")) {
+        t.aligned = true;
+        t.align = int(number("Text_SetAlign", 17));
+        t.marginH = number("Text_SetMarginH", 0);
+        t.marginV = number("Text_SetMarginV", 0);
+    }
+    t.x = number("Text_SetPosition", 0, 0);
+    t.y = number("Text_SetPosition", 0, 1);
+    t.scaleX = std::clamp(int(number("Text_SetScale", 100, 0)), 0, 100000);
+    t.scaleY = std::clamp(int(number("Text_SetScale", 100, 1)), 0, 100000);
+    if (const auto* o = v.numbersOf("Text_SetValue01", 2)) {
+        t.originSet = true;
+        t.origin = int64_t((*o)[1]);
+    }
+    t.topmost = number("Text_SetTopmost", 0) != 0;
+    return t;
+}
+
 } // namespace
 
 void LayerSettings::Values::addNumbers(const std::string& setter, const std::vector<double>& values)
@@ -229,6 +286,7 @@ LayerSettings::Picture LayerSettings::picture(const Values& v)
         a.balanceU = int(num("Watermark_SetColorBalance", 0, 0));
         a.balanceV = int(num("Watermark_SetColorBalance", 0, 1));
     }
+    p.text = textOf(v);
     return p;
 }
 
@@ -242,6 +300,20 @@ LayerSettings::Sound LayerSettings::sound(const Values& v)
     s.volume = std::max(0, int(v.number("AudioBg_SetVolume", 100)));
     s.rate = int(v.number("AudioBg_SetRate", 100));
     s.timing.rate = std::max(0, s.rate) / 100.0;
+    // A layer's equaliser is hz then dB; an output item's, as the output's own, pairs.
+    if (const auto* eq = v.numbersOf("AudioBg_SetEqualizer")) {
+        const size_t n = eq->size() / 2;
+        for (size_t i = 0; i < n; ++i)
+            s.look.bands.emplace_back((*eq)[i], (*eq)[n + i]);
+    } else if (const auto* pairs = v.numbersOf("Param_SetEqualizer")) {
+        for (size_t i = 0; i + 1 < pairs->size(); i += 2)
+            s.look.bands.emplace_back((*pairs)[i], (*pairs)[i + 1]);
+    }
+    if (const auto* d = v.numbersOf("AudioBg_SetDenoise", 2)) {
+        s.look.denoise = (*d)[0] != 0;
+        s.look.denoiseLevel = int((*d)[1]);
+    }
+    s.look.vocalMode = int(v.number("AudioBg_SetVocal", 0));
     // Six (time, volume) pairs.
     if (const auto* p = v.numbersOf("AudioBg_SetVolumePoints", 12)) {
         s.envelope = v.number("AudioBg_SetVolumeMode", 1) == 1;

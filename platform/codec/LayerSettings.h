@@ -4,6 +4,8 @@
 #pragma once
 
 #include "platform/codec/CodecObject.h"
+#include "platform/codec/TextSettings.h"
+#include "platform/codec/SoundLook.h"
 
 #include <cstdint>
 #include <map>
@@ -93,6 +95,8 @@ public:
         // moved by the offset (frame fractions).
         double overlayOffset[2] = {0, 0};
         int overlayScale[2] = {100, 100};
+        // A layer without a picture source that was given text draws that text.
+        TextSettings text;
 
         bool hasLook() const;
     };
@@ -107,6 +111,8 @@ public:
         bool envelope = false;
         int64_t envelopeTimes[6] = {0, 0, 0, 0, 0, 0};
         double envelopeLevels[6] = {100, 100, 100, 100, 100, 100};
+        // Equaliser, gate and centre removal of the layer's own sound.
+        SoundLook::Settings look;
         // Gain (1.0 = unchanged) at a time from the layer's start.
         double gainAt(int64_t time) const;
     };

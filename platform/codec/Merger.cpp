@@ -2,7 +2,9 @@
 
 #include "platform/codec/ConverterGate.h"
 #include "platform/codec/InputMedia.h"
+#include "platform/codec/MainPicture.h"
 #include "platform/codec/OutputMedia.h"
+#include "platform/codec/SoundLook.h"
 #include "platform/codec/StreamIo.h"
 
 extern "C" {
@@ -103,10 +105,34 @@ bool Merger::addFile(const std::string& source, int64_t start, int64_t duration,
         return false;
     if (!input->prepare(s, m_settings.audioCodec != -1, m_settings.videoCodec != -1, m_lossless))
         return false;
+    SourceFormat format = input->format();
+    std::shared_ptr<MainPicture> picture;
+    std::shared_ptr<SoundLook> sound;
+    if (!m_lossless) {
+        // Each clip is cut, turned and coloured by its own settings; bars keep its aspect
+        // within the join's picture size.
+        if (m_settings.width > 0 && m_settings.height > 0) {
+            s.width = m_settings.width;
+            s.height = m_settings.height;
+        }
+        auto look = std::make_shared<MainPicture>(s);
+        if (format.hasVideo && look->active()) {
+            look->outputSize(format.width, format.height, format.pixelFormat, format.width, format.height);
+            picture = std::move(look);
+        }
+        SoundLook::Settings heard;
+        heard.bands = s.equalizer;
+        heard.denoise = s.denoise;
+        heard.denoiseLevel = s.denoiseLevel;
+        heard.vocalMode = s.vocalMode;
+        heard.rate = s.rate;
+        if (format.hasAudio && !heard.neutral())
+            sound = std::make_shared<SoundLook>(heard);
+    }
     if (!m_output->headerWritten()) {
         // The first clip fixes what is unspecified: sizes, rates, and for copies the streams.
         const bool ok = m_lossless ? m_output->addCopies(input->copyStreams(), m_settings)
-                                   : m_output->addEncoders(m_settings, input->format());
+                                   : m_output->addEncoders(m_settings, format);
         if (!ok || !m_output->writeHeader()) {
             m_failed = true;
             return false;
@@ -118,7 +144,7 @@ bool Merger::addFile(const std::string& source, int64_t start, int64_t duration,
         m_position = 0;
         m_duration = input->duration();
     }
-    m_clips.push_back(Clip{std::move(input), start, duration});
+    m_clips.push_back(Clip{std::move(input), start, duration, std::move(picture), std::move(sound)});
     m_cv.notify_all();
     return true;
 }
@@ -286,7 +312,13 @@ bool Merger::writeClip(Clip& clip)
             bool video = false;
             r = clip.input->next(frame, video, time);
             if (r == FrameSource::Result::Frame) {
-                ok = video ? m_output->writeVideo(frame, offset + time) : m_output->writeAudio(frame);
+                if (video) {
+                    AVFrame* shown = clip.picture ? clip.picture->apply(frame) : frame;
+                    ok = shown && m_output->writeVideo(shown, offset + time);
+                } else {
+                    AVFrame* heard = clip.sound ? clip.sound->apply(frame) : frame;
+                    ok = heard && m_output->writeAudio(heard);
+                }
                 av_frame_unref(frame);
             }
         }

@@ -14,7 +14,9 @@
 namespace codrava {
 
 class InputMedia;
+class MainPicture;
 class OutputMedia;
+class SoundLook;
 
 class Merger : public CodecObject {
 public:
@@ -45,6 +47,9 @@ private:
         std::unique_ptr<InputMedia> input;
         int64_t start;
         int64_t length;
+        // The clip's own picture and sound settings; null where they leave it as it is.
+        std::shared_ptr<MainPicture> picture;
+        std::shared_ptr<SoundLook> sound;
     };
 
     void run();

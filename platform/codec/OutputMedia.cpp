@@ -662,6 +662,33 @@ bool OutputMedia::writeCopied(AVPacket* packet, int copyIndex, AVRational source
     return av_interleaved_write_frame(m_context, packet) >= 0;
 }
 
+bool OutputMedia::addSubtitles(const AVCodecParameters* parameters)
+{
+    if (!m_context || m_headerWritten || m_subtitleStream || !parameters
+        || avformat_query_codec(m_context->oformat, parameters->codec_id, FF_COMPLIANCE_NORMAL) != 1)
+        return false;
+    AVStream* out = avformat_new_stream(m_context, nullptr);
+    if (!out || avcodec_parameters_copy(out->codecpar, parameters) < 0)
+        return false;
+    out->time_base = AVRational{1, 1000};
+    m_subtitleStream = out;
+    return true;
+}
+
+int OutputMedia::subtitleCodec() const
+{
+    return m_context ? int(m_context->oformat->subtitle_codec) : int(AV_CODEC_ID_NONE);
+}
+
+bool OutputMedia::writeSubtitle(AVPacket* packet)
+{
+    if (!m_subtitleStream || !m_headerWritten || m_failed)
+        return !m_failed;
+    av_packet_rescale_ts(packet, AVRational{1, 1000}, m_subtitleStream->time_base);
+    packet->stream_index = m_subtitleStream->index;
+    return av_interleaved_write_frame(m_context, packet) >= 0;
+}
+
 bool OutputMedia::finish()
 {
     if (m_finished)

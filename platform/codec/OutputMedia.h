@@ -13,6 +13,7 @@ extern "C" {
 }
 
 struct AVAudioFifo;
+struct AVCodecParameters;
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVIOContext;
@@ -47,6 +48,14 @@ public:
     bool writeVideo(AVFrame* frame, int64_t time);
     // time shift in microseconds added to the packet's times.
     bool writeCopied(AVPacket* packet, int copyIndex, AVRational sourceBase, int64_t shift);
+
+    // A stream of subtitle packets encoded elsewhere, added before the header; false when
+    // the container takes no subtitles of that codec.
+    bool addSubtitles(const AVCodecParameters* parameters);
+    // The container's own subtitle codec (none when it has none).
+    int subtitleCodec() const;
+    // A subtitle packet with times in milliseconds.
+    bool writeSubtitle(AVPacket* packet);
 
     // Flushes the encoders and completes the file; idempotent.
     bool finish();
@@ -95,6 +104,7 @@ private:
 
     AVCodecContext* m_videoEncoder = nullptr;
     AVStream* m_videoStream = nullptr;
+    AVStream* m_subtitleStream = nullptr;
     SwsContext* m_sws = nullptr;
     AVFrame* m_scaled = nullptr;
     int64_t m_lastVideoPts = INT64_MIN;

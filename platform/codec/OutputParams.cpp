@@ -104,4 +104,10 @@ std::vector<OutputParams::Stored> OutputParams::items(List list) const
     return m_items[int(list)];
 }
 
+OutputParams::Stored OutputParams::stored() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stored;
+}
+
 } // namespace codrava

@@ -70,6 +70,15 @@ public:
         // the ARGB colour of the value; other modes stretch it to the output size.
         int aspectMode = 0;
         uint32_t aspectValue = 0xFF000000;
+        // The main sound: equaliser bands (Hz, dB), gate, centre removal and pitch percent.
+        std::vector<std::pair<double, double>> equalizer;
+        bool denoise = false;
+        int denoiseLevel = 0;
+        int vocalMode = 0;
+        int rate = 100;
+        // Playing speed of the whole output in percent (200 twice as fast), picture and sound.
+        int videoSpeed = 100;
+        int audioSpeed = 100;
         std::vector<Chapter> chapters;
         // Output tags in the order given; a key set again keeps its last value.
         std::vector<std::pair<std::string, std::string>> metadata;
@@ -103,6 +112,8 @@ public:
     int itemCount(List list) const;
     // A copy of the items of a list, for the composition that draws and mixes them.
     std::vector<Stored> items(List list) const;
+    // A copy of the values recorded outside the item lists.
+    Stored stored() const;
 
 private:
     Stored* selected(List list);

@@ -2,6 +2,7 @@
 
 #include "platform/codec/CompositionPlayback.h"
 #include "platform/codec/MainPicture.h"
+#include "platform/codec/SoundLook.h"
 #include "platform/codec/Track.h"
 
 #include "platform/codec/MediaFrame.h"
@@ -276,6 +277,13 @@ MediaFrame* Player::readFrame()
         av_frame_free(&decoded);
         if (!out)
             return nullptr;
+    }
+    if (AVFrame* looked = processedSound(out); looked != out) {
+        av_frame_free(&out);
+        out = looked ? av_frame_clone(looked) : nullptr;
+        if (!out)
+            return nullptr;
+        packed = AV_SAMPLE_FMT_FLT;
     }
     auto* frame = new MediaFrame;
     AVFrame* held = out;
@@ -655,6 +663,8 @@ void Player::startRun(int64_t position)
     if (m_output)
         m_output->flush();
     m_decoder.seek(position);
+    if (m_soundLook)
+        m_soundLook->reset();
     m_cursorValid = false;
     m_eof = false;
     m_base = position;
@@ -804,8 +814,14 @@ void Player::writeAudio(AVFrame* frame, int64_t time)
     m_endTime = std::max(m_endTime, time + length);
     if (time + length <= m_runStart)
         return;
+    frame = processedSound(frame);
+    if (!frame)
+        return;
+    if (frame->format != m_resamplerFormat)
+        swr_free(&m_resampler); // the settings came or went: the samples come in another format
     const int channels = m_output->channels();
     if (!m_resampler) {
+        m_resamplerFormat = frame->format;
         AVChannelLayout out;
         av_channel_layout_default(&out, channels);
         AVChannelLayout in;
@@ -940,8 +956,20 @@ void Player::deliverCurrent()
     }
     if (!m_current || (!callback && !original))
         return;
+    if (callback) {
+        // The main file's subtitles: an embedded stream, or a file when external ones are chosen.
+        const PlayerLayers::Values sub = m_layers.appliedSubtitle();
+        auto number = [&](const char* name, double fallback) {
+            auto it = sub.numbers.find(name);
+            return it != sub.numbers.end() && !it->second.empty() ? it->second.front() : fallback;
+        };
+        const SubtitleTrack::Choice choice =
+            SubtitleTrack::choiceOf(sub.numbers, sub.texts, "PlayerSubtitle_", number("PlayerSubtitle_SetExternal", 0) != 0,
+                                    int(number("PlayerSubtitle_SelectStream", -1)), 100);
+        m_subtitles.select(choice, [this] { return sourceStream(); }, std::string(), this);
+    }
     // Planar YUV 4:2:0, scaled only where the size or format asks for it.
-    auto hand = [&](FrameCallback cb, void* ctx, const AVFrame* from, int w, int h) {
+    auto hand = [&](FrameCallback cb, void* ctx, const AVFrame* from, int w, int h, bool processed) {
         const AVFrame* src = from;
         if (w != from->width || h != from->height || from->format != AV_PIX_FMT_YUV420P) {
             if (!m_scaled || m_scaled->width != w || m_scaled->height != h) {
@@ -962,6 +990,9 @@ void Player::deliverCurrent()
             sws_scale(m_scaler, from->data, from->linesize, 0, from->height, m_scaled->data, m_scaled->linesize);
             src = m_scaled;
         }
+        if (processed && m_subtitles.active())
+            if (const AVFrame* shown = m_subtitles.drawOn(src, m_currentTime))
+                src = shown;
         auto* frame = new MediaFrame;
         frame->edit([&](MediaFrame::Description& d) {
             d.time = m_currentTime;
@@ -978,14 +1009,46 @@ void Player::deliverCurrent()
         frame->release();
     };
     if (original)
-        hand(original, originalContext, m_current, m_current->width, m_current->height);
+        hand(original, originalContext, m_current, m_current->width, m_current->height, false);
     if (callback) {
         // The main settings show in the processed view only, never in the original.
         AVFrame* processed = processedCurrent();
         const AVFrame* from = processed ? processed : m_current;
         const bool own = m_outWidth <= 0 || m_outHeight <= 0;
-        hand(callback, context, from, own ? from->width : m_outWidth, own ? from->height : m_outHeight);
+        hand(callback, context, from, own ? from->width : m_outWidth, own ? from->height : m_outHeight, true);
     }
+}
+
+AVFrame* Player::processedSound(AVFrame* frame)
+{
+    const std::map<std::string, std::vector<double>> main = m_layers.appliedMain();
+    auto numbers = [&](const char* name) -> const std::vector<double>* {
+        const auto it = main.find(name);
+        return it != main.end() ? &it->second : nullptr;
+    };
+    SoundLook::Settings look;
+    if (const auto* eq = numbers("PlayerMain_SetEqualizer")) {
+        const size_t n = eq->size() / 2;
+        for (size_t i = 0; i < n; ++i)
+            look.bands.emplace_back((*eq)[i], (*eq)[n + i]);
+    }
+    if (const auto* d = numbers("PlayerMain_SetDenoise"); d && d->size() >= 2) {
+        look.denoise = (*d)[0] != 0;
+        look.denoiseLevel = int((*d)[1]);
+    }
+    if (const auto* v = numbers("PlayerMain_SetVocal"); v && !v->empty())
+        look.vocalMode = int((*v)[0]);
+    if (const auto* r = numbers("PlayerMain_SetRate"); r && !r->empty())
+        look.rate = int((*r)[0]);
+    if (look.neutral()) {
+        m_soundLook.reset();
+        return frame;
+    }
+    if (!m_soundLook || m_soundLookFrom != look) {
+        m_soundLook = std::make_unique<SoundLook>(look);
+        m_soundLookFrom = look;
+    }
+    return m_soundLook->apply(frame);
 }
 
 AVFrame* Player::processedCurrent()

@@ -7,8 +7,10 @@
 #include "platform/codec/HandedOut.h"
 #include "platform/codec/Picture.h"
 #include "platform/codec/SampleBlock.h"
+#include "platform/codec/SoundLook.h"
 #include "platform/codec/PlayerDecoder.h"
 #include "platform/codec/PlayerLayers.h"
+#include "platform/codec/SubtitleTrack.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -148,6 +150,9 @@ private:
     // The current frame as the main settings show it (owned by m_mainPicture), or null
     // when they leave it as it is.
     AVFrame* processedCurrent();
+    // The sound with the main settings applied (owned by m_soundLook), or the frame itself
+    // when they leave it as it is.
+    AVFrame* processedSound(AVFrame* frame);
     void writeAudio(AVFrame* frame, int64_t time);
     void clearQueue();
     void openOutput();
@@ -198,8 +203,12 @@ private:
     // The main picture's settings as last built, and what they were built from.
     std::unique_ptr<MainPicture> m_mainPicture;
     std::map<std::string, std::vector<double>> m_mainPictureFrom;
+    std::unique_ptr<SoundLook> m_soundLook;
+    SoundLook::Settings m_soundLookFrom;
+    int m_resamplerFormat = -1; // the sample format the view's resampler was made for
 
     // Owned by the player's thread.
+    SubtitleTrack m_subtitles;
     std::unique_ptr<SoundOutput> m_output;
     bool m_outputTried = false;
     std::vector<int16_t> m_pcm;

@@ -84,6 +84,12 @@ bool PlayerLayers::appliedMainNumbers(const char* setter, std::vector<double>& o
     return true;
 }
 
+PlayerLayers::Values PlayerLayers::appliedSubtitle() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_applied.subtitle;
+}
+
 std::map<std::string, std::vector<double>> PlayerLayers::appliedMain() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -97,6 +97,8 @@ public:
     State applied() const;
     // The applied main-picture numbers stored under a setter's name; false when never set.
     bool appliedMainNumbers(const char* setter, std::vector<double>& out) const;
+    // The applied subtitle settings.
+    Values appliedSubtitle() const;
     // The applied numbers of the main picture and sound, by setter name.
     std::map<std::string, std::vector<double>> appliedMain() const;
 

@@ -154,9 +154,120 @@ bool showAt(CodecPlayer p, Frames& frames, int64_t time)
 
 using Setup = std::function<void(CodecPlayer, CodecStream)>;
 
+// ffmpeg's PSNR of its two inputs, from the summary line; -1 when it did not run.
+double enginePsnr(const QStringList& arguments, QString& log)
+{
+    QProcess ff;
+    ff.start("ffmpeg", QStringList{"-hide_banner"} + arguments + QStringList{"-f", "null", "-"});
+    if (!ff.waitForFinished(60000) || ff.exitCode() != 0)
+        return -1;
+    log = QString::fromUtf8(ff.readAllStandardError());
+    const QRegularExpressionMatch m = QRegularExpression("average:(\\S+)").match(log);
+    if (!m.hasMatch())
+        return -1;
+    return m.captured(1) == "inf" ? 1000 : m.captured(1).toDouble();
+}
+
+// The system's text conventions, written here apart from the library: every ASCII byte of
+// user text in its overlong three-byte form.
+QByteArray overlong(const QByteArray& text)
+{
+    QByteArray out;
+    for (char c : text) {
+        const auto b = uchar(c);
+        out += char(0xE0);
+        out += char(0x80 | (b >> 6));
+        out += char(0x80 | (b & 0x3F));
+    }
+    return out;
+}
+
+// An ASS script at the text play resolution with one style and the events given as
+// (start ms, end ms, text).
+struct AssEvent {
+    int start, end;
+    QByteArray text;
+};
+
+QByteArray assScript(const QByteArray& style, const QVector<AssEvent>& events)
+{
+    QByteArray s = "[Script Info]\nScriptType: v4.00+\nPlayResX: 384\nPlayResY: 288\nScaledBorderAndShadow: yes\nWrapStyle: 2\n\n"
+                   "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, "
+                   "Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, "
+                   "Alignment, MarginL, MarginR, MarginV, Encoding\nStyle: Default,"
+                   + style + "\n\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
+    auto stamp = [](int ms) {
+        return QString::asprintf("%d:%02d:%02d.%02d", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms / 10 % 100).toLatin1();
+    };
+    for (const AssEvent& e : events)
+        s += "Dialogue: 0," + stamp(e.start) + "," + stamp(e.end) + ",Default,,0,0,0,," + e.text + "\n";
+    return s;
+}
+
+// A text layer over the whole composition with the style the scripts of the tests use.
+void pushText(CodecPlayer p, const QByteArray& text, int type, double x, double y)
+{
+    Player_BeginUpdate(p);
+    PlayerWatermark_SetCount(p, 1);
+    PlayerWatermark_SelectIndex(p, 0);
+    PlayerWatermark_SetTimeRange(p, 0, 3 * kSecond);
+    PlayerText_SetValue01(p, 0, 0);
+    PlayerText_SetText(p, text.constData());
+    PlayerText_SetAssType(p, type);
+    PlayerText_SetFontName(p, "DejaVu Sans");
+    PlayerText_SetSize(p, 32);
+    PlayerText_SetBold(p, 1);
+    PlayerText_SetColor(p, 0xFFFFC020);
+    PlayerText_SetOutlineColor(p, 0xFF200080);
+    PlayerText_SetOutlineSize(p, 2);
+    PlayerText_SetShadowColor(p, 0x80000000);
+    PlayerText_SetShadowOffset(p, 2);
+    PlayerText_SetPosition(p, x, y);
+    Player_EndUpdate(p);
+}
+
+// A layer-frame callback that writes a text layer's values for each frame, as a motion
+// manager does.
+struct FrameText {
+    QByteArray text;
+    int type = 1;
+    double x = 0, y = 0;
+    bool masked = false; // a grey mask hides the frame's left half
+
+
+    static int write(void* context, void* layerState, int, void*)
+    {
+        auto* self = static_cast<FrameText*>(context);
+        LayerFrame_SetText(layerState, self->text.constData());
+        LayerFrame_SetTextValue01(layerState, self->type);
+        LayerFrame_SetTextValue02(layerState, 255);
+        LayerFrame_SetTextValue03(layerState, 360);
+        LayerFrame_SetTextValue04(layerState, 100, 100);
+        LayerFrame_SetTextPosition(layerState, self->x, self->y);
+        if (self->masked) {
+            uint8_t grey[64];
+            std::memset(grey, 0, 32);
+            std::memset(grey + 32, 255, 32);
+            CodecFrame mask = MediaFrame_Create();
+            MediaFrame_SetTime(mask, 0);
+            MediaFrame_SetPixelFormat(mask, 8);
+            MediaFrame_SetSize(mask, 64, 1);
+            MediaFrame_SetPlane(mask, 0, grey, 64);
+            LayerFrame_SetTextMaskOffset(layerState, 0, 0);
+            LayerFrame_SetTextMaskScale(layerState, 1, 1);
+            LayerFrame_SetTextMask(layerState, mask); // copied at the call
+            MediaFrame_Release(mask);
+        }
+        return 1;
+    }
+};
+
+const QByteArray kTestStyle = "DejaVu Sans,32,&H0020C0FF,&H0020C0FF,&H00800020,&H80000000,-1,0,0,0,100,100,0,0,1,2,2,7,0,0,0,1";
+
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(QVector<AssEvent>)
 
 class tst_CodecCompositionPlayer : public QObject {
     Q_OBJECT
@@ -172,6 +283,12 @@ private slots:
     void playsToTheEnd();
     void soundIsHeardAtItsTimes();
     void survivesAnyOrderOfCalls();
+    void textMatchesTheEngine_data();
+    void textMatchesTheEngine();
+    void textRectIsTheEnginesBox_data();
+    void textRectIsTheEnginesBox();
+    void topmostTextStaysOverLaterLayers_data();
+    void topmostTextStaysOverLaterLayers();
 
 private:
     MediaFixture m_media;
@@ -280,16 +397,11 @@ void tst_CodecCompositionPlayer::frameMatchesTheEngineAtOneSecond()
         f.write(frames.y + frames.u + frames.v);
     }
     Object_Release(p);
-    QProcess ff;
-    ff.start("ffmpeg", {"-hide_banner", "-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", "640x480", "-i", ours,
-                        "-ss", "1", "-i", file, "-filter_complex",
-                        "[1:v]scale=640:480:flags=bicubic,format=yuv420p[ref];[0:v][ref]psnr", "-frames:v", "1", "-f", "null", "-"});
-    QVERIFY(ff.waitForFinished(30000) && ff.exitCode() == 0);
-    const QString log = QString::fromUtf8(ff.readAllStandardError());
-    const QRegularExpression average("average:(\\S+)");
-    const QRegularExpressionMatch m = average.match(log);
-    QVERIFY2(m.hasMatch(), qPrintable(log));
-    const double psnr = m.captured(1) == "inf" ? 1000 : m.captured(1).toDouble();
+    QString log;
+    const double psnr = enginePsnr({"-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", "640x480", "-i", ours, "-ss", "1", "-i", file,
+                                    "-filter_complex", "[1:v]scale=640:480:flags=bicubic,format=yuv420p[ref];[0:v][ref]psnr",
+                                    "-frames:v", "1"},
+                                   log);
     QVERIFY2(psnr >= 35, qPrintable(log));
 }
 
@@ -557,6 +669,212 @@ void tst_CodecCompositionPlayer::survivesAnyOrderOfCalls()
     PlayerWatermark_SetAlpha(reinterpret_cast<CodecPlayer>(b), 10);
     PlayerWatermark_SetSpeedCurve(nullptr, nullptr, nullptr, 10000, 3);
     PlayerWatermark_SelectIndex(nullptr, 3);
+}
+
+void tst_CodecCompositionPlayer::textMatchesTheEngine_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("type"); // 1 ASS, else 2 + the anchor's alignment code
+    QTest::addColumn<QVector<AssEvent>>("events"); // what the engine draws from a script file
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<bool>("perFrame"); // the layer-frame callback writes text, type and anchor
+    QTest::addColumn<bool>("masked");   // and a mask hiding the left half
+
+    QTest::newRow("plain, centred") << QByteArray("Sonavex 42") << 2 + 32
+                                    << QVector<AssEvent>{{0, 3000, "{\\an5\\pos(192,144)}Sonavex 42"}} << 10 << false << false;
+    QTest::newRow("plain, written per frame") << QByteArray("Per frame") << 2 + 32
+                                              << QVector<AssEvent>{{0, 3000, "{\\an5\\pos(192,144)}Per frame"}} << 10 << true << false;
+    QTest::newRow("plain, right middle") << QByteArray("Right") << 2 + 34
+                                         << QVector<AssEvent>{{0, 3000, "{\\an6\\pos(96,72)}Right"}} << 10 << false << false;
+    // Braces and backslashes of user text are never tags.
+    QTest::newRow("plain, tags shown literally") << QByteArray("a{\\fs80}b\\c") << 2 + 17
+                                                 << QVector<AssEvent>{{0, 3000, "{\\an7\\pos(96,72)}" + overlong("a{\\fs80}b\\c")}}
+                                                 << 10 << false << false;
+    // Two lines, each its own event in its own window, moving, turning and fading.
+    const QByteArray animated = "{\\sts(0,2000)\\a10\\move(40,144,340,144,0,1000)\\t(0,1000,\\frz30\\fscx150)\\1cff00ff}Moving\n"
+                                "{\\sts(500,1500)\\an8\\pos(192,40)\\fad(300,0)\\3c00ff00}Second";
+    const QVector<AssEvent> events{{0, 2000, "{\\a10\\move(40,144,340,144,0,1000)\\t(0,1000,\\frz30\\fscx150)\\1cff00ff}Moving"},
+                                   {500, 2000, "{\\an8\\pos(192,40)\\fad(300,0)\\3c00ff00}Second"}};
+    QTest::newRow("effect, first line alone") << animated << 1 << events << 5 << false << false;
+    QTest::newRow("effect, both lines fading in") << animated << 1 << events << 18 << false << false;
+    QTest::newRow("effect, moved to its end") << animated << 1 << events << 30 << false << false;
+    QTest::newRow("effect, both gone") << animated << 1 << events << 55 << false << false;
+    QTest::newRow("effect, written per frame") << animated << 1 << events << 18 << true << false;
+    QTest::newRow("plain, masked per frame") << QByteArray("Half hidden line") << 2 + 32
+                                             << QVector<AssEvent>{{0, 3000, "{\\an5\\pos(192,144)\\clip(192,0,384,288)}Half hidden line"}}
+                                             << 10 << true << true;
+}
+
+// A text layer on a black canvas shows what the text engine draws from a script file with
+// the same style and events, over the same black.
+void tst_CodecCompositionPlayer::textMatchesTheEngine()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, type);
+    QFETCH(QVector<AssEvent>, events);
+    QFETCH(int, frame);
+    QFETCH(bool, perFrame);
+    QFETCH(bool, masked);
+    const int W = 640, H = 360;
+    Canvas canvas(W, H, 3 * kSecond);
+    Frames frames;
+    CodecPlayer p = openComposition(canvas, frames);
+    const double at = type == 2 + 32 ? 0.5 : 0.25;
+    FrameText written{text, type, at, at, masked};
+    if (perFrame) {
+        // The layer's own text and anchor differ: what the callback writes wins.
+        Player_SetLayerFrameCallback(p, &FrameText::write, &written);
+        pushText(p, "not shown", 2 + 17, 0.9, 0.9);
+    } else {
+        pushText(p, text, type, at, at);
+    }
+    QVERIFY(showAt(p, frames, frame * 40000));
+    const QString ours = m_media.path("text.yuv");
+    {
+        QMutexLocker lock(&frames.mutex);
+        QFile f(ours);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(frames.y + frames.u + frames.v);
+    }
+    Player_Stop(p);
+    Object_Release(p);
+    const QString script = m_media.path("text.ass");
+    {
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(assScript(kTestStyle, events));
+    }
+    QString log;
+    const QString size = QString("%1x%2").arg(W).arg(H);
+    const double psnr = enginePsnr({"-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", size, "-i", ours, "-f", "lavfi", "-i",
+                                    "color=c=black:s=" + size + ":r=25:d=3,format=yuv420p", "-filter_complex",
+                                    QString("[1:v]ass=filename=%1,trim=start_frame=%2:end_frame=%3[ref];[0:v][ref]psnr")
+                                        .arg(script).arg(frame).arg(frame + 1),
+                                    "-frames:v", "1"},
+                                   log);
+    QVERIFY2(psnr >= 30, qPrintable(QString("PSNR %1 dB\n%2").arg(psnr).arg(log.right(400))));
+}
+
+void tst_CodecCompositionPlayer::textRectIsTheEnginesBox_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("code"); // alignment code: 16 x row (0 bottom, 1 top, 2 middle) + column (0 centre, 1 left, 2 right)
+    QTest::addColumn<int>("angle"); // as sent: counter-clockwise
+    QTest::addColumn<QByteArray>("event");
+
+    QTest::newRow("top left") << QByteArray("Box of text") << 17 << 360 << QByteArray("{\\an7\\pos(96,72)}Box of text");
+    QTest::newRow("middle centre") << QByteArray("Wide centred line") << 32 << 360 << QByteArray("{\\an5\\pos(96,72)}Wide centred line");
+    QTest::newRow("bottom right") << QByteArray("gjpqy") << 2 << 0 << QByteArray("{\\an3\\pos(96,72)}gjpqy");
+    QTest::newRow("two lines") << QByteArray("one\nsecond line") << 33 << 360
+                               << QByteArray("{\\an4\\pos(96,72)}one\\Nsecond line");
+    QTest::newRow("braces") << QByteArray("{\\b1}x") << 17 << 360 << QByteArray("{\\an7\\pos(96,72)}" + overlong("{\\b1}x"));
+    QTest::newRow("turned a quarter") << QByteArray("Turned") << 32 << 90 << QByteArray("{\\an5\\pos(96,72)\\frz90}Turned");
+}
+
+// The rectangle of a text layer is the box of what the engine draws for the same text: the
+// bounding box of its lit pixels on black, within a pixel.
+void tst_CodecCompositionPlayer::textRectIsTheEnginesBox()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, code);
+    QFETCH(int, angle);
+    QFETCH(QByteArray, event);
+    const int W = 640, H = 360;
+    Canvas canvas(W, H, 3 * kSecond);
+    Frames frames;
+    CodecPlayer p = openComposition(canvas, frames);
+    QVERIFY(showAt(p, frames, 0));
+    Player_BeginUpdate(p);
+    PlayerWatermark_SetCount(p, 1);
+    PlayerWatermark_SelectIndex(p, 0);
+    PlayerText_SetText(p, text.constData());
+    PlayerText_SetAssType(p, 2 + code);
+    PlayerText_SetFontName(p, "DejaVu Sans");
+    PlayerText_SetSize(p, 30);
+    PlayerText_SetAngle(p, angle);
+    PlayerText_SetPosition(p, 0.25, 0.25);
+    double xs[4] = {0, 0, 0, 0}, ys[4] = {0, 0, 0, 0};
+    QCOMPARE(PlayerText_GetRect(p, xs, ys), 1); // what was pushed counts before the bracket ends
+    Player_EndUpdate(p);
+    Object_Release(p);
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    for (int i = 0; i < 4; ++i) {
+        left = std::min(left, xs[i] * W);
+        right = std::max(right, xs[i] * W);
+        top = std::min(top, ys[i] * H);
+        bottom = std::max(bottom, ys[i] * H);
+    }
+    const QString script = m_media.path("box.ass");
+    {
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(assScript("DejaVu Sans,30,&H00FFFFFF,&H00FFFFFF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,0,0,7,0,0,0,1",
+                          {{0, 1000, event}}));
+    }
+    // The luma plane as drawn, without any range conversion.
+    const QString luma = m_media.path("box.yuv");
+    QProcess ff;
+    ff.start("ffmpeg", {"-hide_banner", "-y", "-f", "lavfi", "-i", QString("color=c=black:s=%1x%2:r=25:d=1").arg(W).arg(H), "-vf",
+                        "format=yuv420p,ass=filename=" + script, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "yuv420p", luma});
+    QVERIFY(ff.waitForFinished(30000) && ff.exitCode() == 0);
+    QFile f(luma);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray y = f.readAll().left(W * H);
+    QCOMPARE(y.size(), W * H);
+    int l = W, t = H, r = -1, b = -1;
+    for (int row = 0; row < H; ++row)
+        for (int col = 0; col < W; ++col)
+            if (uchar(y[row * W + col]) > 16) {
+                l = std::min(l, col);
+                r = std::max(r, col + 1);
+                t = std::min(t, row);
+                b = std::max(b, row + 1);
+            }
+    QVERIFY(r > l && b > t);
+    const QString got = QString("ours (%1, %2)-(%3, %4), engine (%5, %6)-(%7, %8)")
+                            .arg(left).arg(top).arg(right).arg(bottom).arg(l).arg(t).arg(r).arg(b);
+    QVERIFY2(std::abs(left - l) <= 1 && std::abs(right - r) <= 1 && std::abs(top - t) <= 1 && std::abs(bottom - b) <= 1,
+             qPrintable(got));
+    // Corners 0 -> 1 run along the text, 0 -> 2 across it.
+    const double along = std::hypot((xs[1] - xs[0]) * W, (ys[1] - ys[0]) * H);
+    const double across = std::hypot((xs[2] - xs[0]) * W, (ys[2] - ys[0]) * H);
+    QVERIFY2(along > across || text.contains('\n'), qPrintable(got));
+}
+
+void tst_CodecCompositionPlayer::topmostTextStaysOverLaterLayers_data()
+{
+    QTest::addColumn<bool>("topmost");
+    QTest::newRow("topmost") << true;
+    QTest::newRow("in chain order") << false;
+}
+
+// A white text layer under a grey picture layer covering the canvas shows only when topmost.
+void tst_CodecCompositionPlayer::topmostTextStaysOverLaterLayers()
+{
+    QFETCH(bool, topmost);
+    Canvas canvas(320, 180, 3 * kSecond);
+    Frames frames;
+    CodecPlayer p = openComposition(canvas, frames);
+    CodecStream stream = Stream_OpenFile(utf8(m_numbered).constData(), 0);
+    Player_BeginUpdate(p);
+    PlayerWatermark_SetCount(p, 2);
+    PlayerWatermark_SelectIndex(p, 0);
+    PlayerText_SetText(p, "MMMM");
+    PlayerText_SetAssType(p, 2 + 32);
+    PlayerText_SetSize(p, 80);
+    PlayerText_SetPosition(p, 0.5, 0.5);
+    PlayerText_SetTopmost(p, topmost ? 1 : 0);
+    PlayerWatermark_SelectIndex(p, 1);
+    PlayerWatermark_SetSourceStream(p, stream);
+    Player_EndUpdate(p);
+    Stream_Release(stream);
+    QVERIFY(showAt(p, frames, kSecond));
+    int brightest = 0;
+    for (int x = 120; x < 200; ++x)
+        brightest = std::max(brightest, frames.luma(x, 90));
+    QCOMPARE(brightest > 200, topmost);
+    Player_Stop(p);
+    Object_Release(p);
 }
 
 QTEST_MAIN(tst_CodecCompositionPlayer)

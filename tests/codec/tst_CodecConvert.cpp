@@ -80,6 +80,27 @@ double lowestPsnr(const QString& ours, const QString& source, const QString& gra
     return seen > 0 ? lowest : -1;
 }
 
+// The level (dBFS) of the difference between two runs of samples over their common length.
+double differenceDb(const QVector<int16_t>& a, const QVector<int16_t>& b)
+{
+    const int n = qMin(a.size(), b.size());
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        const double d = double(a[i]) - double(b[i]);
+        sum += d * d;
+    }
+    return sum == 0 ? -200 : 10 * std::log10(sum / qMax(1, n) / (32768.0 * 32768.0));
+}
+
+// Times the signal crosses zero upwards in [from, to) of one channel of interleaved samples.
+int upwardCrossings(const QVector<int16_t>& samples, int channels, int from, int to)
+{
+    int n = 0;
+    for (int i = from + 1; i < to; ++i)
+        n += samples[(i - 1) * channels] < 0 && samples[i * channels] >= 0;
+    return n;
+}
+
 QByteArray md5Of(const QString& file)
 {
     QFile f(file);
@@ -117,6 +138,14 @@ private slots:
     void streamMasksChooseTheCopiedStreams_data();
     void streamMasksChooseTheCopiedStreams();
     void volumeScalesTheSamples();
+    void mainSoundMatchesItsGraph_data();
+    void mainSoundMatchesItsGraph();
+    void rateChangesThePitchOnly();
+    void speedRetimesThePicture();
+    void mergedClipsTakeTheirOwnLooks();
+    void pictureItemsAreDrawnOverTheMainPicture();
+    void soundItemsAreMixedIntoTheMainSound_data();
+    void soundItemsAreMixedIntoTheMainSound();
     void stopEndsPromptly_data();
     void stopEndsPromptly();
     void pauseHoldsAndContinueResumes();
@@ -734,6 +763,261 @@ void tst_CodecConvert::volumeScalesTheSamples()
     const int half = peak(out);
     QVERIFY(in > 1000);
     QVERIFY2(qAbs(half - in / 2) <= 2, qPrintable(QString("%1 -> %2").arg(in).arg(half)));
+}
+
+void tst_CodecConvert::mainSoundMatchesItsGraph_data()
+{
+    QTest::addColumn<QVector<double>>("bands"); // Hz, dB pairs
+    QTest::addColumn<int>("vocal");
+    QTest::addColumn<int>("denoise"); // level, 0 off
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<QString>("graph");
+    QTest::newRow("one band") << QVector<double>{1000, 6} << 0 << 0 << 100 << "equalizer=f=1000:t=q:w=1:g=6";
+    QTest::newRow("two bands") << QVector<double>{440, -6, 3000, 4} << 0 << 0 << 100
+                               << "equalizer=f=440:t=q:w=1:g=-6,equalizer=f=3000:t=q:w=1:g=4";
+    QTest::newRow("flat band") << QVector<double>{1000, 0} << 0 << 0 << 100 << "anull";
+    QTest::newRow("centre removed") << QVector<double>{} << 1 << 0 << 100 << "pan=stereo|c0=0.5*c0-0.5*c1|c1=0.5*c1-0.5*c0";
+    QTest::newRow("noise below the level silenced") << QVector<double>{} << 0 << -50 << 100 << "volume=volume=0:enable='gte(t,1)'";
+    QTest::newRow("twice as fast") << QVector<double>{} << 0 << 0 << 200 << "asetrate=88200,aresample=44100";
+}
+
+void tst_CodecConvert::mainSoundMatchesItsGraph()
+{
+    QFETCH(QVector<double>, bands);
+    QFETCH(int, vocal);
+    QFETCH(int, denoise);
+    QFETCH(int, speed);
+    QFETCH(QString, graph);
+    // A second of two tones (one in both channels, one in each alone), then a second of faint noise.
+    const QString source = m_files.path("mix.wav");
+    if (!QFile::exists(source))
+        QVERIFY(!m_files.make("mix.wav", {"-f", "lavfi", "-i",
+                                          "aevalsrc=exprs='if(lt(t,1),0.3*sin(2*PI*440*t)+0.2*sin(2*PI*1000*t),0.0007*(random(0)*2-1))"
+                                          "|if(lt(t,1),0.3*sin(2*PI*440*t)-0.1*sin(2*PI*3000*t),0.0007*(random(1)*2-1))'"
+                                          ":s=44100:d=2",
+                                          "-c:a", "pcm_s16le"}).isEmpty());
+    const QString reference = m_files.make(QString("mix-%1.wav").arg(QTest::currentDataTag()).replace(' ', '-'),
+                                           {"-i", source, "-af", graph, "-c:a", "pcm_s16le"});
+    QVERIFY(!reference.isEmpty());
+    const QString out = m_files.path("looked.wav");
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 65536);
+    QVector<double> hz, db;
+    for (int i = 0; i + 1 < bands.size(); i += 2) {
+        hz << bands[i];
+        db << bands[i + 1];
+    }
+    if (!hz.isEmpty())
+        Param_SetEqualizer(param, hz.constData(), db.constData(), unsigned(hz.size()));
+    ParamMain_SetVocal(param, vocal, 0);
+    ParamMain_SetDenoise(param, denoise != 0, denoise);
+    ParamMain_SetValue08(param, speed);
+    ParamMain_SetAudioValue03(param, speed);
+    ParamMain_SetRate(param, 100);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(out).constData(), "wav", param), 1);
+    Param_Release(param);
+    QCOMPARE(qint64(Converter_GetDuration(c)), qint64(2000000) * 100 / speed);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+
+    const QVector<int16_t> ours = pcmSamples(out), theirs = pcmSamples(reference);
+    QVERIFY(!theirs.isEmpty());
+    QVERIFY2(qAbs(ours.size() - theirs.size()) <= 2 * 64, qPrintable(QString("%1 against %2 samples").arg(ours.size()).arg(theirs.size())));
+    const double level = differenceDb(ours, theirs);
+    QVERIFY2(level <= -50, qPrintable(QString("difference at %1 dBFS").arg(level)));
+}
+
+void tst_CodecConvert::rateChangesThePitchOnly()
+{
+    // A 440 Hz tone a half higher is a 660 Hz tone of the same length.
+    const QString source = m_files.tone("pitch.wav", 2.0, 44100, 1, {});
+    const QString out = m_files.path("pitched.wav");
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 65536);
+    ParamMain_SetRate(param, 150);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(out).constData(), "wav", param), 1);
+    Param_Release(param);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    Converter_Release(c);
+    const QVector<int16_t> in = pcmSamples(source), pitched = pcmSamples(out);
+    QCOMPARE(pitched.size(), in.size());
+    // Over the middle second, away from the first window's fade-in.
+    const int before = upwardCrossings(in, 1, 22050, 66150), after = upwardCrossings(pitched, 1, 22050, 66150);
+    QVERIFY2(qAbs(after - before * 3 / 2) <= before / 50, qPrintable(QString("%1 -> %2 cycles").arg(before).arg(after)));
+}
+
+void tst_CodecConvert::speedRetimesThePicture()
+{
+    const QString source = m_files.path("timed.mkv");
+    if (!QFile::exists(source))
+        QVERIFY(!m_files.make("timed.mkv", {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=2", "-f", "lavfi", "-i",
+                                            "sine=frequency=440:duration=2", "-c:v", "ffv1", "-c:a", "flac"}).isEmpty());
+    const QString out = m_files.path("fast.mkv");
+    CodecOutputParams param = Param_Create();
+    Param_SetVideoCodec(param, 0x7F000000 + AV_CODEC_ID_FFV1);
+    Param_SetAudioCodec(param, 65536);
+    Param_SetFrameRate(param, 25, 1);
+    ParamMain_SetValue08(param, 200);
+    ParamMain_SetAudioValue03(param, 200);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(out).constData(), "matroska", param), 1);
+    Param_Release(param);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    QVERIFY2(qAbs(MediaFixture::durationOf(out) - 1.0) <= 0.05, qPrintable(QString::number(MediaFixture::durationOf(out))));
+    // Every second picture of the source, at the same rate.
+    const double psnr = lowestPsnr(out, source, "[0:v]setpts=0.5*PTS,fps=25[ref]", m_files.path("fast.log"));
+    QVERIFY2(psnr >= 60, qPrintable(QString("PSNR %1 dB").arg(psnr)));
+}
+
+void tst_CodecConvert::mergedClipsTakeTheirOwnLooks()
+{
+    const QString source = m_files.path("clip.mkv");
+    if (!QFile::exists(source))
+        QVERIFY(!m_files.make("clip.mkv", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1", "-pix_fmt", "yuv420p",
+                                           "-c:v", "ffv1"}).isEmpty());
+    const QString out = m_files.path("joined.mkv");
+    CodecMerger m = Merger_Create(-1);
+    CodecOutputParams param = Param_Create();
+    Param_SetVideoCodec(param, 0x7F000000 + AV_CODEC_ID_FFV1);
+    Param_SetAudioCodec(param, -1);
+    QCOMPARE(Merger_Open(m, utf8(out).constData(), "matroska", param), 1);
+    Param_Release(param);
+    QCOMPARE(Merger_Start(m), 1);
+    // The first clip turned a quarter (its size is the join's), the second cut to its left
+    // half and brightened; the third as it is, stretched to the join's size.
+    for (int clip = 0; clip < 3; ++clip) {
+        CodecOutputParams clipParam = Param_Create();
+        Param_SetVideoCodec(clipParam, 0x7F000000 + AV_CODEC_ID_FFV1);
+        Param_SetAudioCodec(clipParam, -1);
+        if (clip == 0)
+            Param_SetRotation(clipParam, 90);
+        if (clip == 1) {
+            Param_SetCropRect(clipParam, 0, 0, 0.5, 1);
+            Param_SetBrightness(clipParam, 40);
+        }
+        QCOMPARE(Merger_AddFile(m, utf8(source).constData(), 0, 0, clipParam), 1);
+        Param_Release(clipParam);
+        QTRY_VERIFY_WITH_TIMEOUT(Merger_IsFinished(m) == 1, 30000);
+        QCOMPARE(Merger_IsStopped(m), 0);
+    }
+    Merger_Close(m);
+    Merger_Release(m);
+
+    const QJsonObject video = MediaFixture::firstStream(MediaFixture::probe(out), "video");
+    QCOMPARE(QSize(video.value("width").toInt(), video.value("height").toInt()), QSize(240, 320));
+    const double psnr = lowestPsnr(out, source,
+                                   "[0:v]split=3[x][y][z];[x]transpose=1,setsar=1[a];"
+                                   "[y]crop=160:240:0:0,lutyuv=y='clip(val+40,0,255)',scale=240:320,setsar=1[b];"
+                                   "[z]scale=240:320,setsar=1[c];"
+                                   "[a][b][c]concat=n=3:v=1:a=0[ref]",
+                                   m_files.path("joined.log"));
+    QVERIFY2(psnr >= 35, qPrintable(QString("PSNR %1 dB").arg(psnr)));
+}
+
+void tst_CodecConvert::pictureItemsAreDrawnOverTheMainPicture()
+{
+    const QString source = m_files.path("under.mkv");
+    if (!QFile::exists(source))
+        QVERIFY(!m_files.make("under.mkv", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1", "-pix_fmt", "yuv420p",
+                                            "-c:v", "ffv1"}).isEmpty());
+    const QString logo = m_files.make("logo.png", {"-f", "lavfi", "-i", "smptebars=size=160x120", "-frames:v", "1"});
+    QVERIFY(!logo.isEmpty());
+    const QString out = m_files.path("marked.mkv");
+    CodecOutputParams param = Param_Create();
+    Param_SetVideoCodec(param, 0x7F000000 + AV_CODEC_ID_FFV1);
+    Param_SetAudioCodec(param, -1);
+    Param_SetRotation(param, 90); // the item lies on the turned picture
+    ParamWatermark_SetCount(param, 1);
+    ParamWatermark_SelectIndex(param, 0);
+    ParamWatermark_SetSourceFile(param, utf8(logo).constData());
+    ParamWatermark_SetPosition(param, 0.25, 0.5);
+    ParamWatermark_SetSize(param, 0.5, 0.25);
+    CodecConverter c = Converter_Create(-1);
+    // An output over the item's own file is refused before anything is written.
+    QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(logo).constData(), "image2", param), 0);
+    QVERIFY(!m_files.make("logo-check.png", {"-i", logo}).isEmpty());
+    QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(out).constData(), "matroska", param), 1);
+    Param_Release(param);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    QProcess p;
+    const QString stats = m_files.path("marked.log");
+    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-i", source, "-loop", "1", "-i", logo, "-i", out, "-filter_complex",
+                       "[0:v]transpose=1[bg];[1:v]scale=120:80:flags=bicubic[l];[bg][l]overlay=60:160:format=yuv420:shortest=1[ref];"
+                       "[2:v]null[ours];[ours][ref]psnr=stats_file=" + stats, "-f", "null", "-"});
+    QVERIFY(p.waitForFinished(120000) && p.exitCode() == 0);
+    QFile f(stats);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    double lowest = 1000;
+    int seen = 0;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const int at = line.indexOf("psnr_avg:");
+        if (at < 0)
+            continue;
+        ++seen;
+        const QByteArray v = line.mid(at + 9).split(' ').first();
+        lowest = std::min(lowest, v == "inf" ? 1000.0 : v.toDouble());
+    }
+    QCOMPARE(seen, 25);
+    QVERIFY2(lowest >= 35, qPrintable(QString("PSNR %1 dB").arg(lowest)));
+}
+
+void tst_CodecConvert::soundItemsAreMixedIntoTheMainSound_data()
+{
+    QTest::addColumn<double>("gain"); // dB of the item's one equaliser band at 1 kHz
+    QTest::addColumn<QString>("graph");
+    QTest::newRow("from its start, at half volume") << 0.0
+                                                    << "[1:a]volume=0.5,adelay=500|500[b];[0:a][b]amix=inputs=2:normalize=0:duration=first";
+    QTest::newRow("with its own equaliser")
+        << 6.0 << "[1:a]equalizer=f=1000:t=q:w=1:g=6,volume=0.5,adelay=500|500[b];[0:a][b]amix=inputs=2:normalize=0:duration=first";
+}
+
+void tst_CodecConvert::soundItemsAreMixedIntoTheMainSound()
+{
+    QFETCH(double, gain);
+    QFETCH(QString, graph);
+    const QString music = m_files.path("music.wav");
+    if (!QFile::exists(music))
+        QVERIFY(!m_files.make("music.wav", {"-f", "lavfi", "-i", "sine=frequency=1000:sample_rate=44100:duration=3", "-ac", "2"}).isEmpty());
+    const QString reference = m_files.path("mixed-reference.wav");
+    QVERIFY(!m_files.make("mixed-reference.wav", {"-i", m_wav, "-i", music, "-filter_complex", graph, "-c:a", "pcm_s16le"}).isEmpty());
+    const QString out = m_files.path("mixed.wav");
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 65536);
+    ParamAudioBg_SetCount(param, 1);
+    ParamAudioBg_SelectIndex(param, 0);
+    ParamAudioBg_SetSourceFile(param, utf8(music).constData());
+    ParamAudioBg_SetEnable(param, 1);
+    ParamAudioBg_SetTimeRange(param, 500000, 0);
+    ParamAudioBg_SetVolume(param, 50);
+    if (gain != 0) {
+        const double hz = 1000;
+        Param_SetEqualizer(param, &hz, &gain, 1); // the selected item's
+    }
+    CodecConverter c = Converter_Create(-1);
+    // An output over the item's own file is refused before anything is written.
+    QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), utf8(music).constData(), "wav", param), 0);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), utf8(out).constData(), "wav", param), 1);
+    Param_Release(param);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    const QVector<int16_t> ours = pcmSamples(out), theirs = pcmSamples(reference);
+    QVERIFY(!theirs.isEmpty());
+    QCOMPARE(ours.size(), theirs.size());
+    const double level = differenceDb(ours, theirs);
+    QVERIFY2(level <= -50, qPrintable(QString("difference at %1 dBFS").arg(level)));
 }
 
 void tst_CodecConvert::stopEndsPromptly_data()

@@ -141,6 +141,8 @@ private slots:
     void cropShowsInThePreviewFrameOnly();
     void mainSettingsShowInThePreviewFrame_data();
     void mainSettingsShowInThePreviewFrame();
+    void mainSoundActsOnWhatIsRead_data();
+    void mainSoundActsOnWhatIsRead();
     void coverIsNotVideo();
     void audioBlockFollowsTheSound();
     void chosenProgramAndAudioStream();
@@ -761,6 +763,72 @@ void tst_CodecPlayer::mainSettingsShowInThePreviewFrame()
         QVERIFY2(db >= 35, qPrintable(QString("%1 dB").arg(db)));
     }
     Object_Release(player);
+}
+
+void tst_CodecPlayer::mainSoundActsOnWhatIsRead_data()
+{
+    QTest::addColumn<QVector<double>>("bands"); // Hz, dB pairs
+    QTest::addColumn<int>("vocal");
+    QTest::addColumn<int>("denoise"); // level, 0 off
+    QTest::addColumn<QString>("graph");
+    QTest::newRow("two bands") << QVector<double>{440, -6, 3000, 4} << 0 << 0
+                               << "equalizer=f=440:t=q:w=1:g=-6,equalizer=f=3000:t=q:w=1:g=4";
+    QTest::newRow("centre removed") << QVector<double>{} << 1 << 0 << "pan=stereo|c0=0.5*c0-0.5*c1|c1=0.5*c1-0.5*c0";
+    // As the silence scan sets it: faint noise reads as silence.
+    QTest::newRow("noise below the level silenced") << QVector<double>{} << 0 << -50 << "volume=volume=0:enable='gte(t,1)'";
+}
+
+void tst_CodecPlayer::mainSoundActsOnWhatIsRead()
+{
+    QFETCH(QVector<double>, bands);
+    QFETCH(int, vocal);
+    QFETCH(int, denoise);
+    QFETCH(QString, graph);
+    // A second of two tones (one in both channels, one in each alone), then a second of faint noise.
+    const QString file = m_files.path("mix.wav");
+    if (!QFile::exists(file))
+        QVERIFY(!m_files.make("mix.wav", {"-f", "lavfi", "-i",
+                                          "aevalsrc=exprs='if(lt(t,1),0.3*sin(2*PI*440*t)+0.2*sin(2*PI*1000*t),0.0007*(random(0)*2-1))"
+                                          "|if(lt(t,1),0.3*sin(2*PI*440*t)-0.1*sin(2*PI*3000*t),0.0007*(random(1)*2-1))'"
+                                          ":s=44100:d=2",
+                                          "-c:a", "pcm_s16le"}).isEmpty());
+    const QString reference = m_files.make(QString("mix-%1.wav").arg(QTest::currentDataTag()).replace(' ', '-'),
+                                           {"-i", file, "-af", graph, "-c:a", "pcm_s16le"});
+    const QVector<int16_t> expected = decodedByFfmpeg(reference);
+    QVERIFY(!expected.isEmpty());
+
+    CodecPlayer player = openPlayer(file, 2, 1);
+    QVERIFY(player);
+    QVector<double> hz, db;
+    for (int i = 0; i + 1 < bands.size(); i += 2) {
+        hz << bands[i];
+        db << bands[i + 1];
+    }
+    Player_BeginUpdate(player);
+    if (!hz.isEmpty())
+        PlayerMain_SetEqualizer(player, hz.constData(), db.constData(), hz.size());
+    PlayerMain_SetVocal(player, vocal, 0);
+    PlayerMain_SetDenoise(player, denoise != 0, denoise);
+    Player_EndUpdate(player);
+    QVector<int16_t> read;
+    while (CodecFrame frame = Player_ReadFrame(player)) {
+        const int count = MediaFrame_GetSampleCount(frame);
+        CodecSampleBlock block = MediaFrame_GetPcmBlock(frame, 0);
+        QVERIFY(block);
+        const auto* values = reinterpret_cast<const uint16_t*>(reinterpret_cast<const char*>(block) + SampleBlock_GetDataOffset(block));
+        for (int i = 0; i < count; ++i)
+            for (int c = 0; c < 2; ++c)
+                read.append(int16_t(int(values[c * count + i]) - 32768));
+        MediaFrame_ReleaseSampleBlock(frame, block);
+        MediaFrame_Release(frame);
+    }
+    Object_Release(player);
+    QCOMPARE(read.size(), expected.size());
+    double squares = 0;
+    for (int i = 0; i < read.size(); ++i)
+        squares += (double(read[i]) - expected[i]) * (double(read[i]) - expected[i]);
+    const double level = squares == 0 ? -200 : 10 * std::log10(squares / read.size() / (32768.0 * 32768.0));
+    QVERIFY2(level <= -50, qPrintable(QString("difference at %1 dBFS").arg(level)));
 }
 
 void tst_CodecPlayer::coverIsNotVideo()

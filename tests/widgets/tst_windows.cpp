@@ -7,7 +7,10 @@
 #include "widgets/StripImages.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QPainter>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 using StripImages::near;
@@ -311,6 +314,47 @@ private slots:
                 for (int x = 0; x < size.width(); x += 3)
                     QVERIFY(!near(shot.pixelColor(x, y), edge, 60) && !near(shot.pixelColor(x, y), centre, 60));
         }
+    }
+
+    // A background named by its file is read when first drawn, and draws as the same picture
+    // handed over directly; one replaced or gone before it is drawn is never needed.
+    void backgroundFromFileDrawsWhenShown()
+    {
+        QTemporaryDir dir;
+        QImage picture(120, 96, QImage::Format_ARGB32);
+        picture.fill(QColor(30, 220, 30));
+        QPainter painter(&picture);
+        painter.fillRect(0, 0, 40, 32, QColor(220, 30, 30));
+        painter.fillRect(40, 32, 40, 32, QColor(30, 30, 220));
+        painter.end();
+        const QString first = dir.filePath("first.png"), second = dir.filePath("second.png");
+        QVERIFY(picture.save(first));
+        QVERIFY(picture.mirrored(true, false).save(second));
+
+        QRNDialog direct;
+        frameless(direct);
+        direct.setBackgroundImage(picture.mirrored(true, false), true);
+        QRNDialog fromFile;
+        frameless(fromFile);
+        fromFile.setBackgroundImage(first, true);
+        fromFile.setBackgroundImage(second, true);
+        QVERIFY(fromFile.hasBackgroundImage());
+        QVERIFY(QFile::remove(first));
+        QCOMPARE(fromFile.size(), direct.size());
+        QCOMPARE(fromFile.minimumSize(), direct.minimumSize());
+        QCOMPARE(fromFile.gridTopLeft().width, direct.gridTopLeft().width);
+        QCOMPARE(fromFile.gridTopLeft().height, direct.gridTopLeft().height);
+        fromFile.resize(150, 110);
+        direct.resize(150, 110);
+        QCOMPARE(fromFile.grab().toImage(), direct.grab().toImage());
+
+        // Gone before it was ever drawn: the window still draws, in its background colour.
+        QRNDialog orphan;
+        frameless(orphan);
+        orphan.setBackgroundImage(second, false);
+        QVERIFY(QFile::remove(second));
+        QCOMPARE(orphan.size(), QSize(60, 48));
+        QVERIFY(!orphan.grab().isNull());
     }
 
     void titleElidedInItsStrip()

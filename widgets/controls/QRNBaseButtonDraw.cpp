@@ -1,5 +1,6 @@
 #include "widgets/controls/QRNBaseButtonDraw.h"
 
+#include "widgets/controls/QRNPictureReader.h"
 #include "widgets/controls/QRNStateTextColors.h"
 #include "widgets/windows/QBaseImageDraw.h"
 
@@ -88,7 +89,7 @@ bool QRNBaseButtonDraw::setButtonImage(const QString& path, bool gridView)
 {
     if (!QFile::exists(path))
         return false;
-    QImage image(path);
+    QImage image = QRNPictureReader::read(path);
     // Marked before it is shared, so that the copy below shares the pixels instead of
     // duplicating them.
     image.setDevicePixelRatio(2);

@@ -1,5 +1,6 @@
 #include "widgets/controls/QRNBaseRectImageDraw.h"
 
+#include "widgets/controls/QRNPictureReader.h"
 #include "widgets/controls/QRNStateTextColors.h"
 #include "widgets/windows/QBaseImageDraw.h"
 
@@ -59,7 +60,7 @@ bool QRNBaseRectImageDraw::setBackgroundImage(const QString& path)
     d->backgroundImage = nullptr;
     if (!QFile::exists(path))
         return false;
-    return setBackgroundImage(QImage(path));
+    return setBackgroundImage(QRNPictureReader::read(path));
 }
 
 bool QRNBaseRectImageDraw::setBackgroundImage(const QImage& image)

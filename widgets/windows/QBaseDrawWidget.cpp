@@ -1,12 +1,14 @@
 #include "widgets/windows/QBaseDrawWidget.h"
 
 #include "foundation/platform/RnMacosInterface.h"
+#include "widgets/controls/QRNPictureReader.h"
 #include "widgets/windows/QBaseImageDraw.h"
 
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -15,6 +17,9 @@
 struct QBaseDrawWidget::Private
 {
     QImage* backgroundImage = nullptr;
+    // A background named by its file is decoded when first drawn: dialogs built at start-up
+    // and shown later, and backgrounds replaced before they are seen, cost no memory till then.
+    QString pendingBackground;
     QImage* logoImage = nullptr;
     QColor backgroundColor = QColor(100, 100, 100, 100);
     int moveTopHeight = 40;
@@ -48,6 +53,23 @@ struct QBaseDrawWidget::Private
     {
         if (drawWidget)
             drawWidget->update();
+    }
+
+    void setBackground(QImage* image)
+    {
+        delete backgroundImage;
+        backgroundImage = image;
+        pendingBackground.clear();
+    }
+
+    void decodePendingBackground()
+    {
+        if (pendingBackground.isEmpty())
+            return;
+        QImage image = QRNPictureReader::read(pendingBackground);
+        pendingBackground.clear();
+        image.setDevicePixelRatio(2);
+        backgroundImage = new QImage(image);
     }
 };
 
@@ -129,38 +151,52 @@ void QBaseDrawWidget::setBackgroundImage(const QString& path, bool fixedMinimum)
 {
     if (!QFile::exists(path))
         return;
-    // Marked before it is shared, so that the kept copy shares the pixels instead of
-    // duplicating them.
-    QImage image(path);
-    image.setDevicePixelRatio(2);
-    setBackgroundImage(image, fixedMinimum);
+    if (!d->drawWidget)
+        return;
+    // Only the size is read now; the pixels when the background is first drawn.
+    const QSize size = QImageReader(path).size();
+    if (!size.isValid()) {
+        QImage image = QRNPictureReader::read(path);
+        image.setDevicePixelRatio(2);
+        setBackgroundImage(image, fixedMinimum);
+        return;
+    }
+    d->setBackground(nullptr);
+    d->pendingBackground = path;
+    fitToBackground(size, fixedMinimum);
 }
 
 void QBaseDrawWidget::setBackgroundImage(const QImage& image, bool fixedMinimum)
 {
     if (!d->drawWidget)
         return;
-    delete d->backgroundImage;
-    d->backgroundImage = new QImage(image);
+    d->setBackground(new QImage(image));
     d->backgroundImage->setDevicePixelRatio(2);
-    const QSize logical(image.width() / 2, image.height() / 2);
+    fitToBackground(image.size(), fixedMinimum);
+}
+
+void QBaseDrawWidget::fitToBackground(const QSize& pixels, bool fixedMinimum)
+{
+    const QSize logical(pixels.width() / 2, pixels.height() / 2);
     d->drawWidget->resize(logical);
     if (fixedMinimum)
         d->drawWidget->setMinimumSize(logical);
     setStretchPolicy(fixedMinimum ? StretchAll : StretchNone);
-    const rectSize corner{image.width() / 6, image.height() / 6};
+    const rectSize corner{pixels.width() / 6, pixels.height() / 6};
     d->gridTopLeft = d->gridTopRight = d->gridBottomLeft = d->gridBottomRight = corner;
     d->repaint();
 }
 
 void QBaseDrawWidget::changeBackgroundImage(const QImage& image)
 {
-    delete d->backgroundImage;
-    d->backgroundImage = new QImage(image);
+    d->setBackground(new QImage(image));
     d->backgroundImage->setDevicePixelRatio(2);
 }
 
-bool QBaseDrawWidget::hasBackgroundImage() const { return d->backgroundImage != nullptr; }
+bool QBaseDrawWidget::hasBackgroundImage() const
+{
+    return d->backgroundImage != nullptr || !d->pendingBackground.isEmpty();
+}
 
 void QBaseDrawWidget::setGridViewInfo(rectSize topLeft, rectSize topRight, rectSize bottomLeft, rectSize bottomRight)
 {
@@ -327,6 +363,7 @@ void QBaseDrawWidget::paintEvent(QPaintEvent*)
         return;
     QPainter painter(d->drawWidget);
     const QRect area = getValidRect();
+    d->decodePendingBackground();
     if (d->backgroundImage)
         drawGrid(painter, area);
     else

@@ -114,6 +114,7 @@ public:
     bool nativeEvent(const QByteArray& eventType, void* message, long* result);
 
 private:
+    void fitToBackground(const QSize& pixels, bool fixedMinimum);
     void drawGrid(QPainter& painter, const QRect& area);
     void drawPart(QPainter& painter, const QRect& target, const QRect& source, bool stretchable);
     QRect gripRect(CursorAndState grip, int width, int height) const;
