@@ -115,10 +115,14 @@ void QPlayerCtrlWgt::startTimeEditStart()
     mEditStartTime = true;
 }
 
-void QPlayerCtrlWgt::startTimeEidtChange(const QString&)
+void QPlayerCtrlWgt::startTimeEidtChange(const QString& text)
 {
     mEditStartTime = true;
-    emit emitStartTimeChange(editTime());
+    // A typed text is reported before the field takes it as its value, so the time is read from
+    // the text; a section still being typed reads as no time and seeks nowhere.
+    const QTime typed = QTime::fromString(text, mStartTimeEdit->displayFormat());
+    if (typed.isValid())
+        emit emitStartTimeChange(QACUtils::timeConvertToInt(typed));
 }
 
 void QPlayerCtrlWgt::startTimeEditFinish()

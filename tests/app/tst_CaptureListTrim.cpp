@@ -2,6 +2,7 @@
 // each) trimmed through the real trim dialog with its keys and buttons, then saved as MP3 and
 // checked by ffprobe and ffmpeg's band levels.
 #include "ExportPresets.h"
+#include "common/BandLevel.h"
 #include "app/QCaptureListWgt.h"
 #include "app/QConvertSortModel.h"
 #include "capture/records/QCaptureMediaChunk.h"
@@ -91,23 +92,6 @@ QStringList filesIn(const QString& folder)
         out << it.next();
     out.sort();
     return out;
-}
-
-double bandLevel(const QString& file, int frequency)
-{
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-hide_banner", "-nostats", "-i", file, "-af",
-                            QString("bandpass=f=%1:width_type=q:w=20,bandpass=f=%1:width_type=q:w=20,astats")
-                                .arg(frequency),
-                            "-f", "null", "-"});
-    if (!ffmpeg.waitForFinished(60000))
-        return 0;
-    const QString log = QString::fromLocal8Bit(ffmpeg.readAllStandardError());
-    const QRegularExpressionMatch match =
-        QRegularExpression(R"(Overall[\s\S]*?RMS level dB:\s*(-?[0-9.]+|-inf))").match(log);
-    if (!match.hasMatch() || match.captured(1) == "-inf")
-        return -200;
-    return match.captured(1).toDouble();
 }
 
 } // namespace

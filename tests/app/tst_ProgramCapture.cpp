@@ -6,6 +6,7 @@
 #include "capture/CaptureScript.h"
 #include "capture/CaptureServerProcess.h"
 #include "capture/ChannelPortsLock.h"
+#include "common/BandLevel.h"
 #include "common/PlatformFixtures.h"
 #include "common/RecorderProgram.h"
 #include "common/XmlOracle.h"
@@ -85,6 +86,7 @@ private slots:
     void killDuringCapture();
     void killDuringSave();
     void trimShowsTheWaveform();
+    void trimAndSave();
 
 private:
     // Plays `steps` to every capture run, then keeps the link open.
@@ -99,6 +101,9 @@ private:
     void startCapturing(const QString& shot);
     // The history and the settings are whole, and the history begins with `records`.
     void filesIntact(const QStringList& records);
+    // Records 440 Hz, 660 Hz and 880 Hz (5 s each), stops and opens the row's Trim: the trim
+    // dialog's window and its top left corner on the screen.
+    void openTrim(const QString& shot, QString* dialog, QPoint* at);
     void reapTargets();
 
     std::unique_ptr<QLockFile> m_ports;
@@ -298,9 +303,7 @@ void tst_ProgramCapture::killDuringSave()
     filesIntact(m_saved);
 }
 
-// A recording of 440 Hz, 660 Hz and 880 Hz (5 s each) opened by its row's Trim: the dialog's
-// block shows the waveform from one end to the other.
-void tst_ProgramCapture::trimShowsTheWaveform()
+void tst_ProgramCapture::openTrim(const QString& shot, QString* dialog, QPoint* at)
 {
     QJsonArray steps{segment(1, "com.example.Player", 1, 44100, 2)};
     for (int frequency : {440, 660, 880}) {
@@ -310,13 +313,13 @@ void tst_ProgramCapture::trimShowsTheWaveform()
     }
     steps.append(end(1));
     serve(steps, false);
-    startCapturing("trim");
+    startCapturing(shot);
     QTRY_COMPARE_WITH_TIMEOUT(captures().size(), 1, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(probedSeconds(captures().first()) - 15.0) < 0.1, 60000);
-    const QPoint stop = startButton("trim-recording");
+    const QPoint stop = startButton(shot + "-recording");
     QVERIFY(!stop.isNull());
     RecorderProgram::click(stop);
-    QVERIFY(!saveButton("trim-stopped").isNull());
+    QVERIFY(!saveButton(shot + "-stopped").isNull());
 
     // The row's tools show on the hovered row; Trim is the first of the three at its right end.
     const QPoint origin = m_run->windowPos();
@@ -325,13 +328,13 @@ void tst_ProgramCapture::trimShowsTheWaveform()
     for (int i = 0; i < 60 && row.isEmpty(); ++i) {
         RecorderProgram::xdotool({"mousemove", "--sync", QString::number(origin.x() + 300),
                                   QString::number(origin.y() + 130 + (i % 6) * 20)});
-        row = RecorderProgram::blob(m_run->screen("trim-hover"), QRect(origin, QSize(918, 610)), hovered, 300, 918);
+        row = RecorderProgram::blob(m_run->screen(shot + "-hover"), QRect(origin, QSize(918, 610)), hovered, 300, 918);
         if (row.isEmpty())
             QTest::qWait(100);
     }
     QVERIFY(!row.isEmpty());
     // The first light icon of the tools column is Trim's.
-    const QImage tools = m_run->screen("trim-tools");
+    const QImage tools = m_run->screen(shot + "-tools");
     int trimX = -1;
     for (int x = row.right() - 110; x < row.right() && trimX < 0; ++x) {
         for (int y = row.top() + 8; y < row.bottom() - 8; ++y) {
@@ -346,24 +349,35 @@ void tst_ProgramCapture::trimShowsTheWaveform()
 
     // The trim dialog: the program's other window, 680 x 338.
     const QString pid = QString::number(m_run->process.processId());
-    QString dialog;
-    for (int i = 0; i < 100 && dialog.isEmpty(); ++i) {
+    for (int i = 0; i < 100 && dialog->isEmpty(); ++i) {
         for (const QString& id : RecorderProgram::xdotool({"search", "--onlyvisible", "--pid", pid, ""}).split('\n')) {
             if (!id.isEmpty() && RecorderProgram::xdotool({"getwindowgeometry", id}).contains("680x338"))
-                dialog = id;
+                *dialog = id;
         }
-        if (dialog.isEmpty())
+        if (dialog->isEmpty())
             QTest::qWait(100);
     }
-    QVERIFY(!dialog.isEmpty());
-    QPoint at;
-    for (const QString& line : RecorderProgram::xdotool({"getwindowgeometry", "--shell", dialog}).split('\n')) {
+    QVERIFY(!dialog->isEmpty());
+    for (const QString& line : RecorderProgram::xdotool({"getwindowgeometry", "--shell", *dialog}).split('\n')) {
         if (line.startsWith("X="))
-            at.setX(line.mid(2).toInt());
+            at->setX(line.mid(2).toInt());
         if (line.startsWith("Y="))
-            at.setY(line.mid(2).toInt());
+            at->setY(line.mid(2).toInt());
     }
+    // The dialog's waveform is loaded once it is shown.
     QTest::qWait(500);
+}
+
+// A recording of 440 Hz, 660 Hz and 880 Hz (5 s each) opened by its row's Trim: the dialog's
+// block shows the waveform from one end to the other.
+void tst_ProgramCapture::trimShowsTheWaveform()
+{
+    QString dialog;
+    QPoint at;
+    openTrim("trim", &dialog, &at);
+    if (QTest::currentTestFailed())
+        return;
+    const QString pid = QString::number(m_run->process.processId());
     const QImage opened = m_run->screen("trim-dialog");
     // The waveform is drawn over the whole track: loud columns from one end to the other.
     const QRgb wave = qRgb(255, 255, 255);
@@ -378,6 +392,73 @@ void tst_ProgramCapture::trimShowsTheWaveform()
     RecorderProgram::xdotool({"key", "--clearmodifiers", "Escape"});
     QTRY_VERIFY_WITH_TIMEOUT(!RecorderProgram::xdotool({"search", "--onlyvisible", "--pid", pid, ""}).contains(dialog),
                              10000);
+}
+
+// Trim as a user does it: 5 s and then 10 s entered into the trim dialog's time field with
+// Ctrl+B after each, the first and the last block clicked and removed with Del, Apply, Save:
+// one MP3 of 5 s that holds only the 660 Hz of the middle.
+void tst_ProgramCapture::trimAndSave()
+{
+    const QStringList before = filesUnder(m_out, "*.mp3");
+    QString dialog;
+    QPoint at;
+    openTrim("trim-save", &dialog, &at);
+    if (QTest::currentTestFailed())
+        return;
+    const QString pid = QString::number(m_run->process.processId());
+    const QImage opened = m_run->screen("trim-save-dialog");
+
+    // The time field is the dark edit of the player strip. Its text is sectioned: a typed
+    // separator would skip a section, so the seconds are reached the way the field offers,
+    // Home to its first section and Tab to each next one.
+    const QRect field = RecorderProgram::blob(opened, QRect(at + QPoint(300, 244), QSize(370, 35)), qRgb(0x1d, 0x1f, 0x26),
+                                              40, 88);
+    QVERIFY(!field.isEmpty());
+    // The playhead follows a typed time once the player has sought there: the split waits for
+    // its line on the track, as a user's eye does.
+    const QRgb playLine = qRgb(241, 66, 103);
+    const auto playheadAt = [&](int seconds) {
+        const QImage screen = m_run->screen("trim-save-playhead");
+        const int x = at.x() + 9 + 661 * seconds / 15;
+        for (int dx = -2; dx <= 2; ++dx) {
+            int run = 0;
+            for (int y = at.y() + 84; y < at.y() + 240; ++y)
+                run += RecorderProgram::near(screen.pixel(x + dx, y), playLine) ? 1 : 0;
+            if (run > 60)
+                return true;
+        }
+        return false;
+    };
+    RecorderProgram::click(field.center());
+    for (int seconds : {5, 10}) {
+        RecorderProgram::xdotool({"key", "--clearmodifiers", "Home", "Tab", "Tab"});
+        RecorderProgram::xdotool({"type", "--delay", "20", QString::asprintf("%02d", seconds)});
+        QTRY_VERIFY_WITH_TIMEOUT(playheadAt(seconds), 10000);
+        RecorderProgram::xdotool({"key", "--clearmodifiers", "ctrl+b"});
+    }
+    for (double centre : {2.5, 12.5}) {
+        RecorderProgram::click(at + QPoint(9 + int(661 * centre / 15), 104));
+        RecorderProgram::xdotool({"key", "--clearmodifiers", "Delete"});
+    }
+    m_run->screen("trim-save-removed");
+    RecorderProgram::click(at + QPoint(680 - 34 - 40, 338 - 1 - 33));
+    QTRY_VERIFY_WITH_TIMEOUT(!RecorderProgram::xdotool({"search", "--onlyvisible", "--pid", pid, ""}).contains(dialog),
+                             10000);
+
+    const QPoint save = saveButton("trim-save-applied");
+    QVERIFY(!save.isNull());
+    RecorderProgram::click(save);
+    QTRY_COMPARE_WITH_TIMEOUT(filesUnder(m_out, "*.mp3").size(), before.size() + 1, 120000);
+    QString saved;
+    for (const QString& file : filesUnder(m_out, "*.mp3"))
+        if (!before.contains(file))
+            saved = file;
+    m_run->screen("trim-save-saved");
+    const double seconds = probedSeconds(saved);
+    QVERIFY2(qAbs(seconds - 5.0) <= 1152.0 / 44100, qPrintable(QString::number(seconds)));
+    const double low = bandLevel(saved, 440), middle = bandLevel(saved, 660), high = bandLevel(saved, 880);
+    QVERIFY2(middle > low + 25 && middle > high + 25,
+             qPrintable(QString("440 Hz %1 dB, 660 Hz %2 dB, 880 Hz %3 dB").arg(low).arg(middle).arg(high)));
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramCapture)

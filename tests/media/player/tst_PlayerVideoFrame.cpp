@@ -2,6 +2,7 @@
 // same frame extracted by ffmpeg. Needs an OpenGL context: run on a virtual X server with
 // software OpenGL; elsewhere it reports itself skipped.
 #include "codec/MediaFixture.h"
+#include "common/PicturePsnr.h"
 #include "media/player/QBasePlayWidget.h"
 #include "media/player/QBaseVideoWindow.h"
 #include "widgets/video/QRNVideoShowWidget.h"
@@ -12,22 +13,6 @@
 #include <QtTest>
 
 namespace {
-
-// Peak signal-to-noise ratio in dB by ImageMagick's compare, or a negative value on failure.
-double psnr(const QString& a, const QString& b)
-{
-    QProcess compare;
-    compare.start("compare", {"-metric", "PSNR", a, b, "null:"});
-    if (!compare.waitForFinished(60000))
-        return -1;
-    // compare prints the metric on its error channel and exits 1 when the pictures differ.
-    const QString text = QString::fromLatin1(compare.readAllStandardError()).trimmed();
-    if (text == "inf")
-        return 1000;
-    bool ok = false;
-    const double value = text.section(' ', 0, 0).toDouble(&ok);
-    return ok ? value : -1;
-}
 
 bool isBlack(const QImage& image)
 {
@@ -85,7 +70,7 @@ void tst_PlayerVideoFrame::pausedFrameMatchesTheDecoder()
     QTRY_VERIFY_WITH_TIMEOUT(!isBlack(shown = surface->grabFramebuffer()), 10000);
     const QString grabbed = files.path("grabbed.png");
     QVERIFY(shown.convertToFormat(QImage::Format_RGB888).save(grabbed));
-    const double db = psnr(grabbed, reference);
+    const double db = picturePsnr(grabbed, reference);
     QVERIFY2(db > 30, qPrintable(QString("PSNR %1 dB").arg(db)));
 }
 

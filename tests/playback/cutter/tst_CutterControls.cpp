@@ -38,6 +38,8 @@ private slots:
     void shortcuts_data();
     void shortcuts();
     void totalTimeAndEditCap();
+    void typedTimeSeeksThere_data();
+    void typedTimeSeeksThere();
     void controlBarLayout();
     void toolTipLines();
     void blockColours();
@@ -145,7 +147,7 @@ void tst_CutterControls::totalTimeAndEditCap()
     // While the user edits, neither the edit nor the total follows play.
     QSignalSpy typed(&bar, &QPlayerCtrlWgt::emitStartTimeChange);
     bar.StartTimeEdit()->setTime(QTime(0, 0, 42));
-    bar.startTimeEidtChange(QString());
+    bar.startTimeEidtChange(bar.StartTimeEdit()->text());
     QCOMPARE(typed.count(), 1);
     QCOMPARE(typed.last().at(0).toLongLong(), 42000000LL);
     bar.setPlayLabelTime(6000000, 7200000000ULL);
@@ -155,6 +157,39 @@ void tst_CutterControls::totalTimeAndEditCap()
     QVERIFY(!bar.isEditStartTime());
     bar.setPlayLabelTime(6000000, 7000000);
     QCOMPARE(bar.TimeLabel()->text(), QStringLiteral("/ 00:00:07:000"));
+}
+
+void tst_CutterControls::typedTimeSeeksThere_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qlonglong>("time");
+    const int home = Qt::Key_Home, tab = Qt::Key_Tab;
+    QTest::newRow("seconds") << QList<int>{home, tab, tab} << "05" << 5000000LL;
+    QTest::newRow("minutes") << QList<int>{home, tab} << "02" << 120000000LL;
+    QTest::newRow("milliseconds") << QList<int>{home, tab, tab, tab} << "250" << 250000LL;
+}
+
+// Each section is reached as the field offers it (Home, then Tab to the next); the time typed
+// there is sought at once.
+void tst_CutterControls::typedTimeSeeksThere()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, typed);
+    QFETCH(qlonglong, time);
+    QPlayerCtrlWgt bar;
+    bar.resize(600, 40);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    bar.setPlayLabelTime(0, 3723456000ULL);
+    QRNDateTimeEdit* field = bar.StartTimeEdit();
+    field->setFocus();
+    QSignalSpy sought(&bar, &QPlayerCtrlWgt::emitStartTimeChange);
+    for (int key : keys)
+        QTest::keyClick(field, Qt::Key(key));
+    QTest::keyClicks(field, typed);
+    QVERIFY(!sought.isEmpty());
+    QCOMPARE(sought.last().at(0).toLongLong(), time);
 }
 
 void tst_CutterControls::controlBarLayout()

@@ -4,6 +4,7 @@
 #include "CutterRecordings.h"
 
 #include "codec/MediaFixture.h"
+#include "common/BandLevel.h"
 #include "common/PrivateSoundServer.h"
 #include "common/SoundMonitor.h"
 #include "playback/composition/QTLPlayManager.h"
@@ -49,9 +50,11 @@ private:
     QRNTimeLineWgt* timeline() const { return m_dialog->timeLineWgt()->TimeLineWgt(); }
     QTLPlayControl* playhead() const { return timeline()->playControl(); }
     QList<QMediaBlockChunk*> blocks() const;
-    // RMS level in dB of what passes a narrow band around the frequency (two band passes: the
-    // neighbouring tones lie some 35 dB below).
-    static double bandLevel(const QString& raw, int frequency);
+    // The band level of the recorded raw sound.
+    static double bandLevel(const QString& raw, int frequency)
+    {
+        return ::bandLevel(raw, frequency, {"-f", "s16le", "-ar", "48000", "-ac", "1"});
+    }
 
     MediaFixture m_files;
     QString m_tones;
@@ -67,21 +70,6 @@ QList<QMediaBlockChunk*> tst_QTLPlayerWgt::blocks() const
     for (IBaseChunk* chunk : sorted)
         list.append(dynamic_cast<QMediaBlockChunk*>(chunk));
     return list;
-}
-
-double tst_QTLPlayerWgt::bandLevel(const QString& raw, int frequency)
-{
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-hide_banner", "-nostats", "-f", "s16le", "-ar", "48000", "-ac", "1", "-i", raw, "-af",
-                            QString("bandpass=f=%1:width_type=q:w=20,bandpass=f=%1:width_type=q:w=20,astats").arg(frequency), "-f", "null", "-"});
-    if (!ffmpeg.waitForFinished(60000))
-        return 0;
-    const QString log = QString::fromLocal8Bit(ffmpeg.readAllStandardError());
-    const QRegularExpressionMatch match =
-        QRegularExpression(R"(Overall[\s\S]*?RMS level dB:\s*(-?[0-9.]+|-inf))").match(log);
-    if (!match.hasMatch() || match.captured(1) == "-inf")
-        return -200;
-    return match.captured(1).toDouble();
 }
 
 void tst_QTLPlayerWgt::initTestCase()

@@ -1,4 +1,5 @@
 #include "codec/MediaFixture.h"
+#include "common/PicturePsnr.h"
 #include "media/analysis/QVEBaseMediaAnalyzer.h"
 #include "media/analysis/QXBSrcVideoInfo.h"
 #include "media/lists/QXBBaseMediaChunk.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -18,6 +21,25 @@
 #include <thread>
 
 namespace {
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun tool(const QString &program, const QStringList &arguments)
+{
+    ToolRun run;
+    QProcess process;
+    process.start(program, arguments);
+    if (process.waitForStarted(30000) && process.waitForFinished(60000))
+        run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
 
 // One program of a made-up source.
 struct Title
@@ -145,6 +167,10 @@ private slots:
 
     void realFilesGiveRowsAsFfprobeSeesThem()
     {
+        for (const char *program : {"identify", "compare", "convert"}) {
+            if (QStandardPaths::findExecutable(program).isEmpty())
+                QSKIP(qPrintable(QString("ImageMagick's %1 is not installed").arg(program)));
+        }
         const QString cover = m_files.make("cover.png", {"-f", "lavfi", "-i", "testsrc=s=320x240:d=1", "-frames:v", "1"});
         const QString mp3 = m_files.make("cover.mp3", {"-f", "lavfi", "-i", "sine=d=2", "-i", cover, "-map", "0", "-map", "1",
                                                        "-c:v", "png", "-disposition:v", "attached_pic", "-id3v2_version", "3"});
@@ -161,7 +187,12 @@ private slots:
         }
         QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
         const QString fallback = m_files.path("fallback.png");
-        QVERIFY(QImage(200, 200, QImage::Format_RGB32).save(fallback));
+        QImage fallbackImage(200, 200, QImage::Format_RGB32);
+        fallbackImage.fill(QColor(20, 90, 160));
+        QVERIFY(fallbackImage.save(fallback));
+        // The embedded picture as ImageMagick fits it into the cover's box.
+        const QString fitted = m_files.path("fitted.png");
+        QCOMPARE(tool("convert", {cover, "-resize", "200x200", fitted}).exitCode, 0);
 
         const QStringList readable{m_wav, mp3, m4a, mkv, mp4, cover};
         auto *job = new QBaseReadInfoControl;
@@ -189,11 +220,21 @@ private slots:
                 QCOMPARE(int(info.m_width), video["width"].toInt());
                 QCOMPARE(int(info.m_height), video["height"].toInt());
             }
+            // The cover as ImageMagick reads it: fitted into 200 x 200, and the file's own
+            // picture where it has one, else the default picture.
             QVERIFY(row->GetCoverImage());
-            const QSize coverSize = row->GetCoverImage()->size();
-            QVERIFY2(coverSize.width() <= 200 && coverSize.height() <= 200
-                         && (coverSize.width() == 200 || coverSize.height() == 200),
-                     qPrintable(QString("%1: %2 x %3").arg(readable.at(i)).arg(coverSize.width()).arg(coverSize.height())));
+            const QString saved = m_files.path(QString("cover%1.png").arg(i));
+            QVERIFY(row->GetCoverImage()->save(saved));
+            const QStringList size = QString::fromLatin1(tool("identify", {"-format", "%w %h", saved}).out).split(' ');
+            QCOMPARE(size.size(), 2);
+            const int coverWidth = size.at(0).toInt(), coverHeight = size.at(1).toInt();
+            QVERIFY2(coverWidth <= 200 && coverHeight <= 200 && (coverWidth == 200 || coverHeight == 200),
+                     qPrintable(QString("%1: %2 x %3").arg(readable.at(i)).arg(coverWidth).arg(coverHeight)));
+            if (readable.at(i) != mp4) {
+                const QString expected = readable.at(i) == mp3 || readable.at(i) == cover ? fitted : fallback;
+                const double psnr = picturePsnr(saved, expected);
+                QVERIFY2(psnr >= 30, qPrintable(QString("%1: %2 dB").arg(readable.at(i)).arg(psnr)));
+            }
             QCOMPARE(row->getVideoMediaInfo().m_programIndex, 0);
         }
     }
@@ -383,7 +424,7 @@ private slots:
         job->release();
     }
 
-    void destroyingAReaderOnAPipeLeavesOtherOpensAlone()
+    void destroyingAReaderOnAPipeLeavesExportsAlone()
     {
         const QString fifo = m_files.path("never.fifo");
         QCOMPARE(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
@@ -395,18 +436,42 @@ private slots:
         QVERIFY(reader->startRead());
         QVERIFY(started.count() == 1 || started.wait(10000));
 
-        // Other work of the process keeps opening media beside the stuck read and through its end.
-        std::atomic<bool> exported{false};
+        // Exports of the process go on beside the stuck read and through its end: our converter
+        // writes MP3 files from the WAV, each opened, run and closed as an export does it.
         std::atomic<bool> stop{false};
+        std::atomic<int> exports{0};
+        std::atomic<bool> failed{false};
+        const QByteArray source = m_wav.toUtf8();
+        const QByteArray output = m_files.path("export.mp3").toUtf8();
         std::thread exporter([&] {
-            bool allOpened = true;
-            while (!stop) {
-                CodecInfo info = Info_Create(-1);
-                allOpened = Info_OpenFile(info, m_wav.toUtf8().constData()) != 0 && allOpened;
-                Info_Free(info);
+            while (!stop && !failed) {
+                CodecOutputParams param = Param_Create();
+                Param_SetAudioCodec(param, 86017);
+                CodecConverter c = Converter_Create(-1);
+                bool done = Converter_OpenFile(c, source.constData(), output.constData(), "mp3", param) == 1
+                            && Converter_Start(c) == 1;
+                while (done && !Converter_IsFinished(c))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                done = done && Converter_IsStopped(c) == 0;
+                Converter_Close(c);
+                Converter_Release(c);
+                Param_Release(param);
+                failed = !done;
+                exports += done ? 1 : 0;
             }
-            exported = allOpened;
         });
+        struct Join
+        {
+            std::atomic<bool> &stop;
+            std::thread &thread;
+            ~Join()
+            {
+                stop = true;
+                if (thread.joinable())
+                    thread.join();
+            }
+        } join{stop, exporter};
+        QTRY_VERIFY_WITH_TIMEOUT(exports > 0 || failed, 30000);
 
         std::promise<void> destroyed;
         std::thread watchdog([done = destroyed.get_future()] {
@@ -416,9 +481,14 @@ private slots:
         delete reader;
         destroyed.set_value();
         watchdog.join();
+        const int before = exports;
+        QTRY_VERIFY_WITH_TIMEOUT(exports > before || failed, 30000);
         stop = true;
         exporter.join();
-        QVERIFY(exported);
+        QVERIFY(!failed);
+        const QJsonObject probe = MediaFixture::probe(QString::fromUtf8(output));
+        QCOMPARE(MediaFixture::firstStream(probe, "audio").value("codec_name").toString(), QString("mp3"));
+        QVERIFY(qAbs(probe["format"].toObject()["duration"].toString().toDouble() - 1.5) < 0.1);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "workbench/preview/QXBVEPlayerWgt.h"
 #include "media/analysis/QXBSrcVideoInfo.h"
 
+#include "CroppedClip.h"
 #include "codec/MediaFixture.h"
 #include "media/analysis/QVEBaseMediaAnalyzer.h"
 #include "media/records/QBaseVEMediaInfo.h"
@@ -112,18 +113,7 @@ private slots:
         if (clip.isEmpty())
             QSKIP("ffmpeg is not installed");
         QBaseVEMediaSetting setting;
-        {
-            QVEBaseMediaAnalyzer analyzer(clip, nullptr);
-            QXBSrcVideoInfo source;
-            QVERIFY(analyzer.getSrcVideoInfo(source, 0));
-            QBaseVEMediaInfo info;
-            QVERIFY(analyzer.getVEMediaInfo(info, 0));
-            QVERIFY(setting.setSourceVideoFormat(source));
-            QVERIFY(setting.setVideoMediaInfo(info, true));
-            info.m_cropInfo.m_cropLeft = info.m_cropInfo.m_cropTop = 0.25;
-            info.m_cropInfo.m_cropWidth = info.m_cropInfo.m_cropHeight = 0.5;
-            QVERIFY(setting.setVideoMediaInfo(info, false));
-        }
+        QVERIFY(loadCroppedClip(setting, clip, 0));
 
         QXBVEPlayerWgt widget;
         widget.resize(1300, 400);
@@ -148,15 +138,11 @@ private slots:
 
         // Dragging the left edge to the picture's left end widens the crop in the setting.
         const QPoint edge(d.left(), d.center().y());
-        auto send = [&](QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-            QMouseEvent event(type, QPointF(at), QPointF(frame->mapToGlobal(at)), button, buttons, Qt::NoModifier);
-            QApplication::sendEvent(frame, &event);
-        };
-        send(QEvent::MouseMove, edge, Qt::NoButton, Qt::NoButton);
+        QMouseEvent hover(QEvent::MouseMove, QPointF(edge), QPointF(frame->mapToGlobal(edge)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(frame, &hover);
         QCOMPARE(int(manager.getCropController()->cursorState()), 1);
-        send(QEvent::MouseButtonPress, edge, Qt::LeftButton, Qt::LeftButton);
-        send(QEvent::MouseMove, QPoint(v.left() - 30, edge.y()), Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, QPoint(v.left() - 30, edge.y()), Qt::LeftButton, Qt::NoButton);
+        dragOnFrame(frame, edge, QPoint(v.left() - 30, edge.y()));
         const QVECropInfo crop = setting.videoMediaInfo(false)->m_cropInfo;
         QCOMPARE(crop.m_cropLeft, 0.0);
         QCOMPARE(crop.m_cropWidth, double(d.right() - v.left() + 1) / v.width());
