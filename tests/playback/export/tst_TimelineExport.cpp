@@ -250,6 +250,7 @@ private slots:
     void framesMatchPreviewAndGraphsSoundMatchGraph();
     void fixedFileKeepsRangeTurnCropChaptersAndTags();
     void userStopEndsTheRun();
+    void slotsAfterAFinishedExportTouchNothing();
 
 private:
     MediaFixture m_media;
@@ -488,6 +489,40 @@ void tst_TimelineExport::userStopEndsTheRun()
     QCOMPARE(reports.progress.last(), 1000000);
     QVERIFY(reports.progress.size() >= 2);
     QVERIFY(!manager.getIsPaused());
+}
+
+// The converter of a finished export is gone: pausing, continuing and stopping afterwards reach
+// no converter (the sanitizer build sees any touch of the released one), and the next export
+// writes its file as the first did.
+void tst_TimelineExport::slotsAfterAFinishedExportTouchNothing()
+{
+    Scene scene(320, 240);
+    scene.add(scene.timeline.track(0), 0, 1 * kSecond, BlockMediaVideo, picture(1, m_video, 0, 0, 1, 1, false));
+    QTLConverterManager manager;
+    ConverterReports reports(manager);
+    QTLConverterInfo job = scene.job(m_media.path("first.mkv"), "matroska");
+    job.mOutput.mVideoCodec = kPrivateIds + AV_CODEC_ID_FFV1;
+    job.mOutput.mFrameRateNum = 25;
+    job.mOutput.mFrameRateDen = 1;
+    QVERIFY(runExport(manager, reports, job));
+    QCOMPARE(reports.states, (QList<int>{3, 2}));
+
+    manager.pauseConvert();
+    QVERIFY(!manager.getIsPaused());
+    manager.continueConvert();
+    QVERIFY(!manager.getIsPaused());
+    manager.stopConvert();
+    QVERIFY(!manager.isRunning());
+    QCOMPARE(reports.states, (QList<int>{3, 2, 6, 3}));
+
+    reports.states.clear();
+    job.mOutputPath = m_media.path("second.mkv");
+    QVERIFY(runExport(manager, reports, job));
+    QCOMPARE(reports.states, (QList<int>{3, 2}));
+    for (const QString& file : {m_media.path("first.mkv"), job.mOutputPath}) {
+        const double duration = MediaFixture::durationOf(file);
+        QVERIFY2(std::fabs(duration - 1.0) <= 0.04, qPrintable(QString("%1: %2 s").arg(file).arg(duration)));
+    }
 }
 
 QTEST_MAIN(tst_TimelineExport)
