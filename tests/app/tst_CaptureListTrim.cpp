@@ -2,20 +2,28 @@
 // each) trimmed through the real trim dialog with its keys and buttons, then saved as MP3 and
 // checked by ffprobe and ffmpeg's band levels.
 #include "ExportPresets.h"
+#include "capture/CaptureScript.h"
+#include "capture/CaptureServerProcess.h"
+#include "capture/ChannelPortsLock.h"
 #include "common/BandLevel.h"
+#include "common/PlatformFixtures.h"
 #include "app/QCaptureListWgt.h"
 #include "app/QConvertSortModel.h"
+#include "capture/engine/QAudioCaptureThread.h"
 #include "capture/records/QCaptureMediaChunk.h"
 #include "capture/records/QXBBaseMediaEditInfo.h"
 #include "codec/MediaFixture.h"
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
+#include "media/analysis/QXBBaseFormatSetting.h"
+#include "media/analysis/QXBFormatSettingSubject.h"
 #include "media/analysis/QVEBaseMediaAnalyzer.h"
 #include "playback/cutter/QAudioCutterDlg.h"
 #include "playback/cutter/QMenuBarManager.h"
 #include "playback/cutter/QPlayAreaWgt.h"
 #include "playback/cutter/QPlayerCtrlWgt.h"
 #include "playback/cutter/QXBTimeLineWgt.h"
+#include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/view/QRNTimeLineWgt.h"
@@ -33,6 +41,7 @@
 
 #include <functional>
 #include <memory>
+#include <sys/prctl.h>
 #include <vector>
 
 using ExportPresets::mp3;
@@ -108,6 +117,7 @@ private slots:
     void removeTheMiddleTone();
     void cancelLeavesTheClips();
     void movesKeepEditsWhileCapturing();
+    void trimWhileTheEngineCaptures();
 
 private:
     QCaptureMediaChunk* add(const QString& title);
@@ -120,6 +130,8 @@ private:
     QTemporaryDir m_out;
     QProjectSetting* m_settings = nullptr;
     std::unique_ptr<QCaptureListWgt> m_list;
+    platform::InMemoryAudioDeviceBackend m_devices;
+    QTemporaryDir m_apps;
 };
 
 void tst_CaptureListTrim::initTestCase()
@@ -304,6 +316,119 @@ void tst_CaptureListTrim::movesKeepEditsWhileCapturing()
     QCOMPARE(second->mediaInfoList()->first()->duration(), quint64(10000000));
     // The filtered row goes once the dialog has closed.
     QTRY_COMPARE(m_list->chunks().size(), 3);
+}
+
+// The real capture engine goes on while the dialog is up: a row still capturing, a short one the
+// list filters and a long one arrive; the trimmed row keeps its edits, the filtered row goes once
+// the dialog has closed, and both real recordings save.
+void tst_CaptureListTrim::trimWhileTheEngineCaptures()
+{
+    using namespace CaptureScript;
+    QVERIFY(prctl(PR_SET_CHILD_SUBREAPER, 1) == 0);
+    const std::unique_ptr<QLockFile> ports = lockChannelPorts();
+    QVERIFY(ports);
+    if (!channelPortsFree())
+        QSKIP("ports 13035 to 13038 are in use on this machine");
+    const QString player = fixtures::makeBundle(m_apps.filePath("Player.app"), "com.example.Player", "1", "player");
+    QVERIFY(QDir().mkpath(player + "/Contents/MacOS"));
+    QFile::remove(player + "/Contents/MacOS/player");
+    QVERIFY(QFile::copy(IDLE_PROGRAM, player + "/Contents/MacOS/player"));
+    platform::AudioDevice speakers;
+    speakers.id = 1;
+    speakers.name = "Speakers";
+    speakers.outputStreams = 1;
+    m_devices.addDevice(speakers);
+    platform::AudioDevice device;
+    device.id = 2;
+    device.name = "Aurivox";
+    device.outputStreams = 1;
+    m_devices.addDevice(device);
+    platform::AudioDeviceBackend::install(&m_devices);
+
+    // In real time: a 4 s song, a pause for the dialog to open, a 1.5 s one and a 5 s one.
+    QTemporaryDir dir;
+    QJsonArray steps{segment(1, "com.example.Player"), tone(1, 4.0), end(1),
+                     QJsonObject{{"do", "wait"}, {"seconds", 1.5}}, segment(2, "com.example.Player"),
+                     tone(2, 1.5), end(2), segment(3, "com.example.Player")};
+    for (int piece = 0; piece < 10; ++piece)
+        steps.append(tone(3, 0.5));
+    steps.append(end(3));
+    const QString script = writeScript(dir, steps);
+    QVERIFY(!script.isEmpty());
+    CaptureServerProcess server;
+    QVERIFY(server.start({"--script", script, "--realtime"}));
+    if (server.port != 13035)
+        QSKIP("another capture server holds the channel's port");
+
+    QXBBaseFormatSetting setting;
+    setting.setForamtInfo(mp3());
+    QXBFormatSettingSubject subject;
+    subject.setFormatSetting(&setting);
+    QAudioCaptureThread controller;
+    subject.attach(&controller);
+    QCaptureListWgt* list = m_list.get();
+    connect(&controller, &QAudioCaptureThread::emitNewMediaChunk, list, &QCaptureListWgt::addCaptureChunk);
+    connect(&controller, &QAudioCaptureThread::emitChunkStateChanged, list,
+            qOverload<QCaptureMediaChunk*>(&QCaptureListWgt::chunkStateChanged));
+    connect(&controller, &QAudioCaptureThread::emitRefreshDurationView, list, &QCaptureListWgt::refreshDurationColView);
+    connect(&controller, &QAudioCaptureThread::emitRefreshAudioDataView, list, &QCaptureListWgt::refreshToolColView);
+    int arrived = 0;
+    connect(&controller, &QAudioCaptureThread::emitNewMediaChunk, list, [&arrived] { ++arrived; });
+    auto count = [list](int state) {
+        int n = 0;
+        for (QCaptureMediaChunk* chunk : list->chunks())
+            n += chunk->state() == state;
+        return n;
+    };
+
+    QAppItem app;
+    app.setAppFilePath(player);
+    controller.setCaptureApp(player, app);
+    QSignalSpy started(&controller, &QAudioCaptureThread::emitStartAppCompleted);
+    controller.startCapture();
+    QVERIFY(started.count() > 0 || started.wait(30000));
+    QVERIFY(started.first().first().toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(count(QCaptureMediaChunk::Captured) == 1, 60000);
+    QCaptureMediaChunk* first = list->chunks().first();
+
+    bool capturedMeanwhile = false;
+    trim(first, [&](ScriptedCutter& cutter) {
+        QCOMPARE(cutter.editChunk(), first);
+        cutter.splitAt(2);
+        QCOMPARE(cutter.blocks().size(), 2);
+        // The engine adds rows and finishes them while the dialog is up.
+        QTRY_VERIFY_WITH_TIMEOUT(count(QCaptureMediaChunk::Capturing) == 1, 60000);
+        capturedMeanwhile = true;
+        QTRY_VERIFY_WITH_TIMEOUT(arrived == 3 && count(QCaptureMediaChunk::Capturing) == 0, 60000);
+        QCOMPARE(count(QCaptureMediaChunk::Filtered), 1);
+        list->clearInvalidChunk();
+        QCOMPARE(list->chunks().size(), 3);
+        QCOMPARE(cutter.editChunk(), first);
+        QCOMPARE(cutter.blocks().size(), 2);
+        cutter.removeBlock(0);
+        cutter.applyButton()->click();
+    });
+    QVERIFY(capturedMeanwhile);
+    QCOMPARE(badge(first), 1);
+    const qint64 kept = qint64(first->mediaInfoList()->first()->duration());
+    QVERIFY2(qAbs(kept - (first->duration() - 2000000)) <= 50000, qPrintable(QString::number(kept)));
+    QTRY_COMPARE(list->chunks().size(), 2);
+
+    QSignalSpy finished(&controller, &QAudioCaptureThread::emitCaptureFinish);
+    controller.stopCapture();
+    QVERIFY(finished.count() > 0 || finished.wait(120000));
+    subject.detach(&controller);
+    list->onCaptureFinish();
+    QCOMPARE(list->chunks().size(), 2);
+
+    const QStringList files = save();
+    QCOMPARE(files.size(), 2);
+    QList<double> seconds;
+    for (const QString& file : files)
+        seconds << MediaFixture::durationOf(file);
+    std::sort(seconds.begin(), seconds.end());
+    QVERIFY2(qAbs(seconds[0] - 2.0) <= 0.1 && qAbs(seconds[1] - 5.0) <= 0.1,
+             qPrintable(QString("%1 s and %2 s").arg(seconds[0]).arg(seconds[1])));
 }
 
 QTEST_MAIN(tst_CaptureListTrim)
