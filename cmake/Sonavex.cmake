@@ -69,8 +69,14 @@ function(sonavex_x_twin name)
     COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/run-test.sh
             ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}> ${ARG_FUNCTIONS})
   sonavex_test_home(${name}_x home)
+  set(sanitizer_env "")
+  if(SONAVEX_SANITIZE)
+    # The sanitizers' full-stack unwinder deadlocks in code the GL driver compiles at run time:
+    # the driver that interprets instead keeps leak stacks whole, so suppressions can match.
+    set(sanitizer_env "${SONAVEX_SANITIZER_TEST_ENV};GALLIUM_DRIVER=softpipe")
+  endif()
   set_tests_properties(${name}_x PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
-    ENVIRONMENT "QT_QPA_PLATFORM=xcb;SONAVEX_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/tests/shots;SONAVEX_BUNDLE_DIR=${SONAVEX_BUNDLE_DIR};SONAVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${home}")
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;SONAVEX_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/tests/shots;SONAVEX_BUNDLE_DIR=${SONAVEX_BUNDLE_DIR};SONAVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${home};${sanitizer_env}")
 endfunction()
 
 # Each test gets a home of its own, so tests running side by side (or in two
