@@ -447,7 +447,9 @@ void tst_QTLConverterManager::pausedAndContinued()
     QTLConverterManager manager;
     ConverterReports reports(manager);
     QVERIFY(manager.startConvert(scene.job("out.mkv")));
-    QVERIFY(QTest::qWaitFor([&] { return reports.states == QList<int>{3}; }, 5000));
+    // Paused once the converter runs: the state comes before the set-up, which a slow build shows.
+    QVERIFY(QTest::qWaitFor([&] { return !codrava_double::callsTo("Converter_Start").empty(); }, 5000));
+    QTRY_COMPARE(reports.states, QList<int>{3});
     codrava_double::setDefault("Converter_IsPaused", 1);
     manager.pauseConvert();
     QVERIFY(manager.getIsPaused());
