@@ -684,10 +684,14 @@ void tst_CodecConvert::aspectModeKeepsThePictureBetweenBars_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<uint>("value");
     QTest::addColumn<QString>("graph");
-    QTest::newRow("black bars above and below") << 1 << 0xFF000000u << "pad=320:320:0:40:black";
-    QTest::newRow("bars in the given colour") << 1 << 0xFF2060C0u << "pad=320:320:0:40:0x2060C0";
-    QTest::newRow("fill stretches") << 0 << 0u << "scale=320:320";
-    QTest::newRow("preview size stretches") << 0 << uint(-1) << "scale=320:320";
+    QTest::addColumn<QSize>("cropSize"); // the shape the picture is shown at; 0 x 0 its own
+    QTest::newRow("black bars above and below") << 1 << 0xFF000000u << "pad=320:320:0:40:black" << QSize(0, 0);
+    QTest::newRow("bars in the given colour") << 1 << 0xFF2060C0u << "pad=320:320:0:40:0x2060C0" << QSize(0, 0);
+    QTest::newRow("fill stretches") << 0 << 0u << "scale=320:320" << QSize(0, 0);
+    QTest::newRow("preview size stretches") << 0 << uint(-1) << "scale=320:320" << QSize(0, 0);
+    // A 4:3 picture shown as 16:9, then kept between bars.
+    QTest::newRow("wider shape between bars") << 1 << 0xFF000000u << "scale=426:240,pad=426:426:0:92:black,scale=320:320"
+                                              << QSize(16000, 9000);
 }
 
 void tst_CodecConvert::aspectModeKeepsThePictureBetweenBars()
@@ -695,6 +699,7 @@ void tst_CodecConvert::aspectModeKeepsThePictureBetweenBars()
     QFETCH(int, mode);
     QFETCH(uint, value);
     QFETCH(QString, graph);
+    QFETCH(QSize, cropSize);
     const QString source = m_files.path("wide.mkv");
     if (!QFile::exists(source))
         QVERIFY(!m_files.make("wide.mkv", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1", "-pix_fmt", "yuv420p",
@@ -705,6 +710,7 @@ void tst_CodecConvert::aspectModeKeepsThePictureBetweenBars()
     Param_SetAudioCodec(param, -1);
     Param_SetVideoSize(param, 320, 320);
     Param_SetAspectMode(param, mode, int(value));
+    Param_SetCropSize(param, cropSize.width(), cropSize.height());
     CodecConverter c = Converter_Create(-1);
     QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(out).constData(), "matroska", param), 1);
     Param_Release(param);
