@@ -1033,16 +1033,22 @@ void tst_CodecConvert::pictureItemsAreDrawnOverTheMainPicture()
 void tst_CodecConvert::soundItemsAreMixedIntoTheMainSound_data()
 {
     QTest::addColumn<double>("gain"); // dB of the item's one equaliser band at 1 kHz
+    QTest::addColumn<int>("speed");   // of the main sound
     QTest::addColumn<QString>("graph");
-    QTest::newRow("from its start, at half volume") << 0.0
+    QTest::newRow("from its start, at half volume") << 0.0 << 100
                                                     << "[1:a]volume=0.5,adelay=500|500[b];[0:a][b]amix=inputs=2:normalize=0:duration=first";
     QTest::newRow("with its own equaliser")
-        << 6.0 << "[1:a]equalizer=f=1000:t=q:w=1:g=6,volume=0.5,adelay=500|500[b];[0:a][b]amix=inputs=2:normalize=0:duration=first";
+        << 6.0 << 100 << "[1:a]equalizer=f=1000:t=q:w=1:g=6,volume=0.5,adelay=500|500[b];[0:a][b]amix=inputs=2:normalize=0:duration=first";
+    // The item keeps its own speed and its place on the output's time line.
+    QTest::newRow("main sound twice as fast")
+        << 0.0 << 200
+        << "[0:a]asetrate=88200,aresample=44100[m];[1:a]volume=0.5,adelay=500|500[b];[m][b]amix=inputs=2:normalize=0:duration=first";
 }
 
 void tst_CodecConvert::soundItemsAreMixedIntoTheMainSound()
 {
     QFETCH(double, gain);
+    QFETCH(int, speed);
     QFETCH(QString, graph);
     const QString music = m_files.path("music.wav");
     if (!QFile::exists(music))
@@ -1062,6 +1068,8 @@ void tst_CodecConvert::soundItemsAreMixedIntoTheMainSound()
         const double hz = 1000;
         Param_SetEqualizer(param, &hz, &gain, 1); // the selected item's
     }
+    ParamMain_SetValue08(param, speed);
+    ParamMain_SetAudioValue03(param, speed);
     CodecConverter c = Converter_Create(-1);
     // An output over the item's own file is refused before anything is written.
     QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), utf8(music).constData(), "wav", param), 0);
@@ -1073,7 +1081,10 @@ void tst_CodecConvert::soundItemsAreMixedIntoTheMainSound()
     Converter_Release(c);
     const QVector<int16_t> ours = pcmSamples(out), theirs = pcmSamples(reference);
     QVERIFY(!theirs.isEmpty());
-    QCOMPARE(ours.size(), theirs.size());
+    if (speed == 100)
+        QCOMPARE(ours.size(), theirs.size());
+    else // the two resamplers end apart by a few samples
+        QVERIFY2(qAbs(ours.size() - theirs.size()) <= 2 * 64, qPrintable(QString("%1 against %2").arg(ours.size()).arg(theirs.size())));
     const double level = differenceDb(ours, theirs);
     QVERIFY2(level <= -50, qPrintable(QString("difference at %1 dBFS").arg(level)));
 }
