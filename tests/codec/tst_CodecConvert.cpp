@@ -165,6 +165,7 @@ private slots:
     void soundItemsGiveSoundToAFileWithout();
     void mergedClipsTakeTheirOwnItemsAndSpeed_data();
     void mergedClipsTakeTheirOwnItemsAndSpeed();
+    void mergedClipWithoutSoundKeepsTheSoundInStep();
     void stopEndsPromptly_data();
     void stopEndsPromptly();
     void pauseHoldsAndContinueResumes();
@@ -1255,6 +1256,58 @@ void tst_CodecConvert::mergedClipsTakeTheirOwnItemsAndSpeed()
     const QVector<int16_t> ours = pcmSamples(decodedSound(m_files, out)), theirs = pcmSamples(reference);
     QVERIFY(!theirs.isEmpty());
     QVERIFY2(qAbs(ours.size() - theirs.size()) <= 2 * 44100 / 25, qPrintable(QString("%1 against %2").arg(ours.size()).arg(theirs.size())));
+    const double level = differenceDb(ours, theirs);
+    QVERIFY2(level <= -50, qPrintable(QString("difference at %1 dBFS").arg(level)));
+}
+
+void tst_CodecConvert::mergedClipWithoutSoundKeepsTheSoundInStep()
+{
+    // A second of tone, two seconds of pictures without sound but with a sound item, a second of tone.
+    const QString voiced = m_files.make("step-voiced.mkv", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1", "-f", "lavfi",
+                                                            "-i", "sine=frequency=440:sample_rate=44100:duration=1", "-ac", "2",
+                                                            "-c:v", "ffv1", "-c:a", "pcm_s16le"});
+    const QString mute = m_files.make("step-mute.mkv", {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=2", "-c:v", "ffv1"});
+    const QString music = m_files.make("step-item.wav", {"-f", "lavfi", "-i", "sine=frequency=1000:sample_rate=44100:duration=3", "-ac", "2"});
+    QVERIFY(!voiced.isEmpty() && !mute.isEmpty() && !music.isEmpty());
+    const QString reference = m_files.make("step-reference.wav", {"-i", voiced, "-i", music, "-i", voiced, "-filter_complex",
+                                                                  "[1:a]volume=0.5,adelay=500|500,atrim=0:2[b];[0:a][b][2:a]concat=n=3:v=0:a=1",
+                                                                  "-c:a", "pcm_s16le"});
+    QVERIFY(!reference.isEmpty());
+    const QString out = m_files.path("step.mkv");
+    auto clipParams = [] {
+        CodecOutputParams param = Param_Create();
+        Param_SetVideoCodec(param, 0x7F000000 + AV_CODEC_ID_FFV1);
+        Param_SetAudioCodec(param, 65536);
+        Param_SetFrameRate(param, 25, 1);
+        return param;
+    };
+    CodecMerger m = Merger_Create(-1);
+    CodecOutputParams param = clipParams();
+    QCOMPARE(Merger_Open(m, utf8(out).constData(), "matroska", param), 1);
+    Param_Release(param);
+    QCOMPARE(Merger_Start(m), 1);
+    for (const QString& clip : {voiced, mute, voiced}) {
+        CodecOutputParams clipParam = clipParams();
+        if (clip == mute) {
+            ParamAudioBg_SetCount(clipParam, 1);
+            ParamAudioBg_SelectIndex(clipParam, 0);
+            ParamAudioBg_SetSourceFile(clipParam, utf8(music).constData());
+            ParamAudioBg_SetEnable(clipParam, 1);
+            ParamAudioBg_SetTimeRange(clipParam, 500000, 0);
+            ParamAudioBg_SetVolume(clipParam, 50);
+        }
+        QCOMPARE(Merger_AddFile(m, utf8(clip).constData(), 0, 0, clipParam), 1);
+        Param_Release(clipParam);
+        QTRY_VERIFY_WITH_TIMEOUT(Merger_IsFinished(m) == 1, 30000);
+        QCOMPARE(Merger_IsStopped(m), 0);
+    }
+    Merger_Close(m);
+    Merger_Release(m);
+
+    QVERIFY2(qAbs(MediaFixture::durationOf(out) - 4.0) <= 0.04, qPrintable(QString::number(MediaFixture::durationOf(out))));
+    const QVector<int16_t> ours = pcmSamples(decodedSound(m_files, out)), theirs = pcmSamples(reference);
+    QVERIFY(!theirs.isEmpty());
+    QCOMPARE(ours.size(), theirs.size());
     const double level = differenceDb(ours, theirs);
     QVERIFY2(level <= -50, qPrintable(QString("difference at %1 dBFS").arg(level)));
 }
