@@ -43,13 +43,11 @@ ClipLook::ClipLook(const CodecObject* owner, const OutputParams& params, const O
     m_itemSounds = wantAudio && (source.hasAudio || source.hasVideo) && params.itemCount(OutputParams::List::AudioBg) > 0;
     m_makesSound = m_itemSounds && !source.hasAudio;
     if (m_makesSound) {
-        m_makeRate = s.sampleRate > 0 ? s.sampleRate : 44100;
-        m_makeChannels = s.channels > 0 ? s.channels : 2;
         m_source.hasAudio = true;
         m_source.sampleFormat = AV_SAMPLE_FMT_FLT;
-        m_source.sampleRate = m_makeRate;
+        m_source.sampleRate = s.sampleRate > 0 ? s.sampleRate : 44100;
         m_source.layout = AVChannelLayout{};
-        av_channel_layout_default(&m_source.layout, m_makeChannels);
+        av_channel_layout_default(&m_source.layout, s.channels > 0 ? s.channels : 2);
     }
     // Sound items are mixed into float samples, which the look hands out even when neutral.
     auto sound = std::make_unique<SoundLook>(look);

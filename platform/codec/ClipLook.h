@@ -68,8 +68,6 @@ private:
     bool m_itemPictures = false;
     bool m_itemSounds = false;
     bool m_makesSound = false;
-    int m_makeRate = 44100;
-    int m_makeChannels = 2;
     AVFrame* m_composed = nullptr;
     AVFrame* m_made = nullptr;
     std::vector<float> m_itemMix;
