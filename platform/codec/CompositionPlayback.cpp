@@ -189,12 +189,11 @@ void CompositionPlayback::present(int64_t time)
         layerContext = m_layerContext;
         length = int64_t(m_rateDen) * 1000000 / m_rateNum;
     }
+    // Taken before composing: a callback set meanwhile gets only pictures of the layers it saw.
+    const auto call = m_frame.enter();
     applyLayers();
     m_compositor.setLayerFrameCallback(layerCallback, layerContext);
-    if (!m_compositor.compose(time, length, m_composed))
-        return;
-    const auto call = m_frame.enter();
-    if (!call)
+    if (!m_compositor.compose(time, length, m_composed) || !call)
         return;
     // The callbacks take planar YUV 4:2:0 or BGRA.
     const AVFrame* shown = m_composed;
