@@ -3,10 +3,8 @@
 #include "tags/IAudioTagFile.h"
 #include "CodecChecks.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
-#include <QProcess>
 #include <QtTest>
 
 #include <algorithm>
