@@ -161,11 +161,16 @@ inline double lowestAt(const QMap<int, double>& frames, const QList<int>& number
 }
 
 // The lowest PSNR over every frame of ours against the source through a graph that reads
-// [0:v] and ends in [ref]; -1 when the comparison could not run.
-inline double worstFramePsnr(const QString& ours, const QString& source, const QString& graph, const QString& stats)
+// [0:v] (and the extra inputs from [1:v] on) and ends in [ref]; -1 when the comparison could
+// not run. `frames`, when given, takes how many frames were compared.
+inline double worstFramePsnr(const QString& ours, const QString& source, const QString& graph, const QString& stats,
+                             const QStringList& extraInputs = {}, int* frames = nullptr)
 {
-    const QMap<int, double> frames = framePsnr({"-i", source, "-i", ours}, graph + ";[1:v]null[ours]", stats);
-    return frames.isEmpty() ? -1 : *std::min_element(frames.cbegin(), frames.cend());
+    const QMap<int, double> psnr = framePsnr(QStringList{"-i", source} + extraInputs + QStringList{"-i", ours},
+                                             graph + QString(";[%1:v]null[ours]").arg(extraInputs.count("-i") + 1), stats);
+    if (frames)
+        *frames = psnr.size();
+    return psnr.isEmpty() ? -1 : *std::min_element(psnr.cbegin(), psnr.cend());
 }
 
 } // namespace CodecChecks
