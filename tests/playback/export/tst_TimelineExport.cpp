@@ -17,9 +17,11 @@
 #include "timeline/model/QTrackManager.h"
 #include "timeline/view/QRNTimeLineWgt.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QMutex>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -31,8 +33,6 @@ extern "C" {
 }
 
 namespace {
-
-using namespace CodecChecks;
 
 constexpr qint64 kSecond = 1000000;
 constexpr int kPrivateIds = 0x7F000000;
@@ -131,8 +131,9 @@ bool runExport(QTLConverterManager& manager, ConverterReports& reports, const QT
 // could not run.
 double lowestPsnr(const QString& ours, const QString& reference, const QList<int>& frames, const QString& stats)
 {
-    return lowestAt(framePsnr({"-i", ours, "-i", reference}, "[0:v]format=yuv420p[ours];[1:v]format=yuv420p[ref]", stats),
-                    frames);
+    return CodecChecks::lowestAt(
+        CodecChecks::framePsnr({"-i", ours, "-i", reference}, "[0:v]format=yuv420p[ours];[1:v]format=yuv420p[ref]", stats),
+        frames);
 }
 
 // The composition player's pictures as the preview gets them, luma only.
@@ -188,6 +189,36 @@ QByteArray lumaOf(const QString& file, int frame, int width, int height)
         return {};
     const QByteArray out = p.readAllStandardOutput();
     return out.size() == width * height * 3 / 2 ? out.left(width * height) : QByteArray();
+}
+
+double lumaPsnr(const QByteArray& a, const QByteArray& b)
+{
+    if (a.isEmpty() || a.size() != b.size())
+        return -1;
+    double sum = 0;
+    for (int i = 0; i < a.size(); ++i) {
+        const double d = double(uint8_t(a[i])) - double(uint8_t(b[i]));
+        sum += d * d;
+    }
+    const double mse = sum / a.size();
+    return mse == 0 ? 1000 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// Interleaved samples of a 16-bit WAV as fractions of full scale.
+QVector<double> wavSamples(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray b = f.readAll();
+    const int at = b.indexOf("data");
+    QVector<double> out;
+    for (int i = at < 0 ? b.size() : at + 8; i + 1 < b.size(); i += 2) {
+        int16_t v;
+        std::memcpy(&v, b.constData() + i, 2);
+        out.append(v / 32768.0);
+    }
+    return out;
 }
 
 } // namespace
@@ -322,7 +353,7 @@ void tst_TimelineExport::framesMatchPreviewAndGraphsSoundMatchGraph()
     for (int frame : frames + QList<int>{87}) {
         QVERIFY(preview.showAt(player, frame * kSecond / 25));
         const QByteArray exported = lumaOf(job.mOutputPath, frame, 320, 240);
-        const double psnr = CodecChecks::psnr(preview.luma(), exported);
+        const double psnr = lumaPsnr(preview.luma(), exported);
         QVERIFY2(psnr >= 40, qPrintable(QString("frame %1: PSNR %2 dB against the preview").arg(frame).arg(psnr)));
         if (frame == 87) {
             // The text is drawn: light pixels over the black canvas in the top right quarter.
@@ -354,7 +385,7 @@ void tst_TimelineExport::framesMatchPreviewAndGraphsSoundMatchGraph()
     const QString ours = m_media.make("ours.wav", {"-i", job.mOutputPath, "-vn", "-c:a", "pcm_s16le"});
     const QString theirs = m_media.make("theirs.wav", {"-i", m_tone, "-filter_complex",
                                                        "adelay=1000|1000,apad,atrim=0:4", "-c:a", "pcm_s16le"});
-    const QVector<double> a = wavFractions(ours), b = wavFractions(theirs);
+    const QVector<double> a = wavSamples(ours), b = wavSamples(theirs);
     QVERIFY(!b.isEmpty());
     QVERIFY2(std::abs(a.size() - b.size()) <= 2 * 44100 / 25, qPrintable(QString("%1 %2").arg(a.size()).arg(b.size())));
     const int n = std::min(a.size(), b.size());
