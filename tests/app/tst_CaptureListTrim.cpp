@@ -130,6 +130,7 @@ private:
     QTemporaryDir m_out;
     QProjectSetting* m_settings = nullptr;
     std::unique_ptr<QCaptureListWgt> m_list;
+    std::vector<std::unique_ptr<Sonavex::HistoryInfo>> m_records;
     platform::InMemoryAudioDeviceBackend m_devices;
     QTemporaryDir m_apps;
 };
@@ -154,12 +155,16 @@ void tst_CaptureListTrim::init()
     m_settings->s_default_export_path = m_out.path();
     m_list = std::make_unique<QCaptureListWgt>();
     m_list->resize(900, 400);
+    // Saved-recording records belong to whoever receives them, the history in the program.
+    connect(m_list.get(), &QCaptureListWgt::emitHistoryInfo, m_list.get(),
+            [this](Sonavex::HistoryInfo* info) { m_records.emplace_back(info); });
 }
 
 void tst_CaptureListTrim::cleanup()
 {
     QAudioCutterDlg::setCreator(nullptr);
     m_list.reset();
+    m_records.clear();
 }
 
 QCaptureMediaChunk* tst_CaptureListTrim::add(const QString& title)
