@@ -27,10 +27,8 @@ namespace {
 using Strand = asio::strand<asio::io_context::executor_type>;
 using asio::ip::tcp;
 
-// The thread that runs every socket's callbacks, each socket's in order. One thread: a process
-// holds a socket or two, and handing each completion to another thread cost more than the
-// callbacks themselves. A callback may wait for another socket's queue (runOnQueue): an idle
-// queue runs at once on this thread.
+// The threads that run every socket's callbacks. A socket's strand makes its callbacks serial;
+// callbacks of different sockets may run at the same time.
 class SocketThreads
 {
 public:
@@ -40,14 +38,16 @@ public:
         return threads;
     }
 
-    asio::io_context io{1};
+    asio::io_context io;
     std::atomic<bool> stopped{false};
 
 private:
     SocketThreads()
         : work(asio::make_work_guard(io))
     {
-        threads.emplace_back([this] { io.run(); });
+        const unsigned count = qBound(2u, std::thread::hardware_concurrency(), 4u);
+        for (unsigned i = 0; i < count; ++i)
+            threads.emplace_back([this] { io.run(); });
     }
 
     ~SocketThreads()
