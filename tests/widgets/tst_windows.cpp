@@ -357,6 +357,49 @@ private slots:
         QVERIFY(!orphan.grab().isNull());
     }
 
+    // A large background is read at the size it is drawn on this screen (ratio 1): at the
+    // window's own size every pixel is the stored picture's; larger, the corners still are.
+    void largeBackgroundDrawsAsStored_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("own size") << QSize();
+        QTest::newRow("larger") << QSize(1100, 700);
+    }
+
+    void largeBackgroundDrawsAsStored()
+    {
+        QFETCH(QSize, size);
+        QImage picture(1836, 1220, QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixelColor(x, y, QColor((x * 37) % 256, (y * 53) % 256, (x * y) % 256,
+                                                   (x + y) % 5 == 0 ? 0 : 255 - (x + 3 * y) % 100));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("background.png");
+        QVERIFY(picture.save(path));
+
+        QRNDialog fromFile, stored;
+        for (QRNDialog* dialog : {&fromFile, &stored})
+            frameless(*dialog);
+        fromFile.setBackgroundImage(path, true);
+        stored.setBackgroundImage(QImage(path), true);
+        QCOMPARE(fromFile.size(), QSize(918, 610));
+        QCOMPARE(fromFile.size(), stored.size());
+        if (size.isValid()) {
+            fromFile.resize(size);
+            stored.resize(size);
+        }
+        const QImage shot = fromFile.grab().toImage(), expected = stored.grab().toImage();
+        if (!size.isValid()) {
+            QCOMPARE(shot, expected);
+            return;
+        }
+        const QSize corner(fromFile.gridTopLeft().width, fromFile.gridTopLeft().height);
+        for (const QRect& part : {QRect(QPoint(0, 0), corner),
+                                  QRect(QPoint(size.width() - corner.width(), size.height() - corner.height()), corner)})
+            QCOMPARE(shot.copy(part), expected.copy(part));
+    }
+
     void titleElidedInItsStrip()
     {
         QRNDialog dialog;

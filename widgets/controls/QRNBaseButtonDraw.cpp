@@ -63,6 +63,26 @@ struct QRNBaseButtonDraw::Private
         stateImage = nullptr;
         ownsStateImage = false;
     }
+    // The strip of four state pictures, scale stored pixels per drawn pixel; the button takes
+    // the size of one picture.
+    void takeStrip(QImage* image, bool grid, bool copy, int scale)
+    {
+        dropStrip();
+        if (!image)
+            return;
+        if (copy) {
+            stateImage = new QImage(*image);
+            ownsStateImage = true;
+        } else {
+            stateImage = image;
+        }
+        stateImage->setDevicePixelRatio(scale);
+        if (button) {
+            button->resize(stateImage->width() / (4 * scale), stateImage->height() / scale);
+            textRect = button->rect();
+        }
+        gridView = grid;
+    }
     void stopTimer(int& id)
     {
         if (id != 0 && button)
@@ -89,31 +109,16 @@ bool QRNBaseButtonDraw::setButtonImage(const QString& path, bool gridView)
 {
     if (!QFile::exists(path))
         return false;
-    QImage image = QRNPictureReader::read(path);
-    // Marked before it is shared, so that the copy below shares the pixels instead of
-    // duplicating them.
-    image.setDevicePixelRatio(2);
-    setButtonImage(&image, gridView, true);
+    // Marked with its scale before it is shared, so that the copy below shares the pixels
+    // instead of duplicating them.
+    QImage image = QRNPictureReader::readForScreen(path);
+    d->takeStrip(&image, gridView, true, qRound(image.devicePixelRatio()));
     return true;
 }
 
 void QRNBaseButtonDraw::setButtonImage(QImage* image, bool gridView, bool copy)
 {
-    d->dropStrip();
-    if (!image)
-        return;
-    if (copy) {
-        d->stateImage = new QImage(*image);
-        d->ownsStateImage = true;
-    } else {
-        d->stateImage = image;
-    }
-    d->stateImage->setDevicePixelRatio(2);
-    if (d->button) {
-        d->button->resize(d->stateImage->width() / 8, d->stateImage->height() / 2);
-        d->textRect = d->button->rect();
-    }
-    d->gridView = gridView;
+    d->takeStrip(image, gridView, copy, 2);
 }
 
 bool QRNBaseButtonDraw::setButtonImage(const QImage& image, bool gridView)
@@ -370,16 +375,18 @@ void QRNBaseButtonDraw::paintEvent(QPaintEvent*)
 void QRNBaseButtonDraw::drawPicture(QPainter& painter, int picture)
 {
     const QImage& strip = *d->stateImage;
+    const int scale = qRound(strip.devicePixelRatio());
     const int width = strip.width() / 4;
     if (strip.depth() != 32 || width <= 0) {
-        QBaseImageDraw::drawBtnImageBg(painter, d->button->rect(), QBaseImageDraw::statePicture(strip, picture), d->gridView);
+        QBaseImageDraw::drawBtnImageBg(painter, d->button->rect(), QBaseImageDraw::statePicture(strip, picture),
+                                       d->gridView, scale);
         return;
     }
     // The picture read in place from the strip for this paint: a copy of it would be fresh
     // memory at every paint, as large as a quarter of the strip.
     QImage view(strip.constScanLine(0) + picture * width * 4, width, strip.height(), strip.bytesPerLine(), strip.format());
-    view.setDevicePixelRatio(2);
-    QBaseImageDraw::drawBtnImageBg(painter, d->button->rect(), view, d->gridView);
+    view.setDevicePixelRatio(scale);
+    QBaseImageDraw::drawBtnImageBg(painter, d->button->rect(), view, d->gridView, scale);
 }
 
 void QRNBaseButtonDraw::DrawBackground(QPainter& painter)

@@ -66,10 +66,8 @@ struct QBaseDrawWidget::Private
     {
         if (pendingBackground.isEmpty())
             return;
-        QImage image = QRNPictureReader::read(pendingBackground);
+        backgroundImage = new QImage(QRNPictureReader::readForScreen(pendingBackground));
         pendingBackground.clear();
-        image.setDevicePixelRatio(2);
-        backgroundImage = new QImage(image);
     }
 };
 
@@ -312,8 +310,9 @@ bool QBaseDrawWidget::isSupportSystemReize() const { return false; }
 void QBaseDrawWidget::drawPart(QPainter& painter, const QRect& target, const QRect& source, bool stretchable)
 {
     const QImage& image = *d->backgroundImage;
+    const int scale = qRound(image.devicePixelRatio());
     if (!stretchable || !d->gridViewPanDraw) {
-        QBaseImageDraw::drawImage(painter, target, source, image);
+        QBaseImageDraw::drawImage(painter, target, source, image, scale);
         return;
     }
     // Tiled: whole tiles from the top-left corner, the last column and row cut to fit.
@@ -324,7 +323,7 @@ void QBaseDrawWidget::drawPart(QPainter& painter, const QRect& target, const QRe
         for (int x = 0; x < target.width(); x += source.width()) {
             const int w = qMin(source.width(), target.width() - x);
             QBaseImageDraw::drawImage(painter, QRect(target.left() + x, target.top() + y, w, h),
-                                      QRect(source.left(), source.top(), w, h), image);
+                                      QRect(source.left(), source.top(), w, h), image, scale);
         }
     }
 }
@@ -332,7 +331,8 @@ void QBaseDrawWidget::drawPart(QPainter& painter, const QRect& target, const QRe
 void QBaseDrawWidget::drawGrid(QPainter& painter, const QRect& area)
 {
     const int W = area.width(), H = area.height();
-    const int IW = d->backgroundImage->width() / 2, IH = d->backgroundImage->height() / 2;
+    const int scale = qRound(d->backgroundImage->devicePixelRatio());
+    const int IW = d->backgroundImage->width() / scale, IH = d->backgroundImage->height() / scale;
     const rectSize tl = d->gridTopLeft, tr = d->gridTopRight, bl = d->gridBottomLeft, br = d->gridBottomRight;
 
     drawPart(painter, QRect(0, 0, tl.width, tl.height), QRect(0, 0, tl.width, tl.height), false);
