@@ -202,9 +202,15 @@ private slots:
         QRNBaseButton fromFile, stored;
         QVERIFY(fromFile.setButtonImage(path, gridView));
         stored.setButtonImage(QImage(path), gridView);
-        QCOMPARE(fromFile.getButtonImage()->devicePixelRatio(), 1.0);
+        // Sized at once; the place of its text, given while the strip is still being read, stays.
         QCOMPARE(fromFile.size(), QSize(200, 170));
+        QVERIFY(fromFile.isCustomDraw());
+        const QRect textRect(5, 120, 190, 30);
+        fromFile.setTextRect(textRect);
+        stored.setTextRect(textRect);
+        QCOMPARE(fromFile.getButtonImage()->devicePixelRatio(), 1.0);
         QCOMPARE(fromFile.size(), stored.size());
+        QCOMPARE(fromFile.textRect(), textRect);
         for (QRNBaseButton* button : {&fromFile, &stored}) {
             if (size.isValid())
                 button->resize(size);

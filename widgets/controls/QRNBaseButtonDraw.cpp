@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimerEvent>
@@ -56,12 +57,28 @@ struct QRNBaseButtonDraw::Private
     int doneSign = 0;
     QVariant userVariant;
 
+    // A large strip read from its file on a thread of its own, taken at its first use.
+    std::shared_future<QImage> pendingStrip;
+
     void dropStrip()
     {
+        pendingStrip = std::shared_future<QImage>();
         if (ownsStateImage)
             delete stateImage;
         stateImage = nullptr;
         ownsStateImage = false;
+    }
+    bool hasStrip() const { return stateImage || pendingStrip.valid(); }
+    // The strip, waiting for one still being read; the button keeps the size and text place it
+    // was given meanwhile.
+    QImage* strip()
+    {
+        if (pendingStrip.valid()) {
+            stateImage = new QImage(pendingStrip.get());
+            ownsStateImage = true;
+            pendingStrip = std::shared_future<QImage>();
+        }
+        return stateImage;
     }
     // The strip of four state pictures, scale stored pixels per drawn pixel; the button takes
     // the size of one picture.
@@ -109,6 +126,18 @@ bool QRNBaseButtonDraw::setButtonImage(const QString& path, bool gridView)
 {
     if (!QFile::exists(path))
         return false;
+    const QSize stored = QImageReader(path).size();
+    if (QRNPictureReader::isLarge(stored)) {
+        // The button takes the strip's size now and its pixels at the first paint.
+        d->dropStrip();
+        d->pendingStrip = QRNPictureReader::readForScreenSoon(path);
+        d->gridView = gridView;
+        if (d->button) {
+            d->button->resize(stored.width() / 8, stored.height() / 2);
+            d->textRect = d->button->rect();
+        }
+        return true;
+    }
     // Marked with its scale before it is shared, so that the copy below shares the pixels
     // instead of duplicating them.
     QImage image = QRNPictureReader::readForScreen(path);
@@ -128,7 +157,7 @@ bool QRNBaseButtonDraw::setButtonImage(const QImage& image, bool gridView)
     return true;
 }
 
-QImage* QRNBaseButtonDraw::getButtonImage() const { return d->stateImage; }
+QImage* QRNBaseButtonDraw::getButtonImage() const { return d->strip(); }
 void QRNBaseButtonDraw::setStaticState(bool on) { d->staticState = on; }
 void QRNBaseButtonDraw::setBtnState(int state) { d->btnState = state; }
 int QRNBaseButtonDraw::getBtnState() const { return d->btnState; }
@@ -267,7 +296,7 @@ void QRNBaseButtonDraw::setEnterIsChangeMouse(bool on) { d->enterIsChangeMouse =
 bool QRNBaseButtonDraw::getEnterIsChangeMouse() const { return d->enterIsChangeMouse; }
 int QRNBaseButtonDraw::getMouseMapValue() const { return d->pressX; }
 int QRNBaseButtonDraw::getPressMapValueY() const { return d->pressY; }
-bool QRNBaseButtonDraw::isCustomDraw() const { return d->stateImage != nullptr; }
+bool QRNBaseButtonDraw::isCustomDraw() const { return d->hasStrip(); }
 QColor QRNBaseButtonDraw::currentDrawColor() const { return d->textColors.current(); }
 const QRNStateTextColors& QRNBaseButtonDraw::textColors() const { return d->textColors; }
 
@@ -361,7 +390,7 @@ void QRNBaseButtonDraw::focusOutEvent(QFocusEvent*) {}
 
 void QRNBaseButtonDraw::paintEvent(QPaintEvent*)
 {
-    if (!d->button || !d->stateImage)
+    if (!d->button || !d->strip())
         return;
     QPainter painter(d->button);
     DrawBackground(painter);
@@ -391,7 +420,7 @@ void QRNBaseButtonDraw::drawPicture(QPainter& painter, int picture)
 
 void QRNBaseButtonDraw::DrawBackground(QPainter& painter)
 {
-    if (!d->stateImage || !d->button)
+    if (!d->strip() || !d->button)
         return;
     int picture = d->btnState;
     if (!d->staticState && d->button->isChecked())
@@ -406,7 +435,7 @@ void QRNBaseButtonDraw::DrawBackground(QPainter& painter)
 
 void QRNBaseButtonDraw::DrawFlicker(QPainter& painter)
 {
-    if (!d->flickering || !d->stateImage || !d->button)
+    if (!d->flickering || !d->strip() || !d->button)
         return;
     drawPicture(painter, d->flickerPhase == 1 ? StateHover : StatePressed);
 }

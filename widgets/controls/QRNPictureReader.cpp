@@ -46,11 +46,6 @@ QImage hugeImage(const QSize& size, QImage::Format format)
 #endif
 }
 
-bool isLarge(const QSize& stored)
-{
-    return stored.isValid() && std::size_t(stored.width()) * std::size_t(stored.height()) * 4 >= HugePage;
-}
-
 // Bytes of a PNG file being read by libpng.
 struct PngSource
 {
@@ -145,6 +140,22 @@ QImage halvedPng(const QByteArray& bytes)
     return result;
 }
 
+QImage readWhole(QImageReader& reader)
+{
+    const QImage::Format format = reader.imageFormat();
+    if (format == QImage::Format_ARGB32 || format == QImage::Format_RGB32
+        || format == QImage::Format_ARGB32_Premultiplied) {
+        QImage image = hugeImage(reader.size(), format);
+        if (!image.isNull()) {
+            // The reader fills an image of its own size and format in place; otherwise it makes a new one.
+            if (reader.read(&image))
+                return image;
+            return QImage();
+        }
+    }
+    return reader.read();
+}
+
 // Any other picture: decoded whole, then drawn at half size.
 QImage halvedWhole(const QString& path)
 {
@@ -166,18 +177,7 @@ QImage halvedWhole(const QString& path)
 QImage QRNPictureReader::read(const QString& path)
 {
     QImageReader reader(path);
-    const QImage::Format format = reader.imageFormat();
-    if (format == QImage::Format_ARGB32 || format == QImage::Format_RGB32
-        || format == QImage::Format_ARGB32_Premultiplied) {
-        QImage image = hugeImage(reader.size(), format);
-        if (!image.isNull()) {
-            // The reader fills an image of its own size and format in place; otherwise it makes a new one.
-            if (reader.read(&image))
-                return image;
-            return QImage();
-        }
-    }
-    return reader.read();
+    return readWhole(reader);
 }
 
 QImage QRNPictureReader::readHalved(const QString& path)
@@ -195,15 +195,41 @@ QImage QRNPictureReader::readHalved(const QString& path)
     return image;
 }
 
-QImage QRNPictureReader::readForScreen(const QString& path)
+bool QRNPictureReader::isLarge(const QSize& stored)
 {
-    const bool denseScreen = !qGuiApp || qGuiApp->devicePixelRatio() > 1;
-    if (!denseScreen && isLarge(QImageReader(path).size())) {
-        QImage image = readHalved(path);
+    return stored.isValid() && std::size_t(stored.width()) * std::size_t(stored.height()) * 4 >= HugePage;
+}
+
+namespace {
+
+// Screens are asked on the GUI thread only.
+bool denseScreen()
+{
+    return !qGuiApp || qGuiApp->devicePixelRatio() > 1;
+}
+
+QImage readForRatio(const QString& path, bool dense)
+{
+    QImageReader reader(path);
+    if (!dense && QRNPictureReader::isLarge(reader.size())) {
+        QImage image = QRNPictureReader::readHalved(path);
         if (!image.isNull())
             return image;
     }
-    QImage image = read(path);
+    QImage image = readWhole(reader);
     image.setDevicePixelRatio(2);
     return image;
+}
+
+} // namespace
+
+QImage QRNPictureReader::readForScreen(const QString& path)
+{
+    return readForRatio(path, denseScreen());
+}
+
+std::shared_future<QImage> QRNPictureReader::readForScreenSoon(const QString& path)
+{
+    const bool dense = denseScreen();
+    return std::async(std::launch::async, [path, dense] { return readForRatio(path, dense); }).share();
 }

@@ -20,6 +20,7 @@ struct QBaseDrawWidget::Private
     // A background named by its file is decoded when first drawn: dialogs built at start-up
     // and shown later, and backgrounds replaced before they are seen, cost no memory till then.
     QString pendingBackground;
+    std::shared_future<QImage> backgroundSoon;
     QImage* logoImage = nullptr;
     QColor backgroundColor = QColor(100, 100, 100, 100);
     int moveTopHeight = 40;
@@ -60,14 +61,17 @@ struct QBaseDrawWidget::Private
         delete backgroundImage;
         backgroundImage = image;
         pendingBackground.clear();
+        backgroundSoon = std::shared_future<QImage>();
     }
 
     void decodePendingBackground()
     {
         if (pendingBackground.isEmpty())
             return;
-        backgroundImage = new QImage(QRNPictureReader::readForScreen(pendingBackground));
+        backgroundImage = new QImage(backgroundSoon.valid() ? backgroundSoon.get()
+                                                             : QRNPictureReader::readForScreen(pendingBackground));
         pendingBackground.clear();
+        backgroundSoon = std::shared_future<QImage>();
     }
 };
 
@@ -151,7 +155,8 @@ void QBaseDrawWidget::setBackgroundImage(const QString& path, bool fixedMinimum)
         return;
     if (!d->drawWidget)
         return;
-    // Only the size is read now; the pixels when the background is first drawn.
+    // Only the size is read now; the pixels when the background is first drawn. A main window is
+    // shown as soon as it is built: its large background is read meanwhile on a thread of its own.
     const QSize size = QImageReader(path).size();
     if (!size.isValid()) {
         QImage image = QRNPictureReader::read(path);
@@ -161,6 +166,8 @@ void QBaseDrawWidget::setBackgroundImage(const QString& path, bool fixedMinimum)
     }
     d->setBackground(nullptr);
     d->pendingBackground = path;
+    if (d->windowType == MainWindowType && QRNPictureReader::isLarge(size))
+        d->backgroundSoon = QRNPictureReader::readForScreenSoon(path);
     fitToBackground(size, fixedMinimum);
 }
 

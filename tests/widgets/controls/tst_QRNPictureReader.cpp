@@ -178,6 +178,10 @@ void tst_QRNPictureReader::readForScreenHalvesOnlyLargePictures()
     QCOMPARE(read.devicePixelRatio(), halved ? 1.0 : 2.0);
     QCOMPARE(read.size(), halved ? QSize(size.width() / 2, size.height() / 2) : size);
     QVERIFY(read == (halved ? QRNPictureReader::readHalved(path) : QImage(path)));
+    // Read on a thread of its own: the same picture.
+    const QImage soon = QRNPictureReader::readForScreenSoon(path).get();
+    QCOMPARE(soon.devicePixelRatio(), read.devicePixelRatio());
+    QVERIFY(soon == read);
 }
 
 void tst_QRNPictureReader::unreadablePicturesHalveToNull()
