@@ -146,7 +146,8 @@ bool Player::openTracks(const Ref<Track>& video, const Ref<Track>& audio)
         || m_decoder.isOpen() || m_composition || m_closed)
         return false;
     m_composition = std::make_unique<CompositionPlayback>(this, m_layers, m_volume, video, audio);
-    m_composition->setFrameCallback(m_frameCallback, m_frameContext);
+    const auto [callback, context] = m_frame.current();
+    m_composition->setFrameCallback(callback, context);
     m_hasVideo = true;
     m_hasAudio = bool(audio);
     return true;
@@ -429,16 +430,12 @@ void Player::setFrameCallback(FrameCallback callback, void* context)
 {
     if (m_composition)
         m_composition->setFrameCallback(callback, context);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_frameCallback = callback;
-    m_frameContext = context;
+    m_frame.set(callback, context);
 }
 
 void Player::setOriginalFrameCallback(FrameCallback callback, void* context)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_originalCallback = callback;
-    m_originalContext = context;
+    m_original.set(callback, context);
 }
 
 void Player::refreshFrame()
@@ -945,15 +942,12 @@ void Player::setCurrent(AVFrame* frame, int64_t time)
 
 void Player::deliverCurrent()
 {
-    FrameCallback callback, original;
-    void *context, *originalContext;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        callback = m_frameCallback;
-        context = m_frameContext;
-        original = m_originalCallback;
-        originalContext = m_originalContext;
-    }
+    // Held to the end, so a host replacing a callback waits for its last picture.
+    const auto call = m_frame.enter();
+    const auto originalCall = m_original.enter();
+    const FrameCallback callback = call.function(), original = originalCall.function();
+    void* const context = call.context();
+    void* const originalContext = originalCall.context();
     if (!m_current || (!callback && !original))
         return;
     if (callback) {
@@ -1065,6 +1059,8 @@ AVFrame* Player::processedCurrent()
             for (int i = 0; i < 4; ++i)
                 s.crop[slot][i] = number(name, size_t(i), i < 2 ? 0.0 : 1.0);
         }
+        s.cropWidth = int(number("PlayerMain_SetCropSize", 0, 0));
+        s.cropHeight = int(number("PlayerMain_SetCropSize", 1, 0));
         s.flip = int(number("PlayerMain_SetFlip", 0, 0));
         s.rotation = int(number("PlayerMain_SetRotation", 0, 0));
         s.brightness = int(number("PlayerMain_SetBrightness", 0, 0));
