@@ -111,7 +111,7 @@ void Param_SetEqualizer(CodecOutputParams param, const double* frequencies, cons
     });
 }
 
-PARAM_STORE(Param_SetCropSize, (CodecOutputParams param, int width, int height), double(width), double(height))
+PARAM_EDIT(Param_SetCropSize, (CodecOutputParams param, int width, int height), s.cropWidth = width; s.cropHeight = height)
 PARAM_EDIT(Param_SetRotation, (CodecOutputParams param, int degrees), s.rotation = degrees)
 PARAM_EDIT(Param_SetFlip, (CodecOutputParams param, int mode), s.flip = mode)
 PARAM_EDIT(Param_SetAspectMode, (CodecOutputParams param, int mode, int value), s.aspectMode = mode; s.aspectValue = uint32_t(value))

@@ -1,13 +1,12 @@
 #include "platform/codec/Converter.h"
 
+#include "platform/codec/ClipLook.h"
 #include "platform/codec/CompositionSource.h"
 #include "platform/codec/ConverterGate.h"
 #include "platform/codec/InputMedia.h"
-#include "platform/codec/MainPicture.h"
 #include "platform/codec/SubtitleStream.h"
 #include "platform/codec/SubtitleTrack.h"
 #include "platform/codec/OutputMedia.h"
-#include "platform/codec/SoundLook.h"
 #include "platform/codec/StreamIo.h"
 #include "platform/codec/TrackSource.h"
 
@@ -25,7 +24,6 @@ Converter::Converter(bool copy) : CodecObject(kKind), m_copy(copy) {}
 Converter::~Converter()
 {
     close();
-    av_frame_free(&m_composed);
     // The worker holds a reference while it runs: the last one goes here only once
     // its run is over, and then possibly on the worker itself.
     if (m_worker.joinable())
@@ -36,14 +34,10 @@ void Converter::discard()
 {
     m_output.reset();
     m_input.reset();
-    m_picture.reset();
     m_subtitles.reset();
     m_subtitleStream.reset();
-    m_sound.reset();
-    m_items.reset();
-    m_itemPictures = m_itemSounds = false;
-    av_frame_free(&m_composed);
-    m_videoSpeed = m_audioSpeed = m_progressSpeed = 100;
+    m_look.reset();
+    m_progressSpeed = 100;
     m_tracks.reset();
     m_composition.reset();
     m_state = State::Idle;
@@ -64,50 +58,18 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
     const OutputParams::Settings s = params.settings();
     const bool wantAudio = s.audioCodec != -1;
     const bool wantVideo = s.videoCodec != -1;
-    if (!m_copy && !target.path.empty()) {
-        // Writing where an item is read would destroy it.
-        std::vector<LayerSettings::Source> sources;
-        CompositionSource::pictureItems(params, sources);
-        CompositionSource::soundItems(params, sources);
-        if (CompositionSource::readsFile(sources, target.path))
-            return false;
-    }
+    // Writing where an item is read would destroy it.
+    if (!m_copy && !target.path.empty() && ClipLook::itemsRead(params, target.path))
+        return false;
     if (!input->prepare(s, wantAudio, wantVideo, m_copy) || !openOutput(target))
         return false;
     SourceFormat format = input->format();
-    auto picture = std::make_unique<MainPicture>(s);
-    if (!m_copy && format.hasVideo && !picture->leavesUnchanged(format.width, format.height, format.pixelFormat)) {
-        picture->outputSize(format.width, format.height, format.pixelFormat, format.width, format.height);
-        m_picture = std::move(picture);
-    }
     if (!m_copy) {
-        SoundLook::Settings look;
-        look.bands = s.equalizer;
-        look.denoise = s.denoise;
-        look.denoiseLevel = s.denoiseLevel;
-        look.vocalMode = s.vocalMode;
-        look.rate = s.rate;
-        m_itemPictures = format.hasVideo && wantVideo && params.itemCount(OutputParams::List::Watermark) > 0;
-        m_itemSounds = format.hasAudio && wantAudio && params.itemCount(OutputParams::List::AudioBg) > 0;
-        // Sound items are mixed into float samples, which the look hands out even when neutral.
-        auto sound = std::make_unique<SoundLook>(look);
-        if (format.hasAudio && (sound->active() || m_itemSounds))
-            m_sound = std::move(sound);
-        if (m_itemPictures || m_itemSounds) {
-            std::vector<LayerSettings::Source> sources;
-            std::vector<Compositor::PictureLayer> pictures;
-            std::vector<Compositor::SoundLayer> sounds;
-            if (m_itemPictures)
-                pictures = CompositionSource::pictureItems(params, sources);
-            if (m_itemSounds)
-                sounds = CompositionSource::soundItems(params, sources);
-            m_items = std::make_unique<Compositor>(this);
-            m_items->setLayers(std::move(pictures), std::move(sounds));
-            m_items->setLayerFrameCallback(m_layerCallback, m_layerContext);
-        }
-        m_videoSpeed = std::clamp(s.videoSpeed, 1, 10000);
-        m_audioSpeed = std::clamp(s.audioSpeed, 1, 10000);
-        m_progressSpeed = format.hasVideo && wantVideo ? m_videoSpeed : m_audioSpeed;
+        m_look = std::make_unique<ClipLook>(this, params, s, format, wantAudio, wantVideo);
+        m_look->setLayerFrameCallback(m_layerCallback, m_layerContext);
+        m_progressSpeed = m_look->progressSpeed();
+        // A source without sound takes it from its sound items.
+        format = m_look->outputFormat();
     }
     const bool ok = m_copy ? m_output->addCopies(input->copyStreams(), s) : m_output->addEncoders(s, format);
     if (!ok || !m_output->headerAccepted())
@@ -399,6 +361,7 @@ bool Converter::pump()
         : 0;
     const AVRational frameRate = source->format().frameRate;
     const int64_t pictureLength = frameRate.num > 0 && frameRate.den > 0 ? av_rescale(1000000, frameRate.den, frameRate.num) : 0;
+    int64_t pictureEnd = 0; // of the output's pictures so far
     while (ok) {
         if (!waitWhilePaused())
             break;
@@ -424,31 +387,24 @@ bool Converter::pump()
                                     : frame->sample_rate > 0 ? av_rescale(frame->nb_samples, 1000000, frame->sample_rate) : 0);
                 // Subtitles keep the source's times, whatever the speed and range.
                 const int64_t sourceTime = time + (m_input ? m_input->rangeStart() : 0);
-                // Another speed plays the pictures at other times and the sound faster or
-                // slower, its pitch following as a tape's would.
-                const int speed = video ? m_videoSpeed : m_audioSpeed;
-                if (speed != 100) {
-                    end = end * 100 / speed;
-                    // A picture half-way between two output frames goes to the earlier one,
-                    // so that each output frame shows the picture that falls right on it.
-                    time = time > 0 && video ? time * 100 / speed - 1 : time * 100 / speed;
+                if (m_look) {
+                    end = m_look->lengthAtSpeed(end, video);
+                    time = m_look->retimed(time, video);
                 }
                 if (video) {
-                    AVFrame* turned = m_picture ? m_picture->apply(frame) : frame;
+                    AVFrame* turned = m_look ? m_look->shape(frame) : frame;
                     if (turned && m_subtitles)
                         if (AVFrame* subtitled = m_subtitles->drawOn(turned, sourceTime))
                             turned = subtitled;
-                    if (turned && m_itemPictures) {
-                        m_items->setCanvasFrame(turned);
-                        turned = m_items->compose(time, pictureLength, m_composed) ? m_composed : nullptr;
-                    }
+                    if (turned && m_look)
+                        turned = m_look->cover(turned, time, pictureLength);
                     ok = turned && m_output->writeVideo(turned, time);
+                    // Sound made for a source without any keeps pace with the pictures.
+                    if (ok && m_look && m_look->makesSound())
+                        ok = m_look->fillSound(*m_output, 0, end);
+                    pictureEnd = std::max(pictureEnd, end);
                 } else {
-                    AVFrame* sound = m_sound ? m_sound->apply(frame) : frame;
-                    if (sound && m_itemSounds)
-                        mixItems(sound, time);
-                    if (sound && speed != 100)
-                        sound->sample_rate = int(int64_t(sound->sample_rate) * speed / 100);
+                    AVFrame* sound = m_look ? m_look->sound(frame, time) : frame;
                     ok = sound && m_output->writeAudio(sound);
                 }
                 av_frame_unref(frame);
@@ -460,8 +416,11 @@ bool Converter::pump()
             advance(end);
             continue;
         }
-        if (r == FrameSource::Result::End)
+        if (r == FrameSource::Result::End) {
+            if (m_look && m_look->makesSound())
+                ok = m_look->fillSound(*m_output, 0, pictureEnd);
             break;
+        }
         ok = r == FrameSource::Result::Aborted && cancelled();
         break;
     }
@@ -470,17 +429,6 @@ bool Converter::pump()
     av_frame_free(&frame);
     av_packet_free(&packet);
     return ok;
-}
-
-void Converter::mixItems(AVFrame* sound, int64_t time)
-{
-    const int channels = sound->ch_layout.nb_channels, count = sound->nb_samples;
-    m_items->setSoundFormat(sound->sample_rate, channels);
-    m_itemMix.resize(size_t(count) * size_t(channels));
-    m_items->mix(time, count, m_itemMix.data());
-    float* s = reinterpret_cast<float*>(sound->data[0]);
-    for (size_t i = 0; i < m_itemMix.size(); ++i)
-        s[i] = std::clamp(s[i] + m_itemMix[i], -1.0f, 1.0f);
 }
 
 void Converter::run()

@@ -21,12 +21,10 @@ class InputMedia;
 class OutputMedia;
 class Track;
 class TrackSource;
+class ClipLook;
 class CompositionSource;
-class Compositor;
-class MainPicture;
 class SubtitleStream;
 class SubtitleTrack;
-class SoundLook;
 
 class Converter : public CodecObject {
 public:
@@ -75,8 +73,6 @@ private:
     void discard();
     void run();
     bool pump();
-    // Adds the sound items at time to interleaved float sound.
-    void mixItems(AVFrame* sound, int64_t time);
     bool waitWhilePaused();
     bool cancelled();
     void advance(int64_t time);
@@ -98,21 +94,11 @@ private:
     int64_t m_length = 0;
 
     std::unique_ptr<InputMedia> m_input;
-    std::unique_ptr<MainPicture> m_picture;
     std::unique_ptr<SubtitleTrack> m_subtitles; // burnt into the pictures
     std::unique_ptr<SubtitleStream> m_subtitleStream; // carried as a stream of the output
-    std::unique_ptr<SoundLook> m_sound;
-    // The output's picture items drawn over the main picture of a file's conversion, and
-    // its sound items mixed into the main sound.
-    std::unique_ptr<Compositor> m_items;
-    bool m_itemPictures = false;
-    bool m_itemSounds = false;
-    AVFrame* m_composed = nullptr;
-    std::vector<float> m_itemMix;
-    // Playing speeds of the main file's picture and sound, percent; progress follows the first
+    // The main file's own settings, items and speed; progress follows the speed of the first
     // kind the output holds.
-    int m_videoSpeed = 100;
-    int m_audioSpeed = 100;
+    std::unique_ptr<ClipLook> m_look;
     int m_progressSpeed = 100;
     std::unique_ptr<TrackSource> m_tracks;
     std::unique_ptr<CompositionSource> m_composition;

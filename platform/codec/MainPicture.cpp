@@ -11,6 +11,24 @@ extern "C" {
 
 namespace codrava {
 
+namespace {
+// No side of a reshaped crop grows past what encoders and the scaler take.
+constexpr int LargestSide = 16384;
+
+int onSteps(double length, int step)
+{
+    const double steps = std::clamp(std::round(length / step), 1.0, double(LargestSide / step));
+    return int(steps) * step;
+}
+
+// Bytes from one pixel to the next in each plane.
+void planeSteps(const AVPixFmtDescriptor* d, int steps[4])
+{
+    for (int i = 0; i < d->nb_components; ++i)
+        steps[d->comp[i].plane] = std::max(steps[d->comp[i].plane], d->comp[i].step);
+}
+} // namespace
+
 MainPicture::MainPicture(const OutputParams::Settings& s)
 {
     for (const auto& r : s.crop) {
@@ -22,6 +40,10 @@ MainPicture::MainPicture(const OutputParams::Settings& s)
         m_crop[1] += t * m_crop[3];
         m_crop[2] *= w;
         m_crop[3] *= h;
+    }
+    if (s.cropWidth > 0 && s.cropHeight > 0) {
+        m_shapeWidth = s.cropWidth;
+        m_shapeHeight = s.cropHeight;
     }
     m_mirror = s.flip != 0;
     const int degrees = ((s.rotation % 360) + 360) % 360;
@@ -35,14 +57,16 @@ MainPicture::MainPicture(const OutputParams::Settings& s)
         m_aspectHeight = s.height;
         m_barColor = s.aspectValue;
     }
-    m_active = m_aspectWidth > 0 || !m_look.neutral() || m_mirror || m_quarters != 0 || m_crop[0] > 0 || m_crop[1] > 0 || m_crop[2] < 1 || m_crop[3] < 1;
+    m_active = m_aspectWidth > 0 || m_shapeWidth > 0 || !m_look.neutral() || m_mirror || m_quarters != 0 || m_crop[0] > 0 || m_crop[1] > 0 || m_crop[2] < 1 || m_crop[3] < 1;
 }
 
 MainPicture::~MainPicture()
 {
     av_frame_free(&m_plain);
     av_frame_free(&m_out);
+    av_frame_free(&m_shaped);
     sws_freeContext(m_sws);
+    sws_freeContext(m_shapeSws);
 }
 
 // Formats whose planes hold whole pixels side by side, which a copy of elements can turn,
@@ -54,6 +78,9 @@ bool MainPicture::transformable(AVPixelFormat format) const
         return false;
     // Colours and bars are written in YUV.
     if ((!m_look.neutral() || m_aspectWidth > 0) && !PictureLook::fits(format))
+        return false;
+    // The scaler reshapes the crop in the picture's own format.
+    if (m_shapeWidth > 0 && !(sws_isSupportedInput(format) && sws_isSupportedOutput(format)))
         return false;
     // Quarter turns swap the subsampling of the two directions.
     if (d->log2_chroma_w != d->log2_chroma_h)
@@ -76,15 +103,30 @@ MainPicture::Crop MainPicture::cropOf(int width, int height, AVPixelFormat forma
     c.height = std::max(stepH, int(std::lround(m_crop[3] * height)) / stepH * stepH);
     c.width = std::min(c.width, width - c.left);
     c.height = std::min(c.height, height - c.top);
+    c.shownWidth = c.width;
+    c.shownHeight = c.height;
+    if (m_shapeWidth <= 0)
+        return c;
+    // The crop is stretched to the shape along one direction, never squeezed, so none of its
+    // detail is lost; a shape within a chroma step of its own is its own.
+    int w = c.width, h = c.height;
+    const int64_t across = int64_t(c.width) * m_shapeHeight, down = int64_t(c.height) * m_shapeWidth;
+    if (down > across)
+        w = onSteps(double(c.height) * m_shapeWidth / m_shapeHeight, stepW);
+    else if (across > down)
+        h = onSteps(double(c.width) * m_shapeHeight / m_shapeWidth, stepH);
+    if (std::abs(w - c.width) > stepW || std::abs(h - c.height) > stepH) {
+        c.shownWidth = w;
+        c.shownHeight = h;
+    }
     return c;
 }
 
-void MainPicture::paddedSize(int width, int height, AVPixelFormat format, int& outWidth, int& outHeight) const
+void MainPicture::paddedSize(const Crop& c, AVPixelFormat format, int& outWidth, int& outHeight) const
 {
-    const Crop c = cropOf(width, height, format);
     const bool turned = m_quarters % 2 == 1;
-    outWidth = turned ? c.height : c.width;
-    outHeight = turned ? c.width : c.height;
+    outWidth = turned ? c.shownHeight : c.shownWidth;
+    outHeight = turned ? c.shownWidth : c.shownHeight;
     if (m_aspectWidth <= 0)
         return;
     const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
@@ -103,7 +145,7 @@ void MainPicture::outputSize(int width, int height, AVPixelFormat format, int& o
 {
     if (!transformable(format))
         format = AV_PIX_FMT_YUV444P;
-    paddedSize(width, height, format, outWidth, outHeight);
+    paddedSize(cropOf(width, height, format), format, outWidth, outHeight);
 }
 
 bool MainPicture::leavesUnchanged(int width, int height, AVPixelFormat format) const
@@ -135,6 +177,37 @@ void MainPicture::fillBars(AVFrame* f) const
     }
 }
 
+AVFrame* MainPicture::reshaped(const AVFrame* frame, const Crop& c)
+{
+    const AVPixelFormat format = AVPixelFormat(frame->format);
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
+    m_shapeSws = sws_getCachedContext(m_shapeSws, c.width, c.height, format, c.shownWidth, c.shownHeight, format,
+                                      SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!m_shapeSws)
+        return nullptr;
+    if (!m_shaped)
+        m_shaped = av_frame_alloc();
+    if (!m_shaped)
+        return nullptr;
+    av_frame_unref(m_shaped);
+    m_shaped->format = format;
+    m_shaped->width = c.shownWidth;
+    m_shaped->height = c.shownHeight;
+    if (av_frame_get_buffer(m_shaped, 0) < 0)
+        return nullptr;
+    av_frame_copy_props(m_shaped, frame);
+    int planeStep[4] = {0, 0, 0, 0};
+    planeSteps(d, planeStep);
+    const uint8_t* cut[4] = {nullptr, nullptr, nullptr, nullptr};
+    for (int p = 0; p < av_pix_fmt_count_planes(format) && p < 4; ++p) {
+        const bool chroma = (p == 1 || p == 2) && !(d->flags & AV_PIX_FMT_FLAG_RGB);
+        const int sx = chroma ? d->log2_chroma_w : 0, sy = chroma ? d->log2_chroma_h : 0;
+        cut[p] = frame->data[p] + ptrdiff_t(c.top >> sy) * frame->linesize[p] + ptrdiff_t(c.left >> sx) * planeStep[p];
+    }
+    sws_scale(m_shapeSws, cut, frame->linesize, 0, c.height, m_shaped->data, m_shaped->linesize);
+    return m_shaped;
+}
+
 AVFrame* MainPicture::apply(const AVFrame* in)
 {
     const AVFrame* frame = in;
@@ -159,14 +232,20 @@ AVFrame* MainPicture::apply(const AVFrame* in)
     }
     const AVPixelFormat format = AVPixelFormat(frame->format);
     const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
-    const Crop c = cropOf(frame->width, frame->height, format);
+    Crop c = cropOf(frame->width, frame->height, format);
+    if (c.shownWidth != c.width || c.shownHeight != c.height) {
+        frame = reshaped(frame, c);
+        if (!frame)
+            return nullptr;
+        c = Crop{0, 0, c.shownWidth, c.shownHeight, c.shownWidth, c.shownHeight};
+    }
     if (!m_out)
         m_out = av_frame_alloc();
     if (!m_out)
         return nullptr;
     av_frame_unref(m_out);
     m_out->format = format;
-    paddedSize(frame->width, frame->height, format, m_out->width, m_out->height);
+    paddedSize(c, format, m_out->width, m_out->height);
     if (av_frame_get_buffer(m_out, 0) < 0)
         return nullptr;
     av_frame_copy_props(m_out, frame);
@@ -179,8 +258,7 @@ AVFrame* MainPicture::apply(const AVFrame* in)
         fillBars(m_out);
 
     int planeStep[4] = {0, 0, 0, 0};
-    for (int i = 0; i < d->nb_components; ++i)
-        planeStep[d->comp[i].plane] = std::max(planeStep[d->comp[i].plane], d->comp[i].step);
+    planeSteps(d, planeStep);
     const int planes = av_pix_fmt_count_planes(format);
     for (int p = 0; p < planes; ++p) {
         const bool chroma = (p == 1 || p == 2) && !(d->flags & AV_PIX_FMT_FLAG_RGB);

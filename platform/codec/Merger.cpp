@@ -1,10 +1,9 @@
 #include "platform/codec/Merger.h"
 
+#include "platform/codec/ClipLook.h"
 #include "platform/codec/ConverterGate.h"
 #include "platform/codec/InputMedia.h"
-#include "platform/codec/MainPicture.h"
 #include "platform/codec/OutputMedia.h"
-#include "platform/codec/SoundLook.h"
 #include "platform/codec/StreamIo.h"
 
 extern "C" {
@@ -106,28 +105,19 @@ bool Merger::addFile(const std::string& source, int64_t start, int64_t duration,
     if (!input->prepare(s, m_settings.audioCodec != -1, m_settings.videoCodec != -1, m_lossless))
         return false;
     SourceFormat format = input->format();
-    std::shared_ptr<MainPicture> picture;
-    std::shared_ptr<SoundLook> sound;
+    std::unique_ptr<ClipLook> look;
     if (!m_lossless) {
+        // Writing where an item is read would destroy it.
+        if (ClipLook::itemsRead(params, output))
+            return false;
         // Each clip is cut, turned and coloured by its own settings; bars keep its aspect
-        // within the join's picture size.
+        // within the join's picture size. Its items and speed act on it alone.
         if (m_settings.width > 0 && m_settings.height > 0) {
             s.width = m_settings.width;
             s.height = m_settings.height;
         }
-        auto look = std::make_shared<MainPicture>(s);
-        if (format.hasVideo && !look->leavesUnchanged(format.width, format.height, format.pixelFormat)) {
-            look->outputSize(format.width, format.height, format.pixelFormat, format.width, format.height);
-            picture = std::move(look);
-        }
-        SoundLook::Settings heard;
-        heard.bands = s.equalizer;
-        heard.denoise = s.denoise;
-        heard.denoiseLevel = s.denoiseLevel;
-        heard.vocalMode = s.vocalMode;
-        heard.rate = s.rate;
-        if (format.hasAudio && !heard.neutral())
-            sound = std::make_shared<SoundLook>(heard);
+        look = std::make_unique<ClipLook>(this, params, s, format, m_settings.audioCodec != -1, m_settings.videoCodec != -1);
+        format = look->outputFormat();
     }
     if (!m_output->headerWritten()) {
         // The first clip fixes what is unspecified: sizes, rates, and for copies the streams.
@@ -142,9 +132,9 @@ bool Merger::addFile(const std::string& source, int64_t start, int64_t duration,
     if (m_clips.empty() && !m_busy) {
         // Progress is per clip: the new one starts at 0 from the moment it is added.
         m_position = 0;
-        m_duration = input->duration();
+        m_duration = lengthOf(input->duration(), look.get());
     }
-    m_clips.push_back(Clip{std::move(input), start, duration, std::move(picture), std::move(sound)});
+    m_clips.push_back(Clip{std::move(input), start, duration, std::move(look)});
     m_cv.notify_all();
     return true;
 }
@@ -165,6 +155,11 @@ void Merger::setInterrupted(bool on)
     CodecObject::setInterrupted(on);
     m_cv.notify_all();
     ConverterGate::instance().wake();
+}
+
+int64_t Merger::lengthOf(int64_t sourceLength, const ClipLook* look)
+{
+    return look ? sourceLength * 100 / look->progressSpeed() : sourceLength;
 }
 
 void Merger::advance(int64_t time)
@@ -264,7 +259,7 @@ void Merger::run()
             m_clips.pop_front();
             m_busy = true;
             m_position = 0;
-            m_duration = clip.input->duration();
+            m_duration = lengthOf(clip.input->duration(), clip.look.get());
         }
         const bool ok = writeClip(clip);
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -289,6 +284,9 @@ bool Merger::writeClip(Clip& clip)
     const int64_t offset = m_output->endTime();
     AVFormatContext* source = clip.input->context();
     const int64_t shift = offset - clip.start - (source->start_time != AV_NOPTS_VALUE ? source->start_time : 0);
+    const AVRational rate = clip.input->format().frameRate;
+    const int64_t pictureLength = rate.num > 0 && rate.den > 0 ? av_rescale(1000000, rate.den, rate.num) : 0;
+    int64_t pictureEnd = 0; // of the clip's output pictures so far
     bool ok = frame && packet;
     while (ok) {
         {
@@ -312,11 +310,14 @@ bool Merger::writeClip(Clip& clip)
             bool video = false;
             r = clip.input->next(frame, video, time);
             if (r == FrameSource::Result::Frame) {
+                ClipLook& look = *clip.look;
+                time = look.retimed(time, video);
                 if (video) {
-                    AVFrame* shown = clip.picture ? clip.picture->apply(frame) : frame;
+                    AVFrame* shown = look.cover(look.shape(frame), time, pictureLength);
                     ok = shown && m_output->writeVideo(shown, offset + time);
+                    pictureEnd = std::max(pictureEnd, time + look.lengthAtSpeed(pictureLength, true));
                 } else {
-                    AVFrame* heard = clip.sound ? clip.sound->apply(frame) : frame;
+                    AVFrame* heard = look.sound(frame, time);
                     ok = heard && m_output->writeAudio(heard);
                 }
                 av_frame_unref(frame);
@@ -327,6 +328,10 @@ bool Merger::writeClip(Clip& clip)
             continue;
         }
         ok = r == FrameSource::Result::End;
+        // The clip's sound lasts as long as its pictures, so that the next clip's sound
+        // starts with its pictures too; a clip without sound gets its items' or silence.
+        if (ok && !m_lossless)
+            ok = m_output->endSound() && (!m_output->hasVideo() || clip.look->fillSound(*m_output, offset, offset + pictureEnd));
         break;
     }
     av_frame_free(&frame);

@@ -13,10 +13,9 @@
 
 namespace codrava {
 
+class ClipLook;
 class InputMedia;
-class MainPicture;
 class OutputMedia;
-class SoundLook;
 
 class Merger : public CodecObject {
 public:
@@ -47,9 +46,8 @@ private:
         std::unique_ptr<InputMedia> input;
         int64_t start;
         int64_t length;
-        // The clip's own picture and sound settings; null where they leave it as it is.
-        std::shared_ptr<MainPicture> picture;
-        std::shared_ptr<SoundLook> sound;
+        // The clip's own settings, items and speed; null for copies.
+        std::unique_ptr<ClipLook> look;
     };
 
     void run();
@@ -60,6 +58,8 @@ private:
     bool awaitWorker(std::unique_lock<std::mutex>& lock);
     bool cancelled() const;
     void advance(int64_t time);
+    // A clip's length in the output, at its speed.
+    static int64_t lengthOf(int64_t sourceLength, const ClipLook* look);
 
     const bool m_lossless;
     std::mutex m_mutex;

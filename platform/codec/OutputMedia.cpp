@@ -527,6 +527,16 @@ bool OutputMedia::drainResampler()
     return ok;
 }
 
+bool OutputMedia::endSound()
+{
+    if (!m_swr || m_failed)
+        return !m_failed;
+    const bool ok = drainResampler() && encodeFifo(false);
+    swr_free(&m_swr);
+    m_swrFormat = -1;
+    return ok;
+}
+
 bool OutputMedia::writeAudio(AVFrame* frame)
 {
     if (!m_audioEncoder || m_failed)
@@ -708,13 +718,26 @@ bool OutputMedia::finish()
     return ok;
 }
 
+int OutputMedia::audioRate() const
+{
+    return m_audioEncoder ? m_audioEncoder->sample_rate : 0;
+}
+
+const AVChannelLayout* OutputMedia::audioLayout() const
+{
+    return m_audioEncoder ? &m_audioEncoder->ch_layout : nullptr;
+}
+
+int64_t OutputMedia::audioSamples() const
+{
+    return m_samplesSent + (m_fifo ? av_audio_fifo_size(m_fifo) : 0);
+}
+
 int64_t OutputMedia::endTime() const
 {
     int64_t end = 0;
-    if (m_audioEncoder && m_audioEncoder->sample_rate > 0) {
-        const int64_t queued = m_fifo ? av_audio_fifo_size(m_fifo) : 0;
-        end = av_rescale(m_samplesSent + queued, 1000000, m_audioEncoder->sample_rate);
-    }
+    if (m_audioEncoder && m_audioEncoder->sample_rate > 0)
+        end = av_rescale(audioSamples(), 1000000, m_audioEncoder->sample_rate);
     if (m_videoEncoder && m_lastVideoPts != INT64_MIN)
         end = std::max(end, av_rescale_q(m_lastVideoPts + 1, m_videoEncoder->time_base, kMicro));
     for (int64_t e : m_copyEnd)

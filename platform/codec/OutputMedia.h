@@ -57,11 +57,20 @@ public:
     // A subtitle packet with times in milliseconds.
     bool writeSubtitle(AVPacket* packet);
 
+    // Ends a source's sound: what the resampler still holds (its filter's delay) is queued
+    // to encode, so that the next sound starts right after it.
+    bool endSound();
+
     // Flushes the encoders and completes the file; idempotent.
     bool finish();
     // End of what has been written, in microseconds.
     int64_t endTime() const;
     bool hasAudio() const { return m_audioEncoder != nullptr; }
+    // The sound encoder's rate and layout (0 and null without sound), and the samples
+    // written to it so far, queued ones included.
+    int audioRate() const;
+    const AVChannelLayout* audioLayout() const;
+    int64_t audioSamples() const;
     bool hasVideo() const { return m_videoEncoder != nullptr; }
     bool headerWritten() const { return m_headerWritten; }
 

@@ -60,6 +60,9 @@ public:
         // first), a horizontal mirror and a clockwise rotation.
         double crop[2][4] = {{0, 0, 1, 1}, {0, 0, 1, 1}};
         int cropSlot = 0;
+        // The shape the crop is shown at (before the rotation); 0 x 0 keeps its own.
+        int cropWidth = 0;
+        int cropHeight = 0;
         int flip = 0;
         int rotation = 0;
         int brightness = 0; // luma offset

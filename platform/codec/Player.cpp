@@ -1038,6 +1038,8 @@ AVFrame* Player::processedCurrent()
             for (int i = 0; i < 4; ++i)
                 s.crop[slot][i] = number(name, size_t(i), i < 2 ? 0.0 : 1.0);
         }
+        s.cropWidth = int(number("PlayerMain_SetCropSize", 0, 0));
+        s.cropHeight = int(number("PlayerMain_SetCropSize", 1, 0));
         s.flip = int(number("PlayerMain_SetFlip", 0, 0));
         s.rotation = int(number("PlayerMain_SetRotation", 0, 0));
         s.brightness = int(number("PlayerMain_SetBrightness", 0, 0));

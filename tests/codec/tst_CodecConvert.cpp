@@ -56,12 +56,17 @@ QVector<int16_t> pcmSamples(const QString& file)
 }
 
 // The lowest PSNR (dB) over every frame of ours against the source through the graph,
-// which reads [0:v] and ends in [ref]; -1 when the comparison could not run.
-double lowestPsnr(const QString& ours, const QString& source, const QString& graph, const QString& stats)
+// which reads [0:v] (and the extra inputs from [1:v] on) and ends in [ref]; -1 when the
+// comparison could not run.
+double lowestPsnr(const QString& ours, const QString& source, const QString& graph, const QString& stats,
+                  const QStringList& extraInputs = {}, int* frames = nullptr)
 {
+    QStringList args{"-hide_banner", "-loglevel", "error", "-y", "-i", source};
+    args << extraInputs << "-i" << ours << "-filter_complex"
+         << graph + QString(";[%1:v]null[ours];[ours][ref]psnr=stats_file=").arg(extraInputs.count("-i") + 1) + stats
+         << "-f" << "null" << "-";
     QProcess p;
-    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-i", source, "-i", ours, "-filter_complex",
-                       graph + ";[1:v]null[ours];[ours][ref]psnr=stats_file=" + stats, "-f", "null", "-"});
+    p.start("ffmpeg", args);
     if (!p.waitForFinished(120000) || p.exitCode() != 0)
         return -1;
     QFile f(stats);
@@ -77,6 +82,8 @@ double lowestPsnr(const QString& ours, const QString& source, const QString& gra
         const QByteArray v = line.mid(at + 9).split(' ').first();
         lowest = std::min(lowest, v == "inf" ? 1000.0 : v.toDouble());
     }
+    if (frames)
+        *frames = seen;
     return seen > 0 ? lowest : -1;
 }
 
@@ -99,6 +106,12 @@ int upwardCrossings(const QVector<int16_t>& samples, int channels, int from, int
     for (int i = from + 1; i < to; ++i)
         n += samples[(i - 1) * channels] < 0 && samples[i * channels] >= 0;
     return n;
+}
+
+// The first sound stream of a file as 16-bit PCM in a WAV file next to it.
+QString decodedSound(MediaFixture& files, const QString& file)
+{
+    return files.make(QFileInfo(file).completeBaseName() + "-sound.wav", {"-i", file, "-map", "0:a:0", "-c:a", "pcm_s16le"});
 }
 
 QByteArray md5Of(const QString& file)
@@ -148,6 +161,11 @@ private slots:
     void pictureItemsAreDrawnOverTheMainPicture();
     void soundItemsAreMixedIntoTheMainSound_data();
     void soundItemsAreMixedIntoTheMainSound();
+    void soundItemsGiveSoundToAFileWithout_data();
+    void soundItemsGiveSoundToAFileWithout();
+    void mergedClipsTakeTheirOwnItemsAndSpeed_data();
+    void mergedClipsTakeTheirOwnItemsAndSpeed();
+    void mergedClipWithoutSoundKeepsTheSoundInStep();
     void stopEndsPromptly_data();
     void stopEndsPromptly();
     void pauseHoldsAndContinueResumes();
@@ -684,10 +702,14 @@ void tst_CodecConvert::aspectModeKeepsThePictureBetweenBars_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<uint>("value");
     QTest::addColumn<QString>("graph");
-    QTest::newRow("black bars above and below") << 1 << 0xFF000000u << "pad=320:320:0:40:black";
-    QTest::newRow("bars in the given colour") << 1 << 0xFF2060C0u << "pad=320:320:0:40:0x2060C0";
-    QTest::newRow("fill stretches") << 0 << 0u << "scale=320:320";
-    QTest::newRow("preview size stretches") << 0 << uint(-1) << "scale=320:320";
+    QTest::addColumn<QSize>("cropSize"); // the shape the picture is shown at; 0 x 0 its own
+    QTest::newRow("black bars above and below") << 1 << 0xFF000000u << "pad=320:320:0:40:black" << QSize(0, 0);
+    QTest::newRow("bars in the given colour") << 1 << 0xFF2060C0u << "pad=320:320:0:40:0x2060C0" << QSize(0, 0);
+    QTest::newRow("fill stretches") << 0 << 0u << "scale=320:320" << QSize(0, 0);
+    QTest::newRow("preview size stretches") << 0 << uint(-1) << "scale=320:320" << QSize(0, 0);
+    // A 4:3 picture shown as 16:9, then kept between bars.
+    QTest::newRow("wider shape between bars") << 1 << 0xFF000000u << "scale=426:240,pad=426:426:0:92:black,scale=320:320"
+                                              << QSize(16000, 9000);
 }
 
 void tst_CodecConvert::aspectModeKeepsThePictureBetweenBars()
@@ -695,6 +717,7 @@ void tst_CodecConvert::aspectModeKeepsThePictureBetweenBars()
     QFETCH(int, mode);
     QFETCH(uint, value);
     QFETCH(QString, graph);
+    QFETCH(QSize, cropSize);
     const QString source = m_files.path("wide.mkv");
     if (!QFile::exists(source))
         QVERIFY(!m_files.make("wide.mkv", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1", "-pix_fmt", "yuv420p",
@@ -705,6 +728,7 @@ void tst_CodecConvert::aspectModeKeepsThePictureBetweenBars()
     Param_SetAudioCodec(param, -1);
     Param_SetVideoSize(param, 320, 320);
     Param_SetAspectMode(param, mode, int(value));
+    Param_SetCropSize(param, cropSize.width(), cropSize.height());
     CodecConverter c = Converter_Create(-1);
     QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(out).constData(), "matroska", param), 1);
     Param_Release(param);
@@ -1016,16 +1040,22 @@ void tst_CodecConvert::pictureItemsAreDrawnOverTheMainPicture()
 void tst_CodecConvert::soundItemsAreMixedIntoTheMainSound_data()
 {
     QTest::addColumn<double>("gain"); // dB of the item's one equaliser band at 1 kHz
+    QTest::addColumn<int>("speed");   // of the main sound
     QTest::addColumn<QString>("graph");
-    QTest::newRow("from its start, at half volume") << 0.0
+    QTest::newRow("from its start, at half volume") << 0.0 << 100
                                                     << "[1:a]volume=0.5,adelay=500|500[b];[0:a][b]amix=inputs=2:normalize=0:duration=first";
     QTest::newRow("with its own equaliser")
-        << 6.0 << "[1:a]equalizer=f=1000:t=q:w=1:g=6,volume=0.5,adelay=500|500[b];[0:a][b]amix=inputs=2:normalize=0:duration=first";
+        << 6.0 << 100 << "[1:a]equalizer=f=1000:t=q:w=1:g=6,volume=0.5,adelay=500|500[b];[0:a][b]amix=inputs=2:normalize=0:duration=first";
+    // The item keeps its own speed and its place on the output's time line.
+    QTest::newRow("main sound twice as fast")
+        << 0.0 << 200
+        << "[0:a]asetrate=88200,aresample=44100[m];[1:a]volume=0.5,adelay=500|500[b];[m][b]amix=inputs=2:normalize=0:duration=first";
 }
 
 void tst_CodecConvert::soundItemsAreMixedIntoTheMainSound()
 {
     QFETCH(double, gain);
+    QFETCH(int, speed);
     QFETCH(QString, graph);
     const QString music = m_files.path("music.wav");
     if (!QFile::exists(music))
@@ -1045,6 +1075,8 @@ void tst_CodecConvert::soundItemsAreMixedIntoTheMainSound()
         const double hz = 1000;
         Param_SetEqualizer(param, &hz, &gain, 1); // the selected item's
     }
+    ParamMain_SetValue08(param, speed);
+    ParamMain_SetAudioValue03(param, speed);
     CodecConverter c = Converter_Create(-1);
     // An output over the item's own file is refused before anything is written.
     QCOMPARE(Converter_OpenFile(c, utf8(m_wav).constData(), utf8(music).constData(), "wav", param), 0);
@@ -1055,6 +1087,231 @@ void tst_CodecConvert::soundItemsAreMixedIntoTheMainSound()
     QCOMPARE(Converter_IsStopped(c), 0);
     Converter_Release(c);
     const QVector<int16_t> ours = pcmSamples(out), theirs = pcmSamples(reference);
+    QVERIFY(!theirs.isEmpty());
+    if (speed == 100)
+        QCOMPARE(ours.size(), theirs.size());
+    else // the two resamplers end apart by a few samples
+        QVERIFY2(qAbs(ours.size() - theirs.size()) <= 2 * 64, qPrintable(QString("%1 against %2").arg(ours.size()).arg(theirs.size())));
+    const double level = differenceDb(ours, theirs);
+    QVERIFY2(level <= -50, qPrintable(QString("difference at %1 dBFS").arg(level)));
+}
+
+void tst_CodecConvert::soundItemsGiveSoundToAFileWithout_data()
+{
+    QTest::addColumn<QString>("item"); // lavfi source of the item
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<double>("length"); // seconds of output
+    QTest::addColumn<QString>("graph"); // the item's sound as the output holds it, from [1:a]
+    QTest::newRow("cut at the picture's end") << "sine=frequency=1000:sample_rate=44100:duration=3" << qint64(500000) << 100
+                                              << 2.0 << "[1:a]volume=0.5,adelay=500|500,atrim=0:2";
+    QTest::newRow("silence after a short item") << "sine=frequency=660:sample_rate=48000:duration=0.5" << qint64(250000)
+                                                << 100 << 2.0 << "[1:a]aresample=44100,volume=0.5,adelay=250|250,apad,atrim=0:2";
+    // The item lies on the output's time line, whatever the picture's speed.
+    QTest::newRow("picture twice as fast") << "sine=frequency=1000:sample_rate=44100:duration=3" << qint64(500000) << 200
+                                           << 1.0 << "[1:a]volume=0.5,adelay=500|500,atrim=0:1";
+}
+
+void tst_CodecConvert::soundItemsGiveSoundToAFileWithout()
+{
+    QFETCH(QString, item);
+    QFETCH(qint64, start);
+    QFETCH(int, speed);
+    QFETCH(double, length);
+    QFETCH(QString, graph);
+    const QString source = m_files.path("mute.mkv");
+    if (!QFile::exists(source))
+        QVERIFY(!m_files.make("mute.mkv", {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=2", "-c:v", "ffv1"}).isEmpty());
+    const QString tag = QString(QTest::currentDataTag()).replace(' ', '-');
+    const QString music = m_files.make(tag + "-item.wav", {"-f", "lavfi", "-i", item, "-ac", "2"});
+    QVERIFY(!music.isEmpty());
+    const QString reference = m_files.make(tag + "-reference.wav", {"-i", source, "-i", music, "-filter_complex", graph, "-c:a", "pcm_s16le"});
+    QVERIFY(!reference.isEmpty());
+    const QString out = m_files.path(tag + ".mkv");
+    CodecOutputParams param = Param_Create();
+    Param_SetVideoCodec(param, 0x7F000000 + AV_CODEC_ID_FFV1);
+    Param_SetAudioCodec(param, 65536);
+    Param_SetFrameRate(param, 25, 1);
+    ParamMain_SetValue08(param, speed);
+    ParamMain_SetAudioValue03(param, speed);
+    ParamAudioBg_SetCount(param, 1);
+    ParamAudioBg_SelectIndex(param, 0);
+    ParamAudioBg_SetSourceFile(param, utf8(music).constData());
+    ParamAudioBg_SetEnable(param, 1);
+    ParamAudioBg_SetTimeRange(param, start, 0);
+    ParamAudioBg_SetVolume(param, 50);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(out).constData(), "matroska", param), 1);
+    Param_Release(param);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+
+    const QJsonObject probe = MediaFixture::probe(out);
+    const QJsonObject audio = MediaFixture::firstStream(probe, "audio");
+    QCOMPARE(audio.value("codec_name").toString(), QString("pcm_s16le"));
+    QCOMPARE(audio.value("sample_rate").toString().toInt(), 44100);
+    QCOMPARE(audio.value("channels").toInt(), 2);
+    QVERIFY2(qAbs(MediaFixture::durationOf(out) - length) <= 0.04, qPrintable(QString::number(MediaFixture::durationOf(out))));
+    const QVector<int16_t> ours = pcmSamples(decodedSound(m_files, out)), theirs = pcmSamples(reference);
+    QVERIFY(!theirs.isEmpty());
+    // As long as the pictures, within one of their frames.
+    QVERIFY2(qAbs(ours.size() - theirs.size()) <= 2 * 44100 / 25, qPrintable(QString("%1 against %2").arg(ours.size()).arg(theirs.size())));
+    const double level = differenceDb(ours, theirs);
+    QVERIFY2(level <= -50, qPrintable(QString("difference at %1 dBFS").arg(level)));
+}
+
+void tst_CodecConvert::mergedClipsTakeTheirOwnItemsAndSpeed_data()
+{
+    QTest::addColumn<int>("itemClip"); // the clip with a picture and a sound item
+    QTest::addColumn<QString>("pictures"); // from the clip [0:v] and the item's picture [1:v]
+    QTest::addColumn<QString>("sound"); // from the clip, first [0:a] and second [3:a], and the item's sound [2:a]
+    QTest::addColumn<double>("length");
+    const QString marked = "[1:v]scale=160:60:flags=bicubic[l];[%1][l]overlay=80:120:format=yuv420:shortest=1";
+    const QString fast = "setpts=0.5*PTS,fps=25";
+    const QString mixed = "[2:a]volume=0.5,adelay=250|250[i];[%1][i]amix=inputs=2:normalize=0:duration=first";
+    const QString faster = "asetrate=88200,aresample=44100";
+    QTest::newRow("item on the first, speed on the second")
+        << 0 << "[0:v]split[x][y];" + marked.arg("x") + "[a];[y]" + fast + "[b];[a][b]concat=n=2:v=1:a=0[ref]"
+        << mixed.arg("0:a") + "[a];[3:a]" + faster + "[b];[a][b]concat=n=2:v=0:a=1" << 1.52;
+    // The second clip's items start with it.
+    QTest::newRow("speed on the first, item on the second")
+        << 1 << "[0:v]split[x][y];[x]" + fast + "[a];" + marked.arg("y") + "[b];[a][b]concat=n=2:v=1:a=0[ref]"
+        << "[0:a]" + faster + "[a];" + mixed.arg("3:a") + "[b];[a][b]concat=n=2:v=0:a=1" << 1.52;
+}
+
+void tst_CodecConvert::mergedClipsTakeTheirOwnItemsAndSpeed()
+{
+    QFETCH(int, itemClip);
+    QFETCH(QString, pictures);
+    QFETCH(QString, sound);
+    QFETCH(double, length);
+    const QString source = m_files.path("voiced.mkv");
+    if (!QFile::exists(source))
+        QVERIFY(!m_files.make("voiced.mkv", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1", "-f", "lavfi", "-i",
+                                             "sine=frequency=440:sample_rate=44100:duration=1", "-ac", "2", "-pix_fmt", "yuv420p",
+                                             "-c:v", "ffv1", "-c:a", "pcm_s16le"}).isEmpty());
+    const QString logo = m_files.make("badge.png", {"-f", "lavfi", "-i", "smptebars=size=160x120", "-frames:v", "1"});
+    const QString music = m_files.make("merge-item.wav", {"-f", "lavfi", "-i", "sine=frequency=1000:sample_rate=44100:duration=3", "-ac", "2"});
+    QVERIFY(!logo.isEmpty() && !music.isEmpty());
+    const QString tag = QString(QTest::currentDataTag()).replace(' ', '-').replace(',', '-');
+    const QString reference = m_files.make(tag + "-reference.wav", {"-i", source, "-i", logo, "-i", music, "-i", source, "-filter_complex", sound,
+                                                                     "-c:a", "pcm_s16le"});
+    QVERIFY(!reference.isEmpty());
+
+    const QString out = m_files.path(tag + ".mkv");
+    auto clipParams = [&] {
+        CodecOutputParams param = Param_Create();
+        Param_SetVideoCodec(param, 0x7F000000 + AV_CODEC_ID_FFV1);
+        Param_SetAudioCodec(param, 65536);
+        Param_SetFrameRate(param, 25, 1);
+        return param;
+    };
+    CodecMerger m = Merger_Create(-1);
+    CodecOutputParams param = clipParams();
+    QCOMPARE(Merger_Open(m, utf8(out).constData(), "matroska", param), 1);
+    Param_Release(param);
+    QCOMPARE(Merger_Start(m), 1);
+    for (int clip = 0; clip < 2; ++clip) {
+        CodecOutputParams clipParam = clipParams();
+        if (clip == itemClip) {
+            ParamWatermark_SetCount(clipParam, 1);
+            ParamWatermark_SelectIndex(clipParam, 0);
+            ParamWatermark_SetSourceFile(clipParam, utf8(logo).constData());
+            ParamWatermark_SetPosition(clipParam, 0.25, 0.5);
+            ParamWatermark_SetSize(clipParam, 0.5, 0.25);
+            ParamAudioBg_SetCount(clipParam, 1);
+            ParamAudioBg_SelectIndex(clipParam, 0);
+            ParamAudioBg_SetSourceFile(clipParam, utf8(music).constData());
+            ParamAudioBg_SetEnable(clipParam, 1);
+            ParamAudioBg_SetTimeRange(clipParam, 250000, 0);
+            ParamAudioBg_SetVolume(clipParam, 50);
+        } else {
+            ParamMain_SetValue08(clipParam, 200);
+            ParamMain_SetAudioValue03(clipParam, 200);
+        }
+        if (clip == 1) {
+            // A clip whose item reads the join's output is refused.
+            CodecOutputParams overOutput = clipParams();
+            ParamAudioBg_SetCount(overOutput, 1);
+            ParamAudioBg_SelectIndex(overOutput, 0);
+            ParamAudioBg_SetSourceFile(overOutput, utf8(out).constData());
+            QCOMPARE(Merger_AddFile(m, utf8(source).constData(), 0, 0, overOutput), 0);
+            Param_Release(overOutput);
+        }
+        QCOMPARE(Merger_AddFile(m, utf8(source).constData(), 0, 0, clipParam), 1);
+        Param_Release(clipParam);
+        // Progress runs over the clip's length in the join.
+        QCOMPARE(Merger_GetDuration(m), qint64(clip == itemClip ? 1000000 : 500000));
+        QTRY_VERIFY_WITH_TIMEOUT(Merger_IsFinished(m) == 1, 30000);
+        QCOMPARE(Merger_IsStopped(m), 0);
+        QCOMPARE(Merger_GetPosition(m), Merger_GetDuration(m));
+    }
+    Merger_Close(m);
+    Merger_Release(m);
+
+    QVERIFY2(qAbs(MediaFixture::durationOf(out) - length) <= 0.04, qPrintable(QString::number(MediaFixture::durationOf(out))));
+    const QJsonObject probe = MediaFixture::probe(out);
+    QCOMPARE(MediaFixture::firstStream(probe, "video").value("width").toInt(), 320);
+    QVERIFY(!MediaFixture::firstStream(probe, "audio").isEmpty());
+    int frames = 0;
+    const double psnr = lowestPsnr(out, source, pictures, m_files.path(tag + ".log"), {"-loop", "1", "-i", logo}, &frames);
+    QCOMPARE(frames, 25 + 13);
+    QVERIFY2(psnr >= 35, qPrintable(QString("PSNR %1 dB").arg(psnr)));
+    const QVector<int16_t> ours = pcmSamples(decodedSound(m_files, out)), theirs = pcmSamples(reference);
+    QVERIFY(!theirs.isEmpty());
+    QVERIFY2(qAbs(ours.size() - theirs.size()) <= 2 * 44100 / 25, qPrintable(QString("%1 against %2").arg(ours.size()).arg(theirs.size())));
+    const double level = differenceDb(ours, theirs);
+    QVERIFY2(level <= -50, qPrintable(QString("difference at %1 dBFS").arg(level)));
+}
+
+void tst_CodecConvert::mergedClipWithoutSoundKeepsTheSoundInStep()
+{
+    // A second of tone, two seconds of pictures without sound but with a sound item, a second of tone.
+    const QString voiced = m_files.make("step-voiced.mkv", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1", "-f", "lavfi",
+                                                            "-i", "sine=frequency=440:sample_rate=44100:duration=1", "-ac", "2",
+                                                            "-c:v", "ffv1", "-c:a", "pcm_s16le"});
+    const QString mute = m_files.make("step-mute.mkv", {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=2", "-c:v", "ffv1"});
+    const QString music = m_files.make("step-item.wav", {"-f", "lavfi", "-i", "sine=frequency=1000:sample_rate=44100:duration=3", "-ac", "2"});
+    QVERIFY(!voiced.isEmpty() && !mute.isEmpty() && !music.isEmpty());
+    const QString reference = m_files.make("step-reference.wav", {"-i", voiced, "-i", music, "-i", voiced, "-filter_complex",
+                                                                  "[1:a]volume=0.5,adelay=500|500,atrim=0:2[b];[0:a][b][2:a]concat=n=3:v=0:a=1",
+                                                                  "-c:a", "pcm_s16le"});
+    QVERIFY(!reference.isEmpty());
+    const QString out = m_files.path("step.mkv");
+    auto clipParams = [] {
+        CodecOutputParams param = Param_Create();
+        Param_SetVideoCodec(param, 0x7F000000 + AV_CODEC_ID_FFV1);
+        Param_SetAudioCodec(param, 65536);
+        Param_SetFrameRate(param, 25, 1);
+        return param;
+    };
+    CodecMerger m = Merger_Create(-1);
+    CodecOutputParams param = clipParams();
+    QCOMPARE(Merger_Open(m, utf8(out).constData(), "matroska", param), 1);
+    Param_Release(param);
+    QCOMPARE(Merger_Start(m), 1);
+    for (const QString& clip : {voiced, mute, voiced}) {
+        CodecOutputParams clipParam = clipParams();
+        if (clip == mute) {
+            ParamAudioBg_SetCount(clipParam, 1);
+            ParamAudioBg_SelectIndex(clipParam, 0);
+            ParamAudioBg_SetSourceFile(clipParam, utf8(music).constData());
+            ParamAudioBg_SetEnable(clipParam, 1);
+            ParamAudioBg_SetTimeRange(clipParam, 500000, 0);
+            ParamAudioBg_SetVolume(clipParam, 50);
+        }
+        QCOMPARE(Merger_AddFile(m, utf8(clip).constData(), 0, 0, clipParam), 1);
+        Param_Release(clipParam);
+        QTRY_VERIFY_WITH_TIMEOUT(Merger_IsFinished(m) == 1, 30000);
+        QCOMPARE(Merger_IsStopped(m), 0);
+    }
+    Merger_Close(m);
+    Merger_Release(m);
+
+    QVERIFY2(qAbs(MediaFixture::durationOf(out) - 4.0) <= 0.04, qPrintable(QString::number(MediaFixture::durationOf(out))));
+    const QVector<int16_t> ours = pcmSamples(decodedSound(m_files, out)), theirs = pcmSamples(reference);
     QVERIFY(!theirs.isEmpty());
     QCOMPARE(ours.size(), theirs.size());
     const double level = differenceDb(ours, theirs);

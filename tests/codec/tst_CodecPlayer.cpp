@@ -692,22 +692,42 @@ void tst_CodecPlayer::mainSettingsShowInThePreviewFrame_data()
     QTest::addColumn<QSize>("openSize");
     QTest::addColumn<QString>("graph");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("cropSize"); // QSize(): never set
     const QVector<double> whole{0, 0, 1, 1};
+    const QVector<double> middle{0.25, 0.25, 0.5, 0.5};
     const QVector<int> plain{0, 100, 100, 0};
-    QTest::newRow("quarter turn") << 90 << 0 << whole << plain << QVector<int>{} << QSize(0, 0) << "transpose=1" << QSize(240, 320);
+    QTest::newRow("quarter turn") << 90 << 0 << whole << plain << QVector<int>{} << QSize(0, 0) << "transpose=1" << QSize(240, 320) << QSize();
     QTest::newRow("vertical flip as mirror and half turn") << 180 << 1 << whole << plain << QVector<int>{} << QSize(0, 0) << "vflip"
-                                                           << QSize(320, 240);
+                                                           << QSize(320, 240) << QSize();
     QTest::newRow("second crop slot inside the first") << 0 << 0 << QVector<double>{0.5, 0, 0.5, 1, 0, 0.5, 0.5, 0.5} << plain
-                                                       << QVector<int>{} << QSize(0, 0) << "crop=80:120:160:120" << QSize(80, 120);
+                                                       << QVector<int>{} << QSize(0, 0) << "crop=80:120:160:120" << QSize(80, 120) << QSize();
     QTest::newRow("colours") << 0 << 0 << whole << QVector<int>{40, 50, 150, 0} << QVector<int>{} << QSize(0, 0)
                              << "lutyuv=y='clip(round((val-128)*1.5+128+40),0,255)':u='clip(round((val-128)*0.5+128),0,255)'"
                                 ":v='clip(round((val-128)*0.5+128),0,255)'"
-                             << QSize(320, 240);
+                             << QSize(320, 240) << QSize();
     QTest::newRow("turned picture keeps its aspect between bars") << 90 << 0 << whole << plain << QVector<int>{1, int(0xFF000000)}
                                                                   << QSize(320, 240) << "transpose=1,pad=428:320:94:0:black,scale=320:240"
-                                                                  << QSize(320, 240);
+                                                                  << QSize(320, 240) << QSize();
     QTest::newRow("fill stretches the turned picture") << 90 << 0 << whole << plain << QVector<int>{0, 0} << QSize(320, 240)
-                                                       << "transpose=1,scale=320:240" << QSize(320, 240);
+                                                       << "transpose=1,scale=320:240" << QSize(320, 240) << QSize();
+    // The crop shown at the shape of the crop size, stretched along one direction.
+    QTest::newRow("crop size 0 x 0 keeps the crop's shape") << 0 << 0 << middle << plain << QVector<int>{} << QSize(0, 0)
+                                                           << "crop=160:120:80:60" << QSize(160, 120) << QSize(0, 0);
+    QTest::newRow("wider shape in thousandths") << 0 << 0 << middle << plain << QVector<int>{} << QSize(0, 0)
+                                               << "crop=160:120:80:60,scale=214:120" << QSize(214, 120) << QSize(16000, 9000);
+    QTest::newRow("taller shape") << 0 << 0 << middle << plain << QVector<int>{} << QSize(0, 0)
+                                  << "crop=160:120:80:60,scale=160:214" << QSize(160, 214) << QSize(300, 400);
+    QTest::newRow("negative size keeps the crop's shape") << 0 << 0 << middle << plain << QVector<int>{} << QSize(0, 0)
+                                                         << "crop=160:120:80:60" << QSize(160, 120) << QSize(-499, -499);
+    QTest::newRow("far wider shape is capped") << 0 << 0 << middle << plain << QVector<int>{} << QSize(0, 0)
+                                              << "crop=160:120:80:60,scale=16384:120" << QSize(16384, 120) << QSize(2000000000, 1);
+    QTest::newRow("own shape within a chroma step") << 0 << 0 << middle << plain << QVector<int>{} << QSize(0, 0)
+                                                    << "crop=160:120:80:60" << QSize(160, 120) << QSize(161, 120);
+    QTest::newRow("shape taken before the turn") << 90 << 0 << middle << plain << QVector<int>{} << QSize(0, 0)
+                                                << "crop=160:120:80:60,scale=214:120,transpose=1" << QSize(120, 214) << QSize(16000, 9000);
+    QTest::newRow("reshaped crop between bars") << 0 << 0 << middle << plain << QVector<int>{1, int(0xFF000000)} << QSize(320, 240)
+                                               << "crop=160:120:80:60,scale=214:120,pad=214:162:0:20:black,scale=320:240"
+                                               << QSize(320, 240) << QSize(16000, 9000);
 }
 
 void tst_CodecPlayer::mainSettingsShowInThePreviewFrame()
@@ -720,6 +740,7 @@ void tst_CodecPlayer::mainSettingsShowInThePreviewFrame()
     QFETCH(QSize, openSize);
     QFETCH(QString, graph);
     QFETCH(QSize, size);
+    QFETCH(QSize, cropSize);
     NoSoundServer none;
     const QString file = m_files.path("settings.mkv");
     if (!QFile::exists(file))
@@ -750,6 +771,8 @@ void tst_CodecPlayer::mainSettingsShowInThePreviewFrame()
     PlayerMain_SetHue(player, look[3]);
     if (!aspect.isEmpty())
         PlayerMain_SetAspectMode(player, aspect[0], aspect[1]);
+    if (cropSize != QSize())
+        PlayerMain_SetCropSize(player, cropSize.width(), cropSize.height());
     Player_EndUpdate(player);
     QVERIFY(Player_Seek(player, 1000000));
     Player_RefreshFrame(player);

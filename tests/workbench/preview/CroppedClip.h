@@ -9,8 +9,9 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-// A setting of the clip's first program with the crop (0.25, 0.25, 0.5, 0.5) in `fitMode`.
-inline bool loadCroppedClip(QBaseVEMediaSetting &setting, const QString &clip, int fitMode)
+// A setting of the clip's first program with the crop (0.25, 0.25, 0.5, 0.5) in `fitMode`,
+// its aspect taken as `aspectType` says.
+inline bool loadCroppedClip(QBaseVEMediaSetting &setting, const QString &clip, int fitMode, int aspectType = 0)
 {
     QVEBaseMediaAnalyzer analyzer(clip, nullptr);
     QXBSrcVideoInfo source;
@@ -22,6 +23,7 @@ inline bool loadCroppedClip(QBaseVEMediaSetting &setting, const QString &clip, i
     info.m_cropInfo.m_cropLeft = info.m_cropInfo.m_cropTop = 0.25;
     info.m_cropInfo.m_cropWidth = info.m_cropInfo.m_cropHeight = 0.5;
     info.m_cropInfo.m_fitMode = fitMode;
+    info.m_cropInfo.m_aspectType = aspectType;
     return setting.setVideoMediaInfo(info, false);
 }
 

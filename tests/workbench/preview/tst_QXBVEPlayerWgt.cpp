@@ -25,17 +25,23 @@ private slots:
     void previewShowsTheDraggedCrop_data()
     {
         QTest::addColumn<int>("fitMode");
-        QTest::newRow("kept aspect, between bars") << 0;
-        QTest::newRow("stretched") << 1;
+        QTest::addColumn<int>("aspectType");
+        QTest::addColumn<QSize>("aspect"); // the shape the whole picture is shown at
+        QTest::newRow("kept aspect, between bars") << 0 << 0 << QSize(640, 360);
+        QTest::newRow("stretched") << 1 << 0 << QSize(640, 360);
+        // The 16:9 clip's crop shown at 4:3, stretched taller, between bars.
+        QTest::newRow("4:3 aspect, between bars") << 0 << 4 << QSize(4, 3);
     }
 
     // The preview view's next frame after a drag of the crop frame's left edge to the picture's
     // left end shows the new crop, as ffmpeg crops the same frame: stretched to the view, or
-    // in its own aspect between bars of the setting's colour. Needs OpenGL (a virtual X server
+    // in the setting's aspect between bars of the setting's colour. Needs OpenGL (a virtual X server
     // with software OpenGL); elsewhere it reports itself skipped.
     void previewShowsTheDraggedCrop()
     {
         QFETCH(int, fitMode);
+        QFETCH(int, aspectType);
+        QFETCH(QSize, aspect);
         MediaFixture files;
         const QString clip = files.make("clip.mp4", {"-f", "lavfi", "-i", "testsrc=size=640x360:rate=25:duration=3",
                                                      "-c:v", "libx264", "-pix_fmt", "yuv420p"});
@@ -50,7 +56,7 @@ private slots:
                                 "-sws_flags", "bicubic+full_chroma_int+accurate_rnd", whole});
         QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
         QBaseVEMediaSetting setting;
-        QVERIFY(loadCroppedClip(setting, clip, fitMode));
+        QVERIFY(loadCroppedClip(setting, clip, fitMode, aspectType));
 
         QXBVEPlayerWgt widget;
         widget.resize(1300, 400);
@@ -69,8 +75,8 @@ private slots:
         QVERIFY(widget.seekPlayerTime(1000000));
 
         // ffmpeg's picture of the frame at 1 s: the crop in whole chroma samples, as the player
-        // cuts it, within bars up to the view's aspect when the aspect is kept, scaled to the
-        // view. The surface shows the frames queued before a change first, so the view is looked
+        // cuts it, stretched along one direction to the aspect's shape of the crop and within
+        // bars up to the view's aspect when the aspect is kept, scaled to the view. The surface shows the frames queued before a change first, so the view is looked
         // at until it shows the expected picture; the last likeness in dB is returned.
         const auto shownAgainstCrop = [&](const QString &name) {
             const QSize view = surface->size() * surface->devicePixelRatioF();
@@ -81,13 +87,26 @@ private slots:
             const int h = qMin(360 - y, qMax(2, int(std::lround(crop.m_cropHeight * 360)) & ~1));
             QString filter = QString("crop=%1:%2:%3:%4").arg(w).arg(h).arg(x).arg(y);
             if (fitMode == 0) {
-                const int padW = qMax(w, (h * 640 + 180) / 360 + 1 & ~1);
-                const int padH = qMax(h, (w * 360 + 320) / 640 + 1 & ~1);
+                const double shapeW = std::lround(aspect.width() * crop.m_cropWidth * 1000);
+                const double shapeH = std::lround(aspect.height() * crop.m_cropHeight * 1000);
+                int sw = w, sh = h;
+                if (h * shapeW > w * shapeH + 0.5)
+                    sw = int(std::lround(h * shapeW / shapeH / 2)) * 2;
+                else if (w * shapeH > h * shapeW + 0.5)
+                    sh = int(std::lround(w * shapeH / shapeW / 2)) * 2;
+                if (qAbs(sw - w) > 2 || qAbs(sh - h) > 2) {
+                    filter += QString(",scale=%1:%2").arg(sw).arg(sh);
+                } else {
+                    sw = w;
+                    sh = h;
+                }
+                const int padW = qMax(sw, (sh * 640 + 180) / 360 + 1 & ~1);
+                const int padH = qMax(sh, (sw * 360 + 320) / 640 + 1 & ~1);
                 filter += QString(",pad=%1:%2:%3:%4:color=0x%5")
                               .arg(padW)
                               .arg(padH)
-                              .arg((padW - w) / 2 & ~1)
-                              .arg((padH - h) / 2 & ~1)
+                              .arg((padW - sw) / 2 & ~1)
+                              .arg((padH - sh) / 2 & ~1)
                               .arg(crop.m_aspectValue & 0xFFFFFF, 6, 16, QChar('0'));
             }
             filter += QString(",scale=%1:%2").arg(view.width()).arg(view.height());
