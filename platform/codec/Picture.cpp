@@ -89,13 +89,27 @@ Picture* Picture::fromFrame(const AVFrame* frame, int width, int height, int mod
     const AVPixelFormat from = frame->format == AV_PIX_FMT_YUVA420P ? AV_PIX_FMT_YUV420P : AVPixelFormat(frame->format);
     const AVPixelFormat to = mode == 0 ? AV_PIX_FMT_RGBA : AV_PIX_FMT_BGRA;
     SwsContext* sws = sws_getContext(frame->width, frame->height, from, w, h, to, SWS_BICUBIC, nullptr, nullptr, nullptr);
-    if (!sws)
-        return nullptr;
-    std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
-    uint8_t* dst[4] = {pixels.data(), nullptr, nullptr, nullptr};
-    int lines[4] = {w * 4, 0, 0, 0};
-    sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, lines);
+    AVFrame* converted = av_frame_alloc();
+    bool ok = sws && converted;
+    if (ok) {
+        // The engine's converters write whole blocks of pixels: rows padded as its own frames are.
+        converted->format = to;
+        converted->width = w;
+        converted->height = h;
+        ok = av_frame_get_buffer(converted, 64) >= 0
+             && sws_scale(sws, frame->data, frame->linesize, 0, frame->height, converted->data, converted->linesize) == h;
+    }
+    std::vector<uint8_t> pixels;
+    if (ok) {
+        pixels.resize(size_t(w) * size_t(h) * 4);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(pixels.data() + size_t(y) * size_t(w) * 4, converted->data[0] + size_t(y) * size_t(converted->linesize[0]),
+                        size_t(w) * 4);
+    }
+    av_frame_free(&converted);
     sws_freeContext(sws);
+    if (!ok)
+        return nullptr;
     if (mode == 288)
         return new Picture(w, h, pixels.data());
     std::vector<uint8_t> png = encodePng(pixels.data(), w, h);
