@@ -517,25 +517,22 @@ void tst_TimelineExport::toolItemFilledFromItsRecordAsThePreview_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QImageWatermarkInfo>("record");
-    QImageWatermarkInfo chain;
-    chain.xpos = chain.ypos = 0.25;
-    chain.width = chain.height = 0.5;
-    chain.overlayScaleW = chain.overlayScaleH = 100;
+    // A region over the middle of the frame, changing nothing as it is.
+    QImageWatermarkInfo plain;
+    plain.xpos = plain.ypos = 0.25;
+    plain.width = plain.height = 0.5;
+    QImageWatermarkInfo chain = plain;
     chain.mosaic = 16;
     chain.brightness = 200;
     QTest::newRow("mosaic over a brightened area") << 0 << chain;
-    QImageWatermarkInfo strength = chain;
-    strength.mosaic = 0;
-    strength.brightness = 100;
+    QImageWatermarkInfo strength = plain;
     strength.xpos = -0.2;
     strength.ypos = 0.5;
     strength.width = strength.height = 0.6;
     strength.contrast = 0;
     strength.param_strength = 50;
     QTest::newRow("contrast at half strength, clipped") << 8 << strength;
-    QImageWatermarkInfo magnifier = chain;
-    magnifier.mosaic = 0;
-    magnifier.brightness = 100;
+    QImageWatermarkInfo magnifier = plain;
     magnifier.overlayScaleW = magnifier.overlayScaleH = 200;
     QTest::newRow("magnifier") << 0 << magnifier;
 }
