@@ -79,9 +79,7 @@ void CompositionPlayback::setFrameRate(int num, int den)
 
 void CompositionPlayback::setFrameCallback(FrameCallback callback, void* context)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_frameCallback = callback;
-    m_frameContext = context;
+    m_frame.set(callback, context);
 }
 
 void CompositionPlayback::setLayerFrameCallback(Compositor::LayerFrameCallback callback, void* context)
@@ -191,15 +189,11 @@ void CompositionPlayback::present(int64_t time)
 {
     Compositor::LayerFrameCallback layerCallback;
     void* layerContext;
-    FrameCallback callback;
-    void* context;
     int64_t length;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         layerCallback = m_layerCallback;
         layerContext = m_layerContext;
-        callback = m_frameCallback;
-        context = m_frameContext;
         length = int64_t(m_rateDen) * 1000000 / m_rateNum;
     }
     applyLayers();
@@ -210,7 +204,10 @@ void CompositionPlayback::present(int64_t time)
         composed = m_compositor.compose(time, length, m_composed);
         m_hasComposed = m_hasComposed || composed;
     }
-    if (!composed || !callback)
+    if (!composed)
+        return;
+    const auto call = m_frame.enter();
+    if (!call)
         return;
     // The callbacks take planar YUV 4:2:0 or BGRA.
     const AVFrame* shown = m_composed;
@@ -230,7 +227,7 @@ void CompositionPlayback::present(int64_t time)
             d.lineSizes[i] = shown->linesize[i];
         }
     });
-    callback(context, const_cast<void*>(frame->handle()));
+    call.function()(call.context(), const_cast<void*>(frame->handle()));
     frame->release();
 }
 

@@ -3,6 +3,7 @@
 // hands it to the player's frame callback and plays the mixed sound.
 #pragma once
 
+#include "platform/codec/CallbackSlot.h"
 #include "platform/codec/Compositor.h"
 #include "platform/codec/PlayerLayers.h"
 
@@ -68,8 +69,7 @@ private:
     std::atomic<int64_t> m_position{0};
     const std::atomic<int>& m_volume;
     int m_rateNum = 25, m_rateDen = 1;
-    FrameCallback m_frameCallback = nullptr;
-    void* m_frameContext = nullptr;
+    CallbackSlot<FrameCallback> m_frame;
     Compositor::LayerFrameCallback m_layerCallback = nullptr;
     void* m_layerContext = nullptr;
 

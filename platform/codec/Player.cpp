@@ -117,7 +117,8 @@ bool Player::openTracks(const Ref<Track>& video, const Ref<Track>& audio)
         || m_decoder.isOpen() || m_composition || m_closed)
         return false;
     m_composition = std::make_unique<CompositionPlayback>(this, m_layers, m_volume, video, audio);
-    m_composition->setFrameCallback(m_frameCallback, m_frameContext);
+    const auto [callback, context] = m_frame.current();
+    m_composition->setFrameCallback(callback, context);
     m_hasVideo = true;
     m_hasAudio = bool(audio);
     return true;
@@ -400,16 +401,12 @@ void Player::setFrameCallback(FrameCallback callback, void* context)
 {
     if (m_composition)
         m_composition->setFrameCallback(callback, context);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_frameCallback = callback;
-    m_frameContext = context;
+    m_frame.set(callback, context);
 }
 
 void Player::setOriginalFrameCallback(FrameCallback callback, void* context)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_originalCallback = callback;
-    m_originalContext = context;
+    m_original.set(callback, context);
 }
 
 void Player::refreshFrame()
@@ -956,15 +953,12 @@ const AVFrame* Player::shownCurrent()
 
 void Player::deliverCurrent()
 {
-    FrameCallback callback, original;
-    void *context, *originalContext;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        callback = m_frameCallback;
-        context = m_frameContext;
-        original = m_originalCallback;
-        originalContext = m_originalContext;
-    }
+    // Held to the end, so a host replacing a callback waits for its last picture.
+    const auto call = m_frame.enter();
+    const auto originalCall = m_original.enter();
+    const FrameCallback callback = call.function(), original = originalCall.function();
+    void* const context = call.context();
+    void* const originalContext = originalCall.context();
     if (!m_current || (!callback && !original))
         return;
     auto hand = [&](FrameCallback cb, void* ctx, const AVFrame* src) {

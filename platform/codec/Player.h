@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/codec/ByteStream.h"
+#include "platform/codec/CallbackSlot.h"
 #include "platform/codec/HandedOut.h"
 #include "platform/codec/Picture.h"
 #include "platform/codec/SampleBlock.h"
@@ -191,10 +192,8 @@ private:
     std::atomic<int64_t> m_asyncSeek{0}; // coarseness while the slider is dragged, 0 otherwise
     std::atomic<int64_t> m_lastSeek{-1};
 
-    FrameCallback m_frameCallback = nullptr;
-    void* m_frameContext = nullptr;
-    FrameCallback m_originalCallback = nullptr;
-    void* m_originalContext = nullptr;
+    CallbackSlot<FrameCallback> m_frame;
+    CallbackSlot<FrameCallback> m_original;
     HandedOut<Picture> m_pictures;
     HandedOut<SampleBlock> m_blocks;
     PlayerLayers m_layers{this};
