@@ -1,9 +1,9 @@
 #include "playback/export/QTLConverterManager.h"
 
 #include "foundation/log/MMLog.h"
+#include "media/setting/RNVFPluginManager.h"
 #include "playback/composition/CodecConventions.h"
 #include "playback/composition/QTLPlayManager.h"
-#include "media/setting/RNVFPluginManager.h"
 #include "playback/media/QAreaEffectPush.h"
 #include "playback/media/QBaseAgileSettings.h"
 #include "playback/media/QBaseMediaSettings.h"
