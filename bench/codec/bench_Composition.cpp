@@ -3,17 +3,12 @@
 // null device (raw frames) as fast as it can, and the same frames through the ffmpeg tool's overlay graph.
 // Prints frames per second as a multiple of real time for both and their time ratio; fails
 // when the library is slower than 1.5 times real time or takes more than twice the tool's time.
-#include "platform/codec/Codrava.h"
+#include "CompositionBench.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
 extern "C" {
 #include <libavcodec/codec_id.h>
@@ -21,50 +16,10 @@ extern "C" {
 
 namespace {
 
-constexpr int kWidth = 1920, kHeight = 1080, kFrames = 600;
-constexpr int64_t kDuration = int64_t(kFrames) * 40000;
+using namespace CompositionBench;
 
-bool runTool(const QStringList& args)
+qint64 renderWithLibrary(const QStringList& clips, const QStringList& tones)
 {
-    QProcess p;
-    p.start("ffmpeg", QStringList{"-hide_banner", "-loglevel", "error", "-y"} + args);
-    return p.waitForFinished(-1) && p.exitCode() == 0;
-}
-
-// The canvas the system feeds: one colour held to the end.
-void fillCanvas(CodecTrack video, CodecTrack audio)
-{
-    const int L = kWidth * kHeight;
-    std::vector<uint8_t> buffer(size_t(3 * L));
-    const CodecColor c = Color_FromRgba(0xFF336699u, 1, 0);
-    std::memset(buffer.data(), Color_GetY(c), size_t(L));
-    std::memset(buffer.data() + L, Color_GetU(c), size_t(L / 4));
-    std::memset(buffer.data() + L + L / 4, Color_GetV(c), size_t(L / 4));
-    Track_SetVideoSize(video, kWidth, kHeight);
-    Track_SetFormat(video, 0);
-    CodecFrame f = MediaFrame_Create();
-    MediaFrame_SetSize(f, kWidth, kHeight);
-    MediaFrame_SetPixelFormat(f, 0);
-    MediaFrame_SetColorSpace(f, 1);
-    MediaFrame_SetPlane(f, 0, buffer.data(), kWidth);
-    MediaFrame_SetPlane(f, 1, buffer.data() + L, kWidth / 2);
-    MediaFrame_SetPlane(f, 2, buffer.data() + L + L / 4, kWidth / 2);
-    for (int64_t t : {int64_t(0), kDuration}) {
-        MediaFrame_SetTime(f, t);
-        Track_PushFrame(video, f);
-    }
-    MediaFrame_SetPlane(f, 0, nullptr, 0);
-    Track_PushFrame(video, f);
-    MediaFrame_Release(f);
-    Track_SetSampleRate(audio, 44100);
-    Track_SetChannels(audio, 2);
-    Track_SetFormat(audio, 2);
-}
-
-qint64 renderWithLibrary(const QStringList& clips, const QStringList& tones, const QString& output)
-{
-    CodecTrack video = Track_Create(1), audio = Track_Create(2);
-    fillCanvas(video, audio);
     CodecOutputParams param = Param_Create();
     Param_SetVideoCodec(param, 0x7F000000 + AV_CODEC_ID_RAWVIDEO);
     Param_SetAudioCodec(param, 0x7F000000 + AV_CODEC_ID_PCM_S16LE);
@@ -82,27 +37,7 @@ qint64 renderWithLibrary(const QStringList& clips, const QStringList& tones, con
         ParamAudioBg_SelectIndex(param, i);
         ParamAudioBg_SetSourceFile(param, tones[i].toUtf8().constData());
     }
-    QElapsedTimer t;
-    t.start();
-    CodecConverter c = Converter_Create(-1);
-    qint64 elapsed = -1;
-    // Raw frames into the null device: the library's own null output, since the engine's null
-    // muxer opens no file through it.
-    CodecStream sink = Stream_OpenFile(output.toUtf8().constData(), 1);
-    if (sink && Converter_OpenTracksToStream(c, video, audio, nullptr, sink, "nut", param) == 1 && Converter_Start(c) == 1) {
-        while (!Converter_IsFinished(c))
-            QThread::msleep(2);
-        if (!Converter_IsStopped(c))
-            elapsed = t.elapsed();
-    }
-    Converter_Close(c);
-    Converter_Release(c);
-    if (sink)
-        Stream_Release(sink);
-    Param_Release(param);
-    Track_Release(video);
-    Track_Release(audio);
-    return elapsed;
+    return render(0xFF336699u, param);
 }
 
 qint64 renderWithTool(const QStringList& clips, const QStringList& tones)
@@ -137,7 +72,7 @@ int main(int argc, char** argv)
     }
     qint64 library = -1, tool = -1;
     for (int round = 0; round < 2; ++round) {
-        const qint64 l = renderWithLibrary(clips, tones, "/dev/null");
+        const qint64 l = renderWithLibrary(clips, tones);
         const qint64 f = renderWithTool(clips, tones);
         if (l < 0 || f < 0) {
             std::fprintf(stderr, "a render failed\n");

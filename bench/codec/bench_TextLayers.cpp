@@ -2,17 +2,12 @@
 // the null device: four animated text layers (two animated by their ASS tags, two moved and
 // turned frame by frame by the layer-frame callback) over two pictures whose placement the
 // callback keys from frame to frame. Prints the multiple of real time; fails below 1.5.
-#include "platform/codec/Codrava.h"
+#include "CompositionBench.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
 extern "C" {
 #include <libavcodec/codec_id.h>
@@ -20,44 +15,7 @@ extern "C" {
 
 namespace {
 
-constexpr int kWidth = 1920, kHeight = 1080, kFrames = 600;
-constexpr int64_t kDuration = int64_t(kFrames) * 40000;
-
-bool runTool(const QStringList& args)
-{
-    QProcess p;
-    p.start("ffmpeg", QStringList{"-hide_banner", "-loglevel", "error", "-y"} + args);
-    return p.waitForFinished(-1) && p.exitCode() == 0;
-}
-
-void fillCanvas(CodecTrack video, CodecTrack audio)
-{
-    const int L = kWidth * kHeight;
-    std::vector<uint8_t> buffer(size_t(3 * L));
-    const CodecColor c = Color_FromRgba(0xFF203040u, 1, 0);
-    std::memset(buffer.data(), Color_GetY(c), size_t(L));
-    std::memset(buffer.data() + L, Color_GetU(c), size_t(L / 4));
-    std::memset(buffer.data() + L + L / 4, Color_GetV(c), size_t(L / 4));
-    Track_SetVideoSize(video, kWidth, kHeight);
-    Track_SetFormat(video, 0);
-    CodecFrame f = MediaFrame_Create();
-    MediaFrame_SetSize(f, kWidth, kHeight);
-    MediaFrame_SetPixelFormat(f, 0);
-    MediaFrame_SetColorSpace(f, 1);
-    MediaFrame_SetPlane(f, 0, buffer.data(), kWidth);
-    MediaFrame_SetPlane(f, 1, buffer.data() + L, kWidth / 2);
-    MediaFrame_SetPlane(f, 2, buffer.data() + L + L / 4, kWidth / 2);
-    for (int64_t t : {int64_t(0), kDuration}) {
-        MediaFrame_SetTime(f, t);
-        Track_PushFrame(video, f);
-    }
-    MediaFrame_SetPlane(f, 0, nullptr, 0);
-    Track_PushFrame(video, f);
-    MediaFrame_Release(f);
-    Track_SetSampleRate(audio, 44100);
-    Track_SetChannels(audio, 2);
-    Track_SetFormat(audio, 2);
-}
+using namespace CompositionBench;
 
 double between(double from, double to, double share) { return from + (to - from) * share; }
 
@@ -91,8 +49,6 @@ int keyFrame(void*, void* layerState, int index, void* frame)
 
 qint64 renderWithLibrary(const QStringList& pictures)
 {
-    CodecTrack video = Track_Create(1), audio = Track_Create(2);
-    fillCanvas(video, audio);
     CodecOutputParams param = Param_Create();
     Param_SetVideoCodec(param, 0x7F000000 + AV_CODEC_ID_RAWVIDEO);
     Param_SetAudioCodec(param, -1);
@@ -120,26 +76,7 @@ qint64 renderWithLibrary(const QStringList& pictures)
         ParamText_SetShadowOffset(param, 1);
         ParamText_SetPosition(param, 0.5, 0.5);
     }
-    QElapsedTimer t;
-    t.start();
-    CodecConverter c = Converter_Create(-1);
-    Converter_SetLayerFrameCallback(c, &keyFrame, nullptr);
-    qint64 elapsed = -1;
-    CodecStream sink = Stream_OpenFile("/dev/null", 1);
-    if (sink && Converter_OpenTracksToStream(c, video, audio, nullptr, sink, "nut", param) == 1 && Converter_Start(c) == 1) {
-        while (!Converter_IsFinished(c))
-            QThread::msleep(2);
-        if (!Converter_IsStopped(c))
-            elapsed = t.elapsed();
-    }
-    Converter_Close(c);
-    Converter_Release(c);
-    if (sink)
-        Stream_Release(sink);
-    Param_Release(param);
-    Track_Release(video);
-    Track_Release(audio);
-    return elapsed;
+    return render(0xFF203040u, param, &keyFrame);
 }
 
 } // namespace

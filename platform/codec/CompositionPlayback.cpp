@@ -196,6 +196,8 @@ void CompositionPlayback::present(int64_t time)
         layerContext = m_layerContext;
         length = int64_t(m_rateDen) * 1000000 / m_rateNum;
     }
+    // Taken before composing: a callback set meanwhile gets only pictures of the layers it saw.
+    const auto call = m_frame.enter();
     applyLayers();
     m_compositor.setLayerFrameCallback(layerCallback, layerContext);
     bool composed;
@@ -204,10 +206,7 @@ void CompositionPlayback::present(int64_t time)
         composed = m_compositor.compose(time, length, m_composed);
         m_hasComposed = m_hasComposed || composed;
     }
-    if (!composed)
-        return;
-    const auto call = m_frame.enter();
-    if (!call)
+    if (!composed || !call)
         return;
     // The callbacks take planar YUV 4:2:0 or BGRA.
     const AVFrame* shown = m_composed;

@@ -2,13 +2,8 @@
 // the engine's own filter graphs make of the same sources.
 #pragma once
 
+#include "CodecChecks.h"
 #include "platform/codec/Codrava.h"
-
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -80,14 +75,20 @@ struct Canvas {
 
 inline bool waitFinished(CodecConverter c)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!Converter_IsFinished(c)) {
-        if (t.elapsed() > 120000)
-            return false;
-        QThread::msleep(10);
-    }
-    return Converter_IsStopped(c) == 0;
+    return CodecChecks::runToEnd(c, nullptr, 120000) && Converter_IsStopped(c) == 0;
+}
+
+inline bool convertTracks(CodecTrack video, CodecTrack audio, CodecOutputParams param, const QString& out,
+                          const char* muxer, CodecLayerFrameCallback callback, void* context)
+{
+    CodecConverter c = Converter_Create(-1);
+    if (callback)
+        Converter_SetLayerFrameCallback(c, callback, context);
+    bool ok = Converter_OpenTracks(c, video, audio, nullptr, out.toUtf8().constData(), muxer, param) == 1;
+    ok = ok && Converter_Start(c) == 1 && waitFinished(c);
+    Converter_Close(c);
+    Converter_Release(c);
+    return ok;
 }
 
 // Converts the composition's pictures to lossless FFV1 in Matroska at 25 fps.
@@ -97,49 +98,26 @@ inline bool convertPictures(const Canvas& canvas, CodecOutputParams param, const
     Param_SetVideoCodec(param, kPrivateIds + AV_CODEC_ID_FFV1);
     Param_SetAudioCodec(param, -1);
     Param_SetFrameRate(param, 25, 1);
-    CodecConverter c = Converter_Create(-1);
-    if (callback)
-        Converter_SetLayerFrameCallback(c, callback, context);
-    bool ok = Converter_OpenTracks(c, canvas.video, nullptr, nullptr, out.toUtf8().constData(), "matroska", param) == 1;
-    ok = ok && Converter_Start(c) == 1 && waitFinished(c);
-    Converter_Close(c);
-    Converter_Release(c);
-    return ok;
+    return convertTracks(canvas.video, nullptr, param, out, "matroska", callback, context);
+}
+
+// Converts the composition's sound to 16-bit WAV.
+inline bool convertSound(const Canvas& canvas, CodecOutputParams param, const QString& out)
+{
+    Param_SetVideoCodec(param, -1);
+    Param_SetAudioCodec(param, kPrivateIds + AV_CODEC_ID_PCM_S16LE);
+    return convertTracks(canvas.video, canvas.audio, param, out, "wav", nullptr, nullptr);
 }
 
 // The lowest PSNR (dB) of our frames against the reference graph's at 0.5 s, 1.5 s and
 // 2.5 s (frames 13, 38 and 63 at 25 fps); -1 when the comparison could not run.
 inline double lowestPsnr(const QString& ours, const QStringList& inputs, const QString& graph, const QString& stats)
 {
-    QStringList args{"-hide_banner", "-loglevel", "error", "-y", "-i", ours};
+    QStringList arguments{"-i", ours};
     for (const QString& in : inputs)
-        args << "-i" << in;
-    args << "-filter_complex" << graph + ";[0:v]format=yuv420p[ours];[ours][ref]psnr=stats_file=" + stats << "-f"
-         << "null" << "-";
-    QProcess p;
-    p.start("ffmpeg", args);
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-        qWarning("ffmpeg: %s", p.readAllStandardError().constData());
-        return -1;
-    }
-    QFile f(stats);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    double lowest = 1000;
-    int seen = 0;
-    const QRegularExpression line("n:(\\d+) .*psnr_avg:(\\S+)");
-    for (const QByteArray& l : f.readAll().split('\n')) {
-        const QRegularExpressionMatch m = line.match(QString::fromUtf8(l));
-        if (!m.hasMatch())
-            continue;
-        const int n = m.captured(1).toInt();
-        if (n != 13 && n != 38 && n != 63)
-            continue;
-        ++seen;
-        const QString v = m.captured(2);
-        lowest = std::min(lowest, v == "inf" ? 1000.0 : v.toDouble());
-    }
-    return seen == 3 ? lowest : -1;
+        arguments << "-i" << in;
+    return CodecChecks::lowestAt(CodecChecks::framePsnr(arguments, graph + ";[0:v]format=yuv420p[ours]", stats),
+                                 {13, 38, 63});
 }
 
 // The reference canvas: the colour converted by the engine to limited-range YUV.

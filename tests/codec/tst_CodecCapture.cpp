@@ -2,7 +2,7 @@
 // blocks, the recognizer and device lists; and mergers joining clips.
 #include "platform/codec/Codrava.h"
 #include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
-#include "MediaFixture.h"
+#include "CodecChecks.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,7 +13,7 @@
 
 namespace {
 
-QByteArray utf8(const QString& s) { return s.toUtf8(); }
+using namespace CodecChecks;
 
 int bytesPerSample(int format)
 {
@@ -86,17 +86,6 @@ bool waitFor(const std::function<bool()>& done, int limitMs = 30000)
         QThread::msleep(5);
     }
     return true;
-}
-
-QVector<int16_t> wavSamples(const QString& file)
-{
-    QFile f(file);
-    f.open(QIODevice::ReadOnly);
-    const QByteArray b = f.readAll();
-    const QByteArray data = b.mid(b.indexOf("data") + 8);
-    QVector<int16_t> out(data.size() / 2);
-    std::memcpy(out.data(), data.constData(), size_t(out.size()) * 2);
-    return out;
 }
 
 CodecConverter openCapture(CodecTrack track, const QString& out, const char* muxer, int codec, int rate, int channels)

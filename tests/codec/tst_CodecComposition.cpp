@@ -1,11 +1,10 @@
 // Compositions of the codec library: canvases fed through tracks, layers drawn and mixed,
 // written by a converter and compared with what the engine's own filter graphs make.
-#include "platform/codec/Codrava.h"
+#include "CompositionHarness.h"
 #include "MediaFixture.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QtTest>
 
 #include <atomic>
@@ -20,161 +19,12 @@ extern "C" {
 
 namespace {
 
-constexpr int kPrivateIds = 0x7F000000;
+using namespace CodecChecks;
+using namespace CompositionHarness;
+
 constexpr int64_t kSecond = 1000000;
 
-QByteArray utf8(const QString& s) { return s.toUtf8(); }
-
-// The canvas as the system feeds it: one colour held from 0 to the end, then the end frame.
-struct Canvas {
-    CodecTrack video = nullptr;
-    CodecTrack audio = nullptr;
-
-    Canvas(int width, int height, uint32_t argb, int64_t duration, int rate = 44100)
-    {
-        video = Track_Create(1);
-        Track_SetVideoSize(video, width, height);
-        Track_SetFormat(video, 0);
-        const int space = height <= 576 ? 5 : 1;
-        const CodecColor c = Color_FromRgba(argb, space, 0);
-        const int W = (width + 1) / 2 * 2, Hc = (height + 1) / 2 * 2, L = W * Hc;
-        std::vector<uint8_t> buffer(size_t(3 * L));
-        std::memset(buffer.data(), Color_GetY(c), size_t(L));
-        std::memset(buffer.data() + L, Color_GetU(c), size_t(L / 4));
-        std::memset(buffer.data() + L + L / 4, Color_GetV(c), size_t(L / 4));
-        CodecFrame f = MediaFrame_Create();
-        MediaFrame_SetSize(f, width, height);
-        MediaFrame_SetPixelFormat(f, 0);
-        MediaFrame_SetColorSpace(f, space);
-        MediaFrame_SetPlane(f, 0, buffer.data(), W);
-        MediaFrame_SetPlane(f, 1, buffer.data() + L, W / 2);
-        MediaFrame_SetPlane(f, 2, buffer.data() + L + L / 4, W / 2);
-        for (int64_t t : {int64_t(0), duration}) {
-            MediaFrame_SetTime(f, t);
-            Track_PushFrame(video, f);
-        }
-        MediaFrame_SetPlane(f, 0, nullptr, 0);
-        Track_PushFrame(video, f);
-        MediaFrame_Release(f);
-
-        audio = Track_Create(2);
-        Track_SetSampleRate(audio, rate);
-        Track_SetChannels(audio, 2);
-        Track_SetFormat(audio, 2);
-        const int32_t silence[2] = {0, 0};
-        CodecFrame a = MediaFrame_Create();
-        MediaFrame_SetSampleRate(a, rate);
-        MediaFrame_SetChannels(a, 2);
-        MediaFrame_SetSampleFormat(a, 2);
-        MediaFrame_SetSamples(a, silence, 1);
-        Track_PushFrame(audio, a);
-        MediaFrame_SetSamples(a, nullptr, 0);
-        Track_PushFrame(audio, a);
-        MediaFrame_Release(a);
-    }
-    ~Canvas()
-    {
-        Track_Release(video);
-        Track_Release(audio);
-    }
-};
-
-bool waitFinished(CodecConverter c)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!Converter_IsFinished(c)) {
-        if (t.elapsed() > 120000)
-            return false;
-        QThread::msleep(10);
-    }
-    return Converter_IsStopped(c) == 0;
-}
-
-// Converts the composition: pictures to lossless FFV1 in Matroska, or sound to 16-bit WAV.
-bool convert(const Canvas& canvas, CodecOutputParams param, const QString& out, bool sound,
-             CodecLayerFrameCallback callback = nullptr, void* context = nullptr)
-{
-    if (sound) {
-        Param_SetVideoCodec(param, -1);
-        Param_SetAudioCodec(param, kPrivateIds + AV_CODEC_ID_PCM_S16LE);
-    } else {
-        Param_SetVideoCodec(param, kPrivateIds + AV_CODEC_ID_FFV1);
-        Param_SetAudioCodec(param, -1);
-        Param_SetFrameRate(param, 25, 1);
-    }
-    CodecConverter c = Converter_Create(-1);
-    if (callback)
-        Converter_SetLayerFrameCallback(c, callback, context);
-    bool ok = Converter_OpenTracks(c, canvas.video, sound ? canvas.audio : nullptr, nullptr, utf8(out).constData(),
-                                   sound ? "wav" : "matroska", param) == 1;
-    ok = ok && Converter_Start(c) == 1 && waitFinished(c);
-    Converter_Close(c);
-    Converter_Release(c);
-    return ok;
-}
-
-// The lowest PSNR (dB) of our frames against the reference graph's at 0.5 s, 1.5 s and
-// 2.5 s (frames 13, 38 and 63 at 25 fps); -1 when the comparison could not run.
-double lowestPsnr(const QString& ours, const QStringList& inputs, const QString& graph, const QString& stats)
-{
-    QStringList args{"-hide_banner", "-loglevel", "error", "-y", "-i", ours};
-    for (const QString& in : inputs)
-        args << "-i" << in;
-    args << "-filter_complex" << graph + ";[0:v]format=yuv420p[ours];[ours][ref]psnr=stats_file=" + stats << "-f" << "null" << "-";
-    QProcess p;
-    p.start("ffmpeg", args);
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-        qWarning("ffmpeg: %s", p.readAllStandardError().constData());
-        return -1;
-    }
-    QFile f(stats);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    double lowest = 1000;
-    int seen = 0;
-    const QRegularExpression line("n:(\\d+) .*psnr_avg:(\\S+)");
-    for (const QByteArray& l : f.readAll().split('\n')) {
-        const QRegularExpressionMatch m = line.match(QString::fromUtf8(l));
-        if (!m.hasMatch())
-            continue;
-        const int n = m.captured(1).toInt();
-        if (n != 13 && n != 38 && n != 63)
-            continue;
-        ++seen;
-        const QString v = m.captured(2);
-        lowest = std::min(lowest, v == "inf" ? 1000.0 : v.toDouble());
-    }
-    return seen == 3 ? lowest : -1;
-}
-
-// The reference canvas: the colour converted by the engine to limited-range YUV.
-QString canvasGraph(const QString& size, const QString& matrix)
-{
-    return QString("color=c=0x336699:s=%1:r=25:d=3,format=rgb24,scale=out_color_matrix=%2:out_range=tv,format=yuv420p")
-        .arg(size, matrix);
-}
-
 using Setup = std::function<void(CodecOutputParams, const QStringList&)>;
-
-// Interleaved samples of a 16-bit WAV as fractions of full scale.
-QVector<double> wavSamples(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray b = f.readAll();
-    const int at = b.indexOf("data");
-    if (at < 0)
-        return {};
-    QVector<double> out;
-    for (int i = at + 8; i + 1 < b.size(); i += 2) {
-        int16_t v;
-        std::memcpy(&v, b.constData() + i, 2);
-        out.append(v / 32768.0);
-    }
-    return out;
-}
 
 // Six envelope points with linear halves, as a system sends them: fades in and out.
 void setEnvelope(CodecOutputParams param, int64_t length, int64_t fadeIn, int64_t fadeOut, int volume)
@@ -266,7 +116,7 @@ void tst_CodecComposition::colorsMatchTheEngine()
     Canvas canvas(width, height, 0xFF336699u, 3 * kSecond);
     CodecOutputParams param = Param_Create();
     const QString out = m_media.path("canvas.mkv");
-    QVERIFY(convert(canvas, param, out, false));
+    QVERIFY(convertPictures(canvas, param, out));
     Param_Release(param);
     const double psnr = lowestPsnr(out, {}, canvasGraph(QString("%1x%2").arg(width).arg(height), matrix) + "[ref]",
                                    m_media.path("canvas.log"));
@@ -393,7 +243,7 @@ void tst_CodecComposition::picturesMatchFilterGraphs()
     const QStringList inputs{m_video, m_picture, m_mask, m_keyed};
     setup(param, inputs);
     const QString out = m_media.path("composed.mkv");
-    QVERIFY(convert(canvas, param, out, false));
+    QVERIFY(convertPictures(canvas, param, out));
     Param_Release(param);
     const double psnr = lowestPsnr(out, inputs, graph, m_media.path("composed.log"));
     QVERIFY2(psnr >= minimum, qPrintable(QString("PSNR %1 dB").arg(psnr)));
@@ -433,7 +283,7 @@ void tst_CodecComposition::layerFrameCallbackReplacesValues()
     ParamWatermark_SetAlpha(param, 0); // drawn only where the callback says so
     Moves moves;
     const QString out = m_media.path("moved.mkv");
-    QVERIFY(convert(canvas, param, out, false, &moveLayer, &moves));
+    QVERIFY(convertPictures(canvas, param, out, &moveLayer, &moves));
     Param_Release(param);
     QCOMPARE(moves.calls, 75);
     // Outside a callback the state is no longer accepted: nothing happens, nothing crashes.
@@ -497,7 +347,7 @@ void tst_CodecComposition::layerFrameMaskAndLookMatchGraph()
     ParamWatermark_SetSourceFile(param, utf8(m_video).constData());
     HalfMask mask;
     const QString out = m_media.path("masked.mkv");
-    QVERIFY(convert(canvas, param, out, false, &maskLayer, &mask));
+    QVERIFY(convertPictures(canvas, param, out, &maskLayer, &mask));
     Param_Release(param);
     const QString graph = canvasGraph("720x576", "bt601") + "[bg];"
                           "[1:v]scale=720:576:flags=bicubic,hue=s=0,gblur=sigma=2:steps=6,crop=360:576:360:0[l];"
@@ -562,7 +412,7 @@ void tst_CodecComposition::effectAreasMatchGraphs()
     ParamWatermark_SelectIndex(param, 1);
     ParamWatermark_CopyFromLayer(param, PlayerWatermark_Get(player, 0));
     const QString out = m_media.path(QString("area-%1.mkv").arg(QTest::currentDataTag()));
-    QVERIFY(convert(canvas, param, out, false));
+    QVERIFY(convertPictures(canvas, param, out));
     Param_Release(param);
     Object_Release(player);
     const QString ref = canvasGraph("640x576", "bt601") + "[bg];[1:v]scale=640:576:flags=bicubic[l];"
@@ -602,14 +452,14 @@ void tst_CodecComposition::soundMatchesFilterGraph()
     ParamAudioBg_SelectIndex(param, 2);
     ParamAudioBg_CopyFromLayer(param, PlayerAudioBg_Get(player, 0));
     const QString out = m_media.path("mixed.wav");
-    QVERIFY(convert(canvas, param, out, true));
+    QVERIFY(convertSound(canvas, param, out));
     Param_Release(param);
     Object_Release(player);
 
     const QString ref = m_media.make("mixed-ref.wav", {"-i", low, "-i", high, "-filter_complex",
         "[0:a]volume=0.5[a];[1:a]afade=t=in:d=0.5,afade=t=out:st=1:d=0.5,adelay=1000|1000[b];"
         "[a][b]amix=inputs=2:normalize=0:duration=longest,apad,atrim=0:3", "-c:a", "pcm_s16le"});
-    const QVector<double> ours = wavSamples(out), theirs = wavSamples(ref);
+    const QVector<double> ours = wavFractions(out), theirs = wavFractions(ref);
     QVERIFY(!theirs.isEmpty());
     QCOMPARE(ours.size(), theirs.size());
     double sum = 0, peak = 0;
@@ -637,9 +487,9 @@ void tst_CodecComposition::overlappingFadesStayContinuous()
     ParamAudioBg_SetSourceFile(param, utf8(level).constData());
     setEnvelope(param, kSecond, 800000, 800000, 100);
     const QString out = m_media.path("fades.wav");
-    QVERIFY(convert(canvas, param, out, true));
+    QVERIFY(convertSound(canvas, param, out));
     Param_Release(param);
-    const QVector<double> s = wavSamples(out);
+    const QVector<double> s = wavFractions(out);
     QCOMPARE(s.size(), 2 * 44100);
     double jump = 0;
     for (int i = 2; i < s.size(); i += 2)
@@ -665,9 +515,9 @@ void tst_CodecComposition::soundRateChangesPitchAndLength()
     ParamAudioBg_SetSourceFile(param, utf8(tone).constData());
     ParamAudioBg_SetRate(param, 200);
     const QString out = m_media.path("rated.wav");
-    QVERIFY(convert(canvas, param, out, true));
+    QVERIFY(convertSound(canvas, param, out));
     Param_Release(param);
-    const QVector<double> s = wavSamples(out);
+    const QVector<double> s = wavFractions(out);
     QCOMPARE(s.size(), 2 * 2 * 44100);
     int crossings = 0, lastLoud = 0;
     for (int i = 2; i < s.size(); i += 2) {
@@ -720,7 +570,7 @@ void tst_CodecComposition::refusesWhatItCannotCompose()
     ParamWatermark_SelectIndex(param, 0);
     ParamWatermark_SetSourceFile(param, utf8(m_media.path("missing.png")).constData());
     ParamWatermark_SetSize(param, 0, 0);
-    QVERIFY(convert(canvas, param, m_media.path("canvas-only.mkv"), false));
+    QVERIFY(convertPictures(canvas, param, m_media.path("canvas-only.mkv")));
     Param_Release(param);
     QCOMPARE(MediaFixture::firstStream(MediaFixture::probe(m_media.path("canvas-only.mkv")), "video")["width"].toInt(), 64);
 }

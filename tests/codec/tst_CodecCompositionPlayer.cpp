@@ -3,7 +3,8 @@
 // and the mixed sound heard through a private sound server.
 #include "platform/codec/Codrava.h"
 #include "common/PrivateSoundServer.h"
-#include "MediaFixture.h"
+#include "common/SoundMonitor.h"
+#include "CodecChecks.h"
 
 #include <QFile>
 #include <QMutex>
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int64_t kSecond = 1000000;
 
-QByteArray utf8(const QString& s) { return s.toUtf8(); }
+using namespace CodecChecks;
 
 // The system's side of a canvas: the seek callback refills both tracks with the colour from
 // the asked time to the end, as a play manager does.
@@ -607,13 +608,9 @@ void tst_CodecCompositionPlayer::soundIsHeardAtItsTimes()
     const QString tone = m_media.make("tone.wav", {"-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*1000*t)|0.5*sin(2*PI*1000*t):s=48000:d=0.5",
                                                    "-c:a", "pcm_s16le"});
     QVERIFY(!tone.isEmpty());
-    QTemporaryDir dir;
-    const QString heard = dir.filePath("heard.raw");
-    QProcess speakers;
-    speakers.setStandardOutputFile(heard);
-    speakers.start("parec", {"-d", "Speakers.monitor", "--raw", "--format=s16le", "--rate=48000", "--channels=1", "--latency-msec=20"});
-    QVERIFY(speakers.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(heard).size() > 0, 30000);
+    SoundMonitor::MonitorRecorder speakers;
+    QVERIFY(speakers.running());
+    QTRY_VERIFY_WITH_TIMEOUT(!speakers.data().isEmpty(), 30000);
 
     Canvas canvas(64, 48, 3 * kSecond);
     Frames frames;
@@ -626,15 +623,11 @@ void tst_CodecCompositionPlayer::soundIsHeardAtItsTimes()
     }
     Player_Play(p);
     QTRY_VERIFY_WITH_TIMEOUT(Player_IsEnd(p) != 0, 15000);
-    const qint64 atEnd = QFileInfo(heard).size();
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(heard).size() > atEnd + 48000, 10000);
-    speakers.terminate();
-    QVERIFY(speakers.waitForFinished(10000));
+    const int atEnd = speakers.data().size();
+    QTRY_VERIFY_WITH_TIMEOUT(speakers.data().size() > atEnd + 48000, 10000);
     Object_Release(p);
 
-    QFile raw(heard);
-    QVERIFY(raw.open(QIODevice::ReadOnly));
-    const QByteArray bytes = raw.readAll();
+    const QByteArray bytes = speakers.data();
     const int n = bytes.size() / 2;
     const auto* s = reinterpret_cast<const int16_t*>(bytes.constData());
     // Runs of sound, as (start, end) sample indexes.

@@ -1,12 +1,10 @@
 // Converters of the codec library: real conversions checked with ffprobe.
 #include "platform/codec/Codrava.h"
 #include "tags/IAudioTagFile.h"
-#include "MediaFixture.h"
+#include "CodecChecks.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
-#include <QProcess>
 #include <QtTest>
 
 #include <algorithm>
@@ -20,72 +18,7 @@ extern "C" {
 
 namespace {
 
-// Polls like the recorder does, until the converter reports the end; false on a hang.
-bool runToEnd(CodecConverter c, QVector<qint64>* positions = nullptr, int limitMs = 30000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!Converter_IsFinished(c)) {
-        if (positions)
-            positions->append(Converter_GetPosition(c));
-        if (t.elapsed() > limitMs)
-            return false;
-        QThread::msleep(5);
-    }
-    if (positions)
-        positions->append(Converter_GetPosition(c));
-    return true;
-}
-
-QByteArray utf8(const QString& s) { return s.toUtf8(); }
-
-// The 16-bit samples of a WAV file's data chunk.
-QVector<int16_t> pcmSamples(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray b = f.readAll();
-    const int at = b.indexOf("data");
-    if (at < 0)
-        return {};
-    const QByteArray data = b.mid(at + 8);
-    QVector<int16_t> out(data.size() / 2);
-    std::memcpy(out.data(), data.constData(), size_t(out.size()) * 2);
-    return out;
-}
-
-// The lowest PSNR (dB) over every frame of ours against the source through the graph,
-// which reads [0:v] (and the extra inputs from [1:v] on) and ends in [ref]; -1 when the
-// comparison could not run.
-double lowestPsnr(const QString& ours, const QString& source, const QString& graph, const QString& stats,
-                  const QStringList& extraInputs = {}, int* frames = nullptr)
-{
-    QStringList args{"-hide_banner", "-loglevel", "error", "-y", "-i", source};
-    args << extraInputs << "-i" << ours << "-filter_complex"
-         << graph + QString(";[%1:v]null[ours];[ours][ref]psnr=stats_file=").arg(extraInputs.count("-i") + 1) + stats
-         << "-f" << "null" << "-";
-    QProcess p;
-    p.start("ffmpeg", args);
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        return -1;
-    QFile f(stats);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    double lowest = 1000;
-    int seen = 0;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const int at = line.indexOf("psnr_avg:");
-        if (at < 0)
-            continue;
-        ++seen;
-        const QByteArray v = line.mid(at + 9).split(' ').first();
-        lowest = std::min(lowest, v == "inf" ? 1000.0 : v.toDouble());
-    }
-    if (frames)
-        *frames = seen;
-    return seen > 0 ? lowest : -1;
-}
+using namespace CodecChecks;
 
 // The level (dBFS) of the difference between two runs of samples over their common length.
 double differenceDb(const QVector<int16_t>& a, const QVector<int16_t>& b)
@@ -375,13 +308,9 @@ void tst_CodecConvert::timeRangeCutsWithinOneFrame()
     QVERIFY2(qAbs(duration - expected) <= frame, qPrintable(QString("duration %1, tool %2").arg(duration).arg(expected)));
     if (output.endsWith(".wav")) {
         // Same samples as the tool's cut: the range starts where it should.
-        auto samples = [](const QString& file) {
-            QFile f(file);
-            f.open(QIODevice::ReadOnly);
-            const QByteArray b = f.readAll();
-            return b.mid(b.indexOf("data") + 8);
-        };
-        QCOMPARE(samples(out), samples(reference));
+        const QVector<int16_t> ours = wavSamples(out);
+        QVERIFY(!ours.isEmpty());
+        QCOMPARE(ours, wavSamples(reference));
     }
 }
 
@@ -414,8 +343,8 @@ void tst_CodecConvert::rangeStartingInsideAPacketIsSampleExact()
     // The tool decodes the same way and cuts at the sample.
     const QString reference = m_files.make(source + "-reference.wav", {"-ss", "12.3", "-t", "1.5", "-i", file, "-c:a", "pcm_s16le"});
     QVERIFY(!reference.isEmpty());
-    const QVector<int16_t> ours = pcmSamples(out);
-    const QVector<int16_t> theirs = pcmSamples(reference);
+    const QVector<int16_t> ours = wavSamples(out);
+    const QVector<int16_t> theirs = wavSamples(reference);
     QCOMPARE(ours.size(), theirs.size());
     QCOMPARE(ours.size(), int(1.5 * 44100) * 2);
     QVERIFY(ours == theirs);
@@ -654,7 +583,7 @@ void tst_CodecConvert::mainPictureIsCroppedMirroredAndTurned()
 
     const QJsonObject video = MediaFixture::firstStream(MediaFixture::probe(out), "video");
     QCOMPARE(QSize(video.value("width").toInt(), video.value("height").toInt()), size);
-    const double psnr = lowestPsnr(out, source, "[0:v]" + graph + "[ref]", m_files.path("turned.log"));
+    const double psnr = worstFramePsnr(out, source, "[0:v]" + graph + "[ref]", m_files.path("turned.log"));
     QVERIFY2(psnr >= 60, qPrintable(QString("PSNR %1 dB").arg(psnr)));
 }
 
@@ -693,7 +622,7 @@ void tst_CodecConvert::mainPictureTakesItsColours()
     QCOMPARE(Converter_IsStopped(c), 0);
     Converter_Release(c);
     Param_Release(param);
-    const double psnr = lowestPsnr(out, source, "[0:v]" + graph + "[ref]", m_files.path("coloured.log"));
+    const double psnr = worstFramePsnr(out, source, "[0:v]" + graph + "[ref]", m_files.path("coloured.log"));
     QVERIFY2(psnr >= 40, qPrintable(QString("PSNR %1 dB").arg(psnr)));
 }
 
@@ -738,7 +667,7 @@ void tst_CodecConvert::aspectModeKeepsThePictureBetweenBars()
     Converter_Release(c);
     const QJsonObject video = MediaFixture::firstStream(MediaFixture::probe(out), "video");
     QCOMPARE(QSize(video.value("width").toInt(), video.value("height").toInt()), QSize(320, 320));
-    const double psnr = lowestPsnr(out, source, "[0:v]" + graph + ",setsar=1[ref]", m_files.path("square.log"));
+    const double psnr = worstFramePsnr(out, source, "[0:v]" + graph + ",setsar=1[ref]", m_files.path("square.log"));
     QVERIFY2(psnr >= 40, qPrintable(QString("PSNR %1 dB").arg(psnr)));
 }
 
@@ -815,13 +744,9 @@ void tst_CodecConvert::volumeScalesTheSamples()
     Param_Release(param);
 
     auto peak = [](const QString& file) {
-        QFile f(file);
-        f.open(QIODevice::ReadOnly);
-        const QByteArray bytes = f.readAll();
-        const int data = bytes.indexOf("data") + 8;
         int p = 0;
-        for (int i = data; i + 1 < bytes.size(); i += 2)
-            p = qMax(p, qAbs(int(int16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8)))));
+        for (int16_t v : wavSamples(file))
+            p = qMax(p, qAbs(int(v)));
         return p;
     };
     const int in = peak(m_wav);
@@ -853,14 +778,8 @@ void tst_CodecConvert::mainSoundMatchesItsGraph()
     QFETCH(int, denoise);
     QFETCH(int, speed);
     QFETCH(QString, graph);
-    // A second of two tones (one in both channels, one in each alone), then a second of faint noise.
-    const QString source = m_files.path("mix.wav");
-    if (!QFile::exists(source))
-        QVERIFY(!m_files.make("mix.wav", {"-f", "lavfi", "-i",
-                                          "aevalsrc=exprs='if(lt(t,1),0.3*sin(2*PI*440*t)+0.2*sin(2*PI*1000*t),0.0007*(random(0)*2-1))"
-                                          "|if(lt(t,1),0.3*sin(2*PI*440*t)-0.1*sin(2*PI*3000*t),0.0007*(random(1)*2-1))'"
-                                          ":s=44100:d=2",
-                                          "-c:a", "pcm_s16le"}).isEmpty());
+    const QString source = tonesThenNoise(m_files);
+    QVERIFY(!source.isEmpty());
     const QString reference = m_files.make(QString("mix-%1.wav").arg(QTest::currentDataTag()).replace(' ', '-'),
                                            {"-i", source, "-af", graph, "-c:a", "pcm_s16le"});
     QVERIFY(!reference.isEmpty());
@@ -888,7 +807,7 @@ void tst_CodecConvert::mainSoundMatchesItsGraph()
     QCOMPARE(Converter_IsStopped(c), 0);
     Converter_Release(c);
 
-    const QVector<int16_t> ours = pcmSamples(out), theirs = pcmSamples(reference);
+    const QVector<int16_t> ours = wavSamples(out), theirs = wavSamples(reference);
     QVERIFY(!theirs.isEmpty());
     QVERIFY2(qAbs(ours.size() - theirs.size()) <= 2 * 64, qPrintable(QString("%1 against %2 samples").arg(ours.size()).arg(theirs.size())));
     const double level = differenceDb(ours, theirs);
@@ -909,7 +828,7 @@ void tst_CodecConvert::rateChangesThePitchOnly()
     QCOMPARE(Converter_Start(c), 1);
     QVERIFY(runToEnd(c));
     Converter_Release(c);
-    const QVector<int16_t> in = pcmSamples(source), pitched = pcmSamples(out);
+    const QVector<int16_t> in = wavSamples(source), pitched = wavSamples(out);
     QCOMPARE(pitched.size(), in.size());
     // Over the middle second, away from the first window's fade-in.
     const int before = upwardCrossings(in, 1, 22050, 66150), after = upwardCrossings(pitched, 1, 22050, 66150);
@@ -938,7 +857,7 @@ void tst_CodecConvert::speedRetimesThePicture()
     Converter_Release(c);
     QVERIFY2(qAbs(MediaFixture::durationOf(out) - 1.0) <= 0.05, qPrintable(QString::number(MediaFixture::durationOf(out))));
     // Every second picture of the source, at the same rate.
-    const double psnr = lowestPsnr(out, source, "[0:v]setpts=0.5*PTS,fps=25[ref]", m_files.path("fast.log"));
+    const double psnr = worstFramePsnr(out, source, "[0:v]setpts=0.5*PTS,fps=25[ref]", m_files.path("fast.log"));
     QVERIFY2(psnr >= 60, qPrintable(QString("PSNR %1 dB").arg(psnr)));
 }
 
@@ -978,7 +897,7 @@ void tst_CodecConvert::mergedClipsTakeTheirOwnLooks()
 
     const QJsonObject video = MediaFixture::firstStream(MediaFixture::probe(out), "video");
     QCOMPARE(QSize(video.value("width").toInt(), video.value("height").toInt()), QSize(240, 320));
-    const double psnr = lowestPsnr(out, source,
+    const double psnr = worstFramePsnr(out, source,
                                    "[0:v]split=3[x][y][z];[x]transpose=1,setsar=1[a];"
                                    "[y]crop=160:240:0:0,lutyuv=y='clip(val+40,0,255)',scale=240:320,setsar=1[b];"
                                    "[z]scale=240:320,setsar=1[c];"
@@ -1015,25 +934,12 @@ void tst_CodecConvert::pictureItemsAreDrawnOverTheMainPicture()
     QVERIFY(runToEnd(c));
     QCOMPARE(Converter_IsStopped(c), 0);
     Converter_Release(c);
-    QProcess p;
-    const QString stats = m_files.path("marked.log");
-    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-i", source, "-loop", "1", "-i", logo, "-i", out, "-filter_complex",
-                       "[0:v]transpose=1[bg];[1:v]scale=120:80:flags=bicubic[l];[bg][l]overlay=60:160:format=yuv420:shortest=1[ref];"
-                       "[2:v]null[ours];[ours][ref]psnr=stats_file=" + stats, "-f", "null", "-"});
-    QVERIFY(p.waitForFinished(120000) && p.exitCode() == 0);
-    QFile f(stats);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    double lowest = 1000;
-    int seen = 0;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const int at = line.indexOf("psnr_avg:");
-        if (at < 0)
-            continue;
-        ++seen;
-        const QByteArray v = line.mid(at + 9).split(' ').first();
-        lowest = std::min(lowest, v == "inf" ? 1000.0 : v.toDouble());
-    }
-    QCOMPARE(seen, 25);
+    int frames = 0;
+    const double lowest = worstFramePsnr(out, source,
+                                         "[0:v]transpose=1[bg];[1:v]scale=120:80:flags=bicubic[l];"
+                                         "[bg][l]overlay=60:160:format=yuv420:shortest=1[ref]",
+                                         m_files.path("marked.log"), {"-loop", "1", "-i", logo}, &frames);
+    QCOMPARE(frames, 25);
     QVERIFY2(lowest >= 35, qPrintable(QString("PSNR %1 dB").arg(lowest)));
 }
 
@@ -1086,7 +992,7 @@ void tst_CodecConvert::soundItemsAreMixedIntoTheMainSound()
     QVERIFY(runToEnd(c));
     QCOMPARE(Converter_IsStopped(c), 0);
     Converter_Release(c);
-    const QVector<int16_t> ours = pcmSamples(out), theirs = pcmSamples(reference);
+    const QVector<int16_t> ours = wavSamples(out), theirs = wavSamples(reference);
     QVERIFY(!theirs.isEmpty());
     if (speed == 100)
         QCOMPARE(ours.size(), theirs.size());
@@ -1154,7 +1060,7 @@ void tst_CodecConvert::soundItemsGiveSoundToAFileWithout()
     QCOMPARE(audio.value("sample_rate").toString().toInt(), 44100);
     QCOMPARE(audio.value("channels").toInt(), 2);
     QVERIFY2(qAbs(MediaFixture::durationOf(out) - length) <= 0.04, qPrintable(QString::number(MediaFixture::durationOf(out))));
-    const QVector<int16_t> ours = pcmSamples(decodedSound(m_files, out)), theirs = pcmSamples(reference);
+    const QVector<int16_t> ours = wavSamples(decodedSound(m_files, out)), theirs = wavSamples(reference);
     QVERIFY(!theirs.isEmpty());
     // As long as the pictures, within one of their frames.
     QVERIFY2(qAbs(ours.size() - theirs.size()) <= 2 * 44100 / 25, qPrintable(QString("%1 against %2").arg(ours.size()).arg(theirs.size())));
@@ -1256,10 +1162,10 @@ void tst_CodecConvert::mergedClipsTakeTheirOwnItemsAndSpeed()
     QCOMPARE(MediaFixture::firstStream(probe, "video").value("width").toInt(), 320);
     QVERIFY(!MediaFixture::firstStream(probe, "audio").isEmpty());
     int frames = 0;
-    const double psnr = lowestPsnr(out, source, pictures, m_files.path(tag + ".log"), {"-loop", "1", "-i", logo}, &frames);
+    const double psnr = worstFramePsnr(out, source, pictures, m_files.path(tag + ".log"), {"-loop", "1", "-i", logo}, &frames);
     QCOMPARE(frames, 25 + 13);
     QVERIFY2(psnr >= 35, qPrintable(QString("PSNR %1 dB").arg(psnr)));
-    const QVector<int16_t> ours = pcmSamples(decodedSound(m_files, out)), theirs = pcmSamples(reference);
+    const QVector<int16_t> ours = wavSamples(decodedSound(m_files, out)), theirs = wavSamples(reference);
     QVERIFY(!theirs.isEmpty());
     QVERIFY2(qAbs(ours.size() - theirs.size()) <= 2 * 44100 / 25, qPrintable(QString("%1 against %2").arg(ours.size()).arg(theirs.size())));
     const double level = differenceDb(ours, theirs);
@@ -1311,7 +1217,7 @@ void tst_CodecConvert::mergedClipWithoutSoundKeepsTheSoundInStep()
     Merger_Release(m);
 
     QVERIFY2(qAbs(MediaFixture::durationOf(out) - 4.0) <= 0.04, qPrintable(QString::number(MediaFixture::durationOf(out))));
-    const QVector<int16_t> ours = pcmSamples(decodedSound(m_files, out)), theirs = pcmSamples(reference);
+    const QVector<int16_t> ours = wavSamples(decodedSound(m_files, out)), theirs = wavSamples(reference);
     QVERIFY(!theirs.isEmpty());
     QCOMPARE(ours.size(), theirs.size());
     const double level = differenceDb(ours, theirs);

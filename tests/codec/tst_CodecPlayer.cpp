@@ -1,13 +1,16 @@
 // The codec library's players on real files made with ffmpeg, its decoder as the oracle.
 #include "platform/codec/Codrava.h"
-#include "MediaFixture.h"
+#include "CodecChecks.h"
+#include "common/PicturePsnr.h"
 #include "common/PrivateSoundServer.h"
+#include "common/SoundMonitor.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMutex>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QtTest>
 
@@ -18,6 +21,8 @@
 #include <thread>
 
 namespace {
+
+using namespace CodecChecks;
 
 // Every sample of the first audio stream as interleaved signed 16-bit values, by ffmpeg.
 QVector<int16_t> decodedByFfmpeg(const QString& file)
@@ -434,14 +439,9 @@ void tst_CodecPlayer::soundReachesTheSoundServer()
     QVERIFY(!source.isEmpty());
     const double sourceDb = rmsDb(source, 0, source.size());
 
-    QTemporaryDir dir;
-    const QString heard = dir.filePath("heard.raw");
-    QProcess speakers;
-    speakers.setStandardOutputFile(heard);
-    speakers.start("parec", {"-d", "Speakers.monitor", "--raw", "--format=s16le", "--rate=48000", "--channels=1",
-                             "--latency-msec=20"});
-    QVERIFY(speakers.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(heard).size() > 0, 30000);
+    SoundMonitor::MonitorRecorder speakers;
+    QVERIFY(speakers.running());
+    QTRY_VERIFY_WITH_TIMEOUT(!speakers.data().isEmpty(), 30000);
 
     CodecPlayer player = openPlayer(file, -1, 0);
     QVERIFY(player);
@@ -451,15 +451,11 @@ void tst_CodecPlayer::soundReachesTheSoundServer()
     Player_Play(player);
     QTRY_VERIFY_WITH_TIMEOUT(Player_IsEnd(player), 10000);
     // The speaker's tail: a little more than the server's buffer.
-    const qint64 atEnd = QFileInfo(heard).size();
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(heard).size() > atEnd + 48000, 10000);
-    speakers.terminate();
-    QVERIFY(speakers.waitForFinished(10000));
+    const int atEnd = speakers.data().size();
+    QTRY_VERIFY_WITH_TIMEOUT(speakers.data().size() > atEnd + 48000, 10000);
     Object_Release(player);
 
-    QFile raw(heard);
-    QVERIFY(raw.open(QIODevice::ReadOnly));
-    const QByteArray bytes = raw.readAll();
+    const QByteArray bytes = speakers.data();
     QVector<int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.constData(), size_t(samples.size()) * 2);
     int first = -1, last = -1;
@@ -567,13 +563,10 @@ void tst_CodecPlayer::grabbedPictureMatchesFfmpeg()
     out.write(bytes);
     out.close();
     Player_FreeImage(player, png);
-    QProcess compare;
-    compare.start("compare", {"-metric", "PSNR", grabbed, reference, "null:"});
-    if (!compare.waitForStarted(10000))
+    if (QStandardPaths::findExecutable("compare").isEmpty())
         QSKIP("ImageMagick's compare is not installed");
-    QVERIFY(compare.waitForFinished(30000));
-    const QByteArray psnr = compare.readAllStandardError().trimmed();
-    QVERIFY2(psnr == "inf" || psnr.split(' ').first().toDouble() > 30, psnr.constData());
+    const double db = picturePsnr(grabbed, reference);
+    QVERIFY2(db > 30, qPrintable(QString("%1 dB").arg(db)));
 
     // The bitmap kind: bottom-up 32-bit rows of the requested size, the same picture.
     CodecPicture bitmap = Player_GrabImage(player, 160, 120, 288);
@@ -595,49 +588,6 @@ void tst_CodecPlayer::grabbedPictureMatchesFfmpeg()
     Object_Release(player);
 }
 
-namespace {
-// The planes of the last frame a callback saw: the luma alone, and all three one after another.
-struct LumaGrab {
-    QMutex mutex;
-    int width = 0;
-    int height = 0;
-    qint64 time = -1;
-    QByteArray luma;
-    QByteArray picture;
-
-    static void record(void* context, void* frame)
-    {
-        auto* grab = static_cast<LumaGrab*>(context);
-        CodecFrame f = static_cast<CodecFrame>(frame);
-        QMutexLocker lock(&grab->mutex);
-        grab->width = MediaFrame_GetWidth(f);
-        grab->height = MediaFrame_GetHeight(f);
-        grab->time = MediaFrame_GetTime(f);
-        grab->luma.clear();
-        for (int y = 0; y < grab->height; ++y)
-            grab->luma.append(reinterpret_cast<const char*>(MediaFrame_GetPlaneData(f, 0)) + y * MediaFrame_GetLineSize(f, 0),
-                              grab->width);
-        grab->picture = grab->luma;
-        for (int plane = 1; plane < 3; ++plane) {
-            for (int y = 0; y < (grab->height + 1) / 2; ++y)
-                grab->picture.append(reinterpret_cast<const char*>(MediaFrame_GetPlaneData(f, plane)) + y * MediaFrame_GetLineSize(f, plane),
-                                     (grab->width + 1) / 2);
-        }
-    }
-};
-
-double psnr(const QByteArray& a, const QByteArray& b)
-{
-    if (a.size() != b.size() || a.isEmpty())
-        return 0;
-    double squares = 0;
-    for (int i = 0; i < a.size(); ++i) {
-        const double d = double(uchar(a[i])) - double(uchar(b[i]));
-        squares += d * d;
-    }
-    return squares == 0 ? 100 : 10 * std::log10(255.0 * 255.0 / (squares / a.size()));
-}
-} // namespace
 
 void tst_CodecPlayer::cropShowsInThePreviewFrameOnly()
 {
@@ -832,14 +782,8 @@ void tst_CodecPlayer::mainSoundActsOnWhatIsRead()
     QFETCH(int, vocal);
     QFETCH(int, denoise);
     QFETCH(QString, graph);
-    // A second of two tones (one in both channels, one in each alone), then a second of faint noise.
-    const QString file = m_files.path("mix.wav");
-    if (!QFile::exists(file))
-        QVERIFY(!m_files.make("mix.wav", {"-f", "lavfi", "-i",
-                                          "aevalsrc=exprs='if(lt(t,1),0.3*sin(2*PI*440*t)+0.2*sin(2*PI*1000*t),0.0007*(random(0)*2-1))"
-                                          "|if(lt(t,1),0.3*sin(2*PI*440*t)-0.1*sin(2*PI*3000*t),0.0007*(random(1)*2-1))'"
-                                          ":s=44100:d=2",
-                                          "-c:a", "pcm_s16le"}).isEmpty());
+    const QString file = tonesThenNoise(m_files);
+    QVERIFY(!file.isEmpty());
     const QString reference = m_files.make(QString("mix-%1.wav").arg(QTest::currentDataTag()).replace(' ', '-'),
                                            {"-i", file, "-af", graph, "-c:a", "pcm_s16le"});
     const QVector<int16_t> expected = decodedByFfmpeg(reference);

@@ -2,8 +2,7 @@
 // player's preview and burnt into conversions (embedded streams or a subtitle file, with the
 // style setters), and text items drawn over converted pictures; the engine's own subtitles
 // and ass filters are the oracles.
-#include "platform/codec/Codrava.h"
-#include "MediaFixture.h"
+#include "CodecChecks.h"
 
 #include <QFile>
 #include <QMutex>
@@ -21,77 +20,7 @@ namespace {
 
 constexpr int64_t kSecond = 1000000;
 
-QByteArray utf8(const QString& s) { return s.toUtf8(); }
-
-// The luma plane of the last preview frame.
-struct LumaGrab {
-    QMutex mutex;
-    int width = 0, height = 0;
-    qint64 time = -1;
-    QByteArray luma;
-
-    static void record(void* context, void* frame)
-    {
-        auto* grab = static_cast<LumaGrab*>(context);
-        CodecFrame f = static_cast<CodecFrame>(frame);
-        QMutexLocker lock(&grab->mutex);
-        grab->width = MediaFrame_GetWidth(f);
-        grab->height = MediaFrame_GetHeight(f);
-        grab->time = MediaFrame_GetTime(f);
-        grab->luma.clear();
-        for (int y = 0; y < grab->height; ++y)
-            grab->luma.append(reinterpret_cast<const char*>(MediaFrame_GetPlaneData(f, 0)) + y * MediaFrame_GetLineSize(f, 0),
-                              grab->width);
-    }
-};
-
-double psnr(const QByteArray& a, const QByteArray& b)
-{
-    if (a.size() != b.size() || a.isEmpty())
-        return 0;
-    double squares = 0;
-    for (int i = 0; i < a.size(); ++i) {
-        const double d = double(uchar(a[i])) - double(uchar(b[i]));
-        squares += d * d;
-    }
-    return squares == 0 ? 100 : 10 * std::log10(255.0 * 255.0 / (squares / a.size()));
-}
-
-// The lowest PSNR over every frame of ours against the source through a graph that reads
-// [0:v] and ends in [ref]; -1 when the comparison could not run.
-double lowestPsnr(const QString& ours, const QString& source, const QString& graph, const QString& stats)
-{
-    QProcess p;
-    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-i", source, "-i", ours, "-filter_complex",
-                       graph + ";[1:v]null[ours];[ours][ref]psnr=stats_file=" + stats, "-f", "null", "-"});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        return -1;
-    QFile f(stats);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    double lowest = 1000;
-    int seen = 0;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const int at = line.indexOf("psnr_avg:");
-        if (at < 0)
-            continue;
-        ++seen;
-        const QByteArray v = line.mid(at + 9).split(' ').first();
-        lowest = std::min(lowest, v == "inf" ? 1000.0 : v.toDouble());
-    }
-    return seen > 0 ? lowest : -1;
-}
-
-bool runToEnd(CodecConverter c)
-{
-    QDeadlineTimer deadline(60000);
-    while (!Converter_IsFinished(c)) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
-}
+using namespace CodecChecks;
 
 // The player's setters, given the fixture's subtitle file.
 using PlayerSetup = std::function<void(CodecPlayer, const QByteArray&)>;
@@ -259,7 +188,7 @@ void tst_CodecText::conversionBurnsInTheChosenSubtitles()
     Param_Release(param);
     Converter_SetTimeRange(c, start, length);
     QCOMPARE(Converter_Start(c), 1);
-    QVERIFY(runToEnd(c));
+    QVERIFY(runToEnd(c, nullptr, 60000));
     QCOMPARE(Converter_IsStopped(c), 0);
     Converter_Close(c);
     Converter_Release(c);
@@ -269,7 +198,7 @@ void tst_CodecText::conversionBurnsInTheChosenSubtitles()
     const QJsonObject video = MediaFixture::firstStream(MediaFixture::probe(out), "video");
     QCOMPARE(video.value("width").toInt(), 320);
     const QString reference = QString(graph).replace("{media}", m_media).replace("{file}", m_external);
-    const double db = lowestPsnr(out, m_media, reference, m_files.path("burnt.log"));
+    const double db = worstFramePsnr(out, m_media, reference, m_files.path("burnt.log"));
     QVERIFY2(db >= 30, qPrintable(QString("PSNR %1 dB").arg(db)));
 }
 
@@ -325,11 +254,11 @@ void tst_CodecText::conversionDrawsTextItems()
     QCOMPARE(Converter_OpenFile(c, utf8(m_media).constData(), utf8(out).constData(), "matroska", param), 1);
     Param_Release(param);
     QCOMPARE(Converter_Start(c), 1);
-    QVERIFY(runToEnd(c));
+    QVERIFY(runToEnd(c, nullptr, 60000));
     QCOMPARE(Converter_IsStopped(c), 0);
     Converter_Close(c);
     Converter_Release(c);
-    const double db = lowestPsnr(out, m_media, "[0:v]ass=filename=" + script + "[ref]", m_files.path("items.log"));
+    const double db = worstFramePsnr(out, m_media, "[0:v]ass=filename=" + script + "[ref]", m_files.path("items.log"));
     QVERIFY2(db >= 30, qPrintable(QString("PSNR %1 dB").arg(db)));
 }
 
@@ -375,7 +304,7 @@ void tst_CodecText::conversionCarriesTheChosenSubtitles()
     Param_Release(param);
     Converter_SetTimeRange(c, start, 0);
     QCOMPARE(Converter_Start(c), 1);
-    QVERIFY(runToEnd(c));
+    QVERIFY(runToEnd(c, nullptr, 60000));
     QCOMPARE(Converter_IsStopped(c), 0);
     Converter_Close(c);
     Converter_Release(c);

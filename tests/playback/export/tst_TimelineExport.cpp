@@ -4,7 +4,7 @@
 
 #include "ConverterReports.h"
 #include "TimelineFixture.h"
-#include "codec/MediaFixture.h"
+#include "codec/CodecChecks.h"
 #include "playback/composition/QTLPlayManager.h"
 #include "playback/effects/QKeyframingMotions.h"
 #include "playback/effects/QWatermarkMotionManager.h"
@@ -132,26 +132,9 @@ bool runExport(QTLConverterManager& manager, ConverterReports& reports, const QT
 // could not run.
 double lowestPsnr(const QString& ours, const QString& reference, const QList<int>& frames, const QString& stats)
 {
-    QProcess p;
-    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-i", ours, "-i", reference, "-filter_complex",
-                       "[0:v]format=yuv420p[a];[1:v]format=yuv420p[b];[a][b]psnr=stats_file=" + stats, "-f", "null",
-                       "-"});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        return -1;
-    QFile f(stats);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    double lowest = 1000;
-    int seen = 0;
-    const QRegularExpression line("n:(\\d+) .*psnr_avg:(\\S+)");
-    for (const QByteArray& l : f.readAll().split('\n')) {
-        const QRegularExpressionMatch m = line.match(QString::fromUtf8(l));
-        if (!m.hasMatch() || !frames.contains(m.captured(1).toInt()))
-            continue;
-        ++seen;
-        lowest = std::min(lowest, m.captured(2) == "inf" ? 1000.0 : m.captured(2).toDouble());
-    }
-    return seen == frames.size() ? lowest : -1;
+    return CodecChecks::lowestAt(
+        CodecChecks::framePsnr({"-i", ours, "-i", reference}, "[0:v]format=yuv420p[ours];[1:v]format=yuv420p[ref]", stats),
+        frames);
 }
 
 // The composition player's pictures as the preview gets them, luma only.
