@@ -104,11 +104,21 @@ void MainWindow::Init()
     setGridViewInfo(corner, corner, corner, corner);
 
     m_mainWidget = new QMainWidget(this);
+    connect(m_mainWidget, &QMainWidget::emitExit, this, &MainWindow::onExit);
+    retranslateUi();
+}
+
+QQuickStartWidget* MainWindow::quickStart()
+{
+    if (m_quickStart)
+        return m_quickStart;
     m_quickStart = new QQuickStartWidget(this);
     m_quickStart->hide();
-    connect(m_mainWidget, &QMainWidget::emitExit, this, &MainWindow::onExit);
     connect(m_quickStart, &QQuickStartWidget::emitQuickStartFinish, this, &MainWindow::onQuickStartFinish);
-    retranslateUi();
+    m_quickStart->retranslateUi();
+    const int w = width(), h = height();
+    m_quickStart->move(w / 2 - m_quickStart->width() / 2, h / 2 - m_quickStart->height() / 2);
+    return m_quickStart;
 }
 
 void MainWindow::InitProjectInfo()
@@ -228,10 +238,8 @@ void MainWindow::ActOnQuickStart()
     }
     if (m_mainWidget)
         m_mainWidget->hide();
-    if (m_quickStart) {
-        m_quickStart->raise();
-        m_quickStart->OnStart();
-    }
+    quickStart()->raise();
+    m_quickStart->OnStart();
     resetControlLocation();
 }
 

@@ -37,7 +37,8 @@ public:
     void resetAllOutpath() override;
 
     QMainWidget* mainWidget() const { return m_mainWidget; }
-    QQuickStartWidget* quickStart() const { return m_quickStart; }
+    // The quick start, built when it is first shown or asked for: most starts never show it.
+    QQuickStartWidget* quickStart();
     QAction* quickStartAction() const { return m_actQuickStart; }
 
 public slots:

@@ -6,6 +6,7 @@
 #include "foundation/paths/QProjectConfig.h"
 #include "foundation/paths/QRNProjectPath.h"
 #include "frame/style/QInitCtrlStyle.h"
+#include "history/HistoryInfo.h"
 #include "history/QHistoryWidget.h"
 #include "widgets/controls/QRNBaseButton.h"
 
@@ -48,7 +49,6 @@ void QMainWidget::Init()
 {
     m_btnHistory = new QRNBaseButton(this);
     m_btnConverter = new QRNBaseButton(this);
-    m_historyWgt = new QHistoryWidget(this);
     m_converterWgt = new QConverterWidget(this);
     m_converterWgt->attach(this);
 
@@ -60,7 +60,6 @@ void QMainWidget::Init()
     m_btnHistory->setTagRect(kBadge);
 
     m_btnConverter->setChecked(true);
-    m_historyWgt->hide();
     m_converterWgt->show();
 
     InitCtrl();
@@ -86,9 +85,14 @@ void QMainWidget::InitCtrl()
     connect(m_btnHistory, &QAbstractButton::clicked, this, &QMainWidget::onBtnHistory);
     connect(m_btnConverter, &QAbstractButton::clicked, this, &QMainWidget::onBtnConverter);
     QCaptureListWgt* list = m_converterWgt->captureListWgt();
-    connect(list, &QCaptureListWgt::emitHistoryInfo, m_historyWgt, &QHistoryWidget::addNewHistoryInfo);
-    connect(list, &QCaptureListWgt::emitPlaying, m_historyWgt, &QHistoryWidget::onPausePlayer);
-    connect(m_historyWgt, &QHistoryWidget::emitAddedHistory, this, &QMainWidget::onAddHistoryCount);
+    // Saved recordings may come queued before the History page exists.
+    Sonavex::HistoryInfo::registerMetaType();
+    connect(list, &QCaptureListWgt::emitHistoryInfo, this,
+            [this](Sonavex::HistoryInfo* info) { historyWgt()->addNewHistoryInfo(info); });
+    connect(list, &QCaptureListWgt::emitPlaying, this, [this] {
+        if (m_historyWgt)
+            m_historyWgt->onPausePlayer();
+    });
     connect(list, &QCaptureListWgt::emitExportFinish, this, &QMainWidget::onLastSaveFinish);
 }
 
@@ -99,7 +103,20 @@ void QMainWidget::retranslateUi()
     QInitCtrlStyle::InitBtnRetranslate(m_btnHistory, m_btnHistory->width() - 40, tr("History"), true,
                                        RN_UI::CS_Button, 0);
     m_converterWgt->retranslateUi();
+    if (m_historyWgt)
+        m_historyWgt->retranslateUi();
+}
+
+QHistoryWidget* QMainWidget::historyWgt()
+{
+    if (m_historyWgt)
+        return m_historyWgt;
+    m_historyWgt = new QHistoryWidget(this);
+    m_historyWgt->hide();
+    connect(m_historyWgt, &QHistoryWidget::emitAddedHistory, this, &QMainWidget::onAddHistoryCount);
     m_historyWgt->retranslateUi();
+    m_historyWgt->setGeometry(m_converterWgt->geometry());
+    return m_historyWgt;
 }
 
 bool QMainWidget::haveNotSaveFile() const
@@ -124,7 +141,7 @@ void QMainWidget::saveCapturedFile()
 
 void QMainWidget::showHistoryWgt(bool show)
 {
-    m_historyWgt->setVisible(show);
+    historyWgt()->setVisible(show);
     m_converterWgt->setVisible(!show);
 }
 
@@ -170,7 +187,8 @@ void QMainWidget::resetControlLocation()
     m_btnHistory->move(10, m_btnConverter->geometry().bottom() + 18);
     const QRect pages(150, 0, width() - 150, height());
     m_converterWgt->setGeometry(pages);
-    m_historyWgt->setGeometry(pages);
+    if (m_historyWgt)
+        m_historyWgt->setGeometry(pages);
 }
 
 void QMainWidget::paintEvent(QPaintEvent* event)
@@ -191,4 +209,8 @@ void QMainWidget::paintEvent(QPaintEvent* event)
     const QProjectConfig* config = QProjectConfig::getProjectConfig();
     painter.drawText(QRect(QPoint(45, 22), QPoint(144, 51)), Qt::AlignLeft | Qt::AlignVCenter,
                      config->companyName() + QLatin1Char('\n') + config->projectShortName());
+    if (!m_historyWgt && !m_historyQueued) {
+        m_historyQueued = true;
+        QMetaObject::invokeMethod(this, [this] { historyWgt(); }, Qt::QueuedConnection);
+    }
 }

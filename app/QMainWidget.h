@@ -34,7 +34,9 @@ public:
     QRNBaseButton* historyTab() const { return m_btnHistory; }
     QRNBaseButton* converterTab() const { return m_btnConverter; }
     QConverterWidget* converterWgt() const { return m_converterWgt; }
-    QHistoryWidget* historyWgt() const { return m_historyWgt; }
+    // The History page, which is not seen at start: built right after the first frame is drawn,
+    // or before that when it is first needed.
+    QHistoryWidget* historyWgt();
 
 signals:
     void emitExit();
@@ -57,6 +59,7 @@ private:
     QRNBaseButton* m_btnConverter = nullptr;
     QConverterWidget* m_converterWgt = nullptr;
     QHistoryWidget* m_historyWgt = nullptr;
+    bool m_historyQueued = false;
     bool m_exitAfterSave = false;
     // A save may end before its wait dialog is up; the dialog is then never shown.
     bool m_saveFinished = false;

@@ -73,6 +73,10 @@ QAudioCaptureThread::QAudioCaptureThread(QObject* parent)
 {
     qRegisterMetaType<QCaptureMediaChunk*>("QCaptureMediaChunk*");
     qRegisterMetaType<uint8_t*>("uint8_t*");
+    m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setSingleShot(true);
+    m_refreshTimer->setInterval(RefreshInterval);
+    connect(m_refreshTimer, &QTimer::timeout, this, &QAudioCaptureThread::deliverRefreshes);
     const QByteArray folder = QRNProjectPath::getTempSavePath(QString(), QString()).toUtf8();
     Codec_SetWorkDirectory(folder.constData());
 }
@@ -355,11 +359,30 @@ bool QAudioCaptureThread::startConvert(int64_t segmentId, const CMCaptureAudioFo
     recorder->moveToThread(thread());
     connect(recorder, &QAudioConverter::emitConvertFinish, this, &QAudioCaptureThread::convertFinish,
             Qt::QueuedConnection);
-    connect(recorder, &QAudioConverter::emitConvertStateChanged, this, &QAudioCaptureThread::emitChunkStateChanged,
-            Qt::QueuedConnection);
-    connect(recorder, &QAudioConverter::emitAudioData, this, &QAudioCaptureThread::onAudioDataChange);
+    // A row hears of the last of its sound before it hears that it is captured.
+    connect(
+        recorder, &QAudioConverter::emitConvertStateChanged, this,
+        [this](QCaptureMediaChunk* record) {
+            deliverRefreshes();
+            emit emitChunkStateChanged(record);
+        },
+        Qt::QueuedConnection);
+    // Every block reports its waveform and time: one wake-up of the GUI thread each would cost
+    // more than the encoder. They are gathered where they are emitted instead.
+    connect(
+        recorder, &QAudioConverter::emitAudioData, this,
+        [this, recorder](uint8_t* data, int) {
+            noteRefresh(recorder, true);
+            // Reduced when stored, and no queued delivery carries it: the copy is done with.
+            if (data)
+                if (QCaptureMediaChunk* record = recorder->getMediaChunk())
+                    record->AudioDataObject()->freeCurrentDataInfo(data);
+        },
+        Qt::DirectConnection);
     connect(recorder, &QAudioConverter::emitAudioTagChange, this, &QAudioCaptureThread::onAudioTagChange);
-    connect(recorder, &QAudioConverter::emitRecordTime, this, &QAudioCaptureThread::onRecordTimeChange);
+    connect(
+        recorder, &QAudioConverter::emitRecordTime, this, [this, recorder](qint64) { noteRefresh(recorder, false); },
+        Qt::DirectConnection);
 
     if (!recorder->startRecord(record, format)) {
         delete recorder;
@@ -559,9 +582,57 @@ void QAudioCaptureThread::convertFinish(int)
         QMutexLocker lock(&m_lock);
         m_recorders.removeOne(recorder);
     }
+    {
+        QMutexLocker lock(&m_refreshLock);
+        for (int i = m_pendingRefreshes.size() - 1; i >= 0; --i)
+            if (m_pendingRefreshes.at(i).recorder == recorder)
+                m_pendingRefreshes.remove(i);
+    }
     // Not while the socket queue is inside it.
     QMutexLocker dispatch(&m_dispatchLock);
     delete recorder;
+}
+
+void QAudioCaptureThread::noteRefresh(QAudioConverter* recorder, bool audioData)
+{
+    QMutexLocker lock(&m_refreshLock);
+    PendingRefresh* pending = nullptr;
+    for (PendingRefresh& entry : m_pendingRefreshes)
+        if (entry.recorder == recorder)
+            pending = &entry;
+    if (!pending) {
+        m_pendingRefreshes.append(PendingRefresh{recorder, false, false});
+        pending = &m_pendingRefreshes.last();
+    }
+    (audioData ? pending->audioData : pending->duration) = true;
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(this, &QAudioCaptureThread::deliverRefreshes, Qt::QueuedConnection);
+}
+
+void QAudioCaptureThread::deliverRefreshes()
+{
+    QVector<PendingRefresh> pending;
+    {
+        QMutexLocker lock(&m_refreshLock);
+        pending.swap(m_pendingRefreshes);
+        // While blocks keep coming the next delivery waits for the timer; once they stop, the
+        // next block is delivered at once.
+        m_refreshQueued = !pending.isEmpty();
+    }
+    if (!pending.isEmpty())
+        m_refreshTimer->start();
+    for (const PendingRefresh& entry : qAsConst(pending)) {
+        QAudioConverter* recorder = recorderOf(entry.recorder);
+        QCaptureMediaChunk* record = recorder ? recorder->getMediaChunk() : nullptr;
+        if (!record)
+            continue;
+        if (entry.audioData)
+            emit emitRefreshAudioDataView(record);
+        if (entry.duration)
+            emit emitRefreshDurationView(record);
+    }
 }
 
 void QAudioCaptureThread::onRecordTimeChange(qlonglong)

@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QStringList>
 #include <QThread>
+#include <QVector>
 
 class QAudioConverter;
 class QCaptureMediaChunk;
@@ -40,6 +41,8 @@ public:
     void stopCapture();
     void stopConvert();
     int result() const;
+    // The shortest time between two refreshes of a recording's waveform and duration.
+    static constexpr int RefreshInterval = 30;
     // The identifiers whose segments are recorded in this run.
     QStringList acceptedIdentifiers() const;
 
@@ -105,6 +108,11 @@ private:
     QAudioConverter* recorderOf(QObject* sender);
     void closeClient();
     void refreshFormat();
+    // Notes, on the thread that fed the recorder, that its record's waveform or duration
+    // changed. The GUI thread hears of it at once when idle, and at most once per refresh
+    // interval while blocks keep coming, however many arrived meanwhile.
+    void noteRefresh(QAudioConverter* recorder, bool audioData);
+    void deliverRefreshes();
 
     QString m_targetBundleIdentifier;
     QStringList m_acceptedIdentifiers;
@@ -128,6 +136,19 @@ private:
     // Held by the socket queue while it calls into a recorder, and by the GUI thread while it
     // deletes one.
     QMutex m_dispatchLock;
+    // What changed in a recorder since the GUI thread last heard of it.
+    struct PendingRefresh
+    {
+        QAudioConverter* recorder = nullptr;
+        bool audioData = false;
+        bool duration = false;
+    };
+    // Guards the pending refreshes and whether a delivery is queued or held back; taken last.
+    QMutex m_refreshLock;
+    QVector<PendingRefresh> m_pendingRefreshes;
+    bool m_refreshQueued = false;
+    // Spaces the deliveries of a steady stream of blocks at a display's pace.
+    QTimer* m_refreshTimer = nullptr;
     // The current output format, read on the GUI thread and handed to the socket queue.
     mutable QMutex m_formatLock;
     QXBFormatInfo m_formatInfo;

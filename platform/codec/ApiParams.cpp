@@ -37,6 +37,13 @@ using List = OutputParams::List;
         if (auto p = lookup<OutputParams>(param))                                       \
             p->storeItem(list, #name, {__VA_ARGS__});                                   \
     }
+// Picture-item setters that address the effect area selected last, as their player twins do.
+#define AREA_STORE(name, args, ...)                                                     \
+    void name args                                                                      \
+    {                                                                                   \
+        if (auto p = lookup<OutputParams>(param))                                       \
+            p->storeAreaItem(#name, {__VA_ARGS__});                                     \
+    }
 #define ITEM_STORE_TEXT(list, name, arg)                                                \
     void name(CodecOutputParams param, const char* arg)                                \
     {                                                                                   \
@@ -260,14 +267,14 @@ ITEM_STORE(List::Watermark, ParamWatermark_SetAlpha, (CodecOutputParams param, i
 ITEM_STORE(List::Watermark, ParamWatermark_SetScale, (CodecOutputParams param, int x, int y), double(x), double(y))
 ITEM_STORE(List::Watermark, ParamWatermark_SetMixMode, (CodecOutputParams param, int mode), double(mode))
 ITEM_STORE(List::Watermark, ParamWatermark_SetBilateral, (CodecOutputParams param, int radius, int blur), double(radius), double(blur))
-ITEM_STORE(List::Watermark, ParamWatermark_SetBlurVariance, (CodecOutputParams param, double value), value)
-ITEM_STORE(List::Watermark, ParamWatermark_SetSharpen, (CodecOutputParams param, double value), value)
+AREA_STORE(ParamWatermark_SetBlurVariance, (CodecOutputParams param, double value), value)
+AREA_STORE(ParamWatermark_SetSharpen, (CodecOutputParams param, double value), value)
 ITEM_STORE(List::Watermark, ParamWatermark_SetValue01, (CodecOutputParams param, int value), double(value))
-ITEM_STORE(List::Watermark, ParamWatermark_SetSaturation, (CodecOutputParams param, int value), double(value))
-ITEM_STORE(List::Watermark, ParamWatermark_SetContrast, (CodecOutputParams param, int value), double(value))
-ITEM_STORE(List::Watermark, ParamWatermark_SetHue, (CodecOutputParams param, int value), double(value))
-ITEM_STORE(List::Watermark, ParamWatermark_SetBrightness, (CodecOutputParams param, int value), double(value))
-ITEM_STORE(List::Watermark, ParamWatermark_SetColorBalance, (CodecOutputParams param, int u, int v), double(u), double(v))
+AREA_STORE(ParamWatermark_SetSaturation, (CodecOutputParams param, int value), double(value))
+AREA_STORE(ParamWatermark_SetContrast, (CodecOutputParams param, int value), double(value))
+AREA_STORE(ParamWatermark_SetHue, (CodecOutputParams param, int value), double(value))
+AREA_STORE(ParamWatermark_SetBrightness, (CodecOutputParams param, int value), double(value))
+AREA_STORE(ParamWatermark_SetColorBalance, (CodecOutputParams param, int u, int v), double(u), double(v))
 ITEM_STORE(List::Watermark, ParamWatermark_SetLoop, (CodecOutputParams param, int loop), double(loop))
 ITEM_STORE(List::Watermark, ParamWatermark_SetAppend, (CodecOutputParams param, int on), double(on))
 ITEM_STORE(List::Watermark, ParamWatermark_SetMirror, (CodecOutputParams param, int on), double(on))
@@ -280,7 +287,7 @@ ITEM_STORE(List::Watermark, ParamWatermark_SetSize, (CodecOutputParams param, do
 ITEM_STORE(List::Watermark, ParamWatermark_SetMaxSize, (CodecOutputParams param, int w, int h), double(w), double(h))
 ITEM_STORE(List::Watermark, ParamWatermark_SetMaskMaxSize, (CodecOutputParams param, int w, int h), double(w), double(h))
 ITEM_STORE(List::Watermark, ParamWatermark_SetMaskSmall, (CodecOutputParams param, int on), double(on))
-ITEM_STORE(List::Watermark, ParamWatermark_SetCropRect, (CodecOutputParams param, double l, double t, double w, double h), l, t, w, h)
+AREA_STORE(ParamWatermark_SetCropRect, (CodecOutputParams param, double l, double t, double w, double h), l, t, w, h)
 ITEM_STORE_OBJECT(List::Watermark, ParamWatermark_SetMaskStream, CodecStream, stream)
 ITEM_STORE_TEXT(List::Watermark, ParamWatermark_SetMaskFile, path)
 ITEM_STORE(List::Watermark, ParamWatermark_SetEnable, (CodecOutputParams param, int on), double(on))
@@ -313,11 +320,15 @@ ITEM_STORE(List::Watermark, ParamText_SetPosition, (CodecOutputParams param, dou
 ITEM_STORE(List::Watermark, ParamText_SetShadowDirection, (CodecOutputParams param, int degrees), double(degrees))
 ITEM_STORE(List::Watermark, ParamText_SetOutlineBlur, (CodecOutputParams param, int blur), double(blur))
 ITEM_STORE(List::Watermark, ParamText_SetShadowBlur, (CodecOutputParams param, int blur), double(blur))
-ITEM_STORE(List::Watermark, ParamEffect_SetMosaic, (CodecOutputParams param, double strength), strength)
+AREA_STORE(ParamEffect_SetMosaic, (CodecOutputParams param, double strength), strength)
 ITEM_STORE(List::Watermark, ParamEffect_SetOverlayOffset, (CodecOutputParams param, double x, double y), x, y)
 ITEM_STORE(List::Watermark, ParamEffect_SetOverlayScale, (CodecOutputParams param, int x, int y), double(x), double(y))
 
-ITEM_STORE(List::Watermark, ParamEffect_SelectArea, (CodecOutputParams param, int area), double(area))
+void ParamEffect_SelectArea(CodecOutputParams param, int area)
+{
+    if (auto p = lookup<OutputParams>(param))
+        p->selectArea(area);
+}
 
 unsigned ParamEffect_InstallFilterItem(void* target, const char* name, void* buffer, int size)
 {

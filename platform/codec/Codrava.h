@@ -511,8 +511,9 @@ void Player_EndAsyncSeek(CodecPlayer player);
 /* Mode 1: levels |s| of the mono mix of the sound just heard; null while nothing plays. */
 CodecSampleBlock Player_GetAudioBlock(CodecPlayer player, int mode);
 void Player_ReleaseAudioBlock(CodecPlayer player, CodecSampleBlock block);
-/* The current picture at width x height (0 x 0: its own size): mode 0 a PNG file of
-   Picture_GetSize bytes, 288 a bottom-up 32-bit bitmap. Null without a current picture. */
+/* The current picture as the view shows it (main settings, subtitles, a composition's layers)
+   at width x height (0 x 0: its own size): mode 0 a PNG file of Picture_GetSize bytes, 288 a
+   bottom-up 32-bit bitmap. Null without a current picture. */
 CodecPicture Player_GrabImage(CodecPlayer player, int width, int height, int mode);
 void Player_FreeImage(CodecPlayer player, CodecPicture picture);
 int Player_SelectProgram(CodecPlayer player, int program);

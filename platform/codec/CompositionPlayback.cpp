@@ -1,6 +1,7 @@
 #include "platform/codec/CompositionPlayback.h"
 
 #include "platform/codec/MediaFrame.h"
+#include "platform/codec/Picture.h"
 #include "platform/codec/SoundOutput.h"
 
 #include <algorithm>
@@ -157,6 +158,12 @@ int CompositionPlayback::height() const
     return m_compositor.height();
 }
 
+Picture* CompositionPlayback::grab(int width, int height, int mode)
+{
+    std::lock_guard<std::mutex> lock(m_composedMutex);
+    return m_hasComposed ? Picture::fromFrame(m_composed, width, height, mode) : nullptr;
+}
+
 void CompositionPlayback::applyLayers()
 {
     const PlayerLayers::State state = m_layers.applied();
@@ -193,7 +200,13 @@ void CompositionPlayback::present(int64_t time)
     const auto call = m_frame.enter();
     applyLayers();
     m_compositor.setLayerFrameCallback(layerCallback, layerContext);
-    if (!m_compositor.compose(time, length, m_composed) || !call)
+    bool composed;
+    {
+        std::lock_guard<std::mutex> lock(m_composedMutex);
+        composed = m_compositor.compose(time, length, m_composed);
+        m_hasComposed = m_hasComposed || composed;
+    }
+    if (!composed || !call)
         return;
     // The callbacks take planar YUV 4:2:0 or BGRA.
     const AVFrame* shown = m_composed;

@@ -18,6 +18,7 @@ struct SwsContext;
 
 namespace codrava {
 
+class Picture;
 class SoundOutput;
 
 class CompositionPlayback {
@@ -44,6 +45,8 @@ public:
     bool isPlaying() const { return m_playing.load(); }
     int width() const;
     int height() const;
+    // The picture composed last, as Picture::fromFrame makes it; null before the first.
+    Picture* grab(int width, int height, int mode);
 
 private:
     void run();
@@ -70,8 +73,11 @@ private:
     Compositor::LayerFrameCallback m_layerCallback = nullptr;
     void* m_layerContext = nullptr;
 
-    // The render thread's own.
+    // Written by the render thread only; a grab reads it under the lock.
+    std::mutex m_composedMutex;
     AVFrame* m_composed = nullptr;
+    bool m_hasComposed = false;
+    // The render thread's own.
     AVFrame* m_shown = nullptr;
     SwsContext* m_scaler = nullptr;
     std::unique_ptr<SoundOutput> m_output;

@@ -262,7 +262,8 @@ LayerSettings::Picture LayerSettings::picture(const Values& v)
     p.maxWidth = int(v.number("Watermark_SetMaxSize", 0, 0));
     p.maxHeight = int(v.number("Watermark_SetMaxSize", 0, 1));
     p.userData = v.number("Watermark_SetUserData", 0);
-    p.effect = v.number("Effect_SetMode", 0) == 1;
+    // An output item's enable switch is its effect mode.
+    p.effect = v.number("Effect_SetMode", v.number("Watermark_SetEnable", 0)) == 1;
     p.overlayOffset[0] = v.number("Effect_SetOverlayOffset", 0, 0);
     p.overlayOffset[1] = v.number("Effect_SetOverlayOffset", 0, 1);
     p.overlayScale[0] = std::clamp(int(v.number("Effect_SetOverlayScale", 100, 0)), 1, 10000);

@@ -56,6 +56,21 @@ void OutputParams::selectItem(List list, int index)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_selected[int(list)] = index;
+    if (list == List::Watermark)
+        m_area = 0;
+}
+
+void OutputParams::selectArea(int area)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_area = area >= 1 && area <= 3 ? area : 0;
+}
+
+void OutputParams::storeAreaItem(const std::string& name, std::vector<double> values)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (Stored* s = selected(List::Watermark))
+        s->numbers[m_area > 0 ? name + "@" + std::to_string(m_area) : name] = std::move(values);
 }
 
 void OutputParams::storeItem(List list, const std::string& name, std::vector<double> values)

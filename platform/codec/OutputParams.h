@@ -112,6 +112,11 @@ public:
     void storeItemText(List list, const std::string& name, const char* text);
     void storeItemObject(List list, const std::string& name, const Ref<CodecObject>& object);
     void storeItemBytes(List list, const std::string& name, const void* data, int size);
+    // The effect area (1 blur and sharpening, 2 mosaic, 3 colour) that the selected picture
+    // item's area setters address until another item is selected; 0 the item itself.
+    void selectArea(int area);
+    // A setter that addresses the selected effect area, kept under its name and "@" with the area.
+    void storeAreaItem(const std::string& name, std::vector<double> values);
     int itemCount(List list) const;
     // A copy of the items of a list, for the composition that draws and mixes them.
     std::vector<Stored> items(List list) const;
@@ -126,6 +131,7 @@ private:
     Stored m_stored;
     std::vector<Stored> m_items[2];
     int m_selected[2] = {0, 0};
+    int m_area = 0;
 };
 
 } // namespace codrava

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+struct AVFrame;
+
 namespace codrava {
 
 class Picture : public CodecObject {
@@ -18,6 +20,9 @@ public:
     Picture(int width, int height, const uint8_t* topDownBgra);
     // An encoded picture file of width x height pixels; its data starts at offset 0.
     static Picture* encoded(int width, int height, std::vector<uint8_t> file);
+    // A picture of a frame as it is shown, scaled to width x height (0 x 0: the frame's own
+    // size): mode 0 a PNG file, 288 the bottom-up bitmap; null for another mode or a failure.
+    static Picture* fromFrame(const AVFrame* frame, int width, int height, int mode);
 
     const void* handle() const override { return m_file.data(); }
     int width() const { return m_width; }

@@ -55,35 +55,6 @@ int sampleCode(AVSampleFormat format)
     }
 }
 
-// Encodes RGBA pixels as a PNG file.
-std::vector<uint8_t> encodePng(const uint8_t* rgba, int width, int height)
-{
-    std::vector<uint8_t> out;
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_PNG);
-    AVCodecContext* c = codec ? avcodec_alloc_context3(codec) : nullptr;
-    AVFrame* frame = av_frame_alloc();
-    AVPacket* packet = av_packet_alloc();
-    if (c && frame && packet) {
-        c->width = width;
-        c->height = height;
-        c->pix_fmt = AV_PIX_FMT_RGBA;
-        c->time_base = AVRational{1, 25};
-        if (avcodec_open2(c, codec, nullptr) >= 0) {
-            frame->format = AV_PIX_FMT_RGBA;
-            frame->width = width;
-            frame->height = height;
-            av_image_fill_arrays(frame->data, frame->linesize, rgba, AV_PIX_FMT_RGBA, width, height, 1);
-            if (avcodec_send_frame(c, frame) >= 0 && avcodec_send_frame(c, nullptr) >= 0
-                && avcodec_receive_packet(c, packet) >= 0)
-                out.assign(packet->data, packet->data + packet->size);
-        }
-    }
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-    avcodec_free_context(&c);
-    return out;
-}
-
 } // namespace
 
 Player::Player(int features)
@@ -577,28 +548,18 @@ bool Player::releaseAudioBlock(const void* handle)
 
 Picture* Player::grabImage(int width, int height, int mode)
 {
-    if (m_decodeOnly || !m_thread.joinable() || (mode != 0 && mode != 288) || width < 0 || height < 0)
+    if (m_decodeOnly || (mode != 0 && mode != 288) || width < 0 || height < 0)
         return nullptr;
-    Picture* picture = onPlayerThread([&]() -> Picture* {
-        if (!m_current)
-            return nullptr;
-        const int w = width > 0 && height > 0 ? width : m_current->width;
-        const int h = width > 0 && height > 0 ? height : m_current->height;
-        const AVPixelFormat format = mode == 0 ? AV_PIX_FMT_RGBA : AV_PIX_FMT_BGRA;
-        SwsContext* sws = sws_getContext(m_current->width, m_current->height, AVPixelFormat(m_current->format), w, h,
-                                         format, SWS_BICUBIC, nullptr, nullptr, nullptr);
-        if (!sws)
-            return nullptr;
-        std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
-        uint8_t* dst[4] = {pixels.data(), nullptr, nullptr, nullptr};
-        int lines[4] = {w * 4, 0, 0, 0};
-        sws_scale(sws, m_current->data, m_current->linesize, 0, m_current->height, dst, lines);
-        sws_freeContext(sws);
-        if (mode == 288)
-            return new Picture(w, h, pixels.data());
-        std::vector<uint8_t> png = encodePng(pixels.data(), w, h);
-        return png.empty() ? nullptr : Picture::encoded(w, h, std::move(png));
-    });
+    Picture* picture = nullptr;
+    if (m_composition) {
+        picture = m_composition->grab(width, height, mode);
+    } else if (m_thread.joinable()) {
+        // The picture as the view shows it: main settings, size and subtitles included.
+        picture = onPlayerThread([&]() -> Picture* {
+            const AVFrame* shown = m_current ? shownCurrent() : nullptr;
+            return shown ? Picture::fromFrame(shown, width, height, mode) : nullptr;
+        });
+    }
     return picture ? m_pictures.add(picture) : nullptr;
 }
 
@@ -940,6 +901,56 @@ void Player::setCurrent(AVFrame* frame, int64_t time)
     m_currentTime = time;
 }
 
+void Player::selectSubtitles()
+{
+    // The main file's subtitles: an embedded stream, or a file when external ones are chosen.
+    const PlayerLayers::Values sub = m_layers.appliedSubtitle();
+    auto number = [&](const char* name, double fallback) {
+        auto it = sub.numbers.find(name);
+        return it != sub.numbers.end() && !it->second.empty() ? it->second.front() : fallback;
+    };
+    const SubtitleTrack::Choice choice =
+        SubtitleTrack::choiceOf(sub.numbers, sub.texts, "PlayerSubtitle_", number("PlayerSubtitle_SetExternal", 0) != 0,
+                                int(number("PlayerSubtitle_SelectStream", -1)), 100);
+    m_subtitles.select(choice, [this] { return sourceStream(); }, std::string(), this);
+}
+
+const AVFrame* Player::planar(const AVFrame* from, int w, int h)
+{
+    if (w == from->width && h == from->height && from->format == AV_PIX_FMT_YUV420P)
+        return from;
+    if (!m_scaled || m_scaled->width != w || m_scaled->height != h) {
+        freeFrame(m_scaled);
+        m_scaled = av_frame_alloc();
+        m_scaled->format = AV_PIX_FMT_YUV420P;
+        m_scaled->width = w;
+        m_scaled->height = h;
+        if (av_frame_get_buffer(m_scaled, 32) < 0) {
+            freeFrame(m_scaled);
+            return nullptr;
+        }
+    }
+    m_scaler = sws_getCachedContext(m_scaler, from->width, from->height, AVPixelFormat(from->format), w, h,
+                                    AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!m_scaler)
+        return nullptr;
+    sws_scale(m_scaler, from->data, from->linesize, 0, from->height, m_scaled->data, m_scaled->linesize);
+    return m_scaled;
+}
+
+const AVFrame* Player::shownCurrent()
+{
+    selectSubtitles();
+    AVFrame* processed = processedCurrent();
+    const AVFrame* from = processed ? processed : m_current;
+    const bool own = m_outWidth <= 0 || m_outHeight <= 0;
+    const AVFrame* shown = planar(from, own ? from->width : m_outWidth, own ? from->height : m_outHeight);
+    if (shown && m_subtitles.active())
+        if (const AVFrame* drawn = m_subtitles.drawOn(shown, m_currentTime))
+            shown = drawn;
+    return shown;
+}
+
 void Player::deliverCurrent()
 {
     // Held to the end, so a host replacing a callback waits for its last picture.
@@ -950,48 +961,14 @@ void Player::deliverCurrent()
     void* const originalContext = originalCall.context();
     if (!m_current || (!callback && !original))
         return;
-    if (callback) {
-        // The main file's subtitles: an embedded stream, or a file when external ones are chosen.
-        const PlayerLayers::Values sub = m_layers.appliedSubtitle();
-        auto number = [&](const char* name, double fallback) {
-            auto it = sub.numbers.find(name);
-            return it != sub.numbers.end() && !it->second.empty() ? it->second.front() : fallback;
-        };
-        const SubtitleTrack::Choice choice =
-            SubtitleTrack::choiceOf(sub.numbers, sub.texts, "PlayerSubtitle_", number("PlayerSubtitle_SetExternal", 0) != 0,
-                                    int(number("PlayerSubtitle_SelectStream", -1)), 100);
-        m_subtitles.select(choice, [this] { return sourceStream(); }, std::string(), this);
-    }
-    // Planar YUV 4:2:0, scaled only where the size or format asks for it.
-    auto hand = [&](FrameCallback cb, void* ctx, const AVFrame* from, int w, int h, bool processed) {
-        const AVFrame* src = from;
-        if (w != from->width || h != from->height || from->format != AV_PIX_FMT_YUV420P) {
-            if (!m_scaled || m_scaled->width != w || m_scaled->height != h) {
-                freeFrame(m_scaled);
-                m_scaled = av_frame_alloc();
-                m_scaled->format = AV_PIX_FMT_YUV420P;
-                m_scaled->width = w;
-                m_scaled->height = h;
-                if (av_frame_get_buffer(m_scaled, 32) < 0) {
-                    freeFrame(m_scaled);
-                    return;
-                }
-            }
-            m_scaler = sws_getCachedContext(m_scaler, from->width, from->height, AVPixelFormat(from->format), w, h,
-                                            AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
-            if (!m_scaler)
-                return;
-            sws_scale(m_scaler, from->data, from->linesize, 0, from->height, m_scaled->data, m_scaled->linesize);
-            src = m_scaled;
-        }
-        if (processed && m_subtitles.active())
-            if (const AVFrame* shown = m_subtitles.drawOn(src, m_currentTime))
-                src = shown;
+    auto hand = [&](FrameCallback cb, void* ctx, const AVFrame* src) {
+        if (!src)
+            return;
         auto* frame = new MediaFrame;
         frame->edit([&](MediaFrame::Description& d) {
             d.time = m_currentTime;
-            d.width = w;
-            d.height = h;
+            d.width = src->width;
+            d.height = src->height;
             d.pixelFormat = 0;
             for (int i = 0; i < 3; ++i) {
                 d.planes[i] = src->data[i];
@@ -1002,15 +979,11 @@ void Player::deliverCurrent()
         cb(ctx, const_cast<void*>(frame->handle()));
         frame->release();
     };
+    // The main settings and subtitles show in the processed view only, never in the original.
     if (original)
-        hand(original, originalContext, m_current, m_current->width, m_current->height, false);
-    if (callback) {
-        // The main settings show in the processed view only, never in the original.
-        AVFrame* processed = processedCurrent();
-        const AVFrame* from = processed ? processed : m_current;
-        const bool own = m_outWidth <= 0 || m_outHeight <= 0;
-        hand(callback, context, from, own ? from->width : m_outWidth, own ? from->height : m_outHeight, true);
-    }
+        hand(original, originalContext, planar(m_current, m_current->width, m_current->height));
+    if (callback)
+        hand(callback, context, shownCurrent());
 }
 
 AVFrame* Player::processedSound(AVFrame* frame)

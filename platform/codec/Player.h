@@ -148,6 +148,14 @@ private:
     void setCurrent(AVFrame* frame, int64_t time);
     void presentDue(int64_t now);
     void deliverCurrent();
+    // Chooses the main file's subtitles from the applied settings.
+    void selectSubtitles();
+    // The frame as planar YUV 4:2:0 of w x h: itself when it already is, else a scaled copy
+    // (owned by m_scaled); null when that fails.
+    const AVFrame* planar(const AVFrame* from, int w, int h);
+    // The current frame as the processed view shows it: the main settings applied, at the
+    // size frames are handed at, with the subtitles drawn.
+    const AVFrame* shownCurrent();
     // The current frame as the main settings show it (owned by m_mainPicture), or null
     // when they leave it as it is.
     AVFrame* processedCurrent();

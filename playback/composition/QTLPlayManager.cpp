@@ -123,24 +123,6 @@ QTrackItemChunk* trackOf(QMediaBlockChunk* block)
     return dynamic_cast<QTrackItemChunk*>(block->getParent());
 }
 
-QList<QMediaBlockChunk*> blocksOf(QTrackItemChunk* track)
-{
-    QList<QMediaBlockChunk*> blocks;
-    for (int i = 0; i < track->getChildrenCount(); ++i)
-        if (auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(unsigned(i))))
-            blocks.append(block);
-    return blocks;
-}
-
-QList<QTrackItemChunk*> tracksOf(QTrackItemChunk* root)
-{
-    QList<QTrackItemChunk*> tracks;
-    for (int i = 0; root && i < root->getChildrenCount(); ++i)
-        if (auto* track = dynamic_cast<QTrackItemChunk*>(root->getChildren(unsigned(i))))
-            tracks.append(track);
-    return tracks;
-}
-
 CodecWatermarkObject wm(void* layer)
 {
     return static_cast<CodecWatermarkObject>(layer);
@@ -750,7 +732,7 @@ void QTLPlayManager::refreshTrackData(QTrackItemChunk* track, void* watermarkRef
         track->setAudioBgObject(audio);
     }
     PlayerAudioBg_LinkAfter(m_player, au(audio), au(audioReference));
-    for (QMediaBlockChunk* block : blocksOf(track))
+    for (QMediaBlockChunk* block : trackBlocks(track))
         addedBlockChunk(block);
     endPlaySetting();
 }
@@ -760,7 +742,7 @@ void QTLPlayManager::deletedTrack(QTrackItemChunk* track)
     if (!track || !m_player)
         return;
     startPlaySetting();
-    for (QMediaBlockChunk* block : blocksOf(track))
+    for (QMediaBlockChunk* block : trackBlocks(track))
         deletedBlockChunk(block, true);
     if (void* watermark = track->getWatermarkObject())
         removeWatermarkLayer(watermark);
@@ -1015,7 +997,7 @@ void QTLPlayManager::trackVisibleChange(QTrackItemChunk* track, bool visible)
     if (!track || !m_player)
         return;
     startPlaySetting();
-    for (QMediaBlockChunk* block : blocksOf(track)) {
+    for (QMediaBlockChunk* block : trackBlocks(track)) {
         blockChunkVisibleChange(block, visible);
         refreshVisibleCombiner(block, visible);
     }
@@ -1027,7 +1009,7 @@ void QTLPlayManager::trackMutedChange(QTrackItemChunk* track, bool muted)
     if (!track || !m_player)
         return;
     startPlaySetting();
-    for (QMediaBlockChunk* block : blocksOf(track)) {
+    for (QMediaBlockChunk* block : trackBlocks(track)) {
         if (void* audio = block->getAudioBgObject()) {
             PlayerAudioBg_Select(m_player, au(audio));
             PlayerAudioBg_SetMute(m_player, muted || !track->trackIsVisible());
@@ -1158,10 +1140,10 @@ void QTLPlayManager::refreshSpeedMultiData(QMediaBlockChunk* block)
 
 void QTLPlayManager::resetMediaData(QTrackItemChunk* root)
 {
-    for (QTrackItemChunk* track : tracksOf(root)) {
+    for (QTrackItemChunk* track : childTracks(root)) {
         track->setWatermarkObject(nullptr);
         track->setAudioBgObject(nullptr);
-        for (QMediaBlockChunk* block : blocksOf(track)) {
+        for (QMediaBlockChunk* block : trackBlocks(track)) {
             block->setWatermarkObject(nullptr);
             block->setAudioBgObject(nullptr);
             if (block->getMediaType() == BlockMediaCombined) {
@@ -1174,7 +1156,7 @@ void QTLPlayManager::resetMediaData(QTrackItemChunk* root)
         refreshTrackData(track, nullptr, nullptr);
         printDebugLog(QString("resetMediaData->trackVisibleChange %1").arg(track->GetID()));
         if (m_player) {
-            for (QMediaBlockChunk* block : blocksOf(track)) {
+            for (QMediaBlockChunk* block : trackBlocks(track)) {
                 blockChunkVisibleChange(block, track->trackIsVisible());
                 refreshVisibleCombiner(block, track->trackIsVisible());
             }
@@ -1276,10 +1258,10 @@ QWatermarkMotionManager* QTLPlayManager::findMotonManager(void* layer)
     QTrackManager* tracks = timelineWgt() ? timelineWgt()->trackManager(false) : nullptr;
     if (!tracks || !layer || !m_mediaDelegate)
         return nullptr;
-    for (QTrackItemChunk* track : tracksOf(tracks->trackChunks())) {
+    for (QTrackItemChunk* track : childTracks(tracks->trackChunks())) {
         if (!track->trackIsVisible())
             continue;
-        for (QMediaBlockChunk* block : blocksOf(track)) {
+        for (QMediaBlockChunk* block : trackBlocks(track)) {
             if (block->getWatermarkObject() != layer)
                 continue;
             QBaseMediaSettings* settings = m_mediaDelegate->findSettingsForChunk(block);
@@ -1784,14 +1766,14 @@ QList<QTrackItemChunk*> subTracksOf(QMediaBlockChunk* combined)
 {
     QCombinerTrackManger combiner(nullptr);
     combiner.setCombinerMediaChunk(combined);
-    return tracksOf(combiner.currtTrackItems());
+    return childTracks(combiner.currtTrackItems());
 }
 
 QList<QMediaBlockChunk*> subBlocksOf(QMediaBlockChunk* combined)
 {
     QList<QMediaBlockChunk*> blocks;
     for (QTrackItemChunk* track : subTracksOf(combined))
-        blocks += blocksOf(track);
+        blocks += trackBlocks(track);
     return blocks;
 }
 
@@ -1952,13 +1934,13 @@ void QTLPlayManager::combinedObjectToHide(int policy)
     QRNTimeLineWgt* mainTimeline = m_trustedMainManager->timelineWgt();
     QTrackManager* mainTracks = mainTimeline ? mainTimeline->trackManager(false) : nullptr;
     startPlaySetting();
-    for (QTrackItemChunk* track : tracksOf(mainTracks ? mainTracks->trackChunks() : nullptr)) {
+    for (QTrackItemChunk* track : childTracks(mainTracks ? mainTracks->trackChunks() : nullptr)) {
         track->setBoolValue(kTrackVisibleOld, track->trackIsVisible());
         if (policy == HideTracksAbove && track->GetID() <= reference)
             continue;
         if (!m_player)
             continue;
-        for (QMediaBlockChunk* block : blocksOf(track)) {
+        for (QMediaBlockChunk* block : trackBlocks(track)) {
             blockChunkVisibleChange(block, false);
             refreshVisibleCombiner(block, false);
         }
@@ -1975,11 +1957,11 @@ void QTLPlayManager::combinedObjectToRestore()
     QRNTimeLineWgt* mainTimeline = m_trustedMainManager->timelineWgt();
     QTrackManager* mainTracks = mainTimeline ? mainTimeline->trackManager(false) : nullptr;
     startPlaySetting();
-    for (QTrackItemChunk* track : tracksOf(mainTracks ? mainTracks->trackChunks() : nullptr)) {
+    for (QTrackItemChunk* track : childTracks(mainTracks ? mainTracks->trackChunks() : nullptr)) {
         if (!m_player)
             continue;
         const bool visible = track->getBoolValue(kTrackVisibleOld);
-        for (QMediaBlockChunk* block : blocksOf(track)) {
+        for (QMediaBlockChunk* block : trackBlocks(track)) {
             blockChunkVisibleChange(block, visible);
             refreshVisibleCombiner(block, visible);
         }
@@ -2021,7 +2003,7 @@ void QTLPlayManager::refreshCombinedWatermarkInfo(QMediaBlockChunk* block)
         return;
     QCombinerTrackManger combiner(nullptr);
     combiner.setCombinerMediaChunk(block);
-    for (QTrackItemChunk* track : tracksOf(combiner.currtTrackItems()))
-        for (QMediaBlockChunk* sub : blocksOf(track))
+    for (QTrackItemChunk* track : childTracks(combiner.currtTrackItems()))
+        for (QMediaBlockChunk* sub : trackBlocks(track))
             refreshWatermarkInfo(sub);
 }

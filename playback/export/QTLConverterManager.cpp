@@ -1,8 +1,10 @@
 #include "playback/export/QTLConverterManager.h"
 
 #include "foundation/log/MMLog.h"
+#include "media/setting/RNVFPluginManager.h"
 #include "playback/composition/CodecConventions.h"
 #include "playback/composition/QTLPlayManager.h"
+#include "playback/media/QAreaEffectPush.h"
 #include "playback/media/QBaseAgileSettings.h"
 #include "playback/media/QBaseMediaSettings.h"
 #include "playback/media/QPresetMediaDelegate.h"
@@ -29,24 +31,6 @@ int exportCanvasSeekCallback(void* context, int64_t time)
     if (auto* manager = static_cast<QTLConverterManager*>(context))
         manager->seekTrack(time);
     return 2;
-}
-
-QList<QTrackItemChunk*> tracksOf(QTrackItemChunk* root)
-{
-    QList<QTrackItemChunk*> tracks;
-    for (int i = 0; root && i < root->getChildrenCount(); ++i)
-        if (auto* track = dynamic_cast<QTrackItemChunk*>(root->getChildren(unsigned(i))))
-            tracks.append(track);
-    return tracks;
-}
-
-QList<QMediaBlockChunk*> blocksOf(QTrackItemChunk* track)
-{
-    QList<QMediaBlockChunk*> blocks;
-    for (int i = 0; track && i < track->getChildrenCount(); ++i)
-        if (auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(unsigned(i))))
-            blocks.append(block);
-    return blocks;
 }
 
 bool isCombined(QMediaBlockChunk* block)
@@ -298,12 +282,12 @@ QTLConverterManager::Outcome QTLConverterManager::prepare(CodecOutputParams para
 void QTLConverterManager::getWaterMarkeCount(QTrackItemChunk* root, int& imageCount, int& audioCount,
                                               bool skipMainTrack)
 {
-    for (QTrackItemChunk* track : tracksOf(root)) {
+    for (QTrackItemChunk* track : childTracks(root)) {
         if (m_stop)
             return;
         if (!track->trackIsVisible() || (skipMainTrack && track->getIsMainTrack()))
             continue;
-        for (QMediaBlockChunk* block : blocksOf(track)) {
+        for (QMediaBlockChunk* block : trackBlocks(track)) {
             if (m_stop)
                 return;
             if (isCombined(block)) {
@@ -343,10 +327,10 @@ void QTLConverterManager::setConfigForBlockChunk(CodecOutputParams param, QMedia
 void QTLConverterManager::setMarkeConfigMediaList(CodecOutputParams param, QTrackItemChunk* root, int& imageIndex,
                                                   int& audioIndex, bool fixedFileRoot)
 {
-    for (QTrackItemChunk* track : tracksOf(root)) {
+    for (QTrackItemChunk* track : childTracks(root)) {
         if (!track->trackIsVisible())
             continue;
-        const QList<QMediaBlockChunk*> blocks = blocksOf(track);
+        const QList<QMediaBlockChunk*> blocks = trackBlocks(track);
         if (fixedFileRoot && m_info.mFixedFile && track->getIsMainTrack()) {
             // The converter reads the main block's own file: only its range and settings count.
             if (!blocks.isEmpty()) {
@@ -582,9 +566,10 @@ void QTLConverterManager::setImageWatermarkConfig(CodecOutputParams param, QImag
 {
     if (!param || !r)
         return;
-    // A tool layer's region effect has no item form here: its layer's copy carries it.
-    if (settings && (settings->mediaSupperData() & 0x10))
+    if (settings && (settings->mediaSupperData() & QBaseMediaSettings::ToolLayer)) {
+        setAreaEffectConfig(param, r, settings);
         return;
+    }
     if (r->sourcePlayer) {
         ParamWatermark_SetSourcePlayer(param, static_cast<CodecPlayer>(r->sourcePlayer.get()));
     } else if (r->sourceStream) {
@@ -644,6 +629,18 @@ void QTLConverterManager::setImageWatermarkConfig(CodecOutputParams param, QImag
         ParamWatermark_SetMaskFile(param, r->maskFilePath.toUtf8().constData());
     ParamWatermark_SetPadding(param, r->pad_enable, r->pad_color);
     ParamWatermark_SetAspectRatio(param, int(r->xAspectratio), int(r->yAspectratio));
+}
+
+void QTLConverterManager::setAreaEffectConfig(CodecOutputParams param, QImageWatermarkInfo* r,
+                                              QBaseMediaSettings* settings)
+{
+    if (!param || !r || !settings || !(settings->mediaSupperData() & QBaseMediaSettings::ToolLayer))
+        return;
+    // The item's own buffer: the layer keeps the one its push uses.
+    void* filterBuffer = nullptr;
+    QAreaEffectPush::push(QAreaEffectPush::output, param, *r, *settings, filterBuffer);
+    if (filterBuffer)
+        RNVFPluginManager::GetInstance()->ReleaseParamBuffer(filterBuffer);
 }
 
 void QTLConverterManager::setTextWatermarkConfig(CodecOutputParams param, QTextWatermarkInfo* r,

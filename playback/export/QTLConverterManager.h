@@ -38,7 +38,9 @@ public:
 
     // Fill the item the caller selected last from a layer record, as the settings push the
     // record onto a player layer.
+    // A tool layer's record (layer bit 16) fills the item with its region effect instead.
     void setImageWatermarkConfig(CodecOutputParams param, QImageWatermarkInfo* record, QBaseMediaSettings* settings);
+    void setAreaEffectConfig(CodecOutputParams param, QImageWatermarkInfo* record, QBaseMediaSettings* settings);
     void setTextWatermarkConfig(CodecOutputParams param, QTextWatermarkInfo* record, QBaseMediaSettings* settings);
     void setAudioBackgroundConfig(CodecOutputParams param, QAudioBackgroundInfo* record, QBaseMediaSettings* settings);
 

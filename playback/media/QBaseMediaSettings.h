@@ -18,14 +18,15 @@ class QWatermarkMotionManager;
 
 // The live settings object of one timeline media block. It keeps its own current and default
 // layer records, made on first access for the layer kinds its mask (mediaSupperData: 1 image,
-// 2 text, 4 audio, 8 main file) names, and pushes them into the block's codec-library layers.
+// 2 text, 4 audio, 8 main file; 16 marks a tool layer's region effect) names, and pushes them
+// into the block's codec-library layers.
 // The layer argument of every init and refresh is the layer its caller has already selected.
 // It owns the block's effect manager, its head/tail manager and its watermark motion manager;
 // a combined block's settings add the combined-media manager.
 class QBaseMediaSettings
 {
 public:
-    enum LayerBits { ImageLayer = 1, TextLayer = 2, AudioLayer = 4, MainFileLayer = 8 };
+    enum LayerBits { ImageLayer = 1, TextLayer = 2, AudioLayer = 4, MainFileLayer = 8, ToolLayer = 16 };
 
     explicit QBaseMediaSettings(int mediaType);
     virtual ~QBaseMediaSettings();

@@ -22,8 +22,5 @@ public:
     void* getVideoFilterParam() const { return m_filterBuffer; }
 
 private:
-    // Magnifies the region under the rectangle by the record's overlay scale.
-    void magnify(void* layer, double x, double y, double w, double h, bool outside);
-
     void* m_filterBuffer = nullptr;
 };

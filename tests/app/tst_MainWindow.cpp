@@ -174,6 +174,8 @@ void tst_MainWindow::quickStartOncePerVersion()
     }
     MainWindow window;
     window.show();
+    // Not built on a start that does not show it.
+    QCOMPARE(window.findChild<QQuickStartWidget*>() != nullptr, shown);
     QCOMPARE(window.quickStart()->isVisible(), shown);
     QCOMPARE(window.mainWidget()->isVisible(), !shown);
     QCOMPARE(settings()->s_project_version, QStringLiteral("2.1.0.14"));

@@ -5,9 +5,12 @@
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
+#include "history/HistoryInfo.h"
 #include "history/QHistoryWidget.h"
 #include "widgets/controls/QRNBaseButton.h"
 
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class tst_QMainWidget : public QObject
@@ -21,6 +24,8 @@ private slots:
     void followsTheCapturePage();
     void closeWithSaveAndNothingToSave();
     void leavesThePresetFolder();
+    void historyPageBuiltAfterTheFirstFrame();
+    void recordingSavedBeforeTheHistoryPageReachesIt();
 };
 
 void tst_QMainWidget::initTestCase()
@@ -124,6 +129,46 @@ void tst_QMainWidget::leavesThePresetFolder()
     }
     QVERIFY(QFile::exists(folder + "/FormatCurrent.xml"));
     QVERIFY(QFile::exists(folder + "/FormatRecent.xml"));
+}
+
+// The History page is not seen at start: it is built once the first frame is drawn, hidden and
+// in place.
+void tst_QMainWidget::historyPageBuiltAfterTheFirstFrame()
+{
+    QMainWidget host;
+    host.resize(900, 586);
+    QVERIFY(!host.findChild<QHistoryWidget*>());
+    host.show();
+    QTRY_VERIFY(host.findChild<QHistoryWidget*>());
+    QHistoryWidget* page = host.findChild<QHistoryWidget*>();
+    QCOMPARE(host.historyWgt(), page);
+    QVERIFY(!page->isVisible());
+    QCOMPARE(page->geometry(), QRect(150, 0, 750, 586));
+}
+
+// A recording saved while the page does not exist yet builds it and is listed and counted.
+void tst_QMainWidget::recordingSavedBeforeTheHistoryPageReachesIt()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Saved.mp3");
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::WriteOnly));
+    saved.write("ID3");
+    saved.close();
+
+    QMainWidget host;
+    QVERIFY(!host.findChild<QHistoryWidget*>());
+    auto* info = new Sonavex::HistoryInfo;
+    info->filePath = file;
+    info->title = QStringLiteral("Saved");
+    emit host.converterWgt()->captureListWgt()->emitHistoryInfo(info);
+    QHistoryWidget* page = host.findChild<QHistoryWidget*>();
+    QVERIFY(page);
+    QCOMPARE(host.historyTab()->itmeCount(), 1);
+    int rows = 0;
+    for (QTableView* view : page->findChildren<QTableView*>())
+        rows += view->model() ? view->model()->rowCount() : 0;
+    QVERIFY(rows >= 1);
 }
 
 QTEST_MAIN(tst_QMainWidget)

@@ -96,6 +96,12 @@ struct Observed
     int finished = 0;
     int disconnected = 0;
     QList<int> capturedAtFinish;
+    // Per row: how often its duration was refreshed, the duration the last refresh showed, and
+    // the waveform blocks it still stored when it was captured.
+    QHash<QCaptureMediaChunk*, int> durationRefreshes;
+    QHash<QCaptureMediaChunk*, qint64> durationHeard;
+    QHash<QCaptureMediaChunk*, int> blocksAtCapture;
+    int refreshesAfterCapture = 0;
 };
 
 } // namespace
@@ -180,6 +186,21 @@ void tst_QAudioCaptureThread::watch(QAudioCaptureThread& controller, Observed& o
             return;
         for (QCaptureMediaChunk* row : observed.rows)
             observed.capturedAtFinish.append(row->state());
+    });
+    connect(&controller, &QAudioCaptureThread::emitRefreshDurationView, this, [&observed](QCaptureMediaChunk* row) {
+        QMutexLocker lock(&observed.mutex);
+        ++observed.durationRefreshes[row];
+        observed.durationHeard[row] = row->duration();
+        observed.refreshesAfterCapture += observed.blocksAtCapture.contains(row);
+    });
+    connect(&controller, &QAudioCaptureThread::emitRefreshAudioDataView, this, [&observed](QCaptureMediaChunk* row) {
+        QMutexLocker lock(&observed.mutex);
+        observed.refreshesAfterCapture += observed.blocksAtCapture.contains(row);
+    });
+    connect(&controller, &QAudioCaptureThread::emitChunkStateChanged, this, [&observed](QCaptureMediaChunk* row) {
+        QMutexLocker lock(&observed.mutex);
+        if (row->state() == QCaptureMediaChunk::Captured)
+            observed.blocksAtCapture[row] = row->AudioDataObject()->storedBlocks();
     });
     // Half the rows are painted as they grow, the other half never.
     connect(&controller, &QAudioCaptureThread::emitRefreshAudioDataView, this, [&observed](QCaptureMediaChunk* row) {
@@ -268,6 +289,7 @@ void tst_QAudioCaptureThread::recordsASession()
     }
     QCOMPARE(observed.statesAtArrival, QVector<int>(6, QCaptureMediaChunk::Capturing).toList());
     QCOMPARE(observed.capturedAtFinish, QVector<int>(6, QCaptureMediaChunk::Captured).toList());
+    QCOMPARE(observed.refreshesAfterCapture, 0);
 
     struct Expected
     {
@@ -289,6 +311,13 @@ void tst_QAudioCaptureThread::recordsASession()
         QCOMPARE(row->appInfo().appFilePath(), m_player);
         QCOMPARE(row->captureFormatInfo(), presetFormat(aac));
         QVERIFY(!row->isIncomplete());
+        // The row heard of its whole duration before it was captured, without one refresh per
+        // block of 480 frames, and kept no block copy.
+        QCOMPARE(observed.durationHeard.value(row.get(), -1), row->duration());
+        QVERIFY(observed.durationRefreshes.value(row.get()) >= 1);
+        const int refreshes = observed.durationRefreshes.value(row.get());
+        QVERIFY2(i > 0 || refreshes < 250, qPrintable(QString::number(refreshes)));
+        QCOMPARE(observed.blocksAtCapture.value(row.get(), -1), 0);
 
         const QJsonObject info = probe(path);
         const QJsonObject stream = info["streams"].toArray().first().toObject();

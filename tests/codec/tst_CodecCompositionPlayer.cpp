@@ -263,6 +263,21 @@ struct FrameText {
     }
 };
 
+// A grab of the player's picture written as the file it is: a PNG, or the bitmap's complete
+// BMP file. False when the grab gave nothing or it is not of that size.
+bool saveGrab(CodecPlayer p, int width, int height, int mode, const QSize& size, const QString& path)
+{
+    CodecPicture picture = Player_GrabImage(p, width, height, mode);
+    if (!picture)
+        return false;
+    const bool sized = Picture_GetWidth(picture) == size.width() && Picture_GetHeight(picture) == size.height();
+    QFile f(path);
+    const bool written = f.open(QIODevice::WriteOnly)
+                         && f.write(reinterpret_cast<const char*>(picture), Picture_GetSize(picture)) == Picture_GetSize(picture);
+    Player_FreeImage(p, picture);
+    return sized && written;
+}
+
 const QByteArray kTestStyle = "DejaVu Sans,32,&H0020C0FF,&H0020C0FF,&H00800020,&H80000000,-1,0,0,0,100,100,0,0,1,2,2,7,0,0,0,1";
 
 } // namespace
@@ -397,6 +412,10 @@ void tst_CodecCompositionPlayer::frameMatchesTheEngineAtOneSecond()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(frames.y + frames.u + frames.v);
     }
+    // Grabbed, the composed picture: as a PNG of its own size and as a bitmap of half that size.
+    const QString png = m_media.path("grab.png"), bmp = m_media.path("grab.bmp");
+    QVERIFY(saveGrab(p, 0, 0, 0, QSize(640, 480), png));
+    QVERIFY(saveGrab(p, 320, 240, 288, QSize(320, 240), bmp));
     Object_Release(p);
     QString log;
     const double psnr = enginePsnr({"-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", "640x480", "-i", ours, "-ss", "1", "-i", file,
@@ -404,6 +423,13 @@ void tst_CodecCompositionPlayer::frameMatchesTheEngineAtOneSecond()
                                     "-frames:v", "1"},
                                    log);
     QVERIFY2(psnr >= 35, qPrintable(log));
+    for (const auto& [grab, scale] : {std::pair<QString, QString>{png, ""}, {bmp, ",scale=320:240:flags=bicubic"}}) {
+        const double grabbed = enginePsnr({"-i", grab, "-ss", "1", "-i", file, "-filter_complex",
+                                           "[1:v]scale=640:480:flags=bicubic" + scale + ",format=yuv420p[ref];[0:v]format=yuv420p[a];[a][ref]psnr",
+                                           "-frames:v", "1"},
+                                          log);
+        QVERIFY2(grabbed >= 35, qPrintable(grab + ": " + log.right(400)));
+    }
 }
 
 // Open, seek and rewind each ask the system once, although both tracks carry the callback.

@@ -735,6 +735,31 @@ void tst_CodecPlayer::mainSettingsShowInThePreviewFrame()
         const double db = psnr(preview.picture, expected);
         QVERIFY2(db >= 35, qPrintable(QString("%1 dB").arg(db)));
     }
+
+    // A grab gives the picture the view shows, in both kinds: each is written as the file it
+    // is and read back by ffmpeg, as is a picture file of the graph's frame (its colours held
+    // in the range a picture file keeps).
+    const QString tag = QString(QTest::currentDataTag()).replace(' ', '-');
+    QFile graphPicture(m_files.make("settings-" + tag + "-picture.yuv",
+                                    {"-i", m_files.make("settings-" + tag + ".png", {"-ss", "1", "-i", file, "-vf", graph, "-frames:v", "1"}),
+                                     "-f", "rawvideo", "-pix_fmt", "yuv420p"}));
+    QVERIFY(graphPicture.open(QIODevice::ReadOnly));
+    const QByteArray expectedPicture = graphPicture.readAll();
+    for (int mode : {0, 288}) {
+        CodecPicture picture = Player_GrabImage(player, 0, 0, mode);
+        QVERIFY(picture);
+        QCOMPARE(QSize(Picture_GetWidth(picture), Picture_GetHeight(picture)), size);
+        const QString name = QString("grab-%1-%2").arg(tag).arg(mode);
+        QFile file(m_files.path(name + (mode == 0 ? ".png" : ".bmp")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(reinterpret_cast<const char*>(picture), Picture_GetSize(picture)), qint64(Picture_GetSize(picture)));
+        file.close();
+        Player_FreeImage(player, picture);
+        QFile grabbed(m_files.make(name + ".yuv", {"-i", file.fileName(), "-f", "rawvideo", "-pix_fmt", "yuv420p"}));
+        QVERIFY(grabbed.open(QIODevice::ReadOnly));
+        const double db = psnr(grabbed.readAll(), expectedPicture);
+        QVERIFY2(db >= 35, qPrintable(QString("mode %1: %2 dB").arg(mode).arg(db)));
+    }
     Object_Release(player);
 }
 

@@ -170,6 +170,64 @@ private slots:
         QCOMPARE(shot, expected.convertToFormat(QImage::Format_RGB32));
     }
 
+    // A large strip named by its file is read at the size it is drawn on this screen (ratio 1):
+    // the button keeps the stored strip's size and paints the same pixels in every state;
+    // stretched, its corners still do.
+    void largeStripFromFileDrawsAsStored_data()
+    {
+        QTest::addColumn<bool>("gridView");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("state");
+        for (int state = 0; state < 4; ++state) {
+            QTest::addRow("own size, state %d", state) << true << QSize() << state;
+            QTest::addRow("stretched, state %d", state) << false << QSize() << state;
+            QTest::addRow("nine-sliced larger, state %d", state) << true << QSize(300, 260) << state;
+        }
+    }
+
+    void largeStripFromFileDrawsAsStored()
+    {
+        QFETCH(bool, gridView);
+        QFETCH(QSize, size);
+        QFETCH(int, state);
+        QImage strip(4 * 400, 340, QImage::Format_ARGB32);
+        for (int y = 0; y < strip.height(); ++y)
+            for (int x = 0; x < strip.width(); ++x)
+                strip.setPixelColor(x, y, QColor((x * 37) % 256, (y * 53) % 256, ((x / 400) * 70 + x * y) % 256,
+                                                 (x + y) % 7 == 0 ? 0 : 255 - (x + 3 * y) % 128));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("strip.png");
+        QVERIFY(strip.save(path));
+
+        QRNBaseButton fromFile, stored;
+        QVERIFY(fromFile.setButtonImage(path, gridView));
+        stored.setButtonImage(QImage(path), gridView);
+        // Sized at once; the place of its text, given while the strip is still being read, stays.
+        QCOMPARE(fromFile.size(), QSize(200, 170));
+        QVERIFY(fromFile.isCustomDraw());
+        const QRect textRect(5, 120, 190, 30);
+        fromFile.setTextRect(textRect);
+        stored.setTextRect(textRect);
+        QCOMPARE(fromFile.getButtonImage()->devicePixelRatio(), 1.0);
+        QCOMPARE(fromFile.size(), stored.size());
+        QCOMPARE(fromFile.textRect(), textRect);
+        for (QRNBaseButton* button : {&fromFile, &stored}) {
+            if (size.isValid())
+                button->resize(size);
+            button->setStaticState(true);
+            button->setBtnState(state);
+        }
+        const QImage shot = fromFile.grab().toImage(), expected = stored.grab().toImage();
+        if (!size.isValid()) {
+            QCOMPARE(shot, expected);
+            return;
+        }
+        const QSize corner(200 / 3, 170 / 3);
+        for (const QRect& part : {QRect(QPoint(0, 0), corner),
+                                  QRect(QPoint(size.width() - corner.width(), size.height() - corner.height()), corner)})
+            QCOMPARE(shot.copy(part), expected.copy(part));
+    }
+
     void checkedShowsPressedUnlessStatic()
     {
         QRNBaseButton button;

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using StripImages::near;
 
 namespace {
@@ -355,6 +357,66 @@ private slots:
         QVERIFY(QFile::remove(second));
         QCOMPARE(orphan.size(), QSize(60, 48));
         QVERIFY(!orphan.grab().isNull());
+    }
+
+    // A large background is read at the size it is drawn on this screen (ratio 1), a main
+    // window's on a thread of its own while it is built: at the window's own size every pixel is
+    // the stored picture's; larger, the corners still are.
+    void largeBackgroundDrawsAsStored_data()
+    {
+        QTest::addColumn<bool>("mainWindow");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("dialog, own size") << false << QSize();
+        QTest::newRow("dialog, larger") << false << QSize(1100, 700);
+        QTest::newRow("main window, own size") << true << QSize();
+    }
+
+    void largeBackgroundDrawsAsStored()
+    {
+        QFETCH(bool, mainWindow);
+        QFETCH(QSize, size);
+        QImage picture(1836, 1220, QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixelColor(x, y, QColor((x * 37) % 256, (y * 53) % 256, (x * y) % 256,
+                                                   (x + y) % 5 == 0 ? 0 : 255 - (x + 3 * y) % 100));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("background.png");
+        QVERIFY(picture.save(path));
+
+        std::unique_ptr<QWidget> windows[2];
+        QBaseDrawWidget* drawn[2];
+        for (int i = 0; i < 2; ++i) {
+            if (mainWindow) {
+                auto* window = new QRNMainWindow;
+                windows[i].reset(window);
+                drawn[i] = window;
+            } else {
+                auto* dialog = new QRNDialog;
+                windows[i].reset(dialog);
+                drawn[i] = dialog;
+            }
+            frameless(*windows[i]);
+        }
+        QWidget& fromFile = *windows[0];
+        QWidget& stored = *windows[1];
+        drawn[0]->setBackgroundImage(path, true);
+        drawn[1]->setBackgroundImage(QImage(path), true);
+        QCOMPARE(fromFile.size(), QSize(918, 610));
+        QCOMPARE(fromFile.size(), stored.size());
+        if (size.isValid()) {
+            fromFile.resize(size);
+            stored.resize(size);
+        }
+        const QImage shot = fromFile.grab().toImage(), expected = stored.grab().toImage();
+        if (!size.isValid()) {
+            QCOMPARE(shot, expected);
+            return;
+        }
+        const QSize corner(drawn[0]->gridTopLeft().width, drawn[0]->gridTopLeft().height);
+        for (const QRect& part : {QRect(QPoint(0, 0), corner),
+                                  QRect(QPoint(size.width() - corner.width(), size.height() - corner.height()), corner)})
+            QCOMPARE(shot.copy(part), expected.copy(part));
     }
 
     void titleElidedInItsStrip()

@@ -372,3 +372,27 @@ void QTrackItemChunk::copyTrackData(QTrackItemChunk* source)
     setIsReverseEmptyTrack(source->getIsReverseEmptyTrack());
     setTrackTypeId(source->getTrackTypeId());
 }
+
+namespace {
+
+template <class Child>
+QList<Child*> childrenOf(QTrackItemChunk* node)
+{
+    QList<Child*> children;
+    for (int i = 0; node && i < node->getChildrenCount(); ++i)
+        if (auto* child = dynamic_cast<Child*>(node->getChildren(unsigned(i))))
+            children.append(child);
+    return children;
+}
+
+} // namespace
+
+QList<QTrackItemChunk*> childTracks(QTrackItemChunk* root)
+{
+    return childrenOf<QTrackItemChunk>(root);
+}
+
+QList<QMediaBlockChunk*> trackBlocks(QTrackItemChunk* track)
+{
+    return childrenOf<QMediaBlockChunk>(track);
+}

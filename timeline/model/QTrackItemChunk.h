@@ -111,3 +111,8 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
 };
+
+// The tracks right under a root (the track manager's, a combined block's) and the blocks of a
+// track, in child order; empty for none.
+QList<QTrackItemChunk*> childTracks(QTrackItemChunk* root);
+QList<QMediaBlockChunk*> trackBlocks(QTrackItemChunk* track);

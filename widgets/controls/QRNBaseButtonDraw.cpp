@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimerEvent>
@@ -56,12 +57,48 @@ struct QRNBaseButtonDraw::Private
     int doneSign = 0;
     QVariant userVariant;
 
+    // A large strip read from its file on a thread of its own, taken at its first use.
+    std::shared_future<QImage> pendingStrip;
+
     void dropStrip()
     {
+        pendingStrip = std::shared_future<QImage>();
         if (ownsStateImage)
             delete stateImage;
         stateImage = nullptr;
         ownsStateImage = false;
+    }
+    bool hasStrip() const { return stateImage || pendingStrip.valid(); }
+    // The strip, waiting for one still being read; the button keeps the size and text place it
+    // was given meanwhile.
+    QImage* strip()
+    {
+        if (pendingStrip.valid()) {
+            stateImage = new QImage(pendingStrip.get());
+            ownsStateImage = true;
+            pendingStrip = std::shared_future<QImage>();
+        }
+        return stateImage;
+    }
+    // The strip of four state pictures, scale stored pixels per drawn pixel; the button takes
+    // the size of one picture.
+    void takeStrip(QImage* image, bool grid, bool copy, int scale)
+    {
+        dropStrip();
+        if (!image)
+            return;
+        if (copy) {
+            stateImage = new QImage(*image);
+            ownsStateImage = true;
+        } else {
+            stateImage = image;
+        }
+        stateImage->setDevicePixelRatio(scale);
+        if (button) {
+            button->resize(stateImage->width() / (4 * scale), stateImage->height() / scale);
+            textRect = button->rect();
+        }
+        gridView = grid;
     }
     void stopTimer(int& id)
     {
@@ -89,31 +126,28 @@ bool QRNBaseButtonDraw::setButtonImage(const QString& path, bool gridView)
 {
     if (!QFile::exists(path))
         return false;
-    QImage image = QRNPictureReader::read(path);
-    // Marked before it is shared, so that the copy below shares the pixels instead of
-    // duplicating them.
-    image.setDevicePixelRatio(2);
-    setButtonImage(&image, gridView, true);
+    const QSize stored = QImageReader(path).size();
+    if (QRNPictureReader::isLarge(stored)) {
+        // The button takes the strip's size now and its pixels at the first paint.
+        d->dropStrip();
+        d->pendingStrip = QRNPictureReader::readForScreenSoon(path);
+        d->gridView = gridView;
+        if (d->button) {
+            d->button->resize(stored.width() / 8, stored.height() / 2);
+            d->textRect = d->button->rect();
+        }
+        return true;
+    }
+    // Marked with its scale before it is shared, so that the copy below shares the pixels
+    // instead of duplicating them.
+    QImage image = QRNPictureReader::readForScreen(path);
+    d->takeStrip(&image, gridView, true, qRound(image.devicePixelRatio()));
     return true;
 }
 
 void QRNBaseButtonDraw::setButtonImage(QImage* image, bool gridView, bool copy)
 {
-    d->dropStrip();
-    if (!image)
-        return;
-    if (copy) {
-        d->stateImage = new QImage(*image);
-        d->ownsStateImage = true;
-    } else {
-        d->stateImage = image;
-    }
-    d->stateImage->setDevicePixelRatio(2);
-    if (d->button) {
-        d->button->resize(d->stateImage->width() / 8, d->stateImage->height() / 2);
-        d->textRect = d->button->rect();
-    }
-    d->gridView = gridView;
+    d->takeStrip(image, gridView, copy, 2);
 }
 
 bool QRNBaseButtonDraw::setButtonImage(const QImage& image, bool gridView)
@@ -123,7 +157,7 @@ bool QRNBaseButtonDraw::setButtonImage(const QImage& image, bool gridView)
     return true;
 }
 
-QImage* QRNBaseButtonDraw::getButtonImage() const { return d->stateImage; }
+QImage* QRNBaseButtonDraw::getButtonImage() const { return d->strip(); }
 void QRNBaseButtonDraw::setStaticState(bool on) { d->staticState = on; }
 void QRNBaseButtonDraw::setBtnState(int state) { d->btnState = state; }
 int QRNBaseButtonDraw::getBtnState() const { return d->btnState; }
@@ -262,7 +296,7 @@ void QRNBaseButtonDraw::setEnterIsChangeMouse(bool on) { d->enterIsChangeMouse =
 bool QRNBaseButtonDraw::getEnterIsChangeMouse() const { return d->enterIsChangeMouse; }
 int QRNBaseButtonDraw::getMouseMapValue() const { return d->pressX; }
 int QRNBaseButtonDraw::getPressMapValueY() const { return d->pressY; }
-bool QRNBaseButtonDraw::isCustomDraw() const { return d->stateImage != nullptr; }
+bool QRNBaseButtonDraw::isCustomDraw() const { return d->hasStrip(); }
 QColor QRNBaseButtonDraw::currentDrawColor() const { return d->textColors.current(); }
 const QRNStateTextColors& QRNBaseButtonDraw::textColors() const { return d->textColors; }
 
@@ -356,7 +390,7 @@ void QRNBaseButtonDraw::focusOutEvent(QFocusEvent*) {}
 
 void QRNBaseButtonDraw::paintEvent(QPaintEvent*)
 {
-    if (!d->button || !d->stateImage)
+    if (!d->button || !d->strip())
         return;
     QPainter painter(d->button);
     DrawBackground(painter);
@@ -370,21 +404,23 @@ void QRNBaseButtonDraw::paintEvent(QPaintEvent*)
 void QRNBaseButtonDraw::drawPicture(QPainter& painter, int picture)
 {
     const QImage& strip = *d->stateImage;
+    const int scale = qRound(strip.devicePixelRatio());
     const int width = strip.width() / 4;
     if (strip.depth() != 32 || width <= 0) {
-        QBaseImageDraw::drawBtnImageBg(painter, d->button->rect(), QBaseImageDraw::statePicture(strip, picture), d->gridView);
+        QBaseImageDraw::drawBtnImageBg(painter, d->button->rect(), QBaseImageDraw::statePicture(strip, picture),
+                                       d->gridView, scale);
         return;
     }
     // The picture read in place from the strip for this paint: a copy of it would be fresh
     // memory at every paint, as large as a quarter of the strip.
     QImage view(strip.constScanLine(0) + picture * width * 4, width, strip.height(), strip.bytesPerLine(), strip.format());
-    view.setDevicePixelRatio(2);
-    QBaseImageDraw::drawBtnImageBg(painter, d->button->rect(), view, d->gridView);
+    view.setDevicePixelRatio(scale);
+    QBaseImageDraw::drawBtnImageBg(painter, d->button->rect(), view, d->gridView, scale);
 }
 
 void QRNBaseButtonDraw::DrawBackground(QPainter& painter)
 {
-    if (!d->stateImage || !d->button)
+    if (!d->strip() || !d->button)
         return;
     int picture = d->btnState;
     if (!d->staticState && d->button->isChecked())
@@ -399,7 +435,7 @@ void QRNBaseButtonDraw::DrawBackground(QPainter& painter)
 
 void QRNBaseButtonDraw::DrawFlicker(QPainter& painter)
 {
-    if (!d->flickering || !d->stateImage || !d->button)
+    if (!d->flickering || !d->strip() || !d->button)
         return;
     drawPicture(painter, d->flickerPhase == 1 ? StateHover : StatePressed);
 }

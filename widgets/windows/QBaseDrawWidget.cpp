@@ -20,6 +20,7 @@ struct QBaseDrawWidget::Private
     // A background named by its file is decoded when first drawn: dialogs built at start-up
     // and shown later, and backgrounds replaced before they are seen, cost no memory till then.
     QString pendingBackground;
+    std::shared_future<QImage> backgroundSoon;
     QImage* logoImage = nullptr;
     QColor backgroundColor = QColor(100, 100, 100, 100);
     int moveTopHeight = 40;
@@ -60,16 +61,17 @@ struct QBaseDrawWidget::Private
         delete backgroundImage;
         backgroundImage = image;
         pendingBackground.clear();
+        backgroundSoon = std::shared_future<QImage>();
     }
 
     void decodePendingBackground()
     {
         if (pendingBackground.isEmpty())
             return;
-        QImage image = QRNPictureReader::read(pendingBackground);
+        backgroundImage = new QImage(backgroundSoon.valid() ? backgroundSoon.get()
+                                                             : QRNPictureReader::readForScreen(pendingBackground));
         pendingBackground.clear();
-        image.setDevicePixelRatio(2);
-        backgroundImage = new QImage(image);
+        backgroundSoon = std::shared_future<QImage>();
     }
 };
 
@@ -153,7 +155,8 @@ void QBaseDrawWidget::setBackgroundImage(const QString& path, bool fixedMinimum)
         return;
     if (!d->drawWidget)
         return;
-    // Only the size is read now; the pixels when the background is first drawn.
+    // Only the size is read now; the pixels when the background is first drawn. A main window is
+    // shown as soon as it is built: its large background is read meanwhile on a thread of its own.
     const QSize size = QImageReader(path).size();
     if (!size.isValid()) {
         QImage image = QRNPictureReader::read(path);
@@ -163,6 +166,8 @@ void QBaseDrawWidget::setBackgroundImage(const QString& path, bool fixedMinimum)
     }
     d->setBackground(nullptr);
     d->pendingBackground = path;
+    if (d->windowType == MainWindowType && QRNPictureReader::isLarge(size))
+        d->backgroundSoon = QRNPictureReader::readForScreenSoon(path);
     fitToBackground(size, fixedMinimum);
 }
 
@@ -312,8 +317,9 @@ bool QBaseDrawWidget::isSupportSystemReize() const { return false; }
 void QBaseDrawWidget::drawPart(QPainter& painter, const QRect& target, const QRect& source, bool stretchable)
 {
     const QImage& image = *d->backgroundImage;
+    const int scale = qRound(image.devicePixelRatio());
     if (!stretchable || !d->gridViewPanDraw) {
-        QBaseImageDraw::drawImage(painter, target, source, image);
+        QBaseImageDraw::drawImage(painter, target, source, image, scale);
         return;
     }
     // Tiled: whole tiles from the top-left corner, the last column and row cut to fit.
@@ -324,7 +330,7 @@ void QBaseDrawWidget::drawPart(QPainter& painter, const QRect& target, const QRe
         for (int x = 0; x < target.width(); x += source.width()) {
             const int w = qMin(source.width(), target.width() - x);
             QBaseImageDraw::drawImage(painter, QRect(target.left() + x, target.top() + y, w, h),
-                                      QRect(source.left(), source.top(), w, h), image);
+                                      QRect(source.left(), source.top(), w, h), image, scale);
         }
     }
 }
@@ -332,7 +338,8 @@ void QBaseDrawWidget::drawPart(QPainter& painter, const QRect& target, const QRe
 void QBaseDrawWidget::drawGrid(QPainter& painter, const QRect& area)
 {
     const int W = area.width(), H = area.height();
-    const int IW = d->backgroundImage->width() / 2, IH = d->backgroundImage->height() / 2;
+    const int scale = qRound(d->backgroundImage->devicePixelRatio());
+    const int IW = d->backgroundImage->width() / scale, IH = d->backgroundImage->height() / scale;
     const rectSize tl = d->gridTopLeft, tr = d->gridTopRight, bl = d->gridBottomLeft, br = d->gridBottomRight;
 
     drawPart(painter, QRect(0, 0, tl.width, tl.height), QRect(0, 0, tl.width, tl.height), false);

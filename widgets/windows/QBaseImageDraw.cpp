@@ -7,9 +7,9 @@
 #include <algorithm>
 
 namespace {
-QRectF doubled(const QRect& r)
+QRectF scaled(const QRect& r, int scale)
 {
-    return QRectF(r.left() * 2, r.top() * 2, r.width() * 2, r.height() * 2);
+    return QRectF(r.left() * scale, r.top() * scale, r.width() * scale, r.height() * scale);
 }
 
 QRectF asF(const QRect& r)
@@ -18,47 +18,49 @@ QRectF asF(const QRect& r)
 }
 }
 
-void QBaseImageDraw::drawImage(QPainter& painter, const QRect& target, const QRect& source, const QImage& image)
+void QBaseImageDraw::drawImage(QPainter& painter, const QRect& target, const QRect& source, const QImage& image,
+                               int scale)
 {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(asF(target), image, doubled(source));
+    painter.drawImage(asF(target), image, scaled(source, scale));
 }
 
 void QBaseImageDraw::drawPixmap(QPainter& painter, const QRect& target, const QRect& source, const QPixmap& pixmap)
 {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawPixmap(asF(target), pixmap, doubled(source));
+    painter.drawPixmap(asF(target), pixmap, scaled(source, 2));
 }
 
-void QBaseImageDraw::drawBtnImageBg(QPainter& painter, const QRect& target, const QImage& image, bool nineGrid)
+void QBaseImageDraw::drawBtnImageBg(QPainter& painter, const QRect& target, const QImage& image, bool nineGrid,
+                                    int scale)
 {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const int IW = image.width() / scale, IH = image.height() / scale;
     if (!nineGrid) {
-        const QRectF source(0, 0, image.width() / 2 * 2, image.height() / 2 * 2);
-        painter.drawImage(asF(target), image, source);
+        painter.drawImage(asF(target), image, scaled(QRect(0, 0, IW, IH), scale));
         return;
     }
 
     const int x = target.left(), y = target.top(), W = target.width(), H = target.height();
-    const int IW = image.width() / 2, IH = image.height() / 2;
     const int cw = std::min(IW, W) / 3, ch = std::min(IH, H) / 3;
+    // Source rectangles in logical pixels of the picture.
     auto part = [&](int tx, int ty, int tw, int th, int sx, int sy, int sw, int sh) {
-        painter.drawImage(QRectF(tx, ty, tw, th), image, QRectF(sx, sy, sw, sh));
+        painter.drawImage(QRectF(tx, ty, tw, th), image, scaled(QRect(sx, sy, sw, sh), scale));
     };
 
-    part(x, y, cw, ch, 0, 0, 2 * cw, 2 * ch);
-    part(x + W - cw, y, cw, ch, 2 * IW - 2 * cw, 0, 2 * cw, 2 * ch);
+    part(x, y, cw, ch, 0, 0, cw, ch);
+    part(x + W - cw, y, cw, ch, IW - cw, 0, cw, ch);
     if (2 * cw < W)
-        part(x + cw, y, W - 2 * cw, ch, 2 * cw, 0, 2 * (IW - 2 * cw), 2 * ch);
-    part(x, y + H - ch, cw, ch, 0, 2 * IH - 2 * ch, 2 * cw, 2 * ch);
-    part(x + W - cw, y + H - ch, cw, ch, 2 * IW - 2 * cw, 2 * IH - 2 * ch, 2 * cw, 2 * ch);
+        part(x + cw, y, W - 2 * cw, ch, cw, 0, IW - 2 * cw, ch);
+    part(x, y + H - ch, cw, ch, 0, IH - ch, cw, ch);
+    part(x + W - cw, y + H - ch, cw, ch, IW - cw, IH - ch, cw, ch);
     if (2 * cw < W)
-        part(x + cw, y + H - ch, W - 2 * cw, ch, 2 * cw, 2 * IH - 2 * ch, 2 * (IW - 2 * cw), 2 * ch);
+        part(x + cw, y + H - ch, W - 2 * cw, ch, cw, IH - ch, IW - 2 * cw, ch);
     if (2 * ch < H) {
-        part(x, y + ch, cw, H - 2 * ch, 0, 2 * ch, 2 * cw, 2 * (IH - 2 * ch));
-        part(x + W - cw, y + ch, cw, H - 2 * ch, 2 * IW - 2 * cw, 2 * ch, 2 * cw, 2 * (IH - 2 * ch));
+        part(x, y + ch, cw, H - 2 * ch, 0, ch, cw, IH - 2 * ch);
+        part(x + W - cw, y + ch, cw, H - 2 * ch, IW - cw, ch, cw, IH - 2 * ch);
         if (2 * ch != IH)
-            part(x + cw, y + ch, W - 2 * cw, H - 2 * ch, 2 * cw, 2 * ch, 2 * (IW - 2 * cw), 2 * (IH - 2 * ch));
+            part(x + cw, y + ch, W - 2 * cw, H - 2 * ch, cw, ch, IW - 2 * cw, IH - 2 * ch);
     }
 }
 

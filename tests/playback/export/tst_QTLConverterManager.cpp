@@ -8,9 +8,11 @@
 #include "foundation/log/MMLog.h"
 #include "playback/composition/QTLPlayManager.h"
 #include "playback/export/QTLConverterManager.h"
+#include "media/setting/RNVFPluginManager.h"
 #include "playback/media/QStdTextSetting.h"
 #include "playback/media/QTLVideoSetting.h"
 #include "playback/media/QTextWatermarkInfo.h"
+#include "playback/media/QToolMediaSetting.h"
 #include "playback/media/QTrackMediaDelegate.h"
 #include "timeline/model/QCombinerTrackManger.h"
 #include "timeline/model/QMediaBlockChunk.h"
@@ -135,6 +137,10 @@ private slots:
     void pausedAndContinued();
     void textAngleAsThePreviewDrawsIt_data();
     void textAngleAsThePreviewDrawsIt();
+    void areaEffectItemAsThePreviewPushesIt_data();
+    void areaEffectItemAsThePreviewPushesIt();
+    void areaEffectItemKeepsAZeroSize();
+    void areaEffectFilterBufferGoesBack();
 
 private:
     QTemporaryDir m_dir;
@@ -497,6 +503,154 @@ void tst_QTLConverterManager::textAngleAsThePreviewDrawsIt()
     QCOMPARE(callsNamed({"PlayerText_SetAngle", "ParamText_SetAngle"}, 0),
              (QStringList{QString("PlayerText_SetAngle(Player#1, %1)").arg(sent),
                           QString("ParamText_SetAngle(Param#1, %1)").arg(sent)}));
+}
+
+namespace {
+
+// A tool layer's settings of that area-effect kind over a record at (x, y), w by h.
+struct Tool
+{
+    QToolMediaSetting settings;
+    QImageWatermarkInfo record;
+
+    Tool(int type, double x, double y, double w, double h)
+    {
+        settings.setAreaEffectType(type);
+        settings.setSourceProjectRes(1920, 1080);
+        record.xpos = x;
+        record.ypos = y;
+        record.width = w;
+        record.height = h;
+        record.overlayScaleW = record.overlayScaleH = 100;
+    }
+    QImageWatermarkInfo* current()
+    {
+        settings.setImageWatermarkInfo(record, false);
+        return settings.imageWatermarkInfo(false);
+    }
+};
+
+QStringList effectCalls(const QString& family)
+{
+    return callsNamed({family + "Effect_", family + "Watermark_"}, 0);
+}
+
+} // namespace
+
+void tst_QTLConverterManager::areaEffectItemAsThePreviewPushesIt_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QRectF>("rect");
+    QTest::addColumn<int>("scale");
+    QTest::newRow("standard chain") << 0 << QRectF(0.25, 0.25, 0.5, 0.5) << 100;
+    QTest::newRow("colour with strength") << 8 << QRectF(0, 0, 1, 1) << 100;
+    QTest::newRow("colour balance") << 10 << QRectF(0.1, 0.2, 0.3, 0.4) << 100;
+    QTest::newRow("clipped at the left") << 7 << QRectF(-0.1, 0.1, 0.4, 0.4) << 100;
+    QTest::newRow("outside the frame") << 0 << QRectF(1.5, 0.1, 0.4, 0.4) << 100;
+    QTest::newRow("magnifier") << 0 << QRectF(-0.3, 0.3, 0.4, 0.4) << 200;
+}
+
+// The export fills a tool layer's item with the calls the preview sends its layer, each under
+// its output twin's name, the effect mode becoming the item's enable switch; no source is set.
+void tst_QTLConverterManager::areaEffectItemAsThePreviewPushesIt()
+{
+    QFETCH(int, type);
+    QFETCH(QRectF, rect);
+    QFETCH(int, scale);
+    Tool tool(type, rect.x(), rect.y(), rect.width(), rect.height());
+    QImageWatermarkInfo& r = tool.record;
+    r.overlayScaleW = r.overlayScaleH = quint32(scale);
+    r.saturation = 120;
+    r.contrast = 80;
+    r.hue = 30;
+    r.brightness = 150;
+    r.balance_red = 20;
+    r.balance_green = -10;
+    r.offset_u = 12;
+    r.offset_v = -6;
+    r.param_strength = 60;
+    r.mosaic = 8;
+    r.blur_variance = 2;
+    r.sharpen = 3;
+
+    QImageWatermarkInfo* record = tool.current();
+    CodecPlayer layer = Player_Create(-1);
+    QVERIFY(tool.settings.refreshImageWatermarkSet(layer));
+    QTLConverterManager manager;
+    CodecOutputParams param = Param_Create();
+    manager.setImageWatermarkConfig(param, record, &tool.settings);
+    Param_Release(param);
+
+    QStringList expected;
+    for (QString call : effectCalls("Player"))
+        expected << call.replace("PlayerEffect_SetMode(", "ParamWatermark_SetEnable(")
+                        .replace("PlayerEffect_", "ParamEffect_")
+                        .replace("PlayerWatermark_", "ParamWatermark_")
+                        .replace("Player#1", "Param#1");
+    QVERIFY(expected.size() > 2);
+    QCOMPARE(effectCalls("Param"), expected);
+}
+
+// The preview widens a tool layer never given a size; the export sends the record as it is.
+void tst_QTLConverterManager::areaEffectItemKeepsAZeroSize()
+{
+    Tool tool(10, 0.1, 0.2, 0, 0);
+    QTLConverterManager manager;
+    CodecOutputParams param = Param_Create();
+    QImageWatermarkInfo* record = tool.current();
+    manager.setAreaEffectConfig(param, record, &tool.settings);
+    Param_Release(param);
+    QCOMPARE(effectCalls("Param"), (QStringList{"ParamWatermark_SetEnable(Param#1, 1)", "ParamEffect_SelectArea(Param#1, 3)",
+                                                "ParamWatermark_SetCropRect(Param#1, 0.1, 0.2, 0, 0)",
+                                                "ParamWatermark_SetColorBalance(Param#1, 0, 0)"}));
+    QCOMPARE(record->width, 0.0);
+    QCOMPARE(record->height, 0.0);
+
+    // Settings without the tool bit fill nothing through it.
+    QStdTextSetting text;
+    codrava_double::reset();
+    param = Param_Create();
+    manager.setAreaEffectConfig(param, record, &text);
+    Param_Release(param);
+    QVERIFY(effectCalls("Param").isEmpty());
+}
+
+// A plug-in filter is installed into the item; its parameter buffer goes back at once, while the
+// layer's own buffer stays with the layer.
+void tst_QTLConverterManager::areaEffectFilterBufferGoesBack()
+{
+    RNVFPluginManager* plugins = RNVFPluginManager::GetInstance();
+    plugins->setBaseFolder(qEnvironmentVariable("SONAVEX_BUNDLE_DIR"));
+    auto restore = qScopeGuard([plugins] {
+        plugins->UnInit();
+        plugins->setBaseFolder(QString());
+    });
+    QVERIFY(plugins->Init());
+    using LiveBuffers = int (*)();
+    auto live = reinterpret_cast<LiveBuffers>(plugins->GetProcessAddress("ImageFilter", "ImageFilter_LiveParamBuffers"));
+    QVERIFY(live);
+    const int before = live();
+    {
+        Tool tool(9, 0.25, 0.25, 0.5, 0.5);
+        tool.record.filterEffName = "Zoom Blur";
+        tool.record.filterEff_strength = 42.9;
+        QImageWatermarkInfo* record = tool.current();
+        CodecPlayer layer = Player_Create(-1);
+        QVERIFY(tool.settings.refreshImageWatermarkSet(layer));
+        QCOMPARE(live(), before + 1);
+
+        QTLConverterManager manager;
+        CodecOutputParams param = Param_Create();
+        manager.setImageWatermarkConfig(param, record, &tool.settings);
+        Param_Release(param);
+        QCOMPARE(live(), before + 1);
+        const QStringList calls = callsNamed({"ParamEffect_", "ParamWatermark_"}, 0);
+        QCOMPARE(calls.size(), 4);
+        QCOMPARE(calls.mid(0, 3), (QStringList{"ParamWatermark_SetEnable(Param#1, 1)", "ParamEffect_SelectArea(Param#1, 3)",
+                                               "ParamWatermark_SetCropRect(Param#1, 0.25, 0.25, 0.5, 0.5)"}));
+        QVERIFY2(calls.last().startsWith("ParamEffect_InstallFilter(Param#1, \"Zoom Blur\", ptr, "), qPrintable(calls.last()));
+    }
+    QCOMPARE(live(), before);
 }
 
 QTEST_MAIN(tst_QTLConverterManager)

@@ -22,6 +22,7 @@
 #include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -221,7 +222,27 @@ QVector<double> wavSamples(const QString& file)
     return out;
 }
 
+// The export's tool item filled anew from its layer's record in place of the copy of the layer.
+struct ToolItem
+{
+    QTLConverterManager* manager;
+    QBaseMediaSettings* settings;
+    int index;
+
+    static void refill(CodecOutputParams param, quint64 value)
+    {
+        const auto* item = reinterpret_cast<const ToolItem*>(value);
+        // Fewer items drop the last ones: the copied item goes and an empty one takes its place.
+        ParamWatermark_SetCount(param, item->index);
+        ParamWatermark_SetCount(param, item->index + 1);
+        ParamWatermark_SelectIndex(param, item->index);
+        item->manager->setImageWatermarkConfig(param, item->settings->imageWatermarkInfo(false), item->settings);
+    }
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(QImageWatermarkInfo)
 
 class tst_TimelineExport : public QObject
 {
@@ -234,6 +255,8 @@ private slots:
     void fixedFileKeepsRangeTurnCropChaptersAndTags();
     void userStopEndsTheRun();
     void slotsAfterAFinishedExportTouchNothing();
+    void toolItemFilledFromItsRecordAsThePreview_data();
+    void toolItemFilledFromItsRecordAsThePreview();
 
 private:
     MediaFixture m_media;
@@ -505,6 +528,76 @@ void tst_TimelineExport::slotsAfterAFinishedExportTouchNothing()
     for (const QString& file : {m_media.path("first.mkv"), job.mOutputPath}) {
         const double duration = MediaFixture::durationOf(file);
         QVERIFY2(std::fabs(duration - 1.0) <= 0.04, qPrintable(QString("%1: %2 s").arg(file).arg(duration)));
+    }
+}
+
+void tst_TimelineExport::toolItemFilledFromItsRecordAsThePreview_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QImageWatermarkInfo>("record");
+    // A region over the middle of the frame, changing nothing as it is.
+    QImageWatermarkInfo plain;
+    plain.xpos = plain.ypos = 0.25;
+    plain.width = plain.height = 0.5;
+    QImageWatermarkInfo chain = plain;
+    chain.mosaic = 16;
+    chain.brightness = 200;
+    QTest::newRow("mosaic over a brightened area") << 0 << chain;
+    QImageWatermarkInfo strength = plain;
+    strength.xpos = -0.2;
+    strength.ypos = 0.5;
+    strength.width = strength.height = 0.6;
+    strength.contrast = 0;
+    strength.param_strength = 50;
+    QTest::newRow("contrast at half strength, clipped") << 8 << strength;
+    QImageWatermarkInfo magnifier = plain;
+    magnifier.overlayScaleW = magnifier.overlayScaleH = 200;
+    QTest::newRow("magnifier") << 0 << magnifier;
+}
+
+// A tool layer over a video: its output item, filled from the layer's record rather than copied
+// from the layer, changes the exported frames as the preview shows them.
+void tst_TimelineExport::toolItemFilledFromItsRecordAsThePreview()
+{
+    QFETCH(int, type);
+    QFETCH(QImageWatermarkInfo, record);
+    Scene scene(320, 240);
+    scene.add(scene.timeline.track(0), 0, 2 * kSecond, BlockMediaVideo, picture(1, m_video, 0, 0, 1, 1, false));
+    QBaseMediaInfo value;
+    value.mMediaType = 13;
+    value.mAreaEffectType = type;
+    value.mBWatermarkEnable = true;
+    value.setImageWatermarkInfo(record, false);
+    QMediaBlockChunk* tool = scene.add(scene.timeline.track(1), 0, 2 * kSecond, BlockMediaPhoto, value);
+    QBaseMediaSettings* settings = scene.delegate.findSettingsForChunk(tool);
+    QVERIFY(settings && (settings->mediaSupperData() & QBaseMediaSettings::ToolLayer));
+
+    QTLConverterManager manager;
+    ConverterReports reports(manager);
+    const QString tag = QString(QTest::currentDataTag()).replace(QRegularExpression("\\W+"), "-");
+    QTLConverterInfo job = scene.job(m_media.path("tool-" + tag + ".mkv"), "matroska");
+    job.mOutput.mVideoCodec = kPrivateIds + AV_CODEC_ID_FFV1;
+    job.mOutput.mFrameRateNum = 25;
+    job.mOutput.mFrameRateDen = 1;
+    job.mOutput.mAudioCodec = kPcm16;
+    ToolItem item{&manager, settings, 1};
+    job.mParamHook = &ToolItem::refill;
+    job.mHookValue = reinterpret_cast<quint64>(&item);
+    QVERIFY(runExport(manager, reports, job));
+    QCOMPARE(reports.states, (QList<int>{3, 2}));
+
+    PreviewFrames preview;
+    auto* player = static_cast<CodecPlayer>(scene.player.playObject());
+    Player_SetFrameCallback(player, &PreviewFrames::take, &preview);
+    auto detach = qScopeGuard([player] { Player_SetFrameCallback(player, nullptr, nullptr); });
+    for (int frame : {12, 37}) {
+        QVERIFY(preview.showAt(player, frame * kSecond / 25));
+        const QByteArray exported = lumaOf(job.mOutputPath, frame, 320, 240);
+        const double psnr = lumaPsnr(preview.luma(), exported);
+        QVERIFY2(psnr >= 40, qPrintable(QString("frame %1: PSNR %2 dB against the preview").arg(frame).arg(psnr)));
+        // The effect shows: the frame is not the video's own.
+        const double untouched = lumaPsnr(lumaOf(m_video, frame, 320, 240), exported);
+        QVERIFY2(untouched < 35, qPrintable(QString("frame %1: PSNR %2 dB against the video").arg(frame).arg(untouched)));
     }
 }
 
