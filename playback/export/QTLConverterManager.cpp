@@ -84,6 +84,7 @@ bool QTLConverterManager::startConvert(QTLConverterInfo info)
     {
         std::lock_guard<std::mutex> lock(m_converterMutex);
         m_converter = Converter_Create(-1);
+        m_pauseWanted = false;
     }
     m_info.mTrackManager->addRef();
     m_info.mMediaDelegate->addRef();
@@ -115,6 +116,7 @@ void QTLConverterManager::pauseConvert()
 {
     {
         std::lock_guard<std::mutex> lock(m_converterMutex);
+        m_pauseWanted = true;
         if (m_converter)
             Converter_Pause(m_converter);
     }
@@ -126,6 +128,7 @@ void QTLConverterManager::continueConvert()
 {
     {
         std::lock_guard<std::mutex> lock(m_converterMutex);
+        m_pauseWanted = false;
         if (m_converter)
             Converter_Start(m_converter);
     }
@@ -519,10 +522,22 @@ QTLConverterManager::Outcome QTLConverterManager::convert(CodecConverter convert
     }
     Converter_SetLayerFrameCallback(converter, compositionLayerFrameCallback, this);
     Converter_SetTimeRange(converter, m_rangeStart, m_rangeLength);
-    if (Converter_Start(converter) == 0) {
-        MMLog("[UI] Converter start fail!");
-        return Outcome::Failed;
+    bool pausedAtOnce = false;
+    {
+        // Under the slots' lock, so a pause cannot fall between the start and the look at it.
+        std::lock_guard<std::mutex> lock(m_converterMutex);
+        if (Converter_Start(converter) == 0) {
+            MMLog("[UI] Converter start fail!");
+            return Outcome::Failed;
+        }
+        if (m_pauseWanted) {
+            Converter_Pause(converter);
+            pausedAtOnce = true;
+        }
     }
+    // A run that announced itself running after the user had paused says paused again.
+    if (pausedAtOnce && m_state.exchange(Paused) != Paused)
+        emit emitConvertState(Paused);
     return Outcome::Going;
 }
 

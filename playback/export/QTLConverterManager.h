@@ -88,6 +88,8 @@ private:
     // Guards the converter handle between the run's end and the slots.
     std::mutex m_converterMutex;
     CodecConverter m_converter = nullptr;
+    // A pause asked for before the converter started holds it as soon as it starts.
+    bool m_pauseWanted = false;
     std::atomic<CodecTrack> m_videoTrack{nullptr};
     std::atomic<CodecTrack> m_audioTrack{nullptr};
     std::atomic<qint64> m_playDuration{0};

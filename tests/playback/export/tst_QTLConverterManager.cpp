@@ -135,6 +135,7 @@ private slots:
     void watchLooksAtMostTwentyTimesASecond();
     void slotsAfterARunTouchNoConverter();
     void pausedAndContinued();
+    void pauseDuringSetUpHoldsTheExport();
     void textAngleAsThePreviewDrawsIt_data();
     void textAngleAsThePreviewDrawsIt();
     void areaEffectItemAsThePreviewPushesIt_data();
@@ -472,6 +473,30 @@ void tst_QTLConverterManager::pausedAndContinued()
     const QStringList ending = callsNamed({"Converter_Stop", "Converter_Close", "Converter_Release"}, 0);
     QCOMPARE(ending, (QStringList{"Converter_Stop(Converter#1)", "Converter_Close(Converter#1)",
                                   "Converter_Release(Converter#1)"}));
+}
+
+// A pause pressed while the export is still being set up (here from the parameter hook,
+// which runs in the set-up) holds the converter as soon as it starts, and the state says so.
+void tst_QTLConverterManager::pauseDuringSetUpHoldsTheExport()
+{
+    Scene scene;
+    scene.addBlocks();
+    codrava_double::setDefault("Converter_IsFinished", 0);
+    QTLConverterManager manager;
+    ConverterReports reports(manager);
+    QTLConverterInfo job = scene.job("out.mkv");
+    job.mParamHook = [](CodecOutputParams, quint64 value) { reinterpret_cast<QTLConverterManager*>(value)->pauseConvert(); };
+    job.mHookValue = quint64(reinterpret_cast<quintptr>(&manager));
+    QVERIFY(manager.startConvert(job));
+    // The first pause reaches a converter not yet started, which it does not hold.
+    const QStringList held{"Converter_Pause(Converter#1)", "Converter_Start(Converter#1)", "Converter_Pause(Converter#1)"};
+    QVERIFY(QTest::qWaitFor([&] { return callsNamed({"Converter_Start", "Converter_Pause"}, 0) == held; }, 5000));
+    QTRY_COMPARE(reports.states, (QList<int>{3, 6}));
+    manager.continueConvert();
+    QCOMPARE(callsNamed({"Converter_Start", "Converter_Pause"}, 0), held + QStringList{"Converter_Start(Converter#1)"});
+    manager.stopConvert();
+    QVERIFY(QTest::qWaitFor([&] { return reports.ended(); }, 5000));
+    QCOMPARE(reports.states, (QList<int>{3, 6, 3, 1}));
 }
 
 void tst_QTLConverterManager::textAngleAsThePreviewDrawsIt_data()
