@@ -15,6 +15,7 @@
 #include "foundation/settings/QRNProjectSetting.h"
 #include "media/analysis/QXBBaseFormatSetting.h"
 #include "media/analysis/QXBFormatSettingSubject.h"
+#include "CaptureDevices.h"
 #include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
 #include "widgets/views/QRNTableView.h"
 
@@ -96,17 +97,7 @@ void tst_CaptureListLive::initTestCase()
     QRNProjectSetting::projectInstance()->setProDataConfig(m_settings);
     m_settings->s_default_export_path = m_out.path();
 
-    platform::AudioDevice speakers;
-    speakers.id = 1;
-    speakers.name = "Speakers";
-    speakers.outputStreams = 1;
-    m_devices.addDevice(speakers);
-    platform::AudioDevice device;
-    device.id = 2;
-    device.name = "Aurivox";
-    device.outputStreams = 1;
-    m_devices.addDevice(device);
-    platform::AudioDeviceBackend::install(&m_devices);
+    CaptureDevices::install(m_devices);
 }
 
 void tst_CaptureListLive::showsLiveRowsAndSavesThem()

@@ -23,6 +23,7 @@
 #include "playback/cutter/QPlayAreaWgt.h"
 #include "playback/cutter/QPlayerCtrlWgt.h"
 #include "playback/cutter/QXBTimeLineWgt.h"
+#include "CaptureDevices.h"
 #include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
@@ -338,17 +339,7 @@ void tst_CaptureListTrim::trimWhileTheEngineCaptures()
     QVERIFY(QDir().mkpath(player + "/Contents/MacOS"));
     QFile::remove(player + "/Contents/MacOS/player");
     QVERIFY(QFile::copy(IDLE_PROGRAM, player + "/Contents/MacOS/player"));
-    platform::AudioDevice speakers;
-    speakers.id = 1;
-    speakers.name = "Speakers";
-    speakers.outputStreams = 1;
-    m_devices.addDevice(speakers);
-    platform::AudioDevice device;
-    device.id = 2;
-    device.name = "Aurivox";
-    device.outputStreams = 1;
-    m_devices.addDevice(device);
-    platform::AudioDeviceBackend::install(&m_devices);
+    CaptureDevices::install(m_devices);
 
     // In real time: a 4 s song, a pause for the dialog to open, a 1.5 s one and a 5 s one.
     QTemporaryDir dir;

@@ -23,6 +23,7 @@
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
 #include "history/QHistoryWidget.h"
+#include "CaptureDevices.h"
 #include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
 #include "widgets/controls/QRNBaseButton.h"
 
@@ -137,17 +138,7 @@ void tst_CaptureToHistory::initTestCase()
     if (!channelPortsFree())
         QSKIP("ports 13035 to 13038 are in use on this machine");
 
-    platform::AudioDevice speakers;
-    speakers.id = 1;
-    speakers.name = "Speakers";
-    speakers.outputStreams = 1;
-    m_devices.addDevice(speakers);
-    platform::AudioDevice device;
-    device.id = 2;
-    device.name = "Aurivox";
-    device.outputStreams = 1;
-    m_devices.addDevice(device);
-    platform::AudioDeviceBackend::install(&m_devices);
+    CaptureDevices::install(m_devices);
 
     m_out = m_dir.filePath("Saved");
     auto* settings = new QProjectSetting;
