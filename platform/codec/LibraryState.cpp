@@ -3,10 +3,6 @@
 #include <atomic>
 #include <mutex>
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 namespace codrava {
 
 namespace {
@@ -14,12 +10,6 @@ std::atomic<bool> g_interrupt{false};
 std::mutex g_mutex;
 std::string g_workDirectory;
 std::vector<int> g_globalParams;
-
-// No engine text reaches the program's output: failures show only as results.
-[[maybe_unused]] const bool g_quiet = [] {
-    av_log_set_level(AV_LOG_QUIET);
-    return true;
-}();
 } // namespace
 
 void LibraryState::setInterrupt(bool on) { g_interrupt.store(on); }
