@@ -13,6 +13,7 @@
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
 #include "foundation/settings/QRNTranslator.h"
+#include "foundation/xml/QXMLElement.h"
 #include "frame/preferences/GeneralWidget.h"
 #include "frame/preferences/QCapturePreferWgt.h"
 #include "frame/preferences/QFolderPreferWgt.h"
@@ -73,6 +74,10 @@ MainWindow::~MainWindow()
 
 void MainWindow::loading()
 {
+    // Read meanwhile: the translations and the format catalogue are the largest files the window
+    // reads before it shows.
+    QXMLElement::PrefetchFile(QRNProjectPath::getResourcePath(QStringLiteral("/Language/Translate.xml")));
+    QXMLElement::PrefetchFile(QRNProjectPath::getResourcePath(QStringLiteral("/config/FormatConfig.xml")));
     // The device list the installer looks the device up in: the desktop's sound server.
     platform::SystemAudioDevices::install();
     QAppCommonUtils::installAudioDriverWithPath(QRNProjectPath::getResourcePath(QString())

@@ -1,14 +1,16 @@
 // Start-up of the recorder to its shown main window, against an empty widget window of the same
-// size shown the same way. Each start is a fresh process timed from its launch to the moment its
-// window is first painted; the figure is the ratio of the medians. Goal: at most 1.5.
+// size shown the same way by a program that links only the toolkit (bench_EmptyWindow). Each
+// start is a fresh process timed from its launch to the moment its window is first painted; the
+// figure is the ratio of the medians. Goal: at most 1.5. This program's own empty window, which
+// loads every library the recorder links, tells how much of the difference is loading them.
 // Run by hand: build with -DSONAVEX_BUILD_BENCH=ON, then `bench_Startup [starts]` (under a
 // display, or with QT_QPA_PLATFORM=offscreen).
+#include "FirstPaint.h"
 #include "app/MainWindow.h"
 #include "foundation/platform/QtSingleApplication.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,54 +21,6 @@
 #include <cstring>
 
 namespace {
-
-// Reports the first painted frame of the window and ends the process: at once, or (for the first start,
-// which stores what later starts find) through the program's normal exit.
-class FirstPaint : public QObject
-{
-public:
-    explicit FirstPaint(bool normalExit = false)
-        : m_normalExit(normalExit)
-    {
-    }
-
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && object->isWidgetType() && static_cast<QWidget*>(object)->isWindow()) {
-            object->removeEventFilter(this);
-            // Queued, so that the whole first frame (every child's paint) is drawn before it counts.
-            const bool normalExit = m_normalExit;
-            QMetaObject::invokeMethod(
-                qApp,
-                [normalExit] {
-                    std::printf("shown\n");
-                    std::fflush(stdout);
-                    if (!normalExit)
-                        std::_Exit(0);
-                    QCoreApplication::quit();
-                },
-                Qt::QueuedConnection);
-        }
-        return QObject::eventFilter(object, event);
-    }
-
-private:
-    bool m_normalExit;
-};
-
-int runEmpty(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QFont font = QApplication::font();
-    font.setPixelSize(13);
-    QApplication::setFont(font);
-    FirstPaint watch;
-    QWidget window;
-    window.resize(918, 610);
-    window.installEventFilter(&watch);
-    window.show();
-    return app.exec();
-}
 
 // What the program's entry does, up to the shown window.
 int runRecorder(int argc, char** argv, bool first)
@@ -87,14 +41,14 @@ int runRecorder(int argc, char** argv, bool first)
 }
 
 // Milliseconds from launch to the child's first paint; negative when it failed.
-double timeStart(const QString& mode, const QProcessEnvironment& environment)
+double timeStart(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer clock;
     clock.start();
-    child.start(QCoreApplication::applicationFilePath(), {mode});
+    child.start(program, arguments);
     while (child.waitForReadyRead(60000)) {
         if (child.readAll().contains("shown")) {
             const double ms = clock.nsecsElapsed() / 1e6;
@@ -118,7 +72,7 @@ double median(QVector<double> values)
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--empty") == 0)
-        return runEmpty(argc, argv);
+        return showEmptyWindow(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--recorder") == 0)
         return runRecorder(argc, argv, false);
     if (argc > 1 && std::strcmp(argv[1], "--first") == 0)
@@ -161,19 +115,29 @@ int main(int argc, char** argv)
 
     // The first start installs the device, shows the quick start and stores the version that
     // keeps it from showing again; it is not counted.
-    if (timeStart("--first", environment) < 0) {
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString yardstick = QCoreApplication::applicationDirPath() + "/bench_EmptyWindow";
+    if (timeStart(self, {"--first"}, environment) < 0) {
         std::fprintf(stderr, "the recorder did not show its window\n");
         return 1;
     }
-    timeStart("--empty", environment);
-    QVector<double> empty, recorder;
-    for (int i = 0; i < starts; ++i) {
-        empty << timeStart("--empty", environment);
-        recorder << timeStart("--recorder", environment);
+    if (timeStart(yardstick, {}, environment) < 0) {
+        std::fprintf(stderr, "bench_EmptyWindow did not show its window\n");
+        return 1;
     }
-    const double e = median(empty), r = median(recorder);
-    std::printf("starts: %d\nempty window: %.1f ms\nrecorder: %.1f ms\nratio: %.2f (goal: at most 1.50)\n", starts, e, r,
-                e > 0 ? r / e : 0.0);
+    QVector<double> empty, linked, recorder;
+    for (int i = 0; i < starts; ++i) {
+        empty << timeStart(yardstick, {}, environment);
+        linked << timeStart(self, {"--empty"}, environment);
+        recorder << timeStart(self, {"--recorder"}, environment);
+    }
+    const double e = median(empty), l = median(linked), r = median(recorder);
+    std::printf("starts: %d\n"
+                "empty window: %.1f ms\n"
+                "empty window with the recorder's libraries loaded: %.1f ms\n"
+                "recorder: %.1f ms\n"
+                "ratio: %.2f (goal: at most 1.50)\n",
+                starts, e, l, r, e > 0 ? r / e : 0.0);
 
     // The capture server that the installation started, then the sound server.
     const QString pidFile = home.path() + "/.local/share/Audio/Plug-Ins/HAL/.aurivox-server.pid";

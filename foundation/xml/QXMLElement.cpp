@@ -3,16 +3,23 @@
 #include "foundation/log/MMLog.h"
 #include "foundation/xml/XmlNestingDepth.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <QThreadPool>
 
 #include <tinyxml.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -212,6 +219,42 @@ QXMLElement* treeFromText(const char* text, size_t size, const QString& origin)
     return root ? new QXMLElement(root) : nullptr;
 }
 
+QXMLElement* treeFromFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray raw = file.readAll();
+    if (file.error() != QFileDevice::NoError || raw.isEmpty())
+        return nullptr;
+    const std::string text = normalisedLineEnds(raw);
+    return treeFromText(text.c_str(), text.size(), path);
+}
+
+// A tree read ahead; freed with its reading when no one takes it.
+struct PrefetchedTree
+{
+    QXMLElement* tree = nullptr;
+    ~PrefetchedTree() { QXMLElement::ReleaseElement(tree); }
+    QXMLElement* take() { return std::exchange(tree, nullptr); }
+};
+
+struct Prefetch
+{
+    // The file as it was when its reading began.
+    QDateTime modified;
+    qint64 size = -1;
+    std::shared_future<std::shared_ptr<PrefetchedTree>> tree;
+};
+
+std::mutex g_prefetchMutex;
+
+QHash<QString, Prefetch>& prefetches()
+{
+    static QHash<QString, Prefetch> pending;
+    return pending;
+}
+
 } // namespace
 
 QXMLElement* QXMLElement::CreateElementByName(const QString& name)
@@ -226,14 +269,36 @@ QXMLElement* QXMLElement::CreateElementByAttribute(QString name, QNodeValue valu
 
 QXMLElement* QXMLElement::CreateElementByFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    const QByteArray raw = file.readAll();
-    if (file.error() != QFileDevice::NoError || raw.isEmpty())
-        return nullptr;
-    const std::string text = normalisedLineEnds(raw);
-    return treeFromText(text.c_str(), text.size(), path);
+    Prefetch prefetch;
+    {
+        std::lock_guard<std::mutex> lock(g_prefetchMutex);
+        prefetch = prefetches().take(path);
+    }
+    if (prefetch.tree.valid()) {
+        const std::shared_ptr<PrefetchedTree> tree = prefetch.tree.get();
+        const QFileInfo now(path);
+        if (now.lastModified() == prefetch.modified && now.size() == prefetch.size)
+            return tree->take();
+    }
+    return treeFromFile(path);
+}
+
+void QXMLElement::PrefetchFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return;
+    auto promise = std::make_shared<std::promise<std::shared_ptr<PrefetchedTree>>>();
+    Prefetch prefetch{info.lastModified(), info.size(), promise->get_future().share()};
+    {
+        std::lock_guard<std::mutex> lock(g_prefetchMutex);
+        prefetches().insert(path, prefetch);
+    }
+    QThreadPool::globalInstance()->start([promise, path] {
+        auto tree = std::make_shared<PrefetchedTree>();
+        tree->tree = treeFromFile(path);
+        promise->set_value(tree);
+    });
 }
 
 QXMLElement* QXMLElement::CreateElementByBuffer(const QString& text)

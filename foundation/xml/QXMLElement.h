@@ -18,6 +18,9 @@ public:
     static QXMLElement* CreateElementByName(const QString& name);
     static QXMLElement* CreateElementByAttribute(QString name, QNodeValue value);
     static QXMLElement* CreateElementByFile(const QString& path);
+    // Starts reading the file on a worker thread: the next CreateElementByFile of the same path
+    // takes the tree read there (waiting for it), or reads the file again when it changed since.
+    static void PrefetchFile(const QString& path);
     static QXMLElement* CreateElementByBuffer(const QString& text);
     static void ReleaseElement(QXMLElement* element);
 

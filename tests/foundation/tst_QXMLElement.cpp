@@ -58,6 +58,8 @@ private slots:
     void childAccess();
     void nameRule_data();
     void nameRule();
+    void prefetchedFile_data();
+    void prefetchedFile();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -471,6 +473,53 @@ void tst_QXMLElement::nameRule()
     QFETCH(bool, passes);
     QXMLElement e;
     QCOMPARE(e.isXmlNameRule(name), passes);
+}
+
+void tst_QXMLElement::prefetchedFile_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after"); // written once the prefetch began; empty: removed
+    QTest::addColumn<bool>("touched");     // a later modification time
+    QTest::addColumn<QString>("value");    // of the tree taken; empty: no tree
+    QTest::newRow("unchanged") << QByteArray("<a v='1'/>") << QByteArray("<a v='1'/>") << false << "1";
+    QTest::newRow("rewritten longer") << QByteArray("<a v='1'/>") << QByteArray("<a v='22'/>") << false << "22";
+    QTest::newRow("rewritten, same size") << QByteArray("<a v='1'/>") << QByteArray("<a v='2'/>") << true << "2";
+    QTest::newRow("removed") << QByteArray("<a v='1'/>") << QByteArray() << false << "";
+    QTest::newRow("unreadable") << QByteArray("<a v='1'") << QByteArray("<a v='1'") << false << "";
+}
+
+void tst_QXMLElement::prefetchedFile()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(bool, touched);
+    QFETCH(QString, value);
+    const QString file = path("prefetched.xml");
+    const auto write = [&file](const QByteArray& content) {
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(content) == content.size();
+    };
+    QVERIFY(write(before));
+    QXMLElement::PrefetchFile(file);
+    if (after.isEmpty()) {
+        QVERIFY(QFile::remove(file));
+    } else if (after != before) {
+        QVERIFY(write(after));
+        if (touched) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
+        }
+    }
+    Tree tree(QXMLElement::CreateElementByFile(file));
+    QCOMPARE(tree.root ? tree->GetChildValue(QStringLiteral("v")).Value() : QString(), value);
+    // Taken once: the next read is the file's again.
+    if (!after.isEmpty()) {
+        QVERIFY(write("<a v='3'/>"));
+        Tree again(QXMLElement::CreateElementByFile(file));
+        QVERIFY(again.root);
+        QCOMPARE(again->GetChildValue(QStringLiteral("v")).Value(), QString("3"));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_QXMLElement)

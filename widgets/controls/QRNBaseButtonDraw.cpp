@@ -57,7 +57,7 @@ struct QRNBaseButtonDraw::Private
     int doneSign = 0;
     QVariant userVariant;
 
-    // A large strip read from its file on a thread of its own, taken at its first use.
+    // A strip being read from its file on a worker thread, taken at its first use.
     std::shared_future<QImage> pendingStrip;
 
     void dropStrip()
@@ -127,8 +127,9 @@ bool QRNBaseButtonDraw::setButtonImage(const QString& path, bool gridView)
     if (!QFile::exists(path))
         return false;
     const QSize stored = QImageReader(path).size();
-    if (QRNPictureReader::isLarge(stored)) {
-        // The button takes the strip's size now and its pixels at the first paint.
+    if (stored.isValid()) {
+        // The button takes the strip's size now and its pixels at the first paint: a window
+        // full of buttons is built while their strips are read on the worker threads.
         d->dropStrip();
         d->pendingStrip = QRNPictureReader::readForScreenSoon(path);
         d->gridView = gridView;
@@ -138,8 +139,6 @@ bool QRNBaseButtonDraw::setButtonImage(const QString& path, bool gridView)
         }
         return true;
     }
-    // Marked with its scale before it is shared, so that the copy below shares the pixels
-    // instead of duplicating them.
     QImage image = QRNPictureReader::readForScreen(path);
     d->takeStrip(&image, gridView, true, qRound(image.devicePixelRatio()));
     return true;

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
+#include <QThreadPool>
 
 #include <png.h>
 
@@ -231,5 +232,8 @@ QImage QRNPictureReader::readForScreen(const QString& path)
 std::shared_future<QImage> QRNPictureReader::readForScreenSoon(const QString& path)
 {
     const bool dense = denseScreen();
-    return std::async(std::launch::async, [path, dense] { return readForRatio(path, dense); }).share();
+    auto promise = std::make_shared<std::promise<QImage>>();
+    std::shared_future<QImage> picture = promise->get_future().share();
+    QThreadPool::globalInstance()->start([promise, path, dense] { promise->set_value(readForRatio(path, dense)); });
+    return picture;
 }

@@ -20,8 +20,8 @@ public:
     // what a smoothly transforming painter draws there from the stored picture, so that a
     // quarter of the memory is ever touched.
     static QImage readForScreen(const QString& path);
-    // readForScreen on a thread of its own, for a picture needed soon: the rest of the window is
-    // built meanwhile. Called on the GUI thread.
+    // readForScreen on a worker thread (one per processor, taken in the order asked), for a
+    // picture needed soon: the rest of the window is built meanwhile. Called on the GUI thread.
     static std::shared_future<QImage> readForScreenSoon(const QString& path);
     // Whether a picture of this stored size is large enough to be read at the drawn size or soon.
     static bool isLarge(const QSize& stored);
