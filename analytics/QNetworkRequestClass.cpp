@@ -4,6 +4,7 @@
 #include "platform/http-request/HttpTlsPolicy.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 
 // The form interface is the one the feedback post is written against.
@@ -51,12 +52,12 @@ public:
 
     ~Transfer()
     {
+        if (m_handle)
+            curl_easy_cleanup(m_handle);
         if (m_headers)
             curl_slist_free_all(m_headers);
         if (m_form)
-            curl_formfree(m_form);
-        if (m_handle)
-            curl_easy_cleanup(m_handle);
+            curl_mime_free(m_form);
     }
 
     CURL* handle() const { return m_handle; }
@@ -70,7 +71,7 @@ public:
         if (m_headers)
             curl_easy_setopt(m_handle, CURLOPT_HTTPHEADER, m_headers);
         if (m_form)
-            curl_easy_setopt(m_handle, CURLOPT_HTTPPOST, m_form);
+            curl_easy_setopt(m_handle, CURLOPT_MIMEPOST, m_form);
         if (curl_easy_perform(m_handle) != CURLE_OK)
             return QString();
         long status = 0;
@@ -79,13 +80,32 @@ public:
         return QString::fromUtf8(m_body);
     }
 
-    curl_httppost* m_form = nullptr;
-    curl_httppost* m_formLast = nullptr;
+    // A field, or a file sent under its own name and a type told by its extension.
+    void addField(const char* name, const QByteArray& value)
+    {
+        curl_mimepart* part = curl_mime_addpart(form());
+        curl_mime_name(part, name);
+        curl_mime_data(part, value.constData(), size_t(value.size()));
+    }
+    void addFile(const char* name, const QByteArray& path)
+    {
+        curl_mimepart* part = curl_mime_addpart(form());
+        curl_mime_name(part, name);
+        curl_mime_filedata(part, path.constData());
+    }
 
 private:
+    curl_mime* form()
+    {
+        if (!m_form)
+            m_form = curl_mime_init(m_handle);
+        return m_form;
+    }
+
     QByteArray m_url;
     CURL* m_handle;
     curl_slist* m_headers = nullptr;
+    curl_mime* m_form = nullptr;
     QByteArray m_body;
 };
 
@@ -207,17 +227,10 @@ QString QNetworkRequestClass::PostFeedback(const feedbackInfo& info)
         {"content", info.content}, {"email", info.email}, {"sign", info.sign},
         {"type_key", info.typeKey}, {"version", info.version},
     };
-    for (const auto& field : fields) {
-        const QByteArray value = field.second.toUtf8();
-        curl_formadd(&transfer.m_form, &transfer.m_formLast, CURLFORM_COPYNAME, field.first,
-                     CURLFORM_COPYCONTENTS, value.constData(), CURLFORM_CONTENTSLENGTH, long(value.size()),
-                     CURLFORM_END);
-    }
-    for (const QString& path : info.imagePaths) {
-        const QByteArray file = path.toUtf8();
-        curl_formadd(&transfer.m_form, &transfer.m_formLast, CURLFORM_COPYNAME, "images[]", CURLFORM_FILE,
-                     file.constData(), CURLFORM_END);
-    }
+    for (const auto& field : fields)
+        transfer.addField(field.first, field.second.toUtf8());
+    for (const QString& path : info.imagePaths)
+        transfer.addFile("images[]", QFile::encodeName(path));
     return transfer.perform();
 }
 

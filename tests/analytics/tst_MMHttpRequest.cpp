@@ -3,6 +3,7 @@
 #include "platform/http-request/HttpRequest.h"
 
 #include "LocalWebServer.h"
+#include "common/LoadedLibraries.h"
 
 #include <QFile>
 #include <QMutex>
@@ -62,6 +63,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void libcurlOpensWithTheFirstRequest();
     void completionCarriesTheRealStatus_data();
     void completionCarriesTheRealStatus();
     void formPostAndUpload();
@@ -110,6 +112,15 @@ void tst_MMHttpRequest::completionCarriesTheRealStatus_data()
     QTest::newRow("503") << "/status/503" << 503 << QVariant(QByteArray("error page 503"));
     QTest::newRow("empty body") << "/empty" << 200 << QVariant(QString());
     QTest::newRow("no response") << "refused" << 400 << QVariant();
+}
+
+void tst_MMHttpRequest::libcurlOpensWithTheFirstRequest()
+{
+    QVERIFY(loadedLibrary("libcurl").isEmpty());
+    MMHttpRequest::sharedInstance()->requestWithURLString(m_server->url("/text/hello"), {}, {{"reqid", "first"}});
+    QTRY_COMPARE_WITH_TIMEOUT(m_delegate->completedCount(), 1, 20000);
+    QCOMPARE(m_delegate->completed().first().result.value("reqcode").toInt(), 200);
+    QVERIFY(!loadedLibrary("libcurl").isEmpty());
 }
 
 void tst_MMHttpRequest::completionCarriesTheRealStatus()

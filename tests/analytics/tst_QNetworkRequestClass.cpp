@@ -144,6 +144,7 @@ void tst_QNetworkRequestClass::feedbackFormKeepsPartOrder()
     }
     const int file = body.indexOf("name=\"images[]\"; filename=\"shot.png\"");
     QVERIFY(file > at);
+    QVERIFY(body.indexOf("Content-Type: image/png", file) > file);
     QVERIFY(body.indexOf("\x89PNG picture bytes", file) > file);
 }
 

@@ -2,33 +2,12 @@
 // library up (as the recorder does while it starts) loads none of the engine's libraries.
 #include "platform/codec/Codrava.h"
 #include "MediaFixture.h"
+#include "common/LoadedLibraries.h"
 
 #include <QFile>
 #include <QtTest>
 
 #include <dlfcn.h>
-
-namespace {
-
-// The file of the loaded library whose name starts with `name`, or nothing.
-QString loaded(const QString& name)
-{
-    QFile maps("/proc/self/maps");
-    if (!maps.open(QIODevice::ReadOnly))
-        return QString();
-    const QList<QByteArray> lines = maps.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        const int slash = line.indexOf('/');
-        if (slash < 0)
-            continue;
-        const QString path = QString::fromUtf8(line.mid(slash));
-        if (path.section('/', -1).startsWith(name + ".so"))
-            return path;
-    }
-    return QString();
-}
-
-} // namespace
 
 class tst_CodecEngineLoading : public QObject {
     Q_OBJECT
@@ -46,7 +25,7 @@ void tst_CodecEngineLoading::setUpLoadsNoEngine()
     Codec_SetGlobalParams(values, 2);
     Codec_SetMaxConverters(2);
     for (const char* library : {"libavutil", "libavcodec", "libavformat", "libswresample", "libswscale", "libass"})
-        QVERIFY2(loaded(library).isEmpty(), library);
+        QVERIFY2(loadedLibrary(library).isEmpty(), library);
 }
 
 void tst_CodecEngineLoading::firstProbeOpensTheEngineQuietly()
@@ -61,13 +40,13 @@ void tst_CodecEngineLoading::firstProbeOpensTheEngineQuietly()
     QCOMPARE(Info_OpenFile(info, wav.toUtf8().constData()), 1);
     QCOMPARE(QString(Info_GetFormatName(info)), QString("WAV"));
     Object_Release(info);
-    QVERIFY(!loaded("libavformat").isEmpty());
-    QVERIFY(!loaded("libavcodec").isEmpty());
+    QVERIFY(!loadedLibrary("libavformat").isEmpty());
+    QVERIFY(!loadedLibrary("libavcodec").isEmpty());
     // Text layers alone need libass.
-    QVERIFY(loaded("libass").isEmpty());
+    QVERIFY(loadedLibrary("libass").isEmpty());
 
     // The engine says nothing on the program's output.
-    const QString avutil = loaded("libavutil");
+    const QString avutil = loadedLibrary("libavutil");
     QVERIFY(!avutil.isEmpty());
     void* handle = dlopen(avutil.toUtf8().constData(), RTLD_NOW | RTLD_NOLOAD);
     QVERIFY(handle);
