@@ -5,8 +5,36 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdlib>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
+
+namespace {
+
+// The start of a small file of the process folder; empty when it cannot be read.
+QByteArray readHead(int folder, const char* file)
+{
+    const int fd = openat(folder, file, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QByteArray();
+    char buffer[512];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    close(fd);
+    return got > 0 ? QByteArray(buffer, int(got)) : QByteArray();
+}
+
+// A process that has ended but whose parent has not collected it yet runs no more.
+bool isZombie(const QByteArray& stat)
+{
+    const int close = stat.lastIndexOf(')');
+    return close > 0 && close + 2 < stat.size() && stat.at(close + 2) == 'Z';
+}
+
+} // namespace
 
 ProcProcessTable::ProcProcessTable(const QString& root)
     : m_root(root)
@@ -27,12 +55,8 @@ bool ProcProcessTable::processes(QVector<ProcessInfo>& out) const
             continue;
         // A process that has ended but whose parent has not collected it yet runs no more.
         QFile stat(root.filePath(entry + QStringLiteral("/stat")));
-        if (stat.open(QIODevice::ReadOnly)) {
-            const QByteArray fields = stat.read(4096);
-            const int close = fields.lastIndexOf(')');
-            if (close > 0 && close + 2 < fields.size() && fields.at(close + 2) == 'Z')
-                continue;
-        }
+        if (stat.open(QIODevice::ReadOnly) && isZombie(stat.read(4096)))
+            continue;
         // A process may end between the listing and the read: skip it then.
         QFile comm(root.filePath(entry + QStringLiteral("/comm")));
         if (!comm.open(QIODevice::ReadOnly))
@@ -49,6 +73,34 @@ bool ProcProcessTable::processes(QVector<ProcessInfo>& out) const
     std::sort(out.begin(), out.end(),
               [](const ProcessInfo& a, const ProcessInfo& b) { return a.pid < b.pid; });
     return true;
+}
+
+qint64 ProcProcessTable::findProcessIdByName(const QString& name) const
+{
+    if (name.isEmpty())
+        return 0;
+    DIR* root = opendir(QFile::encodeName(m_root).constData());
+    if (!root)
+        return 0;
+    const QByteArray wanted = name.toUtf8();
+    qint64 found = 0;
+    while (const dirent* entry = readdir(root)) {
+        char* end = nullptr;
+        const long long pid = std::strtoll(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0' || (found && pid >= found))
+            continue;
+        const int folder = openat(dirfd(root), entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0)
+            continue; // ended since the listing
+        QByteArray command = readHead(folder, "comm");
+        if (command.endsWith('\n'))
+            command.chop(1);
+        if (command == wanted && !isZombie(readHead(folder, "stat")))
+            found = pid;
+        close(folder);
+    }
+    closedir(root);
+    return found;
 }
 
 } // namespace platform

@@ -9,6 +9,8 @@ class ProcProcessTable : public ProcessTable {
 public:
     explicit ProcProcessTable(const QString& root = QStringLiteral("/proc"));
     bool processes(QVector<ProcessInfo>& out) const override;
+    // Reads command names only: the program looks its capture server up this way as it starts.
+    qint64 findProcessIdByName(const QString& name) const override;
 
 private:
     QString m_root;

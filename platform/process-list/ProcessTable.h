@@ -21,7 +21,7 @@ public:
 
     // The id of the first process whose command name equals `name`; 0 when
     // there is none or the list cannot be read.
-    qint64 findProcessIdByName(const QString& name) const;
+    virtual qint64 findProcessIdByName(const QString& name) const;
 
     // The table the program uses: /proc unless a test installed another one.
     static ProcessTable& current();

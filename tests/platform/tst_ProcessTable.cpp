@@ -61,6 +61,22 @@ void TestProcessTable::readsAProcFolder()
 
     QVERIFY(!ProcProcessTable(root + "/missing").processes(list));
     QVERIFY(list.isEmpty());
+
+    // The lookup by name reads the same folder the same way.
+    const ProcProcessTable table(root);
+    const QList<QPair<QString, qint64>> lookups = {
+        {"capture-server", 300}, // not the ended 90
+        {"init", 12},
+        {"notaprocess", 0},
+        {"negative", 0},
+        {"capture", 0},
+        {"", 0},
+    };
+    for (const auto& lookup : lookups)
+        QCOMPARE(table.findProcessIdByName(lookup.first), lookup.second);
+    addProcess(root, "7", "init"); // a name without the kernel's line end
+    QCOMPARE(table.findProcessIdByName("init"), qint64(7));
+    QCOMPARE(ProcProcessTable(root + "/missing").findProcessIdByName("init"), qint64(0));
 }
 
 void TestProcessTable::findsByExactName_data()
