@@ -29,8 +29,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QImageReader>
 #include <QMenu>
 #include <QSysInfo>
+#include <QThreadPool>
 
 namespace {
 const char kProjectVersion[] = "2.1.0.14";
@@ -78,6 +80,9 @@ void MainWindow::loading()
     // reads before it shows.
     QXMLElement::PrefetchFile(QRNProjectPath::getResourcePath(QStringLiteral("/Language/Translate.xml")));
     QXMLElement::PrefetchFile(QRNProjectPath::getResourcePath(QStringLiteral("/config/FormatConfig.xml")));
+    // The picture readers' plug-ins are loaded by the first picture read: load them meanwhile too.
+    const QString background = QRNProjectPath::getResourcePath(QStringLiteral("/image/background.png"));
+    QThreadPool::globalInstance()->start([background] { QImageReader(background).canRead(); });
     // The device list the installer looks the device up in: the desktop's sound server.
     platform::SystemAudioDevices::install();
     QAppCommonUtils::installAudioDriverWithPath(QRNProjectPath::getResourcePath(QString())

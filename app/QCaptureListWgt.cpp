@@ -33,6 +33,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
+#include <QImageReader>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QTimer>
@@ -217,7 +218,7 @@ void QCaptureListWgt::setUpTable()
     const QString emptyImage = QRNProjectPath::getResourcePath(QStringLiteral("/image/ViewControl/icon_empty.png"));
     m_emptyPicture->setBackgroundImage(emptyImage, true);
     // The picture is drawn at twice its logical size.
-    const QSize emptySize = QImage(emptyImage).size() / 2;
+    const QSize emptySize = QImageReader(emptyImage).size() / 2;
     if (!emptySize.isEmpty())
         m_emptyPicture->setFixedSize(emptySize);
     m_emptyText = new QLabel(this);

@@ -196,12 +196,17 @@ void QMainWidget::paintEvent(QPaintEvent* event)
     QRNWidget::paintEvent(event);
     QPainter painter(this);
     painter.fillRect(QRect(QPoint(0, 24), QPoint(148, height() - 17)), QColor(39, 41, 50));
-    QImage logo(QRNProjectPath::getResourcePath("/image/OrderDlg/logo40x40.png"));
-    if (!logo.isNull()) {
-        logo = logo.scaled(60, 60, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        logo.setDevicePixelRatio(2);
-        painter.drawImage(QRect(10, 22, 30, 30), logo);
+    if (!m_logoRead) {
+        // Read once: the page host repaints with every tab change and badge count.
+        m_logoRead = true;
+        const QImage logo(QRNProjectPath::getResourcePath("/image/OrderDlg/logo40x40.png"));
+        if (!logo.isNull()) {
+            m_logo = logo.scaled(60, 60, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            m_logo.setDevicePixelRatio(2);
+        }
     }
+    if (!m_logo.isNull())
+        painter.drawImage(QRect(10, 22, 30, 30), m_logo);
     QFont font(QStringLiteral("helvetica neue"));
     font.setPixelSize(13);
     painter.setFont(font);

@@ -3,6 +3,8 @@
 #include "capture/actions/QCaptureObserver.h"
 #include "widgets/windows/QRNWidget.h"
 
+#include <QImage>
+
 class QConverterWidget;
 class QHistoryWidget;
 class QRNBaseButton;
@@ -60,6 +62,8 @@ private:
     QConverterWidget* m_converterWgt = nullptr;
     QHistoryWidget* m_historyWgt = nullptr;
     bool m_historyQueued = false;
+    QImage m_logo;
+    bool m_logoRead = false;
     bool m_exitAfterSave = false;
     // A save may end before its wait dialog is up; the dialog is then never shown.
     bool m_saveFinished = false;

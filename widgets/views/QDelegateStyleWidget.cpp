@@ -10,7 +10,17 @@
 struct QDelegateStyleWidget::Private
 {
     QImage m_imgDraw;
+    std::shared_future<QImage> m_imgSoon;
     bool m_bNineGrid = false;
+
+    const QImage& image()
+    {
+        if (m_imgSoon.valid()) {
+            m_imgDraw = m_imgSoon.get();
+            m_imgSoon = std::shared_future<QImage>();
+        }
+        return m_imgDraw;
+    }
 };
 
 QDelegateStyleWidget::QDelegateStyleWidget(QStyle* baseStyle)
@@ -24,15 +34,26 @@ QDelegateStyleWidget::~QDelegateStyleWidget()
     delete d;
 }
 
-void QDelegateStyleWidget::setDrawImage(const QImage& image) { d->m_imgDraw = image; }
-QImage QDelegateStyleWidget::drawImage() const { return d->m_imgDraw; }
+void QDelegateStyleWidget::setDrawImage(const QImage& image)
+{
+    d->m_imgSoon = std::shared_future<QImage>();
+    d->m_imgDraw = image;
+}
+
+void QDelegateStyleWidget::setDrawImage(const std::shared_future<QImage>& image)
+{
+    d->m_imgSoon = image;
+    d->m_imgDraw = QImage();
+}
+
+QImage QDelegateStyleWidget::drawImage() const { return d->image(); }
 void QDelegateStyleWidget::setNineGrid(bool nineGrid) { d->m_bNineGrid = nineGrid; }
 bool QDelegateStyleWidget::nineGrid() const { return d->m_bNineGrid; }
 
 void QDelegateStyleWidget::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                        const QWidget* widget) const
 {
-    if (element != CE_PushButton || d->m_imgDraw.isNull()) {
+    if (element != CE_PushButton || d->image().isNull()) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
@@ -61,7 +82,7 @@ void QDelegateStyleWidget::DrawBackground(const QStyleOption* option, QPainter* 
     else if (option->state & State_Enabled)
         picture = 0;
     painter->save();
-    QBaseImageDraw::drawBtnImageBg(*painter, option->rect, QBaseImageDraw::statePicture(d->m_imgDraw, picture),
+    QBaseImageDraw::drawBtnImageBg(*painter, option->rect, QBaseImageDraw::statePicture(d->image(), picture),
                                    d->m_bNineGrid);
     painter->restore();
 }

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QProxyStyle>
 
+#include <future>
+
 // The style of a cell button: paints one picture of the button's state strip and its badge.
 class QDelegateStyleWidget : public QProxyStyle
 {
@@ -20,6 +22,8 @@ public:
     virtual void DrawDigitalTag(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
 
     void setDrawImage(const QImage& image);
+    // A strip still being read: taken when first drawn or asked for.
+    void setDrawImage(const std::shared_future<QImage>& image);
     QImage drawImage() const;
     void setNineGrid(bool nineGrid);
     bool nineGrid() const;

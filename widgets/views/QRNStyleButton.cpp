@@ -1,15 +1,18 @@
 #include "widgets/views/QRNStyleButton.h"
 
+#include "widgets/controls/QRNPictureReader.h"
 #include "widgets/views/QDelegateStyleWidget.h"
 
 #include <QFile>
+#include <QImageReader>
 
 struct QRNStyleButton::Private
 {
     int m_nColumn = -1;
     QDelegateStyleWidget* m_pStyle = nullptr;
-    QImage m_imgNormal;
-    QImage m_imgSelected;
+    // The strips, read on the worker threads when set from files; ratio 2 or as read for the screen.
+    std::shared_future<QImage> m_imgNormal;
+    std::shared_future<QImage> m_imgSelected;
     bool m_bShow = true;
     int m_nBtnState = 0;
     QPoint m_ptPos;
@@ -39,39 +42,52 @@ QRNStyleButton::~QRNStyleButton()
 
 QDelegateStyleWidget* QRNStyleButton::cellStyle() const { return d->m_pStyle; }
 
+namespace {
+std::shared_future<QImage> ready(QImage image)
+{
+    image.setDevicePixelRatio(2);
+    std::promise<QImage> promise;
+    promise.set_value(image);
+    return promise.get_future().share();
+}
+} // namespace
+
 bool QRNStyleButton::setButtonImage(const QString& normalPath, const QString& selectedPath, bool nineGrid)
 {
     if (!QFile::exists(normalPath))
         return false;
-    const QImage normal(normalPath);
-    if (normal.isNull())
+    // The button takes its size now and its pixels when first drawn: cell buttons are drawn only
+    // in a hovered row, and a window full of them is built meanwhile.
+    const QSize stored = QImageReader(normalPath).size();
+    if (!stored.isValid())
         return false;
-    QImage selected;
-    if (QFile::exists(selectedPath))
-        selected = QImage(selectedPath);
-    return setButtonImage(normal, selected, nineGrid);
+    d->m_imgNormal = QRNPictureReader::readForScreenSoon(normalPath);
+    d->m_imgSelected = QFile::exists(selectedPath) ? QRNPictureReader::readForScreenSoon(selectedPath) : d->m_imgNormal;
+    d->m_pStyle->setNineGrid(nineGrid);
+    d->m_pStyle->setDrawImage(d->m_imgNormal);
+    // One picture of the four, at ratio 2.
+    resize(stored.width() / 8, stored.height() / 2);
+    return true;
 }
 
 bool QRNStyleButton::setButtonImage(const QImage& normal, const QImage& selected, bool nineGrid)
 {
     if (normal.isNull())
         return false;
-    d->m_imgNormal = normal;
-    d->m_imgSelected = selected.isNull() ? normal : selected;
+    d->m_imgNormal = ready(normal);
+    d->m_imgSelected = selected.isNull() ? d->m_imgNormal : ready(selected);
     d->m_pStyle->setNineGrid(nineGrid);
-    d->m_imgNormal.setDevicePixelRatio(2);
-    d->m_imgSelected.setDevicePixelRatio(2);
     d->m_pStyle->setDrawImage(d->m_imgNormal);
     // One picture of the four, at ratio 2.
-    resize(d->m_imgNormal.width() / 8, d->m_imgNormal.height() / 2);
+    resize(normal.width() / 8, normal.height() / 2);
     return true;
 }
 
 void QRNStyleButton::SetBgSelected(bool selected)
 {
-    QImage strip = selected ? d->m_imgSelected : d->m_imgNormal;
-    strip.setDevicePixelRatio(2);
-    d->m_pStyle->setDrawImage(strip);
+    // A selected strip that cannot be read leaves the normal one.
+    const bool useSelected = selected && d->m_imgSelected.valid() && !d->m_imgSelected.get().isNull();
+    d->m_pStyle->setDrawImage(useSelected ? d->m_imgSelected : d->m_imgNormal);
     update();
 }
 
