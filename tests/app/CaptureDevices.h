@@ -1,7 +1,12 @@
 #pragma once
 
-// The machine's devices as a capture test sees them: speakers and the virtual capture device.
+// The machine's devices as a capture test sees them (speakers and the virtual capture device),
+// and a capture started on them.
+#include "capture/engine/QAudioCaptureThread.h"
+#include "capture/targets/QAppItem.h"
 #include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
+
+#include <QSignalSpy>
 
 namespace CaptureDevices {
 
@@ -18,6 +23,17 @@ inline void install(platform::InMemoryAudioDeviceBackend& devices)
     device.outputStreams = 1;
     devices.addDevice(device);
     platform::AudioDeviceBackend::install(&devices);
+}
+
+// Starts capturing the program's sound; whether the engine reported a successful start.
+inline bool startCapturing(QAudioCaptureThread& controller, const QString& program)
+{
+    QAppItem app;
+    app.setAppFilePath(program);
+    controller.setCaptureApp(program, app);
+    QSignalSpy started(&controller, &QAudioCaptureThread::emitStartAppCompleted);
+    controller.startCapture();
+    return (started.count() > 0 || started.wait(30000)) && started.first().first().toBool();
 }
 
 } // namespace CaptureDevices

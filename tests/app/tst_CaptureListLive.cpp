@@ -168,13 +168,7 @@ void tst_CaptureListLive::showsLiveRowsAndSavesThem()
         return false;
     };
 
-    QAppItem app;
-    app.setAppFilePath(m_player);
-    controller.setCaptureApp(m_player, app);
-    QSignalSpy started(&controller, &QAudioCaptureThread::emitStartAppCompleted);
-    controller.startCapture();
-    QVERIFY(started.count() > 0 || started.wait(30000));
-    QVERIFY(started.first().first().toBool());
+    QVERIFY(CaptureDevices::startCapturing(controller, m_player));
     QTRY_VERIFY_WITH_TIMEOUT(list.getConvertCount() >= 2, 60000);
     QTRY_COMPARE_WITH_TIMEOUT(int(list.chunkAtViewRow(0)->state()), int(QCaptureMediaChunk::Captured), 60000);
     QVERIFY2(durations.size() >= 2, qPrintable(QStringList(durations.values()).join(", ")));

@@ -377,13 +377,7 @@ void tst_CaptureListTrim::trimWhileTheEngineCaptures()
         return n;
     };
 
-    QAppItem app;
-    app.setAppFilePath(player);
-    controller.setCaptureApp(player, app);
-    QSignalSpy started(&controller, &QAudioCaptureThread::emitStartAppCompleted);
-    controller.startCapture();
-    QVERIFY(started.count() > 0 || started.wait(30000));
-    QVERIFY(started.first().first().toBool());
+    QVERIFY(CaptureDevices::startCapturing(controller, player));
     QTRY_VERIFY_WITH_TIMEOUT(count(QCaptureMediaChunk::Captured) == 1, 60000);
     QCaptureMediaChunk* first = list->chunks().first();
 

@@ -4,7 +4,6 @@
 #include "MediaFixture.h"
 #include "common/LoadedLibraries.h"
 
-#include <QFile>
 #include <QtTest>
 
 #include <dlfcn.h>
