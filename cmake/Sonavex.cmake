@@ -4,7 +4,10 @@
 function(sonavex_make_pch)
   add_library(sonavex_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
   target_link_libraries(sonavex_pch PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Xml)
-  target_precompile_headers(sonavex_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+  # Named from the include path, not by its absolute path: the generated header then reads
+  # the same in every checkout, and so does everything the compiler cache hashes.
+  target_include_directories(sonavex_pch PUBLIC ${PROJECT_SOURCE_DIR})
+  target_precompile_headers(sonavex_pch PRIVATE "<cmake/pch.h>")
 endfunction()
 
 function(sonavex_use_pch target)

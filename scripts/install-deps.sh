@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build ccache g++ pkg-config
+  cmake ninja-build ccache g++ pkg-config mold
   qtbase5-dev libqt5opengl5-dev
   libtinyxml-dev libminizip-dev zlib1g-dev libogg-dev libcurl4-openssl-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
