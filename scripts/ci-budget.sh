@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
 # Measures what CI pays for this repository: a fresh clone, .ci/run on two cores, no
-# compiler cache. Prints the configure, build and test times and the ten slowest tests.
-# Usage: bash scripts/ci-budget.sh [COMMIT]   (default: HEAD of this checkout)
+# compiler cache. Prints the configure, build and test times, the ten slowest compile steps
+# and the ten slowest tests.
+# --cache: with the compiler cache instead (a warm cache gives what a second clone pays), and
+# ccache's statistics of that build.
+# Usage: bash scripts/ci-budget.sh [--cache] [COMMIT]   (default: HEAD of this checkout)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+cache=0
+if [ "${1:-}" = "--cache" ]; then
+  cache=1
+  shift
+fi
 rev=${1:-HEAD}
 work=$(mktemp -d "${TMPDIR:-/tmp}/sonavex-ci-budget.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -15,20 +23,34 @@ git -C "$work/src" checkout --quiet "$(git -C "$repo" rev-parse "$rev")"
 
 start=$SECONDS
 status=0
-CCACHE_DISABLE=1 SONAVEX_TIMES="$work/times" CI=true \
+if [ "$cache" -eq 1 ]; then
+  ccache -z >/dev/null
+  cache_env=()
+  cache_word=on
+else
+  cache_env=(CCACHE_DISABLE=1)
+  cache_word=off
+fi
+env "${cache_env[@]}" SONAVEX_TIMES="$work/times" CI=true \
   taskset -c 0,1 bash "$work/src/.ci/run" >"$work/log" 2>&1 </dev/null || status=$?
 total=$((SECONDS - start))
 
-echo "cores: $(taskset -c 0,1 nproc), compiler cache: off, commit: $(git -C "$work/src" rev-parse --short HEAD)"
+echo "cores: $(taskset -c 0,1 nproc), compiler cache: $cache_word, commit: $(git -C "$work/src" rev-parse --short HEAD)"
 while read -r name secs; do
   printf '%-10s %4d min %02d s\n' "$name" $((secs / 60)) $((secs % 60))
 done <"$work/times"
 printf '%-10s %4d min %02d s\n' total $((total / 60)) $((total % 60))
+echo "slowest compile steps:"
+awk -F'\t' 'NR > 1 && $4 ~ /\.o$/ { printf "%d %s\n", $2 - $1, $4 }' "$work/src/build/.ninja_log" |
+  sort -rn | head -10 | awk '{ printf "  %8.1f s  %s\n", $1 / 1000, $2 }'
 echo "slowest tests:"
 grep -E '^ *[0-9]+/[0-9]+ Test +#' "$work/log" |
   sed -E 's/.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/' | sort -rn | head -10 |
   awk '{ printf "  %8.1f s  %s\n", $1, $2 }'
 tail -3 "$work/log"
+if [ "$cache" -eq 1 ]; then
+  ccache -s
+fi
 if [ "$status" -ne 0 ]; then
   echo ".ci/run failed with status $status; its log follows" >&2
   tail -50 "$work/log" >&2
