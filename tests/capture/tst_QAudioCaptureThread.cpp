@@ -266,6 +266,9 @@ void tst_QAudioCaptureThread::recordsASession()
     QCOMPARE(server.port, quint16(13035));
 
     Observed observed;
+    // Creation times are microseconds since the epoch.
+    const qint64 runStarted = QDateTime::currentMSecsSinceEpoch() * 1000;
+    qint64 runEnded = 0;
     {
         QAudioCaptureThread controller;
         m_subject.attach(&controller);
@@ -280,6 +283,7 @@ void tst_QAudioCaptureThread::recordsASession()
         QTRY_COMPARE_WITH_TIMEOUT(observed.rows.size(), 6, 60000);
         controller.stopCapture();
         QTRY_COMPARE_WITH_TIMEOUT(observed.finished, 1, 120000);
+        runEnded = QDateTime::currentMSecsSinceEpoch() * 1000;
         m_subject.detach(&controller);
 
         int status = 0;
@@ -311,6 +315,8 @@ void tst_QAudioCaptureThread::recordsASession()
         QCOMPARE(row->appInfo().appFilePath(), m_player);
         QCOMPARE(row->captureFormatInfo(), presetFormat(aac));
         QVERIFY(!row->isIncomplete());
+        QVERIFY2(row->createTime() >= runStarted && row->createTime() <= runEnded,
+                 qPrintable(QString("row %1 created at %2").arg(i).arg(row->createTime())));
         // The row heard of its whole duration before it was captured, without one refresh per
         // block of 480 frames, and kept no block copy.
         QCOMPARE(observed.durationHeard.value(row.get(), -1), row->duration());
