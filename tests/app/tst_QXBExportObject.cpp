@@ -277,8 +277,11 @@ void tst_QXBExportObject::copiesUnchangedRecordingWithTags()
     job.setAudioTagInfo(tags);
     job.setAppInfo(app);
     Outcome outcome(job);
+    // The History page reads creation times as microseconds since the epoch.
+    const quint64 started = quint64(QDateTime::currentMSecsSinceEpoch()) * 1000;
     QVERIFY(job.startExprot());
     QVERIFY(outcome.waitForEnd());
+    const quint64 ended = quint64(QDateTime::currentMSecsSinceEpoch()) * 1000;
     QCOMPARE(outcome.stateList(), QList<int>({5, 7}));
     QCOMPARE(outcome.progress.last().at(0).toInt(), 10000);
     QCOMPARE(chunk->state(), QCaptureMediaChunk::Exported);
@@ -300,6 +303,7 @@ void tst_QXBExportObject::copiesUnchangedRecordingWithTags()
     QCOMPARE(info.artist, tags.m_artist);
     QCOMPARE(info.category, QString("Player"));
     QCOMPARE(info.data, QString("/icons/player.png"));
+    QVERIFY2(info.createTime >= started && info.createTime <= ended, qPrintable(QString::number(info.createTime)));
     QVERIFY(qAbs(qint64(info.duration) - 5000000) < 100000);
     const QString digest = QCryptographicHash::hash(target.toUtf8(), QCryptographicHash::Md5).toHex();
     QCOMPARE(QFileInfo(info.coverPath).fileName(), digest + ".png");
