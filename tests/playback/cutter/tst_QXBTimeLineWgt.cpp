@@ -183,6 +183,8 @@ void tst_QXBTimeLineWgt::removeNeedsOneBlockLeft_data()
                             << Clips{{0, 5}, {10, 5}, {20, 5}};
     QTest::newRow("1 of 3") << Clips{{0, 5}, {10, 5}, {20, 5}} << QList<int>{1} << true
                             << Clips{{0, 5}, {20, 5}};
+    QTest::newRow("first of 3") << Clips{{0, 5}, {10, 5}, {20, 5}} << QList<int>{0} << true
+                                << Clips{{10, 5}, {20, 5}};
 }
 
 void tst_QXBTimeLineWgt::removeNeedsOneBlockLeft()
@@ -198,8 +200,16 @@ void tst_QXBTimeLineWgt::removeNeedsOneBlockLeft()
     QCOMPARE(m_dialog->menuBarManager()->deleteShortcut()->isEnabled(), removable);
     page()->onBtnDeleteBkChunk();
     QCOMPARE(blockClips(), left);
-    if (removable)
-        QCOMPARE(titles(), (QStringList{"Clip 1", "Clip 2"}));
+    if (!removable)
+        return;
+    QCOMPARE(titles(), (QStringList{"Clip 1", "Clip 2"}));
+    // Undo and redo number the clips again in time order.
+    page()->OnBtnUndo();
+    QCOMPARE(blockClips(), clips);
+    QCOMPARE(titles(), (QStringList{"Clip 1", "Clip 2", "Clip 3"}));
+    page()->OnBtnRedo();
+    QCOMPARE(blockClips(), left);
+    QCOMPARE(titles(), (QStringList{"Clip 1", "Clip 2"}));
 }
 
 void tst_QXBTimeLineWgt::blockMenu_data()
