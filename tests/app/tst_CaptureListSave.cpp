@@ -210,13 +210,20 @@ void tst_CaptureListSave::mergesAllRows_data()
 void tst_CaptureListSave::mergesAllRows()
 {
     QFETCH(bool, sameFormat);
+    QCaptureMediaChunk* first = nullptr;
+    QCaptureMediaChunk* second = nullptr;
     if (sameFormat) {
-        add("first", m_mp3, mp3(), 4.0);
-        add("second", m_mp3b, mp3(), 4.0);
+        first = add("first", m_mp3, mp3(), 4.0);
+        second = add("second", m_mp3b, mp3(), 4.0);
     } else {
-        add("first", m_wav3, wav(), 3.0);
-        add("second", m_wav2, wav(), 2.0);
+        first = add("first", m_wav3, wav(), 3.0);
+        second = add("second", m_wav2, wav(), 2.0);
     }
+    // The merged file is recorded under its first row's tags.
+    first->tagInfo()->m_title = "First title";
+    first->tagInfo()->m_artist = "First artist";
+    second->tagInfo()->m_title = "Second title";
+    second->tagInfo()->m_artist = "Second artist";
     Watch watch(*m_list);
     watch.merged = true;
     QVERIFY(m_list->onStartExport(mp3(), true));
@@ -235,6 +242,8 @@ void tst_CaptureListSave::mergesAllRows()
     const double length = MediaFixture::durationOf(merged);
     QVERIFY2(qAbs(length - expected) <= 3 * kMp3Frame, qPrintable(QString::number(length)));
     QCOMPARE(watch.highest, 10000);
+    QCOMPARE(watch.records.front()->title, QString("First title"));
+    QCOMPARE(watch.records.front()->artist, QString("First artist"));
 }
 
 void tst_CaptureListSave::stopKeepsWaitingRows()
