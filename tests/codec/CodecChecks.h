@@ -17,11 +17,43 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 
 namespace CodecChecks {
 
 inline QByteArray utf8(const QString& s) { return s.toUtf8(); }
+
+// While it lives, this process cannot write a file past `bytes`: a disk that fills up on the way.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        // The write then fails with EFBIG instead of ending the process.
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        if (getrlimit(RLIMIT_FSIZE, &m_saved) != 0)
+            return;
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_active)
+            setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = SIG_DFL;
+    bool m_active = false;
+};
 
 // Polls like the recorder does, until the converter reports the end; false on a hang.
 inline bool runToEnd(CodecConverter c, QVector<qint64>* positions = nullptr, int limitMs = 30000)

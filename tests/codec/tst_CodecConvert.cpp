@@ -65,8 +65,8 @@ private slots:
     void cleanup();
     void convertsToEachFormat_data();
     void convertsToEachFormat();
-    void qualityOpensEncodersWithoutAScale_data();
-    void qualityOpensEncodersWithoutAScale();
+    void higherQualityGivesMoreBits_data();
+    void higherQualityGivesMoreBits();
     void timeRangeCutsWithinOneFrame_data();
     void timeRangeCutsWithinOneFrame();
     void rangeStartingInsideAPacketIsSampleExact_data();
@@ -114,6 +114,8 @@ private slots:
     void pairsTheMuxerRefusesFailAtOpen();
     void failedOpenLeavesTheFileAlone();
     void failedStartIsFinal();
+    void failedWriteEndsStopped_data();
+    void failedWriteEndsStopped();
     void outputOnTheSourceIsRefused_data();
     void outputOnTheSourceIsRefused();
 
@@ -234,17 +236,21 @@ void tst_CodecConvert::convertsToEachFormat()
     QVERIFY2(qAbs(duration - 2.0) < 0.1, qPrintable(QString("duration %1").arg(duration)));
 }
 
-void tst_CodecConvert::qualityOpensEncodersWithoutAScale_data()
+void tst_CodecConvert::higherQualityGivesMoreBits_data()
 {
     QTest::addColumn<int>("codecId");
     QTest::addColumn<QString>("muxer");
     QTest::addColumn<QString>("codecName");
+    // Encoders without a quality scale get a bit rate; the others a variable rate.
     QTest::newRow("wma") << 86024 << "asf" << "wmav2";
     QTest::newRow("ac3") << 86019 << "ac3" << "ac3";
     QTest::newRow("mp2") << 86016 << "mp2" << "mp2";
+    QTest::newRow("mp3 VBR") << 86017 << "mp3" << "mp3";
+    QTest::newRow("vorbis VBR") << 86021 << "ogg" << "vorbis";
+    QTest::newRow("aac VBR") << 86018 << "ipod" << "aac";
 }
 
-void tst_CodecConvert::qualityOpensEncodersWithoutAScale()
+void tst_CodecConvert::higherQualityGivesMoreBits()
 {
     QFETCH(int, codecId);
     QFETCH(QString, muxer);
@@ -1623,6 +1629,38 @@ void tst_CodecConvert::failedStartIsFinal()
     QCOMPARE(Converter_IsStopped(c), 1);
     QCOMPARE(Converter_IsRunning(c), 0);
     Converter_Stop(c);
+    Converter_Release(c);
+    Param_Release(param);
+}
+
+void tst_CodecConvert::failedWriteEndsStopped_data()
+{
+    QTest::addColumn<int>("codecId");
+    QTest::addColumn<QString>("muxer");
+    QTest::newRow("wav") << 65536 << "wav";
+    QTest::newRow("mp3") << 86017 << "mp3";
+}
+
+void tst_CodecConvert::failedWriteEndsStopped()
+{
+    QFETCH(int, codecId);
+    QFETCH(QString, muxer);
+    const QString out = m_files.path("full." + muxer);
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, codecId);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(m_long).constData(), utf8(out).constData(), utf8(muxer).constData(), param), 1);
+    {
+        FileSizeLimit full(64 * 1024);
+        QVERIFY(full.active());
+        QCOMPARE(Converter_Start(c), 1);
+        QVERIFY(runToEnd(c));
+    }
+    // A failure is final like a stop, never a completed conversion.
+    QCOMPARE(Converter_IsFinished(c), 1);
+    QCOMPARE(Converter_IsStopped(c), 1);
+    QCOMPARE(Converter_IsRunning(c), 0);
+    QVERIFY(QFileInfo(out).size() <= 64 * 1024);
     Converter_Release(c);
     Param_Release(param);
 }
