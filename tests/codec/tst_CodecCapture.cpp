@@ -15,6 +15,20 @@ namespace {
 
 using namespace CodecChecks;
 
+// Start times (s) of the first sound stream's packets as ffprobe reads them from the file.
+QVector<double> packetStarts(const QString& file)
+{
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries", "packet=pts_time", "-of",
+                            "csv=p=0", file});
+    probe.waitForFinished(60000);
+    QVector<double> starts;
+    for (const QByteArray& line : probe.readAllStandardOutput().split('\n'))
+        if (!line.trimmed().isEmpty())
+            starts << line.trimmed().toDouble();
+    return starts;
+}
+
 int bytesPerSample(int format)
 {
     static const int bytes[] = {1, 2, 4, 4, 8};
@@ -140,6 +154,7 @@ private slots:
     void threeClipsMergeIntoTheirSum();
     void clipsOfOtherFormatsMergeSampleExact();
     void mergerStopsOnRequest();
+    void mergerStopsAtAClipItCannotWrite();
     void badTracksAreRefused();
 
 private:
@@ -751,6 +766,8 @@ void tst_CodecCapture::threeClipsMergeIntoTheirSum_data()
     QTest::newRow("re-encoded to flac") << false << "joined.flac" << "flac" << 0.001;
     // Copies are cut at whole packets (about 23 ms of WAV) at both ends of a range.
     QTest::newRow("copied") << true << "joined.wav" << "wav" << 0.05;
+    // A container that stores each packet's time shows where every clip was put.
+    QTest::newRow("copied with stored times") << true << "joined.mka" << "matroska" << 0.05;
 }
 
 void tst_CodecCapture::threeClipsMergeIntoTheirSum()
@@ -793,6 +810,21 @@ void tst_CodecCapture::threeClipsMergeIntoTheirSum()
     Merger_Release(m);
     const double duration = MediaFixture::durationOf(out);
     QVERIFY2(qAbs(duration - 3.0) <= tolerance, qPrintable(QString("duration %1").arg(duration)));
+    if (!lossless)
+        return; // encoded packets do not start where the clips do
+    // Each copied clip follows the one before: at 0, 1 and 2.5 s, packet after packet without a jump.
+    const QVector<double> packets = packetStarts(out);
+    QVERIFY(packets.size() > 10);
+    QVERIFY2(qAbs(packets.first()) <= tolerance, qPrintable(QString::number(packets.first())));
+    const double packet = packets[1] - packets[0];
+    for (double boundary : {1.0, 2.5}) {
+        const auto next = std::lower_bound(packets.begin(), packets.end(), boundary - tolerance);
+        QVERIFY2(next != packets.end() && *next <= boundary + tolerance,
+                 qPrintable(QString("no packet starts near %1 s").arg(boundary)));
+    }
+    for (int i = 1; i < packets.size(); ++i)
+        QVERIFY2(packets[i] - packets[i - 1] <= 1.5 * packet + tolerance,
+                 qPrintable(QString("jump from %1 s to %2 s").arg(packets[i - 1]).arg(packets[i])));
 }
 
 void tst_CodecCapture::clipsOfOtherFormatsMergeSampleExact()
@@ -860,6 +892,29 @@ void tst_CodecCapture::mergerStopsOnRequest()
     Param_Release(none);
     QCOMPARE(Merger_Start(nullptr), 0);
     QCOMPARE(Merger_IsFinished(nullptr), 0);
+}
+
+void tst_CodecCapture::mergerStopsAtAClipItCannotWrite()
+{
+    const QString source = m_files.tone("long.wav", 30.0);
+    const QString out = m_files.path("full.wav");
+    CodecMerger m = Merger_Create(-1);
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 65536);
+    QCOMPARE(Merger_Open(m, utf8(out).constData(), "wav", param), 1);
+    QCOMPARE(Merger_Start(m), 1);
+    {
+        FileSizeLimit full(64 * 1024);
+        QVERIFY(full.active());
+        QCOMPARE(Merger_AddFile(m, utf8(source).constData(), 0, 0, param), 1);
+        QVERIFY(waitFor([&] { return Merger_IsStopped(m) == 1 || Merger_IsFinished(m) == 1; }));
+    }
+    QCOMPARE(Merger_IsStopped(m), 1);
+    QCOMPARE(Merger_IsRunning(m), 0);
+    QCOMPARE(Merger_AddFile(m, utf8(source).constData(), 0, 0, param), 0);
+    Merger_Close(m);
+    Merger_Release(m);
+    Param_Release(param);
 }
 
 void tst_CodecCapture::badTracksAreRefused()
