@@ -151,6 +151,8 @@ private slots:
     void exactLayouts();
     void listOrderAndFactory();
     void unsynchronisedAndHiddenFrames();
+    void extendedHeaderIsSkipped_data();
+    void extendedHeaderIsSkipped();
     void malformedTags_data();
     void malformedTags();
     void readOnlyFileIsRefused();
@@ -555,6 +557,40 @@ void TestAudioTagFile::unsynchronisedAndHiddenFrames()
     QVERIFY(writeFile(path, QByteArray("ID3\x04\0\x80", 6) + synchsafe(g4.size()) + g4 + audio));
     QCOMPARE(openPath(file.file, path), 0);
     QCOMPARE(entries(file.file), (QStringList{"0=" + title}));
+}
+
+void TestAudioTagFile::extendedHeaderIsSkipped_data()
+{
+    QTest::addColumn<QByteArray>("tag");
+    const QByteArray title = utf16Text("Title");
+    const QByteArray artist = utf16Text("Artist");
+    const QByteArray composer = utf16Text("Composer");
+    QByteArray f3;
+    f3 += "TIT2" + be32(title.size()) + QByteArray(2, '\0') + title;
+    f3 += "TPE1" + be32(artist.size()) + QByteArray(2, '\0') + artist;
+    f3 += "TCOM" + be32(composer.size()) + QByteArray(2, '\0') + composer;
+    QByteArray f4;
+    f4 += "TIT2" + synchsafe(title.size()) + QByteArray(2, '\0') + title;
+    f4 += "TPE1" + synchsafe(artist.size()) + QByteArray(2, '\0') + artist;
+    f4 += "TCOM" + synchsafe(composer.size()) + QByteArray(2, '\0') + composer;
+    // Version 2.3: the size does not count its own 4 bytes; flags, padding size, then the CRC.
+    const QByteArray plain3 = be32(6) + QByteArray(2, '\0') + be32(0);
+    const QByteArray crc3 = be32(10) + QByteArray("\x80\0", 2) + be32(0) + be32(0x1234abcd);
+    // Version 2.4: the size counts the whole header; one flag byte with the CRC flag, its 5 bytes.
+    const QByteArray crc4 = synchsafe(12) + QByteArray("\x01\x20\x05", 3) + QByteArray("\x01\x02\x03\x04\x05", 5);
+    QTest::newRow("2.3 without CRC") << QByteArray("ID3\x03\0\x40", 6) + synchsafe(plain3.size() + f3.size()) + plain3 + f3;
+    QTest::newRow("2.3 with CRC") << QByteArray("ID3\x03\0\x40", 6) + synchsafe(crc3.size() + f3.size()) + crc3 + f3;
+    QTest::newRow("2.4 with CRC") << QByteArray("ID3\x04\0\x40", 6) + synchsafe(crc4.size() + f4.size()) + crc4 + f4;
+}
+
+void TestAudioTagFile::extendedHeaderIsSkipped()
+{
+    QFETCH(QByteArray, tag);
+    const QString path = fixture("x.mp3", kMp3Args);
+    QVERIFY(writeFile(path, tag + readFile(path)));
+    ScopedTagFile file;
+    QCOMPARE(openPath(file.file, path), 0);
+    QCOMPARE(entries(file.file), (QStringList{"0=Title", "1=Artist", "11=Composer"}));
 }
 
 void TestAudioTagFile::malformedTags_data()
