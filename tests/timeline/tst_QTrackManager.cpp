@@ -204,30 +204,41 @@ void tst_QTrackManager::mediaIds()
 
 void tst_QTrackManager::deleteSelection_data()
 {
-    // Track 0: blocks at 0, 1 s (2 s long, selected), 5 s, 9 s; track 1: a block at 5 s.
+    // Track 0: blocks at 0, 1 s (2 s long), 5 s, 9 s (ending the play at 10 s); track 1: a block at 5 s.
     QTest::addColumn<bool>("ripple");
     QTest::addColumn<int>("mainAttribute");
+    QTest::addColumn<int>("selected"); // of track 0
     QTest::addColumn<QList<qint64>>("track0");
     QTest::addColumn<QStringList>("signalNames");
-    QTest::newRow("delete") << false << 0 << QList<qint64>{0, 5000000, 9000000}
-                            << QStringList{"emitDeletedBlock", "emitBlockSelectChange"};
+    QTest::addColumn<qint64>("playDuration");
+    QTest::newRow("delete") << false << 0 << 1 << QList<qint64>{0, 5000000, 9000000}
+                            << QStringList{"emitDeletedBlock", "emitBlockSelectChange"} << qint64(10000000);
+    QTest::newRow("delete the block ending the play")
+        << false << 0 << 3 << QList<qint64>{0, 1000000, 5000000}
+        << QStringList{"emitDeletedBlock", "emitBlockSelectChange", "emitPlayDurationChange"} << qint64(6000000);
     QTest::newRow("ripple delete")
-        << true << 0 << QList<qint64>{0, 3000000, 7000000}
+        << true << 0 << 1 << QList<qint64>{0, 3000000, 7000000}
         << QStringList{"emitBlockOperatedChange", "emitBlockOperatedChange", "emitDeletedBlock",
-                       "emitBlockSelectChange", "emitPlayDurationChange"};
-    QTest::newRow("fixed main track") << false << 1 << QList<qint64>{0, 1000000, 5000000, 9000000} << QStringList{};
+                       "emitBlockSelectChange", "emitPlayDurationChange"}
+        << qint64(8000000);
+    QTest::newRow("fixed main track") << false << 1 << 1 << QList<qint64>{0, 1000000, 5000000, 9000000}
+                                      << QStringList{} << qint64(10000000);
     QTest::newRow("fixed main track, ripple")
-        << true << 1 << QList<qint64>{0, 1000000, 5000000, 9000000} << QStringList{"emitPlayDurationChange"};
+        << true << 1 << 1 << QList<qint64>{0, 1000000, 5000000, 9000000} << QStringList{"emitPlayDurationChange"}
+        << qint64(10000000);
 }
 
 void tst_QTrackManager::deleteSelection()
 {
     QFETCH(bool, ripple);
     QFETCH(int, mainAttribute);
+    QFETCH(int, selected);
     QFETCH(QList<qint64>, track0);
     QFETCH(QStringList, signalNames);
+    QFETCH(qint64, playDuration);
     QScopedPointer<QTrackManager> manager(makeManager(
-        {{{0, 1000000, false}, {1000000, 2000000, true}, {5000000, 1000000, false}, {9000000, 1000000, false}},
+        {{{0, 1000000, selected == 0}, {1000000, 2000000, selected == 1}, {5000000, 1000000, selected == 2},
+          {9000000, 1000000, selected == 3}},
          {{5000000, 1000000, false}}}));
     trackAt(manager.data(), 0)->setMainTrackAttribute(mainAttribute);
     QRNTLUndoManager undo;
@@ -244,7 +255,7 @@ void tst_QTrackManager::deleteSelection()
     QCOMPARE(log.names, signalNames);
     // One removal, plus one time command per block moved left.
     QCOMPARE(undo.undoStack()->count(), mainAttribute ? 0 : (ripple ? 3 : 1));
-    QCOMPARE(manager->getPlayDuration(), qint64(mainAttribute || !ripple ? 10000000 : 8000000));
+    QCOMPARE(manager->getPlayDuration(), playDuration);
 }
 
 void tst_QTrackManager::trackMoves_data()
