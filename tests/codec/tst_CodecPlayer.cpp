@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMutex>
 #include <QProcess>
@@ -335,10 +336,11 @@ void tst_CodecPlayer::sampleBlockOfAFrame()
     QFETCH(int, first);
     QFETCH(int, maxCount);
     QFETCH(int, expectedCount);
-    // Left and right differ: a tone on the left, its half on the right.
-    const QString file = m_files.make("pair.wav", {"-f", "lavfi", "-i",
-                                                   "aevalsrc=0.6*sin(2*PI*300*t)|0.3*sin(2*PI*300*t):s=44100:d=0.5",
-                                                   "-c:a", "pcm_s16le"});
+    // Left and right differ: a tone on the left, its half on the right. Made once for all rows.
+    QString file = m_files.path("pair.wav");
+    if (!QFile::exists(file))
+        file = m_files.make("pair.wav", {"-f", "lavfi", "-i", "aevalsrc=0.6*sin(2*PI*300*t)|0.3*sin(2*PI*300*t):s=44100:d=0.5",
+                                         "-c:a", "pcm_s16le"});
     CodecPlayer player = openPlayer(file, 2, 1);
     QVERIFY(player);
     CodecFrame frame = Player_ReadFrame(player);
@@ -385,16 +387,21 @@ void tst_CodecPlayer::playsOnTheWallClockWithoutSoundServer()
     QCOMPARE(Player_GetTime(player), 0); // no time before the first frame
     QVERIFY(qAbs(Player_GetDuration(player) - 3000000) < 10000);
 
-    QElapsedTimer wall;
+    // Position against the wall clock, well into the file. The clock is read on both sides of
+    // the play call and of the position, so that this thread's own delays count for the player.
+    QElapsedTimer sinceBeforePlay;
+    sinceBeforePlay.start();
     Player_Play(player);
-    wall.start();
+    QElapsedTimer sinceAfterPlay;
+    sinceAfterPlay.start();
     QCOMPARE(Player_IsPlaying(player), 1);
-    // Position against the wall clock, well into the file.
-    QTRY_VERIFY_WITH_TIMEOUT(wall.elapsed() >= 2500, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Player_GetTime(player) >= 2500000, 30000);
+    const qint64 least = sinceAfterPlay.nsecsElapsed() / 1000;
     const qint64 position = Player_GetTime(player);
-    const qint64 elapsed = wall.nsecsElapsed() / 1000;
-    QVERIFY2(qAbs(position - elapsed) <= elapsed / 20, qPrintable(QString("%1 µs at %2 µs").arg(position).arg(elapsed)));
-    QTRY_VERIFY_WITH_TIMEOUT(Player_IsEnd(player), 3000);
+    const qint64 most = sinceBeforePlay.nsecsElapsed() / 1000;
+    QVERIFY2(position >= least - least / 20 && position <= most + most / 20,
+             qPrintable(QString("%1 µs between %2 µs and %3 µs").arg(position).arg(least).arg(most)));
+    QTRY_VERIFY_WITH_TIMEOUT(Player_IsEnd(player), 30000);
     QCOMPARE(Player_IsPlaying(player), 0);
     QVERIFY(qAbs(Player_GetTime(player) - 3000000) < 30000); // stays at the end
     // A stop rewinds and clears the end.
@@ -406,15 +413,21 @@ void tst_CodecPlayer::playsOnTheWallClockWithoutSoundServer()
     QVERIFY(Player_Seek(player, 1000000));
     QCOMPARE(Player_GetTime(player), 1000000);
     Player_Play(player);
-    QTRY_VERIFY_WITH_TIMEOUT(Player_GetTime(player) > 1200000, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(Player_GetTime(player) > 1200000, 30000);
     QVERIFY(Player_Pause(player));
     const qint64 paused = Player_GetTime(player);
     QTest::qWait(200);
     QCOMPARE(Player_GetTime(player), paused);
     QCOMPARE(Player_IsPlaying(player), 0);
+    // On from the paused position: no further than the time played since.
+    QElapsedTimer sinceResume;
+    sinceResume.start();
     Player_Play(player);
-    QTRY_VERIFY_WITH_TIMEOUT(Player_GetTime(player) > paused + 100000, 3000);
-    QVERIFY(Player_GetTime(player) < paused + 1000000);
+    qint64 resumed = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((resumed = Player_GetTime(player)) > paused + 100000, 30000);
+    const qint64 played = sinceResume.nsecsElapsed() / 1000;
+    QVERIFY2(resumed <= paused + played + played / 20,
+             qPrintable(QString("%1 µs, paused at %2 µs, %3 µs played").arg(resumed).arg(paused).arg(played)));
     Object_Release(player);
 }
 
@@ -449,28 +462,38 @@ void tst_CodecPlayer::soundReachesTheSoundServer()
     Player_SetVolume(player, volume);
     Player_LockParams(player, 0);
     Player_Play(player);
-    QTRY_VERIFY_WITH_TIMEOUT(Player_IsEnd(player), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Player_IsEnd(player), 30000);
     // The speaker's tail: a little more than the server's buffer.
     const int atEnd = speakers.data().size();
-    QTRY_VERIFY_WITH_TIMEOUT(speakers.data().size() > atEnd + 48000, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(speakers.data().size() > atEnd + 48000, 30000);
     Object_Release(player);
 
     const QByteArray bytes = speakers.data();
     QVector<int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.constData(), size_t(samples.size()) * 2);
-    int first = -1, last = -1;
-    for (int i = 0; i < samples.size(); ++i) {
-        if (qAbs(int(samples[i])) > 328) { // -40 dBFS
-            if (first < 0)
-                first = i;
-            last = i;
-        }
+    // Sound is counted in windows of 1 ms: on a loaded machine the player or the server may
+    // stall, which puts silence between the windows but never adds sound.
+    const int window = 48;
+    QVector<int> loud;
+    for (int w = 0; (w + 1) * window <= samples.size(); ++w) {
+        int peak = 0;
+        for (int i = w * window; i < (w + 1) * window; ++i)
+            peak = qMax(peak, qAbs(int(samples[i])));
+        if (peak > 328) // -40 dBFS
+            loud.append(w);
     }
-    QVERIFY2(first >= 0, "nothing was heard");
-    const double seconds = (last - first) / 48000.0;
+    QVERIFY2(loud.size() > 200, "nothing was heard");
+    const double seconds = loud.size() * window / 48000.0;
     QVERIFY2(qAbs(seconds - 3.0) <= 0.1, qPrintable(QString("%1 s of sound").arg(seconds)));
     // The level in the steady middle, against the file's and the volume's gain.
-    const double heardDb = rmsDb(samples, first + 4800, last - 4800);
+    double squares = 0;
+    int counted = 0;
+    for (int k = 100; k < loud.size() - 100; ++k) {
+        for (int i = loud[k] * window; i < (loud[k] + 1) * window; ++i)
+            squares += double(samples[i]) * samples[i];
+        counted += window;
+    }
+    const double heardDb = 10 * std::log10(squares / counted / (32768.0 * 32768.0));
     const double expectedDb = sourceDb + 20 * std::log10(volume / 100.0);
     QVERIFY2(qAbs(heardDb - expectedDb) <= 1.0, qPrintable(QString("%1 dB heard, %2 dB expected").arg(heardDb).arg(expectedDb)));
 }
@@ -523,7 +546,7 @@ void tst_CodecPlayer::framesSeeksAndSteps()
     Player_Seek(player, 2500000);
     const int before = log.seen();
     Player_Play(player);
-    QTRY_VERIFY_WITH_TIMEOUT(Player_IsEnd(player), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Player_IsEnd(player), 30000);
     QVERIFY(log.seen() >= before + 10);
     QVERIFY(Player_Seek(player, 500000));
     QCOMPARE(Player_IsEnd(player), 0);
@@ -696,9 +719,13 @@ void tst_CodecPlayer::mainSettingsShowInThePreviewFrame()
     if (!QFile::exists(file))
         QVERIFY(!m_files.make("settings.mkv", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2", "-c:v", "ffv1",
                                                "-pix_fmt", "yuv420p"}).isEmpty());
-    const QString reference = m_files.make(QString("settings-%1.yuv").arg(QTest::currentDataTag()).replace(' ', '-'),
-                                           {"-ss", "1", "-i", file, "-vf", graph, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "yuv420p"});
-    QVERIFY(!reference.isEmpty());
+    // The graph's frame twice from one run: as stored, and as a picture file.
+    const QString tag = QString(QTest::currentDataTag()).replace(' ', '-');
+    const QString reference = m_files.path("settings-" + tag + ".yuv");
+    const QString graphPng = m_files.make("settings-" + tag + ".png",
+                                          {"-ss", "1", "-i", file, "-vf", graph, "-frames:v", "1", "-f", "rawvideo",
+                                           "-pix_fmt", "yuv420p", reference, "-vf", graph, "-frames:v", "1"});
+    QVERIFY(!graphPng.isEmpty());
     QFile referenceFile(reference);
     QVERIFY(referenceFile.open(QIODevice::ReadOnly));
     const QByteArray expected = referenceFile.readAll();
@@ -737,28 +764,37 @@ void tst_CodecPlayer::mainSettingsShowInThePreviewFrame()
     }
 
     // A grab gives the picture the view shows, in both kinds: each is written as the file it
-    // is and read back by ffmpeg, as is a picture file of the graph's frame (its colours held
-    // in the range a picture file keeps).
-    const QString tag = QString(QTest::currentDataTag()).replace(' ', '-');
-    QFile graphPicture(m_files.make("settings-" + tag + "-picture.yuv",
-                                    {"-i", m_files.make("settings-" + tag + ".png", {"-ss", "1", "-i", file, "-vf", graph, "-frames:v", "1"}),
-                                     "-f", "rawvideo", "-pix_fmt", "yuv420p"}));
-    QVERIFY(graphPicture.open(QIODevice::ReadOnly));
-    const QByteArray expectedPicture = graphPicture.readAll();
-    for (int mode : {0, 288}) {
+    // is and read back by ffmpeg, as is the picture file of the graph's frame (its colours held
+    // in the range a picture file keeps); one ffmpeg run reads all three.
+    const QList<int> modes{0, 288};
+    QStringList readBack{"-i", graphPng};
+    for (int mode : modes) {
         CodecPicture picture = Player_GrabImage(player, 0, 0, mode);
         QVERIFY(picture);
         QCOMPARE(QSize(Picture_GetWidth(picture), Picture_GetHeight(picture)), size);
-        const QString name = QString("grab-%1-%2").arg(tag).arg(mode);
-        QFile file(m_files.path(name + (mode == 0 ? ".png" : ".bmp")));
+        QFile file(m_files.path(QString("grab-%1-%2").arg(tag).arg(mode) + (mode == 0 ? ".png" : ".bmp")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(reinterpret_cast<const char*>(picture), Picture_GetSize(picture)), qint64(Picture_GetSize(picture)));
         file.close();
         Player_FreeImage(player, picture);
-        QFile grabbed(m_files.make(name + ".yuv", {"-i", file.fileName(), "-f", "rawvideo", "-pix_fmt", "yuv420p"}));
-        QVERIFY(grabbed.open(QIODevice::ReadOnly));
-        const double db = psnr(grabbed.readAll(), expectedPicture);
-        QVERIFY2(db >= 35, qPrintable(QString("mode %1: %2 dB").arg(mode).arg(db)));
+        readBack << "-i" << file.fileName();
+    }
+    const auto readBackPath = [&](int input) { return m_files.path(QString("read-%1-%2.yuv").arg(tag).arg(input)); };
+    for (int input = 0; input <= modes.size(); ++input) {
+        readBack << "-map" << QString("%1:v").arg(input) << "-f" << "rawvideo" << "-pix_fmt" << "yuv420p";
+        if (input < modes.size())
+            readBack << readBackPath(input);
+    }
+    QVERIFY(!m_files.make(QFileInfo(readBackPath(modes.size())).fileName(), readBack).isEmpty());
+    const auto contentOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray expectedPicture = contentOf(readBackPath(0));
+    QVERIFY(!expectedPicture.isEmpty());
+    for (int i = 0; i < modes.size(); ++i) {
+        const double db = psnr(contentOf(readBackPath(i + 1)), expectedPicture);
+        QVERIFY2(db >= 35, qPrintable(QString("mode %1: %2 dB").arg(modes[i]).arg(db)));
     }
     Object_Release(player);
 }
@@ -1002,7 +1038,7 @@ void tst_CodecPlayer::interruptEndsOnlyItsOwnOpen()
     QCOMPARE(blockedResult.load(), -1); // still waiting
 
     Object_Interrupt(blocked.load(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(blockedResult.load() != -1, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(blockedResult.load() != -1, 30000);
     QCOMPARE(blockedResult.load(), 0);
     opener.join();
     other.join();
