@@ -5,6 +5,7 @@
 #include "common/PrivateSoundServer.h"
 #include "common/SoundMonitor.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -158,6 +159,12 @@ private slots:
     void interruptEndsOnlyItsOwnOpen();
 
 private:
+    // A file of the reference frame that `graph` makes of the settings clip.
+    QString settingsReference(const QString& graph, const QString& suffix) const
+    {
+        return m_files.path("settings-" + QCryptographicHash::hash(graph.toUtf8(), QCryptographicHash::Md5).toHex().left(12) + suffix);
+    }
+
     MediaFixture m_files;
 };
 
@@ -438,7 +445,7 @@ void tst_CodecPlayer::soundReachesTheSoundServer_data()
     QTest::newRow("half") << 50;
 }
 
-// A 3 s 1 kHz sine at -6 dBFS heard through a private sound server's speaker.
+// A 1.5 s 1 kHz sine at -6 dBFS heard through a private sound server's speaker.
 void tst_CodecPlayer::soundReachesTheSoundServer()
 {
     QFETCH(int, volume);
@@ -446,7 +453,7 @@ void tst_CodecPlayer::soundReachesTheSoundServer()
     QString missing;
     if (!sound.start(&missing))
         QSKIP(qPrintable(missing));
-    const QString file = m_files.make("sine.wav", {"-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*1000*t)|0.5*sin(2*PI*1000*t):s=48000:d=3",
+    const QString file = m_files.make("sine.wav", {"-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*1000*t)|0.5*sin(2*PI*1000*t):s=48000:d=1.5",
                                                    "-c:a", "pcm_s16le"});
     const QVector<int16_t> source = decodedByFfmpeg(file);
     QVERIFY(!source.isEmpty());
@@ -484,7 +491,7 @@ void tst_CodecPlayer::soundReachesTheSoundServer()
     }
     QVERIFY2(loud.size() > 200, "nothing was heard");
     const double seconds = loud.size() * window / 48000.0;
-    QVERIFY2(qAbs(seconds - 3.0) <= 0.1, qPrintable(QString("%1 s of sound").arg(seconds)));
+    QVERIFY2(qAbs(seconds - 1.5) <= 0.1, qPrintable(QString("%1 s of sound").arg(seconds)));
     // The level in the steady middle, against the file's and the volume's gain.
     double squares = 0;
     int counted = 0;
@@ -669,38 +676,66 @@ void tst_CodecPlayer::mainSettingsShowInThePreviewFrame_data()
     const QVector<double> whole{0, 0, 1, 1};
     const QVector<double> middle{0.25, 0.25, 0.5, 0.5};
     const QVector<int> plain{0, 100, 100, 0};
-    QTest::newRow("quarter turn") << 90 << 0 << whole << plain << QVector<int>{} << QSize(0, 0) << "transpose=1" << QSize(240, 320) << QSize();
-    QTest::newRow("vertical flip as mirror and half turn") << 180 << 1 << whole << plain << QVector<int>{} << QSize(0, 0) << "vflip"
+    QStringList graphs;
+    const auto graphOf = [&graphs](const QString& graph) {
+        graphs << graph;
+        return graph;
+    };
+    QTest::newRow("quarter turn") << 90 << 0 << whole << plain << QVector<int>{} << QSize(0, 0) << graphOf("transpose=1") << QSize(240, 320) << QSize();
+    QTest::newRow("vertical flip as mirror and half turn") << 180 << 1 << whole << plain << QVector<int>{} << QSize(0, 0) << graphOf("vflip")
                                                            << QSize(320, 240) << QSize();
     QTest::newRow("second crop slot inside the first") << 0 << 0 << QVector<double>{0.5, 0, 0.5, 1, 0, 0.5, 0.5, 0.5} << plain
-                                                       << QVector<int>{} << QSize(0, 0) << "crop=80:120:160:120" << QSize(80, 120) << QSize();
+                                                       << QVector<int>{} << QSize(0, 0) << graphOf("crop=80:120:160:120") << QSize(80, 120) << QSize();
     QTest::newRow("colours") << 0 << 0 << whole << QVector<int>{40, 50, 150, 0} << QVector<int>{} << QSize(0, 0)
-                             << "lutyuv=y='clip(round((val-128)*1.5+128+40),0,255)':u='clip(round((val-128)*0.5+128),0,255)'"
-                                ":v='clip(round((val-128)*0.5+128),0,255)'"
+                             << graphOf("lutyuv=y='clip(round((val-128)*1.5+128+40),0,255)':u='clip(round((val-128)*0.5+128),0,255)'"
+                                ":v='clip(round((val-128)*0.5+128),0,255)'")
                              << QSize(320, 240) << QSize();
     QTest::newRow("turned picture keeps its aspect between bars") << 90 << 0 << whole << plain << QVector<int>{1, int(0xFF000000)}
-                                                                  << QSize(320, 240) << "transpose=1,pad=428:320:94:0:black,scale=320:240"
+                                                                  << QSize(320, 240) << graphOf("transpose=1,pad=428:320:94:0:black,scale=320:240")
                                                                   << QSize(320, 240) << QSize();
     QTest::newRow("fill stretches the turned picture") << 90 << 0 << whole << plain << QVector<int>{0, 0} << QSize(320, 240)
-                                                       << "transpose=1,scale=320:240" << QSize(320, 240) << QSize();
+                                                       << graphOf("transpose=1,scale=320:240") << QSize(320, 240) << QSize();
     // The crop shown at the shape of the crop size, stretched along one direction.
     QTest::newRow("crop size 0 x 0 keeps the crop's shape") << 0 << 0 << middle << plain << QVector<int>{} << QSize(0, 0)
-                                                           << "crop=160:120:80:60" << QSize(160, 120) << QSize(0, 0);
+                                                           << graphOf("crop=160:120:80:60") << QSize(160, 120) << QSize(0, 0);
     QTest::newRow("wider shape in thousandths") << 0 << 0 << middle << plain << QVector<int>{} << QSize(0, 0)
-                                               << "crop=160:120:80:60,scale=214:120" << QSize(214, 120) << QSize(16000, 9000);
+                                               << graphOf("crop=160:120:80:60,scale=214:120") << QSize(214, 120) << QSize(16000, 9000);
     QTest::newRow("taller shape") << 0 << 0 << middle << plain << QVector<int>{} << QSize(0, 0)
-                                  << "crop=160:120:80:60,scale=160:214" << QSize(160, 214) << QSize(300, 400);
+                                  << graphOf("crop=160:120:80:60,scale=160:214") << QSize(160, 214) << QSize(300, 400);
     QTest::newRow("negative size keeps the crop's shape") << 0 << 0 << middle << plain << QVector<int>{} << QSize(0, 0)
-                                                         << "crop=160:120:80:60" << QSize(160, 120) << QSize(-499, -499);
+                                                         << graphOf("crop=160:120:80:60") << QSize(160, 120) << QSize(-499, -499);
     QTest::newRow("far wider shape is capped") << 0 << 0 << middle << plain << QVector<int>{} << QSize(0, 0)
-                                              << "crop=160:120:80:60,scale=16384:120" << QSize(16384, 120) << QSize(2000000000, 1);
+                                              << graphOf("crop=160:120:80:60,scale=16384:120") << QSize(16384, 120) << QSize(2000000000, 1);
     QTest::newRow("own shape within a chroma step") << 0 << 0 << middle << plain << QVector<int>{} << QSize(0, 0)
-                                                    << "crop=160:120:80:60" << QSize(160, 120) << QSize(161, 120);
+                                                    << graphOf("crop=160:120:80:60") << QSize(160, 120) << QSize(161, 120);
     QTest::newRow("shape taken before the turn") << 90 << 0 << middle << plain << QVector<int>{} << QSize(0, 0)
-                                                << "crop=160:120:80:60,scale=214:120,transpose=1" << QSize(120, 214) << QSize(16000, 9000);
+                                                << graphOf("crop=160:120:80:60,scale=214:120,transpose=1") << QSize(120, 214) << QSize(16000, 9000);
     QTest::newRow("reshaped crop between bars") << 0 << 0 << middle << plain << QVector<int>{1, int(0xFF000000)} << QSize(320, 240)
-                                               << "crop=160:120:80:60,scale=214:120,pad=214:162:0:20:black,scale=320:240"
+                                               << graphOf("crop=160:120:80:60,scale=214:120,pad=214:162:0:20:black,scale=320:240")
                                                << QSize(320, 240) << QSize(16000, 9000);
+
+    // Every row's reference frame, as stored and as a picture file read back, from two ffmpeg
+    // runs for all rows.
+    const QString clip = m_files.make("settings.mkv", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2",
+                                                       "-c:v", "ffv1", "-pix_fmt", "yuv420p"});
+    QVERIFY(!clip.isEmpty());
+    graphs.removeDuplicates();
+    QStringList frames{"-ss", "1", "-i", clip};
+    QStringList pictures;
+    QStringList readBack;
+    for (int i = 0; i < graphs.size(); ++i) {
+        const QString& graph = graphs[i];
+        frames << "-vf" << graph << "-frames:v" << "1" << "-f" << "rawvideo" << "-pix_fmt" << "yuv420p"
+               << settingsReference(graph, ".yuv") << "-vf" << graph << "-frames:v" << "1" << settingsReference(graph, ".png");
+        pictures << "-i" << settingsReference(graph, ".png");
+        readBack << "-map" << QString("%1:v").arg(i) << "-f" << "rawvideo" << "-pix_fmt" << "yuv420p"
+                 << settingsReference(graph, "-picture.yuv");
+    }
+    // make() names the last output itself.
+    const QString lastFrame = QFileInfo(frames.takeLast()).fileName();
+    QVERIFY(!m_files.make(lastFrame, frames).isEmpty());
+    const QString lastPicture = QFileInfo(readBack.takeLast()).fileName();
+    QVERIFY(!m_files.make(lastPicture, pictures + readBack).isEmpty());
 }
 
 void tst_CodecPlayer::mainSettingsShowInThePreviewFrame()
@@ -716,17 +751,7 @@ void tst_CodecPlayer::mainSettingsShowInThePreviewFrame()
     QFETCH(QSize, cropSize);
     NoSoundServer none;
     const QString file = m_files.path("settings.mkv");
-    if (!QFile::exists(file))
-        QVERIFY(!m_files.make("settings.mkv", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2", "-c:v", "ffv1",
-                                               "-pix_fmt", "yuv420p"}).isEmpty());
-    // The graph's frame twice from one run: as stored, and as a picture file.
-    const QString tag = QString(QTest::currentDataTag()).replace(' ', '-');
-    const QString reference = m_files.path("settings-" + tag + ".yuv");
-    const QString graphPng = m_files.make("settings-" + tag + ".png",
-                                          {"-ss", "1", "-i", file, "-vf", graph, "-frames:v", "1", "-f", "rawvideo",
-                                           "-pix_fmt", "yuv420p", reference, "-vf", graph, "-frames:v", "1"});
-    QVERIFY(!graphPng.isEmpty());
-    QFile referenceFile(reference);
+    QFile referenceFile(settingsReference(graph, ".yuv"));
     QVERIFY(referenceFile.open(QIODevice::ReadOnly));
     const QByteArray expected = referenceFile.readAll();
     QCOMPARE(expected.size(), size.width() * size.height() * 3 / 2);
@@ -765,9 +790,10 @@ void tst_CodecPlayer::mainSettingsShowInThePreviewFrame()
 
     // A grab gives the picture the view shows, in both kinds: each is written as the file it
     // is and read back by ffmpeg, as is the picture file of the graph's frame (its colours held
-    // in the range a picture file keeps); one ffmpeg run reads all three.
+    // in the range a picture file keeps).
+    const QString tag = QString(QTest::currentDataTag()).replace(' ', '-');
     const QList<int> modes{0, 288};
-    QStringList readBack{"-i", graphPng};
+    QStringList readBack;
     for (int mode : modes) {
         CodecPicture picture = Player_GrabImage(player, 0, 0, mode);
         QVERIFY(picture);
@@ -779,22 +805,23 @@ void tst_CodecPlayer::mainSettingsShowInThePreviewFrame()
         Player_FreeImage(player, picture);
         readBack << "-i" << file.fileName();
     }
-    const auto readBackPath = [&](int input) { return m_files.path(QString("read-%1-%2.yuv").arg(tag).arg(input)); };
-    for (int input = 0; input <= modes.size(); ++input) {
+    const auto readBackPath = [&](int input) { return m_files.path(QString("grab-%1-%2.yuv").arg(tag).arg(modes[input])); };
+    for (int input = 0; input < modes.size(); ++input) {
         readBack << "-map" << QString("%1:v").arg(input) << "-f" << "rawvideo" << "-pix_fmt" << "yuv420p";
-        if (input < modes.size())
+        if (input + 1 < modes.size())
             readBack << readBackPath(input);
     }
-    QVERIFY(!m_files.make(QFileInfo(readBackPath(modes.size())).fileName(), readBack).isEmpty());
+    QVERIFY(!m_files.make(QFileInfo(readBackPath(modes.size() - 1)).fileName(), readBack).isEmpty());
     const auto contentOf = [](const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
-    const QByteArray expectedPicture = contentOf(readBackPath(0));
+    const QByteArray expectedPicture = contentOf(settingsReference(graph, "-picture.yuv"));
     QVERIFY(!expectedPicture.isEmpty());
     for (int i = 0; i < modes.size(); ++i) {
-        const double db = psnr(contentOf(readBackPath(i + 1)), expectedPicture);
-        QVERIFY2(db >= 35, qPrintable(QString("mode %1: %2 dB").arg(modes[i]).arg(db)));
+        const QByteArray grabbed = contentOf(readBackPath(i));
+        const double db = psnr(grabbed, expectedPicture);
+        QVERIFY2(db >= 35, qPrintable(QString("mode %1: %2 dB, %3 bytes against %4").arg(modes[i]).arg(db).arg(grabbed.size()).arg(expectedPicture.size())));
     }
     Object_Release(player);
 }
