@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace platform {
 
 CaptureDeviceBackend::CaptureDeviceBackend(AudioDeviceBackend *system)
@@ -14,7 +16,8 @@ CaptureDeviceBackend::CaptureDeviceBackend(AudioDeviceBackend *system)
 
 bool CaptureDeviceBackend::serverRunning()
 {
-    return ProcessTable::current().findProcessIdByName(AudioPlugInFolder::daemonName()) != 0;
+    // Another user's server records that user's sound server, never ours.
+    return ProcessTable::current().findProcessIdByName(AudioPlugInFolder::daemonName(), qint64(::getuid())) != 0;
 }
 
 bool CaptureDeviceBackend::devices(QVector<AudioDevice> &out) const

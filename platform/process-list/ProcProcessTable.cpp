@@ -34,6 +34,25 @@ bool isZombie(const QByteArray& stat)
     return close > 0 && close + 2 < stat.size() && stat.at(close + 2) == 'Z';
 }
 
+// The real user id from a status file ("Uid:" real, effective, saved, file system); -1 when
+// it is not there. The real one: a program of another user stays theirs whatever it runs as.
+qint64 realUserId(const QByteArray& status)
+{
+    const int at = status.indexOf("\nUid:");
+    if (at < 0)
+        return -1;
+    const int start = at + 5;
+    int end = start;
+    while (end < status.size() && (status.at(end) == '\t' || status.at(end) == ' '))
+        ++end;
+    const int digits = end;
+    while (end < status.size() && status.at(end) >= '0' && status.at(end) <= '9')
+        ++end;
+    bool ok = false;
+    const qint64 uid = status.mid(digits, end - digits).toLongLong(&ok);
+    return ok ? uid : -1;
+}
+
 } // namespace
 
 ProcProcessTable::ProcProcessTable(const QString& root)
@@ -68,6 +87,9 @@ bool ProcProcessTable::processes(QVector<ProcessInfo>& out) const
         info.pid = pid;
         info.name = QString::fromUtf8(name);
         info.executable = QFileInfo(root.filePath(entry + QStringLiteral("/exe"))).symLinkTarget();
+        QFile status(root.filePath(entry + QStringLiteral("/status")));
+        if (status.open(QIODevice::ReadOnly))
+            info.uid = realUserId(status.read(4096));
         out.append(info);
     }
     std::sort(out.begin(), out.end(),
@@ -75,7 +97,7 @@ bool ProcProcessTable::processes(QVector<ProcessInfo>& out) const
     return true;
 }
 
-qint64 ProcProcessTable::findProcessIdByName(const QString& name) const
+qint64 ProcProcessTable::findProcessIdByName(const QString& name, qint64 owner) const
 {
     if (name.isEmpty())
         return 0;
@@ -95,7 +117,8 @@ qint64 ProcProcessTable::findProcessIdByName(const QString& name) const
         QByteArray command = readHead(folder, "comm");
         if (command.endsWith('\n'))
             command.chop(1);
-        if (command == wanted && !isZombie(readHead(folder, "stat")))
+        if (command == wanted && !isZombie(readHead(folder, "stat"))
+            && (owner == -1 || realUserId(readHead(folder, "status")) == owner))
             found = pid;
         close(folder);
     }

@@ -10,7 +10,7 @@ public:
     explicit ProcProcessTable(const QString& root = QStringLiteral("/proc"));
     bool processes(QVector<ProcessInfo>& out) const override;
     // Reads command names only: the program looks its capture server up this way as it starts.
-    qint64 findProcessIdByName(const QString& name) const override;
+    qint64 findProcessIdByName(const QString& name, qint64 owner = -1) const override;
 
 private:
     QString m_root;

@@ -18,13 +18,13 @@ ProcessTable& procTable()
 
 ProcessTable::~ProcessTable() = default;
 
-qint64 ProcessTable::findProcessIdByName(const QString& name) const
+qint64 ProcessTable::findProcessIdByName(const QString& name, qint64 owner) const
 {
     QVector<ProcessInfo> list;
     if (name.isEmpty() || !processes(list))
         return 0;
     for (const ProcessInfo& process : list) {
-        if (process.name == name)
+        if (process.name == name && (owner == -1 || process.uid == owner))
             return process.pid;
     }
     return 0;

@@ -247,8 +247,13 @@ void tst_QDownloadUnzipClass::resumesPartialFile()
     QFETCH(bool, withMd5);
     QFETCH(QByteArray, rangeSent);
 
+    // A name of this case's own: a request of an earlier case (a download stopped before the
+    // server read it) may reach the log at any time and must not be counted here.
+    static int serial = 0;
+    const QString name = QString("resume-%1.bin").arg(++serial);
+    QVERIFY(writeFile(m_served.filePath(name), m_content));
     QBaseDownloadInfo info;
-    info.url = m_server->url(route + "data.bin");
+    info.url = m_server->url(route + name);
     info.targetPath = m_work->filePath("data.bin");
     if (withMd5)
         info.md5 = md5Of(m_content);
@@ -257,12 +262,14 @@ void tst_QDownloadUnzipClass::resumesPartialFile()
     QDownloadUnzipClass downloader;
     downloader.setNeedUncompress(false);
     SignalRecorder recorder(&downloader);
-    const int before = m_server->requests().size();
     QVERIFY(run(downloader, recorder, info, true));
     QCOMPARE(recorder.finished, QList<int>{MMDownloadStateFinished});
     QCOMPARE(readAll(info.targetPath), m_content);
     QVERIFY(!QFile::exists(info.targetPath + "_tmp"));
-    const auto requests = m_server->requests().mid(before);
+    QList<LocalWebServer::Request> requests;
+    for (const LocalWebServer::Request& request : m_server->requests())
+        if (request.path.contains(name.toUtf8()))
+            requests.append(request);
     QCOMPARE(requests.size(), route.startsWith("/redirect") ? 2 : 1);
     QCOMPARE(requests.last().header("Range"), rangeSent);
 }

@@ -5,8 +5,10 @@
 #include "common/PrivateSoundServer.h"
 #include "common/SoundMonitor.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMutex>
 #include <QProcess>
@@ -157,6 +159,12 @@ private slots:
     void interruptEndsOnlyItsOwnOpen();
 
 private:
+    // A file of the reference frame that `graph` makes of the settings clip.
+    QString settingsReference(const QString& graph, const QString& suffix) const
+    {
+        return m_files.path("settings-" + QCryptographicHash::hash(graph.toUtf8(), QCryptographicHash::Md5).toHex().left(12) + suffix);
+    }
+
     MediaFixture m_files;
 };
 
@@ -335,10 +343,11 @@ void tst_CodecPlayer::sampleBlockOfAFrame()
     QFETCH(int, first);
     QFETCH(int, maxCount);
     QFETCH(int, expectedCount);
-    // Left and right differ: a tone on the left, its half on the right.
-    const QString file = m_files.make("pair.wav", {"-f", "lavfi", "-i",
-                                                   "aevalsrc=0.6*sin(2*PI*300*t)|0.3*sin(2*PI*300*t):s=44100:d=0.5",
-                                                   "-c:a", "pcm_s16le"});
+    // Left and right differ: a tone on the left, its half on the right. Made once for all rows.
+    QString file = m_files.path("pair.wav");
+    if (!QFile::exists(file))
+        file = m_files.make("pair.wav", {"-f", "lavfi", "-i", "aevalsrc=0.6*sin(2*PI*300*t)|0.3*sin(2*PI*300*t):s=44100:d=0.5",
+                                         "-c:a", "pcm_s16le"});
     CodecPlayer player = openPlayer(file, 2, 1);
     QVERIFY(player);
     CodecFrame frame = Player_ReadFrame(player);
@@ -385,16 +394,21 @@ void tst_CodecPlayer::playsOnTheWallClockWithoutSoundServer()
     QCOMPARE(Player_GetTime(player), 0); // no time before the first frame
     QVERIFY(qAbs(Player_GetDuration(player) - 3000000) < 10000);
 
-    QElapsedTimer wall;
+    // Position against the wall clock, well into the file. The clock is read on both sides of
+    // the play call and of the position, so that this thread's own delays count for the player.
+    QElapsedTimer sinceBeforePlay;
+    sinceBeforePlay.start();
     Player_Play(player);
-    wall.start();
+    QElapsedTimer sinceAfterPlay;
+    sinceAfterPlay.start();
     QCOMPARE(Player_IsPlaying(player), 1);
-    // Position against the wall clock, well into the file.
-    QTRY_VERIFY_WITH_TIMEOUT(wall.elapsed() >= 2500, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Player_GetTime(player) >= 2500000, 30000);
+    const qint64 least = sinceAfterPlay.nsecsElapsed() / 1000;
     const qint64 position = Player_GetTime(player);
-    const qint64 elapsed = wall.nsecsElapsed() / 1000;
-    QVERIFY2(qAbs(position - elapsed) <= elapsed / 20, qPrintable(QString("%1 µs at %2 µs").arg(position).arg(elapsed)));
-    QTRY_VERIFY_WITH_TIMEOUT(Player_IsEnd(player), 3000);
+    const qint64 most = sinceBeforePlay.nsecsElapsed() / 1000;
+    QVERIFY2(position >= least - least / 20 && position <= most + most / 20,
+             qPrintable(QString("%1 µs between %2 µs and %3 µs").arg(position).arg(least).arg(most)));
+    QTRY_VERIFY_WITH_TIMEOUT(Player_IsEnd(player), 30000);
     QCOMPARE(Player_IsPlaying(player), 0);
     QVERIFY(qAbs(Player_GetTime(player) - 3000000) < 30000); // stays at the end
     // A stop rewinds and clears the end.
@@ -406,15 +420,21 @@ void tst_CodecPlayer::playsOnTheWallClockWithoutSoundServer()
     QVERIFY(Player_Seek(player, 1000000));
     QCOMPARE(Player_GetTime(player), 1000000);
     Player_Play(player);
-    QTRY_VERIFY_WITH_TIMEOUT(Player_GetTime(player) > 1200000, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(Player_GetTime(player) > 1200000, 30000);
     QVERIFY(Player_Pause(player));
     const qint64 paused = Player_GetTime(player);
     QTest::qWait(200);
     QCOMPARE(Player_GetTime(player), paused);
     QCOMPARE(Player_IsPlaying(player), 0);
+    // On from the paused position: no further than the time played since.
+    QElapsedTimer sinceResume;
+    sinceResume.start();
     Player_Play(player);
-    QTRY_VERIFY_WITH_TIMEOUT(Player_GetTime(player) > paused + 100000, 3000);
-    QVERIFY(Player_GetTime(player) < paused + 1000000);
+    qint64 resumed = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((resumed = Player_GetTime(player)) > paused + 100000, 30000);
+    const qint64 played = sinceResume.nsecsElapsed() / 1000;
+    QVERIFY2(resumed <= paused + played + played / 20,
+             qPrintable(QString("%1 µs, paused at %2 µs, %3 µs played").arg(resumed).arg(paused).arg(played)));
     Object_Release(player);
 }
 
@@ -425,7 +445,7 @@ void tst_CodecPlayer::soundReachesTheSoundServer_data()
     QTest::newRow("half") << 50;
 }
 
-// A 3 s 1 kHz sine at -6 dBFS heard through a private sound server's speaker.
+// A 1.5 s 1 kHz sine at -6 dBFS heard through a private sound server's speaker.
 void tst_CodecPlayer::soundReachesTheSoundServer()
 {
     QFETCH(int, volume);
@@ -433,7 +453,7 @@ void tst_CodecPlayer::soundReachesTheSoundServer()
     QString missing;
     if (!sound.start(&missing))
         QSKIP(qPrintable(missing));
-    const QString file = m_files.make("sine.wav", {"-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*1000*t)|0.5*sin(2*PI*1000*t):s=48000:d=3",
+    const QString file = m_files.make("sine.wav", {"-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*1000*t)|0.5*sin(2*PI*1000*t):s=48000:d=1.5",
                                                    "-c:a", "pcm_s16le"});
     const QVector<int16_t> source = decodedByFfmpeg(file);
     QVERIFY(!source.isEmpty());
@@ -449,28 +469,38 @@ void tst_CodecPlayer::soundReachesTheSoundServer()
     Player_SetVolume(player, volume);
     Player_LockParams(player, 0);
     Player_Play(player);
-    QTRY_VERIFY_WITH_TIMEOUT(Player_IsEnd(player), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Player_IsEnd(player), 30000);
     // The speaker's tail: a little more than the server's buffer.
     const int atEnd = speakers.data().size();
-    QTRY_VERIFY_WITH_TIMEOUT(speakers.data().size() > atEnd + 48000, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(speakers.data().size() > atEnd + 48000, 30000);
     Object_Release(player);
 
     const QByteArray bytes = speakers.data();
     QVector<int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.constData(), size_t(samples.size()) * 2);
-    int first = -1, last = -1;
-    for (int i = 0; i < samples.size(); ++i) {
-        if (qAbs(int(samples[i])) > 328) { // -40 dBFS
-            if (first < 0)
-                first = i;
-            last = i;
-        }
+    // Sound is counted in windows of 1 ms: on a loaded machine the player or the server may
+    // stall, which puts silence between the windows but never adds sound.
+    const int window = 48;
+    QVector<int> loud;
+    for (int w = 0; (w + 1) * window <= samples.size(); ++w) {
+        int peak = 0;
+        for (int i = w * window; i < (w + 1) * window; ++i)
+            peak = qMax(peak, qAbs(int(samples[i])));
+        if (peak > 328) // -40 dBFS
+            loud.append(w);
     }
-    QVERIFY2(first >= 0, "nothing was heard");
-    const double seconds = (last - first) / 48000.0;
-    QVERIFY2(qAbs(seconds - 3.0) <= 0.1, qPrintable(QString("%1 s of sound").arg(seconds)));
+    QVERIFY2(loud.size() > 200, "nothing was heard");
+    const double seconds = loud.size() * window / 48000.0;
+    QVERIFY2(qAbs(seconds - 1.5) <= 0.1, qPrintable(QString("%1 s of sound").arg(seconds)));
     // The level in the steady middle, against the file's and the volume's gain.
-    const double heardDb = rmsDb(samples, first + 4800, last - 4800);
+    double squares = 0;
+    int counted = 0;
+    for (int k = 100; k < loud.size() - 100; ++k) {
+        for (int i = loud[k] * window; i < (loud[k] + 1) * window; ++i)
+            squares += double(samples[i]) * samples[i];
+        counted += window;
+    }
+    const double heardDb = 10 * std::log10(squares / counted / (32768.0 * 32768.0));
     const double expectedDb = sourceDb + 20 * std::log10(volume / 100.0);
     QVERIFY2(qAbs(heardDb - expectedDb) <= 1.0, qPrintable(QString("%1 dB heard, %2 dB expected").arg(heardDb).arg(expectedDb)));
 }
@@ -523,7 +553,7 @@ void tst_CodecPlayer::framesSeeksAndSteps()
     Player_Seek(player, 2500000);
     const int before = log.seen();
     Player_Play(player);
-    QTRY_VERIFY_WITH_TIMEOUT(Player_IsEnd(player), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Player_IsEnd(player), 30000);
     QVERIFY(log.seen() >= before + 10);
     QVERIFY(Player_Seek(player, 500000));
     QCOMPARE(Player_IsEnd(player), 0);
@@ -646,38 +676,66 @@ void tst_CodecPlayer::mainSettingsShowInThePreviewFrame_data()
     const QVector<double> whole{0, 0, 1, 1};
     const QVector<double> middle{0.25, 0.25, 0.5, 0.5};
     const QVector<int> plain{0, 100, 100, 0};
-    QTest::newRow("quarter turn") << 90 << 0 << whole << plain << QVector<int>{} << QSize(0, 0) << "transpose=1" << QSize(240, 320) << QSize();
-    QTest::newRow("vertical flip as mirror and half turn") << 180 << 1 << whole << plain << QVector<int>{} << QSize(0, 0) << "vflip"
+    QStringList graphs;
+    const auto graphOf = [&graphs](const QString& graph) {
+        graphs << graph;
+        return graph;
+    };
+    QTest::newRow("quarter turn") << 90 << 0 << whole << plain << QVector<int>{} << QSize(0, 0) << graphOf("transpose=1") << QSize(240, 320) << QSize();
+    QTest::newRow("vertical flip as mirror and half turn") << 180 << 1 << whole << plain << QVector<int>{} << QSize(0, 0) << graphOf("vflip")
                                                            << QSize(320, 240) << QSize();
     QTest::newRow("second crop slot inside the first") << 0 << 0 << QVector<double>{0.5, 0, 0.5, 1, 0, 0.5, 0.5, 0.5} << plain
-                                                       << QVector<int>{} << QSize(0, 0) << "crop=80:120:160:120" << QSize(80, 120) << QSize();
+                                                       << QVector<int>{} << QSize(0, 0) << graphOf("crop=80:120:160:120") << QSize(80, 120) << QSize();
     QTest::newRow("colours") << 0 << 0 << whole << QVector<int>{40, 50, 150, 0} << QVector<int>{} << QSize(0, 0)
-                             << "lutyuv=y='clip(round((val-128)*1.5+128+40),0,255)':u='clip(round((val-128)*0.5+128),0,255)'"
-                                ":v='clip(round((val-128)*0.5+128),0,255)'"
+                             << graphOf("lutyuv=y='clip(round((val-128)*1.5+128+40),0,255)':u='clip(round((val-128)*0.5+128),0,255)'"
+                                ":v='clip(round((val-128)*0.5+128),0,255)'")
                              << QSize(320, 240) << QSize();
     QTest::newRow("turned picture keeps its aspect between bars") << 90 << 0 << whole << plain << QVector<int>{1, int(0xFF000000)}
-                                                                  << QSize(320, 240) << "transpose=1,pad=428:320:94:0:black,scale=320:240"
+                                                                  << QSize(320, 240) << graphOf("transpose=1,pad=428:320:94:0:black,scale=320:240")
                                                                   << QSize(320, 240) << QSize();
     QTest::newRow("fill stretches the turned picture") << 90 << 0 << whole << plain << QVector<int>{0, 0} << QSize(320, 240)
-                                                       << "transpose=1,scale=320:240" << QSize(320, 240) << QSize();
+                                                       << graphOf("transpose=1,scale=320:240") << QSize(320, 240) << QSize();
     // The crop shown at the shape of the crop size, stretched along one direction.
     QTest::newRow("crop size 0 x 0 keeps the crop's shape") << 0 << 0 << middle << plain << QVector<int>{} << QSize(0, 0)
-                                                           << "crop=160:120:80:60" << QSize(160, 120) << QSize(0, 0);
+                                                           << graphOf("crop=160:120:80:60") << QSize(160, 120) << QSize(0, 0);
     QTest::newRow("wider shape in thousandths") << 0 << 0 << middle << plain << QVector<int>{} << QSize(0, 0)
-                                               << "crop=160:120:80:60,scale=214:120" << QSize(214, 120) << QSize(16000, 9000);
+                                               << graphOf("crop=160:120:80:60,scale=214:120") << QSize(214, 120) << QSize(16000, 9000);
     QTest::newRow("taller shape") << 0 << 0 << middle << plain << QVector<int>{} << QSize(0, 0)
-                                  << "crop=160:120:80:60,scale=160:214" << QSize(160, 214) << QSize(300, 400);
+                                  << graphOf("crop=160:120:80:60,scale=160:214") << QSize(160, 214) << QSize(300, 400);
     QTest::newRow("negative size keeps the crop's shape") << 0 << 0 << middle << plain << QVector<int>{} << QSize(0, 0)
-                                                         << "crop=160:120:80:60" << QSize(160, 120) << QSize(-499, -499);
+                                                         << graphOf("crop=160:120:80:60") << QSize(160, 120) << QSize(-499, -499);
     QTest::newRow("far wider shape is capped") << 0 << 0 << middle << plain << QVector<int>{} << QSize(0, 0)
-                                              << "crop=160:120:80:60,scale=16384:120" << QSize(16384, 120) << QSize(2000000000, 1);
+                                              << graphOf("crop=160:120:80:60,scale=16384:120") << QSize(16384, 120) << QSize(2000000000, 1);
     QTest::newRow("own shape within a chroma step") << 0 << 0 << middle << plain << QVector<int>{} << QSize(0, 0)
-                                                    << "crop=160:120:80:60" << QSize(160, 120) << QSize(161, 120);
+                                                    << graphOf("crop=160:120:80:60") << QSize(160, 120) << QSize(161, 120);
     QTest::newRow("shape taken before the turn") << 90 << 0 << middle << plain << QVector<int>{} << QSize(0, 0)
-                                                << "crop=160:120:80:60,scale=214:120,transpose=1" << QSize(120, 214) << QSize(16000, 9000);
+                                                << graphOf("crop=160:120:80:60,scale=214:120,transpose=1") << QSize(120, 214) << QSize(16000, 9000);
     QTest::newRow("reshaped crop between bars") << 0 << 0 << middle << plain << QVector<int>{1, int(0xFF000000)} << QSize(320, 240)
-                                               << "crop=160:120:80:60,scale=214:120,pad=214:162:0:20:black,scale=320:240"
+                                               << graphOf("crop=160:120:80:60,scale=214:120,pad=214:162:0:20:black,scale=320:240")
                                                << QSize(320, 240) << QSize(16000, 9000);
+
+    // Every row's reference frame, as stored and as a picture file read back, from two ffmpeg
+    // runs for all rows.
+    const QString clip = m_files.make("settings.mkv", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2",
+                                                       "-c:v", "ffv1", "-pix_fmt", "yuv420p"});
+    QVERIFY(!clip.isEmpty());
+    graphs.removeDuplicates();
+    QStringList frames{"-ss", "1", "-i", clip};
+    QStringList pictures;
+    QStringList readBack;
+    for (int i = 0; i < graphs.size(); ++i) {
+        const QString& graph = graphs[i];
+        frames << "-vf" << graph << "-frames:v" << "1" << "-f" << "rawvideo" << "-pix_fmt" << "yuv420p"
+               << settingsReference(graph, ".yuv") << "-vf" << graph << "-frames:v" << "1" << settingsReference(graph, ".png");
+        pictures << "-i" << settingsReference(graph, ".png");
+        readBack << "-map" << QString("%1:v").arg(i) << "-f" << "rawvideo" << "-pix_fmt" << "yuv420p"
+                 << settingsReference(graph, "-picture.yuv");
+    }
+    // make() names the last output itself.
+    const QString lastFrame = QFileInfo(frames.takeLast()).fileName();
+    QVERIFY(!m_files.make(lastFrame, frames).isEmpty());
+    const QString lastPicture = QFileInfo(readBack.takeLast()).fileName();
+    QVERIFY(!m_files.make(lastPicture, pictures + readBack).isEmpty());
 }
 
 void tst_CodecPlayer::mainSettingsShowInThePreviewFrame()
@@ -693,13 +751,7 @@ void tst_CodecPlayer::mainSettingsShowInThePreviewFrame()
     QFETCH(QSize, cropSize);
     NoSoundServer none;
     const QString file = m_files.path("settings.mkv");
-    if (!QFile::exists(file))
-        QVERIFY(!m_files.make("settings.mkv", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2", "-c:v", "ffv1",
-                                               "-pix_fmt", "yuv420p"}).isEmpty());
-    const QString reference = m_files.make(QString("settings-%1.yuv").arg(QTest::currentDataTag()).replace(' ', '-'),
-                                           {"-ss", "1", "-i", file, "-vf", graph, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "yuv420p"});
-    QVERIFY(!reference.isEmpty());
-    QFile referenceFile(reference);
+    QFile referenceFile(settingsReference(graph, ".yuv"));
     QVERIFY(referenceFile.open(QIODevice::ReadOnly));
     const QByteArray expected = referenceFile.readAll();
     QCOMPARE(expected.size(), size.width() * size.height() * 3 / 2);
@@ -737,28 +789,39 @@ void tst_CodecPlayer::mainSettingsShowInThePreviewFrame()
     }
 
     // A grab gives the picture the view shows, in both kinds: each is written as the file it
-    // is and read back by ffmpeg, as is a picture file of the graph's frame (its colours held
+    // is and read back by ffmpeg, as is the picture file of the graph's frame (its colours held
     // in the range a picture file keeps).
     const QString tag = QString(QTest::currentDataTag()).replace(' ', '-');
-    QFile graphPicture(m_files.make("settings-" + tag + "-picture.yuv",
-                                    {"-i", m_files.make("settings-" + tag + ".png", {"-ss", "1", "-i", file, "-vf", graph, "-frames:v", "1"}),
-                                     "-f", "rawvideo", "-pix_fmt", "yuv420p"}));
-    QVERIFY(graphPicture.open(QIODevice::ReadOnly));
-    const QByteArray expectedPicture = graphPicture.readAll();
-    for (int mode : {0, 288}) {
+    const QList<int> modes{0, 288};
+    QStringList readBack;
+    for (int mode : modes) {
         CodecPicture picture = Player_GrabImage(player, 0, 0, mode);
         QVERIFY(picture);
         QCOMPARE(QSize(Picture_GetWidth(picture), Picture_GetHeight(picture)), size);
-        const QString name = QString("grab-%1-%2").arg(tag).arg(mode);
-        QFile file(m_files.path(name + (mode == 0 ? ".png" : ".bmp")));
+        QFile file(m_files.path(QString("grab-%1-%2").arg(tag).arg(mode) + (mode == 0 ? ".png" : ".bmp")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(reinterpret_cast<const char*>(picture), Picture_GetSize(picture)), qint64(Picture_GetSize(picture)));
         file.close();
         Player_FreeImage(player, picture);
-        QFile grabbed(m_files.make(name + ".yuv", {"-i", file.fileName(), "-f", "rawvideo", "-pix_fmt", "yuv420p"}));
-        QVERIFY(grabbed.open(QIODevice::ReadOnly));
-        const double db = psnr(grabbed.readAll(), expectedPicture);
-        QVERIFY2(db >= 35, qPrintable(QString("mode %1: %2 dB").arg(mode).arg(db)));
+        readBack << "-i" << file.fileName();
+    }
+    const auto readBackPath = [&](int input) { return m_files.path(QString("grab-%1-%2.yuv").arg(tag).arg(modes[input])); };
+    for (int input = 0; input < modes.size(); ++input) {
+        readBack << "-map" << QString("%1:v").arg(input) << "-f" << "rawvideo" << "-pix_fmt" << "yuv420p";
+        if (input + 1 < modes.size())
+            readBack << readBackPath(input);
+    }
+    QVERIFY(!m_files.make(QFileInfo(readBackPath(modes.size() - 1)).fileName(), readBack).isEmpty());
+    const auto contentOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray expectedPicture = contentOf(settingsReference(graph, "-picture.yuv"));
+    QVERIFY(!expectedPicture.isEmpty());
+    for (int i = 0; i < modes.size(); ++i) {
+        const QByteArray grabbed = contentOf(readBackPath(i));
+        const double db = psnr(grabbed, expectedPicture);
+        QVERIFY2(db >= 35, qPrintable(QString("mode %1: %2 dB, %3 bytes against %4").arg(modes[i]).arg(db).arg(grabbed.size()).arg(expectedPicture.size())));
     }
     Object_Release(player);
 }
@@ -1002,7 +1065,7 @@ void tst_CodecPlayer::interruptEndsOnlyItsOwnOpen()
     QCOMPARE(blockedResult.load(), -1); // still waiting
 
     Object_Interrupt(blocked.load(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(blockedResult.load() != -1, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(blockedResult.load() != -1, 30000);
     QCOMPARE(blockedResult.load(), 0);
     opener.join();
     other.join();

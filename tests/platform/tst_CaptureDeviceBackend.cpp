@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace platform;
 
 class tst_CaptureDeviceBackend : public QObject
@@ -39,7 +41,14 @@ void tst_CaptureDeviceBackend::deviceFollowsItsServer()
     QCOMPARE(names(), QList<QByteArray>{"Speakers"});
     QVERIFY(!backend.setDefaultDevice(AudioDirection::Output, CaptureDeviceBackend::DeviceId));
 
-    processes.setProcesses({ProcessInfo{42, AudioPlugInFolder::daemonName(), QString()}});
+    const qint64 us = qint64(getuid());
+    // Another user's server records that user's sound, not ours.
+    processes.setProcesses({ProcessInfo{41, AudioPlugInFolder::daemonName(), QString(), us + 1}});
+    QCOMPARE(names(), QList<QByteArray>{"Speakers"});
+    QVERIFY(!backend.setDefaultDevice(AudioDirection::Output, CaptureDeviceBackend::DeviceId));
+
+    processes.setProcesses({ProcessInfo{41, AudioPlugInFolder::daemonName(), QString(), us + 1},
+                            ProcessInfo{42, AudioPlugInFolder::daemonName(), QString(), us}});
     QCOMPARE(names(), (QList<QByteArray>{"Speakers", "Aurivox"}));
     QVERIFY(backend.setDefaultDevice(AudioDirection::Output, CaptureDeviceBackend::DeviceId));
     QCOMPARE(backend.defaultDevice(AudioDirection::Output), CaptureDeviceBackend::DeviceId);
@@ -50,7 +59,7 @@ void tst_CaptureDeviceBackend::deviceFollowsItsServer()
     QCOMPARE(names(), QList<QByteArray>{"Speakers"});
     QCOMPARE(backend.defaultDevice(AudioDirection::Output), 1u);
 
-    processes.setProcesses({ProcessInfo{43, AudioPlugInFolder::daemonName(), QString()}});
+    processes.setProcesses({ProcessInfo{43, AudioPlugInFolder::daemonName(), QString(), us}});
     QVERIFY(backend.setDefaultDevice(AudioDirection::Output, 1));
     QCOMPARE(backend.defaultDevice(AudioDirection::Output), 1u);
     ProcessTable::install(nullptr);

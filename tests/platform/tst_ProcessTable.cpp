@@ -23,6 +23,15 @@ void addProcess(const QString& root, const QString& pid, const QByteArray& comm,
     if (!exe.isEmpty())
         QVERIFY(QFile::link(exe, root + "/" + pid + "/exe"));
 }
+// A status file as the kernel writes it: real, effective, saved and file-system user ids.
+void addStatus(const QString& root, const QString& pid, int realUid, int effectiveUid)
+{
+    QFile file(root + "/" + pid + "/status");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QString("Name:\tx\nUmask:\t0022\nState:\tS (sleeping)\nTgid:\t%1\nPid:\t%1\nPPid:\t1\n"
+                       "TracerPid:\t0\nUid:\t%2\t%3\t%3\t%3\nGid:\t%2\t%2\t%2\t%2\n")
+                   .arg(pid).arg(realUid).arg(effectiveUid).toUtf8());
+}
 } // namespace
 
 class TestProcessTable : public QObject {
@@ -31,6 +40,8 @@ private slots:
     void readsAProcFolder();
     void findsByExactName_data();
     void findsByExactName();
+    void findsTheOwnersProcess_data();
+    void findsTheOwnersProcess();
     void readsTheRunningSystem();
     void installedTableIsCurrent();
 };
@@ -101,6 +112,47 @@ void TestProcessTable::findsByExactName()
     QCOMPARE(table.findProcessIdByName("audiod"), qint64(0));
 }
 
+void TestProcessTable::findsTheOwnersProcess_data()
+{
+    QTest::addColumn<qint64>("owner");
+    QTest::addColumn<qint64>("pid");
+    QTest::newRow("any owner") << qint64(-1) << qint64(50);
+    QTest::newRow("another user") << qint64(1001) << qint64(50);
+    QTest::newRow("real id, not the effective one") << qint64(1000) << qint64(60);
+    QTest::newRow("effective id alone is no owner") << qint64(0) << qint64(80);
+    QTest::newRow("no process of that user") << qint64(4242) << qint64(0);
+}
+
+// The same name run by several users; the owner of 70 cannot be read.
+void TestProcessTable::findsTheOwnersProcess()
+{
+    QFETCH(qint64, owner);
+    QFETCH(qint64, pid);
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    addProcess(root, "50", "aurivox-server\n");
+    addStatus(root, "50", 1001, 1001);
+    addProcess(root, "60", "aurivox-server\n");
+    addStatus(root, "60", 1000, 0);
+    addProcess(root, "70", "aurivox-server\n");
+    addProcess(root, "80", "aurivox-server\n");
+    addStatus(root, "80", 0, 0);
+    const ProcProcessTable table(root);
+    QCOMPARE(table.findProcessIdByName("aurivox-server", owner), pid);
+
+    QVector<ProcessInfo> list;
+    QVERIFY(table.processes(list));
+    QCOMPARE(list.size(), 4);
+    QCOMPARE(list.at(0).uid, qint64(1001));
+    QCOMPARE(list.at(1).uid, qint64(1000));
+    QCOMPARE(list.at(2).uid, qint64(-1));
+    QCOMPARE(list.at(3).uid, qint64(0));
+    // A table that only lists processes finds the same one.
+    FixedProcessTable fixed;
+    fixed.setProcesses(list);
+    QCOMPARE(fixed.findProcessIdByName("aurivox-server", owner), pid);
+}
+
 void TestProcessTable::readsTheRunningSystem()
 {
     QVector<ProcessInfo> list;
@@ -109,6 +161,7 @@ void TestProcessTable::readsTheRunningSystem()
     auto it = std::find_if(list.begin(), list.end(), [own](const ProcessInfo& p) { return p.pid == own; });
     QVERIFY(it != list.end());
     QCOMPARE(it->executable, QCoreApplication::applicationFilePath());
+    QCOMPARE(it->uid, qint64(getuid()));
     // The kernel keeps the first 15 bytes of a program's name.
     QCOMPARE(it->name, QFileInfo(QCoreApplication::applicationFilePath()).fileName().left(15));
 }

@@ -1,10 +1,14 @@
 #include "platform/audio-devices/SoundServerAudioDeviceBackend.h"
+#include "platform/audio-plugins/AudioPlugInFolder.h"
 #include "platform/audio-plugins/SystemAudioDevices.h"
+#include "platform/process-list/FixedProcessTable.h"
 
 #include "common/PrivateSoundServer.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace platform;
 
@@ -32,6 +36,7 @@ private slots:
     void muteAndVolumeRoundTrip_data();
     void muteAndVolumeRoundTrip();
     void noServerNoBackend();
+    void programInstallsTheSoundServer_data();
     void programInstallsTheSoundServer();
 
 private:
@@ -157,19 +162,39 @@ void tst_SoundServerDevices::noServerNoBackend()
     QVERIFY(!SoundServerAudioDeviceBackend::connect());
 }
 
+void tst_SoundServerDevices::programInstallsTheSoundServer_data()
+{
+    QTest::addColumn<qint64>("serverOwner"); // -1: no capture server runs
+    QTest::addColumn<bool>("listed");
+    const qint64 us = qint64(getuid());
+    QTest::newRow("no capture server") << qint64(-1) << false;
+    QTest::newRow("another user's capture server") << us + 1 << false;
+    QTest::newRow("our capture server") << us << true;
+}
+
 void tst_SoundServerDevices::programInstallsTheSoundServer()
 {
     if (!m_sound)
         QSKIP(qPrintable(m_missing));
+    QFETCH(qint64, serverOwner);
+    QFETCH(bool, listed);
+    // The machine's own processes stay out: other users may run a capture server at any time.
+    FixedProcessTable processes;
+    if (serverOwner != -1)
+        processes.setProcesses({ProcessInfo{4242, AudioPlugInFolder::daemonName(), QString(), serverOwner}});
+    ProcessTable *previous = ProcessTable::install(&processes);
+    auto restore = qScopeGuard([previous] { ProcessTable::install(previous); });
+
     QVERIFY(SystemAudioDevices::install());
     QVector<AudioDevice> devices;
     QVERIFY(AudioDeviceBackend::current().devices(devices));
     QVERIFY(idOf(devices, "Speakers") != 0);
-    // The device "Aurivox" is listed only while its capture server runs.
-    QVERIFY(PrivateSoundServer::run({"load-module", "module-null-sink", "sink_name=Aurivox",
-                                     "sink_properties=device.description=Aurivox"}));
+    // The device "Aurivox" is listed only while our own capture server runs.
+    if (!PrivateSoundServer::names(QStringLiteral("sinks")).contains("Aurivox"))
+        QVERIFY(PrivateSoundServer::run({"load-module", "module-null-sink", "sink_name=Aurivox",
+                                         "sink_properties=device.description=Aurivox"}));
     QVERIFY(AudioDeviceBackend::current().devices(devices));
-    QCOMPARE(idOf(devices, "Aurivox"), 0u);
+    QCOMPARE(idOf(devices, "Aurivox") != 0, listed);
     QVERIFY(idOf(devices, "Aurivox.monitor") != 0);
 }
 

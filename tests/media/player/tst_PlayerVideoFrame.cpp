@@ -62,12 +62,17 @@ void tst_PlayerVideoFrame::pausedFrameMatchesTheDecoder()
     QVERIFY(view.setPlayFile(clip, 0, 0, nullptr));
     QCOMPARE(view.VideoPreviewWgt()->getVideoViewRect(), QRect(0, 0, 320, 240));
     QVERIFY(view.seekPlayerTime(1000000));
-    // The idle tick hands the paused frame to the surface again and again: once two frames came
-    // after the seek, the surface draws the frame at 1 s.
+    // The seek has returned: every frame handed to the surface from now on is the one at 1 s,
+    // but frames from before it may still wait in the surface's queue. Each frame queues one
+    // draw, in order; a call queued after the draw of the first new frame runs once the
+    // surface has taken that frame.
     QSignalSpy queued(surface, &QRNVideoShowWidget::emitDrawYUVImageData);
-    QTRY_VERIFY_WITH_TIMEOUT(queued.count() >= 2, 10000);
-    QImage shown;
-    QTRY_VERIFY_WITH_TIMEOUT(!isBlack(shown = surface->grabFramebuffer()), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(queued.count() >= 1, 30000);
+    bool taken = false;
+    QMetaObject::invokeMethod(surface, [&taken] { taken = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(taken, 30000);
+    const QImage shown = surface->grabFramebuffer();
+    QVERIFY(!isBlack(shown));
     const QString grabbed = files.path("grabbed.png");
     QVERIFY(shown.convertToFormat(QImage::Format_RGB888).save(grabbed));
     const double db = picturePsnr(grabbed, reference);
