@@ -8,6 +8,14 @@ function(sonavex_make_pch)
   # the same in every checkout, and so does everything the compiler cache hashes.
   target_include_directories(sonavex_pch PUBLIC ${PROJECT_SOURCE_DIR})
   target_precompile_headers(sonavex_pch PRIVATE "<cmake/pch.h>")
+  # The test programs' own: the same, and the test library with the toolkit's core module that it
+  # brings, which every test includes whole and otherwise parses again in each program. The test
+  # library's header depends on whether the network module is in use: every test has it, so that
+  # one header serves them all.
+  add_library(sonavex_test_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(sonavex_test_pch PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Xml Qt5::Network Qt5::Test)
+  target_include_directories(sonavex_test_pch PUBLIC ${PROJECT_SOURCE_DIR})
+  target_precompile_headers(sonavex_test_pch PRIVATE "<cmake/pch.h>" "<QtTest>")
 endfunction()
 
 function(sonavex_use_pch target)
@@ -42,9 +50,9 @@ function(sonavex_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE Qt5::Test Qt5::Network ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  sonavex_use_pch(${name})
+  target_precompile_headers(${name} REUSE_FROM sonavex_test_pch)
   # A test includes its own moc output, so the generated collection is all but empty:
   # loading the precompiled header for it would cost more than compiling it.
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
