@@ -400,6 +400,8 @@ void tst_CaptureListTrim::trimWhileTheEngineCaptures()
     });
     QVERIFY(capturedMeanwhile);
     QCOMPARE(badge(first), 1);
+    // The recording lasts its whole song, to the end of the last block.
+    QCOMPARE(first->duration(), qint64(4000000));
     const qint64 kept = qint64(first->mediaInfoList()->first()->duration());
     QVERIFY2(qAbs(kept - (first->duration() - 2000000)) <= 50000, qPrintable(QString::number(kept)));
     QTRY_COMPARE(list->chunks().size(), 2);
@@ -417,7 +419,8 @@ void tst_CaptureListTrim::trimWhileTheEngineCaptures()
     for (const QString& file : files)
         seconds << MediaFixture::durationOf(file);
     std::sort(seconds.begin(), seconds.end());
-    QVERIFY2(qAbs(seconds[0] - 2.0) <= 0.1 && qAbs(seconds[1] - 5.0) <= 0.1,
+    // Each piece holds all the sound of its range: none of its last block is lost.
+    QVERIFY2(qAbs(seconds[0] - 2.0) <= kMp3Frame && qAbs(seconds[1] - 5.0) <= kMp3Frame,
              qPrintable(QString("%1 s and %2 s").arg(seconds[0]).arg(seconds[1])));
 }
 
