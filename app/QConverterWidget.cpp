@@ -19,10 +19,13 @@
 #include "foundation/settings/QProjectSetting.h"
 #include "frame/style/QInitCtrlStyle.h"
 #include "media/analysis/QXBFormatSettingSubject.h"
+#include "platform/bundles/Bundle.h"
 #include "widgets/controls/QRNBaseButton.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
@@ -250,12 +253,31 @@ void QConverterWidget::onBtnAddFile()
     QProjectSetting* s = QProjectSetting::current();
     // A desktop entry is an application here as a bundle is; a bundle folder can be dropped.
     const QString filter = tr("All Supported Formats(%1);;All Files(*.*)").arg(QStringLiteral("*.app *.desktop"));
-    const QString chosen
-        = QFileDialog::getOpenFileName(this, tr("Open"), s ? s->sc_default_open_path : QString(), filter);
+    QFileDialog dialog(this, tr("Open"), s ? s->sc_default_open_path : QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // The toolkit's own dialog on every desktop: only it reports the folders it opens.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QString chosen;
+    // An application bundle is a folder: opening it picks the application instead.
+    const auto pickBundle = [&dialog, &chosen](const QString& folder) {
+        if (folder.endsWith(QLatin1String(".app"), Qt::CaseInsensitive) && platform::Bundle(folder).isValid()) {
+            chosen = QDir::cleanPath(folder);
+            static_cast<QDialog&>(dialog).done(QDialog::Accepted);
+        }
+    };
+    connect(&dialog, &QFileDialog::directoryEntered, &dialog, pickBundle);
+    // A typed path opens its folder without that signal; the dialog's file model still tells.
+    if (auto* files = dialog.findChild<QFileSystemModel*>())
+        connect(files, &QFileSystemModel::rootPathChanged, &dialog, pickBundle);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (chosen.isEmpty() && !dialog.selectedFiles().isEmpty())
+        chosen = dialog.selectedFiles().first();
     if (chosen.isEmpty())
         return;
+    // The next dialog opens where the pick lay, not inside a picked bundle.
     if (s)
-        s->sc_default_open_path = chosen;
+        s->sc_default_open_path = QFileInfo(chosen).isDir() ? QFileInfo(chosen).absolutePath() : chosen;
     m_analyticThread->startAddFile(QStringList{chosen});
 }
 

@@ -88,7 +88,10 @@ QString DisplayFormat::sizeFormat(quint64 bytes, HistoryDisplay kind)
 
 QString DisplayFormat::timeFormat(quint64 microseconds, HistoryDisplay kind)
 {
-    const quint64 ms = microseconds / 1000;
+    // Whole seconds round: a file of 7.98 s is shown as 8 s, not 7.
+    const quint64 ms = kind == HD_TimeHourMinuteSecond
+                           ? (microseconds / 1000000 + (microseconds % 1000000 >= 500000 ? 1 : 0)) * 1000
+                           : microseconds / 1000;
     const quint64 totalSeconds = ms / 1000;
     const quint64 totalMinutes = ms / 60000;
     const quint64 hours = totalMinutes / 60;

@@ -428,6 +428,9 @@ void QHistoryWidget::retranslateUi()
     const int category = m_cmbPrimary->currentIndex();
     const int value = m_cmbSecond->currentIndex();
     if (category == 0) {
+        // The value list is rebuilt only for a chosen category; its lone entry is renamed here.
+        if (m_cmbSecond->count() > 0 && m_cmbSecond->itemData(0).toString() == kAllCategories)
+            m_cmbSecond->setItemText(0, tr("All Categories"));
         m_cmbPrimary->setCurrentIndex(0);
     } else {
         m_cmbPrimary->setCurrentIndex(-1);

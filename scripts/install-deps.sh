@@ -33,9 +33,14 @@ if [ "${1:-}" = "--bench" ]; then
   packages+=(libtag1-dev)
 fi
 
+# One query for all packages: a start with nothing to install must stay quick.
+declare -A installed=()
+while read -r state name; do
+  if [ "$state" = "installed" ]; then installed[$name]=1; fi
+done < <(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"

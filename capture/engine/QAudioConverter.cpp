@@ -267,9 +267,14 @@ void QAudioConverter::writeFrameData(const CMCaptureFrameData* data)
 
     // Block time from the bytes before it, split so that hours of sound never overflow.
     const qint64 bitsPerSecond = qint64(m_bitsPerSample) * m_format.sampleRate * m_format.channels;
-    const qint64 bits = m_bytesWritten * 8;
-    const qint64 time = bits / bitsPerSecond * 1000000 + bits % bitsPerSecond * 1000000 / bitsPerSecond;
+    const auto timeOf = [bitsPerSecond](qint64 bytes) {
+        const qint64 bits = bytes * 8;
+        return bits / bitsPerSecond * 1000000 + bits % bitsPerSecond * 1000000 / bitsPerSecond;
+    };
+    const qint64 time = timeOf(m_bytesWritten);
     m_bytesWritten += data->byteCount;
+    // The recording lasts until the end of its last block, not its start.
+    const qint64 length = timeOf(m_bytesWritten);
 
     if (Track_GetQueueSize(m_audioTrack) > MaxQueueBytes) {
         Track_Flush(m_audioTrack);
@@ -297,8 +302,8 @@ void QAudioConverter::writeFrameData(const CMCaptureFrameData* data)
         emit emitAudioData(nullptr, 0);
     }
     if (record)
-        record->setDuration(time);
-    emit emitRecordTime(time);
+        record->setDuration(length);
+    emit emitRecordTime(length);
 
     Track_PushFrame(m_audioTrack, frame);
 

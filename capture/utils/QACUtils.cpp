@@ -54,7 +54,9 @@ QACUtils::QACUtils() {}
 
 QString QACUtils::timeToString(quint64 microseconds, int type)
 {
-    const quint64 ms = microseconds / 1000;
+    // Whole seconds round: a song of 7.98 s is shown as 8 s, not 7.
+    const quint64 ms = type == 1 ? (microseconds / 1000000 + (microseconds % 1000000 >= 500000 ? 1 : 0)) * 1000
+                                 : microseconds / 1000;
     const quint64 hours = ms / 3600000;
     const quint64 minutes = ms / 60000 % 60;
     const quint64 seconds = ms / 1000 % 60;

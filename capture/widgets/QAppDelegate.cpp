@@ -50,8 +50,11 @@ QRect QAppDelegate::paintCover(QPainter* painter, const QStyleOptionViewItem& op
     const QRect cell = paintItemBg(painter, option, index);
     IBaseChunk* row = rowOf(index);
     QImage picture;
-    if (row)
-        picture.load(QString::fromStdString(row->getThumbnailImage()));
+    // An application without icon has no path: loading one would ask the toolkit to open a
+    // file without name, and warn, on every paint of every such row.
+    const QString thumbnail = row ? QString::fromStdString(row->getThumbnailImage()) : QString();
+    if (!thumbnail.isEmpty())
+        picture.load(thumbnail);
     if (picture.isNull())
         picture.load(getRoundDelegateInfo().m_defaultCoverPath);
     const QRect square = iconRect(cell.topLeft());

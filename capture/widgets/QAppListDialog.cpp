@@ -152,7 +152,7 @@ bool QAppListDialog::addAppItem(const QAppItem& item, bool select)
         auto* row = new QXBBaseChunk(false);
         row->setLocation(item.appFilePath().toStdString());
         row->SetTitle(item.appName().toStdString());
-        row->setCoverImage(new QImage(item.iconPath()));
+        row->setCoverImage(item.iconPath().isEmpty() ? new QImage : new QImage(item.iconPath()));
         row->setImage(item.iconPath().toStdString());
         row->setHash(item.appId().toStdString());
         row->setEnable(item.isDefalutApp());

@@ -400,6 +400,8 @@ void tst_CaptureListTrim::trimWhileTheEngineCaptures()
     });
     QVERIFY(capturedMeanwhile);
     QCOMPARE(badge(first), 1);
+    // The recording lasts its whole song, to the end of the last block.
+    QCOMPARE(first->duration(), qint64(4000000));
     const qint64 kept = qint64(first->mediaInfoList()->first()->duration());
     QVERIFY2(qAbs(kept - (first->duration() - 2000000)) <= 50000, qPrintable(QString::number(kept)));
     QTRY_COMPARE(list->chunks().size(), 2);
@@ -417,8 +419,21 @@ void tst_CaptureListTrim::trimWhileTheEngineCaptures()
     for (const QString& file : files)
         seconds << MediaFixture::durationOf(file);
     std::sort(seconds.begin(), seconds.end());
-    QVERIFY2(qAbs(seconds[0] - 2.0) <= 0.1 && qAbs(seconds[1] - 5.0) <= 0.1,
-             qPrintable(QString("%1 s and %2 s").arg(seconds[0]).arg(seconds[1])));
+    // Each piece holds all the sound of its range, none of its last block lost: it is as long
+    // as the encoder's own MP3 of that many seconds, to within one frame.
+    const QString rate = MediaFixture::firstStream(MediaFixture::probe(files.first()), "audio")
+                             .value("sample_rate").toString();
+    const double frame = 1152.0 / rate.toDouble();
+    const double expected[2] = {2.0, 5.0};
+    for (int i = 0; i < 2; ++i) {
+        const QString reference = m_files.make(
+            QString("reference-%1s.mp3").arg(expected[i]),
+            {"-f", "lavfi", "-i", QString("sine=frequency=440:sample_rate=%1:duration=%2").arg(rate).arg(expected[i]),
+             "-ac", "2", "-c:a", "libmp3lame"});
+        const double wanted = MediaFixture::durationOf(reference);
+        QVERIFY2(qAbs(seconds[i] - wanted) <= frame + 1e-6,
+                 qPrintable(QString("%1 s, the encoder's own %2 s").arg(seconds[i]).arg(wanted)));
+    }
 }
 
 QTEST_MAIN(tst_CaptureListTrim)

@@ -12,12 +12,19 @@
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
+#include "foundation/settings/QRNTranslateFile.h"
+#include "history/QHistoryWidget.h"
 #include "platform/audio-devices/AudioDeviceBackend.h"
 #include "platform/audio-plugins/AudioPlugInFolder.h"
 #include "platform/login-items/LoginItems.h"
 #include "widgets/controls/QRNBaseButton.h"
+#include "widgets/controls/QRNBaseRectImageDraw.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPropertyAnimation>
 #include <QSignalSpy>
@@ -43,6 +50,7 @@ private slots:
     void closeQuestions_data();
     void closeQuestions();
     void storedLanguage();
+    void liveLanguageChange();
     void launchAtLogin();
     void analyticsIdentity();
 
@@ -59,6 +67,67 @@ namespace {
 QString dataFolder()
 {
     return qEnvironmentVariable("XDG_DATA_HOME") + "/Orvantix Sonavex";
+}
+
+// Every text a page shows or tips: labels, buttons, tool tips, placeholders, list entries,
+// menu actions and table headers, of the page and all its children.
+QStringList pageTexts(QWidget* page, QStringList* owners = nullptr)
+{
+    QStringList texts;
+    QList<QObject*> objects{page};
+    objects += page->findChildren<QObject*>();
+    for (QObject* object : objects) {
+        if (auto* widget = qobject_cast<QWidget*>(object))
+            texts << widget->toolTip();
+        if (auto* label = qobject_cast<QLabel*>(object))
+            texts << label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(object))
+            texts << button->text();
+        if (auto* edit = qobject_cast<QLineEdit*>(object))
+            texts << edit->placeholderText();
+        if (auto* list = qobject_cast<QComboBox*>(object)) {
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->itemText(i);
+            texts << list->currentText();
+        }
+        if (auto* drawn = dynamic_cast<QRNBaseRectImageDraw*>(object))
+            texts << drawn->drawText();
+        if (auto* action = qobject_cast<QAction*>(object))
+            texts << action->text() << action->toolTip();
+        if (auto* view = qobject_cast<QAbstractItemView*>(object)) {
+            if (QAbstractItemModel* model = view->model()) {
+                for (int c = 0; c < model->columnCount(); ++c)
+                    texts << model->headerData(c, Qt::Horizontal).toString();
+            }
+        }
+        if (owners) {
+            while (owners->size() < texts.size())
+                owners->append(QString::fromLatin1(object->metaObject()->className()));
+        }
+    }
+    if (owners) {
+        for (int i = texts.size() - 1; i >= 0; --i) {
+            if (texts.at(i).isEmpty())
+                owners->removeAt(i);
+        }
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+// The English texts that German shows differently.
+QSet<QString> textsGermanChanges()
+{
+    QRNTranslateFile file;
+    QSet<QString> english;
+    if (!file.readTranslateFile(QRNProjectPath::getResourcePath("/Language/Translate.xml")))
+        return english;
+    for (const QRNTranslateItem& item : file.getContextList()) {
+        const QString german = item.translations.value("de");
+        if (!german.isEmpty() && german != item.key)
+            english.insert(item.key);
+    }
+    return english;
 }
 }
 
@@ -299,6 +368,42 @@ void tst_MainWindow::storedLanguage()
     settings()->sc_display_language = QStringLiteral("English");
     window.InitLanguge();
     QCOMPARE(window.quickStartAction()->text(), QStringLiteral("Quick Start"));
+    saveSettings();
+}
+
+// Switching the language while the program runs reaches every text of both pages, the
+// category lists included, and switching back brings the English ones again.
+void tst_MainWindow::liveLanguageChange()
+{
+    const QSet<QString> changedByGerman = textsGermanChanges();
+    QVERIFY(changedByGerman.contains("All Categories"));
+    settings()->sc_display_language = QStringLiteral("English");
+    MainWindow window;
+    QMainWidget* main = window.mainWidget();
+    QHistoryWidget* history = main->historyWgt();
+    QList<QWidget*> pages{history, main->converterWgt()};
+    QVERIFY(pageTexts(history).contains("All Categories"));
+
+    settings()->sc_display_language = QStringLiteral("Deutsch");
+    window.InitLanguge();
+    QCOMPARE(QRNProjectSetting::getLanguageType(), RN_PRO::German);
+    for (QWidget* page : pages) {
+        QStringList english;
+        QStringList owners;
+        const QStringList texts = pageTexts(page, &owners);
+        for (int i = 0; i < texts.size(); ++i) {
+            if (changedByGerman.contains(texts.at(i)))
+                english << owners.at(i) + " \"" + texts.at(i) + "\"";
+        }
+        english.removeDuplicates();
+        QVERIFY2(english.isEmpty(), qPrintable(page->metaObject()->className() + QString(": ") + english.join(" | ")));
+    }
+
+    settings()->sc_display_language = QStringLiteral("English");
+    window.InitLanguge();
+    const QStringList texts = pageTexts(history);
+    QVERIFY(texts.contains("All Categories"));
+    QVERIFY(texts.contains("Search"));
     saveSettings();
 }
 

@@ -23,6 +23,7 @@ private slots:
     void firstStartAndQuickStart();
     void secondStartHandsOver();
     void undeliveredMessage();
+    void standardErrorStaysQuiet();
 
 private:
     int startAgain();
@@ -184,6 +185,24 @@ void tst_ProgramStart::undeliveredMessage()
     QCOMPARE(::kill(pid_t(m_run->process.processId()), SIGSTOP), 0);
     QCOMPARE(startAgain(), 1);
     ::kill(pid_t(m_run->process.processId()), SIGCONT);
+}
+
+// Debug lines reach the log, not standard error, and the start opens no file without a name.
+void tst_ProgramStart::standardErrorStaysQuiet()
+{
+    RecorderProgram run;
+    run.channels = QProcess::SeparateChannels;
+    QVERIFY(run.start());
+    const auto logText = [&run] {
+        QFile log(run.dataFolder() + "/log.txt");
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    };
+    // The main window's drawing writes a debug line; once it is in the log, the start is done.
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains("[Debug]"), 60000);
+    run.stop();
+    const QString errors = QString::fromUtf8(run.process.readAllStandardError());
+    QVERIFY2(!errors.contains("No file name specified"), qPrintable(errors));
+    QVERIFY2(!errors.contains("-==-=-="), qPrintable(errors));
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramStart)

@@ -1,6 +1,7 @@
 // The capture list's rows without media: buttons by state, the filter and its clean-up, the
 // questions, the context menu, the tag editor's rows, trimming through a stand-in dialog.
 #include "CaptureRows.h"
+#include "common/RowButtonTips.h"
 #include "playback/cutter/QAudioCutterDlg.h"
 #include "app/QCaptureListWgt.h"
 #include "app/QConvertSortModel.h"
@@ -108,6 +109,7 @@ private slots:
     void cleanup();
     void rowButtonsByState_data();
     void rowButtonsByState();
+    void rowButtonTips();
     void filter_data();
     void filter();
     void cleanupMoments_data();
@@ -195,6 +197,29 @@ void tst_QCaptureListWgt::rowButtonsByState()
         QVERIFY(attribute->bHoverOnly);
         QVERIFY(attribute->bEnable);
     }
+}
+
+// Each row button names what it does where the mouse meets it, and resting there keeps that
+// name instead of the cell's text.
+void tst_QCaptureListWgt::rowButtonTips()
+{
+    add("Song", State::Captured);
+    m_list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+    QRNTableView* view = m_list->tableView();
+    const QStringList buttons{"Play", "Rename", "Trim", "Edit Tag", "Remove"};
+    QStringList met;
+    QVector<RowButtonTips::Tip> onButtons;
+    for (const RowButtonTips::Tip& tip : RowButtonTips::sweep(view, 0)) {
+        if (buttons.contains(tip.text)) {
+            met << tip.text;
+            onButtons << tip;
+        }
+    }
+    QCOMPARE(met, buttons);
+    const QPoint away = view->visualRect(m_list->sortModel()->index(0, 3)).center();
+    for (const RowButtonTips::Tip& tip : onButtons)
+        QCOMPARE(RowButtonTips::tipAfterRest(view, away, tip.at), tip.text);
 }
 
 void tst_QCaptureListWgt::filter_data()

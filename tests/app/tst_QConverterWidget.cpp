@@ -8,6 +8,7 @@
 #include "app/QConverterWidget.h"
 #include "capture/actions/QCaptureObserver.h"
 #include "capture/engine/QAudioCaptureThread.h"
+#include "capture/targets/QAppAnalyticThread.h"
 #include "capture/widgets/QAddAndDragFileWgt.h"
 #include "capture/widgets/QAppListButton.h"
 #include "capture/widgets/QAppListDialog.h"
@@ -21,6 +22,9 @@
 #include "platform/workspace/Workspace.h"
 #include "widgets/controls/QRNBaseButton.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -68,6 +72,7 @@ private slots:
     void startFailures_data();
     void startFailures();
     void selectionAndStartStopLayout();
+    void addDialogPicksABundle();
 
 private:
     QAppItem addTarget(QConverterWidget& page, const QString& name);
@@ -313,6 +318,41 @@ void tst_QConverterWidget::selectionAndStartStopLayout()
     QCOMPARE(page.stopButton()->pos(), start->pos());
     const int textWidth = QFontMetrics(page.appButton()->font()).horizontalAdvance(page.appButton()->text());
     QCOMPARE(page.appButton()->width(), qMax(textWidth, 110) + 55);
+}
+
+// The add dialog takes an application bundle, a folder, as one item: typing its path and
+// pressing Return adds the application instead of opening the folder.
+void tst_QConverterWidget::addDialogPicksABundle()
+{
+    const QString bundle = fixtures::makeBundle(m_apps.filePath("Demo/Demo Player.app"), "com.example.DemoPlayer", "1");
+    QVERIFY(!bundle.isEmpty());
+    QConverterWidget page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    bool typed = false;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, &page, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        if (typed) {
+            // Still open after the path was given: the folder was opened, nothing picked.
+            dialog->reject();
+            return;
+        }
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(name);
+        name->setText(bundle);
+        typed = true;
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    answer.start(20);
+    QSignalSpy analysed(page.analyticThread(), &QAppAnalyticThread::emitFinished);
+    page.onBtnAddFile();
+    answer.stop();
+    QVERIFY(typed);
+    QVERIFY(!analysed.isEmpty() || analysed.wait(30000));
+    QTRY_COMPARE(page.appListDialog()->isValidItem(bundle), 1);
 }
 
 QTEST_MAIN(tst_QConverterWidget)

@@ -114,6 +114,13 @@ void tst_QACUtils::timeToString_data()
     QTest::newRow("zero") << quint64(0) << 2 << "00:00:00:000";
     QTest::newRow("below a millisecond") << quint64(999) << 3 << "00:00:00.00";
     QTest::newRow("padded milliseconds") << quint64(5007000) << 2 << "00:00:05:007";
+    // Whole seconds round to the nearest; finer formats keep what is there.
+    QTest::newRow("seconds round down") << quint64(7499999) << 1 << "00:00:07";
+    QTest::newRow("seconds round up") << quint64(7500000) << 1 << "00:00:08";
+    QTest::newRow("a hair short of 8 s") << quint64(7980000) << 1 << "00:00:08";
+    QTest::newRow("rounding carries into the hour") << quint64(3599600000ULL) << 1 << "01:00:00";
+    QTest::newRow("minutes do not round") << quint64(119900000) << 0 << "00:01";
+    QTest::newRow("milliseconds do not round") << quint64(7999999) << 2 << "00:00:07:999";
 }
 
 void tst_QACUtils::timeToString()

@@ -231,6 +231,32 @@ private slots:
         QCOMPARE(delegate.iconRect(QPoint(0, 35)), QRect(7, 38, 28, 28));
     }
 
+    // Applications without icon (desktop entries may name none) are shown with the default
+    // picture and never make the toolkit open a file without name.
+    void iconlessRowsOpenNoNamelessFile()
+    {
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            warnings << text;
+        });
+        {
+            QTemporaryDir dir;
+            QAppListDialog popup;
+            for (int i = 0; i < 3; ++i) {
+                QAppItem item = app(dir, QStringLiteral("Iconless%1").arg(i));
+                item.setIconPath(QString());
+                QVERIFY(popup.addAppItem(item, i == 0));
+            }
+            popup.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&popup));
+            for (int i = 0; i < 3; ++i)
+                popup.tableView()->viewport()->grab();
+        }
+        qInstallMessageHandler(previous);
+        QVERIFY2(warnings.filter("No file name specified").isEmpty(), qPrintable(warnings.join("\n")));
+    }
+
     void buttonShowsMissingIconAsDefault()
     {
         QAppListButton button;

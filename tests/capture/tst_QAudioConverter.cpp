@@ -308,8 +308,10 @@ void tst_QAudioConverter::blockTimes()
     // 48 kHz stereo 16-bit: 192,000 bytes a second.
     writeBlocks(recorder, 100, 1920);
     writeBlocks(recorder, 1, 1920);
-    QCOMPARE(times.at(100).first().toLongLong(), qint64(1000000));
-    QCOMPARE(record->duration(), qint64(1000000));
+    QVERIFY(recorderCalls().filter("MediaFrame_SetTime").last().contains("1000000"));
+    // The length reaches the end of the last block: 101 blocks of 10 ms.
+    QCOMPARE(times.at(100).first().toLongLong(), qint64(1010000));
+    QCOMPARE(record->duration(), qint64(1010000));
     recorder.stopRecord();
     // A block after the stop is not taken.
     writeBlocks(recorder, 1, 1920);

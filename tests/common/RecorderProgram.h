@@ -57,7 +57,7 @@ public:
         const QString log = dataFolder() + QStringLiteral("/log.txt");
         qint64 logSize = QFileInfo(log).size();
         process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.setProcessChannelMode(channels);
         process.start(program, QStringList());
         if (!process.waitForStarted(30000))
             return false;
@@ -185,6 +185,8 @@ public:
 
     QString program;
     QString shots;
+    // Separate channels keep the program's output for the test to read.
+    QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels;
     QProcessEnvironment env;
     QProcess process;
     QString window;

@@ -87,6 +87,10 @@ void tst_QHistoryChunk::formatters_data()
     QTest::newRow("time other kind") << "time" << "3723004000" << 0 << "3723004000";
     QTest::newRow("time 100 hours") << "time" << "360000000000" << 4 << "100:00:00";
     QTest::newRow("time zero") << "time" << "0" << 4 << "00:00:00";
+    QTest::newRow("time h:m:s rounds down") << "time" << "7499999" << 4 << "00:00:07";
+    QTest::newRow("time h:m:s rounds up") << "time" << "7980000" << 4 << "00:00:08";
+    QTest::newRow("time h:m:s carries") << "time" << "3599600000" << 4 << "01:00:00";
+    QTest::newRow("time h:m:s.ms keeps") << "time" << "7999999" << 5 << "00:00:07.999";
 
     QTest::newRow("date epoch") << "date" << "0" << 0 << "1970-01-01 00:00:00";
     QTest::newRow("date 2023") << "date" << "1700000000" << 4 << "2023-11-14 22:13:20";

@@ -5,6 +5,7 @@
 #include "codec/MediaFixture.h"
 #include "common/MessageBoxes.h"
 #include "common/PrivateSoundServer.h"
+#include "common/RowButtonTips.h"
 #include "common/SoundMonitor.h"
 #include "frame/FrameFixture.h"
 
@@ -190,6 +191,7 @@ private slots:
     void nextAndPreviousOverFilteredRows();
     void doubleClickPausesPlayingRow();
     void spaceTogglesPlayer();
+    void rowButtonTips();
     void cellButtonsReachTheirActions();
     void playingMissingFileDropsRecord();
     void openFolderReveals();
@@ -614,6 +616,37 @@ void tst_QHistoryWidget::spaceTogglesPlayer()
     page.onPausePlayer();
     QVERIFY(!page.m_player->isPlaying());
     QVERIFY(!page.showsPause("Rain"));
+}
+
+// Each row button names what it does where the mouse meets it, also after a rest; the button
+// beside the search field says that it removes all records.
+void tst_QHistoryWidget::rowButtonTips()
+{
+    writeHistory(fiveRecords());
+    Page page;
+    page.retranslateUi(); // as the page host does
+    page.resize(900, 500);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QRNTableView* view = page.m_tableView;
+    const int row = page.rowOf("Night").row();
+    const QStringList buttons{"Play", "Remove", "Open"};
+    QStringList met;
+    QVector<RowButtonTips::Tip> onButtons;
+    for (const RowButtonTips::Tip& tip : RowButtonTips::sweep(view, row)) {
+        if (buttons.contains(tip.text)) {
+            met << tip.text;
+            onButtons << tip;
+        }
+    }
+    met.sort();
+    QStringList expected = buttons;
+    expected.sort();
+    QCOMPARE(met, expected);
+    const QPoint away = view->visualRect(page.m_sortModel->index(row, 3)).center();
+    for (const RowButtonTips::Tip& tip : onButtons)
+        QCOMPARE(RowButtonTips::tipAfterRest(view, away, tip.at), tip.text);
+    QCOMPARE(page.m_btnRemoveAll->toolTip(), QString("Remove All"));
 }
 
 void tst_QHistoryWidget::cellButtonsReachTheirActions()

@@ -51,6 +51,8 @@ QRNSDComboBox::QRNSDComboBox(QWidget* parent)
             &QComboBoxItemDelegate::changeIndex);
     // The text form of the signal carries the new item's text, or none when the box is emptied.
     connect(this, SIGNAL(currentIndexChanged(QString)), this, SLOT(drawTextChange(QString)));
+    // A renamed current item (a change of language) is shown under its new name too.
+    connect(this, &QComboBox::currentTextChanged, this, &QRNSDComboBox::drawTextChange);
 
     InitMacStyle();
 }

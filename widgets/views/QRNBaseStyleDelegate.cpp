@@ -314,6 +314,8 @@ bool QRNBaseStyleDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
         }
     }
     setMouseInCtrlRect(boxApplies && isMouse && clickArea.contains(pos));
+    if (isMouse)
+        setHoveredControlTip(QString());
     return editorControlEvent(event, model, option, index);
 }
 
@@ -343,6 +345,9 @@ bool QRNBaseStyleDelegate::routeControlEvent(QEvent* event, const QModelIndex& i
         button->setBtnState(0);
         handled = true;
         inControl = true;
+        const QString tip = p.attribute && !p.attribute->strToolTip.isEmpty() ? p.attribute->strToolTip
+                                                                              : button->toolTip();
+        setHoveredControlTip(tip);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             setMouseState(2);
@@ -355,15 +360,12 @@ bool QRNBaseStyleDelegate::routeControlEvent(QEvent* event, const QModelIndex& i
                 button->clickWidgt(index);
             emit clickWidgt(index);
             break;
-        case QEvent::MouseMove: {
+        case QEvent::MouseMove:
             setMouseState(1);
             button->setBtnState(1);
-            const QString tip = p.attribute && !p.attribute->strToolTip.isEmpty() ? p.attribute->strToolTip
-                                                                                  : button->toolTip();
             if (!tip.isEmpty())
                 QToolTip::showText(globalPos, tip);
             break;
-        }
         default:
             break;
         }

@@ -9,6 +9,7 @@ struct QRNItemControlDelegate::Private
     bool mouseInCtrlRect = false;
     int mouseState = 0;
     QPoint mousePoint{0, 0};
+    QString hoveredTip;
     QDelegateCheckBox checkbox;
 };
 
@@ -46,6 +47,8 @@ void QRNItemControlDelegate::setMouseState(int state) { d->mouseState = state; }
 int QRNItemControlDelegate::getMouseState() const { return d->mouseState; }
 void QRNItemControlDelegate::setMousePoint(const QPoint& point) { d->mousePoint = point; }
 QPoint QRNItemControlDelegate::getMousePoint() const { return d->mousePoint; }
+void QRNItemControlDelegate::setHoveredControlTip(const QString& tip) { d->hoveredTip = tip; }
+QString QRNItemControlDelegate::hoveredControlTip() const { return d->hoveredTip; }
 const QDelegateCheckBox& QRNItemControlDelegate::checkbox() const { return d->checkbox; }
 void QRNItemControlDelegate::setCheckboxEnable(bool enable) { d->checkbox.setEnabled(enable); }
 bool QRNItemControlDelegate::checkboxEnable() const { return d->checkbox.isEnabled(); }

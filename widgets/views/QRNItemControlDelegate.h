@@ -32,6 +32,9 @@ public:
     int getMouseState() const;
     void setMousePoint(const QPoint& point);
     QPoint getMousePoint() const;
+    // The tool tip of the cell button under the mouse; empty when the mouse is on none.
+    void setHoveredControlTip(const QString& tip);
+    QString hoveredControlTip() const;
 
     void setCheckboxEnable(bool enable);
     bool checkboxEnable() const;

@@ -158,7 +158,11 @@ QString QRNTableView::showToolTipText(const QModelIndex& index)
 
 void QRNTableView::showToolTip(int row, int column)
 {
-    d->hover->showToolTip(row, column, [this](const QModelIndex& index) { return showToolTipText(index); });
+    d->hover->showToolTip(row, column, [this](const QModelIndex& index) {
+        // On a cell button its own tip says what it does; the cell's text would not.
+        const QString button = d->m_pStyleDelegate ? d->m_pStyleDelegate->hoveredControlTip() : QString();
+        return button.isEmpty() ? showToolTipText(index) : button;
+    });
 }
 
 void QRNTableView::OnToolTipTimer() { d->hover->toolTipTick(); }
