@@ -776,8 +776,7 @@ void QHistoryWidget::OnActDelete()
         covers << recordText(record, "CoverPath");
         records << record;
     }
-    for (QHistoryChunk* record : records)
-        m_historyManager->DeleteHistoryItem(record, true);
+    m_historyManager->DeleteHistoryItems(records, true);
     disposeRemovedFiles(files, covers, withFiles);
     onHistoryCountChange();
     m_tableModel->refresh();
@@ -833,11 +832,9 @@ void QHistoryWidget::OnActClearInvalidFiles()
     }
     if (invalid.isEmpty())
         return;
-    for (QHistoryChunk* record : invalid) {
-        if (record == m_curChunk)
-            stopPlayer();
-        m_historyManager->DeleteHistoryItem(record, true);
-    }
+    if (invalid.contains(m_curChunk))
+        stopPlayer();
+    m_historyManager->DeleteHistoryItems(invalid, true);
     m_tableModel->refresh();
     onHistoryCountChange();
 }
