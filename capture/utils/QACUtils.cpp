@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QSet>
+#include <QTimeZone>
 
 namespace {
 
@@ -78,7 +79,13 @@ QString QACUtils::timeToString(quint64 microseconds, int type)
 
 QString QACUtils::dateToString(quint64 microseconds)
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(microseconds / 1000)).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    // Local time through the C library reads the zone file again for every date; a long history
+    // formats thousands per search keystroke. The zone is taken once instead.
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    const qint64 ms = qint64(microseconds / 1000);
+    const QDateTime date =
+        zone.isValid() ? QDateTime::fromMSecsSinceEpoch(ms, zone) : QDateTime::fromMSecsSinceEpoch(ms);
+    return date.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
 }
 
 QTime QACUtils::intConvertToTime(qint64 microseconds)
