@@ -38,6 +38,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPainter>
+#include <QSet>
 #include <QShortcut>
 
 #include <algorithm>
@@ -850,10 +851,13 @@ void QHistoryWidget::OnSearchString(QString text)
 QStringList QHistoryWidget::getHistoryValue(QString key)
 {
     QStringList values;
+    QSet<QString> seen;
     for (int i = 0; i < m_historyManager->GetItemCount(); ++i) {
         const QString value = m_historyManager->GetItemAt(i)->Value(key).toQString();
-        if (!value.isEmpty() && !values.contains(value))
+        if (!value.isEmpty() && !seen.contains(value)) {
+            seen.insert(value);
             values << value;
+        }
     }
     return values;
 }
@@ -882,13 +886,13 @@ void QHistoryWidget::refreshCmbSecondCategory(QString key)
     if (key == kCategoryKey) {
         const QPixmap fallback = defaultAppIcon();
         m_cmbSecond->addItem(QIcon(fallback), tr("All App"), kAllCategories);
-        QStringList seen;
+        QSet<QString> seen;
         for (int i = 0; i < m_historyManager->GetItemCount(); ++i) {
             QHistoryChunk* record = m_historyManager->GetItemAt(i);
             const QString category = recordText(record, "Category");
             if (category.isEmpty() || seen.contains(category))
                 continue;
-            seen << category;
+            seen.insert(category);
             const QString iconPath = recordText(record, "Data");
             QIcon icon(iconPath);
             if (icon.isNull() || icon.availableSizes().isEmpty())
