@@ -85,6 +85,7 @@ class Page : public QHistoryWidget
 {
 public:
     using QHistoryWidget::m_cmbPrimary;
+    using QHistoryWidget::m_cmbSecond;
     using QHistoryWidget::m_editSearch;
     using QHistoryWidget::m_sortModel;
 };
@@ -202,10 +203,12 @@ int main(int argc, char** argv)
     std::printf("xmllint --noout on the same file         %8.1f ms\n", lint);
     std::printf("ratio (goal: at most 3)                  %8.2f\n", load / lint);
 
-    // Every recording on disk, one file per record; the "gone" ones are never made.
+    // One file per recording; the "gone" ones are never made.
     const QString recordings = home.filePath("recordings");
     QDir().mkpath(recordings);
-    for (int i = 0; i < records; ++i)
+    // Enough for the category histories too: a page drops the records without a file.
+    const int small = 10000, large = 30000;
+    for (int i = 0; i < std::max(records, large); ++i)
         QFile(QStringLiteral("%1/Recording %2 of a long evening.mp3").arg(recordings).arg(i)).open(QIODevice::WriteOnly);
     const QString pageHistory = QRNProjectPath::getAppDataPath(QString(), QString()) + QStringLiteral("/History.xml");
     QDir().mkpath(QFileInfo(pageHistory).path());
@@ -257,7 +260,6 @@ int main(int argc, char** argv)
 
     // Choosing "Artist" when every record has an artist of its own, at two sizes side by side.
     {
-        const int small = 10000, large = 30000;
         const QString smallFile = home.filePath("artists-small.xml"), largeFile = home.filePath("artists-large.xml");
         Shape distinct;
         distinct.folder = recordings;
@@ -267,6 +269,7 @@ int main(int argc, char** argv)
             return 1;
         }
         double times[2] = {1e300, 1e300};
+        int listed[2] = {0, 0};
         for (int i = 0; i < runs; ++i) {
             for (int k = 0; k < 2; ++k) {
                 const std::unique_ptr<Page> page = pageOver(k == 0 ? smallFile : largeFile, pageHistory);
@@ -275,10 +278,12 @@ int main(int argc, char** argv)
                 page->m_cmbPrimary->setCurrentIndex(2);
                 QApplication::processEvents();
                 times[k] = std::min(times[k], clock.nsecsElapsed() / 1e6);
+                listed[k] = page->m_cmbSecond->count() - 2; // less "All" and "Unknown"
             }
         }
-        std::printf("category Artist, %d distinct          %8.1f ms\n", small, times[0]);
-        std::printf("category Artist, %d distinct          %8.1f ms (goal: under 100 ms)\n", large, times[1]);
+        std::printf("category Artist, %d distinct          %8.1f ms (%d listed)\n", small, times[0], listed[0]);
+        std::printf("category Artist, %d distinct          %8.1f ms (%d listed; goal: under 100 ms)\n", large,
+                    times[1], listed[1]);
         std::printf("ratio, 3 times the values (linear: 3)    %8.2f\n", times[1] / times[0]);
     }
     return 0;
