@@ -436,8 +436,7 @@ void QHistoryListWgt::removeRecords(const QList<QHistoryChunk*>& records)
 {
     for (QHistoryChunk* record : records)
         forgetCurrentIfRemoved(record);
-    for (QHistoryChunk* record : records)
-        m_historyManager->DeleteHistoryItem(record, true);
+    m_historyManager->DeleteHistoryItems(records, true);
     afterRemoval();
 }
 

@@ -154,6 +154,36 @@ bool QHistoryManager::DeleteHistoryItem(QHistoryChunk* item, bool deleteItem)
     return true;
 }
 
+int QHistoryManager::DeleteHistoryItems(const QList<QHistoryChunk*>& items, bool deleteItems)
+{
+    QSet<IBaseChunk*> doomed;
+    doomed.reserve(items.size());
+    for (QHistoryChunk* item : items) {
+        if (item)
+            doomed.insert(item);
+    }
+    if (doomed.isEmpty())
+        return 0;
+    // Each pointer leaves once, at its first entry, as a removal by pointer would take it.
+    QSet<IBaseChunk*> removed;
+    size_t out = 0;
+    for (IBaseChunk* record : m_records) {
+        if (doomed.contains(record) && !removed.contains(record))
+            removed.insert(record);
+        else
+            m_records[out++] = record;
+    }
+    m_records.resize(out);
+    if (removed.isEmpty())
+        return 0;
+    if (deleteItems) {
+        for (IBaseChunk* record : removed)
+            delete asRecord(record);
+    }
+    afterRemoval(m_categories.size());
+    return removed.size();
+}
+
 bool QHistoryManager::DeleteHistoryItemAt(int index)
 {
     if (!IsValid(index))

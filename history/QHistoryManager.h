@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -25,6 +26,10 @@ public:
     bool AddHistoryItem(QHistoryChunk* item, bool copy);
     bool DeleteHistoryItem(QHistoryChunk* item, bool deleteItem);
     bool DeleteHistoryItemAt(int index);
+    // Removes the given records in one pass, then recomputes the categories, saves and signals
+    // once: the file ends as the removals one by one would leave it. Records not in the store are
+    // passed over; returns how many were removed.
+    int DeleteHistoryItems(const QList<QHistoryChunk*>& items, bool deleteItems);
     void ClearList();
     void DeleteHistory();
     void GetHistoryCategory(QSet<QString>& categories) const;

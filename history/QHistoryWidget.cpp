@@ -38,6 +38,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPainter>
+#include <QSet>
 #include <QShortcut>
 
 #include <algorithm>
@@ -779,8 +780,7 @@ void QHistoryWidget::OnActDelete()
         covers << recordText(record, "CoverPath");
         records << record;
     }
-    for (QHistoryChunk* record : records)
-        m_historyManager->DeleteHistoryItem(record, true);
+    m_historyManager->DeleteHistoryItems(records, true);
     disposeRemovedFiles(files, covers, withFiles);
     onHistoryCountChange();
     m_tableModel->refresh();
@@ -836,11 +836,9 @@ void QHistoryWidget::OnActClearInvalidFiles()
     }
     if (invalid.isEmpty())
         return;
-    for (QHistoryChunk* record : invalid) {
-        if (record == m_curChunk)
-            stopPlayer();
-        m_historyManager->DeleteHistoryItem(record, true);
-    }
+    if (invalid.contains(m_curChunk))
+        stopPlayer();
+    m_historyManager->DeleteHistoryItems(invalid, true);
     m_tableModel->refresh();
     onHistoryCountChange();
 }
@@ -856,10 +854,13 @@ void QHistoryWidget::OnSearchString(QString text)
 QStringList QHistoryWidget::getHistoryValue(QString key)
 {
     QStringList values;
+    QSet<QString> seen;
     for (int i = 0; i < m_historyManager->GetItemCount(); ++i) {
         const QString value = m_historyManager->GetItemAt(i)->Value(key).toQString();
-        if (!value.isEmpty() && !values.contains(value))
+        if (!value.isEmpty() && !seen.contains(value)) {
+            seen.insert(value);
             values << value;
+        }
     }
     return values;
 }
@@ -888,13 +889,13 @@ void QHistoryWidget::refreshCmbSecondCategory(QString key)
     if (key == kCategoryKey) {
         const QPixmap fallback = defaultAppIcon();
         m_cmbSecond->addItem(QIcon(fallback), tr("All App"), kAllCategories);
-        QStringList seen;
+        QSet<QString> seen;
         for (int i = 0; i < m_historyManager->GetItemCount(); ++i) {
             QHistoryChunk* record = m_historyManager->GetItemAt(i);
             const QString category = recordText(record, "Category");
             if (category.isEmpty() || seen.contains(category))
                 continue;
-            seen << category;
+            seen.insert(category);
             const QString iconPath = recordText(record, "Data");
             QIcon icon(iconPath);
             if (icon.isNull() || icon.availableSizes().isEmpty())

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QSet>
+#include <QTimeZone>
 
 namespace {
 
@@ -80,7 +81,16 @@ QString QACUtils::timeToString(quint64 microseconds, int type)
 
 QString QACUtils::dateToString(quint64 microseconds)
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(microseconds / 1000)).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    // Local time through the C library reads the zone file again for every date; a long history
+    // formats thousands per search keystroke. The zone is taken once, and only its offset is
+    // asked for: formatting a date held in a zone costs more than the offset and a UTC date.
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    const qint64 ms = qint64(microseconds / 1000);
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm");
+    if (!zone.isValid())
+        return QDateTime::fromMSecsSinceEpoch(ms).toString(format);
+    const int offset = zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
+    return QDateTime::fromMSecsSinceEpoch(ms + qint64(offset) * 1000, Qt::UTC).toString(format);
 }
 
 QTime QACUtils::intConvertToTime(qint64 microseconds)

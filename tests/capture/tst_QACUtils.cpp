@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <ctime>
 #include <functional>
 #include <pwd.h>
 #include <sys/wait.h>
@@ -75,6 +76,8 @@ private slots:
     void timeToString_data();
     void timeToString();
     void dateToString();
+    void dateToStringAcrossZoneChanges_data();
+    void dateToStringAcrossZoneChanges();
     void intConvertToTime_data();
     void intConvertToTime();
     void getFileName_data();
@@ -95,6 +98,11 @@ private slots:
 
 void tst_QACUtils::initTestCase()
 {
+    // A zone with summer time, set before any date is formatted: the dates below cross its changes.
+    if (QFileInfo::exists("/usr/share/zoneinfo/Europe/Berlin")) {
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    }
     QProjectConfig::getProjectConfig()->setProjectName("Orvantix Sonavex");
 }
 
@@ -135,6 +143,34 @@ void tst_QACUtils::dateToString()
 {
     const QDateTime local(QDate(2024, 3, 1), QTime(21, 7, 59, 999), Qt::LocalTime);
     QCOMPARE(QACUtils::dateToString(quint64(local.toMSecsSinceEpoch()) * 1000 + 999), QString("2024-03-01 21:07"));
+}
+
+void tst_QACUtils::dateToStringAcrossZoneChanges_data()
+{
+    QTest::addColumn<QDateTime>("utc");
+    QTest::addColumn<QString>("text");
+    const auto at = [](int y, int mo, int d, int h, int mi, int s) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+    };
+    QTest::newRow("epoch") << at(1970, 1, 1, 0, 0, 0) << "1970-01-01 01:00";
+    QTest::newRow("last winter minute") << at(2024, 3, 31, 0, 59, 59) << "2024-03-31 01:59";
+    QTest::newRow("first summer minute") << at(2024, 3, 31, 1, 0, 0) << "2024-03-31 03:00";
+    QTest::newRow("last summer minute") << at(2024, 10, 27, 0, 59, 59) << "2024-10-27 02:59";
+    QTest::newRow("repeated hour") << at(2024, 10, 27, 1, 0, 0) << "2024-10-27 02:00";
+    QTest::newRow("past the zone table") << at(2100, 7, 1, 12, 0, 0) << "2100-07-01 14:00";
+    QTest::newRow("new year, other day") << at(2025, 12, 31, 23, 30, 0) << "2026-01-01 00:30";
+}
+
+// Dates read in the zone of the user, summer time included, like the C library's local time.
+void tst_QACUtils::dateToStringAcrossZoneChanges()
+{
+    QFETCH(QDateTime, utc);
+    QFETCH(QString, text);
+    if (qgetenv("TZ") != "Europe/Berlin")
+        QSKIP("the zone Europe/Berlin is not installed");
+    const quint64 microseconds = quint64(utc.toMSecsSinceEpoch()) * 1000;
+    QCOMPARE(QACUtils::dateToString(microseconds), text);
+    QCOMPARE(QACUtils::dateToString(microseconds), utc.toLocalTime().toString("yyyy-MM-dd hh:mm"));
 }
 
 void tst_QACUtils::intConvertToTime_data()

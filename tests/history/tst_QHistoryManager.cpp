@@ -82,6 +82,8 @@ private slots:
     void roundTrip();
     void addAndRemoveSignals();
     void removalByIndex();
+    void batchRemovalMatchesOneByOne_data();
+    void batchRemovalMatchesOneByOne();
     void clearingKeepsFileUntilNextSave();
     void categories();
     void failedSaveIsReported();
@@ -330,6 +332,88 @@ void tst_QHistoryManager::removalByIndex()
     QVERIFY(store.DeleteHistoryItemAt(1));
     QCOMPARE(titles(store), QStringList({"a", "c"}));
     QCOMPARE(log.order, QStringList({"category[X]", "change"}));
+}
+
+void tst_QHistoryManager::batchRemovalMatchesOneByOne_data()
+{
+    QTest::addColumn<QStringList>("drop"); // titles; "?" is a record of no store, "-" a null
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<bool>("categoriesChange");
+    QTest::newRow("categories kept") << QStringList{"c", "e"} << QStringList{"a", "b", "d", "f"} << false;
+    QTest::newRow("categories dropped, out of order") << QStringList{"d", "b", "e"} << QStringList{"a", "c", "f"}
+                                                      << true;
+    QTest::newRow("everything") << QStringList{"a", "b", "c", "d", "e", "f"} << QStringList() << true;
+    QTest::newRow("repeated, foreign and null") << QStringList{"b", "?", "b", "-", "a"}
+                                                << QStringList{"c", "d", "e", "f"} << false;
+    QTest::newRow("nothing of the store") << QStringList{"?", "-"} << QStringList{"a", "b", "c", "d", "e", "f"}
+                                          << false;
+}
+
+// The file after a batch is byte for byte the one that removals one by one leave, and the batch
+// writes it and signals the change once.
+void tst_QHistoryManager::batchRemovalMatchesOneByOne()
+{
+    QFETCH(QStringList, drop);
+    QFETCH(QStringList, left);
+    QFETCH(bool, categoriesChange);
+    const QByteArray six = kDecl
+        + "<ROOTITEM VERSION=\"1\">\n"
+          "    <HISTORY_ITEM FilePath=\"/m/a.mp3\" Title=\"a\" Category=\"X\" Artist=\"Ann\" />\n"
+          "    <HISTORY_ITEM FilePath=\"/m/b.mp3\" Title=\"b\" Category=\"Y\" />\n"
+          "    <HISTORY_ITEM FilePath=\"/m/c.mp3\" Title=\"c\" Category=\"X\" Duration=\"5\" />\n"
+          "    <HISTORY_ITEM FilePath=\"/m/d.mp3\" Title=\"d\" Category=\"Z\" />\n"
+          "    <HISTORY_ITEM FilePath=\"/m/e.mp3\" Title=\"e\" Category=\"Y\" Album=\"Days\" />\n"
+          "    <HISTORY_ITEM FilePath=\"/m/f.mp3\" Title=\"f\" Category=\"X\" />\n"
+          "</ROOTITEM>\n";
+    const QString singleFile = m_dir->filePath("single.xml");
+    const QString batchFile = m_dir->filePath("batch.xml");
+    writeFile(singleFile, six);
+    writeFile(batchFile, six);
+    QHistoryChunk foreign;
+
+    auto pick = [&](QHistoryManager& store) {
+        QList<QHistoryChunk*> picked;
+        for (const QString& title : drop) {
+            QHistoryChunk* record = title == "?" ? &foreign : nullptr;
+            for (int i = 0; i < store.GetItemCount(); ++i) {
+                if (store.GetItemAt(i)->Value("Title").toQString() == title)
+                    record = store.GetItemAt(i);
+            }
+            picked << record;
+        }
+        return picked;
+    };
+
+    QHistoryManager single;
+    QVERIFY(single.ReadHistory(singleFile, true));
+    for (QHistoryChunk* record : pick(single))
+        single.DeleteHistoryItem(record, true);
+
+    QHistoryManager batch;
+    QVERIFY(batch.ReadHistory(batchFile, true));
+    QSet<QString> before;
+    batch.GetHistoryCategory(before);
+    SignalLog log(batch);
+    const int removed = batch.DeleteHistoryItems(pick(batch), true);
+
+    QCOMPARE(titles(batch), left);
+    QCOMPARE(titles(single), left);
+    QCOMPARE(removed, 6 - left.size());
+    QCOMPARE(readBytes(batchFile), readBytes(singleFile));
+    QSet<QString> after;
+    batch.GetHistoryCategory(after);
+    QCOMPARE(after != before, categoriesChange);
+    if (removed == 0) {
+        QVERIFY(log.order.isEmpty());
+        QCOMPARE(readBytes(batchFile), six);
+        return;
+    }
+    QStringList sorted = after.values();
+    sorted.sort();
+    const QStringList expected = categoriesChange ? QStringList{"category[" + sorted.join(',') + "]", "change"}
+                                                  : QStringList{"change"};
+    QCOMPARE(log.order, expected);
+    QCOMPARE(xpath(batchFile, "count(/ROOTITEM/HISTORY_ITEM)"), QString::number(left.size()));
 }
 
 void tst_QHistoryManager::clearingKeepsFileUntilNextSave()

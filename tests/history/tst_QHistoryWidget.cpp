@@ -846,7 +846,10 @@ void tst_QHistoryWidget::clearInvalidFiles()
     page.playChunk(page.record("Wind"));
     QVERIFY(QFile::remove(m_files.path("rec/d.wav")));
     QVERIFY(QFile::remove(m_files.path("rec/a.wav")));
+    QSignalSpy changes(page.m_historyManager, &QHistoryManager::emitHistoryChange);
     page.m_actClearInvalid->trigger();
+    // One change and one write for the whole action, however many records went.
+    QCOMPARE(changes.count(), 1);
     QCOMPARE(page.visibleTitles(), QStringList({"Rain", "Night", "Storm"}));
     QVERIFY(page.current().isEmpty());
     QVERIFY(!page.m_playCtrl->isEnabled());

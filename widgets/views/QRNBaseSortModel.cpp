@@ -82,6 +82,20 @@ bool QRNBaseSortModel::toolkitAcceptsRow(int sourceRow, const QModelIndex& sourc
     // The toolkit's own test, with the filter that is about to be set.
     if (m_pendingFilter.isEmpty())
         return true;
+    const bool topLevel = !sourceParent.isValid() && sourceRow >= 0;
+    if (topLevel && size_t(sourceRow) < m_pendingVerdicts.size() && m_pendingVerdicts[size_t(sourceRow)] >= 0)
+        return m_pendingVerdicts[size_t(sourceRow)] != 0;
+    const bool accepted = pendingFilterAccepts(sourceRow, sourceParent);
+    if (topLevel) {
+        if (size_t(sourceRow) >= m_pendingVerdicts.size())
+            m_pendingVerdicts.resize(size_t(sourceRow) + 1, -1);
+        m_pendingVerdicts[size_t(sourceRow)] = accepted ? 1 : 0;
+    }
+    return accepted;
+}
+
+bool QRNBaseSortModel::pendingFilterAccepts(int sourceRow, const QModelIndex& sourceParent) const
+{
     const QAbstractItemModel* source = sourceModel();
     const int keyColumn = filterKeyColumn();
     if (keyColumn == -1) {
@@ -97,14 +111,18 @@ bool QRNBaseSortModel::toolkitAcceptsRow(int sourceRow, const QModelIndex& sourc
 // The toolkit moves rows in and out one interval at a time when its filter changes, which
 // takes about a second on a list of 100,000 rows. Rebuilding the rows once under the new
 // filter first leaves the toolkit's own update nothing to move; views see a layout change.
+// Each row's text is tested once: the toolkit's pass reads the verdicts of the rebuild.
 void QRNBaseSortModel::applyTextFilter(const QRegExp& filter)
 {
     m_pendingFilter = filter;
     m_filterPending = true;
+    m_pendingVerdicts.assign(size_t(sourceModel() ? sourceModel()->rowCount() : 0), -1);
     invalidate();
     QSortFilterProxyModel::setFilterRegExp(filter);
     m_filterPending = false;
     m_pendingFilter = QRegExp();
+    m_pendingVerdicts.clear();
+    m_pendingVerdicts.shrink_to_fit();
 }
 
 bool QRNBaseSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const

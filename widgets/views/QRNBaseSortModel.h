@@ -63,8 +63,12 @@ private:
 
     // Sets the toolkit's text filter after rebuilding the rows once under it.
     void applyTextFilter(const QRegExp& filter);
+    bool pendingFilterAccepts(int sourceRow, const QModelIndex& sourceParent) const;
     QRegExp m_pendingFilter;
     bool m_filterPending = false;
+    // The pending filter's verdict per top-level source row (-1: not tested yet), so that the
+    // toolkit's own pass after the rebuild tests no text again.
+    mutable std::vector<signed char> m_pendingVerdicts;
     bool m_sortTextPass = false;
     mutable int m_sortTextColumn = -1;
     mutable std::vector<QString> m_sortTexts;

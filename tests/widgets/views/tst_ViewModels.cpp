@@ -106,6 +106,8 @@ private slots:
     void sortFilterIdSetResetsOnce();
     void textFilterMatchesTheToolkit_data();
     void textFilterMatchesTheToolkit();
+    void textFilterReadsEachRowOnce_data();
+    void textFilterReadsEachRowOnce();
 };
 
 void tst_ViewModels::detailsWithoutRows()
@@ -591,6 +593,65 @@ void tst_ViewModels::textFilterMatchesTheToolkit()
     plain.setFilterFixedString(QString());
     QCOMPARE(visibleTitles(proxy), visibleTitles(plain));
     QCOMPARE(proxy.rowCount(), titles.size());
+}
+
+void tst_ViewModels::textFilterReadsEachRowOnce_data()
+{
+    QTest::addColumn<int>("keyColumn");
+    QTest::addColumn<bool>("viewCounts"); // else an index is held
+    QTest::newRow("key column, held index") << 0 << false;
+    QTest::newRow("key column, a view counts rows") << 0 << true;
+    QTest::newRow("every column, held index") << -1 << false;
+    QTest::newRow("every column, a view counts rows") << -1 << true;
+}
+
+// A keystroke's filter reads each cell it tests once: its texts may be costly to make.
+void tst_ViewModels::textFilterReadsEachRowOnce()
+{
+    QFETCH(int, keyColumn);
+    QFETCH(bool, viewCounts);
+
+    class CountingModel : public TitleModel
+    {
+    public:
+        using TitleModel::TitleModel;
+        mutable QMap<QPair<int, int>, int> reads;
+        QVariant data(const QModelIndex& index, int role) const override
+        {
+            if (role == Qt::DisplayRole && index.isValid())
+                ++reads[qMakePair(index.row(), index.column())];
+            return TitleModel::data(index, role);
+        }
+    };
+    const QStringList titles{"abc", "xab", "q", "zab", "b"};
+    Rows rows(titles);
+    CountingModel source;
+    source.setHeaderList({"name", "other"});
+    source.setDatas(&rows.array);
+    QRNBaseSortModel proxy;
+    proxy.setSourceModel(&source);
+    proxy.setFilterKeyColumn(keyColumn);
+    QCOMPARE(proxy.rowCount(), titles.size());
+    QPersistentModelIndex held;
+    if (viewCounts)
+        connect(&proxy, &QAbstractItemModel::layoutChanged, &proxy, [&] { proxy.rowCount(); });
+    else
+        held = proxy.index(1, 0);
+
+    for (const QString& pattern : {"ab", "b", ""}) {
+        source.reads.clear();
+        proxy.setCustomFilterFixedString(pattern);
+        QCOMPARE(proxy.rowCount(), titles.filter(pattern).size());
+        if (pattern.isEmpty())
+            continue;
+        const int columns = keyColumn == -1 ? 2 : 1;
+        for (int row = 0; row < titles.size(); ++row) {
+            // With every column, a row stops at its first match.
+            const int tested = keyColumn == -1 && titles[row].contains(pattern) ? 1 : columns;
+            for (int column = 0; column < tested; ++column)
+                QCOMPARE(source.reads.value(qMakePair(row, keyColumn == -1 ? column : keyColumn)), 1);
+        }
+    }
 }
 
 QTEST_MAIN(tst_ViewModels)
