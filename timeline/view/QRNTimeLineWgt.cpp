@@ -555,7 +555,7 @@ void QRNTimeLineWgt::showCustomSpeedMenu(const QPoint& pos) { d->menuManager->sh
 void QRNTimeLineWgt::keyPressEvent(QKeyEvent* event)
 {
     QWidget::keyPressEvent(event);
-    if (!d->shortcuts)
+    if (!d->shortcuts || d->view->isGestureRunning())
         return;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool ctrl = modifiers == Qt::ControlModifier;

@@ -701,14 +701,16 @@ bool QTrackView::clipboardIsEmpty()
 }
 
 // Keys.
-bool QTrackView::isGhostGestureRunning()
+bool QTrackView::isGestureRunning()
 {
-    return d->blockMode == BlockOperateGhost && d->blockEvent->isMouseOperating();
+    // From the press on a block to its release the gesture files its own undo commands under
+    // the current parent command; an edit from a key or a menu then would be filed with them.
+    return d->operating || (d->blockEvent && d->blockEvent->isMouseOperating());
 }
 
 void QTrackView::selectAllBlock()
 {
-    if (!d->trackManager || isGhostGestureRunning() || (d->undoManager && d->undoManager->currtCommand()))
+    if (!d->trackManager || isGestureRunning() || (d->undoManager && d->undoManager->currtCommand()))
         return;
     if (QTLTransitionManager* transitions = transitionManager())
         transitions->BridgeChunks()->setCheckAllItem(false);
@@ -726,7 +728,7 @@ void QTrackView::selectAllBlock()
 
 void QTrackView::deleteAllSelectBlock()
 {
-    if (!d->trackManager || isGhostGestureRunning() || d->trackManager->getBlockChunkSelectCount() == 0)
+    if (!d->trackManager || isGestureRunning() || d->trackManager->getBlockChunkSelectCount() == 0)
         return;
     d->trackManager->trackOpeateChange();
     {
@@ -767,13 +769,13 @@ void QTrackView::deleteAllSelectBlock()
 
 void QTrackView::copyBlockChunk()
 {
-    if (d->trackManager && !isGhostGestureRunning() && d->trackManager->copySelectBlockChunk())
+    if (d->trackManager && !isGestureRunning() && d->trackManager->copySelectBlockChunk())
         emit emitCopyBlockChange();
 }
 
 void QTrackView::shearBlockChunk()
 {
-    if (isGhostGestureRunning())
+    if (isGestureRunning())
         return;
     copyBlockChunk();
     deleteAllSelectBlock();
@@ -781,7 +783,7 @@ void QTrackView::shearBlockChunk()
 
 void QTrackView::pasteBlockChunk()
 {
-    if (isGhostGestureRunning() || !d->playControl || (d->undoManager && d->undoManager->currtCommand()))
+    if (isGestureRunning() || !d->playControl || (d->undoManager && d->undoManager->currtCommand()))
         return;
     const qint64 time = d->playControl->playTime();
     QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("Paste Media to PlayTime"));
@@ -1153,7 +1155,7 @@ void QTrackView::keyPressEvent(QKeyEvent* event)
     if (control)
         d->controlHeld = true;
     QRNTimeLineWgt* wgt = timeline();
-    if (wgt && !wgt->getTLShortcutEnabled())
+    if ((wgt && !wgt->getTLShortcutEnabled()) || isGestureRunning())
         return;
     switch (event->key()) {
     case Qt::Key_A:
@@ -1338,7 +1340,7 @@ void QTrackView::setlectTrackAllBlockChunk(int row)
 
 void QTrackView::rippleDeleteAllSelectBlock()
 {
-    if (!d->trackManager || (d->blockMode == BlockOperateGhost && d->blockEvent->isMouseOperating()))
+    if (!d->trackManager || isGestureRunning())
         return;
     d->trackManager->trackOpeateChange();
     {
@@ -1601,7 +1603,7 @@ void recordTimes(QRNTLUndoManager* undo, QRNTimeLineWgt* timeline, QMediaBlockCh
 
 void QTrackView::trimBlockChunkToPlayhead(bool fromStart)
 {
-    if (!d->trackManager || d->trackManager->getBlockChunkSelectCount() <= 0 || !d->playControl)
+    if (isGestureRunning() || !d->trackManager || d->trackManager->getBlockChunkSelectCount() <= 0 || !d->playControl)
         return;
     const qint64 time = d->playControl->playTime();
     QRNTLUndoBracket bracket(d->undoManager, fromStart ? QStringLiteral("trimBlockChunkToPlayhead:start")
@@ -1932,7 +1934,7 @@ void QTrackView::cutApartSelectChunk()
 {
     if (!d->trackManager || !d->playControl)
         return;
-    if (isGhostGestureRunning())
+    if (isGestureRunning())
         return;
     d->trackManager->trackOpeateChange();
     cutApartSelectChunkForTime(d->playControl->playTime());
@@ -2395,7 +2397,7 @@ void QTrackView::pasteBlockChunkForTime(qint64 time, int viewRow)
 
 void QTrackView::pasteBlockChunkForPoint(QPoint& pos)
 {
-    if (d->undoManager && d->undoManager->currtCommand())
+    if (isGestureRunning() || (d->undoManager && d->undoManager->currtCommand()))
         return;
     QTimelinePrivate* info = TimelineInfo();
     const qint64 time = info ? info->PosConvertTime(pos.x()) : 0;
