@@ -73,8 +73,8 @@ void recordCommand(QRNTLUndoManager* undo, const std::function<RNTLBaseUndoComma
 // Pushes a command inside an open event with a stack; its first redo does nothing.
 void pushCommand(QRNTLUndoManager* undo, const std::function<RNTLBaseUndoCommand*()>& make)
 {
-    if (undo && undo->isBeginUndoEvents() && undo->undoStack())
-        undo->undoStack()->push(make());
+    if (undo)
+        undo->pushCommand(make);
 }
 
 } // namespace

@@ -624,17 +624,16 @@ void QTrackView::changeMediaSortList(std::vector<IBaseChunk*>& list)
         if (!track)
             track = dynamic_cast<QTrackItemChunk*>(block->getParent());
         if (block->getBlockStartTime() != start) {
-            if (undo && undo->isBeginUndoEvents() && undo->undoStack()) {
-                RNTLMediaTimeInfo times;
-                times.startTime = start;
-                times.duration = block->getBlockDuration();
-                times.trimLeft = block->getTrimLeftTimeLeng();
-                times.trimRight = block->getTrimRightTimeLeng();
-                times.rightAppendLeng = block->getBlockRightAppendLeng();
-                if (QUndoCommand* current = undo->currtCommand())
-                    (new RNTLSetMediaTimeCommand(timeline(), block, times, 0, current))->setFirstHaveRedo();
-                else
-                    undo->undoStack()->push(new RNTLSetMediaTimeCommand(timeline(), block, times, 0));
+            if (undo) {
+                undo->recordCommand([&](QUndoCommand* current) {
+                    RNTLMediaTimeInfo times;
+                    times.startTime = start;
+                    times.duration = block->getBlockDuration();
+                    times.trimLeft = block->getTrimLeftTimeLeng();
+                    times.trimRight = block->getTrimRightTimeLeng();
+                    times.rightAppendLeng = block->getBlockRightAppendLeng();
+                    return new RNTLSetMediaTimeCommand(timeline(), block, times, 0, current);
+                });
             }
             block->setBlockStartTime(start);
             if (d->trackManager)
@@ -1595,8 +1594,8 @@ namespace {
 void recordTimes(QRNTLUndoManager* undo, QRNTimeLineWgt* timeline, QMediaBlockChunk* block,
                  const RNTLMediaTimeInfo& times, int operation)
 {
-    if (undo && undo->isBeginUndoEvents() && undo->undoStack())
-        undo->undoStack()->push(new RNTLSetMediaTimeCommand(timeline, block, times, operation));
+    if (undo)
+        undo->pushCommand([&]() -> QUndoCommand* { return new RNTLSetMediaTimeCommand(timeline, block, times, operation); });
 }
 
 } // namespace
@@ -2013,8 +2012,10 @@ bool QTrackView::cutApartMediaListForTime(QList<QMediaBlockChunk*> list, qint64 
     if (groups && selectedOnly && !keepGroups) {
         const QMap<int, QList<QMediaBlockChunk*> > before = groups->getcurrtGroup();
         QRNTLUndoManager* undo = d->undoManager;
-        if (groups->setUnGroup(list) && undo && undo->isBeginUndoEvents() && undo->undoStack())
-            undo->undoStack()->push(new QRNTLGroupChangeCommand(timeline(), before, groups->getcurrtGroup()));
+        if (groups->setUnGroup(list) && undo)
+            undo->pushCommand([&]() -> QUndoCommand* {
+                return new QRNTLGroupChangeCommand(timeline(), before, groups->getcurrtGroup());
+            });
     }
     QList<QMediaBlockChunk*> pieces;
     for (QMediaBlockChunk* block : list) {
@@ -2164,9 +2165,7 @@ namespace {
 // Commands of adding and pasting go straight on the stack, only inside an undo event.
 void pushRecorded(QRNTLUndoManager* undo, QUndoCommand* command)
 {
-    if (undo && undo->isBeginUndoEvents() && undo->undoStack())
-        undo->undoStack()->push(command);
-    else
+    if (!undo || !undo->pushCommand([command] { return command; }))
         delete command;
 }
 
@@ -2900,9 +2899,9 @@ void QTrackView::dropFinishRefresh(bool fileDrop)
         }
         d->droppedBlocks.clear();
         QRNTLUndoManager* undo = d->undoManager;
-        if (undo && undo->isBeginUndoEvents() && undo->undoStack()) {
-            for (QMediaBlockChunk* block : d->placedFileBlocks)
-                undo->undoStack()->push(new RNTLAddMediaCommand(wgt, block));
+        for (QMediaBlockChunk* block : d->placedFileBlocks) {
+            if (undo)
+                undo->pushCommand([&]() -> QUndoCommand* { return new RNTLAddMediaCommand(wgt, block); });
         }
         d->placedFileBlocks.clear();
     } else {
