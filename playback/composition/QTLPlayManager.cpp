@@ -80,9 +80,9 @@ const Connection kConnections[] = {
     {Sender::TransitionManager, SIGNAL(emitBridgeDurtionChange(QTransitionBridgeChunk*)), SLOT(changedBridgeDurtion(QTransitionBridgeChunk*))},
     {Sender::TransitionManager, SIGNAL(emitTransDurtionChange(QTransitionBlockChunk*)), SLOT(changedTransDurtion(QTransitionBlockChunk*))},
     {Sender::TransitionManager, SIGNAL(emitTransitionBridgeCopyData(QTransitionBridgeChunk*,QVariant&)), SLOT(transitionBridgeCopyData(QTransitionBridgeChunk*,QVariant&))},
-    {Sender::MotionManager, SIGNAL(emitAddMotion(QEffectBlockChunk*)), SLOT(addedMotion(QEffectBlockChunk*))},
-    {Sender::MotionManager, SIGNAL(emitRemoveMotion(QEffectBlockChunk*)), SLOT(removedMotion(QEffectBlockChunk*))},
-    {Sender::MotionManager, SIGNAL(emitMotionCopyData(QEffectBlockChunk*,QVariant&)), SLOT(motionCopyData(QEffectBlockChunk*,QVariant&))},
+    {Sender::MotionManager, SIGNAL(emitAddMotion(QMotionBlockChunk*)), SLOT(addedMotion(QMotionBlockChunk*))},
+    {Sender::MotionManager, SIGNAL(emitRemoveMotion(QMotionBlockChunk*)), SLOT(removedMotion(QMotionBlockChunk*))},
+    {Sender::MotionManager, SIGNAL(emitMotionCopyData(QMotionBlockChunk*,QVariant&)), SLOT(motionCopyData(QMotionBlockChunk*,QVariant&))},
     {Sender::HeadTailManager, SIGNAL(emitAddedHeadTail(QEffectHeadTailChunk*)), SLOT(addedHeadTailChunk(QEffectHeadTailChunk*))},
     {Sender::HeadTailManager, SIGNAL(emitDeleteHeadTail(QEffectHeadTailChunk*)), SLOT(removedHeadTailChunk(QEffectHeadTailChunk*))},
     {Sender::HeadTailManager, SIGNAL(emitHeadTailDurtionChange(QEffectHeadTailChunk*)), SLOT(changedHeadTailDuration(QEffectHeadTailChunk*))},
@@ -213,9 +213,15 @@ void QTLPlayManager::connectTimeline(QRNTimeLineWgt* timeline, bool connect)
         if (combine && qstrcmp(row.signal, kPlayDurationSignal) == 0)
             continue;
         QObject* sender = senderOf(timeline, row.sender);
-        // Managers still to come lack some signals; their rows wait for them.
-        if (!sender || !hasSignal(sender, row.signal))
+        if (!sender)
             continue;
+        // A row whose signal is not declared is a typo in the table: skipping it quietly
+        // would leave the composition deaf to that change.
+        if (!hasSignal(sender, row.signal)) {
+            qWarning("QTLPlayManager: %s has no signal %s", sender->metaObject()->className(), row.signal + 1);
+            Q_ASSERT_X(false, "QTLPlayManager::connectTimeline", row.signal + 1);
+            continue;
+        }
         if (connect)
             QObject::connect(sender, row.signal, this, row.slot);
         else
@@ -1511,7 +1517,7 @@ void QTLPlayManager::transitionBridgeCopyData(QTransitionBridgeChunk* bridge, QV
     value = QVariant::fromValue(info);
 }
 
-void QTLPlayManager::addedMotion(QEffectBlockChunk* motion)
+void QTLPlayManager::addedMotion(QMotionBlockChunk* motion)
 {
     QMediaBlockChunk* block = parentBlockOf(motion);
     QBaseMediaSettings* settings = block && m_mediaDelegate ? m_mediaDelegate->findSettingsForChunk(block) : nullptr;
@@ -1528,7 +1534,7 @@ void QTLPlayManager::addedMotion(QEffectBlockChunk* motion)
         Player_RefreshKeyframes(m_player);
 }
 
-void QTLPlayManager::removedMotion(QEffectBlockChunk* motion)
+void QTLPlayManager::removedMotion(QMotionBlockChunk* motion)
 {
     QMediaBlockChunk* block = parentBlockOf(motion);
     QBaseMediaSettings* settings = block && m_mediaDelegate ? m_mediaDelegate->findSettingsForChunk(block) : nullptr;
@@ -1552,7 +1558,7 @@ void QTLPlayManager::refreshMotionBlockData(QEffectBlockChunk* motion)
         Player_RefreshKeyframes(m_player);
 }
 
-void QTLPlayManager::motionCopyData(QEffectBlockChunk* motion, QVariant& value)
+void QTLPlayManager::motionCopyData(QMotionBlockChunk* motion, QVariant& value)
 {
     if (!motion || !holdsMediaInfo(motion->getVariant()))
         return;

@@ -11,6 +11,7 @@
 
 class QBaseMediaInfo;
 class QEffectBlockChunk;
+class QMotionBlockChunk;
 class QEffectHeadTailChunk;
 class QMediaBlockChunk;
 class QMouseEvent;
@@ -184,9 +185,9 @@ public slots:
     void changedBridgeDurtion(QTransitionBridgeChunk* bridge);
     void changedTransDurtion(QTransitionBlockChunk* transition);
     void transitionBridgeCopyData(QTransitionBridgeChunk* bridge, QVariant& value);
-    void addedMotion(QEffectBlockChunk* motion);
-    void removedMotion(QEffectBlockChunk* motion);
-    void motionCopyData(QEffectBlockChunk* motion, QVariant& value);
+    void addedMotion(QMotionBlockChunk* motion);
+    void removedMotion(QMotionBlockChunk* motion);
+    void motionCopyData(QMotionBlockChunk* motion, QVariant& value);
     void addedHeadTailChunk(QEffectHeadTailChunk* effect);
     void refreshSynchrHeadTail(QMediaBlockChunk* block);
     void synchrHeadTailDuration(QMediaBlockChunk* block);

@@ -66,6 +66,8 @@ private slots:
     void endWithoutBegin();
     void stackOwnership();
     void firstRedo();
+    void recordingRule_data();
+    void recordingRule();
     void commandFields();
     void findMedia();
     void printCommands();
@@ -205,6 +207,71 @@ void tst_QRNTLUndoManager::firstRedo()
     QCOMPARE(child, 0);
     stack.redo();
     QCOMPARE(child, 3);
+}
+
+void tst_QRNTLUndoManager::recordingRule_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("eventOpen");
+    QTest::addColumn<bool>("withStack");
+    QTest::addColumn<bool>("withParent");
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("open event") << true << true << true << false << true;
+    QTest::newRow("open event, parent assembled") << true << true << true << true << true;
+    QTest::newRow("no event") << true << false << true << false << false;
+    QTest::newRow("recording off") << false << true << true << false << false;
+    QTest::newRow("recording off, parent assembled") << false << true << true << true << false;
+    QTest::newRow("no stack") << true << true << false << false << false;
+}
+
+// The one rule every edit records by: only inside an open event, with recording on and a
+// stack. recordCommand files under the current parent when one is assembled; pushCommand
+// always goes on the stack.
+void tst_QRNTLUndoManager::recordingRule()
+{
+    QFETCH(bool, enabled);
+    QFETCH(bool, eventOpen);
+    QFETCH(bool, withStack);
+    QFETCH(bool, withParent);
+    QFETCH(bool, recorded);
+    QRNTLUndoManager manager;
+    QUndoStack stack;
+    manager.setUndoStack(withStack ? &stack : nullptr);
+    auto* parent = new QUndoCommand;
+    stack.push(parent);
+    if (withParent)
+        manager.setCurrtCommand(parent);
+    manager.setUndoEnable(enabled);
+    if (eventOpen)
+        manager.beginUndoEvents(QStringLiteral("edit"));
+
+    int viaRecord = 1;
+    int made = 0;
+    QUndoCommand* filedUnder = nullptr;
+    manager.recordCommand([&](QUndoCommand* under) -> RNTLBaseUndoCommand* {
+        ++made;
+        filedUnder = under;
+        return new SetValueCommand(&viaRecord, 0, 1, under);
+    });
+    int viaPush = 1;
+    const bool pushed = manager.pushCommand([&]() -> QUndoCommand* {
+        ++made;
+        return new SetValueCommand(&viaPush, 0, 1);
+    });
+    QCOMPARE(pushed, recorded);
+    QCOMPARE(made, recorded ? 2 : 0);
+    QCOMPARE(filedUnder, recorded && withParent ? parent : nullptr);
+    QCOMPARE(parent->childCount(), recorded && withParent ? 1 : 0);
+    QCOMPARE(stack.count(), 1 + (recorded ? (withParent ? 1 : 2) : 0));
+    // Recording never replays the edit; undoing everything takes both edits back.
+    QCOMPARE(viaRecord, 1);
+    QCOMPARE(viaPush, 1);
+    while (stack.canUndo())
+        stack.undo();
+    QCOMPARE(viaRecord, recorded ? 0 : 1);
+    QCOMPARE(viaPush, recorded ? 0 : 1);
+    if (eventOpen)
+        manager.endUndoEvents();
 }
 
 void tst_QRNTLUndoManager::commandFields()

@@ -243,17 +243,12 @@ bool QTLAudioEventFilter::changeFadeTime(QMediaBlockChunk* block, qint64 length,
         else
             emit emitFadeOutEdited(block);
     }
-    QRNTLUndoManager* manager = undoManager();
-    if (manager && manager->isBeginUndoEvents() && manager->undoStack()) {
-        QUndoCommand* parent = manager->currtCommand();
-        RNTLChangeFadeInCommand* command =
-            fadeIn ? new RNTLChangeFadeInCommand(timeLineWgt(), block, old, length, parent)
-                   : new RNTLChangeFadeOutCommand(timeLineWgt(), block, old, length, parent);
-        if (parent)
-            command->setFirstHaveRedo();
-        else
-            manager->undoStack()->push(command);
-    }
+    if (QRNTLUndoManager* manager = undoManager())
+        manager->recordCommand([&](QUndoCommand* parent) -> RNTLBaseUndoCommand* {
+            if (fadeIn)
+                return new RNTLChangeFadeInCommand(timeLineWgt(), block, old, length, parent);
+            return new RNTLChangeFadeOutCommand(timeLineWgt(), block, old, length, parent);
+        });
     return true;
 }
 
@@ -269,8 +264,8 @@ void QTLAudioEventFilter::changeMediaAudioEnable(QMediaBlockChunk* block, bool e
         if (ownUndo)
             bracket = std::make_unique<QRNTLUndoBracket>(undoManager(), QStringLiteral("change Media AudioEnable code set"));
         QRNTLUndoManager* manager = undoManager();
-        if (manager && manager->isBeginUndoEvents() && manager->undoStack())
-            manager->undoStack()->push(new RNTLChangeHaveAudioEanbleCommand(timeLineWgt(), block, old, enable));
+        if (manager)
+            manager->pushCommand([&]() -> QUndoCommand* { return new RNTLChangeHaveAudioEanbleCommand(timeLineWgt(), block, old, enable); });
     }
     repaint();
 }
@@ -304,8 +299,8 @@ void QTLAudioEventFilter::changeAudioMute(QMediaBlockChunk* block, bool mute, bo
         if (ownUndo)
             bracket = std::make_unique<QRNTLUndoBracket>(undoManager(), QStringLiteral("change Audio Mute set"));
         QRNTLUndoManager* manager = undoManager();
-        if (manager && manager->isBeginUndoEvents() && manager->undoStack())
-            manager->undoStack()->push(new RNTLChangeAudioMuteCommand(timeLineWgt(), block, old, mute));
+        if (manager)
+            manager->pushCommand([&]() -> QUndoCommand* { return new RNTLChangeAudioMuteCommand(timeLineWgt(), block, old, mute); });
     }
     repaint();
 }
@@ -418,13 +413,12 @@ bool QTLAudioEventFilter::detachVideoMediaAudio(QMediaBlockChunk* block)
     changeMediaAudioEnable(block, false, false);
     wgt->addBlockChunkRefresh(target, copy, true);
     QRNTLUndoManager* undo = undoManager();
-    const bool recording = undo && undo->isBeginUndoEvents() && undo->undoStack();
-    if (recording)
-        undo->undoStack()->push(new RNTLAddMediaCommand(wgt, copy));
+    if (undo)
+        undo->pushCommand([&]() -> QUndoCommand* { return new RNTLAddMediaCommand(wgt, copy); });
     RNTLMediaTimeInfo times;
     d->view->getMediaTimeInfo(&times, copy);
-    if (recording)
-        undo->undoStack()->push(new RNTLSetMediaTimeCommand(wgt, copy, times, 1));
+    if (undo)
+        undo->pushCommand([&]() -> QUndoCommand* { return new RNTLSetMediaTimeCommand(wgt, copy, times, 1); });
     d->view->refreshMediaTimeInfo(&times, copy, 1);
     return true;
 }
@@ -672,9 +666,7 @@ bool QTLAudioEventFilter::mouseRelease(QMouseEvent* event)
     auto record = [this](const QString& text, QUndoCommand* command) {
         QRNTLUndoBracket bracket(undoManager(), text);
         QRNTLUndoManager* manager = undoManager();
-        if (manager && manager->isBeginUndoEvents() && manager->undoStack())
-            manager->undoStack()->push(command);
-        else
+        if (!manager || !manager->pushCommand([command] { return command; }))
             delete command;
     };
     if (QMediaBlockChunk* block = d->volumeBlock) {

@@ -364,14 +364,14 @@ bool QTLHeadTailEventFilter::dropHeadTailChange()
     QRNTLUndoBracket bracket(undo, QStringLiteral("drag add HeadTail medias"));
     // Selection commands belong to the recorded drop only: with recording off they would be
     // stray entries on the stack.
-    const bool record = undo && undo->undoStack() && undo->isBeginUndoEvents() && view;
+    const bool record = undo && view;
     if (present)
         d->manager->deleteHeadTail(present);
     QEffectHeadTailChunk* effect = d->manager->createHeadTailChunk();
     effect->copyHeadTailData(*preview);
     effect->setIsTempDrag(false);
     if (record)
-        undo->undoStack()->push(new RNTLResetSelectCommand(view->timeline()));
+        undo->pushCommand([&]() -> QUndoCommand* { return new RNTLResetSelectCommand(view->timeline()); });
     if (!d->manager->addHeadTail(block, effect)) {
         delete effect;
         return false;
@@ -379,7 +379,7 @@ bool QTLHeadTailEventFilter::dropHeadTailChange()
     effect->SetCheck(2);
     d->manager->headTailCheckStateChanged();
     if (record)
-        undo->undoStack()->push(new RNTLSetHeadTailCheckCommand(view->timeline(), effect, true));
+        undo->pushCommand([&]() -> QUndoCommand* { return new RNTLSetHeadTailCheckCommand(view->timeline(), effect, true); });
     return true;
 }
 

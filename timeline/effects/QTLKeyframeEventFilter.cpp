@@ -193,8 +193,8 @@ QKeyframeChunk* QTLKeyframeEventFilter::addKeyframeInfo(QMediaBlockChunk* block,
     {
         QRNTLUndoManager* undo = undoManager();
         QRNTLUndoBracket bracket(undo, QStringLiteral("QTLKeyframeEventFilter::addKeyframeInfo"));
-        if (undo && undo->isBeginUndoEvents() && undo->undoStack())
-            undo->undoStack()->push(new RNTLAddKeyframeCommand(view->timeline(), block, keyframe));
+        if (undo)
+            undo->pushCommand([&]() -> QUndoCommand* { return new RNTLAddKeyframeCommand(view->timeline(), block, keyframe); });
     }
     resetKeyframeCheckState(false);
     d->currentKeyframe = keyframe;
@@ -352,8 +352,10 @@ bool QTLKeyframeEventFilter::mouseRelease(QMouseEvent*)
         if (before != after) {
             QRNTLUndoManager* undo = undoManager();
             QRNTLUndoBracket bracket(undo, QStringLiteral("QTLKeyframeEventFilter::mouseReleaseEvent"));
-            if (undo && undo->isBeginUndoEvents() && undo->undoStack() && view)
-                undo->undoStack()->push(new RNTLKeyframeTimeChangeCommand(view->timeline(), block, before, after));
+            if (undo && view)
+                undo->pushCommand([&]() -> QUndoCommand* {
+                    return new RNTLKeyframeTimeChangeCommand(view->timeline(), block, before, after);
+                });
         }
         keyframeChanged(block);
         seekPlayToKeyframe(block, keyframe);
@@ -483,8 +485,8 @@ bool QTLKeyframeEventFilter::removeKeyframeChunk(QMediaBlockChunk* block, QKeyfr
         QRNTLUndoManager* undo = undoManager();
         QRNTLUndoBracket bracket(undo, QStringLiteral("QTLKeyframeEventFilter::removeKeyframeChunk"));
         // The command copies the keyframe, which still exists.
-        if (undo && undo->isBeginUndoEvents() && undo->undoStack())
-            undo->undoStack()->push(new RNTLRemoveKeyframeCommand(trackView()->timeline(), block, keyframe));
+        if (undo)
+            undo->pushCommand([&]() -> QUndoCommand* { return new RNTLRemoveKeyframeCommand(trackView()->timeline(), block, keyframe); });
     }
     if (d->currentKeyframe == keyframe)
         d->currentKeyframe = nullptr;
@@ -590,7 +592,7 @@ void QTLKeyframeEventFilter::dropFinishRefresh()
     QRNTLUndoManager* undo = undoManager();
     {
         QRNTLUndoBracket bracket(undo, QStringLiteral("QTLKeyframeEventFilter::dropFinishRefresh"));
-        const bool record = undo && undo->isBeginUndoEvents() && undo->undoStack() && view;
+        const bool record = undo && view;
         const qint64 base = d->dropKeyframe->getKeyframeTime();
         const qint64 trim = block->getPlayTrimStartTime();
         const qint64 duration = block->getPlayDuration();
@@ -600,13 +602,13 @@ void QTLKeyframeEventFilter::dropFinishRefresh()
             // A keyframe the drop overwrites is recorded as removed first, so undo brings it back.
             QKeyframeChunk* replaced = controller ? nearKeyframe(controller, time) : nullptr;
             if (replaced && record)
-                undo->undoStack()->push(new RNTLRemoveKeyframeCommand(view->timeline(), block, replaced));
+                undo->pushCommand([&]() -> QUndoCommand* { return new RNTLRemoveKeyframeCommand(view->timeline(), block, replaced); });
             auto* data = dynamic_cast<QBaseKeyframeInfo*>(dragged->getMediaDataController());
             QKeyframeChunk* keyframe = addKeyframeInfoToChunk(block, time, data, true);
             if (!keyframe)
                 continue;
             if (record)
-                undo->undoStack()->push(new RNTLAddKeyframeCommand(view->timeline(), block, keyframe));
+                undo->pushCommand([&]() -> QUndoCommand* { return new RNTLAddKeyframeCommand(view->timeline(), block, keyframe); });
             emit emitAddedKeyframe(block, keyframe);
         }
     }

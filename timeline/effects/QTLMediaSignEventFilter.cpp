@@ -86,9 +86,7 @@ void QTLMediaSignEventFilter::repaint()
 void QTLMediaSignEventFilter::record(QUndoCommand* command)
 {
     QRNTLUndoManager* manager = undoManager();
-    if (manager && manager->isBeginUndoEvents() && manager->undoStack())
-        manager->undoStack()->push(command);
-    else
+    if (!manager || !manager->pushCommand([command] { return command; }))
         delete command;
 }
 

@@ -338,9 +338,9 @@ bool QTLMotionEventFilter::dropEvent(QDropEvent* event)
             QRNTLUndoBracket bracket(undo, QStringLiteral("drag add Motion medias"));
             if (QTrackManager* tracks = view->trackManager())
                 tracks->trackOpeateChange();
-            if (undo && undo->isBeginUndoEvents() && undo->undoStack()) {
-                undo->undoStack()->push(new RNTLResetSelectCommand(view->timeline()));
-                undo->undoStack()->push(new RNTLSetMediaCheckCommand(view->timeline(), block, true));
+            if (undo) {
+                undo->pushCommand([&]() -> QUndoCommand* { return new RNTLResetSelectCommand(view->timeline()); });
+                undo->pushCommand([&]() -> QUndoCommand* { return new RNTLSetMediaCheckCommand(view->timeline(), block, true); });
             }
             view->resetAllMediaCheckState();
             view->changeBkChunkCheck(block, 2);

@@ -70,8 +70,8 @@ void QTLMotionManager::removeMotionChunk(QMotionBlockChunk* motion)
         return;
     QTLMotionController* controller = block->getMotionController();
     // Recorded while the motion still has its index; always on the stack itself.
-    if (m_undoManager && m_undoManager->isBeginUndoEvents() && m_undoManager->undoStack())
-        m_undoManager->undoStack()->push(new RNTLRemoveMotionCommand(m_timeLineWgt, motion));
+    if (m_undoManager)
+        m_undoManager->pushCommand([&]() -> QUndoCommand* { return new RNTLRemoveMotionCommand(m_timeLineWgt, motion); });
     emit emitRemoveMotion(motion);
     controller->removeMotion(motion);
     emit emitRemoveMotionFinish(motion);

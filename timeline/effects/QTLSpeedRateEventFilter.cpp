@@ -716,9 +716,9 @@ bool QTLSpeedRateEventFilter::changeMediaSpeed(QMediaBlockChunk* block, qint64& 
     speed.times.duration = duration;
     speed.times.trimLeft = left;
     speed.times.trimRight = right;
-    if (manager && manager->isBeginUndoEvents() && manager->undoStack()) {
+    if (manager) {
         QRNTimeLineWgt* timeline = trackView() ? trackView()->timeline() : nullptr;
-        manager->undoStack()->push(new RNTLMediaSpeedCommands(timeline, block, speed));
+        manager->pushCommand([&]() -> QUndoCommand* { return new RNTLMediaSpeedCommands(timeline, block, speed); });
     }
     controller->setSpeedRateTime(speedRateTime);
     block->setBlockDuration(duration);

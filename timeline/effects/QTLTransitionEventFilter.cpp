@@ -289,8 +289,8 @@ qint64 QTLTransitionEventFilter::changeBridgeDuration(QTransitionBridgeChunk* br
     {
         QRNTLUndoManager* undo = undoManager();
         QRNTLUndoBracket bracket(undo, QStringLiteral("change Brigde Duration"));
-        if (undo && undo->undoStack() && undo->isBeginUndoEvents() && trackView())
-            undo->undoStack()->push(new RNTLTrimTransitionCommand(trackView()->timeline(), target, side));
+        if (undo && trackView())
+            undo->pushCommand([&]() -> QUndoCommand* { return new RNTLTrimTransitionCommand(trackView()->timeline(), target, side); });
         d->manager->changeTransDuration(target, side);
     }
     repaint();
@@ -740,19 +740,19 @@ bool QTLTransitionEventFilter::dropTransChange()
         QRNTLUndoBracket bracket(undo, QStringLiteral("drag add transition medias"));
         // Selection commands belong to the recorded drop only: with recording off they
         // would be stray entries on the stack.
-        const bool record = undo && undo->undoStack() && undo->isBeginUndoEvents();
+        const bool record = undo && view;
         if (view)
             view->resetAllMediaCheckState();
         resetTransCheckState();
-        if (record && view)
-            undo->undoStack()->push(new RNTLResetSelectCommand(view->timeline()));
+        if (record)
+            undo->pushCommand([&]() -> QUndoCommand* { return new RNTLResetSelectCommand(view->timeline()); });
         removeBridgesAtCut(left, right);
         QTransitionBridgeChunk* bridge = buildBridge(left, leftLength, right, rightLength);
         bridge->copyTranstionBridgeData(*drag, false);
         d->manager->addTransBridge(bridge);
         bridge->SetCheck(2);
-        if (record && view)
-            undo->undoStack()->push(new RNTLSetTransBridgeCheckCommand(view->timeline(), bridge, true));
+        if (record)
+            undo->pushCommand([&]() -> QUndoCommand* { return new RNTLSetTransBridgeCheckCommand(view->timeline(), bridge, true); });
     }
     d->manager->transCheckStateChanged();
     return true;

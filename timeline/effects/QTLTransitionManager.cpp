@@ -55,12 +55,10 @@ struct QTLTransitionManager::Private
     // A child of the current command when there is one, else pushed (its first redo skipped).
     template <typename Make> void record(Make make)
     {
-        if (!recordingOpen())
-            return;
-        if (QUndoCommand* parent = undoManager->currtCommand())
-            static_cast<RNTLBaseUndoCommand*>(make(parent, true))->setFirstHaveRedo();
-        else
-            undoManager->undoStack()->push(make(nullptr, false));
+        if (undoManager)
+            undoManager->recordCommand([&](QUndoCommand* parent) {
+                return static_cast<RNTLBaseUndoCommand*>(make(parent, parent != nullptr));
+            });
     }
 
     void unlink(QTransitionBridgeChunk* bridge)

@@ -99,11 +99,6 @@ void QTrackManager::setTransitionMgr(QTLTransitionManager* manager) { d->transit
 void QTrackManager::setMotionMgr(QTLMotionManager* manager) { d->motionManager = manager; }
 void QTrackManager::resetMediaIdCount() { d->mediaIdCount = 1; }
 
-bool QTrackManager::recordingOpen()
-{
-    return d->undoManager && d->undoManager->isBeginUndoEvents() && d->undoManager->undoStack();
-}
-
 QTrackItemChunk* QTrackManager::trackAt(int row)
 {
     return static_cast<QTrackItemChunk*>(d->root->getChildren(static_cast<unsigned>(row)));
@@ -115,8 +110,8 @@ void QTrackManager::releaseBlockForRemoval(QMediaBlockChunk* block)
         d->transitionManager->releaseMediaBridge(block);
     if (d->motionManager)
         d->motionManager->releaseMediaMotion(block);
-    if (recordingOpen())
-        d->undoManager->undoStack()->push(new RNTLRemoveMediaCommand(d->timeLineWgt, block));
+    if (d->undoManager)
+        d->undoManager->pushCommand([&]() -> QUndoCommand* { return new RNTLRemoveMediaCommand(d->timeLineWgt, block); });
 }
 
 qint64 QTrackManager::lastBlockEnd()
@@ -152,12 +147,9 @@ void QTrackManager::insertTrack(QTrackItemChunk* track, int row)
         trackAt(i)->SetID(i + 1);
     d->root->insertChildren(track, row);
     emit emitAddedTrack(track);
-    if (recordingOpen()) {
-        if (QUndoCommand* current = d->undoManager->currtCommand())
-            (new RNTLAddTrackCommand(d->timeLineWgt, row, current))->setFirstHaveRedo();
-        else
-            d->undoManager->undoStack()->push(new RNTLAddTrackCommand(d->timeLineWgt, row));
-    }
+    if (d->undoManager)
+        d->undoManager->recordCommand(
+            [&](QUndoCommand* current) { return new RNTLAddTrackCommand(d->timeLineWgt, row, current); });
 }
 
 void QTrackManager::releaseTrackBlockChunk(QTrackItemChunk* track)
@@ -191,8 +183,8 @@ void QTrackManager::deleteTrack(QTrackItemChunk* track)
         trackAt(i)->SetID(i - 1);
     releaseTrackBlockChunk(track);
     emit emitDeletedTrack(track);
-    if (recordingOpen())
-        d->undoManager->undoStack()->push(new RNTLRemoveTrackCommand(d->timeLineWgt, track));
+    if (d->undoManager)
+        d->undoManager->pushCommand([&]() -> QUndoCommand* { return new RNTLRemoveTrackCommand(d->timeLineWgt, track); });
     d->root->removeChildNote(track, false);
     delete track;
 }
@@ -488,15 +480,16 @@ void QTrackManager::rippleDeleteSelectBlockChunk()
                 if (later->getBlockStartTime() <= start)
                     continue;
                 const qint64 newStart = later->getBlockStartTime() - duration;
-                if (recordingOpen()) {
-                    RNTLMediaTimeInfo times;
-                    times.startTime = newStart;
-                    times.duration = later->getBlockDuration();
-                    times.trimLeft = later->getTrimLeftTimeLeng();
-                    times.trimRight = later->getTrimRightTimeLeng();
-                    times.rightAppendLeng = later->getBlockRightAppendLeng();
-                    d->undoManager->undoStack()->push(
-                        new RNTLSetMediaTimeCommand(d->timeLineWgt, later, times, BlockMoved));
+                if (d->undoManager) {
+                    d->undoManager->pushCommand([&]() -> QUndoCommand* {
+                        RNTLMediaTimeInfo times;
+                        times.startTime = newStart;
+                        times.duration = later->getBlockDuration();
+                        times.trimLeft = later->getTrimLeftTimeLeng();
+                        times.trimRight = later->getTrimRightTimeLeng();
+                        times.rightAppendLeng = later->getBlockRightAppendLeng();
+                        return new RNTLSetMediaTimeCommand(d->timeLineWgt, later, times, BlockMoved);
+                    });
                 }
                 later->setBlockStartTime(newStart);
                 refreshOperatedCombinerTime(later, BlockMoved);

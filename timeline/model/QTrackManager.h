@@ -144,7 +144,6 @@ signals:
     void emitTrackMediaSortChange(QTrackItemChunk* track);
 
 private:
-    bool recordingOpen();
     // A hidden or locked track keeps no selected blocks, effects or transitions.
     void uncheckTrack(QTrackItemChunk* track);
     QTrackItemChunk* trackAt(int row);

@@ -80,3 +80,11 @@ void QRNTLUndoManager::recordCommand(const std::function<RNTLBaseUndoCommand*(QU
     else
         undoStack()->push(make(nullptr));
 }
+
+bool QRNTLUndoManager::pushCommand(const std::function<QUndoCommand*()>& make)
+{
+    if (!isBeginUndoEvents() || !undoStack())
+        return false;
+    undoStack()->push(make());
+    return true;
+}

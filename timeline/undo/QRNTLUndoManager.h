@@ -37,6 +37,10 @@ public:
     // Records a command inside an open event with a stack: a child of the current parent
     // command (already done once) when one is assembled, else pushed on the stack.
     void recordCommand(const std::function<RNTLBaseUndoCommand*(QUndoCommand*)>& make);
+    // Records a command inside an open event with a stack, always on the stack itself, never
+    // under the current parent command. `make` runs only when the command is recorded; the
+    // result tells whether it was.
+    bool pushCommand(const std::function<QUndoCommand*()>& make);
 
 private:
     struct Private;

@@ -73,8 +73,8 @@ void recordCommand(QRNTLUndoManager* undo, const std::function<RNTLBaseUndoComma
 // Pushes a command inside an open event with a stack; its first redo does nothing.
 void pushCommand(QRNTLUndoManager* undo, const std::function<RNTLBaseUndoCommand*()>& make)
 {
-    if (undo && undo->isBeginUndoEvents() && undo->undoStack())
-        undo->undoStack()->push(make());
+    if (undo)
+        undo->pushCommand(make);
 }
 
 } // namespace
@@ -555,7 +555,7 @@ void QRNTimeLineWgt::showCustomSpeedMenu(const QPoint& pos) { d->menuManager->sh
 void QRNTimeLineWgt::keyPressEvent(QKeyEvent* event)
 {
     QWidget::keyPressEvent(event);
-    if (!d->shortcuts)
+    if (!d->shortcuts || d->view->isGestureRunning())
         return;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool ctrl = modifiers == Qt::ControlModifier;

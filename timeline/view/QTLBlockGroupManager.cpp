@@ -95,9 +95,8 @@ void QTLBlockGroupManager::selectedBlocks(QList<QMediaBlockChunk*>& blocks)
 void QTLBlockGroupManager::recordChange(const GroupMap& before)
 {
     QRNTLUndoManager* undo = undoManager();
-    if (!d->timeline || !undo || !undo->isBeginUndoEvents() || !undo->undoStack())
-        return;
-    undo->undoStack()->push(new QRNTLGroupChangeCommand(d->timeline, before, d->groups));
+    if (d->timeline && undo)
+        undo->pushCommand([&]() -> QUndoCommand* { return new QRNTLGroupChangeCommand(d->timeline, before, d->groups); });
 }
 
 bool QTLBlockGroupManager::recordSelectionEdit(const QString& name, bool result, const GroupMap& before)

@@ -136,9 +136,7 @@ int QTimeSignView::scrollValue()
 
 void QTimeSignView::record(QUndoCommand* command)
 {
-    if (d->undoManager && d->undoManager->isBeginUndoEvents() && d->undoManager->undoStack())
-        d->undoManager->undoStack()->push(command);
-    else
+    if (!d->undoManager || !d->undoManager->pushCommand([command] { return command; }))
         delete command;
 }
 

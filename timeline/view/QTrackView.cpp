@@ -624,17 +624,16 @@ void QTrackView::changeMediaSortList(std::vector<IBaseChunk*>& list)
         if (!track)
             track = dynamic_cast<QTrackItemChunk*>(block->getParent());
         if (block->getBlockStartTime() != start) {
-            if (undo && undo->isBeginUndoEvents() && undo->undoStack()) {
-                RNTLMediaTimeInfo times;
-                times.startTime = start;
-                times.duration = block->getBlockDuration();
-                times.trimLeft = block->getTrimLeftTimeLeng();
-                times.trimRight = block->getTrimRightTimeLeng();
-                times.rightAppendLeng = block->getBlockRightAppendLeng();
-                if (QUndoCommand* current = undo->currtCommand())
-                    (new RNTLSetMediaTimeCommand(timeline(), block, times, 0, current))->setFirstHaveRedo();
-                else
-                    undo->undoStack()->push(new RNTLSetMediaTimeCommand(timeline(), block, times, 0));
+            if (undo) {
+                undo->recordCommand([&](QUndoCommand* current) {
+                    RNTLMediaTimeInfo times;
+                    times.startTime = start;
+                    times.duration = block->getBlockDuration();
+                    times.trimLeft = block->getTrimLeftTimeLeng();
+                    times.trimRight = block->getTrimRightTimeLeng();
+                    times.rightAppendLeng = block->getBlockRightAppendLeng();
+                    return new RNTLSetMediaTimeCommand(timeline(), block, times, 0, current);
+                });
             }
             block->setBlockStartTime(start);
             if (d->trackManager)
@@ -701,14 +700,16 @@ bool QTrackView::clipboardIsEmpty()
 }
 
 // Keys.
-bool QTrackView::isGhostGestureRunning()
+bool QTrackView::isGestureRunning()
 {
-    return d->blockMode == BlockOperateGhost && d->blockEvent->isMouseOperating();
+    // From the press on a block to its release the gesture files its own undo commands under
+    // the current parent command; an edit from a key or a menu then would be filed with them.
+    return d->operating || (d->blockEvent && d->blockEvent->isMouseOperating());
 }
 
 void QTrackView::selectAllBlock()
 {
-    if (!d->trackManager || isGhostGestureRunning() || (d->undoManager && d->undoManager->currtCommand()))
+    if (!d->trackManager || isGestureRunning() || (d->undoManager && d->undoManager->currtCommand()))
         return;
     if (QTLTransitionManager* transitions = transitionManager())
         transitions->BridgeChunks()->setCheckAllItem(false);
@@ -726,7 +727,7 @@ void QTrackView::selectAllBlock()
 
 void QTrackView::deleteAllSelectBlock()
 {
-    if (!d->trackManager || isGhostGestureRunning() || d->trackManager->getBlockChunkSelectCount() == 0)
+    if (!d->trackManager || isGestureRunning() || d->trackManager->getBlockChunkSelectCount() == 0)
         return;
     d->trackManager->trackOpeateChange();
     {
@@ -767,13 +768,13 @@ void QTrackView::deleteAllSelectBlock()
 
 void QTrackView::copyBlockChunk()
 {
-    if (d->trackManager && !isGhostGestureRunning() && d->trackManager->copySelectBlockChunk())
+    if (d->trackManager && !isGestureRunning() && d->trackManager->copySelectBlockChunk())
         emit emitCopyBlockChange();
 }
 
 void QTrackView::shearBlockChunk()
 {
-    if (isGhostGestureRunning())
+    if (isGestureRunning())
         return;
     copyBlockChunk();
     deleteAllSelectBlock();
@@ -781,7 +782,7 @@ void QTrackView::shearBlockChunk()
 
 void QTrackView::pasteBlockChunk()
 {
-    if (isGhostGestureRunning() || !d->playControl || (d->undoManager && d->undoManager->currtCommand()))
+    if (isGestureRunning() || !d->playControl || (d->undoManager && d->undoManager->currtCommand()))
         return;
     const qint64 time = d->playControl->playTime();
     QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("Paste Media to PlayTime"));
@@ -1153,7 +1154,7 @@ void QTrackView::keyPressEvent(QKeyEvent* event)
     if (control)
         d->controlHeld = true;
     QRNTimeLineWgt* wgt = timeline();
-    if (wgt && !wgt->getTLShortcutEnabled())
+    if ((wgt && !wgt->getTLShortcutEnabled()) || isGestureRunning())
         return;
     switch (event->key()) {
     case Qt::Key_A:
@@ -1338,7 +1339,7 @@ void QTrackView::setlectTrackAllBlockChunk(int row)
 
 void QTrackView::rippleDeleteAllSelectBlock()
 {
-    if (!d->trackManager || (d->blockMode == BlockOperateGhost && d->blockEvent->isMouseOperating()))
+    if (!d->trackManager || isGestureRunning())
         return;
     d->trackManager->trackOpeateChange();
     {
@@ -1593,15 +1594,15 @@ namespace {
 void recordTimes(QRNTLUndoManager* undo, QRNTimeLineWgt* timeline, QMediaBlockChunk* block,
                  const RNTLMediaTimeInfo& times, int operation)
 {
-    if (undo && undo->isBeginUndoEvents() && undo->undoStack())
-        undo->undoStack()->push(new RNTLSetMediaTimeCommand(timeline, block, times, operation));
+    if (undo)
+        undo->pushCommand([&]() -> QUndoCommand* { return new RNTLSetMediaTimeCommand(timeline, block, times, operation); });
 }
 
 } // namespace
 
 void QTrackView::trimBlockChunkToPlayhead(bool fromStart)
 {
-    if (!d->trackManager || d->trackManager->getBlockChunkSelectCount() <= 0 || !d->playControl)
+    if (isGestureRunning() || !d->trackManager || d->trackManager->getBlockChunkSelectCount() <= 0 || !d->playControl)
         return;
     const qint64 time = d->playControl->playTime();
     QRNTLUndoBracket bracket(d->undoManager, fromStart ? QStringLiteral("trimBlockChunkToPlayhead:start")
@@ -1932,7 +1933,7 @@ void QTrackView::cutApartSelectChunk()
 {
     if (!d->trackManager || !d->playControl)
         return;
-    if (isGhostGestureRunning())
+    if (isGestureRunning())
         return;
     d->trackManager->trackOpeateChange();
     cutApartSelectChunkForTime(d->playControl->playTime());
@@ -2011,8 +2012,10 @@ bool QTrackView::cutApartMediaListForTime(QList<QMediaBlockChunk*> list, qint64 
     if (groups && selectedOnly && !keepGroups) {
         const QMap<int, QList<QMediaBlockChunk*> > before = groups->getcurrtGroup();
         QRNTLUndoManager* undo = d->undoManager;
-        if (groups->setUnGroup(list) && undo && undo->isBeginUndoEvents() && undo->undoStack())
-            undo->undoStack()->push(new QRNTLGroupChangeCommand(timeline(), before, groups->getcurrtGroup()));
+        if (groups->setUnGroup(list) && undo)
+            undo->pushCommand([&]() -> QUndoCommand* {
+                return new QRNTLGroupChangeCommand(timeline(), before, groups->getcurrtGroup());
+            });
     }
     QList<QMediaBlockChunk*> pieces;
     for (QMediaBlockChunk* block : list) {
@@ -2162,9 +2165,7 @@ namespace {
 // Commands of adding and pasting go straight on the stack, only inside an undo event.
 void pushRecorded(QRNTLUndoManager* undo, QUndoCommand* command)
 {
-    if (undo && undo->isBeginUndoEvents() && undo->undoStack())
-        undo->undoStack()->push(command);
-    else
+    if (!undo || !undo->pushCommand([command] { return command; }))
         delete command;
 }
 
@@ -2395,7 +2396,7 @@ void QTrackView::pasteBlockChunkForTime(qint64 time, int viewRow)
 
 void QTrackView::pasteBlockChunkForPoint(QPoint& pos)
 {
-    if (d->undoManager && d->undoManager->currtCommand())
+    if (isGestureRunning() || (d->undoManager && d->undoManager->currtCommand()))
         return;
     QTimelinePrivate* info = TimelineInfo();
     const qint64 time = info ? info->PosConvertTime(pos.x()) : 0;
@@ -2898,9 +2899,9 @@ void QTrackView::dropFinishRefresh(bool fileDrop)
         }
         d->droppedBlocks.clear();
         QRNTLUndoManager* undo = d->undoManager;
-        if (undo && undo->isBeginUndoEvents() && undo->undoStack()) {
-            for (QMediaBlockChunk* block : d->placedFileBlocks)
-                undo->undoStack()->push(new RNTLAddMediaCommand(wgt, block));
+        for (QMediaBlockChunk* block : d->placedFileBlocks) {
+            if (undo)
+                undo->pushCommand([&]() -> QUndoCommand* { return new RNTLAddMediaCommand(wgt, block); });
         }
         d->placedFileBlocks.clear();
     } else {

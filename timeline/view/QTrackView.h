@@ -303,6 +303,9 @@ public:
     // Fits the block into the fixed timeline length: cut back at the end, or refused.
     bool correctBlockChunk(QMediaBlockChunk* block);
 
+    // Edits from keys and menus wait while a gesture is assembling its own edit.
+    bool isGestureRunning();
+
 public slots:
     void timeScaleChange();
     void horizontalValueChange(int value);
@@ -365,8 +368,6 @@ private:
     // A pasted block remembers its copy's transitions, restored once the paste is placed.
     void rememberCopiedTransitions(QMediaBlockChunk* copy, QMediaBlockChunk* block);
     void restorePastedTransitions(QMediaBlockChunk* block);
-    // Keyboard commands wait while a ghost-mode gesture is assembling its edit.
-    bool isGhostGestureRunning();
     // The scroll values: viewport point plus offset is content point.
     QPoint contentOffset();
     void autoScrollTick();

@@ -34,6 +34,10 @@
 #include "timeline/effects/QMotionBlockChunk.h"
 #include "timeline/effects/QTLKeyframeEventFilter.h"
 #include "timeline/effects/QTLMotionController.h"
+#include "timeline/effects/QTLMotionManager.h"
+#include "timeline/effects/QTLHeadTailManager.h"
+#include "timeline/effects/QTLTransitionManager.h"
+#include "timeline/view/QTLPlayControl.h"
 #include "timeline/view/QTrackView.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
@@ -276,6 +280,8 @@ private slots:
     void headTailEffectsFollowTheirBlock();
     void missingMotionSettingsMadeOnRefresh();
     void keyframesFollowTheTimeline();
+    void everyRowHasOneReceiver_data();
+    void everyRowHasOneReceiver();
 
 private:
     QTemporaryDir m_logDir;
@@ -850,12 +856,14 @@ void tst_QTLPlayManager::motionsFollowTheirBlocks()
     WM_MN::WMMotionVariable timing;
     timing.duration = quint64(kSecond);
     value.setMotionInfo(timing, false);
-    QEffectBlockChunk motion;
+    QMotionBlockChunk motion;
+    // Through the motion manager's own signals, as the motion edits send them.
+    QTLMotionManager* motions = timeline.widget()->trackViewView()->motionManager();
     motion.setParentMediaChunk(block);
     motion.setVariant(QVariant::fromValue(value));
 
     int before = mark();
-    manager.addedMotion(&motion);
+    emit motions->emitAddMotion(&motion);
     auto* setting = static_cast<QVideoMotionSetting*>(motion.getMediaSettingData());
     QVERIFY(setting && setting->watermarkMotioner());
     QCOMPARE(callsNamed({"Player_RefreshKeyframes"}, before), QStringList{"Player_RefreshKeyframes(Player#1)"});
@@ -863,14 +871,14 @@ void tst_QTLPlayManager::motionsFollowTheirBlocks()
     timing.duration = quint64(3 * kSecond);
     setting->SetMotionVariable(timing, false);
     QVariant copy;
-    manager.motionCopyData(&motion, copy);
+    emit motions->emitMotionCopyData(&motion, copy);
     WM_MN::WMMotionVariable copied;
     QVERIFY(copy.value<QBaseMediaInfo>().getMotionInfo(copied, false));
     QCOMPARE(copied.duration, quint64(3 * kSecond));
 
     auto* settings = static_cast<QBaseMediaSettings*>(block->getMediaSettingData());
     QCOMPARE(settings->watermarkMotionMgr()->watermarkMotionCombiner()->Count(), 1);
-    manager.removedMotion(&motion);
+    emit motions->emitRemoveMotion(&motion);
     QVERIFY(!motion.getMediaSettingData());
     QCOMPARE(settings->watermarkMotionMgr()->watermarkMotionCombiner()->Count(), 0);
 }
@@ -1197,4 +1205,103 @@ void tst_QTLPlayManager::keyframesFollowTheTimeline()
 }
 
 QTEST_MAIN(tst_QTLPlayManager)
+namespace {
+
+// The method of that name that takes what `signal` carries; the signal when none is given.
+QMetaMethod methodNamed(const QMetaObject* meta, const QByteArray& name, const QMetaMethod& signal = QMetaMethod())
+{
+    QMetaMethod found;
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        const bool kind = signal.isValid() ? method.methodType() == QMetaMethod::Slot
+                                           : method.methodType() == QMetaMethod::Signal;
+        if (!kind || method.name() != name)
+            continue;
+        if (signal.isValid() && !QMetaObject::checkConnectArgs(signal, method))
+            continue;
+        if (found.isValid())
+            return QMetaMethod();
+        found = method;
+    }
+    return found;
+}
+
+} // namespace
+
+void tst_QTLPlayManager::everyRowHasOneReceiver_data()
+{
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::addColumn<QByteArray>("slot");
+    const char* const rows[][3] = {
+        {"track", "emitDeleteAllTrack", "deleteAllTrack"},
+        {"track", "emitAddedTrack", "addedTrack"},
+        {"track", "emitRefreshTrack", "refreshTrackData"},
+        {"track", "emitDeletedTrack", "deletedTrack"},
+        {"track", "emitAddedBlock", "addedBlockChunk"},
+        {"track", "emitDeletedBlock", "deletedBlockChunk"},
+        {"track", "emitRefreshBlock", "refreshBlockData"},
+        {"track", "emitBlockOperatedChange", "blockOperatedChange"},
+        {"track", "emitTrackVisible", "trackVisibleChange"},
+        {"track", "emitTrackLocked", "trackLockedChange"},
+        {"track", "emitTrackMuted", "trackMutedChange"},
+        {"track", "emitPlayDurationChange", "playDurationChange"},
+        {"track", "emitTrackOpeateChange", "trackOpeateChangeToPuase"},
+        {"track", "emitBlockChunkCopyData", "blockChunkCopyData"},
+        {"track", "emitBlockChunkCopyAudioData", "blockChunkCopyAudioData"},
+        {"track", "emitSpeedMultiChange", "speedRateMultiChanged"},
+        {"track", "emitKeyframeChange", "keyframeMultiDataChanged"},
+        {"track", "emitCombinedMediaChanged", "combinedMediaChanged"},
+        {"transition", "emitAddedBridge", "addedBridge"},
+        {"transition", "emitDeleteBridge", "deletedBridge"},
+        {"transition", "emitAddedTrans", "addedTransition"},
+        {"transition", "emitDeleteTrans", "deletedTransition"},
+        {"transition", "emitBridgeDurtionChange", "changedBridgeDurtion"},
+        {"transition", "emitTransDurtionChange", "changedTransDurtion"},
+        {"transition", "emitTransitionBridgeCopyData", "transitionBridgeCopyData"},
+        {"motion", "emitAddMotion", "addedMotion"},
+        {"motion", "emitRemoveMotion", "removedMotion"},
+        {"motion", "emitMotionCopyData", "motionCopyData"},
+        {"headTail", "emitAddedHeadTail", "addedHeadTailChunk"},
+        {"headTail", "emitDeleteHeadTail", "removedHeadTailChunk"},
+        {"headTail", "emitHeadTailDurtionChange", "changedHeadTailDuration"},
+        {"headTail", "emitHeadTailCopyData", "headTailCopyData"},
+        {"playControl", "emitPlayTimeEdit", "TLControlTimeChanged"},
+        {"playControl", "sendPressEvent", "TLControlPressEvent"},
+        {"playControl", "sendReleseEvent", "TLControlReleseEvent"},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row[1]) << QString::fromLatin1(row[0]) << QByteArray(row[1]) << QByteArray(row[2]);
+}
+
+// Each signal the manager follows, as its sender declares it, reaches its slot exactly once;
+// a row whose signature differs from the declaration connects nothing.
+void tst_QTLPlayManager::everyRowHasOneReceiver()
+{
+    QFETCH(QString, sender);
+    QFETCH(QByteArray, signal);
+    QFETCH(QByteArray, slot);
+    TimelineFixture timeline(false, false);
+    QTLPlayManager manager(timeline.widget());
+    QTrackView* view = timeline.widget()->trackViewView();
+    const QHash<QString, QObject*> senders{
+        {"track", timeline.manager()},
+        {"transition", view->transitionManager()},
+        {"motion", view->motionManager()},
+        {"headTail", view->headTailManager()},
+        {"playControl", timeline.widget()->playControl()},
+    };
+    QObject* from = senders.value(sender);
+    QVERIFY(from);
+    const QMetaMethod signalMethod = methodNamed(from->metaObject(), signal);
+    QVERIFY2(signalMethod.isValid(), signal.constData());
+    // A slot that cannot take the declared signal is the fault this test is for.
+    const QMetaMethod slotMethod = methodNamed(manager.metaObject(), slot, signalMethod);
+    QVERIFY2(slotMethod.isValid(), slot.constData());
+    int receivers = 0;
+    while (receivers < 3 && QObject::disconnect(from, signalMethod, &manager, slotMethod))
+        ++receivers;
+    QCOMPARE(receivers, 1);
+}
+
 #include "tst_QTLPlayManager.moc"

@@ -11,14 +11,18 @@
 #include "playback/cutter/QXBTimeLineWgt.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
+#include "timeline/undo/QRNTLUndoManager.h"
 #include "timeline/view/QRNTimeLineWgt.h"
 #include "timeline/view/QTLPlayControl.h"
+#include "timeline/view/QTimelinePrivate.h"
 #include "timeline/view/QTimeTickView.h"
 #include "timeline/view/QTrackView.h"
 #include "widgets/controls/QRNBaseButton.h"
 #include "widgets/controls/QRNBaseSlider.h"
+#include "widgets/views/QBaseDetailsModel.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 #include <QShortcut>
 #include <QUndoStack>
@@ -44,6 +48,8 @@ private slots:
     void blockMenu_data();
     void blockMenu();
     void undoLastsOneLoad();
+    void editKeysWaitForTheDrag_data();
+    void editKeysWaitForTheDrag();
     void zoomSteps_data();
     void zoomSteps();
     void zoomDragWithoutWidthChangesNothing();
@@ -279,6 +285,71 @@ void tst_QXBTimeLineWgt::undoLastsOneLoad()
     QCOMPARE(blockClips(), (Clips{{0, 10}, {10, 20}}));
     QVERIFY(!undo->isEnabled());
     QVERIFY(!page()->isCanUndo());
+}
+
+void tst_QXBTimeLineWgt::editKeysWaitForTheDrag_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("split") << QKeySequence(Qt::CTRL | Qt::Key_B);
+    QTest::newRow("remove") << QKeySequence(Qt::Key_Delete);
+    QTest::newRow("undo") << QKeySequence(Qt::CTRL | Qt::Key_Z);
+}
+
+// A key pressed while a block is dragged must not be filed with the drag's own undo commands:
+// undoing everything afterwards has to give back the clips as they were at the press.
+void tst_QXBTimeLineWgt::editKeysWaitForTheDrag()
+{
+    QFETCH(QKeySequence, keys);
+    const Clips before{{0, 10}, {20, 10}};
+    QCaptureMediaChunk* chunk = recording("a", 30, before);
+    m_dialog->setEditChunk(chunk);
+    QApplication::setActiveWindow(m_dialog.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+    timeline()->playControl()->setCurrentTime(us(3), false);
+
+    QTrackView* view = timeline()->trackViewView();
+    QWidget* port = view->viewport();
+    QTrackItemChunk* track = timeline()->trackItemChunkAt(timeline()->trackItemCount() - 1);
+    int row = -1;
+    for (int r = 0; r < view->model()->rowCount(); ++r) {
+        if (QBaseDetailsModel::chunkFromIndex(view->model()->index(r, 0)) == track)
+            row = r;
+    }
+    QVERIFY(row >= 0);
+    const int y = view->visualRect(view->model()->index(row, 0)).center().y();
+    QTimelinePrivate* info = timeline()->TimelineInfo();
+    auto at = [&](double seconds) {
+        return QPoint(info->timeConvertVisiblePos(us(seconds)) - info->scrollValue(), y);
+    };
+    auto moveTo = [&](QPoint pos) {
+        QCursor::setPos(port->mapToGlobal(pos));
+        QMouseEvent event(QEvent::MouseMove, pos, port->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &event);
+    };
+
+    view->setFocus();
+    QCursor::setPos(port->mapToGlobal(at(7)));
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at(7));
+    moveTo(at(8));
+    moveTo(at(9));
+    QTest::keySequence(view, keys);
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at(9));
+
+    // The drag alone took effect.
+    const Clips dragged = blockClips();
+    QCOMPARE(dragged.size(), 2);
+    QVERIFY2(dragged.first().first > 1.5, qPrintable(QString::number(dragged.first().first)));
+    QCOMPARE(dragged.first().second, 10.0);
+    QCOMPARE(dragged.last(), before.last());
+
+    QUndoStack* stack = timeline()->undoManager()->undoStack();
+    QVERIFY(stack->canUndo());
+    for (int step = stack->index(); step > 0 && stack->canUndo(); --step)
+        page()->OnBtnUndo();
+    QVERIFY(!stack->canUndo());
+    QCOMPARE(blockClips(), before);
+    m_dialog->onBtnSave();
+    QCOMPARE(clipsOf(*chunk->mediaInfoList()), before);
 }
 
 void tst_QXBTimeLineWgt::zoomSteps_data()
