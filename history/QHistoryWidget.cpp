@@ -814,7 +814,8 @@ void QHistoryWidget::OnActDeleteAll()
         files << recordText(record, "FilePath");
         covers << recordText(record, "CoverPath");
     }
-    m_historyManager->ClearList();
+    // Saved before any file goes: records must never outlive their files on disk.
+    m_historyManager->DeleteHistory();
     disposeRemovedFiles(files, covers, deleteFilesSetting());
     m_tableModel->refresh();
     onHistoryCountChange();

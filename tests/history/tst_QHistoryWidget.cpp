@@ -764,10 +764,7 @@ void tst_QHistoryWidget::removal()
             QCOMPARE(QFile::exists(covers[i]), !gone);
     }
     QCOMPARE(page.m_wgtEmpty->isHidden(), !left.isEmpty());
-    // Single removals save at once; Remove All leaves that to the next save.
-    if (how != "all")
-        QCOMPARE(xpathCount(historyFile(), "/ROOTITEM/HISTORY_ITEM"), left.size());
-    page.m_historyManager->SaveHistory(historyFile());
+    // Every removal is saved at once: after a crash no record points at a deleted file.
     QCOMPARE(xpathCount(historyFile(), "/ROOTITEM/HISTORY_ITEM"), left.size());
 }
 
