@@ -1,5 +1,7 @@
 #include "formats/manager/QRNFormatManager.h"
 
+#include "foundation/platform/DamagedFile.h"
+
 #include "formats/catalogue/FormatChunkToFormatInfo.h"
 #include "formats/catalogue/QMediaFormatList.h"
 #include "formats/catalogue/QReadFormatConfigFile.h"
@@ -107,8 +109,10 @@ void QRNFormatManager::readCurFormat(QString path)
     QRNProjectPath::formatPath(path);
     m_currentFile = path;
     QXMLElement* document = QXMLElement::CreateElementByFile(path);
-    if (!document)
+    if (!document) {
+        DamagedFile::keepAside(path);
         return;
+    }
     QFEFormatChunk* stored = QReadFormatConfigFile::readCurrentFormatInfo(document);
     QXMLElement::ReleaseElement(document);
     if (!stored)

@@ -1,5 +1,7 @@
 #include "formats/user/QFECostomFormatList.h"
 
+#include "foundation/platform/DamagedFile.h"
+
 #include "formats/catalogue/QReadFormatConfigFile.h"
 #include "formats/catalogue/QSaveFormatConfigFile.h"
 #include "formats/records/QFECostomEncoder.h"
@@ -51,6 +53,7 @@ bool QFECostomFormatList::readFile(const QString& path)
     m_filePath = path;
     QXMLElement* document = QXMLElement::CreateElementByFile(path);
     if (!document) {
+        DamagedFile::keepAside(path);
         m_rootChunk->ClearChilds(true);
         InitRootChunk(m_catalogueRoot, {});
         return false;

@@ -1,5 +1,7 @@
 #include "formats/user/QRecentFormatList.h"
 
+#include "foundation/platform/DamagedFile.h"
+
 #include "formats/records/QFEFormatChunk.h"
 #include "formats/records/QMediaTypeChunk.h"
 #include "foundation/log/MMLog.h"
@@ -52,8 +54,10 @@ bool QRecentFormatList::readFile(const QString& path)
 {
     m_filePath = path;
     QXMLElement* document = QXMLElement::CreateElementByFile(path);
-    if (!document)
+    if (!document) {
+        DamagedFile::keepAside(path);
         return false;
+    }
     readRecentFormat(document->GetChild(QStringLiteral("recent")));
     QXMLElement::ReleaseElement(document);
     return true;
