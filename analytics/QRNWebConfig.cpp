@@ -1,5 +1,7 @@
 #include "analytics/QRNWebConfig.h"
 
+#include "foundation/xml/XmlNestingDepth.h"
+
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QRNProjectSetting.h"
 
@@ -40,7 +42,7 @@ QString QRNWebConfig::shippedValue(const QString& key)
     // as a resource, and without it nothing is sent.
     QFile file(QRNProjectPath::getResourcePath(QString()) + QStringLiteral("/projectConfig/WebRequests.xml"));
     QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+    if (!file.open(QIODevice::ReadOnly) || !XmlNestingDepth::setDomContent(document, file.readAll(), nullptr))
         return QString();
     return document.documentElement().firstChildElement(QLatin1String(kSection)).attribute(key);
 }
