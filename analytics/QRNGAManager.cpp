@@ -1,10 +1,9 @@
 #include "analytics/QRNGAManager.h"
 
-#include "foundation/xml/XmlNestingDepth.h"
-
 #include "analytics/QRNGAThread.h"
 #include "foundation/log/MMLog.h"
 #include "foundation/settings/QRNProjectSetting.h"
+#include "foundation/xml/XmlNestingDepth.h"
 
 #include <QDomDocument>
 #include <QFile>

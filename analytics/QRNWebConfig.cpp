@@ -1,9 +1,8 @@
 #include "analytics/QRNWebConfig.h"
 
-#include "foundation/xml/XmlNestingDepth.h"
-
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QRNProjectSetting.h"
+#include "foundation/xml/XmlNestingDepth.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,9 +1,8 @@
 #include "capture/targets/QAppList.h"
 
-#include "foundation/platform/DamagedFile.h"
-
 #include "capture/targets/QIsSoftwareInstall.h"
 #include "capture/utils/QACUtils.h"
+#include "foundation/platform/DamagedFile.h"
 #include "foundation/xml/QXMLElement.h"
 
 #include <QFileInfo>

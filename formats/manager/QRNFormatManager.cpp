@@ -1,7 +1,5 @@
 #include "formats/manager/QRNFormatManager.h"
 
-#include "foundation/platform/DamagedFile.h"
-
 #include "formats/catalogue/FormatChunkToFormatInfo.h"
 #include "formats/catalogue/QMediaFormatList.h"
 #include "formats/catalogue/QReadFormatConfigFile.h"
@@ -13,6 +11,7 @@
 #include "formats/user/QRecentFormatList.h"
 #include "foundation/log/MMLog.h"
 #include "foundation/paths/QRNProjectPath.h"
+#include "foundation/platform/DamagedFile.h"
 #include "foundation/xml/QXMLElement.h"
 #include "media/analysis/QXBBaseFormatSetting.h"
 

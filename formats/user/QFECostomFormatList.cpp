@@ -1,12 +1,11 @@
 #include "formats/user/QFECostomFormatList.h"
 
-#include "foundation/platform/DamagedFile.h"
-
 #include "formats/catalogue/QReadFormatConfigFile.h"
 #include "formats/catalogue/QSaveFormatConfigFile.h"
 #include "formats/records/QFECostomEncoder.h"
 #include "formats/records/QMediaTypeChunk.h"
 #include "foundation/log/MMLog.h"
+#include "foundation/platform/DamagedFile.h"
 #include "foundation/xml/QXMLElement.h"
 
 #include <QCoreApplication>

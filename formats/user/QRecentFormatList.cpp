@@ -1,10 +1,9 @@
 #include "formats/user/QRecentFormatList.h"
 
-#include "foundation/platform/DamagedFile.h"
-
 #include "formats/records/QFEFormatChunk.h"
 #include "formats/records/QMediaTypeChunk.h"
 #include "foundation/log/MMLog.h"
+#include "foundation/platform/DamagedFile.h"
 #include "foundation/xml/QXMLElement.h"
 
 using namespace MEDIA_FORMAT;

@@ -1,7 +1,6 @@
 #include "foundation/platform/MMComUtils.h"
 
 #include "foundation/platform/AtomicFileWriter.h"
-
 #include "platform/bundles/Bundle.h"
 #include "platform/bundles/PropertyList.h"
 #include "platform/privileged-launcher/PrivilegedTask.h"

@@ -1,9 +1,8 @@
 #include "foundation/settings/QRNProLanguageSetting.h"
 
-#include "foundation/xml/XmlNestingDepth.h"
-
 #include "foundation/log/MMLog.h"
 #include "foundation/paths/QRNProjectPath.h"
+#include "foundation/xml/XmlNestingDepth.h"
 
 #include <QDomDocument>
 #include <QFile>

@@ -1,8 +1,7 @@
 #include "foundation/xml/CBaseSetting.h"
 
-#include "foundation/platform/DamagedFile.h"
-
 #include "foundation/log/MMLog.h"
+#include "foundation/platform/DamagedFile.h"
 #include "foundation/xml/QXMLElement.h"
 
 #include <QColor>
