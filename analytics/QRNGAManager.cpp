@@ -3,6 +3,7 @@
 #include "analytics/QRNGAThread.h"
 #include "foundation/log/MMLog.h"
 #include "foundation/settings/QRNProjectSetting.h"
+#include "foundation/xml/XmlNestingDepth.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -70,7 +71,7 @@ bool QRNGAManager::isValidFile(const QString& path, QDomDocument& document)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     QString error;
-    if (document.setContent(&file, false, &error))
+    if (XmlNestingDepth::setDomContent(document, file.readAll(), &error))
         return true;
     MMLog("%s", ("[UI] " + QStringLiteral("Xml Path:%1").arg(path)).toUtf8().constData());
     MMLog("%s", ("[UI] " + error).toUtf8().constData());

@@ -2,6 +2,7 @@
 
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QRNProjectSetting.h"
+#include "foundation/xml/XmlNestingDepth.h"
 
 #include <QDate>
 #include <QLocale>
@@ -40,7 +41,7 @@ QString QRNWebConfig::shippedValue(const QString& key)
     // as a resource, and without it nothing is sent.
     QFile file(QRNProjectPath::getResourcePath(QString()) + QStringLiteral("/projectConfig/WebRequests.xml"));
     QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+    if (!file.open(QIODevice::ReadOnly) || !XmlNestingDepth::setDomContent(document, file.readAll(), nullptr))
         return QString();
     return document.documentElement().firstChildElement(QLatin1String(kSection)).attribute(key);
 }

@@ -372,10 +372,13 @@ void QXBExportObject::run()
             QFile::remove(m_copyTarget);
         if (failed && !m_stopped)
             MMLog("[Export] copy to %s failed", m_copyTarget.toUtf8().constData());
-    } else {
-        addID3Tag(m_copyTarget);
-        if (!createHistoryInfo(m_copyTarget))
-            state = kFailed;
+    } else if (!addID3Tag(m_copyTarget)) {
+        // A copy without its tags is not what the user asked for: the recording stays to retry.
+        m_failedFiles.insert(m_copyTarget);
+        QFile::remove(m_copyTarget);
+        state = kFailed;
+    } else if (!createHistoryInfo(m_copyTarget)) {
+        state = kFailed;
     }
     finish(state, false);
 }
@@ -399,8 +402,7 @@ Sonavex::HistoryInfo* QXBExportObject::createHistoryInfo(const QString& path)
     if (!QFileInfo(path).isFile())
         return nullptr;
     auto* info = new Sonavex::HistoryInfo;
-    const QString fileName = QFileInfo(path).fileName();
-    info->title = m_tagInfo.m_title.isEmpty() ? fileName.section('.', 0, 0) : m_tagInfo.m_title;
+    info->title = m_tagInfo.m_title.isEmpty() ? QFileInfo(path).completeBaseName() : m_tagInfo.m_title;
     info->filePath = path;
     info->album = m_tagInfo.m_album;
     info->artist = m_tagInfo.m_artist;

@@ -44,13 +44,13 @@ QString DisplayFormat::filePathFormat(QString path, HistoryDisplay kind)
     QString text;
     switch (kind) {
     case HD_FileName:
-        text = info.baseName() + QLatin1Char('.') + info.suffix();
+        text = info.fileName();
         break;
     case HD_BaseName:
-        text = info.baseName();
+        text = info.completeBaseName();
         break;
     case HD_PathWithoutSuffix:
-        text = info.absolutePath() + QLatin1Char('/') + info.baseName();
+        text = info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
         break;
     default:
         text = path;

@@ -513,8 +513,9 @@ void QHistoryListWgt::OnDeleteAll()
     QStringList files;
     for (int i = 0; i < m_historyManager->GetItemCount(); ++i)
         files << filePath(m_historyManager->GetItemAt(i));
-    disposeFile(files);
+    // The store is saved first: records must never outlive their files on disk.
     emptyStore();
+    disposeFile(files);
 }
 
 void QHistoryListWgt::disposeFile(QStringList paths)

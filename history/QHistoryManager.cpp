@@ -1,6 +1,7 @@
 #include "history/QHistoryManager.h"
 
 #include "foundation/log/MMLog.h"
+#include "foundation/platform/DamagedFile.h"
 #include "foundation/xml/QXMLElement.h"
 #include "history/QHistoryChunk.h"
 
@@ -87,18 +88,9 @@ bool QHistoryManager::ReadHistory(const QString& path, bool rememberPath)
 
 bool QHistoryManager::moveAside(const QString& path)
 {
-    QString target = path + QStringLiteral(".bak");
-    // Only a plain file is moved: anything else at that path is not a history to keep.
-    if (!QFileInfo(path).isFile()) {
-        MMLog("[UI] History path %s is not a file; the history is not saved", QFile::encodeName(path).constData());
-        return false;
-    }
-    // An earlier kept file may hold the older history: it is never replaced.
-    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
-        target = QStringLiteral("%1.bak.%2").arg(path).arg(n);
-    if (!QFile::rename(path, target)) {
-        MMLog("[UI] History file %s cannot be read nor moved aside: it stays as it is and the history is not saved",
-              QFile::encodeName(path).constData());
+    const QString target = DamagedFile::keepAside(path);
+    if (target.isEmpty()) {
+        MMLog("[UI] History file %s stays as it is and the history is not saved", QFile::encodeName(path).constData());
         return false;
     }
     MMLog("[UI] History file cannot be read; it is kept as %s", QFile::encodeName(target).constData());

@@ -348,8 +348,7 @@ bool QAudioCaptureThread::startConvert(int64_t segmentId, const CMCaptureAudioFo
     record->mediaSetting()->setOutputVideoFormat(output);
     record->mediaSetting()->setVideoMediaInfo(QBaseVEMediaInfo(), false);
     record->mediaSetting()->setSourceVideoFormat(QXBSrcVideoInfo());
-    const QString fileName = QFileInfo(path).fileName();
-    record->SetTitle(fileName.section(QLatin1Char('.'), 0, 0).toStdString());
+    record->SetTitle(QFileInfo(path).completeBaseName().toStdString());
     record->setAppInfo(app);
     record->setCreateTime(QDateTime::currentMSecsSinceEpoch() * 1000);
     record->setLocation(path.toUtf8().toStdString());

@@ -2,6 +2,7 @@
 
 #include "capture/targets/QIsSoftwareInstall.h"
 #include "capture/utils/QACUtils.h"
+#include "foundation/platform/DamagedFile.h"
 #include "foundation/xml/QXMLElement.h"
 
 #include <QFileInfo>
@@ -57,8 +58,10 @@ bool QAppList::read(const QString& path, QVector<QAppItem>& items)
     if (!QFileInfo::exists(path))
         return false;
     const Tree root(QXMLElement::CreateElementByFile(path));
-    if (!root)
+    if (!root) {
+        DamagedFile::keepAside(path);
         return false;
+    }
     for (const QXMLElement* element : root->GetChildren(QStringLiteral("Item"))) {
         QAppItem item;
         item.setAppFilePath(text(element, "appPath"));

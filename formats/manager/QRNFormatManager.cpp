@@ -11,6 +11,7 @@
 #include "formats/user/QRecentFormatList.h"
 #include "foundation/log/MMLog.h"
 #include "foundation/paths/QRNProjectPath.h"
+#include "foundation/platform/DamagedFile.h"
 #include "foundation/xml/QXMLElement.h"
 #include "media/analysis/QXBBaseFormatSetting.h"
 
@@ -107,8 +108,10 @@ void QRNFormatManager::readCurFormat(QString path)
     QRNProjectPath::formatPath(path);
     m_currentFile = path;
     QXMLElement* document = QXMLElement::CreateElementByFile(path);
-    if (!document)
+    if (!document) {
+        DamagedFile::keepAside(path);
         return;
+    }
     QFEFormatChunk* stored = QReadFormatConfigFile::readCurrentFormatInfo(document);
     QXMLElement::ReleaseElement(document);
     if (!stored)

@@ -5,6 +5,7 @@
 #include "formats/records/QFECostomEncoder.h"
 #include "formats/records/QMediaTypeChunk.h"
 #include "foundation/log/MMLog.h"
+#include "foundation/platform/DamagedFile.h"
 #include "foundation/xml/QXMLElement.h"
 
 #include <QCoreApplication>
@@ -51,6 +52,7 @@ bool QFECostomFormatList::readFile(const QString& path)
     m_filePath = path;
     QXMLElement* document = QXMLElement::CreateElementByFile(path);
     if (!document) {
+        DamagedFile::keepAside(path);
         m_rootChunk->ClearChilds(true);
         InitRootChunk(m_catalogueRoot, {});
         return false;

@@ -3,6 +3,7 @@
 #include "formats/records/QFEFormatChunk.h"
 #include "formats/records/QMediaTypeChunk.h"
 #include "foundation/log/MMLog.h"
+#include "foundation/platform/DamagedFile.h"
 #include "foundation/xml/QXMLElement.h"
 
 using namespace MEDIA_FORMAT;
@@ -52,8 +53,10 @@ bool QRecentFormatList::readFile(const QString& path)
 {
     m_filePath = path;
     QXMLElement* document = QXMLElement::CreateElementByFile(path);
-    if (!document)
+    if (!document) {
+        DamagedFile::keepAside(path);
         return false;
+    }
     readRecentFormat(document->GetChild(QStringLiteral("recent")));
     QXMLElement::ReleaseElement(document);
     return true;

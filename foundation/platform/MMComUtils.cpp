@@ -1,5 +1,6 @@
 #include "foundation/platform/MMComUtils.h"
 
+#include "foundation/platform/AtomicFileWriter.h"
 #include "platform/bundles/Bundle.h"
 #include "platform/bundles/PropertyList.h"
 #include "platform/privileged-launcher/PrivilegedTask.h"
@@ -13,7 +14,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
@@ -426,8 +426,7 @@ bool MMComUtils::creatFile(const QString& path, const QByteArray& content, const
 {
     if (path.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    if (!AtomicFileWriter::write(path, content))
         return false;
     const QVariant mode = attributes.value(QStringLiteral("NSFilePosixPermissions"));
     if (mode.isValid()
@@ -503,15 +502,10 @@ bool MMComUtils::moveToTrash(const QString& path)
 
     // The trash's own record, so the desktop can list the item and put it back.
     const QString infoPath = info + QLatin1Char('/') + trashedName + QStringLiteral(".trashinfo");
-    QSaveFile record(infoPath);
-    if (!record.open(QIODevice::WriteOnly))
-        return false;
-    record.write("[Trash Info]\nPath=");
-    record.write(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/"));
-    record.write("\nDeletionDate=");
-    record.write(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1());
-    record.write("\n");
-    if (!record.commit())
+    const QByteArray record = "[Trash Info]\nPath="
+        + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "\nDeletionDate="
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + "\n";
+    if (!AtomicFileWriter::write(infoPath, record))
         return false;
     if (!moveItem(path, files + QLatin1Char('/') + trashedName)) {
         QFile::remove(infoPath);

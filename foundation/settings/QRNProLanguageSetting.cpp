@@ -2,6 +2,7 @@
 
 #include "foundation/log/MMLog.h"
 #include "foundation/paths/QRNProjectPath.h"
+#include "foundation/xml/XmlNestingDepth.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -193,7 +194,7 @@ bool QRNProLanguageSetting::readXmlFile(const QString& path, QDomDocument& docum
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     QString message;
-    parsed = document.setContent(&file, false, &message);
+    parsed = XmlNestingDepth::setDomContent(document, file.readAll(), &message);
     if (!parsed) {
         MMLog("%s", QStringLiteral("[UI] Xml Path:%1").arg(path).toUtf8().constData());
         MMLog("%s", (QStringLiteral("[UI] ") + message).toUtf8().constData());

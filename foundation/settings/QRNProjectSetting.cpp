@@ -2,12 +2,12 @@
 
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/log/MMLog.h"
+#include "foundation/platform/AtomicFileWriter.h"
 #include "foundation/settings/QBaseAppConfigure.h"
 
 #include <QDateTime>
 #include <QDomDocument>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextCodec>
 #include <QTextStream>
 
@@ -268,16 +268,21 @@ bool QRNProjectSetting::isValidFile(QString path, QDomDocument& document)
     return true;
 }
 
-void QRNProjectSetting::SaveXml(QString path, QDomDocument document)
+bool QRNProjectSetting::SaveXml(QString path, QDomDocument document)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning("error::ParserXML->writeOperateXml->file.open\n");
-        return;
+    QByteArray text;
+    {
+        QTextStream stream(&text, QIODevice::WriteOnly);
+        stream.setCodec("utf-8");
+        document.save(stream, 4, QDomNode::EncodingFromTextStream);
     }
-    QTextStream stream(&file);
-    stream.setCodec("utf-8");
-    document.save(stream, 4, QDomNode::EncodingFromTextStream);
-    stream.flush();
-    file.commit();
+    QString error;
+    bool opened = false;
+    if (AtomicFileWriter::write(path, text, &error, &opened))
+        return true;
+    if (!opened)
+        qWarning("error::ParserXML->writeOperateXml->file.open\n");
+    else
+        qWarning("error::ParserXML->writeOperateXml->file.commit: %s\n", qUtf8Printable(error));
+    return false;
 }

@@ -48,7 +48,8 @@ public:
     static QString GetItemValue(QString section, QString key, QString defaultValue);
     static void SetItemValue(QString section, QString key, QString value);
     static bool isValidFile(QString path, QDomDocument& document);
-    static void SaveXml(QString path, QDomDocument document);
+    // Written whole or not at all: false, with the earlier file kept, when the disk refuses it.
+    static bool SaveXml(QString path, QDomDocument document);
 
 private:
     QRNProjectSetting();

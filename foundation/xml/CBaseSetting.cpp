@@ -1,6 +1,7 @@
 #include "foundation/xml/CBaseSetting.h"
 
 #include "foundation/log/MMLog.h"
+#include "foundation/platform/DamagedFile.h"
 #include "foundation/xml/QXMLElement.h"
 
 #include <QColor>
@@ -317,8 +318,10 @@ bool CBaseSetting::Load(const QString& path)
     if (path.isEmpty())
         return false;
     QXMLElement* root = QXMLElement::CreateElementByFile(path);
-    if (!root)
+    if (!root) {
+        DamagedFile::keepAside(path);
         return false;
+    }
     for (const SETTING_VAL_INFO& info : m_values) {
         if (!info.pValue)
             continue;

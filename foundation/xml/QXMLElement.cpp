@@ -1,13 +1,13 @@
 #include "foundation/xml/QXMLElement.h"
 
 #include "foundation/log/MMLog.h"
+#include "foundation/platform/AtomicFileWriter.h"
 #include "foundation/xml/XmlNestingDepth.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QThreadPool>
 
 #include <tinyxml.h>
@@ -580,14 +580,7 @@ bool QXMLElement::ExportXmlFile(const QString& path)
     printFileElement(out, &root, 0);
     out += '\n';
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(out.data(), qint64(out.size())) != qint64(out.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return AtomicFileWriter::write(path, QByteArray::fromStdString(out));
 }
 
 bool QXMLElement::ExportXmlBuffer(QString& out)

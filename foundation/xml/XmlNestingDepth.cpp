@@ -1,5 +1,10 @@
 #include "foundation/xml/XmlNestingDepth.h"
 
+#include <QByteArray>
+#include <QDomDocument>
+#include <QString>
+#include <QXmlStreamReader>
+
 #include <cctype>
 #include <cstring>
 
@@ -175,4 +180,30 @@ private:
 int XmlNestingDepth::measure(const char* text, size_t size, int stopAt)
 {
     return text ? Scanner(text, size).measure(stopAt) : 0;
+}
+
+bool XmlNestingDepth::setDomContent(QDomDocument& document, const QByteArray& text, QString* message)
+{
+    // Every level opens with a '<': with few of them there is nothing to measure, and the
+    // streaming reader's attribute checks would be slow on a tag with very many attributes.
+    if (text.count('<') <= kLimit)
+        return document.setContent(text, false, message);
+    QXmlStreamReader reader(text);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > kLimit) {
+            if (message)
+                *message = QStringLiteral("elements nested deeper than %1").arg(kLimit);
+            return false;
+        }
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    if (reader.hasError()) {
+        if (message)
+            *message = reader.errorString();
+        return false;
+    }
+    return document.setContent(text, false, message);
 }

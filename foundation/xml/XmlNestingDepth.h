@@ -2,6 +2,10 @@
 
 #include <cstddef>
 
+class QByteArray;
+class QDomDocument;
+class QString;
+
 // How deeply the elements of an XML text nest, found without building anything.
 // The XML reader recurses once per level, so a hostile document of a few hundred
 // kilobytes could exhaust the stack; documents are measured before they are read.
@@ -15,4 +19,9 @@ public:
 
     // The deepest nesting of `text`, counted up to `stopAt` (more is not looked for).
     static int measure(const char* text, size_t size, int stopAt = kLimit + 1);
+
+    // Qt's DOM parser recurses as well. The text is first read by Qt's streaming reader, which
+    // does not recurse and reads elements as the DOM parser does; only a well-formed text
+    // nested no deeper than kLimit reaches the DOM. False, with message, otherwise.
+    static bool setDomContent(QDomDocument& document, const QByteArray& text, QString* message);
 };

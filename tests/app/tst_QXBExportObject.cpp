@@ -163,6 +163,8 @@ private slots:
     void init();
     void cleanup();
     void copiesUnchangedRecordingWithTags();
+    void titleKeepsItsDots();
+    void copyWhoseTagsFailIsAFailure();
     void convertsClips_data();
     void convertsClips();
     void mergesRecordings();
@@ -308,6 +310,55 @@ void tst_QXBExportObject::copiesUnchangedRecordingWithTags()
     const QString digest = QCryptographicHash::hash(target.toUtf8(), QCryptographicHash::Md5).toHex();
     QCOMPARE(QFileInfo(info.coverPath).fileName(), digest + ".png");
     QCOMPARE(run("identify", {"-format", "%w %h", info.coverPath}), QString("120 80"));
+}
+
+void tst_QXBExportObject::titleKeepsItsDots()
+{
+    QCaptureMediaChunk* chunk = recording(m_mp3, mp3(), 5000000);
+    chunk->setOutputVideoFormat(mp3());
+    chunk->SetTitle("Mr. Brightside");
+    QXBExportObject job(chunk);
+    job.setExportFormat(mp3());
+    job.setAudioTagInfo(QXBAudioTagInfo());
+    Outcome outcome(job);
+    QVERIFY(job.startExprot());
+    QVERIFY(outcome.waitForEnd());
+    QCOMPARE(outcome.last(), 7);
+
+    const QString target = m_out.path() + "/Mr. Brightside.mp3";
+    QCOMPARE(filesIn(m_out.path()), QStringList{target});
+    QTRY_COMPARE(outcome.records.size(), size_t(1));
+    QCOMPARE(outcome.records.front()->title, QString("Mr. Brightside"));
+}
+
+void tst_QXBExportObject::copyWhoseTagsFailIsAFailure()
+{
+    // Named as MP3, but no tag handler recognises what it holds.
+    const QString source = m_out.path() + "/../not-audio.mp3";
+    {
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, '\0'));
+    }
+    QCaptureMediaChunk* chunk = recording(source, mp3(), 5000000);
+    chunk->setOutputVideoFormat(mp3());
+    chunk->SetTitle("Song");
+    QXBAudioTagInfo tags;
+    tags.m_title = "Song";
+    QXBExportObject job(chunk);
+    job.setExportFormat(mp3());
+    job.setAudioTagInfo(tags);
+    Outcome outcome(job);
+    QVERIFY(job.startExprot());
+    QVERIFY(outcome.waitForEnd());
+    QFile::remove(source);
+
+    QCOMPARE(outcome.last(), 6);
+    QCOMPARE(chunk->state(), QCaptureMediaChunk::ExportFailed);
+    QCOMPARE(job.getFailedList(), QStringList{m_out.path() + "/Song.mp3"});
+    QCOMPARE(filesIn(m_out.path()), QStringList());
+    QCoreApplication::processEvents();
+    QVERIFY(outcome.records.empty());
 }
 
 void tst_QXBExportObject::convertsClips_data()

@@ -1,10 +1,13 @@
 #include "foundation/log/MMLog.h"
 #include "foundation/paths/QProjectConfig.h"
 #include "foundation/settings/QProjectSetting.h"
+#include "foundation/settings/QRNProLanguageSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
 
 #include "common/XmlOracle.h"
 
+#include <QDomDocument>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstring>
@@ -97,6 +100,8 @@ private slots:
     void logPath();
     void attributeFile();
     void brokenAttributeFileIsKeptAside();
+    void domReadersRefuseDeepNesting_data();
+    void domReadersRefuseDeepNesting();
 
 private:
     QProcessEnvironment childEnvironment(const QString& home) const;
@@ -392,6 +397,45 @@ void tst_QProjectSetting::brokenAttributeFileIsKeptAside()
     MMLogClose();
     MMLogEnable(0);
     QRNProjectSetting::setAttributeFilePath(QString());
+}
+
+void tst_QProjectSetting::domReadersRefuseDeepNesting_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("reads");
+    const auto nested = [](int depth, const QByteArray& open) {
+        return "<ROOTITEM><WebRequests host=\"h\"/>" + open.repeated(depth) + QByteArray("</a>").repeated(depth)
+            + "</ROOTITEM>";
+    };
+    QTest::newRow("100000 levels") << nested(100000, "<a>") << false;
+    QTest::newRow("255 levels under the root") << nested(255, "<a>") << true;
+    QTest::newRow("256 levels under the root") << nested(256, "<a>") << false;
+    QTest::newRow("byte-order mark and multi-byte characters")
+        << "\xEF\xBB\xBF" + nested(100000, "<a b=\"\xEF\xBB\xBF\xE0\xA4\x80\">") << false;
+    QTest::newRow("end tags in attribute values") << nested(300, "<a x=\"</a></a>\" y='</a>'>") << false;
+}
+
+void tst_QProjectSetting::domReadersRefuseDeepNesting()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, reads);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("ProjectDefaultSetting.xml");
+    writeFile(file, text);
+    QDomDocument document;
+    bool parsed = !reads;
+    QVERIFY(QRNProLanguageSetting::readXmlFile(file, document, parsed));
+    QCOMPARE(parsed, reads);
+
+    QRNProjectSetting::setAttributeFilePath(file);
+    QCOMPARE(QRNProjectSetting::GetItemValue("WebRequests", "host", "default"), reads ? QString("h") : QString("default"));
+    QRNProjectSetting::setAttributeFilePath(QString());
+    // A refused file is kept aside whole; a read one stays where it is.
+    QCOMPARE(QFile::exists(file), reads);
+    const QStringList aside = QDir(dir.path()).entryList({"ProjectDefaultSetting.xml.damaged-*"}, QDir::Files);
+    QCOMPARE(aside.size(), reads ? 0 : 1);
+    if (!reads)
+        QCOMPARE(readBytes(dir.filePath(aside.first())), text);
 }
 
 int main(int argc, char** argv)

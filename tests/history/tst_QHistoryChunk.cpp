@@ -126,10 +126,12 @@ void tst_QHistoryChunk::formatters_data()
     QTest::newRow("channels six other kind") << "channels" << "6" << 0 << "6";
 
     QTest::newRow("path file name") << "path" << "/a/song.mp3" << 7 << "song.mp3";
-    QTest::newRow("path file name two dots") << "path" << "/a/song.live.mp3" << 7 << "song.mp3";
-    QTest::newRow("path file name no suffix") << "path" << "/a/readme" << 7 << "readme.";
+    QTest::newRow("path file name two dots") << "path" << "/a/Mr. Brightside.mp3" << 7 << "Mr. Brightside.mp3";
+    QTest::newRow("path file name no suffix") << "path" << "/a/readme" << 7 << "readme";
     QTest::newRow("path base name") << "path" << "/a/song.mp3" << 9 << "song";
+    QTest::newRow("path base name two dots") << "path" << "/a/Mr. Brightside.mp3" << 9 << "Mr. Brightside";
     QTest::newRow("path without suffix") << "path" << "/a/song.mp3" << 8 << "/a/song";
+    QTest::newRow("path without suffix two dots") << "path" << "/a/v1.2 mix.mp3" << 8 << "/a/v1.2 mix";
     QTest::newRow("path plain") << "path" << "/a/song.mp3" << 0 << "/a/song.mp3";
     QTest::newRow("path backslashes") << "path" << "C:\\a\\b.mp3" << 0 << "C:/a/b.mp3";
 }
@@ -269,7 +271,7 @@ void tst_QHistoryChunk::displayTexts_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("FilePath name") << "FilePath" << "/m/a.b.mp3" << 7 << "a.mp3";
+    QTest::newRow("FilePath name") << "FilePath" << "/m/a.b.mp3" << 7 << "a.b.mp3";
     QTest::newRow("CoverPath base") << "CoverPath" << "/c/x.png" << 9 << "x";
     QTest::newRow("FileSize auto") << "FileSize" << "1536" << 10 << "1.54 KB";
     QTest::newRow("Duration hms") << "Duration" << "3723004000" << 4 << "01:02:03";

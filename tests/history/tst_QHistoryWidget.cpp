@@ -797,10 +797,7 @@ void tst_QHistoryWidget::removal()
             QCOMPARE(QFile::exists(covers[i]), !gone);
     }
     QCOMPARE(page.m_wgtEmpty->isHidden(), !left.isEmpty());
-    // Single removals save at once; Remove All leaves that to the next save.
-    if (how != "all")
-        QCOMPARE(xpathCount(historyFile(), "/ROOTITEM/HISTORY_ITEM"), left.size());
-    page.m_historyManager->SaveHistory(historyFile());
+    // Every removal is saved at once: after a crash no record points at a deleted file.
     QCOMPARE(xpathCount(historyFile(), "/ROOTITEM/HISTORY_ITEM"), left.size());
 }
 
@@ -841,8 +838,16 @@ void tst_QHistoryWidget::removingPlayingRecordStopsPlayer()
 
 void tst_QHistoryWidget::clearInvalidFiles()
 {
-    writeHistory(fiveRecords());
+    QList<Rec> records = fiveRecords();
+    // On a volume that is not mounted: the folder itself cannot be reached.
+    records[2].file = m_files.path("unmounted-volume/Music/c.wav");
+    writeHistory(records);
     Page page;
+    page.OnActClearInvalidFiles();
+    QCOMPARE(page.visibleTitles().size(), 5);
+    page.OnBtnPlay(page.rowOf("Night"));
+    QCOMPARE(page.visibleTitles().size(), 5);
+
     page.playChunk(page.record("Wind"));
     QVERIFY(QFile::remove(m_files.path("rec/d.wav")));
     QVERIFY(QFile::remove(m_files.path("rec/a.wav")));
@@ -854,6 +859,9 @@ void tst_QHistoryWidget::clearInvalidFiles()
     QVERIFY(page.current().isEmpty());
     QVERIFY(!page.m_playCtrl->isEnabled());
     QCOMPARE(xpathCount(historyFile(), "/ROOTITEM/HISTORY_ITEM"), 3);
+    QFile saved(historyFile());
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().contains(m_files.path("unmounted-volume/Music/c.wav").toUtf8()));
 }
 
 void tst_QHistoryWidget::nullOutputPlaysToEndAndNextFollows()

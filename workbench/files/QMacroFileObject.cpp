@@ -195,14 +195,7 @@ bool QMacroFileObject::isValidFile(QString path, QDomDocument& doc)
         return false;
     const QByteArray text = file.readAll();
     QString message;
-    bool parsed = false;
-    // The document tree is built and torn down recursively: a hostile nesting would exhaust
-    // the stack before the parser could report anything.
-    if (XmlNestingDepth::measure(text.constData(), size_t(text.size())) > XmlNestingDepth::kLimit)
-        message = QStringLiteral("elements nested deeper than %1").arg(XmlNestingDepth::kLimit);
-    else
-        parsed = doc.setContent(text, false, &message);
-    if (parsed)
+    if (XmlNestingDepth::setDomContent(doc, text, &message))
         return true;
     const QString where = QStringLiteral("Xml Path:%1").arg(path);
     qDebug() << where << message;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Replaces a file whole or not at all. The new content goes to a temporary file beside the
+// target, is flushed to the disk and checked, and only then renamed over the target: a full
+// disk, a write error or a kill at any moment leaves the earlier file as it was.
+class AtomicFileWriter
+{
+public:
+    // A symbolic link at path is followed: the file it names is replaced, the link kept.
+    // On failure the target is untouched, no temporary file is left, error (when given) says
+    // why and opened (when given) whether the file could be created at all.
+    static bool write(const QString& path, const QByteArray& content, QString* error = nullptr,
+                      bool* opened = nullptr);
+};

@@ -1,0 +1,207 @@
+#include "foundation/platform/AtomicFileWriter.h"
+#include "foundation/platform/MMComUtils.h"
+#include "foundation/settings/QRNProjectSetting.h"
+#include "foundation/xml/QXMLElement.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+enum class Saver { Writer, XmlElement, DomDocument, CreateFile };
+
+// Larger than the room left, smaller than a stream's buffer: the failure only shows when the
+// buffer is flushed at the end.
+QByteArray largeText()
+{
+    return QByteArray("x").repeated(8 * 1024);
+}
+
+bool saveWith(Saver saver, const QString& path)
+{
+    const QString text = QString::fromLatin1(largeText());
+    switch (saver) {
+    case Saver::Writer:
+        return AtomicFileWriter::write(path, largeText());
+    case Saver::XmlElement: {
+        QXMLElement* root = QXMLElement::CreateElementByName(QStringLiteral("History"));
+        root->AddChild(QStringLiteral("Title"), QNodeValue(text));
+        const bool written = root->ExportXmlFile(path);
+        QXMLElement::ReleaseElement(root);
+        return written;
+    }
+    case Saver::DomDocument: {
+        QDomDocument document;
+        QDomElement root = document.createElement(QStringLiteral("Settings"));
+        root.setAttribute(QStringLiteral("value"), text);
+        document.appendChild(root);
+        return QRNProjectSetting::SaveXml(path, document);
+    }
+    case Saver::CreateFile:
+        return MMComUtils::creatFile(path, largeText(), {});
+    }
+    return false;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void addSavers()
+{
+    QTest::addColumn<Saver>("saver");
+    QTest::newRow("writer") << Saver::Writer;
+    QTest::newRow("xml element") << Saver::XmlElement;
+    QTest::newRow("dom document") << Saver::DomDocument;
+    QTest::newRow("create file") << Saver::CreateFile;
+}
+
+const QByteArray kOriginal = "<History><Item title=\"kept\"/></History>\n";
+
+// A tmpfs of its own, unmounted however the test ends.
+struct SmallDisk {
+    QTemporaryDir dir;
+    bool mounted = false;
+    SmallDisk()
+    {
+        if (::geteuid() == 0 && dir.isValid())
+            mounted = ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=256k") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted)
+            ::umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH);
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Saver)
+
+class TestAtomicFileWriter : public QObject {
+    Q_OBJECT
+private slots:
+    void fullDiskKeepsTheOriginal_data() { addSavers(); }
+    void fullDiskKeepsTheOriginal();
+    void failedWriteKeepsTheOriginal_data() { addSavers(); }
+    void failedWriteKeepsTheOriginal();
+    void replacesContentKeepingModeAndLink();
+    void newFileFollowsTheUmask();
+    void refusesWhatCannotBeReplaced();
+};
+
+void TestAtomicFileWriter::fullDiskKeepsTheOriginal()
+{
+    QFETCH(Saver, saver);
+    SmallDisk disk;
+    if (!disk.mounted)
+        QSKIP("mounting a small tmpfs needs root");
+    const QString path = disk.dir.filePath(QStringLiteral("History.xml"));
+    QVERIFY(AtomicFileWriter::write(path, kOriginal));
+
+    // Fill what is left, to the last byte.
+    QFile filler(disk.dir.filePath(QStringLiteral("filler")));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    while (filler.write("f", 1) == 1) {
+    }
+    filler.close();
+
+    QVERIFY(!saveWith(saver, path));
+    QCOMPARE(readAll(path), kOriginal);
+    QCOMPARE(QDir(disk.dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({QStringLiteral("filler"), QStringLiteral("History.xml")}));
+
+    // Once there is room again the same save goes through.
+    QVERIFY(QFile::remove(filler.fileName()));
+    QVERIFY(saveWith(saver, path));
+    QVERIFY(readAll(path).contains(largeText()));
+}
+
+void TestAtomicFileWriter::failedWriteKeepsTheOriginal()
+{
+    QFETCH(Saver, saver);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("AppList.xml"));
+    QVERIFY(AtomicFileWriter::write(path, kOriginal));
+
+    // A file-size limit makes every write past it fail, as a full disk does.
+    struct rlimit saved;
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool saved_ok = saveWith(saver, path);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!saved_ok);
+    QCOMPARE(readAll(path), kOriginal);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList(QStringLiteral("AppList.xml")));
+}
+
+void TestAtomicFileWriter::replacesContentKeepingModeAndLink()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString real = dir.filePath(QStringLiteral("real.xml"));
+    const QString link = dir.filePath(QStringLiteral("link.xml"));
+    QVERIFY(AtomicFileWriter::write(real, "old"));
+    QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+    QVERIFY(QFile::link(real, link));
+
+    QVERIFY(AtomicFileWriter::write(link, "new content"));
+    QCOMPARE(readAll(real), QByteArray("new content"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    struct stat status;
+    QCOMPARE(::stat(QFile::encodeName(real).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 07777), 0640);
+
+    // An empty content is a content too.
+    QVERIFY(AtomicFileWriter::write(real, QByteArray()));
+    QCOMPARE(QFileInfo(real).size(), 0);
+}
+
+void TestAtomicFileWriter::newFileFollowsTheUmask()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const mode_t previous = ::umask(027);
+    const bool written = AtomicFileWriter::write(dir.filePath(QStringLiteral("new.xml")), "x");
+    ::umask(previous);
+    QVERIFY(written);
+    struct stat status;
+    QCOMPARE(::stat(QFile::encodeName(dir.filePath(QStringLiteral("new.xml"))).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 07777), 0640);
+}
+
+void TestAtomicFileWriter::refusesWhatCannotBeReplaced()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString error;
+    QVERIFY(!AtomicFileWriter::write(QString(), "x", &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!AtomicFileWriter::write(dir.path(), "x", &error));
+    QVERIFY(QFileInfo(dir.path()).isDir());
+    QVERIFY(!AtomicFileWriter::write(dir.filePath(QStringLiteral("missing/file.xml")), "x", &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestAtomicFileWriter)
+#include "tst_AtomicFileWriter.moc"
