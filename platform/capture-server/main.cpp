@@ -1,5 +1,5 @@
 // The capture server of the virtual audio device "Aurivox": listens on the loopback interface and
-// serves one connection at a time, either with what applications play into the device on the
+// serves one connection at a time (live: the newest), either with what applications play into the device on the
 // desktop's sound server (live) or with a scripted capture session.
 
 #include "platform/capture-server/LiveCaptureServer.h"

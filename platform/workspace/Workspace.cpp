@@ -12,14 +12,16 @@
 #include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform {
@@ -41,6 +43,94 @@ bool showItemsOverDBus(const QString& path)
     // The file manager may have to be started first: give it a moment, not more.
     const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
     return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+// Closes every descriptor from `first` on but `keep`, in a child between fork and exec: only
+// calls that are safe there.
+void closeDescriptorsFrom(int first, int keep)
+{
+    if (keep >= first && ::syscall(SYS_close_range, unsigned(first), unsigned(keep - 1), 0u) == 0
+        && ::syscall(SYS_close_range, unsigned(keep + 1), ~0u, 0u) == 0)
+        return;
+    const long limit = ::sysconf(_SC_OPEN_MAX);
+    for (int fd = first; fd < (limit > 0 ? limit : 65536); ++fd)
+        if (fd != keep)
+            ::close(fd);
+}
+
+// Starts `program` as a process of its own (a grandchild, so it is never ours to collect) that
+// holds no descriptor of ours but the standard three, whatever flags they were made with. Its
+// id in `pid`; false when it could not be started.
+bool launchDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory,
+                    qint64* pid)
+{
+    const QString path = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        return false;
+    // Everything the child needs is made before fork: after it only async-signal-safe calls.
+    QVector<QByteArray> strings{QFile::encodeName(path)};
+    for (const QString& argument : arguments)
+        strings << argument.toLocal8Bit();
+    QVector<char*> argv;
+    for (QByteArray& string : strings)
+        argv << string.data();
+    argv << nullptr;
+    const QByteArray folder = QFile::encodeName(workingDirectory);
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0)
+        return false;
+    // The child reports the grandchild's id, the grandchild the failure of its exec as a
+    // negative number: either may come first.
+    const auto report = [channel](qint64 value) {
+        const ssize_t ignored = ::write(channel[1], &value, sizeof value);
+        (void)ignored;
+    };
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid();
+        const pid_t grandchild = ::fork();
+        if (grandchild != 0) {
+            report(grandchild);
+            ::_exit(grandchild > 0 ? 0 : 1);
+        }
+        closeDescriptorsFrom(STDERR_FILENO + 1, channel[1]);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::signal(SIGPIPE, SIG_DFL);
+        if (folder.isEmpty() || ::chdir(folder.constData()) == 0)
+            ::execv(argv[0], argv.data());
+        report(-qint64(errno ? errno : ENOEXEC));
+        ::_exit(127);
+    }
+    ::close(channel[1]);
+    if (child < 0) {
+        ::close(channel[0]);
+        return false;
+    }
+    // The pipe ends when the grandchild's program has started or it has failed.
+    qint64 id = 0;
+    bool failed = false;
+    for (;;) {
+        qint64 value = 0;
+        const ssize_t got = ::read(channel[0], &value, sizeof value);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got != ssize_t(sizeof value))
+            break;
+        if (value > 0)
+            id = value;
+        else
+            failed = true;
+    }
+    ::close(channel[0]);
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    if (failed || id <= 0)
+        return false;
+    if (pid)
+        *pid = id;
+    return true;
 }
 
 bool isDesktopEntry(const QString& path)
@@ -119,7 +209,7 @@ bool Workspace::revealFile(const QString& path)
     if (!QFileInfo(folder).isDir())
         return false;
     // The folder goes as one argument: no shell sees it.
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {folder});
+    return launchDetached(QStringLiteral("xdg-open"), {folder}, QString(), nullptr);
 }
 
 bool Workspace::openApplication(const QString& bundlePath, const QStringList& arguments, qint64* pid)
@@ -130,12 +220,12 @@ bool Workspace::openApplication(const QString& bundlePath, const QStringList& ar
         if (!entry.isValid() || command.isEmpty())
             return false;
         const QString program = command.takeFirst();
-        return QProcess::startDetached(program, command + arguments, entry.workingDirectory(), pid);
+        return launchDetached(program, command + arguments, entry.workingDirectory(), pid);
     }
     const QString program = Bundle(bundlePath).executablePath();
     if (program.isEmpty() || !QFileInfo(program).isExecutable())
         return false;
-    return QProcess::startDetached(program, arguments, QFileInfo(bundlePath).absolutePath(), pid);
+    return launchDetached(program, arguments, QFileInfo(bundlePath).absolutePath(), pid);
 }
 
 QStringList Workspace::applicationFolders()
