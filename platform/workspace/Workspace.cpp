@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -45,24 +46,31 @@ bool showItemsOverDBus(const QString& path)
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-// Closes every descriptor from `first` on but `keep`, in a child between fork and exec: only
-// calls that are safe there.
-void closeDescriptorsFrom(int first, int keep)
+// Closes every descriptor above the standard three but `keepA` and `keepB` (keepA < keepB), in
+// a child between fork and exec: only calls that are safe there.
+void closeInheritedDescriptors(int keepA, int keepB)
 {
-    if (keep >= first && ::syscall(SYS_close_range, unsigned(first), unsigned(keep - 1), 0u) == 0
-        && ::syscall(SYS_close_range, unsigned(keep + 1), ~0u, 0u) == 0)
+    const unsigned ranges[][2] = {{unsigned(STDERR_FILENO + 1), unsigned(keepA - 1)},
+                                  {unsigned(keepA + 1), unsigned(keepB - 1)},
+                                  {unsigned(keepB + 1), ~0u}};
+    bool closed = true;
+    for (const auto& range : ranges)
+        if (range[0] <= range[1] && ::syscall(SYS_close_range, range[0], range[1], 0u) != 0)
+            closed = false;
+    if (closed)
         return;
     const long limit = ::sysconf(_SC_OPEN_MAX);
-    for (int fd = first; fd < (limit > 0 ? limit : 65536); ++fd)
-        if (fd != keep)
+    for (int fd = STDERR_FILENO + 1; fd < (limit > 0 ? limit : 65536); ++fd)
+        if (fd != keepA && fd != keepB)
             ::close(fd);
 }
 
 // Starts `program` as a process of its own (a grandchild, so it is never ours to collect) that
-// holds no descriptor of ours but the standard three, whatever flags they were made with. Its
-// id in `pid`; false when it could not be started.
+// holds no descriptor of ours but the standard three, whatever flags they were made with.
+// `launched` receives it, taken while it waits to run its program, so it cannot have ended and
+// left its id to another process yet. False when it could not be started.
 bool launchDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory,
-                    qint64* pid)
+                    LaunchedProcess* launched)
 {
     const QString path = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
     if (path.isEmpty())
@@ -77,8 +85,14 @@ bool launchDetached(const QString& program, const QStringList& arguments, const 
     argv << nullptr;
     const QByteArray folder = QFile::encodeName(workingDirectory);
     int channel[2];
+    int go[2];
     if (::pipe2(channel, O_CLOEXEC) != 0)
         return false;
+    if (::pipe2(go, O_CLOEXEC) != 0) {
+        ::close(channel[0]);
+        ::close(channel[1]);
+        return false;
+    }
     // The child reports the grandchild's id, the grandchild the failure of its exec as a
     // negative number: either may come first.
     const auto report = [channel](qint64 value) {
@@ -93,43 +107,65 @@ bool launchDetached(const QString& program, const QStringList& arguments, const 
             report(grandchild);
             ::_exit(grandchild > 0 ? 0 : 1);
         }
-        closeDescriptorsFrom(STDERR_FILENO + 1, channel[1]);
+        closeInheritedDescriptors(std::min(channel[1], go[0]), std::max(channel[1], go[0]));
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
         ::signal(SIGPIPE, SIG_DFL);
+        char start = 0;
+        ssize_t got;
+        do
+            got = ::read(go[0], &start, 1);
+        while (got < 0 && errno == EINTR);
+        if (got != 1)
+            ::_exit(127); // the starter gave up
         if (folder.isEmpty() || ::chdir(folder.constData()) == 0)
             ::execv(argv[0], argv.data());
         report(-qint64(errno ? errno : ENOEXEC));
         ::_exit(127);
     }
     ::close(channel[1]);
+    ::close(go[0]);
     if (child < 0) {
         ::close(channel[0]);
+        ::close(go[1]);
         return false;
     }
-    // The pipe ends when the grandchild's program has started or it has failed.
     qint64 id = 0;
     bool failed = false;
-    for (;;) {
+    const auto readReport = [&] {
         qint64 value = 0;
-        const ssize_t got = ::read(channel[0], &value, sizeof value);
-        if (got < 0 && errno == EINTR)
-            continue;
+        ssize_t got;
+        do
+            got = ::read(channel[0], &value, sizeof value);
+        while (got < 0 && errno == EINTR);
         if (got != ssize_t(sizeof value))
-            break;
+            return false;
         if (value > 0)
             id = value;
         else
             failed = true;
+        return true;
+    };
+    // The grandchild's id comes first: until it is told to go, only a failed fork reports.
+    readReport();
+    const LaunchedProcess process = id > 0 ? LaunchedProcess::of(id) : LaunchedProcess();
+    if (!process.isEmpty()) {
+        const char start = 1;
+        const ssize_t ignored = ::write(go[1], &start, 1);
+        (void)ignored;
+    }
+    ::close(go[1]);
+    // The pipe ends when the grandchild's program has started or it has failed.
+    while (readReport()) {
     }
     ::close(channel[0]);
     while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
-    if (failed || id <= 0)
+    if (failed || process.isEmpty())
         return false;
-    if (pid)
-        *pid = id;
+    if (launched)
+        *launched = process;
     return true;
 }
 
@@ -196,6 +232,21 @@ QString bundleIconFile(const Bundle& bundle)
     }
     return {};
 }
+bool startApplication(const QString& bundlePath, const QStringList& arguments, LaunchedProcess* launched)
+{
+    if (isDesktopEntry(bundlePath)) {
+        const DesktopEntry entry(bundlePath);
+        QStringList command = entry.commandLine();
+        if (!entry.isValid() || command.isEmpty())
+            return false;
+        const QString program = command.takeFirst();
+        return launchDetached(program, command + arguments, entry.workingDirectory(), launched);
+    }
+    const QString program = Bundle(bundlePath).executablePath();
+    if (program.isEmpty() || !QFileInfo(program).isExecutable())
+        return false;
+    return launchDetached(program, arguments, QFileInfo(bundlePath).absolutePath(), launched);
+}
 } // namespace
 
 bool Workspace::revealFile(const QString& path)
@@ -212,20 +263,16 @@ bool Workspace::revealFile(const QString& path)
     return launchDetached(QStringLiteral("xdg-open"), {folder}, QString(), nullptr);
 }
 
-bool Workspace::openApplication(const QString& bundlePath, const QStringList& arguments, qint64* pid)
+bool Workspace::openApplication(const QString& bundlePath, const QStringList& arguments, qint64* pid,
+                                LaunchedProcess* launched)
 {
-    if (isDesktopEntry(bundlePath)) {
-        const DesktopEntry entry(bundlePath);
-        QStringList command = entry.commandLine();
-        if (!entry.isValid() || command.isEmpty())
-            return false;
-        const QString program = command.takeFirst();
-        return launchDetached(program, command + arguments, entry.workingDirectory(), pid);
-    }
-    const QString program = Bundle(bundlePath).executablePath();
-    if (program.isEmpty() || !QFileInfo(program).isExecutable())
-        return false;
-    return launchDetached(program, arguments, QFileInfo(bundlePath).absolutePath(), pid);
+    LaunchedProcess process;
+    const bool started = startApplication(bundlePath, arguments, &process);
+    if (started && pid)
+        *pid = process.pid();
+    if (started && launched)
+        *launched = process;
+    return started;
 }
 
 QStringList Workspace::applicationFolders()

@@ -29,6 +29,7 @@ private slots:
     void locatesBundlesByIdentifier();
     void opensAndTerminatesABundle();
     void launchedProgramInheritsNoDescriptor();
+    void terminatesOnlyTheLaunchedProcess();
     void revealRefusesMissingFolders();
     void findsApplicationsByBundleName();
     void readsBundleIcons_data();
@@ -141,6 +142,32 @@ void TestWorkspace::launchedProgramInheritsNoDescriptor()
     QVERIFY(writeFile(broken + "/Contents/MacOS/broken", "#!/nonexistent/interpreter\n"));
     QVERIFY(QFile::setPermissions(broken + "/Contents/MacOS/broken", QFile::ReadOwner | QFile::ExeOwner));
     QVERIFY(!Workspace::openApplication(broken));
+}
+
+void TestWorkspace::terminatesOnlyTheLaunchedProcess()
+{
+    QTemporaryDir dir;
+    const QString bundle = makeBundle(dir.path() + "/Sleeper.app", "com.example.sleeper", "1", "sleeper");
+    QVERIFY(QDir().mkpath(bundle + "/Contents/MacOS"));
+    QVERIFY(QFile::copy("/bin/sleep", bundle + "/Contents/MacOS/sleeper"));
+    platform::LaunchedProcess launched;
+    qint64 pid = 0;
+    QVERIFY(Workspace::openApplication(bundle, {"30"}, &pid, &launched));
+    QCOMPARE(launched.pid(), pid);
+    QVERIFY(launched.isRunning());
+
+    // The same id with another start time is a newer process that took the id: never signalled.
+    const platform::LaunchedProcess other(pid, launched.startTime() + 1);
+    QVERIFY(!other.isRunning());
+    QVERIFY(!other.terminate());
+    QVERIFY(QFileInfo::exists(QString("/proc/%1").arg(pid)));
+    QVERIFY(processState(pid) != 'Z');
+
+    QVERIFY(launched.terminate());
+    QTRY_VERIFY_WITH_TIMEOUT(!launched.isRunning(), 30000);
+    // Ended: nothing left to signal.
+    QVERIFY(!launched.terminate());
+    QVERIFY(!platform::LaunchedProcess().terminate());
 }
 
 void TestWorkspace::revealRefusesMissingFolders()
