@@ -2,6 +2,7 @@
 
 #include "platform/async-socket/AsyncSocketDelegate.h"
 #include "platform/async-socket/AsyncSocketError.h"
+#include "platform/socket-owner/SocketOwner.h"
 
 #include <asio/connect.hpp>
 #include <asio/dispatch.hpp>
@@ -604,6 +605,17 @@ quint16 AsyncSocket::connectedPort() const
 quint16 AsyncSocket::localPort() const
 {
     return d->ownPort;
+}
+
+qint64 AsyncSocket::peerUser() const
+{
+    qint64 user = -1;
+    auto impl = d;
+    impl->runOnQueue([&] {
+        if (impl->state == Impl::State::Connected && impl->socket.is_open())
+            user = SocketOwner::peerUser(impl->socket.native_handle());
+    });
+    return user;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/capture-server/LiveCaptureServer.h"
 
 #include "platform/application-ids/ApplicationIdentifier.h"
+#include "platform/socket-owner/SocketOwner.h"
 
 #include <QVector>
 
@@ -744,6 +745,13 @@ void LiveCaptureServer::acceptConnection()
     const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0)
         return;
+    // What plays on this desktop belongs to its user alone; another user's connection neither
+    // hears it nor displaces the recorder.
+    if (!platform::SocketOwner::peerIsOwnUser(connection)) {
+        std::fprintf(stderr, "aurivox-server: refused a connection of another user\n");
+        ::close(connection);
+        return;
+    }
     // One recorder at a time, and the newest: an earlier one that did not say goodbye is gone
     // (killed, or its connection held open by a program that inherited it).
     if (m_writer)

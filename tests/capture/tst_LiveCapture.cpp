@@ -1,6 +1,8 @@
 #include "CaptureEventLog.h"
+#include "CaptureMessages.h"
 #include "CaptureServerProcess.h"
 
+#include "capture/channel/MMIProcessNotification.h"
 #include "capture/client/MMCapture.h"
 #include "capture/client/MMCaptureClientController.h"
 #include "capture/client/MMiTunesController.h"
@@ -147,6 +149,18 @@ bool connectedTo(quint16 port)
     return false;
 }
 
+// A small program run as the user "nobody": the second user of the machine. Empty when that
+// cannot be had here, with the reason.
+QString startAsNobody(QProcess &process, const char *program, const QStringList &arguments)
+{
+    const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
+    if (::geteuid() != 0 || runuser.isEmpty() || !QFileInfo(QStringLiteral("/usr/bin/python3")).isExecutable())
+        return QStringLiteral("a second user needs root, runuser and /usr/bin/python3");
+    process.start(runuser, QStringList{"-u", "nobody", "--", "/usr/bin/python3", "-c", QString::fromLatin1(program)}
+                               + arguments);
+    return process.waitForStarted(10000) ? QString() : QStringLiteral("runuser does not start");
+}
+
 // Ends the server as the user would, so it has put the sound server back before the next test.
 void stopServer(CaptureServerProcess &server)
 {
@@ -171,6 +185,8 @@ private slots:
     void killedServerIsCleanedUp();
     void captureAgainWithTheSamePlayer();
     void newestRecorderIsServed();
+    void otherUserHearsNothing();
+    void otherUsersServerIsNotTrusted();
     void refusesToRunWithoutSoundServer();
 
 private:
@@ -363,6 +379,79 @@ void tst_LiveCapture::newestRecorderIsServed()
     QTRY_COMPARE_WITH_TIMEOUT(stale.state(), QAbstractSocket::UnconnectedState, 30000);
     player.tell("quit");
     stopServer(server);
+}
+
+void tst_LiveCapture::otherUserHearsNothing()
+{
+    if (!m_sound)
+        QSKIP(qPrintable(m_missing));
+    CaptureServerProcess server;
+    QVERIFY(server.start({"--port", "0"}));
+    QVERIFY(PrivateSoundServer::run({"set-default-sink", "Aurivox"}));
+    Player player;
+    QVERIFY(player.start("org.example.PrivateCall", "Call", 440, 0.5, 600));
+    player.tell("play");
+
+    // The intruder says what its first read gave: sound, or the end of the connection.
+    QProcess intruder;
+    const QString missing = startAsNobody(intruder,
+        "import socket, sys\n"
+        "s = socket.create_connection(('127.0.0.1', int(sys.argv[1])))\n"
+        "data = s.recv(65536)\n"
+        "print('heard %d' % len(data) if data else 'closed', flush=True)\n",
+        {QString::number(server.port)});
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    QVERIFY(intruder.waitForFinished(60000));
+    QCOMPARE(intruder.readAllStandardOutput().trimmed(), QByteArray("closed"));
+
+    // Our own recorder is served as before.
+    CaptureEventLog log;
+    log.setLogFrames(false);
+    MMCaptureClientController client(server.port, &log);
+    QTRY_VERIFY_WITH_TIMEOUT(segmentOf(log, "org.example.PrivateCall").id, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(log.bytes(segmentOf(log, "org.example.PrivateCall").id) >= 48000, 30000);
+    player.tell("quit");
+    stopServer(server);
+}
+
+void tst_LiveCapture::otherUsersServerIsNotTrusted()
+{
+    // Another user's program on the channel's port, saying a segment ended.
+    QByteArray message = CaptureMessages::body(7, 2);
+    MMIProcessNotification::scramble(message.data(), message.size());
+    message += MMIProcessNotification::EndTagData();
+    QProcess impostor;
+    const QString missing = startAsNobody(impostor,
+        "import socket, sys\n"
+        "message = sys.stdin.buffer.read()\n"
+        "listener = socket.socket()\n"
+        "listener.bind(('127.0.0.1', 0))\n"
+        "listener.listen(4)\n"
+        "print(listener.getsockname()[1], flush=True)\n"
+        "while True:\n"
+        "    peer, _ = listener.accept()\n"
+        "    peer.sendall(message)\n",
+        {});
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    auto end = qScopeGuard([&impostor] {
+        impostor.kill();
+        impostor.waitForFinished(10000);
+    });
+    impostor.write(message);
+    impostor.closeWriteChannel();
+    QTRY_VERIFY_WITH_TIMEOUT(impostor.canReadLine(), 30000);
+    const quint16 port = quint16(impostor.readLine().trimmed().toUInt());
+    QVERIFY(port != 0);
+
+    CaptureEventLog log;
+    {
+        MMCaptureClientController client(port, &log);
+        // Passed over like a refused port, and then the ports after it: the link fails.
+        QTRY_COMPARE_WITH_TIMEOUT(log.count(QStringLiteral("disconnected")), 1, 60000);
+    }
+    QCOMPARE(log.count(QStringLiteral("end 7")), 0);
 }
 
 void tst_LiveCapture::refusesToRunWithoutSoundServer()
