@@ -14,7 +14,8 @@ CaptureDeviceBackend::CaptureDeviceBackend(AudioDeviceBackend *system)
 
 bool CaptureDeviceBackend::serverRunning()
 {
-    return ProcessTable::current().findProcessIdByName(AudioPlugInFolder::daemonName()) != 0;
+    // Another user's server serves that user's sound server, not ours.
+    return ProcessTable::current().findOwnProcessIdByName(AudioPlugInFolder::daemonName()) != 0;
 }
 
 bool CaptureDeviceBackend::devices(QVector<AudioDevice> &out) const

@@ -9,6 +9,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -68,6 +69,10 @@ bool ProcProcessTable::processes(QVector<ProcessInfo>& out) const
         info.pid = pid;
         info.name = QString::fromUtf8(name);
         info.executable = QFileInfo(root.filePath(entry + QStringLiteral("/exe"))).symLinkTarget();
+        // The process folder belongs to the user the process runs as.
+        struct stat folder;
+        if (::stat(QFile::encodeName(root.filePath(entry)).constData(), &folder) == 0)
+            info.user = qint64(folder.st_uid);
         out.append(info);
     }
     std::sort(out.begin(), out.end(),
@@ -76,6 +81,16 @@ bool ProcProcessTable::processes(QVector<ProcessInfo>& out) const
 }
 
 qint64 ProcProcessTable::findProcessIdByName(const QString& name) const
+{
+    return findByName(name, -1);
+}
+
+qint64 ProcProcessTable::findOwnProcessIdByName(const QString& name) const
+{
+    return findByName(name, qint64(::geteuid()));
+}
+
+qint64 ProcProcessTable::findByName(const QString& name, qint64 user) const
 {
     if (name.isEmpty())
         return 0;
@@ -95,7 +110,9 @@ qint64 ProcProcessTable::findProcessIdByName(const QString& name) const
         QByteArray command = readHead(folder, "comm");
         if (command.endsWith('\n'))
             command.chop(1);
-        if (command == wanted && !isZombie(readHead(folder, "stat")))
+        struct stat owner;
+        const bool ours = user < 0 || (::fstat(folder, &owner) == 0 && qint64(owner.st_uid) == user);
+        if (command == wanted && ours && !isZombie(readHead(folder, "stat")))
             found = pid;
         close(folder);
     }

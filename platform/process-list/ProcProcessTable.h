@@ -11,8 +11,11 @@ public:
     bool processes(QVector<ProcessInfo>& out) const override;
     // Reads command names only: the program looks its capture server up this way as it starts.
     qint64 findProcessIdByName(const QString& name) const override;
+    qint64 findOwnProcessIdByName(const QString& name) const override;
 
 private:
+    // -1 for any user.
+    qint64 findByName(const QString& name, qint64 user) const;
     QString m_root;
 };
 

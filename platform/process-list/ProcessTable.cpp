@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -25,6 +27,19 @@ qint64 ProcessTable::findProcessIdByName(const QString& name) const
         return 0;
     for (const ProcessInfo& process : list) {
         if (process.name == name)
+            return process.pid;
+    }
+    return 0;
+}
+
+qint64 ProcessTable::findOwnProcessIdByName(const QString& name) const
+{
+    QVector<ProcessInfo> list;
+    if (name.isEmpty() || !processes(list))
+        return 0;
+    const qint64 own = qint64(::geteuid());
+    for (const ProcessInfo& process : list) {
+        if (process.name == name && process.user == own)
             return process.pid;
     }
     return 0;

@@ -9,6 +9,7 @@ struct ProcessInfo {
     qint64 pid = 0;
     QString name;       // the kernel's command name (at most 15 bytes on Linux)
     QString executable; // absolute path of the running program; empty when unreadable
+    qint64 user = -1;   // the user id it runs as; -1 when unknown
 };
 
 // The kernel's list of all processes.
@@ -22,6 +23,9 @@ public:
     // The id of the first process whose command name equals `name`; 0 when
     // there is none or the list cannot be read.
     virtual qint64 findProcessIdByName(const QString& name) const;
+    // The same among the processes of the user this program runs as: another user's process
+    // of that name is none of ours.
+    virtual qint64 findOwnProcessIdByName(const QString& name) const;
 
     // The table the program uses: /proc unless a test installed another one.
     static ProcessTable& current();

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace platform;
 
 class tst_CaptureDeviceBackend : public QObject
@@ -39,7 +41,13 @@ void tst_CaptureDeviceBackend::deviceFollowsItsServer()
     QCOMPARE(names(), QList<QByteArray>{"Speakers"});
     QVERIFY(!backend.setDefaultDevice(AudioDirection::Output, CaptureDeviceBackend::DeviceId));
 
-    processes.setProcesses({ProcessInfo{42, AudioPlugInFolder::daemonName(), QString()}});
+    // Another user's server serves that user's desktop: no device of ours.
+    const qint64 own = qint64(::geteuid());
+    processes.setProcesses({ProcessInfo{41, AudioPlugInFolder::daemonName(), QString(), own + 1}});
+    QCOMPARE(names(), QList<QByteArray>{"Speakers"});
+
+    processes.setProcesses({ProcessInfo{41, AudioPlugInFolder::daemonName(), QString(), own + 1},
+                            ProcessInfo{42, AudioPlugInFolder::daemonName(), QString(), own}});
     QCOMPARE(names(), (QList<QByteArray>{"Speakers", "Aurivox"}));
     QVERIFY(backend.setDefaultDevice(AudioDirection::Output, CaptureDeviceBackend::DeviceId));
     QCOMPARE(backend.defaultDevice(AudioDirection::Output), CaptureDeviceBackend::DeviceId);
@@ -50,7 +58,7 @@ void tst_CaptureDeviceBackend::deviceFollowsItsServer()
     QCOMPARE(names(), QList<QByteArray>{"Speakers"});
     QCOMPARE(backend.defaultDevice(AudioDirection::Output), 1u);
 
-    processes.setProcesses({ProcessInfo{43, AudioPlugInFolder::daemonName(), QString()}});
+    processes.setProcesses({ProcessInfo{43, AudioPlugInFolder::daemonName(), QString(), own}});
     QVERIFY(backend.setDefaultDevice(AudioDirection::Output, 1));
     QCOMPARE(backend.defaultDevice(AudioDirection::Output), 1u);
     ProcessTable::install(nullptr);
