@@ -151,6 +151,8 @@ void QConverterWidget::InitCtrl()
     connect(m_captureThread, &QAudioCaptureThread::emitNewMediaChunk, m_captureList, &QCaptureListWgt::addCaptureChunk);
     connect(m_captureThread, &QAudioCaptureThread::emitCaptureFinish, this, &QConverterWidget::onCaptureFinish,
             Qt::QueuedConnection);
+    connect(m_captureThread, &QAudioCaptureThread::emitCCDisconnected, this, &QConverterWidget::onCaptureServerLost,
+            Qt::QueuedConnection);
     connect(m_captureThread, &QAudioCaptureThread::emitChunkStateChanged, m_captureList,
             qOverload<QCaptureMediaChunk*>(&QCaptureListWgt::chunkStateChanged));
     connect(m_captureThread, &QAudioCaptureThread::emitRefreshDurationView, m_captureList,
@@ -417,6 +419,18 @@ void QConverterWidget::onOpenCaptureAppComplete(bool connected)
 void QConverterWidget::onBtnStopCapture()
 {
     m_captureThread->stopCapture();
+}
+
+void QConverterWidget::onCaptureServerLost()
+{
+    if (m_actionType != Sonavex::Capturing)
+        return;
+    // Nothing more can arrive: the recordings end as they are and the run finishes. The target
+    // application is left running, the user may still be using it.
+    m_captureThread->stopConvert();
+    showWarning(QRNMessageBox::IconWarning,
+                tr("The capture server stopped during the capture. The recordings made so far are kept; press "
+                   "Start to capture again."));
 }
 
 void QConverterWidget::onCaptureFinish()

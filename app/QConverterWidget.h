@@ -80,6 +80,8 @@ public slots:
     void onBtnStartCapture();
     void onBtnStopCapture();
     void onCaptureFinish();
+    // The link to the capture server was lost while capturing.
+    void onCaptureServerLost();
     void onOpenCaptureAppComplete(bool connected);
     void onBtnStartExport();
     void onBtnStopExport();

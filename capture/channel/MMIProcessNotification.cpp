@@ -5,6 +5,8 @@
 
 #include <QMutex>
 
+#include <unistd.h>
+
 using platform::AsyncSocket;
 using platform::AsyncSocketError;
 
@@ -285,6 +287,13 @@ std::shared_ptr<AsyncSocket> MMIProcessNotification::currentSocket(const AsyncSo
 void MMIProcessNotification::socketDidConnect(AsyncSocket *socket, const QString &, quint16 port)
 {
     CallbackScope running(this);
+    // Any local user can listen on the channel's ports: only a server of our own user is
+    // trusted; another user's is passed over like a refused port.
+    if (socket->peerUser() != qint64(::geteuid())) {
+        MMLog("[CC]Port %d is held by another user's server", int(port));
+        stopNotificationWithErrorCode(ConnectionRefused);
+        return;
+    }
     MMLog("[CC]Connect: %d", int(port));
     socket->readToData(EndTagData());
 }
@@ -292,6 +301,9 @@ void MMIProcessNotification::socketDidConnect(AsyncSocket *socket, const QString
 void MMIProcessNotification::socketDidAccept(AsyncSocket *, std::unique_ptr<AsyncSocket> newSocket)
 {
     CallbackScope running(this);
+    // Another user's program is no peer of ours: it is closed as it goes out of scope.
+    if (newSocket->peerUser() != qint64(::geteuid()))
+        return;
     std::shared_ptr<AsyncSocket> kept;
     quint16 port;
     {

@@ -112,7 +112,7 @@ QList<QVariantMap> MMiTunesController::audioDeviceList(int kind)
 
 quint32 MMiTunesController::coreAudioDaemonPid()
 {
-    return quint32(platform::ProcessTable::current().findProcessIdByName(platform::AudioPlugInFolder::daemonName()));
+    return quint32(platform::ProcessTable::current().findOwnProcessIdByName(platform::AudioPlugInFolder::daemonName()));
 }
 
 void MMiTunesController::installAudioDriverWithPath(const QString &driverPath)

@@ -239,7 +239,12 @@ void QAudioCaptureThread::run()
     for (const Announcement& announcement : qAsConst(early))
         acceptSegment(announcement);
     dispatch.unlock();
-    QAppCommonUtils::startApp(appPath);
+    platform::LaunchedProcess launched;
+    QAppCommonUtils::startApp(appPath, &launched);
+    {
+        QMutexLocker lock(&m_lock);
+        m_launched = launched;
+    }
     startAppCompleted();
 }
 
@@ -506,19 +511,24 @@ void QAudioCaptureThread::CCDisconnected()
 
 void QAudioCaptureThread::stopCapture()
 {
-    QString target;
+    // The run's thread may still be starting the target.
+    wait();
     bool capturing;
+    platform::LaunchedProcess launched;
     {
         QMutexLocker lock(&m_lock);
         capturing = m_capturing;
-        target = m_targetBundleIdentifier;
+        launched = m_launched;
+        m_launched = platform::LaunchedProcess();
     }
     if (capturing) {
         MMLog("[UI] Stop Capture!");
-        if (QAppCommonUtils::killAppFromBundleIdentifier(target)) {
-            QMutexLocker lock(&m_lock);
-            m_capturing = false;
-        }
+        // Only the process this run started, and only while it is still that one: instances the
+        // user opened keep running, with whatever work they hold.
+        if (!launched.isEmpty())
+            launched.terminate();
+        QMutexLocker lock(&m_lock);
+        m_capturing = false;
     }
     stopConvert();
 }

@@ -5,6 +5,7 @@
 #include "capture/targets/QAppItem.h"
 #include "media/analysis/QXBFormatInfo.h"
 #include "media/analysis/QXBFormatSettingObserver.h"
+#include "platform/workspace/LaunchedProcess.h"
 
 #include <QList>
 #include <QMutex>
@@ -129,6 +130,8 @@ private:
     QList<QAudioConverter*> m_recorders;
     QString m_appPath;
     QAppItem m_app;
+    // The target's process this run started: the only one Stop may end.
+    platform::LaunchedProcess m_launched;
     int m_result = Connected;
     // Guards the recorder list, the identifiers, the early announcements, the segment records
     // and the link flags.

@@ -44,9 +44,9 @@ QString QAppCommonUtils::getPlistBundleIdentifier(const QString& plistPath)
     return value.type() == QVariant::String ? value.toString() : QString();
 }
 
-bool QAppCommonUtils::startApp(const QString& path)
+bool QAppCommonUtils::startApp(const QString& path, platform::LaunchedProcess* launched)
 {
-    return platform::Workspace::openApplication(path);
+    return platform::Workspace::openApplication(path, {}, nullptr, launched);
 }
 
 bool QAppCommonUtils::killAppFromBundleIdentifier(const QString& bundleIdentifier)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/workspace/LaunchedProcess.h"
+
 #include <QPixmap>
 #include <QString>
 
@@ -19,8 +21,9 @@ public:
     // "CFBundleIdentifier" of the dictionary stored in a property-list file;
     // empty when the file holds no dictionary or the dictionary no such string.
     static QString getPlistBundleIdentifier(const QString& plistPath);
-    // Starts the application at `path`; true when it was started.
-    static bool startApp(const QString& path);
+    // Starts the application at `path`; true when it was started. The process
+    // started in `launched` when given.
+    static bool startApp(const QString& path, platform::LaunchedProcess* launched = nullptr);
     // Asks every running application with the identifier to end, without
     // waiting; true when none runs or every one was asked.
     static bool killAppFromBundleIdentifier(const QString& bundleIdentifier);

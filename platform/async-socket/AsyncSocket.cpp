@@ -2,6 +2,7 @@
 
 #include "platform/async-socket/AsyncSocketDelegate.h"
 #include "platform/async-socket/AsyncSocketError.h"
+#include "platform/socket-owner/SocketOwner.h"
 
 #include <asio/connect.hpp>
 #include <asio/dispatch.hpp>
@@ -13,12 +14,16 @@
 #include <asio/write.hpp>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <deque>
 #include <future>
 #include <thread>
 #include <vector>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -86,6 +91,27 @@ AsyncSocketError errorFrom(const asio::error_code &ec)
     if (ec.category() == asio::error::get_netdb_category() || ec.category() == asio::error::get_addrinfo_category())
         return socketError(AsyncSocketError::HostNotFound, QString::fromStdString(ec.message()));
     return socketError(AsyncSocketError::OtherError, QString::fromStdString(ec.message()));
+}
+
+// Every descriptor is made close-on-exec in the call that makes it: a program started from any
+// thread meanwhile must never hold a connection of ours open.
+int newSocket(const tcp::endpoint &endpoint, asio::error_code &ec)
+{
+    const int fd = ::socket(endpoint.protocol().family(), SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        ec = asio::error_code(errno, asio::system_category());
+    return fd;
+}
+
+template <typename Socket>
+void openSocket(Socket &socket, const tcp::endpoint &endpoint, asio::error_code &ec)
+{
+    const int fd = newSocket(endpoint, ec);
+    if (fd < 0)
+        return;
+    socket.assign(endpoint.protocol(), fd, ec);
+    if (ec)
+        ::close(fd);
 }
 
 constexpr size_t kInitialBuffer = 256 * 1024;
@@ -230,6 +256,12 @@ struct AsyncSocket::Impl : std::enable_shared_from_this<AsyncSocket::Impl>
                     break;
                 }
             }
+            asio::error_code openError;
+            openSocket(self->socket, endpoint, openError);
+            if (openError) {
+                self->fail(errorFrom(openError));
+                return;
+            }
             self->socket.async_connect(endpoint, [self, gen, port](const asio::error_code &connectError) {
                 if (gen != self->generation || self->state != State::Connecting)
                     return;
@@ -259,14 +291,33 @@ struct AsyncSocket::Impl : std::enable_shared_from_this<AsyncSocket::Impl>
 
     void startAccept()
     {
-        auto peer = std::make_shared<Impl>(strand, queueName);
         auto self = shared_from_this();
         const quint64 gen = generation;
-        acceptor->async_accept(peer->socket, [self, peer, gen](const asio::error_code &ec) {
+        // Waits for a connection and takes it with accept4, which makes it close-on-exec at once.
+        acceptor->async_wait(tcp::acceptor::wait_read, [self, gen](const asio::error_code &ec) {
             if (gen != self->generation || self->state != State::Accepting)
                 return;
             if (ec) {
                 self->fail(errorFrom(ec));
+                return;
+            }
+            const int fd = ::accept4(self->acceptor->native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) {
+                const int error = errno;
+                if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR || error == ECONNABORTED
+                    || error == EPROTO) {
+                    self->startAccept();
+                    return;
+                }
+                self->fail(errorFrom(asio::error_code(error, asio::system_category())));
+                return;
+            }
+            auto peer = std::make_shared<Impl>(self->strand, self->queueName);
+            asio::error_code assigned;
+            peer->socket.assign(self->acceptor->local_endpoint(assigned).protocol(), fd, assigned);
+            if (assigned) {
+                ::close(fd);
+                self->startAccept();
                 return;
             }
             peer->becomeConnected();
@@ -494,13 +545,21 @@ bool AsyncSocket::acceptOnInterface(const QString &interfaceName, quint16 port, 
         impl->renew();
         auto acceptor = std::make_unique<tcp::acceptor>(impl->strand);
         const tcp::endpoint endpoint(address, port);
-        acceptor->open(endpoint.protocol(), ec);
+        const int fd = newSocket(endpoint, ec);
+        if (fd >= 0) {
+            acceptor->assign(endpoint.protocol(), fd, ec);
+            if (ec)
+                ::close(fd);
+        }
         if (!ec)
             acceptor->set_option(tcp::acceptor::reuse_address(true), ec);
         if (!ec)
             acceptor->bind(endpoint, ec);
         if (!ec)
             acceptor->listen(asio::socket_base::max_listen_connections, ec);
+        // A connection reset before it is taken must not block the queue in accept4.
+        if (!ec)
+            acceptor->non_blocking(true, ec);
         if (ec) {
             reason = QString::fromStdString(ec.message());
             return;
@@ -546,6 +605,17 @@ quint16 AsyncSocket::connectedPort() const
 quint16 AsyncSocket::localPort() const
 {
     return d->ownPort;
+}
+
+qint64 AsyncSocket::peerUser() const
+{
+    qint64 user = -1;
+    auto impl = d;
+    impl->runOnQueue([&] {
+        if (impl->state == Impl::State::Connected && impl->socket.is_open())
+            user = SocketOwner::peerUser(impl->socket.native_handle());
+    });
+    return user;
 }
 
 } // namespace platform

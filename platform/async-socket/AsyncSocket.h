@@ -38,6 +38,9 @@ public:
     bool isConnected() const;
     quint16 connectedPort() const;
     quint16 localPort() const;
+    // The user id that holds the other end of the connection on this machine; -1 when it is
+    // not connected, not on the loopback interface or cannot be told.
+    qint64 peerUser() const;
 
     struct Impl;
 

@@ -16,8 +16,8 @@ CaptureDeviceBackend::CaptureDeviceBackend(AudioDeviceBackend *system)
 
 bool CaptureDeviceBackend::serverRunning()
 {
-    // Another user's server records that user's sound server, never ours.
-    return ProcessTable::current().findProcessIdByName(AudioPlugInFolder::daemonName(), qint64(::getuid())) != 0;
+    // Another user's server serves that user's sound server, not ours.
+    return ProcessTable::current().findOwnProcessIdByName(AudioPlugInFolder::daemonName()) != 0;
 }
 
 bool CaptureDeviceBackend::devices(QVector<AudioDevice> &out) const

@@ -1,6 +1,7 @@
 #include "platform/capture-server/LiveCaptureServer.h"
 
 #include "platform/application-ids/ApplicationIdentifier.h"
+#include "platform/socket-owner/SocketOwner.h"
 
 #include <QVector>
 
@@ -744,16 +745,22 @@ void LiveCaptureServer::acceptConnection()
     const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0)
         return;
-    if (m_writer) { // one recorder at a time
+    // What plays on this desktop belongs to its user alone; another user's connection neither
+    // hears it nor displaces the recorder.
+    if (!platform::SocketOwner::peerIsOwnUser(connection)) {
+        std::fprintf(stderr, "aurivox-server: refused a connection of another user\n");
         ::close(connection);
         return;
     }
+    // One recorder at a time, and the newest: an earlier one that did not say goodbye is gone
+    // (killed, or its connection held open by a program that inherited it).
+    if (m_writer)
+        dropConnection();
     const timeval timeout{kSendTimeoutSeconds, 0};
     ::setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     m_connection = connection;
     m_writer = std::make_unique<CaptureMessageWriter>(connection);
     m_connectionEvent = m_api->io_new(m_api, connection, PA_IO_EVENT_INPUT, onConnection, this);
-    m_api->io_enable(m_listenEvent, PA_IO_EVENT_NULL);
     // What already plays into the device is recorded from now on.
     if (pa_operation *operation = pa_context_get_sink_input_info_list(m_context, onSinkInput, this))
         pa_operation_unref(operation);
@@ -772,6 +779,15 @@ void LiveCaptureServer::closeConnection()
 {
     if (m_connection < 0)
         return;
+    dropConnection();
+    if (m_once)
+        quit(0);
+}
+
+void LiveCaptureServer::dropConnection()
+{
+    if (m_connection < 0)
+        return;
     // The segments belong to the connection: the next one starts its own.
     m_writer.reset();
     const QList<uint32_t> inputs = m_segments.keys();
@@ -781,8 +797,4 @@ void LiveCaptureServer::closeConnection()
     m_connectionEvent = nullptr;
     ::close(m_connection);
     m_connection = -1;
-    if (m_listenEvent)
-        m_api->io_enable(m_listenEvent, PA_IO_EVENT_INPUT);
-    if (m_once)
-        quit(0);
 }

@@ -13,7 +13,7 @@
 // null sink, whose mix is looped back to the output that was the default before, so the user
 // hears everything while recording. Each application stream playing into it is one segment on
 // the capture channel: recorded alone in its own format, its pauses as play states, its end
-// (or a change of its format) as the end of the segment. One connection at a time.
+// (or a change of its format) as the end of the segment. One connection at a time: the newest.
 class LiveCaptureServer
 {
 public:
@@ -58,7 +58,10 @@ private:
     void openSegment(const pa_sink_input_info *info);
     bool sendSound(Segment *segment, const char *data, size_t size);
     void closeSegment(uint32_t input, bool tellPeer);
+    // Ends the connection; with `once`, the server too.
     void closeConnection();
+    // Ends the connection only: a newer one takes its place.
+    void dropConnection();
     void restore();
     // A process of its own that puts the sound server back as restore() does when this one
     // ends without doing it itself (killed with SIGKILL, say).

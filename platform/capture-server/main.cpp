@@ -1,10 +1,11 @@
 // The capture server of the virtual audio device "Aurivox": listens on the loopback interface and
-// serves one connection at a time, either with what applications play into the device on the
+// serves one connection at a time (live: the newest), either with what applications play into the device on the
 // desktop's sound server (live) or with a scripted capture session.
 
 #include "platform/capture-server/LiveCaptureServer.h"
 #include "platform/capture-server/ServerScript.h"
 #include "platform/capture-server/SessionPlayer.h"
+#include "platform/socket-owner/SocketOwner.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -133,6 +134,11 @@ int main(int argc, char *argv[])
                 continue;
             std::fprintf(stderr, "accept failed: %s\n", std::strerror(errno));
             return 1;
+        }
+        if (!platform::SocketOwner::peerIsOwnUser(connection)) {
+            std::fprintf(stderr, "refused a connection of another user\n");
+            ::close(connection);
+            continue;
         }
         SessionPlayer player(connection, realtime);
         const SessionPlayer::Outcome outcome = player.play(script);

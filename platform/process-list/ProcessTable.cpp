@@ -4,6 +4,10 @@
 
 #include <atomic>
 
+#include <unistd.h>
+
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -28,6 +32,11 @@ qint64 ProcessTable::findProcessIdByName(const QString& name, qint64 owner) cons
             return process.pid;
     }
     return 0;
+}
+
+qint64 ProcessTable::findOwnProcessIdByName(const QString& name) const
+{
+    return findProcessIdByName(name, qint64(::getuid()));
 }
 
 ProcessTable& ProcessTable::current()

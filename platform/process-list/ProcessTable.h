@@ -9,7 +9,7 @@ struct ProcessInfo {
     qint64 pid = 0;
     QString name;       // the kernel's command name (at most 15 bytes on Linux)
     QString executable; // absolute path of the running program; empty when unreadable
-    qint64 uid = -1;    // the owner's real user id; -1 when unknown
+    qint64 uid = -1;    // the owner's real user id (else the owner of its folder); -1 when unknown
 };
 
 // The kernel's list of all processes.
@@ -23,6 +23,9 @@ public:
     // The id of the first process whose command name equals `name` and, unless `owner` is
     // -1, whose real user id is `owner`; 0 when there is none or the list cannot be read.
     virtual qint64 findProcessIdByName(const QString& name, qint64 owner = -1) const;
+    // The same among the processes of the user this program runs as: another user's process
+    // of that name is none of ours.
+    qint64 findOwnProcessIdByName(const QString& name) const;
 
     // The table the program uses: /proc unless a test installed another one.
     static ProcessTable& current();

@@ -12,14 +12,17 @@
 #include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform {
@@ -41,6 +44,129 @@ bool showItemsOverDBus(const QString& path)
     // The file manager may have to be started first: give it a moment, not more.
     const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
     return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+// Closes every descriptor above the standard three but `keepA` and `keepB` (keepA < keepB), in
+// a child between fork and exec: only calls that are safe there.
+void closeInheritedDescriptors(int keepA, int keepB)
+{
+    const unsigned ranges[][2] = {{unsigned(STDERR_FILENO + 1), unsigned(keepA - 1)},
+                                  {unsigned(keepA + 1), unsigned(keepB - 1)},
+                                  {unsigned(keepB + 1), ~0u}};
+    bool closed = true;
+    for (const auto& range : ranges)
+        if (range[0] <= range[1] && ::syscall(SYS_close_range, range[0], range[1], 0u) != 0)
+            closed = false;
+    if (closed)
+        return;
+    const long limit = ::sysconf(_SC_OPEN_MAX);
+    for (int fd = STDERR_FILENO + 1; fd < (limit > 0 ? limit : 65536); ++fd)
+        if (fd != keepA && fd != keepB)
+            ::close(fd);
+}
+
+// Starts `program` as a process of its own (a grandchild, so it is never ours to collect) that
+// holds no descriptor of ours but the standard three, whatever flags they were made with.
+// `launched` receives it, taken while it waits to run its program, so it cannot have ended and
+// left its id to another process yet. False when it could not be started.
+bool launchDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory,
+                    LaunchedProcess* launched)
+{
+    const QString path = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        return false;
+    // Everything the child needs is made before fork: after it only async-signal-safe calls.
+    QVector<QByteArray> strings{QFile::encodeName(path)};
+    for (const QString& argument : arguments)
+        strings << argument.toLocal8Bit();
+    QVector<char*> argv;
+    for (QByteArray& string : strings)
+        argv << string.data();
+    argv << nullptr;
+    const QByteArray folder = QFile::encodeName(workingDirectory);
+    int channel[2];
+    int go[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0)
+        return false;
+    if (::pipe2(go, O_CLOEXEC) != 0) {
+        ::close(channel[0]);
+        ::close(channel[1]);
+        return false;
+    }
+    // The child reports the grandchild's id, the grandchild the failure of its exec as a
+    // negative number: either may come first.
+    const auto report = [channel](qint64 value) {
+        const ssize_t ignored = ::write(channel[1], &value, sizeof value);
+        (void)ignored;
+    };
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid();
+        const pid_t grandchild = ::fork();
+        if (grandchild != 0) {
+            report(grandchild);
+            ::_exit(grandchild > 0 ? 0 : 1);
+        }
+        closeInheritedDescriptors(std::min(channel[1], go[0]), std::max(channel[1], go[0]));
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::signal(SIGPIPE, SIG_DFL);
+        char start = 0;
+        ssize_t got;
+        do
+            got = ::read(go[0], &start, 1);
+        while (got < 0 && errno == EINTR);
+        if (got != 1)
+            ::_exit(127); // the starter gave up
+        if (folder.isEmpty() || ::chdir(folder.constData()) == 0)
+            ::execv(argv[0], argv.data());
+        report(-qint64(errno ? errno : ENOEXEC));
+        ::_exit(127);
+    }
+    ::close(channel[1]);
+    ::close(go[0]);
+    if (child < 0) {
+        ::close(channel[0]);
+        ::close(go[1]);
+        return false;
+    }
+    qint64 id = 0;
+    bool failed = false;
+    const auto readReport = [&] {
+        qint64 value = 0;
+        ssize_t got;
+        do
+            got = ::read(channel[0], &value, sizeof value);
+        while (got < 0 && errno == EINTR);
+        if (got != ssize_t(sizeof value))
+            return false;
+        if (value > 0)
+            id = value;
+        else
+            failed = true;
+        return true;
+    };
+    // The grandchild's id comes first: until it is told to go, only a failed fork reports.
+    readReport();
+    const LaunchedProcess process = id > 0 ? LaunchedProcess::of(id) : LaunchedProcess();
+    if (!process.isEmpty()) {
+        const char start = 1;
+        const ssize_t ignored = ::write(go[1], &start, 1);
+        (void)ignored;
+    }
+    ::close(go[1]);
+    // The pipe ends when the grandchild's program has started or it has failed.
+    while (readReport()) {
+    }
+    ::close(channel[0]);
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    if (failed || process.isEmpty())
+        return false;
+    if (launched)
+        *launched = process;
+    return true;
 }
 
 bool isDesktopEntry(const QString& path)
@@ -106,6 +232,21 @@ QString bundleIconFile(const Bundle& bundle)
     }
     return {};
 }
+bool startApplication(const QString& bundlePath, const QStringList& arguments, LaunchedProcess* launched)
+{
+    if (isDesktopEntry(bundlePath)) {
+        const DesktopEntry entry(bundlePath);
+        QStringList command = entry.commandLine();
+        if (!entry.isValid() || command.isEmpty())
+            return false;
+        const QString program = command.takeFirst();
+        return launchDetached(program, command + arguments, entry.workingDirectory(), launched);
+    }
+    const QString program = Bundle(bundlePath).executablePath();
+    if (program.isEmpty() || !QFileInfo(program).isExecutable())
+        return false;
+    return launchDetached(program, arguments, QFileInfo(bundlePath).absolutePath(), launched);
+}
 } // namespace
 
 bool Workspace::revealFile(const QString& path)
@@ -119,23 +260,19 @@ bool Workspace::revealFile(const QString& path)
     if (!QFileInfo(folder).isDir())
         return false;
     // The folder goes as one argument: no shell sees it.
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {folder});
+    return launchDetached(QStringLiteral("xdg-open"), {folder}, QString(), nullptr);
 }
 
-bool Workspace::openApplication(const QString& bundlePath, const QStringList& arguments, qint64* pid)
+bool Workspace::openApplication(const QString& bundlePath, const QStringList& arguments, qint64* pid,
+                                LaunchedProcess* launched)
 {
-    if (isDesktopEntry(bundlePath)) {
-        const DesktopEntry entry(bundlePath);
-        QStringList command = entry.commandLine();
-        if (!entry.isValid() || command.isEmpty())
-            return false;
-        const QString program = command.takeFirst();
-        return QProcess::startDetached(program, command + arguments, entry.workingDirectory(), pid);
-    }
-    const QString program = Bundle(bundlePath).executablePath();
-    if (program.isEmpty() || !QFileInfo(program).isExecutable())
-        return false;
-    return QProcess::startDetached(program, arguments, QFileInfo(bundlePath).absolutePath(), pid);
+    LaunchedProcess process;
+    const bool started = startApplication(bundlePath, arguments, &process);
+    if (started && pid)
+        *pid = process.pid();
+    if (started && launched)
+        *launched = process;
+    return started;
 }
 
 QStringList Workspace::applicationFolders()

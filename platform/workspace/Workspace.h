@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/workspace/DesktopEntry.h"
+#include "platform/workspace/LaunchedProcess.h"
 
 #include <QImage>
 #include <QString>
@@ -21,10 +22,11 @@ public:
     static bool revealFile(const QString& path);
 
     // Starts the program of the bundle or desktop entry at `bundlePath` on its
-    // own; its id in `pid` when given. False when there is no program or it
-    // cannot start.
+    // own, holding no descriptor of ours but the standard three; its id in
+    // `pid` and the process in `launched` when given. False when there is no
+    // program or it cannot start.
     static bool openApplication(const QString& bundlePath, const QStringList& arguments = {},
-                                qint64* pid = nullptr);
+                                qint64* pid = nullptr, LaunchedProcess* launched = nullptr);
     // The first bundle with that identifier in the application folders, at
     // most two levels down, else the installed desktop entry with that desktop
     // id; empty when there is none.

@@ -1,6 +1,9 @@
 // The capture page on its own: presets and labels at Save, start failures and their messages,
 // the action state its observers follow.
 #include "ModalAnswerer.h"
+#include "capture/CaptureScript.h"
+#include "capture/CaptureServerProcess.h"
+#include "capture/ChannelPortsLock.h"
 #include "common/PlatformFixtures.h"
 
 #include "app/QCaptureListWgt.h"
@@ -8,6 +11,7 @@
 #include "app/QConverterWidget.h"
 #include "capture/actions/QCaptureObserver.h"
 #include "capture/engine/QAudioCaptureThread.h"
+#include "capture/records/QCaptureMediaChunk.h"
 #include "capture/targets/QAppAnalyticThread.h"
 #include "capture/widgets/QAddAndDragFileWgt.h"
 #include "capture/widgets/QAppListButton.h"
@@ -23,9 +27,13 @@
 #include "widgets/controls/QRNBaseButton.h"
 
 #include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -73,6 +81,7 @@ private slots:
     void startFailures();
     void selectionAndStartStopLayout();
     void addDialogPicksABundle();
+    void serverLostMidCapture();
 
 private:
     QAppItem addTarget(QConverterWidget& page, const QString& name);
@@ -273,6 +282,7 @@ void tst_QConverterWidget::startFailures()
 
     ModalAnswerer answerer;
     page.startButton()->click();
+    QVERIFY2(answerer.messages.isEmpty(), qPrintable(answerer.messages.join("; ")));
     QCOMPARE(log.states.value(0), int(Sonavex::Capturing));
     QVERIFY(page.stopButton()->isVisibleTo(&page));
     QVERIFY(!page.appButton()->isEnabled());
@@ -353,6 +363,66 @@ void tst_QConverterWidget::addDialogPicksABundle()
     QVERIFY(typed);
     QVERIFY(!analysed.isEmpty() || analysed.wait(30000));
     QTRY_COMPARE(page.appListDialog()->isValidItem(bundle), 1);
+}
+
+void tst_QConverterWidget::serverLostMidCapture()
+{
+    if (!channelPortsFree())
+        QSKIP("ports 13035 to 13038 are in use on this machine");
+    platform::AudioDevice speakers;
+    speakers.id = 1;
+    speakers.name = "Speakers";
+    speakers.outputStreams = 1;
+    m_devices.addDevice(speakers);
+    m_devices.setDefaultRefused(false);
+    platform::AudioDevice device;
+    device.id = 2;
+    device.name = "Aurivox";
+    device.outputStreams = 1;
+    m_devices.addDevice(device);
+    QTemporaryDir dir;
+    // One finished recording, one still recording when the server goes; both longer than the
+    // list's shortest kept recording.
+    const QJsonArray steps{CaptureScript::segment(1, "com.example.Player"), CaptureScript::tone(1, 4),
+                           CaptureScript::end(1), CaptureScript::segment(2, "com.example.Player"),
+                           CaptureScript::tone(2, 4), QJsonObject{{"do", "wait"}, {"seconds", 600.0}}};
+    CaptureServerProcess server;
+    QVERIFY(server.start({"--script", CaptureScript::writeScript(dir, steps)}));
+    QCOMPARE(server.port, quint16(13035));
+
+    QConverterWidget page;
+    StateLog log;
+    page.attach(&log);
+    auto detach = qScopeGuard([&] { page.detach(&log); });
+    addTarget(page, "Player");
+    ModalAnswerer answerer;
+    page.startButton()->click();
+    QCaptureListWgt* list = page.captureListWgt();
+    QTRY_COMPARE_WITH_TIMEOUT(list->chunks().size(), 2, 30000);
+    const auto rowsIn = [list](QCaptureMediaChunk::CaptureState state) {
+        int count = 0;
+        for (QCaptureMediaChunk* row : list->chunks())
+            count += row->state() == state;
+        return count;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(rowsIn(QCaptureMediaChunk::Captured), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(rowsIn(QCaptureMediaChunk::Capturing), 1, 30000);
+    QVERIFY2(answerer.messages.isEmpty(), qPrintable(answerer.messages.join("; ")));
+    QCOMPARE(log.states.value(0), int(Sonavex::Capturing));
+    QCOMPARE(log.states.last(), int(Sonavex::Capturing));
+
+    ::kill(pid_t(server.process.processId()), SIGKILL);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.messages,
+                              QStringList{"The capture server stopped during the capture. The recordings made so far "
+                                          "are kept; press Start to capture again."},
+                              30000);
+    // The run ended with both recordings kept and closed; the page waits for Save.
+    QTRY_COMPARE_WITH_TIMEOUT(log.states.last(), int(Sonavex::WaitingSave), 30000);
+    QCOMPARE(rowsIn(QCaptureMediaChunk::Captured), 2);
+    for (QCaptureMediaChunk* row : list->chunks())
+        QVERIFY(QFileInfo(QString::fromStdString(row->getLocation())).size() > 0);
+    QVERIFY(page.startButton()->isVisibleTo(&page));
+    QVERIFY(!page.stopButton()->isVisibleTo(&page));
 }
 
 QTEST_MAIN(tst_QConverterWidget)

@@ -8,6 +8,8 @@
 #include <QtTest>
 #include <atomic>
 
+#include <fcntl.h>
+
 namespace {
 
 QByteArray scrambled(QByteArray body)
@@ -111,6 +113,20 @@ quint16 freePorts(int count)
     return 0;
 }
 
+// The process's sockets that a program it starts would inherit.
+QStringList inheritableSockets()
+{
+    QStringList found;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString &name : descriptors.entryList(QDir::Files | QDir::System)) {
+        const QString target = QFile::symLinkTarget(descriptors.filePath(name));
+        const int flags = ::fcntl(name.toInt(), F_GETFD);
+        if (target.contains(QLatin1String("socket:")) && flags >= 0 && !(flags & FD_CLOEXEC))
+            found << name + QLatin1String(" -> ") + target;
+    }
+    return found;
+}
+
 } // namespace
 
 class tst_CaptureChannel : public QObject
@@ -128,6 +144,7 @@ private slots:
     void requestedStop();
     void destroyedWhileTheLinkEnds();
     void serverRole();
+    void socketsAreCloseOnExec();
 };
 
 void tst_CaptureChannel::scrambling()
@@ -407,6 +424,25 @@ void tst_CaptureChannel::serverRole()
     third.write(framed("from the third"));
     QTRY_COMPARE(receiver.received().size(), 2);
     QCOMPARE(receiver.received().last(), QByteArray("from the third"));
+}
+
+void tst_CaptureChannel::socketsAreCloseOnExec()
+{
+    const quint16 port = freePorts(1);
+    QVERIFY(port);
+    Receiver serverSide;
+    Receiver clientSide;
+    MMIPCSocket server(MMIPCSocket::Server, port, &serverSide);
+    QVERIFY(server.start());
+    MMIPCSocket client(MMIPCSocket::Client, port, &clientSide);
+    client.start();
+    // The listening socket, the connecting one and the accepted one.
+    QTRY_VERIFY(client.isConnected());
+    QTRY_VERIFY(server.isConnected());
+    QVERIFY(client.sendData("ping", 4));
+    QTRY_COMPARE(serverSide.received(), QList<QByteArray>{"ping"});
+    const QStringList open = inheritableSockets();
+    QVERIFY2(open.isEmpty(), qPrintable(open.join(QLatin1String(", "))));
 }
 
 QTEST_GUILESS_MAIN(tst_CaptureChannel)

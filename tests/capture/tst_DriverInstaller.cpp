@@ -27,7 +27,8 @@ public:
         ++m_calls;
         out.append(platform::ProcessInfo{1, QStringLiteral("init"), QString()});
         if (id != 0)
-            out.append(platform::ProcessInfo{id, platform::AudioPlugInFolder::daemonName(), QString()});
+            out.append(platform::ProcessInfo{id, platform::AudioPlugInFolder::daemonName(), QString(),
+                                                 qint64(::geteuid())});
         return true;
     }
 

@@ -1,14 +1,19 @@
 #include "CaptureEventLog.h"
+#include "CaptureMessages.h"
 #include "CaptureServerProcess.h"
 
+#include "capture/channel/MMIProcessNotification.h"
 #include "capture/client/MMCapture.h"
 #include "capture/client/MMCaptureClientController.h"
 #include "capture/client/MMiTunesController.h"
+#include "common/PlatformFixtures.h"
 #include "common/PrivateSoundServer.h"
 #include "platform/audio-devices/SoundServerAudioDeviceBackend.h"
 #include "platform/audio-plugins/CaptureDeviceBackend.h"
+#include "platform/workspace/Workspace.h"
 
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QtEndian>
 #include <QtTest>
 
@@ -104,6 +109,65 @@ SegmentLine segmentOf(const CaptureEventLog &log, const QString &identifier)
     return {};
 }
 
+// A player the way the recorder starts one: a bundle opened through the workspace, playing
+// noise (never silence, which the server leaves out) under its own identifier until killed.
+class LaunchedPlayer
+{
+public:
+    ~LaunchedPlayer()
+    {
+        if (pid > 0)
+            ::kill(pid_t(-pid), SIGKILL); // its own process group
+    }
+
+    bool start(const QString &folder, const QString &identifier)
+    {
+        const QString bundle = fixtures::makeBundle(folder + QStringLiteral("/Noise.app"), identifier, "1", "noise");
+        const QString program = bundle + QStringLiteral("/Contents/MacOS/noise");
+        return !bundle.isEmpty()
+            && fixtures::writeFile(program, "#!/bin/sh\nexec paplay --raw --format=s16le --rate=48000 --channels=2 "
+                                            "--property=application.id=" + identifier.toUtf8() + " /dev/urandom\n")
+            && QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner)
+            && platform::Workspace::openApplication(bundle, {}, &pid);
+    }
+
+    qint64 pid = 0;
+};
+
+// Whether a connection to the loopback port is established, by the kernel's socket table.
+bool connectedTo(quint16 port)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray remote = ":" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 3 && fields.at(2).endsWith(remote) && fields.at(3) == "01")
+            return true;
+    }
+    return false;
+}
+
+// A small program run as the user "nobody": the second user of the machine. Empty when that
+// cannot be had here, with the reason.
+QString startAsNobody(QProcess &process, const char *program, const QStringList &arguments)
+{
+    const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
+    if (::geteuid() != 0 || runuser.isEmpty() || !QFileInfo(QStringLiteral("/usr/bin/python3")).isExecutable())
+        return QStringLiteral("a second user needs root, runuser and /usr/bin/python3");
+    process.start(runuser, QStringList{"-u", "nobody", "--", "/usr/bin/python3", "-c", QString::fromLatin1(program)}
+                               + arguments);
+    return process.waitForStarted(10000) ? QString() : QStringLiteral("runuser does not start");
+}
+
+// Ends the server as the user would, so it has put the sound server back before the next test.
+void stopServer(CaptureServerProcess &server)
+{
+    ::kill(pid_t(server.process.processId()), SIGTERM);
+    QVERIFY(server.process.waitForFinished(10000));
+}
+
 int modulesNamed(const char *name)
 {
     return PrivateSoundServer::names(QStringLiteral("modules")).count(name);
@@ -119,6 +183,10 @@ private slots:
     void initTestCase();
     void recordsEachApplication();
     void killedServerIsCleanedUp();
+    void captureAgainWithTheSamePlayer();
+    void newestRecorderIsServed();
+    void otherUserHearsNothing();
+    void otherUsersServerIsNotTrusted();
     void refusesToRunWithoutSoundServer();
 
 private:
@@ -253,6 +321,137 @@ void tst_LiveCapture::killedServerIsCleanedUp()
     QVERIFY(!PrivateSoundServer::names(QStringLiteral("sinks")).contains("Aurivox"));
     QCOMPARE(modulesNamed("module-loopback"), 0);
     QCOMPARE(modulesNamed("module-null-sink"), 1);
+}
+
+void tst_LiveCapture::captureAgainWithTheSamePlayer()
+{
+    if (!m_sound)
+        QSKIP(qPrintable(m_missing));
+    QTemporaryDir dir;
+    CaptureServerProcess server;
+    QVERIFY(server.start({"--port", "0"}));
+    QVERIFY(PrivateSoundServer::run({"set-default-sink", "Aurivox"}));
+    LaunchedPlayer player;
+    for (int round = 0; round < 3; ++round) {
+        CaptureEventLog log;
+        log.setLogFrames(false);
+        {
+            MMCaptureClientController client(server.port, &log);
+            // Started while the recorder is connected, as Start does.
+            QTRY_VERIFY_WITH_TIMEOUT(connectedTo(server.port), 30000);
+            if (round == 0)
+                QVERIFY(player.start(dir.path(), QStringLiteral("org.example.Launched")));
+            QTRY_VERIFY2_WITH_TIMEOUT(segmentOf(log, "org.example.Launched").id, qPrintable(QString::number(round)),
+                                      30000);
+            const qint64 segment = segmentOf(log, "org.example.Launched").id;
+            QTRY_VERIFY_WITH_TIMEOUT(log.bytes(segment) >= 48000, 30000);
+        }
+        // Stopped: the player goes on, and the next capture records it again.
+        QCOMPARE(log.count(QStringLiteral("disconnected")), 1);
+        QVERIFY(QFileInfo::exists(QStringLiteral("/proc/%1").arg(player.pid)));
+    }
+    stopServer(server);
+}
+
+void tst_LiveCapture::newestRecorderIsServed()
+{
+    if (!m_sound)
+        QSKIP(qPrintable(m_missing));
+    CaptureServerProcess server;
+    QVERIFY(server.start({"--port", "0"}));
+    QVERIFY(PrivateSoundServer::run({"set-default-sink", "Aurivox"}));
+    Player player;
+    QVERIFY(player.start("org.example.Held", "Held", 440, 0.5, 600));
+    player.tell("play");
+    // A recorder that hangs: connected, never reading and never closing.
+    QTcpSocket stale;
+    stale.connectToHost(QHostAddress::LocalHost, server.port);
+    QVERIFY(stale.waitForConnected(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(stale.bytesAvailable() > 0, 30000);
+
+    CaptureEventLog log;
+    log.setLogFrames(false);
+    MMCaptureClientController client(server.port, &log);
+    QTRY_VERIFY_WITH_TIMEOUT(segmentOf(log, "org.example.Held").id, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(log.bytes(segmentOf(log, "org.example.Held").id) >= 48000, 30000);
+    // The earlier one was let go.
+    stale.readAll();
+    QTRY_COMPARE_WITH_TIMEOUT(stale.state(), QAbstractSocket::UnconnectedState, 30000);
+    player.tell("quit");
+    stopServer(server);
+}
+
+void tst_LiveCapture::otherUserHearsNothing()
+{
+    if (!m_sound)
+        QSKIP(qPrintable(m_missing));
+    CaptureServerProcess server;
+    QVERIFY(server.start({"--port", "0"}));
+    QVERIFY(PrivateSoundServer::run({"set-default-sink", "Aurivox"}));
+    Player player;
+    QVERIFY(player.start("org.example.PrivateCall", "Call", 440, 0.5, 600));
+    player.tell("play");
+
+    // The intruder says what its first read gave: sound, or the end of the connection.
+    QProcess intruder;
+    const QString missing = startAsNobody(intruder,
+        "import socket, sys\n"
+        "s = socket.create_connection(('127.0.0.1', int(sys.argv[1])))\n"
+        "data = s.recv(65536)\n"
+        "print('heard %d' % len(data) if data else 'closed', flush=True)\n",
+        {QString::number(server.port)});
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    QVERIFY(intruder.waitForFinished(60000));
+    QCOMPARE(intruder.readAllStandardOutput().trimmed(), QByteArray("closed"));
+
+    // Our own recorder is served as before.
+    CaptureEventLog log;
+    log.setLogFrames(false);
+    MMCaptureClientController client(server.port, &log);
+    QTRY_VERIFY_WITH_TIMEOUT(segmentOf(log, "org.example.PrivateCall").id, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(log.bytes(segmentOf(log, "org.example.PrivateCall").id) >= 48000, 30000);
+    player.tell("quit");
+    stopServer(server);
+}
+
+void tst_LiveCapture::otherUsersServerIsNotTrusted()
+{
+    // Another user's program on the channel's port, saying a segment ended.
+    QByteArray message = CaptureMessages::body(7, 2);
+    MMIProcessNotification::scramble(message.data(), message.size());
+    message += MMIProcessNotification::EndTagData();
+    QProcess impostor;
+    const QString missing = startAsNobody(impostor,
+        "import socket, sys\n"
+        "message = sys.stdin.buffer.read()\n"
+        "listener = socket.socket()\n"
+        "listener.bind(('127.0.0.1', 0))\n"
+        "listener.listen(4)\n"
+        "print(listener.getsockname()[1], flush=True)\n"
+        "while True:\n"
+        "    peer, _ = listener.accept()\n"
+        "    peer.sendall(message)\n",
+        {});
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    auto end = qScopeGuard([&impostor] {
+        impostor.kill();
+        impostor.waitForFinished(10000);
+    });
+    impostor.write(message);
+    impostor.closeWriteChannel();
+    QTRY_VERIFY_WITH_TIMEOUT(impostor.canReadLine(), 30000);
+    const quint16 port = quint16(impostor.readLine().trimmed().toUInt());
+    QVERIFY(port != 0);
+
+    CaptureEventLog log;
+    {
+        MMCaptureClientController client(port, &log);
+        // Passed over like a refused port, and then the ports after it: the link fails.
+        QTRY_COMPARE_WITH_TIMEOUT(log.count(QStringLiteral("disconnected")), 1, 60000);
+    }
+    QCOMPARE(log.count(QStringLiteral("end 7")), 0);
 }
 
 void tst_LiveCapture::refusesToRunWithoutSoundServer()

@@ -119,6 +119,7 @@ private slots:
     void startResults_data();
     void startResults();
     void serverExitsMidRun();
+    void stopEndsOnlyTheLaunchedTarget();
     void identifiersOfATarget_data();
     void identifiersOfATarget();
     void identifierOfADesktopEntry();
@@ -281,6 +282,11 @@ void tst_QAudioCaptureThread::recordsASession()
 
         // Six recordings: 5 s and 4 s of tone, 2 s, 5 s of silence, and two of 1 s.
         QTRY_COMPARE_WITH_TIMEOUT(observed.rows.size(), 6, 60000);
+        // Stop cuts what still arrives: it comes once the session has ended every segment.
+        QTRY_VERIFY_WITH_TIMEOUT([&observed] {
+            QMutexLocker lock(&observed.mutex);
+            return observed.blocksAtCapture.size() == 6;
+        }(), 60000);
         controller.stopCapture();
         QTRY_COMPARE_WITH_TIMEOUT(observed.finished, 1, 120000);
         runEnded = QDateTime::currentMSecsSinceEpoch() * 1000;
@@ -411,6 +417,42 @@ void tst_QAudioCaptureThread::serverExitsMidRun()
     QTRY_COMPARE_WITH_TIMEOUT(observed.finished, 1, 60000);
     m_subject.detach(&controller);
     qDeleteAll(observed.rows);
+}
+
+void tst_QAudioCaptureThread::stopEndsOnlyTheLaunchedTarget()
+{
+    // The user's own instance of the target, opened before the capture.
+    const QString program = m_player + "/Contents/MacOS/player";
+    QProcess own;
+    own.start(program, QStringList());
+    QVERIFY(own.waitForStarted(10000));
+    auto endOwn = qScopeGuard([&own] {
+        own.kill();
+        own.waitForFinished(10000);
+    });
+
+    Observed observed;
+    QAudioCaptureThread controller;
+    watch(controller, observed);
+    startAndWait(controller, observed, m_player);
+    qint64 launched = 0;
+    const auto findLaunched = [&] {
+        const QStringList entries = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& entry : entries)
+            if (entry.toLongLong() != own.processId()
+                && QFileInfo(QString("/proc/%1/exe").arg(entry)).symLinkTarget() == program
+                && fixtures::procState(QString("/proc/%1/stat").arg(entry)) != 'Z')
+                return entry.toLongLong();
+        return qint64(0);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT((launched = findLaunched()) != 0, 30000);
+    controller.stopCapture();
+    int status = 0;
+    bool reaped = false;
+    QTRY_VERIFY_WITH_TIMEOUT(reaped || (reaped = waitpid(pid_t(launched), &status, WNOHANG) == pid_t(launched)), 30000);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    QCOMPARE(own.state(), QProcess::Running);
+    QVERIFY(fixtures::procState(QString("/proc/%1/stat").arg(own.processId())) != 'Z');
 }
 
 void tst_QAudioCaptureThread::identifiersOfATarget_data()

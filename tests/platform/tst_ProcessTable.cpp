@@ -88,6 +88,18 @@ void TestProcessTable::readsAProcFolder()
     addProcess(root, "7", "init"); // a name without the kernel's line end
     QCOMPARE(table.findProcessIdByName("init"), qint64(7));
     QCOMPARE(ProcProcessTable(root + "/missing").findProcessIdByName("init"), qint64(0));
+
+    // A process folder of another user: found by name, not as ours.
+    QCOMPARE(table.findOwnProcessIdByName("capture-server"), qint64(300));
+    addProcess(root, "5", "capture-server\n");
+    if (::getuid() != 0)
+        QSKIP("giving a folder to another user needs root");
+    QVERIFY(::chown(QFile::encodeName(root + "/5").constData(), 65534, 65534) == 0);
+    QCOMPARE(table.findProcessIdByName("capture-server"), qint64(5));
+    QCOMPARE(table.findOwnProcessIdByName("capture-server"), qint64(300));
+    QVERIFY(ProcProcessTable(root).processes(list));
+    QCOMPARE(list.first().pid, qint64(5));
+    QCOMPARE(list.first().uid, qint64(65534));
 }
 
 void TestProcessTable::findsByExactName_data()
@@ -106,8 +118,15 @@ void TestProcessTable::findsByExactName()
     QFETCH(QString, name);
     QFETCH(qint64, pid);
     FixedProcessTable table;
-    table.setProcesses({{5, "shell", ""}, {20, "audiod", ""}, {31, "audiod", ""}, {40, "audiod2", ""}});
+    const qint64 own = qint64(::getuid());
+    table.setProcesses({{5, "shell", "", own}, {20, "audiod", "", own}, {31, "audiod", "", own}, {40, "audiod2", "", own}});
     QCOMPARE(table.findProcessIdByName(name), pid);
+    QCOMPARE(table.findOwnProcessIdByName(name), pid);
+    // Another user's process comes first by id: found by name, never taken for ours.
+    table.setProcesses({{3, "audiod", "", own + 1}, {20, "audiod", "", own}, {40, "audiod2", "", own + 1}});
+    QCOMPARE(table.findProcessIdByName("audiod"), qint64(3));
+    QCOMPARE(table.findOwnProcessIdByName("audiod"), qint64(20));
+    QCOMPARE(table.findOwnProcessIdByName("audiod2"), qint64(0));
     table.setFailing(true);
     QCOMPARE(table.findProcessIdByName("audiod"), qint64(0));
 }

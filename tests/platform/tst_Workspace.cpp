@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using fixtures::makeBundle;
@@ -25,6 +28,8 @@ class TestWorkspace : public QObject {
 private slots:
     void locatesBundlesByIdentifier();
     void opensAndTerminatesABundle();
+    void launchedProgramInheritsNoDescriptor();
+    void terminatesOnlyTheLaunchedProcess();
     void revealRefusesMissingFolders();
     void findsApplicationsByBundleName();
     void readsBundleIcons_data();
@@ -99,6 +104,70 @@ void TestWorkspace::opensAndTerminatesABundle()
     QVERIFY(!Workspace::openApplication(dir.path() + "/Missing.app"));
     const QString noProgram = makeBundle(dir.path() + "/NoProgram.app", "com.example.none", "1");
     QVERIFY(!Workspace::openApplication(noProgram));
+}
+
+void TestWorkspace::launchedProgramInheritsNoDescriptor()
+{
+    QTemporaryDir dir;
+    // Descriptors made without close-on-exec, as a library of the process might make them.
+    const QString marker = dir.path() + "/marker";
+    const int file = ::open(QFile::encodeName(marker).constData(), O_RDWR | O_CREAT, 0600);
+    QVERIFY(file >= 0);
+    int pair[2];
+    QVERIFY(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) == 0);
+    auto closeAll = qScopeGuard([&] {
+        ::close(file);
+        ::close(pair[0]);
+        ::close(pair[1]);
+    });
+    struct stat socketInfo;
+    QVERIFY(::fstat(pair[0], &socketInfo) == 0);
+
+    const QString bundle = makeBundle(dir.path() + "/Lister.app", "com.example.lister", "1", "lister");
+    QVERIFY(writeFile(bundle + "/Contents/MacOS/lister", "#!/bin/sh\nls -l /proc/$$/fd > \"$1.part\"\nmv \"$1.part\" \"$1\"\n"));
+    QVERIFY(QFile::setPermissions(bundle + "/Contents/MacOS/lister", QFile::ReadOwner | QFile::ExeOwner));
+    const QString listing = dir.path() + "/listing";
+    qint64 pid = 0;
+    QVERIFY(Workspace::openApplication(bundle, {listing}, &pid));
+    QVERIFY(pid > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(listing), 30000);
+    QFile list(listing);
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    const QByteArray text = list.readAll();
+    QVERIFY2(!text.contains(QFile::encodeName(marker)), text.constData());
+    QVERIFY2(!text.contains("socket:[" + QByteArray::number(qulonglong(socketInfo.st_ino)) + "]"), text.constData());
+
+    // A program that cannot start is reported, not taken for started.
+    const QString broken = makeBundle(dir.path() + "/Broken.app", "com.example.broken", "1", "broken");
+    QVERIFY(writeFile(broken + "/Contents/MacOS/broken", "#!/nonexistent/interpreter\n"));
+    QVERIFY(QFile::setPermissions(broken + "/Contents/MacOS/broken", QFile::ReadOwner | QFile::ExeOwner));
+    QVERIFY(!Workspace::openApplication(broken));
+}
+
+void TestWorkspace::terminatesOnlyTheLaunchedProcess()
+{
+    QTemporaryDir dir;
+    const QString bundle = makeBundle(dir.path() + "/Sleeper.app", "com.example.sleeper", "1", "sleeper");
+    QVERIFY(QDir().mkpath(bundle + "/Contents/MacOS"));
+    QVERIFY(QFile::copy("/bin/sleep", bundle + "/Contents/MacOS/sleeper"));
+    platform::LaunchedProcess launched;
+    qint64 pid = 0;
+    QVERIFY(Workspace::openApplication(bundle, {"30"}, &pid, &launched));
+    QCOMPARE(launched.pid(), pid);
+    QVERIFY(launched.isRunning());
+
+    // The same id with another start time is a newer process that took the id: never signalled.
+    const platform::LaunchedProcess other(pid, launched.startTime() + 1);
+    QVERIFY(!other.isRunning());
+    QVERIFY(!other.terminate());
+    QVERIFY(QFileInfo::exists(QString("/proc/%1").arg(pid)));
+    QVERIFY(processState(pid) != 'Z');
+
+    QVERIFY(launched.terminate());
+    QTRY_VERIFY_WITH_TIMEOUT(!launched.isRunning(), 30000);
+    // Ended: nothing left to signal.
+    QVERIFY(!launched.terminate());
+    QVERIFY(!platform::LaunchedProcess().terminate());
 }
 
 void TestWorkspace::revealRefusesMissingFolders()
