@@ -28,7 +28,7 @@ public:
         out.append(platform::ProcessInfo{1, QStringLiteral("init"), QString()});
         if (id != 0)
             out.append(platform::ProcessInfo{id, platform::AudioPlugInFolder::daemonName(), QString(),
-                                                 qint64(::geteuid())});
+                                                 qint64(::getuid())});
         return true;
     }
 
