@@ -1,5 +1,6 @@
 // The capture page on its own: presets and labels at Save, start failures and their messages,
 // the action state its observers follow.
+#include "CaptureDevices.h"
 #include "ModalAnswerer.h"
 #include "capture/CaptureScript.h"
 #include "capture/CaptureServerProcess.h"
@@ -369,17 +370,8 @@ void tst_QConverterWidget::serverLostMidCapture()
 {
     if (!channelPortsFree())
         QSKIP("ports 13035 to 13038 are in use on this machine");
-    platform::AudioDevice speakers;
-    speakers.id = 1;
-    speakers.name = "Speakers";
-    speakers.outputStreams = 1;
-    m_devices.addDevice(speakers);
+    CaptureDevices::install(m_devices);
     m_devices.setDefaultRefused(false);
-    platform::AudioDevice device;
-    device.id = 2;
-    device.name = "Aurivox";
-    device.outputStreams = 1;
-    m_devices.addDevice(device);
     QTemporaryDir dir;
     // One finished recording, one still recording when the server goes; both longer than the
     // list's shortest kept recording.

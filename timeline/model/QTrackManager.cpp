@@ -482,13 +482,8 @@ void QTrackManager::rippleDeleteSelectBlockChunk()
                 const qint64 newStart = later->getBlockStartTime() - duration;
                 if (d->undoManager) {
                     d->undoManager->pushCommand([&]() -> QUndoCommand* {
-                        RNTLMediaTimeInfo times;
-                        times.startTime = newStart;
-                        times.duration = later->getBlockDuration();
-                        times.trimLeft = later->getTrimLeftTimeLeng();
-                        times.trimRight = later->getTrimRightTimeLeng();
-                        times.rightAppendLeng = later->getBlockRightAppendLeng();
-                        return new RNTLSetMediaTimeCommand(d->timeLineWgt, later, times, BlockMoved);
+                        return new RNTLSetMediaTimeCommand(d->timeLineWgt, later,
+                                                           RNTLMediaTimeInfo::movedTo(later, newStart), BlockMoved);
                     });
                 }
                 later->setBlockStartTime(newStart);

@@ -934,16 +934,6 @@ void recordUnder(QRNTLUndoManager* undo, const std::function<RNTLBaseUndoCommand
         undo->recordCommand(make);
 }
 
-RNTLMediaTimeInfo timesAt(QMediaBlockChunk* block, qint64 start)
-{
-    RNTLMediaTimeInfo times;
-    times.startTime = start;
-    times.duration = block->getBlockDuration();
-    times.trimLeft = block->getTrimLeftTimeLeng();
-    times.trimRight = block->getTrimRightTimeLeng();
-    times.rightAppendLeng = block->getBlockRightAppendLeng();
-    return times;
-}
 
 qint64 endOf(QMediaBlockChunk* block) { return block->getBlockStartTime() + block->getBlockDuration(); }
 
@@ -1101,7 +1091,7 @@ void QTLMediaBlockEvent::endMoveChunkSet(bool add)
                     shifting = true;
                     shift = spanEnd - start;
                 }
-                const RNTLMediaTimeInfo times = timesAt(block, start + shift);
+                const RNTLMediaTimeInfo times = RNTLMediaTimeInfo::movedTo(block, start + shift);
                 recordUnder(undo, [&](QUndoCommand* parent) {
                     return new RNTLSetMediaTimeCommand(wgt, block, times, QTrackManager::BlockMoved, parent);
                 });
@@ -1193,7 +1183,7 @@ bool QTLMediaBlockEvent::trackAutoResort(QTrackItemChunk* track)
         if (!block || block->getRealBodyChunk())
             continue;
         if (block->getBlockStartTime() != position) {
-            const RNTLMediaTimeInfo times = timesAt(block, position);
+            const RNTLMediaTimeInfo times = RNTLMediaTimeInfo::movedTo(block, position);
             recordUnder(undoManager(), [&](QUndoCommand* parent) {
                 return new RNTLSetMediaTimeCommand(wgt, block, times, QTrackManager::BlockMoved, parent);
             });

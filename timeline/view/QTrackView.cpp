@@ -626,13 +626,8 @@ void QTrackView::changeMediaSortList(std::vector<IBaseChunk*>& list)
         if (block->getBlockStartTime() != start) {
             if (undo) {
                 undo->recordCommand([&](QUndoCommand* current) {
-                    RNTLMediaTimeInfo times;
-                    times.startTime = start;
-                    times.duration = block->getBlockDuration();
-                    times.trimLeft = block->getTrimLeftTimeLeng();
-                    times.trimRight = block->getTrimRightTimeLeng();
-                    times.rightAppendLeng = block->getBlockRightAppendLeng();
-                    return new RNTLSetMediaTimeCommand(timeline(), block, times, 0, current);
+                    return new RNTLSetMediaTimeCommand(timeline(), block, RNTLMediaTimeInfo::movedTo(block, start), 0,
+                                                       current);
                 });
             }
             block->setBlockStartTime(start);
