@@ -66,14 +66,6 @@ QString recordText(QHistoryChunk* record, const char* key)
     return record->Value(QLatin1String(key)).toQString();
 }
 
-// A file is known to be gone only where its folder can be reached: on a volume that is not
-// mounted the record stays, for when the volume comes back.
-bool recordFileIsGone(QHistoryChunk* record)
-{
-    const QFileInfo file(recordText(record, "FilePath"));
-    return !file.exists() && QFileInfo(file.absolutePath()).isDir();
-}
-
 bool deleteFilesSetting()
 {
     const QProjectSetting* record = QProjectSetting::current();
@@ -551,8 +543,6 @@ bool QHistoryWidget::checkPlayChunk(QHistoryChunk* record)
         return false;
     if (QFileInfo::exists(recordText(record, "FilePath")))
         return true;
-    if (!recordFileIsGone(record))
-        return false;
     // Playback lets go of the record before it is deleted.
     if (record == m_curChunk)
         stopPlayer();
@@ -842,7 +832,7 @@ void QHistoryWidget::OnActClearInvalidFiles()
     const std::vector<IBaseChunk*> records = *m_historyManager->GetHistoryDatas();
     for (IBaseChunk* chunk : records) {
         auto* record = static_cast<QHistoryChunk*>(chunk);
-        if (record && recordFileIsGone(record))
+        if (record && !QFileInfo::exists(recordText(record, "FilePath")))
             invalid << record;
     }
     if (invalid.isEmpty())

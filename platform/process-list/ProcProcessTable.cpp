@@ -9,7 +9,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -54,16 +53,6 @@ qint64 realUserId(const QByteArray& status)
     return ok ? uid : -1;
 }
 
-// The real user id from the process's status, else the owner of its folder.
-qint64 ownerOf(int folder)
-{
-    const qint64 uid = realUserId(readHead(folder, "status"));
-    if (uid >= 0)
-        return uid;
-    struct stat owner;
-    return ::fstat(folder, &owner) == 0 ? qint64(owner.st_uid) : -1;
-}
-
 } // namespace
 
 ProcProcessTable::ProcProcessTable(const QString& root)
@@ -101,10 +90,6 @@ bool ProcProcessTable::processes(QVector<ProcessInfo>& out) const
         QFile status(root.filePath(entry + QStringLiteral("/status")));
         if (status.open(QIODevice::ReadOnly))
             info.uid = realUserId(status.read(4096));
-        // The kernel gives a process folder to the user the process runs as.
-        struct stat folder;
-        if (info.uid < 0 && ::stat(QFile::encodeName(root.filePath(entry)).constData(), &folder) == 0)
-            info.uid = qint64(folder.st_uid);
         out.append(info);
     }
     std::sort(out.begin(), out.end(),
@@ -133,7 +118,7 @@ qint64 ProcProcessTable::findProcessIdByName(const QString& name, qint64 owner) 
         if (command.endsWith('\n'))
             command.chop(1);
         if (command == wanted && !isZombie(readHead(folder, "stat"))
-            && (owner == -1 || ownerOf(folder) == owner))
+            && (owner == -1 || realUserId(readHead(folder, "status")) == owner))
             found = pid;
         close(folder);
     }

@@ -9,7 +9,7 @@ struct ProcessInfo {
     qint64 pid = 0;
     QString name;       // the kernel's command name (at most 15 bytes on Linux)
     QString executable; // absolute path of the running program; empty when unreadable
-    qint64 uid = -1;    // the owner's real user id (else the owner of its folder); -1 when unknown
+    qint64 uid = -1;    // the owner's real user id; -1 when unknown
 };
 
 // The kernel's list of all processes.

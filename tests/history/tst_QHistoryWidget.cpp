@@ -838,16 +838,8 @@ void tst_QHistoryWidget::removingPlayingRecordStopsPlayer()
 
 void tst_QHistoryWidget::clearInvalidFiles()
 {
-    QList<Rec> records = fiveRecords();
-    // On a volume that is not mounted: the folder itself cannot be reached.
-    records[2].file = m_files.path("unmounted-volume/Music/c.wav");
-    writeHistory(records);
+    writeHistory(fiveRecords());
     Page page;
-    page.OnActClearInvalidFiles();
-    QCOMPARE(page.visibleTitles().size(), 5);
-    page.OnBtnPlay(page.rowOf("Night"));
-    QCOMPARE(page.visibleTitles().size(), 5);
-
     page.playChunk(page.record("Wind"));
     QVERIFY(QFile::remove(m_files.path("rec/d.wav")));
     QVERIFY(QFile::remove(m_files.path("rec/a.wav")));
@@ -859,9 +851,6 @@ void tst_QHistoryWidget::clearInvalidFiles()
     QVERIFY(page.current().isEmpty());
     QVERIFY(!page.m_playCtrl->isEnabled());
     QCOMPARE(xpathCount(historyFile(), "/ROOTITEM/HISTORY_ITEM"), 3);
-    QFile saved(historyFile());
-    QVERIFY(saved.open(QIODevice::ReadOnly));
-    QVERIFY(saved.readAll().contains(m_files.path("unmounted-volume/Music/c.wav").toUtf8()));
 }
 
 void tst_QHistoryWidget::nullOutputPlaysToEndAndNextFollows()

@@ -89,17 +89,21 @@ void TestProcessTable::readsAProcFolder()
     QCOMPARE(table.findProcessIdByName("init"), qint64(7));
     QCOMPARE(ProcProcessTable(root + "/missing").findProcessIdByName("init"), qint64(0));
 
-    // A process folder of another user: found by name, not as ours.
+    // A process of another user: found by name, not as ours.
+    const auto setOwner = [&root](const QString& pid, qint64 uid) {
+        QFile status(root + "/" + pid + "/status");
+        QVERIFY(status.open(QIODevice::WriteOnly));
+        status.write(QStringLiteral("Name:\tcapture-server\nUid:\t%1\t%1\t%1\t%1\n").arg(uid).toUtf8());
+    };
+    setOwner("300", qint64(::getuid()));
     QCOMPARE(table.findOwnProcessIdByName("capture-server"), qint64(300));
     addProcess(root, "5", "capture-server\n");
-    if (::getuid() != 0)
-        QSKIP("giving a folder to another user needs root");
-    QVERIFY(::chown(QFile::encodeName(root + "/5").constData(), 65534, 65534) == 0);
+    setOwner("5", qint64(::getuid()) + 1);
     QCOMPARE(table.findProcessIdByName("capture-server"), qint64(5));
     QCOMPARE(table.findOwnProcessIdByName("capture-server"), qint64(300));
     QVERIFY(ProcProcessTable(root).processes(list));
     QCOMPARE(list.first().pid, qint64(5));
-    QCOMPARE(list.first().uid, qint64(65534));
+    QCOMPARE(list.first().uid, qint64(::getuid()) + 1);
 }
 
 void TestProcessTable::findsByExactName_data()
