@@ -23,6 +23,13 @@
 
 namespace {
 
+// Our live capture server on a free port, with the private sound server's applications playing
+// into its device.
+bool startLiveServer(CaptureServerProcess& server)
+{
+    return server.start({"--port", "0"}) && PrivateSoundServer::run({"set-default-sink", "Aurivox"});
+}
+
 // One of the test's applications: a tone player of its own process.
 class Player
 {
@@ -296,8 +303,7 @@ void tst_LiveCapture::killedServerIsCleanedUp()
         QSKIP(qPrintable(m_missing));
     {
         CaptureServerProcess server;
-        QVERIFY(server.start({"--port", "0"}));
-        QVERIFY(PrivateSoundServer::run({"set-default-sink", "Aurivox"}));
+        QVERIFY(startLiveServer(server));
         server.process.kill();
         QVERIFY(server.process.waitForFinished(10000));
     }
@@ -329,8 +335,7 @@ void tst_LiveCapture::captureAgainWithTheSamePlayer()
         QSKIP(qPrintable(m_missing));
     QTemporaryDir dir;
     CaptureServerProcess server;
-    QVERIFY(server.start({"--port", "0"}));
-    QVERIFY(PrivateSoundServer::run({"set-default-sink", "Aurivox"}));
+    QVERIFY(startLiveServer(server));
     LaunchedPlayer player;
     for (int round = 0; round < 3; ++round) {
         CaptureEventLog log;
@@ -358,8 +363,7 @@ void tst_LiveCapture::newestRecorderIsServed()
     if (!m_sound)
         QSKIP(qPrintable(m_missing));
     CaptureServerProcess server;
-    QVERIFY(server.start({"--port", "0"}));
-    QVERIFY(PrivateSoundServer::run({"set-default-sink", "Aurivox"}));
+    QVERIFY(startLiveServer(server));
     Player player;
     QVERIFY(player.start("org.example.Held", "Held", 440, 0.5, 600));
     player.tell("play");
@@ -386,8 +390,7 @@ void tst_LiveCapture::otherUserHearsNothing()
     if (!m_sound)
         QSKIP(qPrintable(m_missing));
     CaptureServerProcess server;
-    QVERIFY(server.start({"--port", "0"}));
-    QVERIFY(PrivateSoundServer::run({"set-default-sink", "Aurivox"}));
+    QVERIFY(startLiveServer(server));
     Player player;
     QVERIFY(player.start("org.example.PrivateCall", "Call", 440, 0.5, 600));
     player.tell("play");
