@@ -298,20 +298,27 @@ void tst_QTrackManager::trackMoves()
 void tst_QTrackManager::visibility_data()
 {
     QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("hiddenEditable");
     QTest::addColumn<QStringList>("signalNames");
     QTest::addColumn<int>("selected");
-    QTest::newRow("hide") << "hide" << QStringList{"emitTrackVisible", "emitBlockSelectChange"} << 0;
-    QTest::newRow("lock") << "lock" << QStringList{"emitTrackLocked", "emitBlockSelectChange"} << 0;
-    QTest::newRow("mute") << "mute" << QStringList{"emitTrackMuted"} << 3;
+    QTest::newRow("hide") << "hide" << false << QStringList{"emitTrackVisible", "emitBlockSelectChange"} << 0;
+    // No view is needed for the operate mode: the manager is told it.
+    QTest::newRow("hide, hidden tracks editable") << "hide" << true << QStringList{"emitTrackVisible"} << 3;
+    QTest::newRow("lock") << "lock" << false << QStringList{"emitTrackLocked", "emitBlockSelectChange"} << 0;
+    QTest::newRow("lock, hidden tracks editable")
+        << "lock" << true << QStringList{"emitTrackLocked", "emitBlockSelectChange"} << 0;
+    QTest::newRow("mute") << "mute" << false << QStringList{"emitTrackMuted"} << 3;
 }
 
 void tst_QTrackManager::visibility()
 {
     QFETCH(QString, change);
+    QFETCH(bool, hiddenEditable);
     QFETCH(QStringList, signalNames);
     QFETCH(int, selected);
     QScopedPointer<QTrackManager> manager(
         makeManager({{{0, 10, true}, {10, 10, true}, {20, 10, true}, {30, 10, false}}}));
+    manager->setHiddenTrackEditable(hiddenEditable);
     QTrackItemChunk* track = trackAt(manager.data(), 0);
     QCOMPARE(manager->getBlockChunkSelectCount(), 3);
     SignalLog log(manager.data());

@@ -17,8 +17,6 @@
 #include "timeline/undo/RNTLRemoveMediaCommand.h"
 #include "timeline/undo/RNTLRemoveTrackCommand.h"
 #include "timeline/undo/RNTLSetMediaTimeCommand.h"
-#include "timeline/view/QRNTimeLineWgt.h"
-#include "timeline/view/QTrackView.h"
 
 #include <QDebug>
 #include <QUndoStack>
@@ -53,6 +51,7 @@ struct QTrackManager::Private
     QTLTransitionManager* transitionManager = nullptr;
     QTLMotionManager* motionManager = nullptr;
     int mediaIdCount = 1;
+    bool hiddenEditable = false;
     QMediaDataRefresh* refresh = new QMediaDataRefresh;
 };
 
@@ -284,16 +283,27 @@ QTrackItemChunk* QTrackManager::getPreviousForTrack(QTrackItemChunk* track)
     return previous->getIsReverseTrack() ? nullptr : previous;
 }
 
+void QTrackManager::setHiddenTrackEditable(bool editable) { d->hiddenEditable = editable; }
+bool QTrackManager::hiddenTrackEditable() { return d->hiddenEditable; }
+
+bool QTrackManager::trackIsEditEnable(QTrackItemChunk* track, bool hiddenEditable)
+{
+    if (!track)
+        return false;
+    if (!track->trackIsVisible() && !hiddenEditable)
+        return false;
+    return !track->trackIsLocked();
+}
+
+bool QTrackManager::trackIsEditEnable(QTrackItemChunk* track) { return trackIsEditEnable(track, d->hiddenEditable); }
+
 void QTrackManager::setTrackVisible(QTrackItemChunk* track, bool visible)
 {
     if (!track)
         return;
     const int checked = track->getCheckCount();
-    // Where hidden tracks stay editable, hiding one keeps its selection.
-    QTrackView* view = d->timeLineWgt ? d->timeLineWgt->trackViewView() : nullptr;
-    const bool hiddenEditable = view && view->trackOperateMode() == QTrackView::TrackOperateHiddenToo;
     track->setTrackVisible(visible);
-    if (!visible && !hiddenEditable)
+    if (!visible && !d->hiddenEditable)
         uncheckTrack(track);
     emit emitTrackVisible(track, visible);
     if (track->getCheckCount() != checked)

@@ -61,6 +61,13 @@ public:
     bool removeReverseTrack();
     void refreshTrackID();
     QTrackItemChunk* getPreviousForTrack(QTrackItemChunk* track);
+    // Set by the track view from its track operate mode: hidden tracks stay editable, and
+    // hiding one keeps its selection.
+    void setHiddenTrackEditable(bool editable);
+    bool hiddenTrackEditable();
+    // False for no track, a locked track, and a hidden one unless hidden tracks stay editable.
+    static bool trackIsEditEnable(QTrackItemChunk* track, bool hiddenEditable);
+    bool trackIsEditEnable(QTrackItemChunk* track);
     void setTrackVisible(QTrackItemChunk* track, bool visible);
     void setTrackLocked(QTrackItemChunk* track, bool locked);
     void setTrackMuted(QTrackItemChunk* track, bool muted);

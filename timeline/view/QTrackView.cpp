@@ -240,16 +240,17 @@ QTimelinePrivate* QTrackView::TimelineInfo()
 // Modes and switches.
 void QTrackView::setBlockOperateMode(BlockOperateMode mode) { d->blockMode = mode; }
 QTrackView::BlockOperateMode QTrackView::blockOperateMode() { return d->blockMode; }
-void QTrackView::setTrackOperateMode(TrackOperateMode mode) { d->trackMode = mode; }
+void QTrackView::setTrackOperateMode(TrackOperateMode mode)
+{
+    d->trackMode = mode;
+    if (d->trackManager)
+        d->trackManager->setHiddenTrackEditable(mode == TrackOperateHiddenToo);
+}
 QTrackView::TrackOperateMode QTrackView::trackOperateMode() { return d->trackMode; }
 
 bool QTrackView::trackIsEditEnable(QTrackItemChunk* track)
 {
-    if (!track)
-        return false;
-    if (!track->trackIsVisible() && d->trackMode != TrackOperateHiddenToo)
-        return false;
-    return !track->trackIsLocked();
+    return QTrackManager::trackIsEditEnable(track, d->trackMode == TrackOperateHiddenToo);
 }
 
 void QTrackView::setMediaSwapTrackEnable(bool enable) { d->trackSwap = enable; }
@@ -370,6 +371,7 @@ void QTrackView::setTrackManager(QTrackManager* manager)
         return;
     manager->setTransitionMgr(transitionManager());
     manager->setMotionMgr(motionManager());
+    manager->setHiddenTrackEditable(d->trackMode == TrackOperateHiddenToo);
     connect(manager, &QTrackManager::emitDeletedBlock, this, &QTrackView::blockChunkDeleted);
     if (QTLHeadTailManager* headTail = headTailManager())
         connect(headTail, &QTLHeadTailManager::emitDeleteHeadTail, this, &QTrackView::headTailChunkDeleted,
@@ -712,7 +714,7 @@ void QTrackView::selectAllBlock()
     const int before = d->trackManager->trackChunks()->getCheckCount();
     for (int row = 0; model() && row < model()->rowCount(); ++row) {
         QTrackItemChunk* track = trackOfRow(row);
-        if (track && (track->trackIsVisible() || d->trackMode == TrackOperateHiddenToo) && !track->trackIsLocked())
+        if (trackIsEditEnable(track))
             track->setCheckAllItem(true);
     }
     if (d->trackManager->trackChunks()->getCheckCount() != before)
