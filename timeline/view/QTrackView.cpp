@@ -17,6 +17,7 @@
 #include "timeline/effects/TLMediaTransInfo.h"
 #include "timeline/model/QBaseVideoRefreshObject.h"
 #include "timeline/model/QEffectController.h"
+#include "timeline/model/QTLBlockEditor.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
@@ -25,15 +26,10 @@
 #include "timeline/undo/QRNTLUndoBracket.h"
 #include "timeline/undo/QRNTLUndoManager.h"
 #include "timeline/undo/RNTLAddMediaCommand.h"
-#include "timeline/undo/RNTLBridgeAddTransCommand.h"
-#include "timeline/undo/RNTLBridgeRemoveTransCommand.h"
-#include "timeline/undo/RNTLMediaCheckStateCommand.h"
 #include "timeline/undo/RNTLMediaMoveRelaseCommands.h"
 #include "timeline/undo/RNTLResetSelectCommand.h"
-#include "timeline/undo/RNTLSetMediaCheckCommand.h"
 #include "timeline/undo/RNTLSetMediaTimeCommand.h"
 #include "timeline/undo/RNTLSetTrackEmptyCommand.h"
-#include "timeline/undo/RNTLTrimTransitionCommand.h"
 #include "timeline/view/QAuxiliaryLineDelegate.h"
 #include "timeline/view/QBlockTipsWgt.h"
 #include "timeline/view/QRNTimeLineWgt.h"
@@ -1584,19 +1580,6 @@ void QTrackView::showCustomSpeedMenu(const QPoint& pos)
 
 // Trims, duration, speed and check changes outside a gesture -------------------------------
 
-namespace {
-
-// A time command goes straight on the stack, never under a parent command: these edits are
-// steps of their own.
-void recordTimes(QRNTLUndoManager* undo, QRNTimeLineWgt* timeline, QMediaBlockChunk* block,
-                 const RNTLMediaTimeInfo& times, int operation)
-{
-    if (undo)
-        undo->pushCommand([&]() -> QUndoCommand* { return new RNTLSetMediaTimeCommand(timeline, block, times, operation); });
-}
-
-} // namespace
-
 void QTrackView::trimBlockChunkToPlayhead(bool fromStart)
 {
     if (isGestureRunning() || !d->trackManager || d->trackManager->getBlockChunkSelectCount() <= 0 || !d->playControl)
@@ -1612,53 +1595,10 @@ void QTrackView::trimBlockChunkToTime(bool fromStart, qint64 time)
     if (!d->trackManager || !model())
         return;
     d->trackManager->trackOpeateChange();
+    QTLBlockEditor editor = blockEditor();
     bool trimmed = false;
-    for (int row = 0; row < model()->rowCount(); ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        if (!track)
-            continue;
-        for (QTreeNode* node : std::vector<QTreeNode*>(track->getChildrenList())) {
-            auto* block = dynamic_cast<QMediaBlockChunk*>(node);
-            if (!block || block->GetCheck() != 2)
-                continue;
-            const qint64 start = block->getBlockStartTime();
-            const qint64 duration = block->getBlockDuration();
-            if (!(start < time && time < start + duration))
-                continue;
-            const qint64 minimum = block->getMinimumDuration();
-            const bool stretch = block->stretchEnable();
-            RNTLMediaTimeInfo times = block->getCurrtTimeInfo();
-            int operation;
-            if (fromStart) {
-                const qint64 rest = start + duration - time;
-                const qint64 length = std::max(rest, minimum);
-                if (length == duration)
-                    continue;
-                times.startTime = rest >= minimum ? time : start + duration - minimum;
-                times.duration = length;
-                times.trimLeft = stretch ? 0 : times.trimLeft + times.startTime - start;
-                recordTimes(d->undoManager, timeline(), block, times, QTrackManager::BlockStartEdge);
-                block->setBlockStartTime(times.startTime);
-                block->setBlockDuration(length);
-                if (!stretch)
-                    block->setTrimLeftTimeLeng(times.trimLeft);
-                operation = QTrackManager::BlockStartEdge;
-            } else {
-                const qint64 length = std::max(time - start, minimum);
-                times.duration = length;
-                times.trimRight = stretch ? 0 : times.trimRight + duration - length;
-                recordTimes(d->undoManager, timeline(), block, times, QTrackManager::BlockEndEdge);
-                block->setBlockDuration(length);
-                if (!stretch)
-                    block->setTrimRightTimeLeng(times.trimRight);
-                operation = QTrackManager::BlockEndEdge;
-            }
-            d->trackManager->blockMoveOperated(block, operation);
-            d->audioFilter->correctMediaFadeTime(block, fromStart);
-            trimmed = true;
-            break;
-        }
-    }
+    for (int row = 0; row < model()->rowCount(); ++row)
+        trimmed = editor.trimTrackToTime(trackOfRow(row), fromStart, time) || trimmed;
     if (!trimmed)
         return;
     d->transitionFilter->deleteDisconnectBridge(true);
@@ -1669,180 +1609,22 @@ void QTrackView::trimBlockChunkToTime(bool fromStart, qint64 time)
 
 qint64 QTrackView::trimBkChunk(QMediaBlockChunk* block, qint64 time, bool leftEdge)
 {
-    if (!block)
-        return -1;
-    if (d->trackManager)
-        d->trackManager->trackOpeateChange();
-    const RNTLMediaTimeInfo before = block->getCurrtTimeInfo();
-    const qint64 start = before.startTime;
-    const qint64 duration = before.duration;
-    const qint64 end = start + duration;
-    auto* track = dynamic_cast<QTrackItemChunk*>(block->getParent());
-    QMediaBlockChunk* previous = track ? track->getPreviousLocationNode(block) : nullptr;
-    QMediaBlockChunk* next = track ? track->getNextLocationNode(block) : nullptr;
-    const bool effectsFollow = d->headTailFilter && d->headTailFilter->getIsChangeRatioFollowParent(block);
-    qint64 minimum = block->getMinimumDurationNoEffect(!effectsFollow);
-    const qint64 maximum = block->getMaximumDuration();
-    const bool stretch = block->stretchEnable();
-
-    RNTLMediaTimeInfo times = before;
-    int operation;
-    if (leftEdge) {
-        qint64 length = end - time;
-        if (!stretch)
-            length = std::min(length, duration + before.trimLeft);
-        if (previous) {
-            const qint64 previousEnd = previous->getBlockStartTime() + previous->getBlockDuration();
-            if (end - length <= previousEnd)
-                length = end - previousEnd;
-        }
-        if (d->rightAppend && length < before.rightAppendLeng)
-            minimum += before.rightAppendLeng;
-        length = std::max(length, minimum);
-        if (maximum > 0)
-            length = std::min(length, maximum);
-        // No block starts before the timeline does, whatever kind of track holds it.
-        length = std::min(length, end);
-        times.startTime = end - length;
-        if (times.startTime == start)
-            return start;
-        times.duration = length;
-        times.trimLeft = stretch ? 0 : duration + before.trimLeft - length;
-        operation = QTrackManager::BlockStartEdge;
-    } else {
-        qint64 length = time - start;
-        if (!stretch && !d->rightAppend)
-            length = std::min(length, duration + before.trimRight);
-        if (next && start + length >= next->getBlockStartTime())
-            length = next->getBlockStartTime() - start;
-        length = std::max(length, minimum);
-        if (maximum > 0)
-            length = std::min(length, maximum);
-        const qint64 fixed = TimelineInfo() ? TimelineInfo()->fixedTimeLength() : 0;
-        if (fixed != 0 && start + length >= fixed)
-            length = fixed - start;
-        if (start + length == end)
-            return end;
-        times.duration = length;
-        if (d->rightAppend) {
-            const qint64 used = before.trimLeft + length;
-            const qint64 source = block->getSourceDuration();
-            times.trimRight = used > source ? 0 : source - used;
-            times.rightAppendLeng = used > source ? used - source : 0;
-        } else {
-            times.trimRight = duration + before.trimRight - length;
-            times.rightAppendLeng = 0;
-        }
-        if (stretch)
-            times.trimRight = 0;
-        operation = QTrackManager::BlockEndEdge;
-    }
-
-    {
-        QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("trimBkChunk"));
-        recordTimes(d->undoManager, timeline(), block, times, operation);
-        if (leftEdge) {
-            block->setBlockStartTime(times.startTime);
-            block->setBlockDuration(times.duration);
-            if (!stretch)
-                block->setTrimLeftTimeLeng(times.trimLeft);
-        } else {
-            block->setBlockDuration(times.duration);
-            if (!stretch) {
-                block->setTrimRightTimeLeng(times.trimRight);
-                block->setBlockRightAppendLeng(times.rightAppendLeng);
-            }
-        }
-        if (d->trackManager)
-            d->trackManager->blockMoveOperated(block, operation);
-        d->audioFilter->correctMediaFadeTime(block, leftEdge);
-        d->transitionFilter->deleteDisconnectBridge(true);
-    }
-    viewport()->update();
-    if (leftEdge)
-        return times.startTime;
-    if (d->trackManager)
-        d->trackManager->updateMaxTime(-1);
-    return times.startTime + times.duration;
+    const qint64 edge = blockEditor().trimBkChunk(block, time, leftEdge);
+    if (block)
+        viewport()->update();
+    return edge;
 }
 
 void QTrackView::changeBkChunkDuration(QMediaBlockChunk* block, qint64 duration)
 {
-    auto* track = block ? dynamic_cast<QTrackItemChunk*>(block->getParent()) : nullptr;
-    if (!track || duration < 0 || !d->trackManager)
-        return;
-    {
-        QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("changeBkChunkDuration"));
-        d->trackManager->trackOpeateChange();
-        const RNTLMediaTimeInfo before = block->getCurrtTimeInfo();
-        const bool stretch = block->stretchEnable();
-        RNTLMediaTimeInfo times = before;
-        times.duration = std::max(duration, block->getMinimumDuration());
-        if (stretch) {
-            times.trimRight = 0;
-        } else if (d->rightAppend) {
-            // Past the source's end the block plays on into its right-append length, as an
-            // edge trim would give it.
-            const qint64 used = before.trimLeft + times.duration;
-            const qint64 source = block->getSourceDuration();
-            times.trimRight = used > source ? 0 : source - used;
-            times.rightAppendLeng = used > source ? used - source : 0;
-        } else {
-            // The source ends where it ends: the right trim never goes negative.
-            times.duration = std::min(times.duration, before.duration + std::max<qint64>(before.trimRight, 0));
-            times.trimRight = before.trimRight - (times.duration - before.duration);
-        }
-        const qint64 delta = times.duration - before.duration;
-        recordTimes(d->undoManager, timeline(), block, times, QTrackManager::BlockEndEdge);
-        block->setBlockDuration(times.duration);
-        if (!stretch) {
-            block->setTrimRightTimeLeng(times.trimRight);
-            block->setBlockRightAppendLeng(times.rightAppendLeng);
-        }
-        d->audioFilter->correctMediaFadeTime(block, false);
-        d->trackManager->blockMoveOperated(block, QTrackManager::BlockEndEdge);
-
-        std::vector<IBaseChunk*> ordered;
-        track->getLocationSortList(ordered, true, false);
-        for (IBaseChunk* node : ordered) {
-            auto* later = dynamic_cast<QMediaBlockChunk*>(node);
-            if (!later || later == block || later->getBlockStartTime() <= before.startTime || delta == 0)
-                continue;
-            RNTLMediaTimeInfo moved = later->getCurrtTimeInfo();
-            moved.startTime += delta;
-            recordTimes(d->undoManager, timeline(), later, moved, QTrackManager::BlockMoved);
-            later->setBlockStartTime(moved.startTime);
-            d->trackManager->blockMoveOperated(later, QTrackManager::BlockMoved);
-        }
-    }
-    d->trackManager->updateMaxTime(-1);
+    blockEditor().changeBkChunkDuration(block, duration);
     viewport()->update();
 }
 
 bool QTrackView::changeBkChunkSpeed(QMediaBlockChunk* block, unsigned int& speed)
 {
-    auto* track = block ? dynamic_cast<QTrackItemChunk*>(block->getParent()) : nullptr;
-    if (!track || speed == 0 || !d->trackManager)
+    if (!blockEditor().changeBkChunkSpeed(block, speed))
         return false;
-    d->trackManager->trackOpeateChange();
-    if (block->getMediaSpeed() == speed)
-        return false;
-    const qint64 source = block->getSourceBlockDuration();
-    const qint64 start = block->getBlockStartTime();
-    const qint64 length = static_cast<qint64>(source / (speed / 1000.0));
-    qint64 limit = -1;
-    if (QMediaBlockChunk* next = track->getNextLocationNode(block)) {
-        if (next->getBlockStartTime() <= start + length)
-            limit = next->getBlockStartTime() - start;
-    }
-    if (length < block->getMinimumDuration())
-        limit = block->getMinimumDuration();
-    if (limit == 0)
-        return false; // no room at all: no speed makes the block fit
-    if (limit > 0)
-        speed = static_cast<unsigned int>(1000.0 * source / limit);
-    block->setBlockSpeed(speed);
-    d->trackManager->updateMaxTime(-1);
     viewport()->update();
     return true;
 }
@@ -1882,29 +1664,32 @@ void QTrackView::refreshMediaTimeInfo(RNTLMediaTimeInfo* times, QMediaBlockChunk
 }
 
 // Split at a time.
-namespace {
-
-template <typename Make>
-void recordCommand(QRNTLUndoManager* undo, Make make)
+QTLBlockEditor QTrackView::blockEditor()
 {
-    if (undo)
-        undo->recordCommand(make);
+    QTLBlockEditor editor(d->trackManager, d->undoManager, timeline());
+    editor.setMotionManager(motionManager());
+    editor.setTransitionManager(transitionManager());
+    QTLBlockEditor::Hooks hooks;
+    QTLKeyframeEventFilter* keyframes = d->keyframeFilter;
+    QTLAudioEventFilter* audio = d->audioFilter;
+    QTLTransitionEventFilter* transitions = d->transitionFilter;
+    hooks.unselectKeyframes = [keyframes](QMediaBlockChunk* block) { keyframes->setMediaKeyframeUnSelect(block); };
+    hooks.correctFades = [audio](QMediaBlockChunk* block, bool fadeOutFirst) {
+        audio->correctMediaFadeTime(block, fadeOutFirst);
+    };
+    hooks.transitionRoom = [transitions](QMediaBlockChunk* block, bool head) {
+        return transitions->getTransMaxRangeForMediaChunk(block, head);
+    };
+    hooks.dropLooseBridges = [transitions] { transitions->deleteDisconnectBridge(true); };
+    QTLHeadTailEventFilter* headTail = d->headTailFilter;
+    hooks.effectsFollowLength = [headTail](QMediaBlockChunk* block) {
+        return headTail && headTail->getIsChangeRatioFollowParent(block);
+    };
+    editor.setHooks(hooks);
+    editor.setRightAppend(d->rightAppend);
+    editor.setFixedLength(TimelineInfo() ? TimelineInfo()->fixedTimeLength() : 0);
+    return editor;
 }
-
-RNTLMediaTimeInfo timeRecord(qint64 start, qint64 duration, qint64 trimLeft, qint64 trimRight, qint64 append)
-{
-    RNTLMediaTimeInfo times;
-    times.startTime = start;
-    times.duration = duration;
-    times.trimLeft = trimLeft;
-    times.trimRight = trimRight;
-    times.rightAppendLeng = append;
-    return times;
-}
-
-bool isGhostOrHasGhost(QMediaBlockChunk* block) { return block->getRealBodyChunk() || block->getFakebodyChunk(); }
-
-} // namespace
 
 bool QTrackView::checkIsSelectInPlayhead()
 {
@@ -1974,30 +1759,9 @@ void QTrackView::getApartMediaListForTime(QList<QMediaBlockChunk*>& list, qint64
     }
 }
 
-bool QTrackView::isApartCandidate(QMediaBlockChunk* block, qint64 time, bool selectedOnly)
-{
-    if (!block || isGhostOrHasGhost(block))
-        return false;
-    if (selectedOnly && block->GetCheck() != 2)
-        return false;
-    const qint64 left = time - block->getBlockStartTime();
-    const qint64 right = block->getBlockDuration() - left;
-    if (left <= 0 || right <= 0)
-        return false;
-    const qint64 minimum = block->getMinimumDuration();
-    const qint64 bare = block->getMinimumDurationNoTrans();
-    return (left >= minimum && right >= minimum) || (left >= bare && right >= bare);
-}
-
 QMediaBlockChunk* QTrackView::getApartTrackMediaForTime(QTrackItemChunk* track, qint64 time, bool selectedOnly)
 {
-    const bool selected = selectedOnly && d->apartPolicy == ApartSelected;
-    for (int i = 0; track && i < track->getChildrenCount(); ++i) {
-        auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(i));
-        if (isApartCandidate(block, time, selected))
-            return block;
-    }
-    return nullptr;
+    return QTLBlockEditor::apartCandidate(track, time, selectedOnly && d->apartPolicy == ApartSelected);
 }
 
 bool QTrackView::cutApartMediaListForTime(QList<QMediaBlockChunk*> list, qint64 time, bool selectedOnly,
@@ -2015,11 +1779,12 @@ bool QTrackView::cutApartMediaListForTime(QList<QMediaBlockChunk*> list, qint64 
             });
     }
     QList<QMediaBlockChunk*> pieces;
+    QTLBlockEditor editor = blockEditor();
     for (QMediaBlockChunk* block : list) {
         const bool mayCut = block->GetCheck() == 2 || !selectedOnly || d->apartPolicy != ApartSelected;
         if (!mayCut || !block->getParent())
             continue;
-        QMediaBlockChunk* piece = cutApartBlock(block, time, selectedOnly, dropped, false);
+        QMediaBlockChunk* piece = editor.cutApartBlock(block, time, selectedOnly, dropped, false);
         if (!selectedOnly)
             piece->setGroupIndex(-1);
         pieces.append(piece);
@@ -2031,129 +1796,8 @@ bool QTrackView::cutApartMediaListForTime(QList<QMediaBlockChunk*> list, qint64 
 
 bool QTrackView::cutApartTrackForTime(QTrackItemChunk* track, qint64 time, bool selectedOnly, QMediaBlockChunk* dropped)
 {
-    for (int i = 0; track && d->trackManager && i < track->getChildrenCount(); ++i) {
-        auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(i));
-        if (isApartCandidate(block, time, selectedOnly)) {
-            cutApartBlock(block, time, selectedOnly, dropped, true);
-            return true;
-        }
-    }
-    return false;
-}
-
-QMediaBlockChunk* QTrackView::cutApartBlock(QMediaBlockChunk* block, qint64 time, bool selectedOnly,
-                                            QMediaBlockChunk* dropped, bool recordCheckAsSet)
-{
-    QRNTimeLineWgt* wgt = timeline();
-    QRNTLUndoManager* undo = d->undoManager;
-    auto* track = static_cast<QTrackItemChunk*>(block->getParent());
-    const qint64 start = block->getBlockStartTime();
-    const qint64 duration = block->getBlockDuration();
-    const qint64 trimLeft = block->getTrimLeftTimeLeng();
-    const qint64 trimRight = block->getTrimRightTimeLeng();
-    const qint64 left = time - start;
-    const bool stretch = block->stretchEnable();
-    const bool wasSelected = block->GetCheck() == 2;
-
-    if (selectedOnly) {
-        d->keyframeFilter->setMediaKeyframeUnSelect(block);
-        block->SetCheck(0);
-    }
-    QVariant data = block->getVariant();
-    emit d->trackManager->emitBlockChunkCopyData(block, data);
-    QMediaBlockChunk* piece = d->trackManager->creatBlockChunk(duration, block->getMediaType());
-    piece->copyBlockData(*block);
-    piece->setVariant(data);
-
-    // The left piece is the block itself; each piece's duration plus trims stays the block's.
-    const qint64 leftTrimRight = stretch ? 0 : trimRight + duration - left;
-    const RNTLMediaTimeInfo leftTimes = timeRecord(start, left, trimLeft, leftTrimRight,
-                                                   block->getBlockRightAppendLeng());
-    if (selectedOnly) {
-        if (recordCheckAsSet)
-            recordCommand(undo, [&](QUndoCommand* p) { return new RNTLSetMediaCheckCommand(wgt, block, false, p); });
-        else
-            recordCommand(undo, [&](QUndoCommand* p) {
-                return new RNTLMediaCheckStateCommand(wgt, block, wasSelected, false, p);
-            });
-    }
-    recordCommand(undo, [&](QUndoCommand* p) {
-        return new RNTLSetMediaTimeCommand(wgt, block, leftTimes, QTrackManager::BlockEndEdge, p);
-    });
-    block->setBlockDuration(left);
-    if (!stretch)
-        block->setTrimRightTimeLeng(leftTrimRight);
-    d->trackManager->blockMoveOperated(block, QTrackManager::BlockEndEdge);
-    d->audioFilter->correctMediaFadeTime(block, false);
-
-    d->trackManager->addTrackBlockChunk(track, piece);
-    if (selectedOnly)
-        piece->SetCheck(2);
-    recordCommand(undo, [&](QUndoCommand* p) { return new RNTLAddMediaCommand(wgt, piece, p); });
-    const qint64 pieceTrimLeft = stretch ? 0 : trimLeft + left;
-    const RNTLMediaTimeInfo rightTimes = timeRecord(time, start + duration - time, pieceTrimLeft,
-                                                    piece->getTrimRightTimeLeng(), piece->getBlockRightAppendLeng());
-    recordCommand(undo, [&](QUndoCommand* p) {
-        return new RNTLSetMediaTimeCommand(wgt, piece, rightTimes, QTrackManager::BlockStartEdge, p);
-    });
-    piece->setBlockStartTime(time);
-    piece->setBlockDuration(start + duration - time);
-    if (QTLMotionManager* motions = motionManager())
-        motions->apartMediaChunkMotion(piece, block);
-    d->audioFilter->correctMediaFadeTime(piece, true);
-    if (!stretch)
-        piece->setTrimLeftTimeLeng(pieceTrimLeft);
-    d->trackManager->blockMoveOperated(piece, QTrackManager::BlockStartEdge);
-
-    moveApartTransitions(block, piece, time, dropped);
-    return piece;
-}
-
-void QTrackView::moveApartTransitions(QMediaBlockChunk* block, QMediaBlockChunk* piece, qint64 time,
-                                      QMediaBlockChunk* dropped)
-{
-    QTLTransitionController* controller = block->getTransitionController();
-    if (!controller || !controller->isSupportTransition())
-        return;
-    QRNTimeLineWgt* wgt = timeline();
-    QRNTLUndoManager* undo = d->undoManager;
-    QTLTransitionManager* manager = transitionManager();
-    const qint64 left = time - block->getBlockStartTime();
-    QTransitionBlockChunk* head = controller->getTransition(true);
-    QTransitionBlockChunk* tail = controller->getTransition(false);
-    bool tailBound = false;
-    if (dropped && tail && tail->getBridgeObject()) {
-        QTransitionBlockChunk* note = tail->getBridgeObject()->getTransitionNote(false, false);
-        tailBound = note && note->getParentMediaChunk() == dropped->getRealBodyChunk();
-    }
-    auto trim = [&](QTransitionBlockChunk* transition, qint64 length) {
-        recordCommand(undo, [&](QUndoCommand* p) { return new RNTLTrimTransitionCommand(wgt, transition, length, p); });
-        if (manager)
-            manager->changeTransDuration(transition, length);
-    };
-    if (head && head->getTransitionDuration() > left) {
-        const bool atMinimum = tailBound && left <= 2 * block->getMinimumDurationNoTrans();
-        trim(head, atMinimum ? head->getMinimumDuration() : left);
-    }
-    if (!tail)
-        return;
-    if (tailBound) {
-        const qint64 limit = d->transitionFilter->getTransMaxRangeForMediaChunk(block, false);
-        if (tail->getTransitionDuration() > limit)
-            trim(tail, limit);
-        return;
-    }
-    if (!manager)
-        return;
-    // The removal may free the tail: what the new tail needs is read first.
-    QTransitionBridgeChunk* bridge = tail->getBridgeObject();
-    const qint64 length = qMin(tail->getTransitionDuration(), piece->getBlockDuration());
-    const qint64 bridgeDuration = tail->getBridgeDuration();
-    recordCommand(undo, [&](QUndoCommand* p) { return new RNTLBridgeRemoveTransCommand(wgt, tail, false, p); });
-    manager->removeTransChunk(tail, false);
-    QTransitionBlockChunk* moved = manager->addTransitionToMedia(piece, length, bridgeDuration, false);
-    recordCommand(undo, [&](QUndoCommand* p) { return new RNTLBridgeAddTransCommand(wgt, bridge, moved, false, p); });
-    manager->addTransToBridge(bridge, moved);
+    QMediaBlockChunk* block = QTLBlockEditor::apartCandidate(track, time, selectedOnly);
+    return block && blockEditor().cutApartBlock(block, time, selectedOnly, dropped, true);
 }
 
 // Adding and pasting at a time.

@@ -29,6 +29,7 @@ class QRNTLUndoManager;
 class QRNTimeLineWgt;
 class QScrollBar;
 class QTLAudioEventFilter;
+class QTLBlockEditor;
 class QTLBaseTrackViewEventFilter;
 class QTLCutEventFilter;
 class QTLHeadTailEventFilter;
@@ -353,10 +354,8 @@ protected:
     void updateGeometries() override;
 
 private:
-    bool isApartCandidate(QMediaBlockChunk* block, qint64 time, bool selectedOnly);
-    // Cuts one block at the time; returns the right piece.
-    QMediaBlockChunk* cutApartBlock(QMediaBlockChunk* block, qint64 time, bool selectedOnly,
-                                    QMediaBlockChunk* dropped, bool recordCheckAsSet);
+    // The model edits, with the view's own side effects as hooks.
+    QTLBlockEditor blockEditor();
     // Rows where blocks are placed: the track model's when one is set, else the view's.
     QAbstractItemModel* placementModel();
     QTrackItemChunk* placementTrack(int row);
@@ -376,8 +375,6 @@ private:
     // Takes the drag ghosts off their tracks, unlinks them and deletes them.
     void releaseDragGhosts();
     int viewRowOf(QTrackItemChunk* track);
-    void moveApartTransitions(QMediaBlockChunk* block, QMediaBlockChunk* piece, qint64 time,
-                              QMediaBlockChunk* dropped);
 
     struct Private;
     Private* d;

@@ -1,0 +1,334 @@
+#include "timeline/model/QMediaBlockChunk.h"
+#include "timeline/model/QTLBlockEditor.h"
+#include "timeline/model/QTrackItemChunk.h"
+#include "timeline/model/QTrackManager.h"
+#include "timeline/undo/QRNTLUndoBracket.h"
+#include "timeline/undo/QRNTLUndoManager.h"
+
+#include <QUndoStack>
+#include <QtTest>
+
+// The block edits run on a track manager alone: no timeline widget, no view.
+namespace {
+
+const qint64 kSecond = 1000000;
+
+struct Edge
+{
+    qint64 start;
+    qint64 duration;
+    qint64 trimLeft;
+    qint64 trimRight;
+};
+
+Edge edgeOf(QMediaBlockChunk* block)
+{
+    return {block->getBlockStartTime(), block->getBlockDuration(), block->getTrimLeftTimeLeng(),
+            block->getTrimRightTimeLeng()};
+}
+
+bool operator==(const Edge& a, const Edge& b)
+{
+    return a.start == b.start && a.duration == b.duration && a.trimLeft == b.trimLeft && a.trimRight == b.trimRight;
+}
+
+char* toString(const Edge& e)
+{
+    return qstrdup(QString::asprintf("(%lld, %lld, trims %lld/%lld)", e.start, e.duration, e.trimLeft, e.trimRight)
+                       .toLatin1()
+                       .constData());
+}
+
+// One track holding one block (0 s, 10 s) with trims of 1 s and 2 s.
+struct OneBlock
+{
+    QTrackManager manager;
+    QTrackItemChunk* track = nullptr;
+    QMediaBlockChunk* block = nullptr;
+
+    explicit OneBlock(bool stretch = false, bool selected = true, qint64 minimum = 0)
+    {
+        track = manager.creatTrackItem();
+        manager.insertTrack(track, 0);
+        block = manager.creatAddBlockChunk(track, 10 * kSecond, 0, BlockMediaAudio, kSecond, 2 * kSecond);
+        block->setStretchEnable(stretch);
+        block->setMinimumDuration(minimum);
+        if (stretch) {
+            block->setTrimLeftTimeLeng(0);
+            block->setTrimRightTimeLeng(0);
+        }
+        block->SetCheck(selected ? 2 : 0);
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Edge)
+Q_DECLARE_METATYPE(QMediaBlockChunk*)
+
+class tst_QTLBlockEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QTreeNode::useCorrectVersion(true);
+        qRegisterMetaType<QMediaBlockChunk*>();
+    }
+    void candidates_data();
+    void candidates();
+    void cut_data();
+    void cut();
+    void cutHooks();
+    void cutRecordsOneStep();
+    void trimTrackToTime_data();
+    void trimTrackToTime();
+    void trimEdge_data();
+    void trimEdge();
+    void changeDurationMovesLaterBlocks();
+};
+
+void tst_QTLBlockEditor::candidates_data()
+{
+    QTest::addColumn<qint64>("time");
+    QTest::addColumn<qint64>("minimum");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("selectedOnly");
+    QTest::addColumn<bool>("ghost");
+    QTest::addColumn<bool>("candidate");
+    QTest::newRow("inside") << 4 * kSecond << qint64(0) << true << true << false << true;
+    QTest::newRow("on the start") << qint64(0) << qint64(0) << true << true << false << false;
+    QTest::newRow("on the end") << 10 * kSecond << qint64(0) << true << true << false << false;
+    QTest::newRow("right part below the minimum") << 8 * kSecond << 3 * kSecond << true << true << false << false;
+    QTest::newRow("both parts at the minimum") << 5 * kSecond << 5 * kSecond << true << true << false << true;
+    QTest::newRow("unselected, selected only") << 4 * kSecond << qint64(0) << false << true << false << false;
+    QTest::newRow("unselected, any block") << 4 * kSecond << qint64(0) << false << false << false << true;
+    QTest::newRow("block with a drag ghost") << 4 * kSecond << qint64(0) << true << false << true << false;
+}
+
+void tst_QTLBlockEditor::candidates()
+{
+    QFETCH(qint64, time);
+    QFETCH(qint64, minimum);
+    QFETCH(bool, selected);
+    QFETCH(bool, selectedOnly);
+    QFETCH(bool, ghost);
+    QFETCH(bool, candidate);
+    OneBlock f(false, selected, minimum);
+    QMediaBlockChunk* fake = nullptr;
+    if (ghost) {
+        fake = f.manager.creatBlockChunk(10 * kSecond, BlockMediaAudio);
+        fake->setRealBodyChunk(f.block);
+        f.block->setFakeBodyChunk(fake);
+    }
+    QCOMPARE(QTLBlockEditor::isApartCandidate(f.block, time, selectedOnly), candidate);
+    QCOMPARE(QTLBlockEditor::apartCandidate(f.track, time, selectedOnly), candidate ? f.block : nullptr);
+    if (fake) {
+        f.block->setFakeBodyChunk(nullptr);
+        delete fake;
+    }
+}
+
+void tst_QTLBlockEditor::cut_data()
+{
+    QTest::addColumn<bool>("stretch");
+    QTest::addColumn<bool>("selectedOnly");
+    QTest::addColumn<Edge>("left");
+    QTest::addColumn<Edge>("right");
+    // Each piece's duration plus trims stays the block's: 10 s + 1 s + 2 s.
+    QTest::newRow("trimmed block") << false << true << Edge{0, 4 * kSecond, kSecond, 8 * kSecond}
+                                   << Edge{4 * kSecond, 6 * kSecond, 5 * kSecond, 2 * kSecond};
+    QTest::newRow("stretchable block") << true << true << Edge{0, 4 * kSecond, 0, 0}
+                                       << Edge{4 * kSecond, 6 * kSecond, 0, 0};
+    QTest::newRow("any block") << false << false << Edge{0, 4 * kSecond, kSecond, 8 * kSecond}
+                               << Edge{4 * kSecond, 6 * kSecond, 5 * kSecond, 2 * kSecond};
+}
+
+void tst_QTLBlockEditor::cut()
+{
+    QFETCH(bool, stretch);
+    QFETCH(bool, selectedOnly);
+    QFETCH(Edge, left);
+    QFETCH(Edge, right);
+    OneBlock f(stretch);
+    f.block->setGroupIndex(3);
+    QSignalSpy added(&f.manager, &QTrackManager::emitAddedBlock);
+    QSignalSpy edges(&f.manager, &QTrackManager::emitBlockOperatedChange);
+
+    QTLBlockEditor editor(&f.manager);
+    QMediaBlockChunk* piece = editor.cutApartBlock(f.block, 4 * kSecond, selectedOnly, nullptr, false);
+
+    QVERIFY(piece);
+    QCOMPARE(piece->getParent(), f.track);
+    QCOMPARE(f.track->getChildrenCount(), 2);
+    QCOMPARE(edgeOf(f.block), left);
+    QCOMPARE(edgeOf(piece), right);
+    QCOMPARE(piece->getGroupIndex(), 3);
+    // Selected-only moves the selection to the right piece; otherwise nothing changes hands.
+    QCOMPARE(f.block->GetCheck(), selectedOnly ? 0 : 2);
+    QCOMPARE(piece->GetCheck(), selectedOnly ? 2 : 0);
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(edges.count(), 2);
+    QCOMPARE(edges.at(0).at(1).toInt(), int(QTrackManager::BlockEndEdge));
+    QCOMPARE(edges.at(1).at(1).toInt(), int(QTrackManager::BlockStartEdge));
+}
+
+void tst_QTLBlockEditor::cutHooks()
+{
+    OneBlock f;
+    QStringList calls;
+    QTLBlockEditor::Hooks hooks;
+    hooks.unselectKeyframes = [&](QMediaBlockChunk* block) {
+        calls << QStringLiteral("keyframes %1").arg(block == f.block ? "block" : "piece");
+    };
+    hooks.correctFades = [&](QMediaBlockChunk* block, bool fadeOutFirst) {
+        calls << QStringLiteral("fades %1 %2 %3")
+                     .arg(block == f.block ? "block" : "piece")
+                     .arg(fadeOutFirst ? "out first" : "in first")
+                     .arg(block->getBlockDuration() / kSecond);
+    };
+    QTLBlockEditor editor(&f.manager);
+    editor.setHooks(hooks);
+    editor.cutApartBlock(f.block, 3 * kSecond, true, nullptr, false);
+    // Fades are kept inside each piece once it has its new length.
+    QCOMPARE(calls, (QStringList{"keyframes block", "fades block in first 3", "fades piece out first 7"}));
+}
+
+void tst_QTLBlockEditor::cutRecordsOneStep()
+{
+    OneBlock f;
+    QRNTLUndoManager undo;
+    QUndoStack stack;
+    undo.setUndoStack(&stack);
+    QTLBlockEditor editor(&f.manager, &undo);
+
+    // Outside an undo event nothing is recorded.
+    editor.cutApartBlock(f.block, 8 * kSecond, true, nullptr, false);
+    QCOMPARE(stack.count(), 0);
+
+    f.block->SetCheck(2);
+    {
+        QRNTLUndoBracket bracket(&undo, QStringLiteral("split"));
+        editor.cutApartBlock(f.block, 4 * kSecond, true, nullptr, false);
+    }
+    QCOMPARE(stack.count(), 1);
+    const QUndoCommand* step = stack.command(0);
+    QCOMPARE(step->text(), QStringLiteral("split"));
+    // The selection, the left piece's times, the right piece and its times.
+    QCOMPARE(step->childCount(), 4);
+    QCOMPARE(step->child(0)->text(), QStringLiteral("MediaCheckState Command"));
+}
+
+void tst_QTLBlockEditor::trimTrackToTime_data()
+{
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<qint64>("minimum");
+    QTest::addColumn<bool>("fromStart");
+    QTest::addColumn<qint64>("time");
+    QTest::addColumn<bool>("trimmed");
+    QTest::addColumn<Edge>("result");
+    const Edge untouched{0, 10 * kSecond, kSecond, 2 * kSecond};
+    QTest::newRow("from start") << true << qint64(0) << true << 4 * kSecond << true
+                                << Edge{4 * kSecond, 6 * kSecond, 5 * kSecond, 2 * kSecond};
+    QTest::newRow("from end") << true << qint64(0) << false << 4 * kSecond << true
+                              << Edge{0, 4 * kSecond, kSecond, 8 * kSecond};
+    QTest::newRow("from start, held at the minimum")
+        << true << 8 * kSecond << true << 4 * kSecond << true << Edge{2 * kSecond, 8 * kSecond, 3 * kSecond, 2 * kSecond};
+    QTest::newRow("unselected") << false << qint64(0) << true << 4 * kSecond << false << untouched;
+    QTest::newRow("time on the edge") << true << qint64(0) << false << 10 * kSecond << false << untouched;
+}
+
+void tst_QTLBlockEditor::trimTrackToTime()
+{
+    QFETCH(bool, selected);
+    QFETCH(qint64, minimum);
+    QFETCH(bool, fromStart);
+    QFETCH(qint64, time);
+    QFETCH(bool, trimmed);
+    QFETCH(Edge, result);
+    OneBlock f(false, selected, minimum);
+    QTLBlockEditor editor(&f.manager);
+    QCOMPARE(editor.trimTrackToTime(f.track, fromStart, time), trimmed);
+    QCOMPARE(edgeOf(f.block), result);
+}
+
+void tst_QTLBlockEditor::trimEdge_data()
+{
+    QTest::addColumn<bool>("leftEdge");
+    QTest::addColumn<qint64>("time");
+    QTest::addColumn<qint64>("neighbour");
+    QTest::addColumn<qint64>("fixedLength");
+    QTest::addColumn<bool>("rightAppend");
+    QTest::addColumn<qint64>("edge");
+    // The block is (0 s, 10 s) with 1 s of source before it and 2 s after it.
+    QTest::newRow("end within the source") << false << 11 * kSecond << qint64(-1) << qint64(0) << false << 11 * kSecond;
+    QTest::newRow("end held by the source") << false << 20 * kSecond << qint64(-1) << qint64(0) << false << 12 * kSecond;
+    QTest::newRow("end held by the next block") << false << 20 * kSecond << 11 * kSecond << qint64(0) << false
+                                                << 11 * kSecond;
+    QTest::newRow("end held by the fixed length") << false << 20 * kSecond << qint64(-1) << 11 * kSecond << false
+                                                  << 11 * kSecond;
+    QTest::newRow("end past the source with right append")
+        << false << 20 * kSecond << qint64(-1) << qint64(0) << true << 20 * kSecond;
+    QTest::newRow("start held by the timeline's start") << true << -5 * kSecond << qint64(-1) << qint64(0) << false
+                                                        << qint64(0);
+    QTest::newRow("start inside") << true << 3 * kSecond << qint64(-1) << qint64(0) << false << 3 * kSecond;
+}
+
+void tst_QTLBlockEditor::trimEdge()
+{
+    QFETCH(bool, leftEdge);
+    QFETCH(qint64, time);
+    QFETCH(qint64, neighbour);
+    QFETCH(qint64, fixedLength);
+    QFETCH(bool, rightAppend);
+    QFETCH(qint64, edge);
+    OneBlock f;
+    f.block->setSourceDoration(13 * kSecond);
+    if (neighbour >= 0)
+        f.manager.creatAddBlockChunk(f.track, 5 * kSecond, neighbour, BlockMediaAudio, 0, 0);
+    QRNTLUndoManager undo;
+    QUndoStack stack;
+    undo.setUndoStack(&stack);
+    QTLBlockEditor editor(&f.manager, &undo);
+    editor.setFixedLength(fixedLength);
+    editor.setRightAppend(rightAppend);
+
+    QCOMPARE(editor.trimBkChunk(f.block, time, leftEdge), edge);
+    // The block's source stays where it was: duration plus trims is unchanged.
+    const Edge after = edgeOf(f.block);
+    if (!rightAppend)
+        QCOMPARE(after.duration + after.trimLeft + after.trimRight, 13 * kSecond);
+    QCOMPARE(leftEdge ? after.start : after.start + after.duration, edge);
+    // An edge that cannot move records nothing.
+    if (edgeOf(f.block) == Edge{0, 10 * kSecond, kSecond, 2 * kSecond}) {
+        QCOMPARE(stack.count(), 0);
+    } else {
+        QCOMPARE(stack.count(), 1);
+        QCOMPARE(stack.text(0), QStringLiteral("trimBkChunk"));
+    }
+}
+
+void tst_QTLBlockEditor::changeDurationMovesLaterBlocks()
+{
+    OneBlock f;
+    QMediaBlockChunk* later = f.manager.creatAddBlockChunk(f.track, 5 * kSecond, 12 * kSecond, BlockMediaAudio, 0, 0);
+    QRNTLUndoManager undo;
+    QUndoStack stack;
+    undo.setUndoStack(&stack);
+    QTLBlockEditor editor(&f.manager, &undo);
+
+    editor.changeBkChunkDuration(f.block, 11 * kSecond);
+    QCOMPARE(edgeOf(f.block), (Edge{0, 11 * kSecond, kSecond, kSecond}));
+    QCOMPARE(later->getBlockStartTime(), 13 * kSecond);
+    // Past the source's end the block stops where its source does.
+    editor.changeBkChunkDuration(f.block, 20 * kSecond);
+    QCOMPARE(edgeOf(f.block), (Edge{0, 12 * kSecond, kSecond, 0}));
+    QCOMPARE(later->getBlockStartTime(), 14 * kSecond);
+
+    QCOMPARE(stack.count(), 2);
+    QCOMPARE(stack.command(0)->childCount(), 2);
+}
+
+QTEST_MAIN(tst_QTLBlockEditor)
+#include "tst_QTLBlockEditor.moc"

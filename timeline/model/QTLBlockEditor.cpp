@@ -1,0 +1,421 @@
+#include "timeline/model/QTLBlockEditor.h"
+
+#include "timeline/effects/QTLMotionManager.h"
+#include "timeline/effects/QTLTransitionController.h"
+#include "timeline/effects/QTLTransitionManager.h"
+#include "timeline/effects/QTransitionBlockChunk.h"
+#include "timeline/effects/QTransitionBridgeChunk.h"
+#include "timeline/model/QMediaBlockChunk.h"
+#include "timeline/model/QTrackItemChunk.h"
+#include "timeline/model/QTrackManager.h"
+#include "timeline/model/RNTLMediaTimeInfo.h"
+#include "timeline/undo/QRNTLUndoBracket.h"
+#include "timeline/undo/QRNTLUndoManager.h"
+#include "timeline/undo/RNTLAddMediaCommand.h"
+#include "timeline/undo/RNTLBridgeAddTransCommand.h"
+#include "timeline/undo/RNTLBridgeRemoveTransCommand.h"
+#include "timeline/undo/RNTLMediaCheckStateCommand.h"
+#include "timeline/undo/RNTLSetMediaCheckCommand.h"
+#include "timeline/undo/RNTLSetMediaTimeCommand.h"
+#include "timeline/undo/RNTLTrimTransitionCommand.h"
+
+#include <QVariant>
+
+#include <algorithm>
+#include <vector>
+
+QTLBlockEditor::QTLBlockEditor(QTrackManager* manager, QRNTLUndoManager* undoManager, QRNTimeLineWgt* timeLineWgt)
+    : m_manager(manager)
+    , m_undo(undoManager)
+    , m_timeline(timeLineWgt)
+{
+}
+
+void QTLBlockEditor::setMotionManager(QTLMotionManager* manager) { m_motions = manager; }
+void QTLBlockEditor::setTransitionManager(QTLTransitionManager* manager) { m_transitions = manager; }
+void QTLBlockEditor::setHooks(const Hooks& hooks) { m_hooks = hooks; }
+void QTLBlockEditor::setRightAppend(bool enable) { m_rightAppend = enable; }
+void QTLBlockEditor::setFixedLength(qint64 length) { m_fixedLength = length; }
+
+void QTLBlockEditor::record(const std::function<RNTLBaseUndoCommand*(QUndoCommand*)>& make)
+{
+    if (m_undo)
+        m_undo->recordCommand(make);
+}
+
+void QTLBlockEditor::recordTimes(QMediaBlockChunk* block, const RNTLMediaTimeInfo& times, int operation)
+{
+    QRNTimeLineWgt* wgt = m_timeline;
+    if (m_undo)
+        m_undo->pushCommand([&]() -> QUndoCommand* { return new RNTLSetMediaTimeCommand(wgt, block, times, operation); });
+}
+
+void QTLBlockEditor::correctFades(QMediaBlockChunk* block, bool fadeOutFirst)
+{
+    if (m_hooks.correctFades)
+        m_hooks.correctFades(block, fadeOutFirst);
+}
+
+bool QTLBlockEditor::isApartCandidate(QMediaBlockChunk* block, qint64 time, bool selectedOnly)
+{
+    if (!block || block->getRealBodyChunk() || block->getFakebodyChunk())
+        return false;
+    if (selectedOnly && block->GetCheck() != 2)
+        return false;
+    const qint64 left = time - block->getBlockStartTime();
+    const qint64 right = block->getBlockDuration() - left;
+    if (left <= 0 || right <= 0)
+        return false;
+    const qint64 minimum = block->getMinimumDuration();
+    const qint64 bare = block->getMinimumDurationNoTrans();
+    return (left >= minimum && right >= minimum) || (left >= bare && right >= bare);
+}
+
+QMediaBlockChunk* QTLBlockEditor::apartCandidate(QTrackItemChunk* track, qint64 time, bool selectedOnly)
+{
+    for (int i = 0; track && i < track->getChildrenCount(); ++i) {
+        auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(i));
+        if (isApartCandidate(block, time, selectedOnly))
+            return block;
+    }
+    return nullptr;
+}
+
+QMediaBlockChunk* QTLBlockEditor::cutApartBlock(QMediaBlockChunk* block, qint64 time, bool selectedOnly,
+                                                QMediaBlockChunk* dropped, bool recordCheckAsSet)
+{
+    auto* track = block ? static_cast<QTrackItemChunk*>(block->getParent()) : nullptr;
+    if (!track || !m_manager)
+        return nullptr;
+    QRNTimeLineWgt* wgt = m_timeline;
+    const qint64 start = block->getBlockStartTime();
+    const qint64 duration = block->getBlockDuration();
+    const qint64 trimLeft = block->getTrimLeftTimeLeng();
+    const qint64 trimRight = block->getTrimRightTimeLeng();
+    const qint64 left = time - start;
+    const bool stretch = block->stretchEnable();
+    const bool wasSelected = block->GetCheck() == 2;
+
+    if (selectedOnly) {
+        if (m_hooks.unselectKeyframes)
+            m_hooks.unselectKeyframes(block);
+        block->SetCheck(0);
+    }
+    QVariant data = block->getVariant();
+    emit m_manager->emitBlockChunkCopyData(block, data);
+    QMediaBlockChunk* piece = m_manager->creatBlockChunk(duration, block->getMediaType());
+    piece->copyBlockData(*block);
+    piece->setVariant(data);
+
+    // The left piece is the block itself; each piece's duration plus trims stays the block's.
+    const qint64 leftTrimRight = stretch ? 0 : trimRight + duration - left;
+    const RNTLMediaTimeInfo leftTimes{start, left, trimLeft, leftTrimRight, block->getBlockRightAppendLeng()};
+    if (selectedOnly) {
+        if (recordCheckAsSet)
+            record([&](QUndoCommand* p) { return new RNTLSetMediaCheckCommand(wgt, block, false, p); });
+        else
+            record([&](QUndoCommand* p) { return new RNTLMediaCheckStateCommand(wgt, block, wasSelected, false, p); });
+    }
+    record([&](QUndoCommand* p) {
+        return new RNTLSetMediaTimeCommand(wgt, block, leftTimes, QTrackManager::BlockEndEdge, p);
+    });
+    block->setBlockDuration(left);
+    if (!stretch)
+        block->setTrimRightTimeLeng(leftTrimRight);
+    m_manager->blockMoveOperated(block, QTrackManager::BlockEndEdge);
+    correctFades(block, false);
+
+    m_manager->addTrackBlockChunk(track, piece);
+    if (selectedOnly)
+        piece->SetCheck(2);
+    record([&](QUndoCommand* p) { return new RNTLAddMediaCommand(wgt, piece, p); });
+    const qint64 pieceTrimLeft = stretch ? 0 : trimLeft + left;
+    const RNTLMediaTimeInfo rightTimes{time, start + duration - time, pieceTrimLeft, piece->getTrimRightTimeLeng(),
+                                       piece->getBlockRightAppendLeng()};
+    record([&](QUndoCommand* p) {
+        return new RNTLSetMediaTimeCommand(wgt, piece, rightTimes, QTrackManager::BlockStartEdge, p);
+    });
+    piece->setBlockStartTime(time);
+    piece->setBlockDuration(start + duration - time);
+    if (m_motions)
+        m_motions->apartMediaChunkMotion(piece, block);
+    correctFades(piece, true);
+    if (!stretch)
+        piece->setTrimLeftTimeLeng(pieceTrimLeft);
+    m_manager->blockMoveOperated(piece, QTrackManager::BlockStartEdge);
+
+    moveApartTransitions(block, piece, time, dropped);
+    return piece;
+}
+
+void QTLBlockEditor::moveApartTransitions(QMediaBlockChunk* block, QMediaBlockChunk* piece, qint64 time,
+                                          QMediaBlockChunk* dropped)
+{
+    QTLTransitionController* controller = block->getTransitionController();
+    if (!controller || !controller->isSupportTransition())
+        return;
+    QRNTimeLineWgt* wgt = m_timeline;
+    QTLTransitionManager* manager = m_transitions;
+    const qint64 left = time - block->getBlockStartTime();
+    QTransitionBlockChunk* head = controller->getTransition(true);
+    QTransitionBlockChunk* tail = controller->getTransition(false);
+    bool tailBound = false;
+    if (dropped && tail && tail->getBridgeObject()) {
+        QTransitionBlockChunk* note = tail->getBridgeObject()->getTransitionNote(false, false);
+        tailBound = note && note->getParentMediaChunk() == dropped->getRealBodyChunk();
+    }
+    auto trim = [&](QTransitionBlockChunk* transition, qint64 length) {
+        record([&](QUndoCommand* p) { return new RNTLTrimTransitionCommand(wgt, transition, length, p); });
+        if (manager)
+            manager->changeTransDuration(transition, length);
+    };
+    if (head && head->getTransitionDuration() > left) {
+        const bool atMinimum = tailBound && left <= 2 * block->getMinimumDurationNoTrans();
+        trim(head, atMinimum ? head->getMinimumDuration() : left);
+    }
+    if (!tail)
+        return;
+    if (tailBound) {
+        if (!m_hooks.transitionRoom)
+            return;
+        const qint64 limit = m_hooks.transitionRoom(block, false);
+        if (tail->getTransitionDuration() > limit)
+            trim(tail, limit);
+        return;
+    }
+    if (!manager)
+        return;
+    // The removal may free the tail: what the new tail needs is read first.
+    QTransitionBridgeChunk* bridge = tail->getBridgeObject();
+    const qint64 length = qMin(tail->getTransitionDuration(), piece->getBlockDuration());
+    const qint64 bridgeDuration = tail->getBridgeDuration();
+    record([&](QUndoCommand* p) { return new RNTLBridgeRemoveTransCommand(wgt, tail, false, p); });
+    manager->removeTransChunk(tail, false);
+    QTransitionBlockChunk* moved = manager->addTransitionToMedia(piece, length, bridgeDuration, false);
+    record([&](QUndoCommand* p) { return new RNTLBridgeAddTransCommand(wgt, bridge, moved, false, p); });
+    manager->addTransToBridge(bridge, moved);
+}
+
+bool QTLBlockEditor::trimTrackToTime(QTrackItemChunk* track, bool fromStart, qint64 time)
+{
+    if (!track || !m_manager)
+        return false;
+    for (QTreeNode* node : std::vector<QTreeNode*>(track->getChildrenList())) {
+        auto* block = dynamic_cast<QMediaBlockChunk*>(node);
+        if (!block || block->GetCheck() != 2)
+            continue;
+        const qint64 start = block->getBlockStartTime();
+        const qint64 duration = block->getBlockDuration();
+        if (!(start < time && time < start + duration))
+            continue;
+        const qint64 minimum = block->getMinimumDuration();
+        const bool stretch = block->stretchEnable();
+        RNTLMediaTimeInfo times = block->getCurrtTimeInfo();
+        int operation;
+        if (fromStart) {
+            const qint64 rest = start + duration - time;
+            const qint64 length = std::max(rest, minimum);
+            if (length == duration)
+                continue;
+            times.startTime = rest >= minimum ? time : start + duration - minimum;
+            times.duration = length;
+            times.trimLeft = stretch ? 0 : times.trimLeft + times.startTime - start;
+            recordTimes(block, times, QTrackManager::BlockStartEdge);
+            block->setBlockStartTime(times.startTime);
+            block->setBlockDuration(length);
+            if (!stretch)
+                block->setTrimLeftTimeLeng(times.trimLeft);
+            operation = QTrackManager::BlockStartEdge;
+        } else {
+            const qint64 length = std::max(time - start, minimum);
+            times.duration = length;
+            times.trimRight = stretch ? 0 : times.trimRight + duration - length;
+            recordTimes(block, times, QTrackManager::BlockEndEdge);
+            block->setBlockDuration(length);
+            if (!stretch)
+                block->setTrimRightTimeLeng(times.trimRight);
+            operation = QTrackManager::BlockEndEdge;
+        }
+        m_manager->blockMoveOperated(block, operation);
+        correctFades(block, fromStart);
+        return true;
+    }
+    return false;
+}
+
+qint64 QTLBlockEditor::trimBkChunk(QMediaBlockChunk* block, qint64 time, bool leftEdge)
+{
+    if (!block)
+        return -1;
+    if (m_manager)
+        m_manager->trackOpeateChange();
+    const RNTLMediaTimeInfo before = block->getCurrtTimeInfo();
+    const qint64 start = before.startTime;
+    const qint64 duration = before.duration;
+    const qint64 end = start + duration;
+    auto* track = dynamic_cast<QTrackItemChunk*>(block->getParent());
+    QMediaBlockChunk* previous = track ? track->getPreviousLocationNode(block) : nullptr;
+    QMediaBlockChunk* next = track ? track->getNextLocationNode(block) : nullptr;
+    const bool effectsFollow = m_hooks.effectsFollowLength && m_hooks.effectsFollowLength(block);
+    qint64 minimum = block->getMinimumDurationNoEffect(!effectsFollow);
+    const qint64 maximum = block->getMaximumDuration();
+    const bool stretch = block->stretchEnable();
+
+    RNTLMediaTimeInfo times = before;
+    int operation;
+    if (leftEdge) {
+        qint64 length = end - time;
+        if (!stretch)
+            length = std::min(length, duration + before.trimLeft);
+        if (previous) {
+            const qint64 previousEnd = previous->getBlockStartTime() + previous->getBlockDuration();
+            if (end - length <= previousEnd)
+                length = end - previousEnd;
+        }
+        if (m_rightAppend && length < before.rightAppendLeng)
+            minimum += before.rightAppendLeng;
+        length = std::max(length, minimum);
+        if (maximum > 0)
+            length = std::min(length, maximum);
+        // No block starts before the timeline does, whatever kind of track holds it.
+        length = std::min(length, end);
+        times.startTime = end - length;
+        if (times.startTime == start)
+            return start;
+        times.duration = length;
+        times.trimLeft = stretch ? 0 : duration + before.trimLeft - length;
+        operation = QTrackManager::BlockStartEdge;
+    } else {
+        qint64 length = time - start;
+        if (!stretch && !m_rightAppend)
+            length = std::min(length, duration + before.trimRight);
+        if (next && start + length >= next->getBlockStartTime())
+            length = next->getBlockStartTime() - start;
+        length = std::max(length, minimum);
+        if (maximum > 0)
+            length = std::min(length, maximum);
+        if (m_fixedLength != 0 && start + length >= m_fixedLength)
+            length = m_fixedLength - start;
+        if (start + length == end)
+            return end;
+        times.duration = length;
+        if (m_rightAppend) {
+            const qint64 used = before.trimLeft + length;
+            const qint64 source = block->getSourceDuration();
+            times.trimRight = used > source ? 0 : source - used;
+            times.rightAppendLeng = used > source ? used - source : 0;
+        } else {
+            times.trimRight = duration + before.trimRight - length;
+            times.rightAppendLeng = 0;
+        }
+        if (stretch)
+            times.trimRight = 0;
+        operation = QTrackManager::BlockEndEdge;
+    }
+
+    {
+        QRNTLUndoBracket bracket(m_undo, QStringLiteral("trimBkChunk"));
+        recordTimes(block, times, operation);
+        if (leftEdge) {
+            block->setBlockStartTime(times.startTime);
+            block->setBlockDuration(times.duration);
+            if (!stretch)
+                block->setTrimLeftTimeLeng(times.trimLeft);
+        } else {
+            block->setBlockDuration(times.duration);
+            if (!stretch) {
+                block->setTrimRightTimeLeng(times.trimRight);
+                block->setBlockRightAppendLeng(times.rightAppendLeng);
+            }
+        }
+        if (m_manager)
+            m_manager->blockMoveOperated(block, operation);
+        correctFades(block, leftEdge);
+        if (m_hooks.dropLooseBridges)
+            m_hooks.dropLooseBridges();
+    }
+    if (leftEdge)
+        return times.startTime;
+    if (m_manager)
+        m_manager->updateMaxTime(-1);
+    return times.startTime + times.duration;
+}
+
+void QTLBlockEditor::changeBkChunkDuration(QMediaBlockChunk* block, qint64 duration)
+{
+    auto* track = block ? dynamic_cast<QTrackItemChunk*>(block->getParent()) : nullptr;
+    if (!track || duration < 0 || !m_manager)
+        return;
+    {
+        QRNTLUndoBracket bracket(m_undo, QStringLiteral("changeBkChunkDuration"));
+        m_manager->trackOpeateChange();
+        const RNTLMediaTimeInfo before = block->getCurrtTimeInfo();
+        const bool stretch = block->stretchEnable();
+        RNTLMediaTimeInfo times = before;
+        times.duration = std::max(duration, block->getMinimumDuration());
+        if (stretch) {
+            times.trimRight = 0;
+        } else if (m_rightAppend) {
+            // Past the source's end the block plays on into its right-append length, as an
+            // edge trim would give it.
+            const qint64 used = before.trimLeft + times.duration;
+            const qint64 source = block->getSourceDuration();
+            times.trimRight = used > source ? 0 : source - used;
+            times.rightAppendLeng = used > source ? used - source : 0;
+        } else {
+            // The source ends where it ends: the right trim never goes negative.
+            times.duration = std::min(times.duration, before.duration + std::max<qint64>(before.trimRight, 0));
+            times.trimRight = before.trimRight - (times.duration - before.duration);
+        }
+        const qint64 delta = times.duration - before.duration;
+        recordTimes(block, times, QTrackManager::BlockEndEdge);
+        block->setBlockDuration(times.duration);
+        if (!stretch) {
+            block->setTrimRightTimeLeng(times.trimRight);
+            block->setBlockRightAppendLeng(times.rightAppendLeng);
+        }
+        correctFades(block, false);
+        m_manager->blockMoveOperated(block, QTrackManager::BlockEndEdge);
+
+        std::vector<IBaseChunk*> ordered;
+        track->getLocationSortList(ordered, true, false);
+        for (IBaseChunk* node : ordered) {
+            auto* later = dynamic_cast<QMediaBlockChunk*>(node);
+            if (!later || later == block || later->getBlockStartTime() <= before.startTime || delta == 0)
+                continue;
+            RNTLMediaTimeInfo moved = later->getCurrtTimeInfo();
+            moved.startTime += delta;
+            recordTimes(later, moved, QTrackManager::BlockMoved);
+            later->setBlockStartTime(moved.startTime);
+            m_manager->blockMoveOperated(later, QTrackManager::BlockMoved);
+        }
+    }
+    m_manager->updateMaxTime(-1);
+}
+
+bool QTLBlockEditor::changeBkChunkSpeed(QMediaBlockChunk* block, unsigned int& speed)
+{
+    auto* track = block ? dynamic_cast<QTrackItemChunk*>(block->getParent()) : nullptr;
+    if (!track || speed == 0 || !m_manager)
+        return false;
+    m_manager->trackOpeateChange();
+    if (block->getMediaSpeed() == speed)
+        return false;
+    const qint64 source = block->getSourceBlockDuration();
+    const qint64 start = block->getBlockStartTime();
+    const qint64 length = static_cast<qint64>(source / (speed / 1000.0));
+    qint64 limit = -1;
+    if (QMediaBlockChunk* next = track->getNextLocationNode(block)) {
+        if (next->getBlockStartTime() <= start + length)
+            limit = next->getBlockStartTime() - start;
+    }
+    if (length < block->getMinimumDuration())
+        limit = block->getMinimumDuration();
+    if (limit == 0)
+        return false; // no room at all: no speed makes the block fit
+    if (limit > 0)
+        speed = static_cast<unsigned int>(1000.0 * source / limit);
+    block->setBlockSpeed(speed);
+    m_manager->updateMaxTime(-1);
+    return true;
+}
