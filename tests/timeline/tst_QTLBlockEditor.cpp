@@ -61,9 +61,54 @@ struct OneBlock
     }
 };
 
+// Tracks given as lists of (start, duration) in seconds; a track whose list starts with a
+// negative start is locked.
+struct Rows
+{
+    QTrackManager manager;
+
+    explicit Rows(const QVector<QVector<QPair<qint64, qint64>>>& tracks)
+    {
+        for (const auto& blocks : tracks) {
+            QTrackItemChunk* track = manager.creatTrackItem();
+            manager.insertTrack(track, manager.getTrackCount());
+            for (const auto& b : blocks) {
+                if (b.first < 0)
+                    track->setTrackLocked(true);
+                else
+                    manager.creatAddBlockChunk(track, b.second * kSecond, b.first * kSecond, BlockMediaAudio, 0, 0);
+            }
+        }
+    }
+    QTrackItemChunk* track(int row)
+    {
+        return static_cast<QTrackItemChunk*>(manager.trackChunks()->getChildren(unsigned(row)));
+    }
+    // "row:start-end" of every selected block, in seconds, by row and start.
+    QStringList selected()
+    {
+        QStringList list;
+        for (int row = 0; row < manager.getTrackCount(); ++row) {
+            QList<QPair<qint64, qint64>> spans;
+            for (QTreeNode* node : track(row)->getChildrenList()) {
+                auto* block = static_cast<QMediaBlockChunk*>(node);
+                if (block->GetCheck() == 2)
+                    spans << qMakePair(block->getBlockStartTime(), block->getBlockStartTime() + block->getBlockDuration());
+            }
+            std::sort(spans.begin(), spans.end());
+            for (const auto& span : spans)
+                list << QStringLiteral("%1:%2-%3").arg(row).arg(double(span.first) / kSecond).arg(double(span.second) / kSecond);
+        }
+        return list;
+    }
+};
+
+using TrackList = QVector<QVector<QPair<qint64, qint64>>>;
+
 } // namespace
 
 Q_DECLARE_METATYPE(Edge)
+Q_DECLARE_METATYPE(TrackList)
 Q_DECLARE_METATYPE(QMediaBlockChunk*)
 
 class tst_QTLBlockEditor : public QObject
@@ -87,6 +132,10 @@ private slots:
     void trimEdge_data();
     void trimEdge();
     void changeDurationMovesLaterBlocks();
+    void addAtTime_data();
+    void addAtTime();
+    void pasteKeepsRowsAndOffsets_data();
+    void pasteKeepsRowsAndOffsets();
 };
 
 void tst_QTLBlockEditor::candidates_data()
@@ -328,6 +377,99 @@ void tst_QTLBlockEditor::changeDurationMovesLaterBlocks()
 
     QCOMPARE(stack.count(), 2);
     QCOMPARE(stack.command(0)->childCount(), 2);
+}
+
+void tst_QTLBlockEditor::addAtTime_data()
+{
+    QTest::addColumn<TrackList>("tracks");
+    QTest::addColumn<qint64>("fixedLength");
+    QTest::addColumn<int>("startRow");
+    QTest::addColumn<bool>("searchBelow");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("selected");
+    // Two blocks of 3 s and 2 s added at 10 s.
+    QTest::newRow("a block ending at the time leaves the row free")
+        << TrackList{{{0, 10}}, {{12, 5}}} << qint64(0) << 0 << false << 0 << QStringList{"0:10-13", "0:13-15"};
+    QTest::newRow("occupied rows give a new track")
+        << TrackList{{{8, 5}}, {{14, 5}}} << qint64(0) << 0 << false << 2 << QStringList{"2:10-13", "2:13-15"};
+    QTest::newRow("a locked row is passed over")
+        << TrackList{{{-1, 0}}, {}} << qint64(0) << 0 << false << 1 << QStringList{"1:10-13", "1:13-15"};
+    QTest::newRow("searching below starts at the last row under the time")
+        << TrackList{{}, {{9, 2}}, {}, {{0, 1}}} << qint64(0) << 0 << true << 2 << QStringList{"2:10-13", "2:13-15"};
+    QTest::newRow("too near the fixed end starts at 0")
+        << TrackList{{}} << 10 * kSecond + kSecond / 2 << 0 << false << 0 << QStringList{"0:0-3", "0:3-5"};
+}
+
+void tst_QTLBlockEditor::addAtTime()
+{
+    QFETCH(TrackList, tracks);
+    QFETCH(qint64, fixedLength);
+    QFETCH(int, startRow);
+    QFETCH(bool, searchBelow);
+    QFETCH(int, row);
+    QFETCH(QStringList, selected);
+    Rows f(tracks);
+    QRNTLUndoManager undo;
+    QUndoStack stack;
+    undo.setUndoStack(&stack);
+    QTLBlockEditor editor(&f.manager, &undo);
+    editor.setFixedLength(fixedLength);
+    QList<QMediaBlockChunk*> blocks{f.manager.creatBlockChunk(3 * kSecond, BlockMediaAudio),
+                                    f.manager.creatBlockChunk(2 * kSecond, BlockMediaAudio)};
+    for (QMediaBlockChunk* block : blocks)
+        block->setMinimumDuration(kSecond);
+    // Anything selected before is not any more.
+    for (int r = 0; r < f.manager.getTrackCount(); ++r)
+        f.track(r)->setCheckAllItem(true);
+
+    int placed = -7;
+    {
+        QRNTLUndoBracket bracket(&undo, QStringLiteral("add"));
+        QVERIFY(editor.addBlockChunkForTime(10 * kSecond, blocks, searchBelow, startRow, placed));
+    }
+    QCOMPARE(placed, row);
+    QCOMPARE(f.selected(), selected);
+    QCOMPARE(stack.count(), 1);
+    QVERIFY(stack.command(0)->childCount() >= 2);
+}
+
+void tst_QTLBlockEditor::pasteKeepsRowsAndOffsets_data()
+{
+    QTest::addColumn<TrackList>("tracks");
+    QTest::addColumn<int>("startRow");
+    QTest::addColumn<int>("base");
+    QTest::addColumn<QStringList>("selected");
+    // Copies of the blocks on rows 1 (4-5 s) and 3 (6-7 s), pasted at 20 s.
+    QTest::newRow("rows kept relative to the base row")
+        << TrackList{{}, {{4, 1}}, {}, {{6, 1}}} << 0 << 0 << QStringList{"0:20-21", "2:22-23"};
+    QTest::newRow("a locked row moves the whole paste down")
+        << TrackList{{{-1, 0}}, {{4, 1}}, {}, {{6, 1}}} << 0 << 1 << QStringList{"1:20-21", "3:22-23"};
+    QTest::newRow("past the last row new tracks are made")
+        << TrackList{{}, {{4, 1}}, {}, {{6, 1}}} << 3 << 3 << QStringList{"3:20-21", "4:22-23"};
+}
+
+void tst_QTLBlockEditor::pasteKeepsRowsAndOffsets()
+{
+    QFETCH(TrackList, tracks);
+    QFETCH(int, startRow);
+    QFETCH(int, base);
+    QFETCH(QStringList, selected);
+    Rows f(tracks);
+    for (int r = 0; r < f.manager.getTrackCount(); ++r) {
+        for (QTreeNode* node : f.track(r)->getChildrenList()) {
+            static_cast<QMediaBlockChunk*>(node)->SetCheck(2);
+            static_cast<QMediaBlockChunk*>(node)->setTempRow(r);
+        }
+    }
+    QVERIFY(f.manager.copySelectBlockChunk());
+    QTLBlockEditor editor(&f.manager);
+
+    int placed = -7;
+    QVERIFY(editor.pasteBlockChunkForTime(20 * kSecond, startRow, true, placed));
+    QCOMPARE(placed, base);
+    QCOMPARE(f.selected(), selected);
+    // The clipboard stays for another paste.
+    QCOMPARE(f.manager.getClipboardList().size(), 2);
 }
 
 QTEST_MAIN(tst_QTLBlockEditor)

@@ -1,6 +1,7 @@
 #include "timeline/model/QTLBlockEditor.h"
 
 #include "timeline/effects/QTLMotionManager.h"
+#include "timeline/effects/TLMediaTransInfo.h"
 #include "timeline/effects/QTLTransitionController.h"
 #include "timeline/effects/QTLTransitionManager.h"
 #include "timeline/effects/QTransitionBlockChunk.h"
@@ -17,8 +18,10 @@
 #include "timeline/undo/RNTLMediaCheckStateCommand.h"
 #include "timeline/undo/RNTLSetMediaCheckCommand.h"
 #include "timeline/undo/RNTLSetMediaTimeCommand.h"
+#include "timeline/undo/RNTLSetTrackEmptyCommand.h"
 #include "timeline/undo/RNTLTrimTransitionCommand.h"
 
+#include <QDebug>
 #include <QVariant>
 
 #include <algorithm>
@@ -418,4 +421,346 @@ bool QTLBlockEditor::changeBkChunkSpeed(QMediaBlockChunk* block, unsigned int& s
     block->setBlockSpeed(speed);
     m_manager->updateMaxTime(-1);
     return true;
+}
+
+bool QTLBlockEditor::trackHasOverlap(QTrackItemChunk* track, qint64 start, qint64 length)
+{
+    for (int i = 0; track && i < track->getChildrenCount(); ++i) {
+        auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(i));
+        if (block
+            && std::max(block->getBlockStartTime(), start)
+                < std::min(block->getBlockStartTime() + block->getBlockDuration(), start + length))
+            return true;
+    }
+    return false;
+}
+
+// Main-track attribute bit 1 marks the fixed main track.
+bool QTLBlockEditor::isFixedMainTrack(QTrackItemChunk* track)
+{
+    return track->getIsMainTrack() && (track->getMainTrackAttribute() & 1);
+}
+
+bool QTLBlockEditor::correctBlockChunk(QMediaBlockChunk* block)
+{
+    if (!block)
+        return false;
+    const qint64 fixed = m_fixedLength;
+    if (fixed <= 0)
+        return true;
+    const qint64 start = block->getBlockStartTime();
+    // A maximum of 0 means no limit: the start alone must then lie before the end.
+    if (start + block->getMaximumDuration() >= fixed)
+        return false;
+    const qint64 end = start + block->getBlockDuration();
+    if (end <= fixed)
+        return true;
+    const qint64 excess = end - fixed;
+    if (!block->stretchEnable()) {
+        const qint64 append = block->getBlockRightAppendLeng();
+        if (append < excess) {
+            block->setBlockRightAppendLeng(0);
+            block->setTrimRightTimeLeng(block->getTrimRightTimeLeng() + excess - append);
+        } else {
+            block->setBlockRightAppendLeng(append - excess);
+        }
+    }
+    if (fixed - start < block->getMinimumDuration())
+        return false;
+    block->setBlockDuration(fixed - start);
+    return true;
+}
+
+int QTLBlockEditor::placementRowCount()
+{
+    if (m_hooks.rowCount)
+        return m_hooks.rowCount();
+    return m_manager ? m_manager->getTrackCount() : 0;
+}
+
+QTrackItemChunk* QTLBlockEditor::placementTrack(int row)
+{
+    if (row < 0 || row >= placementRowCount())
+        return nullptr;
+    if (m_hooks.trackOfRow)
+        return m_hooks.trackOfRow(row);
+    return static_cast<QTrackItemChunk*>(m_manager->trackChunks()->getChildren(unsigned(row)));
+}
+
+QTrackItemChunk* QTLBlockEditor::placementTrackOrNew(int& row)
+{
+    const int count = placementRowCount();
+    QTrackItemChunk* track = nullptr;
+    if (row >= 0 && row < count) {
+        track = placementTrack(row);
+    } else {
+        if (m_hooks.appendTrack) {
+            track = m_hooks.appendTrack();
+        } else if (m_manager) {
+            track = m_manager->creatTrackItem();
+            m_manager->insertTrack(track, m_manager->getTrackCount());
+        }
+        if (track && row == -1)
+            row = count;
+    }
+    if (track && track->getIsEmptyTrack()) {
+        QRNTimeLineWgt* wgt = m_timeline;
+        if (m_undo)
+            m_undo->pushCommand([&]() -> QUndoCommand* { return new RNTLSetTrackEmptyCommand(wgt, track, false); });
+        track->setIsEmptyTrack(false);
+        if (track->getIsReverseEmptyTrack())
+            track->setIsReverseEmptyTrack(false);
+    }
+    return track;
+}
+
+int QTLBlockEditor::findCanAddStartRow(qint64 time, qint64 length, int startRow, bool searchBelow)
+{
+    const int count = placementRowCount();
+    int searchRow = startRow;
+    if (searchBelow && startRow < count) {
+        // Start below the last row that has a block under the time.
+        for (int row = std::max(startRow, 0); row < count; ++row) {
+            if (trackHasOverlap(placementTrack(row), time, 1))
+                searchRow = row;
+        }
+    }
+    if (searchRow >= count)
+        return -1;
+    const bool hiddenEditable = m_manager && m_manager->hiddenTrackEditable();
+    for (int row = std::max(searchRow, 0); row < count; ++row) {
+        QTrackItemChunk* track = placementTrack(row);
+        if (!track || track->getIsReverseTrack() || (track->getIsEmptyTrack() && track->getIsReverseEmptyTrack())
+            || !QTrackManager::trackIsEditEnable(track, hiddenEditable) || isFixedMainTrack(track))
+            continue;
+        if (track->getChildrenCount() == 0 || !trackHasOverlap(track, time, length))
+            return row;
+    }
+    return -1;
+}
+
+int QTLBlockEditor::findCanPasteStartRow(qint64 time, int startRow, bool rowGiven)
+{
+    const int count = placementRowCount();
+    const QList<QMediaBlockChunk*> clipboard = m_manager ? m_manager->getClipboardList() : QList<QMediaBlockChunk*>();
+    if (clipboard.isEmpty())
+        return startRow;
+    const qint64 copyMinimum = m_manager->getCopyMinimum();
+    const int copyMinRow = m_manager->getCopyMinRow();
+    const bool hiddenEditable = m_manager->hiddenTrackEditable();
+    for (int base = startRow; base < count; ++base) {
+        bool fits = true;
+        for (QMediaBlockChunk* copy : clipboard) {
+            const int row = copy->getTempRow() + base - copyMinRow;
+            if (row < 0 || row >= count)
+                continue;
+            QTrackItemChunk* track = placementTrack(row);
+            if (!track || track->getIsReverseTrack() || !QTrackManager::trackIsEditEnable(track, hiddenEditable)) {
+                fits = false;
+                break;
+            }
+            if (!rowGiven && track->getIsEmptyTrack() && track->getIsReverseEmptyTrack()) {
+                fits = false;
+                continue;
+            }
+            if (isFixedMainTrack(track)) {
+                fits = false;
+                break;
+            }
+            if (track->getChildrenCount() > 0) {
+                if (m_manager->getCombinedMediaChunk()) {
+                    fits = false;
+                    break;
+                }
+                const qint64 start = copy->getBlockStartTime() + time - copyMinimum;
+                if (trackHasOverlap(track, start, copy->getBlockDuration()))
+                    fits = false;
+            }
+        }
+        if (fits)
+            return base;
+    }
+    return -1;
+}
+
+bool QTLBlockEditor::addBlockChunkForTime(qint64 time, QList<QMediaBlockChunk*>& blocks, bool searchBelow, int startRow,
+                                          int& row)
+{
+    if (blocks.isEmpty() || !m_manager)
+        return false;
+    if (m_fixedLength > 0 && time + blocks.first()->getMinimumDuration() >= m_fixedLength)
+        time = 0;
+    qint64 total = 0;
+    for (QMediaBlockChunk* block : qAsConst(blocks))
+        total += block->getBlockDuration();
+    if (total <= 0)
+        return false;
+    row = findCanAddStartRow(time, total, startRow, searchBelow);
+    if (m_hooks.clearSelection)
+        m_hooks.clearSelection();
+    else
+        m_manager->trackChunks()->setCheckAllItem(false);
+
+    QRNTimeLineWgt* wgt = m_timeline;
+    qint64 next = time;
+    for (QMediaBlockChunk* block : qAsConst(blocks)) {
+        block->setBlockStartTime(next);
+        if (!correctBlockChunk(block))
+            return false;
+        QTrackItemChunk* track = placementTrackOrNew(row);
+        if (!track)
+            return false;
+        if (m_hooks.initSpeedSections)
+            m_hooks.initSpeedSections(block);
+        m_manager->addTrackBlockChunk(track, block);
+        block->SetCheck(2);
+        if (m_undo)
+            m_undo->pushCommand([&]() -> QUndoCommand* { return new RNTLAddMediaCommand(wgt, block); });
+        if (m_motions)
+            m_motions->synchrAddMotionUndoCommand(block);
+        next = block->getBlockStartTime() + block->getBlockDuration();
+    }
+    if (m_manager->blockChunkCompareMaxTime(next) != -1)
+        m_manager->updateMaxTime(next);
+    return true;
+}
+
+bool QTLBlockEditor::pasteBlockChunkForTime(qint64 time, int startRow, bool rowGiven, int& base)
+{
+    const QList<QMediaBlockChunk*> clipboard = m_manager ? m_manager->getClipboardList() : QList<QMediaBlockChunk*>();
+    if (clipboard.isEmpty())
+        return false;
+    if (m_fixedLength > 0 && time + clipboard.first()->getMinimumDuration() >= m_fixedLength)
+        time = 0;
+    base = findCanPasteStartRow(time, startRow, rowGiven);
+    if (m_hooks.clearSelection)
+        m_hooks.clearSelection();
+    else
+        m_manager->trackChunks()->setCheckAllItem(false);
+
+    QRNTimeLineWgt* wgt = m_timeline;
+    const qint64 copyMinimum = m_manager->getCopyMinimum();
+    const int copyMinRow = m_manager->getCopyMinRow();
+    QList<QMediaBlockChunk*> grouped;
+    QList<QMediaBlockChunk*> bridged;
+    qint64 end = 0;
+    for (QMediaBlockChunk* copy : clipboard) {
+        const qint64 start = copy->getBlockStartTime() + time - copyMinimum;
+        end = std::max(end, start + copy->getBlockDuration());
+        QMediaBlockChunk* block = m_manager->creatBlockChunk(copy->getBlockDuration(), copy->getMediaType());
+        if (!block)
+            continue;
+        block->copyBlockData(*copy);
+        block->setBlockStartTime(start);
+        rememberCopiedTransitions(copy, block);
+        if (!correctBlockChunk(block)) {
+            delete block;
+            continue;
+        }
+        int row = base == -1 ? -1 : copy->getTempRow() + base - copyMinRow;
+        QTrackItemChunk* track = placementTrackOrNew(row);
+        if (base == -1)
+            base = row;
+        if (!track) {
+            delete block;
+            continue;
+        }
+        m_manager->addTrackBlockChunk(track, block);
+        block->SetCheck(2);
+        if (block->getGroupTempIndex() != -1)
+            grouped.append(block);
+        if (block->getTransitionController()->tempTransInfoCount() > 0)
+            bridged.append(block);
+        if (m_undo)
+            m_undo->pushCommand([&]() -> QUndoCommand* { return new RNTLAddMediaCommand(wgt, block); });
+        // Recorded after the block, so that undo takes the motions out before the block goes.
+        if (m_motions)
+            m_motions->pasteBlockChunkAddMotion(block, copy);
+    }
+    if (m_hooks.groupPasted)
+        m_hooks.groupPasted(grouped);
+    for (QMediaBlockChunk* block : bridged)
+        restorePastedTransitions(block);
+    if (m_manager->blockChunkCompareMaxTime(end) != -1)
+        m_manager->updateMaxTime(end);
+    return true;
+}
+
+void QTLBlockEditor::rememberCopiedTransitions(QMediaBlockChunk* copy, QMediaBlockChunk* block)
+{
+    QTLTransitionController* source = copy->getTransitionController();
+    QTLTransitionController* target = block->getTransitionController();
+    if (!source || !target || !source->isSupportTransition() || !target->isSupportTransition())
+        return;
+    for (const bool head : {true, false}) {
+        if (QTransitionBlockChunk* transition = source->getTransition(head)) {
+            TLMediaTransInfo info;
+            info.isHead = head;
+            info.transitionDuration = transition->getTransitionDuration();
+            info.bridgeDuration = transition->getBridgeDuration();
+            info.transition = transition;
+            target->addTempTransInfo(info);
+        }
+    }
+}
+
+// A pasted block gets back the transitions its copy had: alone at an end, or shared with the
+// pasted block it touches, each no longer than both blocks allow.
+void QTLBlockEditor::restorePastedTransitions(QMediaBlockChunk* block)
+{
+    QTLTransitionManager* manager = m_transitions;
+    QTLTransitionController* controller = block->getTransitionController();
+    if (!manager || !m_hooks.transitionRoom)
+        return;
+    QList<TLMediaTransInfo> records;
+    controller->getTempTransInfoList(records);
+    for (const TLMediaTransInfo& record : qAsConst(records)) {
+        if (!record.transition)
+            continue;
+        QTransitionBridgeChunk* sourceBridge = record.transition->getBridgeObject();
+        if (record.bridgeDuration <= 0) {
+            const qint64 limit = m_hooks.transitionRoom(block, record.isHead);
+            if (limit < 1000)
+                continue;
+            const qint64 length = std::min(record.transitionDuration, limit);
+            qDebug() << "-----------------copy-----添加转场-------------------222";
+            QTransitionBridgeChunk* bridge = manager->createTransBridge();
+            QTransitionBlockChunk* transition
+                = manager->addTransitionToMedia(block, length, record.bridgeDuration, record.isHead);
+            manager->createBridgeTrans(bridge, transition);
+            if (sourceBridge)
+                bridge->copyTranstionBridgeData(*sourceBridge, true);
+            transition->setTransitionDuration(length);
+            transition->setBridgeDuration(record.bridgeDuration);
+            manager->addTransBridge(bridge);
+            controller->removeTempTransInfo(record.isHead);
+            continue;
+        }
+        if (!record.isHead || !m_hooks.touchingBlock)
+            continue;
+        QMediaBlockChunk* previous = m_hooks.touchingBlock(block, true);
+        QTLTransitionController* before = previous ? previous->getTransitionController() : nullptr;
+        TLMediaTransInfo tail;
+        if (!before || !before->isSupportTransition() || !before->getTempTransInfo(tail, false))
+            continue;
+        const qint64 headLimit = m_hooks.transitionRoom(block, true);
+        const qint64 tailLimit = m_hooks.transitionRoom(previous, false);
+        if (headLimit < 1000 || tailLimit < 1000)
+            continue;
+        const qint64 length = std::min(record.transitionDuration, std::min(headLimit, tailLimit));
+        qDebug() << "-----------------copy-----添加转场-------------------";
+        QTransitionBridgeChunk* bridge = manager->createTransBridge();
+        QTransitionBlockChunk* head = manager->addTransitionToMedia(block, length, length, true);
+        QTransitionBlockChunk* tailTransition = manager->addTransitionToMedia(previous, length, length, false);
+        manager->createBridgeTrans(bridge, tailTransition);
+        manager->createBridgeTrans(bridge, head);
+        if (sourceBridge)
+            bridge->copyTranstionBridgeData(*sourceBridge, true);
+        for (QTransitionBlockChunk* transition : {head, tailTransition}) {
+            transition->setTransitionDuration(length);
+            transition->setBridgeDuration(length);
+        }
+        manager->addTransBridge(bridge);
+        controller->clearTempTransInfo();
+    }
 }

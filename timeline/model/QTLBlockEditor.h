@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 
 #include <functional>
@@ -33,6 +34,18 @@ public:
         std::function<bool(QMediaBlockChunk*)> effectsFollowLength;
         // Bridges whose transitions a trim pulled apart are dropped.
         std::function<void()> dropLooseBridges;
+        // The rows blocks are placed on, by default the manager's tracks in order, and the
+        // track a new row gets.
+        std::function<int()> rowCount;
+        std::function<QTrackItemChunk*(int row)> trackOfRow;
+        std::function<QTrackItemChunk*()> appendTrack;
+        // Placed blocks end up the only selection: blocks, effects, transitions, keyframes.
+        std::function<void()> clearSelection;
+        std::function<void(QMediaBlockChunk*)> initSpeedSections;
+        // The block a transition at that end would be shared with.
+        std::function<QMediaBlockChunk*(QMediaBlockChunk*, bool head)> touchingBlock;
+        // Pasted copies of one group form a new group.
+        std::function<void(QList<QMediaBlockChunk*>&)> groupPasted;
     };
 
     explicit QTLBlockEditor(QTrackManager* manager, QRNTLUndoManager* undoManager = nullptr,
@@ -71,7 +84,31 @@ public:
     // speed set is written back. False when nothing was set. Not recorded.
     bool changeBkChunkSpeed(QMediaBlockChunk* block, unsigned int& speed);
 
+    // Adding and pasting at a time. The blocks go to the first row free over their stretch,
+    // or to a new track, end up selected and are recorded on the stack.
+    static bool trackHasOverlap(QTrackItemChunk* track, qint64 start, qint64 length);
+    // The fixed main track takes no blocks.
+    static bool isFixedMainTrack(QTrackItemChunk* track);
+    // Fits the block into the fixed length: cut back at the end, or refused.
+    bool correctBlockChunk(QMediaBlockChunk* block);
+    // -1 when no row is free.
+    int findCanAddStartRow(qint64 time, qint64 length, int startRow, bool searchBelow);
+    int findCanPasteStartRow(qint64 time, int startRow, bool rowGiven);
+    // The track of the row; past the last row a new track is appended, and a row of -1
+    // becomes that track's. A placeholder track becomes an ordinary one.
+    QTrackItemChunk* placementTrackOrNew(int& row);
+    // Unattached blocks placed one after another from the time; the row they went to is
+    // written back. False when nothing could be placed or a block did not fit.
+    bool addBlockChunkForTime(qint64 time, QList<QMediaBlockChunk*>& blocks, bool searchBelow, int startRow, int& row);
+    // Copies of the clipboard, keeping their rows and times relative to each other; the base
+    // row is written back. False for an empty clipboard.
+    bool pasteBlockChunkForTime(qint64 time, int startRow, bool rowGiven, int& base);
+
 private:
+    void rememberCopiedTransitions(QMediaBlockChunk* copy, QMediaBlockChunk* block);
+    void restorePastedTransitions(QMediaBlockChunk* block);
+    int placementRowCount();
+    QTrackItemChunk* placementTrack(int row);
     void moveApartTransitions(QMediaBlockChunk* block, QMediaBlockChunk* piece, qint64 time, QMediaBlockChunk* dropped);
     void record(const std::function<RNTLBaseUndoCommand*(QUndoCommand*)>& make);
     void recordTimes(QMediaBlockChunk* block, const RNTLMediaTimeInfo& times, int operation);

@@ -10,11 +10,9 @@
 #include "timeline/effects/QTLMotionManager.h"
 #include "timeline/effects/QTLSpeedRateEventFilter.h"
 #include "timeline/effects/QTLTransitionEventFilter.h"
-#include "timeline/effects/QTLTransitionController.h"
 #include "timeline/effects/QTLTransitionManager.h"
 #include "timeline/effects/QTransitionBlockChunk.h"
 #include "timeline/effects/QTransitionBridgeChunk.h"
-#include "timeline/effects/TLMediaTransInfo.h"
 #include "timeline/model/QBaseVideoRefreshObject.h"
 #include "timeline/model/QEffectController.h"
 #include "timeline/model/QTLBlockEditor.h"
@@ -29,7 +27,6 @@
 #include "timeline/undo/RNTLMediaMoveRelaseCommands.h"
 #include "timeline/undo/RNTLResetSelectCommand.h"
 #include "timeline/undo/RNTLSetMediaTimeCommand.h"
-#include "timeline/undo/RNTLSetTrackEmptyCommand.h"
 #include "timeline/view/QAuxiliaryLineDelegate.h"
 #include "timeline/view/QBlockTipsWgt.h"
 #include "timeline/view/QRNTimeLineWgt.h"
@@ -1685,9 +1682,31 @@ QTLBlockEditor QTrackView::blockEditor()
     hooks.effectsFollowLength = [headTail](QMediaBlockChunk* block) {
         return headTail && headTail->getIsChangeRatioFollowParent(block);
     };
+    hooks.rowCount = [this] {
+        QAbstractItemModel* rows = placementModel();
+        return rows ? rows->rowCount() : 0;
+    };
+    hooks.trackOfRow = [this](int row) { return placementTrack(row); };
+    QRNTimeLineWgt* wgt = timeline();
+    hooks.appendTrack = [wgt]() -> QTrackItemChunk* {
+        return wgt ? wgt->addTrackItemChunk(QRNTimeLineWgt::TrackItemNormal) : nullptr;
+    };
+    hooks.clearSelection = [this] { clearPlacementSelection(); };
+    if (d->speedFilter) {
+        hooks.initSpeedSections = [](QMediaBlockChunk* block) {
+            QList<QTLSpeedRateInfo> sections;
+            QTLSpeedRateEventFilter::initMediaMultiSpeedData(block, sections);
+        };
+    }
+    hooks.touchingBlock = [transitions](QMediaBlockChunk* block, bool head) {
+        return transitions->findBridgeChunkForLogic(block, head);
+    };
+    QTLBlockGroupManager* groups = wgt ? wgt->groupManager() : nullptr;
+    if (groups)
+        hooks.groupPasted = [groups](QList<QMediaBlockChunk*>& blocks) { groups->refreshAddMediaGroup(blocks); };
     editor.setHooks(hooks);
     editor.setRightAppend(d->rightAppend);
-    editor.setFixedLength(TimelineInfo() ? TimelineInfo()->fixedTimeLength() : 0);
+    editor.setFixedLength(fixedTimeLenght());
     return editor;
 }
 
@@ -1801,36 +1820,6 @@ bool QTrackView::cutApartTrackForTime(QTrackItemChunk* track, qint64 time, bool 
 }
 
 // Adding and pasting at a time.
-namespace {
-
-// Commands of adding and pasting go straight on the stack, only inside an undo event.
-void pushRecorded(QRNTLUndoManager* undo, QUndoCommand* command)
-{
-    if (!undo || !undo->pushCommand([command] { return command; }))
-        delete command;
-}
-
-bool overlaps(qint64 start, qint64 end, qint64 otherStart, qint64 otherEnd)
-{
-    return qMax(start, otherStart) < qMin(end, otherEnd);
-}
-
-bool trackHasOverlap(QTrackItemChunk* track, qint64 start, qint64 length)
-{
-    for (int i = 0; i < track->getChildrenCount(); ++i) {
-        auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(i));
-        if (block && overlaps(block->getBlockStartTime(), block->getBlockStartTime() + block->getBlockDuration(),
-                              start, start + length))
-            return true;
-    }
-    return false;
-}
-
-// Main-track attribute bit 1: the fixed main track takes no blocks.
-bool isFixedMainTrack(QTrackItemChunk* track) { return track->getIsMainTrack() && (track->getMainTrackAttribute() & 1); }
-
-} // namespace
-
 QAbstractItemModel* QTrackView::placementModel()
 {
     return d->trackModel ? static_cast<QAbstractItemModel*>(d->trackModel) : model();
@@ -1850,28 +1839,6 @@ int QTrackView::placementToViewRow(int row)
         return row;
     const QModelIndex shown = d->sortModel->mapFromSource(d->trackModel->index(row, 0));
     return shown.isValid() ? shown.row() : row;
-}
-
-QTrackItemChunk* QTrackView::placementTrackOrNew(int& row)
-{
-    QAbstractItemModel* rows = placementModel();
-    QRNTimeLineWgt* wgt = timeline();
-    QTrackItemChunk* track = nullptr;
-    if (rows && rows->index(row, 0).isValid()) {
-        track = placementTrack(row);
-    } else if (wgt) {
-        const int count = rows ? rows->rowCount() : 0;
-        track = wgt->addTrackItemChunk(QRNTimeLineWgt::TrackItemNormal);
-        if (row == -1)
-            row = count;
-    }
-    if (track && track->getIsEmptyTrack()) {
-        pushRecorded(d->undoManager, new RNTLSetTrackEmptyCommand(wgt, track, false));
-        track->setIsEmptyTrack(false);
-        if (track->getIsReverseEmptyTrack())
-            track->setIsReverseEmptyTrack(false);
-    }
-    return track;
 }
 
 void QTrackView::clearPlacementSelection()
@@ -1894,74 +1861,16 @@ bool QTrackView::addBlockChunkToPlayTime(QList<QMediaBlockChunk*>& blocks, bool 
 
 bool QTrackView::addBlockChunkForTime(qint64 time, QList<QMediaBlockChunk*>* blocks, bool searchBelow, int startRow)
 {
-    if (!blocks || blocks->isEmpty() || !d->trackManager)
+    int row = -1;
+    if (!blocks || !blockEditor().addBlockChunkForTime(time, *blocks, searchBelow, startRow, row))
         return false;
-    const qint64 fixed = fixedTimeLenght();
-    if (fixed > 0 && time + blocks->first()->getMinimumDuration() >= fixed)
-        time = 0;
-    qint64 total = 0;
-    for (QMediaBlockChunk* block : qAsConst(*blocks))
-        total += block->getBlockDuration();
-    if (total <= 0)
-        return false;
-    int row = findCanAddStartRow(time, total, startRow, searchBelow);
-    clearPlacementSelection();
-
-    QRNTimeLineWgt* wgt = timeline();
-    qint64 next = time;
-    for (QMediaBlockChunk* block : qAsConst(*blocks)) {
-        block->setBlockStartTime(next);
-        if (!correctBlockChunk(block))
-            return false;
-        QTrackItemChunk* track = placementTrackOrNew(row);
-        if (!track)
-            return false;
-        if (d->speedFilter) {
-            QList<QTLSpeedRateInfo> sections;
-            QTLSpeedRateEventFilter::initMediaMultiSpeedData(block, sections);
-        }
-        d->trackManager->addTrackBlockChunk(track, block);
-        block->SetCheck(2);
-        pushRecorded(d->undoManager, new RNTLAddMediaCommand(wgt, block));
-        if (QTLMotionManager* motions = motionManager())
-            motions->synchrAddMotionUndoCommand(block);
-        next = block->getBlockStartTime() + block->getBlockDuration();
-    }
-    if (d->trackManager->blockChunkCompareMaxTime(next) != -1)
-        d->trackManager->updateMaxTime(next);
-    resizeMaxWidth();
-    refreshEmptyTrack();
-    viewport()->update();
-    showIndexValidLocation(placementToViewRow(row));
-    d->trackManager->checkStateChanged();
+    finishPlacement(row);
     return true;
 }
 
 int QTrackView::findCanAddStartRow(qint64 time, qint64 length, int startRow, bool searchBelow)
 {
-    QAbstractItemModel* rows = placementModel();
-    const int count = rows ? rows->rowCount() : 0;
-    int searchRow = startRow;
-    if (searchBelow && startRow < count) {
-        // Start below the last row that has a block under the time.
-        for (int row = qMax(startRow, 0); row < count; ++row) {
-            if (QTrackItemChunk* track = placementTrack(row)) {
-                if (trackHasOverlap(track, time, 1))
-                    searchRow = row;
-            }
-        }
-    }
-    if (searchRow >= count)
-        return -1;
-    for (int row = qMax(searchRow, 0); row < count; ++row) {
-        QTrackItemChunk* track = placementTrack(row);
-        if (!track || track->getIsReverseTrack() || (track->getIsEmptyTrack() && track->getIsReverseEmptyTrack())
-            || !trackIsEditEnable(track) || isFixedMainTrack(track))
-            continue;
-        if (track->getChildrenCount() == 0 || !trackHasOverlap(track, time, length))
-            return row;
-    }
-    return -1;
+    return blockEditor().findCanAddStartRow(time, length, startRow, searchBelow);
 }
 
 void QTrackView::pasteBlockChunkForTime(qint64 time, int viewRow)
@@ -1975,63 +1884,17 @@ void QTrackView::pasteBlockChunkForTime(qint64 time, int viewRow)
         if (source.isValid())
             startRow = source.row();
     }
-    const QList<QMediaBlockChunk*> clipboard = d->trackManager->getClipboardList();
-    if (clipboard.isEmpty())
-        return;
-    const qint64 fixed = fixedTimeLenght();
-    if (fixed > 0 && time + clipboard.first()->getMinimumDuration() >= fixed)
-        time = 0;
-    int base = findCanPasteStartRow(time, startRow, rowGiven);
-    clearPlacementSelection();
+    int base = -1;
+    if (blockEditor().pasteBlockChunkForTime(time, startRow, rowGiven, base))
+        finishPlacement(base);
+}
 
-    QRNTimeLineWgt* wgt = timeline();
-    const qint64 copyMinimum = d->trackManager->getCopyMinimum();
-    const int copyMinRow = d->trackManager->getCopyMinRow();
-    QList<QMediaBlockChunk*> grouped;
-    QList<QMediaBlockChunk*> bridged;
-    qint64 end = 0;
-    for (QMediaBlockChunk* copy : clipboard) {
-        const qint64 start = copy->getBlockStartTime() + time - copyMinimum;
-        end = qMax(end, start + copy->getBlockDuration());
-        QMediaBlockChunk* block = d->trackManager->creatBlockChunk(copy->getBlockDuration(), copy->getMediaType());
-        if (!block)
-            continue;
-        block->copyBlockData(*copy);
-        block->setBlockStartTime(start);
-        rememberCopiedTransitions(copy, block);
-        if (!correctBlockChunk(block)) {
-            delete block;
-            continue;
-        }
-        int row = base == -1 ? -1 : copy->getTempRow() + base - copyMinRow;
-        QTrackItemChunk* track = placementTrackOrNew(row);
-        if (base == -1)
-            base = row;
-        if (!track) {
-            delete block;
-            continue;
-        }
-        d->trackManager->addTrackBlockChunk(track, block);
-        block->SetCheck(2);
-        if (block->getGroupTempIndex() != -1)
-            grouped.append(block);
-        if (block->getTransitionController()->tempTransInfoCount() > 0)
-            bridged.append(block);
-        pushRecorded(d->undoManager, new RNTLAddMediaCommand(wgt, block));
-        // Recorded after the block, so that undo takes the motions out before the block goes.
-        if (QTLMotionManager* motions = motionManager())
-            motions->pasteBlockChunkAddMotion(block, copy);
-    }
-    if (QTLBlockGroupManager* groups = wgt ? wgt->groupManager() : nullptr)
-        groups->refreshAddMediaGroup(grouped);
-    for (QMediaBlockChunk* block : bridged)
-        restorePastedTransitions(block);
-    if (d->trackManager->blockChunkCompareMaxTime(end) != -1)
-        d->trackManager->updateMaxTime(end);
+void QTrackView::finishPlacement(int row)
+{
     resizeMaxWidth();
     refreshEmptyTrack();
     viewport()->update();
-    showIndexValidLocation(placementToViewRow(base));
+    showIndexValidLocation(placementToViewRow(row));
     d->trackManager->checkStateChanged();
 }
 
@@ -2051,155 +1914,10 @@ void QTrackView::pasteBlockChunkForPoint(QPoint& pos)
 
 int QTrackView::findCanPasteStartRow(qint64 time, int startRow, bool rowGiven)
 {
-    QAbstractItemModel* rows = placementModel();
-    const int count = rows ? rows->rowCount() : 0;
-    const QList<QMediaBlockChunk*> clipboard = d->trackManager ? d->trackManager->getClipboardList()
-                                                               : QList<QMediaBlockChunk*>();
-    if (clipboard.isEmpty())
-        return startRow;
-    const qint64 copyMinimum = d->trackManager->getCopyMinimum();
-    const int copyMinRow = d->trackManager->getCopyMinRow();
-    for (int base = startRow; base < count; ++base) {
-        bool fits = true;
-        for (QMediaBlockChunk* copy : clipboard) {
-            const int row = copy->getTempRow() + base - copyMinRow;
-            if (!rows->index(row, 0).isValid())
-                continue;
-            QTrackItemChunk* track = placementTrack(row);
-            if (!track || track->getIsReverseTrack() || !trackIsEditEnable(track)) {
-                fits = false;
-                break;
-            }
-            if (!rowGiven && track->getIsEmptyTrack() && track->getIsReverseEmptyTrack()) {
-                fits = false;
-                continue;
-            }
-            if (isFixedMainTrack(track)) {
-                fits = false;
-                break;
-            }
-            if (track->getChildrenCount() > 0) {
-                if (d->trackManager->getCombinedMediaChunk()) {
-                    fits = false;
-                    break;
-                }
-                const qint64 start = copy->getBlockStartTime() + time - copyMinimum;
-                if (trackHasOverlap(track, start, copy->getBlockDuration()))
-                    fits = false;
-            }
-        }
-        if (fits)
-            return base;
-    }
-    return -1;
+    return blockEditor().findCanPasteStartRow(time, startRow, rowGiven);
 }
 
-void QTrackView::rememberCopiedTransitions(QMediaBlockChunk* copy, QMediaBlockChunk* block)
-{
-    QTLTransitionController* source = copy->getTransitionController();
-    QTLTransitionController* target = block->getTransitionController();
-    if (!source || !target || !source->isSupportTransition() || !target->isSupportTransition())
-        return;
-    for (const bool head : {true, false}) {
-        if (QTransitionBlockChunk* transition = source->getTransition(head)) {
-            TLMediaTransInfo info;
-            info.isHead = head;
-            info.transitionDuration = transition->getTransitionDuration();
-            info.bridgeDuration = transition->getBridgeDuration();
-            info.transition = transition;
-            target->addTempTransInfo(info);
-        }
-    }
-}
-
-// A pasted block gets back the transitions its copy had: alone at an end, or shared with the
-// pasted block it touches, each no longer than both blocks allow.
-void QTrackView::restorePastedTransitions(QMediaBlockChunk* block)
-{
-    QTLTransitionManager* manager = transitionManager();
-    QTLTransitionController* controller = block->getTransitionController();
-    QList<TLMediaTransInfo> records;
-    controller->getTempTransInfoList(records);
-    for (const TLMediaTransInfo& record : qAsConst(records)) {
-        if (!record.transition || !manager)
-            continue;
-        QTransitionBridgeChunk* sourceBridge = record.transition->getBridgeObject();
-        if (record.bridgeDuration <= 0) {
-            const qint64 limit = d->transitionFilter->getTransMaxRangeForMediaChunk(block, record.isHead);
-            if (limit < 1000)
-                continue;
-            const qint64 length = qMin(record.transitionDuration, limit);
-            qDebug() << "-----------------copy-----添加转场-------------------222";
-            QTransitionBridgeChunk* bridge = manager->createTransBridge();
-            QTransitionBlockChunk* transition
-                = manager->addTransitionToMedia(block, length, record.bridgeDuration, record.isHead);
-            manager->createBridgeTrans(bridge, transition);
-            if (sourceBridge)
-                bridge->copyTranstionBridgeData(*sourceBridge, true);
-            transition->setTransitionDuration(length);
-            transition->setBridgeDuration(record.bridgeDuration);
-            manager->addTransBridge(bridge);
-            controller->removeTempTransInfo(record.isHead);
-            continue;
-        }
-        if (!record.isHead)
-            continue;
-        QMediaBlockChunk* previous = d->transitionFilter->findBridgeChunkForLogic(block, true);
-        QTLTransitionController* before = previous ? previous->getTransitionController() : nullptr;
-        TLMediaTransInfo tail;
-        if (!before || !before->isSupportTransition() || !before->getTempTransInfo(tail, false))
-            continue;
-        const qint64 headLimit = d->transitionFilter->getTransMaxRangeForMediaChunk(block, true);
-        const qint64 tailLimit = d->transitionFilter->getTransMaxRangeForMediaChunk(previous, false);
-        if (headLimit < 1000 || tailLimit < 1000)
-            continue;
-        const qint64 length = qMin(record.transitionDuration, qMin(headLimit, tailLimit));
-        qDebug() << "-----------------copy-----添加转场-------------------";
-        QTransitionBridgeChunk* bridge = manager->createTransBridge();
-        QTransitionBlockChunk* head = manager->addTransitionToMedia(block, length, length, true);
-        QTransitionBlockChunk* tailTransition = manager->addTransitionToMedia(previous, length, length, false);
-        manager->createBridgeTrans(bridge, tailTransition);
-        manager->createBridgeTrans(bridge, head);
-        if (sourceBridge)
-            bridge->copyTranstionBridgeData(*sourceBridge, true);
-        for (QTransitionBlockChunk* transition : {head, tailTransition}) {
-            transition->setTransitionDuration(length);
-            transition->setBridgeDuration(length);
-        }
-        manager->addTransBridge(bridge);
-        controller->clearTempTransInfo();
-    }
-}
-
-bool QTrackView::correctBlockChunk(QMediaBlockChunk* block)
-{
-    if (!block)
-        return false;
-    const qint64 fixed = fixedTimeLenght();
-    if (fixed <= 0)
-        return true;
-    const qint64 start = block->getBlockStartTime();
-    // A maximum of 0 means no limit: the start alone must then lie before the end.
-    if (start + block->getMaximumDuration() >= fixed)
-        return false;
-    const qint64 end = start + block->getBlockDuration();
-    if (end <= fixed)
-        return true;
-    const qint64 excess = end - fixed;
-    if (!block->stretchEnable()) {
-        const qint64 append = block->getBlockRightAppendLeng();
-        if (append < excess) {
-            block->setBlockRightAppendLeng(0);
-            block->setTrimRightTimeLeng(block->getTrimRightTimeLeng() + excess - append);
-        } else {
-            block->setBlockRightAppendLeng(append - excess);
-        }
-    }
-    if (fixed - start < block->getMinimumDuration())
-        return false;
-    block->setBlockDuration(fixed - start);
-    return true;
-}
+bool QTrackView::correctBlockChunk(QMediaBlockChunk* block) { return blockEditor().correctBlockChunk(block); }
 
 // Drag and drop.
 namespace {
@@ -2574,14 +2292,14 @@ QTrackItemChunk* QTrackView::findAcceptDropTrack(QPoint& pos, qint64 total, int&
         if (!track || track->getIsReverseTrack())
             continue;
         if (track->getIsMainTrack()) {
-            if (isFixedMainTrack(track))
+            if (QTLBlockEditor::isFixedMainTrack(track))
                 continue;
             row = r;
             return track;
         }
         if (!trackIsEditEnable(track))
             continue;
-        if (anyPlace || !trackHasOverlap(track, time, total)) {
+        if (anyPlace || !QTLBlockEditor::trackHasOverlap(track, time, total)) {
             row = r;
             return track;
         }

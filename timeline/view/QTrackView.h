@@ -360,13 +360,9 @@ private:
     QAbstractItemModel* placementModel();
     QTrackItemChunk* placementTrack(int row);
     int placementToViewRow(int row);
-    // The track of the row; past the last row a new track is appended, and a row of -1
-    // becomes that track's. A placeholder track becomes an ordinary one.
-    QTrackItemChunk* placementTrackOrNew(int& row);
     void clearPlacementSelection();
-    // A pasted block remembers its copy's transitions, restored once the paste is placed.
-    void rememberCopiedTransitions(QMediaBlockChunk* copy, QMediaBlockChunk* block);
-    void restorePastedTransitions(QMediaBlockChunk* block);
+    // Refreshes after adding or pasting and scrolls to the row placed on.
+    void finishPlacement(int row);
     // The scroll values: viewport point plus offset is content point.
     QPoint contentOffset();
     void autoScrollTick();
