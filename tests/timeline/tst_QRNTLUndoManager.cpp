@@ -211,24 +211,32 @@ void tst_QRNTLUndoManager::firstRedo()
 
 void tst_QRNTLUndoManager::recordingRule_data()
 {
+    QTest::addColumn<int>("rule");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("eventOpen");
     QTest::addColumn<bool>("withStack");
     QTest::addColumn<bool>("withParent");
     QTest::addColumn<bool>("recorded");
-    QTest::newRow("open event") << true << true << true << false << true;
-    QTest::newRow("open event, parent assembled") << true << true << true << true << true;
-    QTest::newRow("no event") << true << false << true << false << false;
-    QTest::newRow("recording off") << false << true << true << false << false;
-    QTest::newRow("recording off, parent assembled") << false << true << true << true << false;
-    QTest::newRow("no stack") << true << true << false << false << false;
+    const int inEvent = QRNTLUndoManager::InOpenEvent;
+    QTest::newRow("open event") << inEvent << true << true << true << false << true;
+    QTest::newRow("open event, parent assembled") << inEvent << true << true << true << true << true;
+    QTest::newRow("no event") << inEvent << true << false << true << false << false;
+    QTest::newRow("recording off") << inEvent << false << true << true << false << false;
+    QTest::newRow("recording off, parent assembled") << inEvent << false << true << true << true << false;
+    QTest::newRow("no stack") << inEvent << true << true << false << false << false;
+    const int withStack = QRNTLUndoManager::WhenStackExists;
+    QTest::newRow("stack rule, no event") << withStack << true << false << true << false << true;
+    QTest::newRow("stack rule, recording off") << withStack << false << false << true << false << true;
+    QTest::newRow("stack rule, recording off, parent assembled") << withStack << false << true << true << true << true;
+    QTest::newRow("stack rule, no stack") << withStack << true << true << false << false << false;
 }
 
-// The one rule every edit records by: only inside an open event, with recording on and a
-// stack. recordCommand files under the current parent when one is assembled; pushCommand
-// always goes on the stack.
+// The rule every edit records by: only inside an open event, with recording on and a stack;
+// the steps that frame an edit whenever a stack exists. recordCommand files under the
+// current parent when one is assembled; pushCommand always goes on the stack.
 void tst_QRNTLUndoManager::recordingRule()
 {
+    QFETCH(int, rule);
     QFETCH(bool, enabled);
     QFETCH(bool, eventOpen);
     QFETCH(bool, withStack);
@@ -252,12 +260,12 @@ void tst_QRNTLUndoManager::recordingRule()
         ++made;
         filedUnder = under;
         return new SetValueCommand(&viaRecord, 0, 1, under);
-    });
+    }, QRNTLUndoManager::RecordRule(rule));
     int viaPush = 1;
     const bool pushed = manager.pushCommand([&]() -> QUndoCommand* {
         ++made;
         return new SetValueCommand(&viaPush, 0, 1);
-    });
+    }, QRNTLUndoManager::RecordRule(rule));
     QCOMPARE(pushed, recorded);
     QCOMPARE(made, recorded ? 2 : 0);
     QCOMPARE(filedUnder, recorded && withParent ? parent : nullptr);

@@ -424,11 +424,12 @@ public:
         if (!m_command)
             return;
         m_manager->setCurrtCommand(nullptr);
-        if (done && m_command->childCount() > 0)
-            m_manager->undoStack()->push(m_command);
-        else
-            delete m_command;
+        QUndoCommand* command = m_command;
         m_command = nullptr;
+        const bool pushed = done && command->childCount() > 0
+            && m_manager->pushCommand([command] { return command; }, QRNTLUndoManager::WhenStackExists);
+        if (!pushed)
+            delete command;
     }
 
     ~ParentedStep() { finish(false); }

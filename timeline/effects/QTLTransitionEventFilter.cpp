@@ -1058,12 +1058,14 @@ void QTLTransitionEventFilter::updataMoveResizeCommands(QMouseEvent*)
     QTransitionBlockChunk* transition = d->pressedTransition;
     if (!undo || !undo->undoStack() || !transition || !trackView())
         return;
-    auto* command = new RNTLMoveTransitionCommand(trackView()->timeline(), transition,
-                                                  transition->getPressDurationTime(),
-                                                  transition->getTransitionDuration(), d->mergeId);
-    QUndoStack* stack = undo->undoStack();
-    stack->push(command);
+    undo->pushCommand(
+        [&]() -> QUndoCommand* {
+            return new RNTLMoveTransitionCommand(trackView()->timeline(), transition, transition->getPressDurationTime(),
+                                                 transition->getTransitionDuration(), d->mergeId);
+        },
+        QRNTLUndoManager::WhenStackExists);
     // The stack merges every later step into the drag's first command and deletes it.
+    QUndoStack* stack = undo->undoStack();
     if (!undo->currtCommand() && stack->index() > 0)
         undo->setCurrtCommand(const_cast<QUndoCommand*>(stack->command(stack->index() - 1)));
 }

@@ -71,9 +71,15 @@ bool QRNTLUndoManager::isBeginUndoEvents() { return d->enabled && d->depth != 0;
 void QRNTLUndoManager::setCurrtCommand(QUndoCommand* command) { d->current = command; }
 QUndoCommand* QRNTLUndoManager::currtCommand() { return d->current; }
 
-void QRNTLUndoManager::recordCommand(const std::function<RNTLBaseUndoCommand*(QUndoCommand*)>& make)
+bool QRNTLUndoManager::records(RecordRule rule)
 {
-    if (!isBeginUndoEvents() || !undoStack())
+    return undoStack() && (rule == WhenStackExists || isBeginUndoEvents());
+}
+
+void QRNTLUndoManager::recordCommand(const std::function<RNTLBaseUndoCommand*(QUndoCommand*)>& make,
+                                     RecordRule rule)
+{
+    if (!records(rule))
         return;
     if (QUndoCommand* parent = currtCommand())
         make(parent)->setFirstHaveRedo();
@@ -81,9 +87,9 @@ void QRNTLUndoManager::recordCommand(const std::function<RNTLBaseUndoCommand*(QU
         undoStack()->push(make(nullptr));
 }
 
-bool QRNTLUndoManager::pushCommand(const std::function<QUndoCommand*()>& make)
+bool QRNTLUndoManager::pushCommand(const std::function<QUndoCommand*()>& make, RecordRule rule)
 {
-    if (!isBeginUndoEvents() || !undoStack())
+    if (!records(rule))
         return false;
     undoStack()->push(make());
     return true;

@@ -34,15 +34,25 @@ public:
     bool isBeginUndoEvents();
     void setCurrtCommand(QUndoCommand* command);
     QUndoCommand* currtCommand();
-    // Records a command inside an open event with a stack: a child of the current parent
-    // command (already done once) when one is assembled, else pushed on the stack.
-    void recordCommand(const std::function<RNTLBaseUndoCommand*(QUndoCommand*)>& make);
-    // Records a command inside an open event with a stack, always on the stack itself, never
-    // under the current parent command. `make` runs only when the command is recorded; the
-    // result tells whether it was.
-    bool pushCommand(const std::function<QUndoCommand*()>& make);
+    // When a command is recorded: inside an open event with recording on and a stack (every
+    // edit's rule), or whenever a stack exists (the steps that frame an edit, such as the
+    // selection reset before a paste or the parent a gesture files its commands under).
+    enum RecordRule
+    {
+        InOpenEvent = 0,
+        WhenStackExists = 1
+    };
+    // Records a command: a child of the current parent command (already done once) when one
+    // is assembled, else pushed on the stack.
+    void recordCommand(const std::function<RNTLBaseUndoCommand*(QUndoCommand*)>& make,
+                       RecordRule rule = InOpenEvent);
+    // Records a command always on the stack itself, never under the current parent command.
+    // `make` runs only when the command is recorded; the result tells whether it was.
+    bool pushCommand(const std::function<QUndoCommand*()>& make, RecordRule rule = InOpenEvent);
 
 private:
+    bool records(RecordRule rule);
+
     struct Private;
     Private* d;
 };

@@ -1249,14 +1249,15 @@ bool QRNTimeLineWgt::addMediaToCombined(QMediaBlockChunk* block)
         block->setSourceDoration(block->getPlayDuration());
 
     QRNTLUndoManager* undo = d->undoManager;
-    QUndoStack* stack = undo->undoStack();
-    auto* command = new RNTLAddCombinedMediaCommands;
-    command->setText(QStringLiteral("addMediaToCombined"));
-    if (stack)
-        stack->push(command);
-    else
-        delete command;
-    if (stack && !undo->currtCommand())
+    RNTLAddCombinedMediaCommands* command = nullptr;
+    const bool recorded = undo->pushCommand(
+        [&]() -> QUndoCommand* {
+            command = new RNTLAddCombinedMediaCommands;
+            command->setText(QStringLiteral("addMediaToCombined"));
+            return command;
+        },
+        QRNTLUndoManager::WhenStackExists);
+    if (recorded && !undo->currtCommand())
         undo->setCurrtCommand(command);
     const bool recording = undo->getUndoEable();
     if (recording)
@@ -1265,8 +1266,8 @@ bool QRNTimeLineWgt::addMediaToCombined(QMediaBlockChunk* block)
     d->view->resetAllMediaCheckState();
     QTrackItemChunk* track = insertTrackItemChunk(TrackItemNormal, d->trackManager->getTrackCount());
     if (!track) {
-        if (stack)
-            stack->undo();
+        if (recorded)
+            undo->undoStack()->undo();
         if (recording)
             undo->endUndoEvents();
         undo->setCurrtCommand(nullptr);
@@ -1274,8 +1275,9 @@ bool QRNTimeLineWgt::addMediaToCombined(QMediaBlockChunk* block)
     }
     d->trackManager->addTrackBlockChunk(track, block);
     block->SetCheck(2);
-    if (stack && undo->currtCommand())
-        (new RNTLAddMediaCommand(this, block, undo->currtCommand()))->setFirstHaveRedo();
+    if (recorded)
+        undo->recordCommand([&](QUndoCommand* parent) { return new RNTLAddMediaCommand(this, block, parent); },
+                            QRNTLUndoManager::WhenStackExists);
     refreshTrackItem(track);
     if (recording)
         undo->endUndoEvents();
@@ -1305,8 +1307,7 @@ QMediaBlockChunk* QRNTimeLineWgt::addDragFileBlockChunk(qint64 duration, blockMe
 void QRNTimeLineWgt::dropFinishRefresh()
 {
     QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("drag add outside medias"));
-    if (QUndoStack* stack = d->undoManager->undoStack())
-        stack->push(new RNTLResetSelectCommand(this));
+    d->undoManager->pushCommand([this] { return new RNTLResetSelectCommand(this); }, QRNTLUndoManager::WhenStackExists);
     d->view->dropFinishRefresh(true);
     refreshEmptyTrack();
 }

@@ -593,17 +593,21 @@ void QTLMediaBlockEvent::updataMoveCommands()
             }
         }
     }
-    QUndoCommand* command = nullptr;
-    if (!blocks.empty())
-        command = new RNTLMediaMoveCommands(timeline(), blocks, d->moveState, d->pressSerial);
-    else if (!effects.empty())
-        command = new RNTLHeadTailMoveCommand(timeline(), effects, d->pressSerial);
-    if (!command)
+    if (blocks.empty() && effects.empty())
         return;
     // The first command of a press stays the parent of what the release records; later
     // ones merge into it and are deleted by the push.
     const bool first = !undo->currtCommand();
-    undo->undoStack()->push(command);
+    QUndoCommand* command = nullptr;
+    undo->pushCommand(
+        [&]() -> QUndoCommand* {
+            if (!blocks.empty())
+                command = new RNTLMediaMoveCommands(timeline(), blocks, d->moveState, d->pressSerial);
+            else
+                command = new RNTLHeadTailMoveCommand(timeline(), effects, d->pressSerial);
+            return command;
+        },
+        QRNTLUndoManager::WhenStackExists);
     if (first)
         undo->setCurrtCommand(command);
 }
@@ -1040,13 +1044,15 @@ void QTLMediaBlockEvent::endMoveChunkSet(bool add)
     QRNTimeLineWgt* wgt = timeline();
     QRNTLUndoManager* undo = undoManager();
     RNTLMediaMoveRelaseCommands* release = nullptr;
-    if (undo && undo->undoStack()) {
-        release = new RNTLMediaMoveRelaseCommands(wgt);
-        release->setText(QStringLiteral("endMoveChunkSet"));
-        undo->undoStack()->push(release);
-        if (!undo->currtCommand())
-            undo->setCurrtCommand(release);
-    }
+    const bool recorded = undo && undo->pushCommand(
+        [&]() -> QUndoCommand* {
+            release = new RNTLMediaMoveRelaseCommands(wgt);
+            release->setText(QStringLiteral("endMoveChunkSet"));
+            return release;
+        },
+        QRNTLUndoManager::WhenStackExists);
+    if (recorded && !undo->currtCommand())
+        undo->setCurrtCommand(release);
     QTLMotionManager* motions = d->view->motionManager();
     const bool event = undo && undo->getUndoEable();
     if (event)
@@ -1125,24 +1131,21 @@ void QTLMediaBlockEvent::endMoveChunkSet(bool add)
         real->SetCheck(2);
         placed.push_back(real);
     }
-    auto recordAlways = [undo](const std::function<RNTLBaseUndoCommand*(QUndoCommand*)>& make) {
-        if (!undo || !undo->undoStack())
-            return;
-        if (QUndoCommand* parent = undo->currtCommand())
-            make(parent)->setFirstHaveRedo();
-        else
-            undo->undoStack()->push(make(nullptr));
-    };
     if (add) {
         for (QMediaBlockChunk* block : placed) {
-            recordAlways([&](QUndoCommand* parent) { return new RNTLAddMediaCommand(wgt, block, parent); });
+            if (undo)
+                undo->recordCommand([&](QUndoCommand* parent) { return new RNTLAddMediaCommand(wgt, block, parent); },
+                                    QRNTLUndoManager::WhenStackExists);
             if (motions)
                 motions->synchrAddMotionUndoCommand(block);
         }
     } else if (!placed.empty()) {
-        recordAlways([&](QUndoCommand* parent) {
-            return new RNTLMediaMoveCommands(wgt, placed, d->moveState, d->pressSerial, parent);
-        });
+        if (undo)
+            undo->recordCommand(
+                [&](QUndoCommand* parent) {
+                    return new RNTLMediaMoveCommands(wgt, placed, d->moveState, d->pressSerial, parent);
+                },
+                QRNTLUndoManager::WhenStackExists);
     }
     if (abut) {
         for (int row = 0; row < rowCount(); ++row) {

@@ -598,10 +598,14 @@ void QTrackView::changeMediaSortList(std::vector<IBaseChunk*>& list)
     QRNTLUndoManager* undo = d->undoManager;
     RNTLMediaMoveRelaseCommands* moveCommand = nullptr;
     bool ownParent = false;
-    if (undo && undo->undoStack()) {
-        moveCommand = new RNTLMediaMoveRelaseCommands(timeline());
-        moveCommand->setText(QStringLiteral("changeMediaSort"));
-        undo->undoStack()->push(moveCommand);
+    const bool recorded = undo && undo->pushCommand(
+        [&]() -> QUndoCommand* {
+            moveCommand = new RNTLMediaMoveRelaseCommands(timeline());
+            moveCommand->setText(QStringLiteral("changeMediaSort"));
+            return moveCommand;
+        },
+        QRNTLUndoManager::WhenStackExists);
+    if (recorded) {
         if (!undo->currtCommand()) {
             undo->setCurrtCommand(moveCommand);
             ownParent = true;
@@ -725,10 +729,11 @@ void QTrackView::deleteAllSelectBlock()
         const bool abut = isBlockAbutSortEnable();
         RNTLMediaMoveRelaseCommands* moveCommand = nullptr;
         QRNTLUndoManager* undo = d->undoManager;
-        if (abut && undo && undo->isBeginUndoEvents() && undo->undoStack()) {
-            moveCommand = new RNTLMediaMoveRelaseCommands(timeline());
-            undo->undoStack()->push(moveCommand);
-        }
+        if (abut && undo)
+            undo->pushCommand([&]() -> QUndoCommand* {
+                moveCommand = new RNTLMediaMoveRelaseCommands(timeline());
+                return moveCommand;
+            });
         if (QRNTimeLineWgt* wgt = timeline())
             wgt->groupManager()->deleteSelectMediaGroup();
         d->trackManager->deleteSelectBlockChunk();
@@ -776,8 +781,9 @@ void QTrackView::pasteBlockChunk()
         return;
     const qint64 time = d->playControl->playTime();
     QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("Paste Media to PlayTime"));
-    if (d->undoManager && d->undoManager->undoStack())
-        d->undoManager->undoStack()->push(new RNTLResetSelectCommand(timeline()));
+    if (d->undoManager)
+        d->undoManager->pushCommand([this] { return new RNTLResetSelectCommand(timeline()); },
+                                    QRNTLUndoManager::WhenStackExists);
     pasteBlockChunkForTime(time, -1);
 }
 
@@ -1854,8 +1860,9 @@ bool QTrackView::addBlockChunkToPlayTime(QList<QMediaBlockChunk*>& blocks, bool 
     if (!d->playControl || (d->undoManager && d->undoManager->currtCommand()))
         return false;
     QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("add BlockChunk To PlayTime"));
-    if (d->undoManager && d->undoManager->undoStack())
-        d->undoManager->undoStack()->push(new RNTLResetSelectCommand(timeline()));
+    if (d->undoManager)
+        d->undoManager->pushCommand([this] { return new RNTLResetSelectCommand(timeline()); },
+                                    QRNTLUndoManager::WhenStackExists);
     return addBlockChunkForTime(d->playControl->playTime(), &blocks, searchBelow, startRow);
 }
 
@@ -1907,8 +1914,9 @@ void QTrackView::pasteBlockChunkForPoint(QPoint& pos)
     const QModelIndex index = indexAt(pos);
     const int row = index.isValid() ? index.row() : 0;
     QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("Paste Media to Point"));
-    if (d->undoManager && d->undoManager->undoStack())
-        d->undoManager->undoStack()->push(new RNTLResetSelectCommand(timeline()));
+    if (d->undoManager)
+        d->undoManager->pushCommand([this] { return new RNTLResetSelectCommand(timeline()); },
+                                    QRNTLUndoManager::WhenStackExists);
     pasteBlockChunkForTime(time, row);
 }
 
@@ -2146,13 +2154,14 @@ bool QTrackView::acceptDropEvent(QDropEvent* event)
                 undo->setCurrtCommand(nullptr);
         } else {
             QRNTLUndoBracket bracket(undo, QStringLiteral("drag add inside medias"));
-            QUndoStack* stack = undo ? undo->undoStack() : nullptr;
-            if (stack)
-                stack->push(new RNTLResetSelectCommand(wgt));
+            if (undo)
+                undo->pushCommand([&]() -> QUndoCommand* { return new RNTLResetSelectCommand(wgt); },
+                                  QRNTLUndoManager::WhenStackExists);
             refreshEmptyTrack();
             for (QMediaBlockChunk* block : d->droppedBlocks) {
-                if (stack)
-                    stack->push(new RNTLAddMediaCommand(wgt, block));
+                if (undo)
+                    undo->pushCommand([&]() -> QUndoCommand* { return new RNTLAddMediaCommand(wgt, block); },
+                                      QRNTLUndoManager::WhenStackExists);
                 if (QTLMotionManager* motions = motionManager())
                     motions->synchrAddMotionUndoCommand(block);
             }
