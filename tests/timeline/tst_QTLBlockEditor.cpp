@@ -132,6 +132,7 @@ private slots:
     void trimEdge_data();
     void trimEdge();
     void changeDurationMovesLaterBlocks();
+    void layEndToEnd();
     void addAtTime_data();
     void addAtTime();
     void pasteKeepsRowsAndOffsets_data();
@@ -377,6 +378,35 @@ void tst_QTLBlockEditor::changeDurationMovesLaterBlocks()
 
     QCOMPARE(stack.count(), 2);
     QCOMPARE(stack.command(0)->childCount(), 2);
+}
+
+void tst_QTLBlockEditor::layEndToEnd()
+{
+    Rows f(TrackList{{{5, 2}, {0, 3}, {10, 1}, {20, 4}}});
+    QTrackItemChunk* track = f.track(0);
+    auto blockAt = [&](int i) { return static_cast<QMediaBlockChunk*>(track->getChildren(unsigned(i))); };
+    // The last block stands in for a dragged one: it keeps its place and takes no room.
+    blockAt(3)->setRealBodyChunk(blockAt(0));
+    std::vector<IBaseChunk*> order{blockAt(1), blockAt(3), blockAt(0), blockAt(2)};
+    QRNTLUndoManager undo;
+    QUndoStack stack;
+    undo.setUndoStack(&stack);
+    QTLBlockEditor editor(&f.manager, &undo);
+
+    QTrackItemChunk* laid = nullptr;
+    {
+        QRNTLUndoBracket bracket(&undo, QStringLiteral("sort"));
+        laid = editor.layEndToEnd(order);
+    }
+    QCOMPARE(laid, track);
+    QCOMPARE(blockAt(1)->getBlockStartTime(), qint64(0));
+    QCOMPARE(blockAt(0)->getBlockStartTime(), 3 * kSecond);
+    QCOMPARE(blockAt(2)->getBlockStartTime(), 5 * kSecond);
+    QCOMPARE(blockAt(3)->getBlockStartTime(), 20 * kSecond);
+    // The first block was in place already: two moves recorded.
+    QCOMPARE(stack.count(), 1);
+    QCOMPARE(stack.command(0)->childCount(), 2);
+    blockAt(3)->setRealBodyChunk(nullptr);
 }
 
 void tst_QTLBlockEditor::addAtTime_data()

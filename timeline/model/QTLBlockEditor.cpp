@@ -764,3 +764,28 @@ void QTLBlockEditor::restorePastedTransitions(QMediaBlockChunk* block)
         controller->clearTempTransInfo();
     }
 }
+
+QTrackItemChunk* QTLBlockEditor::layEndToEnd(const std::vector<IBaseChunk*>& list)
+{
+    QRNTimeLineWgt* wgt = m_timeline;
+    QTrackItemChunk* track = nullptr;
+    qint64 position = 0;
+    for (IBaseChunk* chunk : list) {
+        auto* block = dynamic_cast<QMediaBlockChunk*>(chunk);
+        if (!block || block->getRealBodyChunk())
+            continue;
+        if (!track)
+            track = dynamic_cast<QTrackItemChunk*>(block->getParent());
+        if (block->getBlockStartTime() != position) {
+            const RNTLMediaTimeInfo times = RNTLMediaTimeInfo::movedTo(block, position);
+            record([&](QUndoCommand* parent) {
+                return new RNTLSetMediaTimeCommand(wgt, block, times, QTrackManager::BlockMoved, parent);
+            });
+            block->setBlockStartTime(position);
+            if (m_manager)
+                m_manager->blockMoveOperated(block, QTrackManager::BlockMoved);
+        }
+        position += block->getBlockDuration();
+    }
+    return track;
+}

@@ -4,7 +4,9 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <vector>
 
+class IBaseChunk;
 class QMediaBlockChunk;
 class QRNTLUndoManager;
 class QRNTimeLineWgt;
@@ -83,6 +85,10 @@ public:
     // Lowers the speed so that the block fits before the next one and above its minimum; the
     // speed set is written back. False when nothing was set. Not recorded.
     bool changeBkChunkSpeed(QMediaBlockChunk* block, unsigned int& speed);
+
+    // Lays the listed blocks end to end from time 0 in list order, each move recorded; drag
+    // ghosts are skipped. The track of the first block laid; null when none was.
+    QTrackItemChunk* layEndToEnd(const std::vector<IBaseChunk*>& list);
 
     // Adding and pasting at a time. The blocks go to the first row free over their stretch,
     // or to a new track, end up selected and are recorded on the stack.

@@ -8,6 +8,7 @@
 #include "timeline/effects/QTLTransitionEventFilter.h"
 #include "timeline/model/QEffectController.h"
 #include "timeline/model/QMediaBlockChunk.h"
+#include "timeline/model/QTLBlockEditor.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
 #include "timeline/model/RNTLMediaTimeInfo.h"
@@ -1179,22 +1180,7 @@ bool QTLMediaBlockEvent::trackAutoResort(QTrackItemChunk* track)
     if (list.empty())
         return false;
     qDebug() << "----QTLMediaBlockEvent::trackAutoResort----";
-    QRNTimeLineWgt* wgt = timeline();
-    qint64 position = 0;
-    for (IBaseChunk* chunk : list) {
-        auto* block = dynamic_cast<QMediaBlockChunk*>(chunk);
-        if (!block || block->getRealBodyChunk())
-            continue;
-        if (block->getBlockStartTime() != position) {
-            const RNTLMediaTimeInfo times = RNTLMediaTimeInfo::movedTo(block, position);
-            recordUnder(undoManager(), [&](QUndoCommand* parent) {
-                return new RNTLSetMediaTimeCommand(wgt, block, times, QTrackManager::BlockMoved, parent);
-            });
-            block->setBlockStartTime(position);
-            d->trackManager->blockMoveOperated(block, QTrackManager::BlockMoved);
-        }
-        position += block->getBlockDuration();
-    }
+    QTLBlockEditor(d->trackManager, undoManager(), timeline()).layEndToEnd(list);
     update();
     return d->view->isBlockAbutSortEnable() && !track->isSameMediaSort();
 }

@@ -26,7 +26,6 @@
 #include "timeline/undo/RNTLAddMediaCommand.h"
 #include "timeline/undo/RNTLMediaMoveRelaseCommands.h"
 #include "timeline/undo/RNTLResetSelectCommand.h"
-#include "timeline/undo/RNTLSetMediaTimeCommand.h"
 #include "timeline/view/QAuxiliaryLineDelegate.h"
 #include "timeline/view/QBlockTipsWgt.h"
 #include "timeline/view/QRNTimeLineWgt.h"
@@ -614,27 +613,7 @@ void QTrackView::changeMediaSortList(std::vector<IBaseChunk*>& list)
     const bool event = undo && undo->getUndoEable();
     if (event)
         undo->beginUndoEvents(QStringLiteral("change Media Sort Undo Operate!"));
-    qint64 start = 0;
-    QTrackItemChunk* track = nullptr;
-    for (IBaseChunk* chunk : list) {
-        auto* block = dynamic_cast<QMediaBlockChunk*>(chunk);
-        if (!block || block->getRealBodyChunk())
-            continue;
-        if (!track)
-            track = dynamic_cast<QTrackItemChunk*>(block->getParent());
-        if (block->getBlockStartTime() != start) {
-            if (undo) {
-                undo->recordCommand([&](QUndoCommand* current) {
-                    return new RNTLSetMediaTimeCommand(timeline(), block, RNTLMediaTimeInfo::movedTo(block, start), 0,
-                                                       current);
-                });
-            }
-            block->setBlockStartTime(start);
-            if (d->trackManager)
-                d->trackManager->blockMoveOperated(block, QTrackManager::BlockMoved);
-        }
-        start += block->getBlockDuration();
-    }
+    QTrackItemChunk* track = blockEditor().layEndToEnd(list);
     if (d->trackManager && track)
         d->trackManager->trackMediaSortChange(track);
     if (moveCommand)
