@@ -387,9 +387,10 @@ int XmlNestingDepth::measure(const char* text, size_t size, int stopAt)
 
 bool XmlNestingDepth::setDomContent(QDomDocument& document, const QByteArray& text, QString* message)
 {
-    // Every level opens with a '<': with few of them there is nothing to measure, and the
-    // streaming reader's attribute checks would be slow on a tag with very many attributes.
-    if (text.count('<') <= kLimit)
+    // Every level opens with a '<' of the text or of an entity's replacement: with few of
+    // them and no entity declared there is nothing to measure, and the streaming reader's
+    // attribute checks would be slow on a tag with very many attributes.
+    if (text.count('<') <= kLimit && !text.contains("<!ENTITY"))
         return document.setContent(text, false, message);
     QXmlStreamReader reader(text);
     int depth = 0;
