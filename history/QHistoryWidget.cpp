@@ -66,6 +66,33 @@ QString recordText(QHistoryChunk* record, const char* key)
     return record->Value(QLatin1String(key)).toQString();
 }
 
+// A file is known to be gone only where its folder can be reached. A record whose folder
+// cannot be (a volume that is not mounted) stays, marked unavailable, for when it comes back.
+enum class RecordFile { Present, Unavailable, Gone };
+
+RecordFile recordFileState(QHistoryChunk* record)
+{
+    const QString path = recordText(record, "FilePath");
+    RecordFile state = RecordFile::Gone;
+    if (!path.isEmpty()) {
+        const QFileInfo file(path);
+        if (file.exists())
+            state = RecordFile::Present;
+        else if (!QFileInfo(file.absolutePath()).isDir())
+            state = RecordFile::Unavailable;
+    }
+    return state;
+}
+
+// Shows the record as unavailable, or no longer; true when that changed.
+bool markUnavailable(QHistoryChunk* record, bool unavailable)
+{
+    if (record->isDeleted() == unavailable)
+        return false;
+    record->setIsDeleted(unavailable);
+    return true;
+}
+
 bool deleteFilesSetting()
 {
     const QProjectSetting* record = QProjectSetting::current();
@@ -541,8 +568,12 @@ bool QHistoryWidget::checkPlayChunk(QHistoryChunk* record)
 {
     if (!record)
         return false;
-    if (QFileInfo::exists(recordText(record, "FilePath")))
-        return true;
+    const RecordFile state = recordFileState(record);
+    if (state != RecordFile::Gone) {
+        if (markUnavailable(record, state == RecordFile::Unavailable))
+            m_tableModel->refresh();
+        return state == RecordFile::Present;
+    }
     // Playback lets go of the record before it is deleted.
     if (record == m_curChunk)
         stopPlayer();
@@ -829,14 +860,23 @@ void QHistoryWidget::OnActClearInvalidFiles()
     if (m_historyManager->GetItemCount() == 0)
         return;
     QList<QHistoryChunk*> invalid;
+    bool marksChanged = false;
     const std::vector<IBaseChunk*> records = *m_historyManager->GetHistoryDatas();
     for (IBaseChunk* chunk : records) {
         auto* record = static_cast<QHistoryChunk*>(chunk);
-        if (record && !QFileInfo::exists(recordText(record, "FilePath")))
+        if (!record)
+            continue;
+        const RecordFile state = recordFileState(record);
+        if (state == RecordFile::Gone)
             invalid << record;
+        else
+            marksChanged = markUnavailable(record, state == RecordFile::Unavailable) || marksChanged;
     }
-    if (invalid.isEmpty())
+    if (invalid.isEmpty()) {
+        if (marksChanged)
+            m_tableModel->refresh();
         return;
+    }
     if (invalid.contains(m_curChunk))
         stopPlayer();
     m_historyManager->DeleteHistoryItems(invalid, true);
