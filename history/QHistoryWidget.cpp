@@ -34,6 +34,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -70,18 +71,21 @@ QString recordText(QHistoryChunk* record, const char* key)
 // cannot be (a volume that is not mounted) stays, marked unavailable, for when it comes back.
 enum class RecordFile { Present, Unavailable, Gone };
 
-RecordFile recordFileState(QHistoryChunk* record)
+// `folders` remembers, over a pass through many records, which folders can be reached.
+RecordFile recordFileState(QHistoryChunk* record, QHash<QString, bool>* folders = nullptr)
 {
     const QString path = recordText(record, "FilePath");
-    RecordFile state = RecordFile::Gone;
-    if (!path.isEmpty()) {
-        const QFileInfo file(path);
-        if (file.exists())
-            state = RecordFile::Present;
-        else if (!QFileInfo(file.absolutePath()).isDir())
-            state = RecordFile::Unavailable;
-    }
-    return state;
+    if (path.isEmpty())
+        return RecordFile::Gone;
+    if (QFileInfo::exists(path))
+        return RecordFile::Present;
+    const QString folder = QFileInfo(path).path();
+    if (!folders)
+        return QFileInfo(folder).isDir() ? RecordFile::Gone : RecordFile::Unavailable;
+    auto known = folders->find(folder);
+    if (known == folders->end())
+        known = folders->insert(folder, QFileInfo(folder).isDir());
+    return *known ? RecordFile::Gone : RecordFile::Unavailable;
 }
 
 // Shows the record as unavailable, or no longer; true when that changed.
@@ -860,13 +864,14 @@ void QHistoryWidget::OnActClearInvalidFiles()
     if (m_historyManager->GetItemCount() == 0)
         return;
     QList<QHistoryChunk*> invalid;
+    QHash<QString, bool> folders;
     bool marksChanged = false;
     const std::vector<IBaseChunk*> records = *m_historyManager->GetHistoryDatas();
     for (IBaseChunk* chunk : records) {
         auto* record = static_cast<QHistoryChunk*>(chunk);
         if (!record)
             continue;
-        const RecordFile state = recordFileState(record);
+        const RecordFile state = recordFileState(record, &folders);
         if (state == RecordFile::Gone)
             invalid << record;
         else
