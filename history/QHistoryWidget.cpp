@@ -34,6 +34,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -64,6 +65,36 @@ QString resource(const char* path)
 QString recordText(QHistoryChunk* record, const char* key)
 {
     return record->Value(QLatin1String(key)).toQString();
+}
+
+// A file is known to be gone only where its folder can be reached. A record whose folder
+// cannot be (a volume that is not mounted) stays, marked unavailable, for when it comes back.
+enum class RecordFile { Present, Unavailable, Gone };
+
+// `folders` remembers, over a pass through many records, which folders can be reached.
+RecordFile recordFileState(QHistoryChunk* record, QHash<QString, bool>* folders = nullptr)
+{
+    const QString path = recordText(record, "FilePath");
+    if (path.isEmpty())
+        return RecordFile::Gone;
+    if (QFileInfo::exists(path))
+        return RecordFile::Present;
+    const QString folder = QFileInfo(path).path();
+    if (!folders)
+        return QFileInfo(folder).isDir() ? RecordFile::Gone : RecordFile::Unavailable;
+    auto known = folders->find(folder);
+    if (known == folders->end())
+        known = folders->insert(folder, QFileInfo(folder).isDir());
+    return *known ? RecordFile::Gone : RecordFile::Unavailable;
+}
+
+// Shows the record as unavailable, or no longer; true when that changed.
+bool markUnavailable(QHistoryChunk* record, bool unavailable)
+{
+    if (record->isDeleted() == unavailable)
+        return false;
+    record->setIsDeleted(unavailable);
+    return true;
 }
 
 bool deleteFilesSetting()
@@ -541,8 +572,12 @@ bool QHistoryWidget::checkPlayChunk(QHistoryChunk* record)
 {
     if (!record)
         return false;
-    if (QFileInfo::exists(recordText(record, "FilePath")))
-        return true;
+    const RecordFile state = recordFileState(record);
+    if (state != RecordFile::Gone) {
+        if (markUnavailable(record, state == RecordFile::Unavailable))
+            m_tableModel->refresh();
+        return state == RecordFile::Present;
+    }
     // Playback lets go of the record before it is deleted.
     if (record == m_curChunk)
         stopPlayer();
@@ -829,14 +864,24 @@ void QHistoryWidget::OnActClearInvalidFiles()
     if (m_historyManager->GetItemCount() == 0)
         return;
     QList<QHistoryChunk*> invalid;
+    QHash<QString, bool> folders;
+    bool marksChanged = false;
     const std::vector<IBaseChunk*> records = *m_historyManager->GetHistoryDatas();
     for (IBaseChunk* chunk : records) {
         auto* record = static_cast<QHistoryChunk*>(chunk);
-        if (record && !QFileInfo::exists(recordText(record, "FilePath")))
+        if (!record)
+            continue;
+        const RecordFile state = recordFileState(record, &folders);
+        if (state == RecordFile::Gone)
             invalid << record;
+        else
+            marksChanged = markUnavailable(record, state == RecordFile::Unavailable) || marksChanged;
     }
-    if (invalid.isEmpty())
+    if (invalid.isEmpty()) {
+        if (marksChanged)
+            m_tableModel->refresh();
         return;
+    }
     if (invalid.contains(m_curChunk))
         stopPlayer();
     m_historyManager->DeleteHistoryItems(invalid, true);

@@ -203,16 +203,21 @@ std::string normalisedLineEnds(const QByteArray& raw)
 }
 
 // Reads a document the nesting of which the reader can follow; null otherwise.
-QXMLElement* treeFromText(const char* text, size_t size, const QString& origin)
+QXMLElement* treeFromText(std::string text, const QString& origin)
 {
-    const int depth = XmlNestingDepth::measure(text, size);
+    const size_t size = text.size();
+    // The reader can step a few bytes past the terminating zero (a multi-byte lead
+    // byte or an unterminated value at the end); it must find zeros there too, as
+    // the nesting measure assumes.
+    text.append(8, '\0');
+    const int depth = XmlNestingDepth::measure(text.data(), size);
     if (depth > XmlNestingDepth::kLimit) {
         MMLog("XML refused, elements nested deeper than %d: %s", XmlNestingDepth::kLimit,
               origin.toUtf8().constData());
         return nullptr;
     }
     TiXmlDocument document;
-    document.Parse(text, nullptr, TIXML_ENCODING_UNKNOWN);
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
     if (document.Error())
         return nullptr;
     TiXmlElement* root = document.RootElement();
@@ -227,8 +232,7 @@ QXMLElement* treeFromFile(const QString& path)
     const QByteArray raw = file.readAll();
     if (file.error() != QFileDevice::NoError || raw.isEmpty())
         return nullptr;
-    const std::string text = normalisedLineEnds(raw);
-    return treeFromText(text.c_str(), text.size(), path);
+    return treeFromText(normalisedLineEnds(raw), path);
 }
 
 // A tree read ahead; freed with its reading when no one takes it.
@@ -303,8 +307,7 @@ void QXMLElement::PrefetchFile(const QString& path)
 
 QXMLElement* QXMLElement::CreateElementByBuffer(const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    return treeFromText(utf8.constData(), size_t(utf8.size()), QStringLiteral("text"));
+    return treeFromText(text.toStdString(), QStringLiteral("text"));
 }
 
 void QXMLElement::ReleaseElement(QXMLElement* element)

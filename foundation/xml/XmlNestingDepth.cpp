@@ -5,188 +5,392 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <tinyxml.h>
+
 #include <cctype>
+#include <climits>
 #include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
-class Scanner
+// The TinyXML 2.6 reading of a text, step by step and in the same order, without
+// its recursion and without building anything. The reader's quirks are followed,
+// since each one decides where a tag begins: byte-order marks are blanks once the
+// text is UTF-8, a multi-byte lead byte takes its followers whatever they are, a
+// numeric character reference runs to the next ';'.
+// Positions are indices; `kNone` stands for the reader's null pointer (an error).
+class TinyXmlReading
 {
 public:
-    Scanner(const char* text, size_t size) : m_p(text), m_end(text + size) {}
+    TinyXmlReading(const char* text, size_t size) : m_text(text), m_size(size) {}
 
     int measure(int stopAt)
     {
-        int depth = 0, deepest = 0;
-        while (m_p < m_end && deepest < stopAt) {
-            if (*m_p != '<') {
-                ++m_p;
-                continue;
-            }
-            if (startsWith("</")) {
-                if (depth > 0)
-                    --depth;
-                if (!skipPast(">"))
-                    break;
-            } else if (startsWith("<!--")) {
-                if (!skipPast("-->"))
-                    break;
-            } else if (startsWith("<![CDATA[")) {
-                if (!skipPast("]]>"))
-                    break;
-            } else if (startsWithNoCase("<?xml")) {
-                m_p += 5;
-                if (!declaration())
-                    break;
-            } else if (m_p + 1 < m_end && isNameStart(m_p[1])) {
-                ++m_p;
-                bool opens = false;
-                if (!startTag(&opens))
-                    break;
-                if (opens && ++depth > deepest)
-                    deepest = depth;
-            } else if (!skipPast(">")) { // "<!DOCTYPE", "<?pi" and other markup end at the first '>'
+        m_stopAt = stopAt;
+        if (!at(0))
+            return 0;
+        if (uchar(at(0)) == 0xef && uchar(at(1)) == 0xbb && uchar(at(2)) == 0xbf)
+            m_encoding = Encoding::Utf8;
+        size_t p = skipWhiteSpace(0);
+        while (p != kNone && at(p)) {
+            const Node node = identify(p);
+            if (node == Node::None)
                 break;
+            std::string declared;
+            p = readNode(node, p, &declared);
+            if (m_encoding == Encoding::Unknown && node == Node::Declaration) {
+                const char* name = declared.c_str();
+                m_encoding = !*name || startsWith(name, "UTF-8") || startsWith(name, "UTF8") ? Encoding::Utf8
+                                                                                             : Encoding::Legacy;
             }
+            if (m_deepest >= m_stopAt)
+                break;
+            p = skipWhiteSpace(p);
         }
-        return deepest;
+        return m_deepest;
     }
 
 private:
     using uchar = unsigned char;
-    static bool isNameStart(char c) { return std::isalpha(uchar(c)) || c == '_' || uchar(c) >= 127; }
-    static bool isNameChar(char c)
-    {
-        return std::isalnum(uchar(c)) || c == '_' || c == '-' || c == '.' || c == ':' || uchar(c) >= 127;
-    }
-    static bool isSpace(char c) { return std::isspace(uchar(c)) || c == '\n' || c == '\r'; }
+    static constexpr size_t kNone = size_t(-1);
+    enum class Encoding { Unknown, Utf8, Legacy };
+    enum class Node { None, Declaration, Comment, Cdata, Unknown, Element };
 
-    bool startsWith(const char* s) const
+    // The reader's buffer ends in zero bytes; it may step a few places past the first one.
+    char at(size_t i) const { return i < m_size ? m_text[i] : '\0'; }
+    bool utf8() const { return m_encoding == Encoding::Utf8; }
+
+    static bool isWhiteSpace(char c) { return std::isspace(uchar(c)) || c == '\n' || c == '\r'; }
+    static bool isAlpha(uchar c) { return c < 127 ? std::isalpha(c) : true; }
+    static bool isAlphaNum(uchar c) { return c < 127 ? std::isalnum(c) : true; }
+    // As the reader does, on the signed character.
+    static int toLower(char c) { return std::tolower(c); }
+
+    // Case-blind prefix test of the declared encoding, which the reader makes
+    // before it knows any encoding.
+    static bool startsWith(const char* s, const char* prefix)
     {
-        const size_t n = std::strlen(s);
-        return size_t(m_end - m_p) >= n && std::memcmp(m_p, s, n) == 0;
+        while (*s && *prefix && std::tolower(*s) == std::tolower(*prefix))
+            ++s, ++prefix;
+        return !*prefix;
     }
-    bool startsWithNoCase(const char* s) const
+
+    bool equal(size_t p, const char* tag, bool ignoreCase = false) const
     {
-        const size_t n = std::strlen(s);
-        if (size_t(m_end - m_p) < n)
+        if (p == kNone || !at(p))
             return false;
-        for (size_t i = 0; i < n; ++i)
-            if (std::tolower(uchar(m_p[i])) != std::tolower(uchar(s[i])))
+        for (; *tag; ++p, ++tag) {
+            const char c = at(p);
+            if (!c || (ignoreCase ? toLower(c) != toLower(*tag) : c != *tag))
                 return false;
+        }
         return true;
     }
-    bool skipPast(const char* s)
+    bool equal(size_t p, const std::string& tag) const { return equal(p, tag.c_str()); }
+
+    size_t skipWhiteSpace(size_t p) const
     {
-        const size_t n = std::strlen(s);
-        while (m_p < m_end) {
-            if (startsWith(s)) {
-                m_p += n;
-                return true;
+        if (p == kNone || !at(p))
+            return kNone;
+        if (utf8()) {
+            while (at(p)) {
+                const uchar b1 = uchar(at(p + 1)), b2 = uchar(at(p + 2));
+                if (uchar(at(p)) == 0xef && ((b1 == 0xbb && b2 == 0xbf) || (b1 == 0xbf && (b2 == 0xbe || b2 == 0xbf))))
+                    p += 3;
+                else if (isWhiteSpace(at(p)))
+                    ++p;
+                else
+                    break;
             }
-            ++m_p;
+        } else {
+            while (at(p) && isWhiteSpace(at(p)))
+                ++p;
         }
-        return false;
-    }
-    void skipSpace()
-    {
-        while (m_p < m_end && isSpace(*m_p))
-            ++m_p;
-    }
-    void skipName()
-    {
-        while (m_p < m_end && isNameChar(*m_p))
-            ++m_p;
+        return p;
     }
 
-    // name = "value", 'value' or an unquoted value; false where the reader fails.
-    bool attribute()
+    size_t readName(size_t p, std::string* name) const
     {
-        if (m_p >= m_end || !isNameStart(*m_p))
-            return false;
-        skipName();
-        skipSpace();
-        if (m_p >= m_end || *m_p != '=')
-            return false;
-        ++m_p;
-        skipSpace();
-        if (m_p >= m_end)
-            return false;
-        if (*m_p == '"' || *m_p == '\'') {
-            const char quote[2] = {*m_p, '\0'};
-            ++m_p;
-            return skipPast(quote);
+        if (p == kNone || !at(p) || !(isAlpha(uchar(at(p))) || at(p) == '_'))
+            return kNone;
+        const size_t start = p;
+        for (char c = at(p); c && (isAlphaNum(uchar(c)) || c == '_' || c == '-' || c == '.' || c == ':'); c = at(++p)) {
         }
-        while (m_p < m_end && !isSpace(*m_p) && *m_p != '/' && *m_p != '>') {
-            if (*m_p == '"' || *m_p == '\'')
-                return false;
-            ++m_p;
-        }
-        return true;
+        if (name)
+            name->assign(m_text + start, p - start);
+        return p;
     }
 
-    // After "<": the name, the attributes and the end of the tag.
-    bool startTag(bool* opens)
+    // "&#...;" and "&#x...;" reach to the first ';' and must end in digits; the named
+    // entities take their length; any other '&' is passed over.
+    size_t entity(size_t p, std::string* value) const
     {
-        skipName();
+        if (at(p + 1) == '#' && at(p + 2)) {
+            const bool hex = at(p + 2) == 'x';
+            if (hex && !at(p + 3))
+                return kNone;
+            size_t q = p + (hex ? 3 : 2);
+            while (at(q) && at(q) != ';')
+                ++q;
+            if (!at(q))
+                return kNone;
+            const size_t end = q;
+            unsigned long code = 0;
+            unsigned factor = 1;
+            for (--q; at(q) != (hex ? 'x' : '#'); --q) {
+                const char c = at(q);
+                unsigned digit;
+                if (c >= '0' && c <= '9')
+                    digit = unsigned(c - '0');
+                else if (hex && c >= 'a' && c <= 'f')
+                    digit = unsigned(c - 'a' + 10);
+                else if (hex && c >= 'A' && c <= 'F')
+                    digit = unsigned(c - 'A' + 10);
+                else
+                    return kNone;
+                code += factor * digit;
+                factor *= hex ? 16 : 10;
+            }
+            // Only the undeclared encoding's value is ever looked at: one byte per reference.
+            if (value && !utf8())
+                *value += char(code);
+            return end + 1;
+        }
+        static const struct
+        {
+            const char* text;
+            char character;
+        } named[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+        for (const auto& e : named) {
+            const size_t length = std::strlen(e.text);
+            if (m_size >= length && p <= m_size - length && std::memcmp(m_text + p, e.text, length) == 0) {
+                if (value)
+                    *value += e.character;
+                return p + length;
+            }
+        }
+        return p + 1;
+    }
+
+    size_t character(size_t p, std::string* value) const
+    {
+        static const int kUtf8Length[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 3, 4};
+        const uchar lead = uchar(at(p));
+        int length = 1;
+        if (utf8())
+            length = lead >= 0xc2 && lead <= 0xf4 ? kUtf8Length[lead >> 4] : 1;
+        if (length == 1) {
+            if (at(p) == '&')
+                return entity(p, value);
+            if (value)
+                *value += at(p);
+            return p + 1;
+        }
+        return p + size_t(length);
+    }
+
+    size_t readText(size_t p, std::string* value, bool trim, const char* endTag) const
+    {
+        if (!trim || !TiXmlBase::IsWhiteSpaceCondensed()) {
+            while (p != kNone && at(p) && !equal(p, endTag))
+                p = character(p, value);
+        } else {
+            p = skipWhiteSpace(p);
+            while (p != kNone && at(p) && !equal(p, endTag))
+                p = isWhiteSpace(at(p)) ? p + 1 : character(p, value);
+        }
+        if (p != kNone && at(p))
+            p += std::strlen(endTag);
+        return p != kNone && at(p) ? p : kNone;
+    }
+
+    size_t readAttribute(size_t p, std::string* name, std::string* value) const
+    {
+        p = skipWhiteSpace(p);
+        if (p == kNone || !at(p))
+            return kNone;
+        p = readName(p, name);
+        if (p == kNone || !at(p))
+            return kNone;
+        p = skipWhiteSpace(p);
+        if (p == kNone || at(p) != '=')
+            return kNone;
+        p = skipWhiteSpace(p + 1);
+        if (p == kNone || !at(p))
+            return kNone;
+        if (at(p) == '\'')
+            return readText(p + 1, value, false, "'");
+        if (at(p) == '"')
+            return readText(p + 1, value, false, "\"");
+        for (char c = at(p); c && !isWhiteSpace(c) && c != '/' && c != '>'; c = at(++p)) {
+            if (c == '\'' || c == '"')
+                return kNone;
+            if (value)
+                *value += c;
+        }
+        return p;
+    }
+
+    Node identify(size_t p) const
+    {
+        p = skipWhiteSpace(p);
+        if (p == kNone || at(p) != '<')
+            return Node::None;
+        if (equal(p, "<?xml", true))
+            return Node::Declaration;
+        if (equal(p, "<!--"))
+            return Node::Comment;
+        if (equal(p, "<![CDATA["))
+            return Node::Cdata;
+        if (equal(p, "<!"))
+            return Node::Unknown;
+        return isAlpha(uchar(at(p + 1))) || at(p + 1) == '_' ? Node::Element : Node::Unknown;
+    }
+
+    // Any node at `p`; an element with all it holds.
+    size_t readNode(Node node, size_t p, std::string* declared)
+    {
+        switch (node) {
+        case Node::Declaration:
+            return readDeclaration(p, declared);
+        case Node::Comment:
+            p = skipWhiteSpace(p) + 4;
+            while (at(p) && !equal(p, "-->"))
+                ++p;
+            return at(p) ? p + 3 : p;
+        case Node::Cdata:
+            for (p += 9; at(p) && !equal(p, "]]>"); ++p) {
+            }
+            return readText(p, nullptr, false, "]]>");
+        case Node::Unknown:
+            for (p = skipWhiteSpace(p) + 1; at(p) && at(p) != '>'; ++p) {
+            }
+            return at(p) == '>' ? p + 1 : p;
+        case Node::Element:
+            return readElement(p);
+        case Node::None:
+            break;
+        }
+        return kNone;
+    }
+
+    size_t readDeclaration(size_t p, std::string* encoding) const
+    {
+        p = skipWhiteSpace(p) + 5;
+        while (p != kNone && at(p)) {
+            if (at(p) == '>')
+                return p + 1;
+            p = skipWhiteSpace(p);
+            if (equal(p, "version", true) || equal(p, "standalone", true)) {
+                p = readAttribute(p, nullptr, nullptr);
+            } else if (equal(p, "encoding", true)) {
+                encoding->clear();
+                p = readAttribute(p, nullptr, encoding);
+            } else {
+                while (p != kNone && at(p) && at(p) != '>' && !isWhiteSpace(at(p)))
+                    ++p;
+            }
+        }
+        return kNone;
+    }
+
+    // The start tag after the element's '<': on its '>', the element is open and its
+    // end tag is pushed; after "/>" it is closed.
+    size_t readStartTag(size_t p, bool* opened)
+    {
+        *opened = false;
+        std::string name;
+        p = readName(skipWhiteSpace(p + 1), &name);
+        if (p == kNone || !at(p))
+            return kNone;
+        std::unordered_set<std::string> attributes;
         for (;;) {
-            skipSpace();
-            if (m_p >= m_end)
-                return false;
-            if (*m_p == '/') {
-                if (m_p + 1 >= m_end || m_p[1] != '>')
-                    return false;
-                m_p += 2;
-                *opens = false;
-                return true;
+            p = skipWhiteSpace(p);
+            if (p == kNone || !at(p))
+                return kNone;
+            if (at(p) == '/')
+                return at(p + 1) == '>' ? p + 2 : kNone;
+            if (at(p) == '>') {
+                *opened = true;
+                m_endTags.push_back("</" + name);
+                m_deepest = std::max(m_deepest, int(m_endTags.size()));
+                return p + 1;
             }
-            if (*m_p == '>') {
-                ++m_p;
-                *opens = true;
-                return true;
-            }
-            if (!attribute())
-                return false;
+            std::string attribute;
+            p = readAttribute(p, &attribute, nullptr);
+            if (p == kNone || !at(p) || !attributes.insert(attribute).second)
+                return kNone;
         }
     }
 
-    // After "<?xml": version, encoding and standalone are read as attributes, anything
-    // else is passed over up to a blank or the end of the declaration.
-    bool declaration()
+    // An element, its content and the content of the elements in it, with a stack of
+    // the open elements' end tags in place of the reader's recursion.
+    size_t readElement(size_t p)
     {
-        while (m_p < m_end) {
-            if (*m_p == '>') {
-                ++m_p;
-                return true;
+        const size_t outer = m_endTags.size();
+        bool opened = false;
+        p = readStartTag(p, &opened);
+        if (!opened)
+            return p;
+        size_t withWhiteSpace = p;
+        p = skipWhiteSpace(p);
+        while (p != kNone && at(p)) {
+            if (at(p) != '<') {
+                p = readText(TiXmlBase::IsWhiteSpaceCondensed() ? p : withWhiteSpace, nullptr, true, "<");
+                if (p != kNone)
+                    --p;
+            } else if (equal(p, "</")) {
+                // "</name" then '>', blanks allowed between.
+                if (!equal(p, m_endTags.back()))
+                    return kNone;
+                p = skipWhiteSpace(p + m_endTags.back().size());
+                if (p == kNone || at(p) != '>')
+                    return kNone;
+                ++p;
+                m_endTags.pop_back();
+                if (m_endTags.size() == outer)
+                    return p;
+            } else {
+                const Node node = identify(p);
+                if (node == Node::Element) {
+                    p = readStartTag(p, &opened);
+                    if (m_deepest >= m_stopAt)
+                        return kNone;
+                } else {
+                    std::string ignored;
+                    p = readNode(node, p, &ignored);
+                }
             }
-            skipSpace();
-            if (startsWithNoCase("version") || startsWithNoCase("encoding") || startsWithNoCase("standalone")) {
-                if (!attribute())
-                    return false;
-                continue;
-            }
-            while (m_p < m_end && *m_p != '>' && !isSpace(*m_p))
-                ++m_p;
+            withWhiteSpace = p;
+            p = skipWhiteSpace(p);
         }
-        return false;
+        return kNone;
     }
 
-    const char* m_p;
-    const char* m_end;
+    const char* m_text;
+    size_t m_size;
+    Encoding m_encoding = Encoding::Unknown;
+    std::vector<std::string> m_endTags;
+    int m_deepest = 0;
+    int m_stopAt = INT_MAX;
 };
 
 } // namespace
 
 int XmlNestingDepth::measure(const char* text, size_t size, int stopAt)
 {
-    return text ? Scanner(text, size).measure(stopAt) : 0;
+    return text ? TinyXmlReading(text, size).measure(stopAt) : 0;
 }
 
 bool XmlNestingDepth::setDomContent(QDomDocument& document, const QByteArray& text, QString* message)
 {
-    // Every level opens with a '<': with few of them there is nothing to measure, and the
-    // streaming reader's attribute checks would be slow on a tag with very many attributes.
-    if (text.count('<') <= kLimit)
+    // Every level opens with a '<' of the text or of an entity's replacement: with few of
+    // them and no entity declared there is nothing to measure, and the streaming reader's
+    // attribute checks would be slow on a tag with very many attributes.
+    if (text.count('<') <= kLimit && !text.contains("<!ENTITY"))
         return document.setContent(text, false, message);
     QXmlStreamReader reader(text);
     int depth = 0;

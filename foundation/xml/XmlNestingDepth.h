@@ -9,15 +9,17 @@ class QString;
 // How deeply the elements of an XML text nest, found without building anything.
 // The XML reader recurses once per level, so a hostile document of a few hundred
 // kilobytes could exhaust the stack; documents are measured before they are read.
-// The scan follows the reader's own reading of tags, quoted attribute values,
-// comments, CDATA sections and other markup, so it never counts fewer levels than
-// the reader would enter; it stops where the reader would report an error.
+// The scan reads the text exactly as the reader does, quirks included, and stops
+// where the reader would stop. A level is an element whose content is being read
+// (its start tag ended with '>'); an element read inside the deepest level, empty
+// or broken, takes the reader one call further.
 class XmlNestingDepth
 {
 public:
     static constexpr int kLimit = 256;
 
     // The deepest nesting of `text`, counted up to `stopAt` (more is not looked for).
+    // The reader must find zero bytes after `size`, as far as eight places on.
     static int measure(const char* text, size_t size, int stopAt = kLimit + 1);
 
     // Qt's DOM parser recurses as well. The text is first read by Qt's streaming reader, which

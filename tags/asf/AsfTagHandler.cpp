@@ -311,7 +311,7 @@ int32_t AsfTagHandler::Write()
                 in += size_t(innerSize);
             }
         } else if (!is(o, kContentDescription) && !is(o, kExtendedContent)) {
-            if (is(o, kFileProperties) && objSize >= 48)
+            if (is(o, kFileProperties) && objSize >= 92)
                 fileProperties = header.size();
             header += old.substr(pos, size_t(objSize));
             ++count;
@@ -405,13 +405,14 @@ int32_t AsfTagHandler::Write()
     field.clear();
     putLe32(field, count);
     header.replace(24, 4, field);
-    if (fileProperties && delta) {
-        // The recorded file size holds the header: a value that cannot, or that would
-        // not fit after the change, is not a file we can rewrite.
-        const uint64_t fileSize = le64(bytes(header) + fileProperties + 40);
+    if (fileProperties && !(le32(bytes(header) + fileProperties + 88) & 1)) {
+        // The recorded size becomes the size of the file after the write. Other taggers
+        // grow the header and leave the old size, short of the file: that is mended. A
+        // size beyond the file's (cut short, or a damaged field) is not rewritten.
+        const uint64_t recorded = le64(bytes(header) + fileProperties + 40);
+        const int64_t actual = m_stream->GetSize();
         int64_t newSize = 0;
-        if (fileSize > uint64_t(INT64_MAX) || int64_t(fileSize) < m_headerSize
-            || __builtin_add_overflow(int64_t(fileSize), delta, &newSize))
+        if (actual < m_headerSize || recorded > uint64_t(actual) || __builtin_add_overflow(actual, delta, &newSize))
             return -1;
         field.clear();
         putLe64(field, uint64_t(newSize));

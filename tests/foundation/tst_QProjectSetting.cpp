@@ -413,6 +413,13 @@ void tst_QProjectSetting::domReadersRefuseDeepNesting_data()
     QTest::newRow("byte-order mark and multi-byte characters")
         << "\xEF\xBB\xBF" + nested(100000, "<a b=\"\xEF\xBB\xBF\xE0\xA4\x80\">") << false;
     QTest::newRow("end tags in attribute values") << nested(300, "<a x=\"</a></a>\" y='</a>'>") << false;
+    // An entity's replacement opens elements with '<'s that the text never shows.
+    const auto entity = [](int depth) {
+        return "<!DOCTYPE ROOTITEM [<!ENTITY e \"" + QByteArray("&#60;a>").repeated(depth)
+            + QByteArray("&#60;/a>").repeated(depth) + "\">]><ROOTITEM><WebRequests host=\"h\"/>&e;</ROOTITEM>";
+    };
+    QTest::newRow("entity opening 300 levels") << entity(300) << false;
+    QTest::newRow("entity opening 10 levels") << entity(10) << true;
 }
 
 void tst_QProjectSetting::domReadersRefuseDeepNesting()

@@ -370,6 +370,11 @@ void tst_QXMLElement::deepNestingIsRefused_data()
         << nested(300, "<a><!-- </a></a> --><![CDATA[</a></a>]]>", "</a>") << 0;
     QTest::newRow("end tags in declarations and other markup")
         << nested(300, "<a><?xml version=\"</a></a>\" ?><!DOCTYPE x </a>", "</a>") << 0;
+    // Quirks of the reader that open a tag where a plain reading sees none.
+    QTest::newRow("byte-order mark before the root's attribute value")
+        << kDecl + "<History v=\xEF\xBB\xBF\"1\">" + nested(100000, "<a>", "</a>") + "</History>" << 0;
+    QTest::newRow("character reference over the root's closing quote")
+        << "<History v=\"&#x\"><![CDATA[x41;\" w=\"2\">" + nested(100000, "<a>", "</a>") + "</History>" << 0;
 }
 
 void tst_QXMLElement::deepNestingIsRefused()

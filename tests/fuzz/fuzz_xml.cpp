@@ -1,24 +1,59 @@
-// The XML readers on arbitrary text: the nesting check, the parse, and a document
-// that reads is written and read again; then the guarded DOM reading.
+// The XML reader on arbitrary text: the nesting check against the reader's own
+// tree, the parse, and a document that reads is written and read again.
 #include "foundation/xml/QXMLElement.h"
 #include "foundation/xml/XmlNestingDepth.h"
 
-#include <QByteArray>
-#include <QDomDocument>
 #include <QString>
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The deepest element of the reader's tree, errors included.
+int treeDepth(const TiXmlDocument& document)
+{
+    int deepest = 0;
+    std::vector<std::pair<const TiXmlNode*, int>> pending;
+    for (const TiXmlNode* node = document.FirstChild(); node; node = node->NextSibling())
+        pending.emplace_back(node, 1);
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (!node->ToElement())
+            continue;
+        deepest = std::max(deepest, depth);
+        for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
+            pending.emplace_back(child, depth + 1);
+    }
+    return deepest;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 1 << 20)
         return 0;
-    XmlNestingDepth::measure(reinterpret_cast<const char*>(data), size);
-    {
-        QDomDocument document;
-        XmlNestingDepth::setDomContent(
-            document, QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size)), nullptr);
+    const char* text = reinterpret_cast<const char*>(data);
+    const int depth = XmlNestingDepth::measure(text, size);
+    if (depth <= XmlNestingDepth::kLimit) {
+        // The measure counts open elements; the reader's tree may hold one more level,
+        // an element begun inside the deepest one that never opened.
+        const std::string padded = std::string(text, size) + std::string(8, '\0');
+        TiXmlDocument document;
+        document.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+        const int read = treeDepth(document);
+        if (read < depth || read > depth + 1)
+            std::abort();
     }
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), int(size));
-    QXMLElement* root = QXMLElement::CreateElementByBuffer(text);
+    const QString input = QString::fromUtf8(text, int(size));
+    QXMLElement* root = QXMLElement::CreateElementByBuffer(input);
     if (!root)
         return 0;
     QString printed;

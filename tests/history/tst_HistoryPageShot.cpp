@@ -61,6 +61,10 @@ void tst_HistoryPageShot::initTestCase()
     if (!ScreenShot::available())
         QSKIP("screenshots need an X display and a folder for them");
     FrameFixture::setUpProject();
+    // The test's home outlives a run: the records of an earlier one point into its removed
+    // fixture folder and would stay, shown unavailable, beside the five of this run.
+    const QString history = QRNProjectPath::getAppDataPath(QString(), QString()) + "/History.xml";
+    QVERIFY(!QFileInfo::exists(history) || QFile::remove(history));
     QRNProjectSetting::projectInstance()->setProDataConfig(new QProjectSetting);
     qputenv("PULSE_SERVER", "unix:" + m_files.path("no-server-here").toUtf8());
 }

@@ -838,8 +838,42 @@ void tst_QHistoryWidget::removingPlayingRecordStopsPlayer()
 
 void tst_QHistoryWidget::clearInvalidFiles()
 {
-    writeHistory(fiveRecords());
+    QList<Rec> records = fiveRecords();
+    // On a volume that is not mounted: the folder itself cannot be reached.
+    records[2].file = m_files.path("unmounted-volume/Music/c.wav");
+    writeHistory(records);
     Page page;
+    // Its text has a colour no available row has, odd or even.
+    const auto shownUnavailable = [](const Page& shown, const QString& title) {
+        const auto colour = [&shown](const QString& t) {
+            return shown.m_sortModel->index(shown.rowOf(t).row(), 1).data(Qt::ForegroundRole).value<QBrush>().color();
+        };
+        for (const QString& other : shown.visibleTitles())
+            if (other != title && colour(other) == colour(title))
+                return false;
+        return true;
+    };
+    QCOMPARE(page.visibleTitles().size(), 5);
+    QVERIFY(page.record("Night")->isDeleted());
+    QVERIFY(shownUnavailable(page, "Night"));
+    page.m_actClearInvalid->trigger();
+    page.OnBtnPlay(page.rowOf("Night"));
+    QCOMPARE(page.visibleTitles().size(), 5);
+    QVERIFY(page.current().isEmpty());
+    QVERIFY(page.record("Night")->isDeleted());
+    QVERIFY(!page.record("Rain")->isDeleted());
+
+    // The volume comes back: the record is whole again and plays.
+    QVERIFY(QDir().mkpath(m_files.path("unmounted-volume/Music")));
+    QVERIFY(QFile::copy(m_tone, m_files.path("unmounted-volume/Music/c.wav")));
+    page.OnBtnPlay(page.rowOf("Night"));
+    QCOMPARE(page.current(), QString("Night"));
+    QVERIFY(!page.record("Night")->isDeleted());
+    QVERIFY(!shownUnavailable(page, "Night"));
+    QVERIFY(QFile::remove(m_files.path("unmounted-volume/Music/c.wav")));
+    QVERIFY(QDir(m_files.path("unmounted-volume")).removeRecursively());
+    page.stopPlayer();
+
     page.playChunk(page.record("Wind"));
     QVERIFY(QFile::remove(m_files.path("rec/d.wav")));
     QVERIFY(QFile::remove(m_files.path("rec/a.wav")));
@@ -851,6 +885,12 @@ void tst_QHistoryWidget::clearInvalidFiles()
     QVERIFY(page.current().isEmpty());
     QVERIFY(!page.m_playCtrl->isEnabled());
     QCOMPARE(xpathCount(historyFile(), "/ROOTITEM/HISTORY_ITEM"), 3);
+    QVERIFY(shownUnavailable(page, "Night"));
+
+    // At the next start the record is still there, still shown unavailable.
+    Page next;
+    QCOMPARE(next.visibleTitles(), QStringList({"Rain", "Night", "Storm"}));
+    QVERIFY(shownUnavailable(next, "Night"));
 }
 
 void tst_QHistoryWidget::nullOutputPlaysToEndAndNextFollows()

@@ -133,6 +133,8 @@ private slots:
     void mp4UserDataForms();
     void mp4MovieBoxWith64BitSize();
     void asfPictureHomes();
+    void asfRecordedSizeFollowsTheFile_data();
+    void asfRecordedSizeFollowsTheFile();
     void malformedFilesStayIdentical_data();
     void malformedFilesStayIdentical();
 
@@ -580,6 +582,58 @@ void TestContainerTags::asfPictureHomes()
     }
 }
 
+void TestContainerTags::asfRecordedSizeFollowsTheFile_data()
+{
+    QTest::addColumn<bool>("largeCover");
+    QTest::addColumn<quint64>("recordedSize"); // 0: as the fixture has it
+    // Another tagger keeps a cover over 64 KB in the metadata library and leaves the
+    // recorded file size as it was before the header grew.
+    QTest::newRow("cover over 64 KB written by another tagger") << true << quint64(0);
+    QTest::newRow("recorded size smaller than the header") << false << quint64(100);
+}
+
+void TestContainerTags::asfRecordedSizeFollowsTheFile()
+{
+    QFETCH(bool, largeCover);
+    QFETCH(quint64, recordedSize);
+    const QString path = fixture("stale-size.wma");
+    QVERIFY(!path.isEmpty());
+    const QByteArray md5 = audioMd5(path);
+    QByteArray cover = jpegImage(8, 8);
+    cover += QByteArray(100 * 1024 - cover.size(), '\x5a');
+    const QString coverPath = m_dir.filePath("large-cover.jpg");
+    QVERIFY(writeFile(coverPath, cover));
+    const QString tags = largeCover ? "{\"Title\": \"Old\", \"WM/Picture\": \"COVER:" + coverPath + "\"}"
+                                    : QString("{\"Title\": \"Old\"}");
+    QVERIFY(!python(kWriteTags, {path, tags}).isNull());
+    const QByteArray properties = QByteArray::fromHex("a1dcab8c47a9cf118ee400c00c205365");
+    QByteArray data = readFile(path);
+    if (largeCover)
+        QVERIFY(data.contains(QByteArray::fromHex("941c23449894d149a1411d134e457054")));
+    if (recordedSize) {
+        qToLittleEndian<quint64>(recordedSize, data.data() + data.indexOf(properties) + 40);
+        QVERIFY(writeFile(path, data));
+    }
+    QVERIFY(qFromLittleEndian<quint64>(data.constData() + data.indexOf(properties) + 40) < quint64(data.size()));
+    {
+        ScopedTagFile file;
+        QCOMPARE(openPath(file.file, path), 0);
+        QCOMPARE(file->ReplaceById(0, textField(0, text32("New"))), 0);
+        QCOMPARE(file->Write(), 0);
+    }
+    const QByteArray after = readFile(path);
+    QCOMPARE(qFromLittleEndian<quint64>(after.constData() + after.indexOf(properties) + 40), quint64(after.size()));
+    const QJsonObject read = jsonOf(python(kReadTags, {path}));
+    QCOMPARE(read["Title"].toString(), QString("New"));
+    QCOMPARE(read["WM/Picture"].toObject()["md5"].toString(), largeCover ? md5Hex(cover) : QString());
+    QCOMPARE(audioMd5(path), md5);
+    if (largeCover) {
+        ScopedTagFile file;
+        QCOMPARE(openPath(file.file, path), 0);
+        QCOMPARE(firstById(file.file).value(9), "md5:" + md5Hex(cover));
+    }
+}
+
 void TestContainerTags::malformedFilesStayIdentical_data()
 {
     QTest::addColumn<QString>("name");
@@ -591,7 +645,6 @@ void TestContainerTags::malformedFilesStayIdentical_data()
     QTest::newRow("flac block past the end") << "x.flac" << "flac-block";
     QTest::newRow("wma header claiming more than the file") << "x.wma" << "asf-size";
     QTest::newRow("wma file size at the largest 64-bit number") << "y.wma" << "asf-file-size-max";
-    QTest::newRow("wma file size smaller than its header") << "z.wma" << "asf-file-size-small";
 }
 
 void TestContainerTags::malformedFilesStayIdentical()
@@ -617,11 +670,11 @@ void TestContainerTags::malformedFilesStayIdentical()
         data[4 + 38 + 1] = char(0x7f); // the block after the stream information claims megabytes
     } else if (damage == "asf-size") {
         qToLittleEndian<quint64>(quint64(data.size()) * 4, data.data() + 16);
-    } else if (damage.startsWith("asf-file-size")) {
+    } else if (damage == "asf-file-size-max") {
         const QByteArray fileProperties = QByteArray::fromHex("a1dcab8c47a9cf118ee400c00c205365");
         const int at = data.indexOf(fileProperties);
         QVERIFY(at > 0);
-        qToLittleEndian<quint64>(damage.endsWith("max") ? quint64(INT64_MAX) : 100, data.data() + at + 40);
+        qToLittleEndian<quint64>(quint64(INT64_MAX), data.data() + at + 40);
     }
     QVERIFY(writeFile(path, data));
     ScopedTagFile file;
