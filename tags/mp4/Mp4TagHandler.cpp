@@ -412,8 +412,8 @@ int32_t Mp4TagHandler::Write()
     const int64_t delta = int64_t(udta.size()) - oldSize;
     if (oldSize > INT32_MAX)
         return -1;
-    // The new box first (staged beside the file when it moves data), then the movie
-    // size and the chunk offsets inside the same staged copy.
+    // The new box first, then the movie size and the chunk offsets: all of them one
+    // change of the stream, committed together (see TagFileStream).
     if (WriteStreamRegion(m_stream, offset, int32_t(oldSize), udta.data(), int32_t(udta.size())) != 0)
         return -1;
     const int64_t moovSize = m_moovSize + delta;

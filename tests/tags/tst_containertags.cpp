@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace tagtest;
 
 namespace {
@@ -129,6 +131,8 @@ private slots:
     void oggCommentAcrossSeveralPages();
     void flacBlocksRebuilt();
     void flacBlockTooLargeIsRefused();
+    void flacTagFitsIntoPadding_data();
+    void flacTagFitsIntoPadding();
     void mp4NumbersAndRemoval();
     void mp4UserDataForms();
     void mp4MovieBoxWith64BitSize();
@@ -410,6 +414,54 @@ void TestContainerTags::flacBlocksRebuilt()
     QVERIFY(cleared.contains("(VORBIS_COMMENT)"));
     QVERIFY(!cleared.contains("(PICTURE)"));
     QVERIFY(!run("flac", {"-t", "-s", path}).isNull());
+}
+
+void TestContainerTags::flacTagFitsIntoPadding_data()
+{
+    QTest::addColumn<int>("padding");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("grows into the padding") << 1000 << QString(300, 'g') << true;
+    QTest::newRow("shrinks: the padding takes the rest") << 1000 << QString() << true;
+    QTest::newRow("shrinks without padding: a padding block is added") << 0 << QString() << true;
+    QTest::newRow("grows past the padding") << 100 << QString(300, 'g') << false;
+}
+
+void TestContainerTags::flacTagFitsIntoPadding()
+{
+    // New blocks that fit the old metadata's room keep the audio in its place: the
+    // padding block grows or shrinks by the difference, and the file is changed in place.
+    QFETCH(int, padding);
+    QFETCH(QString, title);
+    QFETCH(bool, inPlace);
+    const QString path = fixture("pad.flac");
+    QVERIFY(!run("metaflac", {"--remove", "--block-type=PADDING", "--dont-use-padding", path}).isNull());
+    QVERIFY(!run("metaflac", {"--set-tag=TITLE=" + QString(40, 't'), "--set-tag=ARTIST=someone", path}).isNull());
+    if (padding > 0)
+        QVERIFY(!run("metaflac", {"--add-padding=" + QString::number(padding), path}).isNull());
+    const QByteArray md5 = audioMd5(path);
+    const qint64 size = QFileInfo(path).size();
+    struct stat before;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+    {
+        ScopedTagFile file;
+        QCOMPARE(openPath(file.file, path), 0);
+        QCOMPARE(file->RemoveById(0), 0);
+        if (!title.isEmpty())
+            QCOMPARE(file->Add(textField(0, text32(title))), 0);
+        QCOMPARE(file->Write(), 0);
+    }
+    struct stat after;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_ino == before.st_ino, inPlace);
+    QCOMPARE(QFileInfo(path).size() == size, inPlace);
+    QVERIFY(!run("flac", {"-t", "-s", path}).isNull());
+    QCOMPARE(audioMd5(path), md5);
+    const QString list = QString::fromUtf8(run("metaflac", {"--list", path}));
+    QCOMPARE(list.count("is last: true"), 1);
+    QCOMPARE(list.contains("(PADDING)"), inPlace || padding > 0);
+    const QString tags = QString::fromUtf8(run("metaflac", {"--export-tags-to=-", path})).trimmed();
+    QCOMPARE(tags, title.isEmpty() ? QString("ARTIST=someone") : "ARTIST=someone\nTITLE=" + title);
 }
 
 void TestContainerTags::flacBlockTooLargeIsRefused()
