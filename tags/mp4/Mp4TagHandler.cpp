@@ -406,6 +406,16 @@ int32_t Mp4TagHandler::Write()
             return 1;
     } else if (!BuildUserData(&udta)) {
         return -1;
+    } else if (m_udtaSize <= UINT32_MAX && int64_t(udta.size()) + 8 <= m_udtaSize) {
+        // A free box takes up the rest of the old user data: nothing behind it moves,
+        // and the file is changed in place.
+        const int64_t spare = m_udtaSize - int64_t(udta.size());
+        putBe32(udta, uint32_t(spare));
+        udta += "free";
+        udta.resize(size_t(m_udtaSize), '\0');
+        std::string size;
+        putBe32(size, uint32_t(m_udtaSize));
+        udta.replace(0, 4, size);
     }
     const int64_t oldSize = m_udtaSize;
     const int64_t offset = m_udtaSize ? m_udtaOffset : m_moovOffset + m_moovSize;

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tagtest;
 
@@ -134,6 +135,7 @@ private slots:
     void flacTagFitsIntoPadding_data();
     void flacTagFitsIntoPadding();
     void mp4NumbersAndRemoval();
+    void mp4UserDataKeepsItsRoom();
     void mp4UserDataForms();
     void mp4MovieBoxWith64BitSize();
     void asfPictureHomes();
@@ -513,6 +515,40 @@ void TestContainerTags::mp4NumbersAndRemoval()
     QCOMPARE(audioMd5(path), md5);
     QVERIFY(readFile(path).size() < bytes.size());
     QVERIFY(readFile(path).size() <= original.size());
+}
+
+void TestContainerTags::mp4UserDataKeepsItsRoom()
+{
+    // With the movie box before the media, user data that shrinks leaves a free box in
+    // its room and a later one fits it again: the media and its chunk offsets stay, the
+    // file is changed in place (a hard link sees it) until the user data needs more room.
+    const QString path = fixture("room.m4a", {"-movflags", "+faststart"});
+    const QByteArray md5 = audioMd5(path);
+    const auto writeTitle = [&](const QString& title) {
+        ScopedTagFile file;
+        return openPath(file.file, path) == 0 && file->Clear() == 0 && file->Add(textField(0, text32(title))) == 0
+            && file->Write() == 0;
+    };
+    const auto probedTitle = [&] {
+        return jsonOf(run("ffprobe", {"-v", "error", "-show_entries", "format_tags", "-of", "json", path}))
+            .value("format").toObject().value("tags").toObject().value("title").toString();
+    };
+    QVERIFY(writeTitle(QString(80, 'l')));
+    const qint64 size = QFileInfo(path).size();
+    const QString link = m_dir.filePath("room-link.m4a");
+    QFile::remove(link);
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+    for (const QString& title : {QString("Short"), QString(60, 'm')}) {
+        QVERIFY(writeTitle(title));
+        QCOMPARE(QFileInfo(path).size(), size);
+        QCOMPARE(readFile(link), readFile(path));
+        QCOMPARE(probedTitle(), title);
+        QCOMPARE(audioMd5(path), md5);
+    }
+    QVERIFY(writeTitle(QString(200, 'g')));
+    QVERIFY(QFileInfo(path).size() > size);
+    QCOMPARE(probedTitle(), QString(200, 'g'));
+    QCOMPARE(audioMd5(path), md5);
 }
 
 void TestContainerTags::mp4UserDataForms()
