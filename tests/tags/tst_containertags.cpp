@@ -139,6 +139,7 @@ private slots:
     void mp4UserDataForms();
     void mp4MovieBoxWith64BitSize();
     void asfPictureHomes();
+    void asfHeaderKeepsItsRoom();
     void malformedFilesStayIdentical_data();
     void malformedFilesStayIdentical();
 
@@ -666,6 +667,39 @@ void TestContainerTags::asfPictureHomes()
         QCOMPARE(qFromLittleEndian<quint64>(cleared.constData() + props + 40), quint64(cleared.size()));
         QCOMPARE(audioMd5(path), md5);
     }
+}
+
+void TestContainerTags::asfHeaderKeepsItsRoom()
+{
+    // A header that shrinks ends in a padding object and a later one fits it again: the
+    // data stays where it is and the file is changed in place until it needs more room.
+    const QString path = fixture("room.wma");
+    const QByteArray md5 = audioMd5(path);
+    const auto writeTitle = [&](const QString& title) {
+        ScopedTagFile file;
+        return openPath(file.file, path) == 0 && file->Clear() == 0 && file->Add(textField(0, text32(title))) == 0
+            && file->Write() == 0;
+    };
+    const auto probedTitle = [&] {
+        return jsonOf(run("ffprobe", {"-v", "error", "-show_entries", "format_tags", "-of", "json", path}))
+            .value("format").toObject().value("tags").toObject().value("title").toString();
+    };
+    QVERIFY(writeTitle(QString(80, 'l')));
+    const qint64 size = QFileInfo(path).size();
+    const QString link = m_dir.filePath("room-link.wma");
+    QFile::remove(link);
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+    for (const QString& title : {QString("Short"), QString(60, 'm')}) {
+        QVERIFY(writeTitle(title));
+        QCOMPARE(QFileInfo(path).size(), size);
+        QCOMPARE(readFile(link), readFile(path));
+        QCOMPARE(probedTitle(), title);
+        QCOMPARE(audioMd5(path), md5);
+    }
+    QVERIFY(writeTitle(QString(200, 'g')));
+    QVERIFY(QFileInfo(path).size() > size);
+    QCOMPARE(probedTitle(), QString(200, 'g'));
+    QCOMPARE(audioMd5(path), md5);
 }
 
 void TestContainerTags::malformedFilesStayIdentical_data()
