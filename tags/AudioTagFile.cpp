@@ -332,8 +332,8 @@ int32_t AudioTagFile::Write()
 {
     if (m_format == AudioTagFormatClosed)
         return -1;
-    // Every handler writes into one private copy of the file (see TagFileStream),
-    // which replaces the file only when all of them have succeeded.
+    // Every handler writes into one pending change of the file (see TagFileStream),
+    // which reaches the file only when all of them have succeeded.
     bool failed = false;
     static const int32_t kFirst[] = {TagSlotId3v1, TagSlotApe, TagSlotWavInfo, TagSlotAsf,
                                      TagSlotMp4, TagSlotOggVorbis, TagSlotFlac};

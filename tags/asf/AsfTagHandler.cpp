@@ -38,6 +38,7 @@ constexpr Guid kExtendedContent = guid(0xD2D0A440, 0xE307, 0x11D2, 0x97F000A0C95
 constexpr Guid kHeaderExtension = guid(0x5FBF03B5, 0xA92E, 0x11CF, 0x8EE300C00C205365);
 constexpr Guid kExtensionReserved = guid(0xABD3D211, 0xA9BA, 0x11CF, 0x8EE600C00C205365);
 constexpr Guid kMetadataLibrary = guid(0x44231C94, 0x9498, 0x49D1, 0xA1411D134E457054);
+constexpr Guid kPadding = guid(0x1806D474, 0xCADF, 0x4509, 0xA4BA9AABCB96AAE8);
 
 bool is(const uint8_t* p, const Guid& g)
 {
@@ -310,7 +311,7 @@ int32_t AsfTagHandler::Write()
                     extensionObjects += old.substr(in, size_t(innerSize));
                 in += size_t(innerSize);
             }
-        } else if (!is(o, kContentDescription) && !is(o, kExtendedContent)) {
+        } else if (!is(o, kContentDescription) && !is(o, kExtendedContent) && !is(o, kPadding)) {
             if (is(o, kFileProperties) && objSize >= 92)
                 fileProperties = header.size();
             header += old.substr(pos, size_t(objSize));
@@ -394,6 +395,15 @@ int32_t AsfTagHandler::Write()
         he += extensionObjects;
         setLe32(he, 16, uint32_t(he.size()));
         header += he;
+        ++count;
+    }
+    if (int64_t(header.size()) + 24 <= m_headerSize) {
+        // A padding object takes up the rest of the old header: the data stays where it
+        // is and the file is changed in place; the next write finds the room again.
+        std::string padding = guidBytes(kPadding);
+        putLe64(padding, uint64_t(m_headerSize - int64_t(header.size())));
+        padding.resize(size_t(m_headerSize) - header.size(), '\0');
+        header += padding;
         ++count;
     }
     if (header.size() > size_t(INT32_MAX))

@@ -92,6 +92,34 @@ void putHeader(std::string& out, int type, uint32_t length)
     putBe24(out, length);
 }
 
+// Makes the metadata exactly as long as the old, so the audio stays where it is and the
+// file is rewritten in place: the padding block (if any) takes up the difference, else
+// a new one at the end fills what the new blocks leave free. Unchanged when neither fits.
+void fitIntoOldArea(std::string* area, size_t padding, int64_t oldLength)
+{
+    const int64_t spare = oldLength - int64_t(area->size());
+    if (spare == 0)
+        return;
+    if (padding != std::string::npos) {
+        const int64_t length = int64_t(be24(bytes(*area) + padding + 1)) + spare;
+        if (length >= 0 && length <= int64_t(kMaxBlock)) {
+            std::string header;
+            putHeader(header, uint8_t((*area)[padding]), uint32_t(length));
+            area->replace(padding, 4 + size_t(length - spare), header + std::string(size_t(length), '\0'));
+            return;
+        }
+    }
+    if (spare >= 4 && spare - 4 <= int64_t(kMaxBlock)) {
+        // The last block so far loses its last-block flag to the padding block.
+        size_t last = 4;
+        while (last + 4 + be24(bytes(*area) + last + 1) < area->size())
+            last += 4 + be24(bytes(*area) + last + 1);
+        (*area)[last] = char((*area)[last] & 0x7F);
+        putHeader(*area, 0x81, uint32_t(spare - 4));
+        area->append(size_t(spare - 4), '\0');
+    }
+}
+
 } // namespace
 
 FlacTagHandler::FlacTagHandler(ITagStream* stream, int32_t* result) : TagHandlerBase(TagSlotFlac)
@@ -149,6 +177,7 @@ int32_t FlacTagHandler::Write()
     if (!ReadStreamBytes(m_stream, marker, 4, &area))
         area = "fLaC";
     std::string vendor;
+    size_t padding = std::string::npos; // where the last padding block starts in `area`
     for (const Block& b : blocks) {
         std::string block;
         if (!ReadStreamBytes(m_stream, b.offset, 4 + int64_t(b.length), &block))
@@ -164,6 +193,8 @@ int32_t FlacTagHandler::Write()
         if (b.type == 6)
             continue;
         block[0] = char(block[0] & 0x7F);
+        if (b.type == 1)
+            padding = area.size();
         area += block;
     }
     std::string comments;
@@ -188,6 +219,7 @@ int32_t FlacTagHandler::Write()
         putHeader(area, 0x86, uint32_t(picture.size()));
         area += picture;
     }
+    fitIntoOldArea(&area, padding, oldLength);
     if (area.size() > size_t(INT32_MAX) || oldLength > INT32_MAX)
         return -1;
     if (WriteStreamRegion(m_stream, marker, int32_t(oldLength), area.data(), int32_t(area.size())) != 0)

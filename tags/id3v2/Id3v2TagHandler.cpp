@@ -348,8 +348,17 @@ int32_t Id3v2TagHandler::Write()
         return 0;
     }
     std::string tag;
-    if (!BuildTag(&tag)
-        || WriteStreamRegion(m_stream, 0, int32_t(m_tagLength), tag.data(), int32_t(tag.size())) != 0)
+    if (!BuildTag(&tag))
+        return -1;
+    if (tag.size() < size_t(m_tagLength)) {
+        // The rest of the old tag becomes padding: the audio stays where it is, so the
+        // file is rewritten in place instead of moved.
+        tag.resize(size_t(m_tagLength), '\0');
+        std::string size;
+        putSynchsafe(size, uint32_t(tag.size() - 10));
+        tag.replace(6, 4, size);
+    }
+    if (WriteStreamRegion(m_stream, 0, int32_t(m_tagLength), tag.data(), int32_t(tag.size())) != 0)
         return -1;
     m_tagLength = int64_t(tag.size());
     return 0;

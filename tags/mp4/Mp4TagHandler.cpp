@@ -406,14 +406,24 @@ int32_t Mp4TagHandler::Write()
             return 1;
     } else if (!BuildUserData(&udta)) {
         return -1;
+    } else if (m_udtaSize <= UINT32_MAX && int64_t(udta.size()) + 8 <= m_udtaSize) {
+        // A free box takes up the rest of the old user data: nothing behind it moves,
+        // and the file is changed in place.
+        const int64_t spare = m_udtaSize - int64_t(udta.size());
+        putBe32(udta, uint32_t(spare));
+        udta += "free";
+        udta.resize(size_t(m_udtaSize), '\0');
+        std::string size;
+        putBe32(size, uint32_t(m_udtaSize));
+        udta.replace(0, 4, size);
     }
     const int64_t oldSize = m_udtaSize;
     const int64_t offset = m_udtaSize ? m_udtaOffset : m_moovOffset + m_moovSize;
     const int64_t delta = int64_t(udta.size()) - oldSize;
     if (oldSize > INT32_MAX)
         return -1;
-    // The new box first (staged beside the file when it moves data), then the movie
-    // size and the chunk offsets inside the same staged copy.
+    // The new box first, then the movie size and the chunk offsets: all of them one
+    // change of the stream, committed together (see TagFileStream).
     if (WriteStreamRegion(m_stream, offset, int32_t(oldSize), udta.data(), int32_t(udta.size())) != 0)
         return -1;
     const int64_t moovSize = m_moovSize + delta;

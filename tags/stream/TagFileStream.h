@@ -2,13 +2,20 @@
 
 #include "tags/stream/ITagStream.h"
 
+#include <map>
 #include <string>
 
 // The audio file itself over a POSIX descriptor. A read-write stream never changes
-// the original: the first change (a write, a new size or a region resize) builds a
-// copy beside it, and from then on every read and write goes there. CommitChanges
-// renames the copy into place, DiscardChanges throws it away, so the file on disk is
-// always either the old one or the new one, whole, even when the process is killed.
+// the original before CommitChanges, and a crash at any moment leaves the old file or
+// the new one, whole:
+// - changes that keep every byte in its place (overwrites, a new length at the end)
+//   wait in memory; the commit saves the bytes they replace in a journal beside the
+//   file, syncs it, writes the changes in place, syncs the file and drops the journal.
+//   The next open of a file whose journal is still there puts the old bytes back.
+// - a region that grows or shrinks in the middle moves everything behind it: that
+//   builds a copy beside the original, which the commit renames into place.
+// While a change is under way the stream holds an exclusive lock (flock) on the file,
+// so two writers of one file take turns and no open replays a live writer's journal.
 class TagFileStream : public ITagStream
 {
 public:
@@ -29,18 +36,38 @@ public:
 
     static std::string Utf8Path(const wchar_t* path);
 
+    // The moments of a commit at which a crash leaves a different state on disk.
+    enum class Step { JournalCreated, JournalWritten, JournalSynced, RangeWritten, SizeSet, FileSynced,
+                      JournalRemoved, CopySynced, CopyRenamed };
+    // Called at each step; lets a test stop the process there.
+    static void SetStepHook(void (*hook)(Step step));
+
 private:
-    // Makes the copy with [offset, offset + oldLength) resized to newLength; the new
-    // bytes read as zeros. From the original or from an earlier copy.
+    bool BeginChange();
+    void EndChange();
+    // Makes the copy with [offset, offset + oldLength) of the current content resized
+    // to newLength; the new bytes read as zeros.
     bool Stage(int64_t offset, int64_t oldLength, int64_t newLength);
-    // The copies are named ".<name>.sonavex-" and six characters, beside the file;
-    // those a killed process left behind are removed when the next change starts.
-    std::string StagedPrefix() const;
-    void RemoveLeftovers() const;
+    int32_t CommitInPlace();
+    // At open: replays the journal of a killed commit, unless its writer is alive.
+    void RecoverFromCrash(int32_t mode);
+    // Puts back the old bytes a killed commit's journal holds; the caller has the lock.
+    void ReplayJournal(int fd) const;
+    // Names beside the file: ".<name>.sonavex-" and "stage" or "journal".
+    std::string SidePath(const char* what) const;
 
     int m_fd = -1;
     int m_originalFd = -1;      // the original while a staged copy is in use
     bool m_writable = false;
+    bool m_changing = false;    // holds the lock; changes are in memory or staged
+    int64_t m_position = 0;
     std::string m_path;
     std::string m_stagedPath;
+    // Changes kept in memory while nothing is staged: the size the file will have,
+    // its size before, the shortest it was cut to since (bytes from there on read as
+    // zeros unless written), and the written bytes as disjoint extents by offset.
+    int64_t m_size = 0;
+    int64_t m_diskSize = 0;
+    int64_t m_floor = 0;
+    std::map<int64_t, std::string> m_extents;
 };

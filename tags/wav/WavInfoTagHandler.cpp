@@ -78,6 +78,10 @@ int32_t WavInfoTagHandler::LoadTag()
         if (std::memcmp(c, "LIST", 4) == 0 && size >= 4 && in.ReadFully(c + 8, 4) && std::memcmp(c + 8, "INFO", 4) == 0) {
             m_infoOffset = pos;
             m_infoLength = size + 8;
+            // Room a JUNK chunk right behind it keeps, which the next write may use.
+            if (!(size & 1) && pos + 8 + size + 8 <= end && in.SeekTo(pos + 8 + size) && in.ReadFully(c, 8)
+                && std::memcmp(c, "JUNK", 4) == 0 && pos + 16 + size + le32(c + 4) <= end)
+                m_junkLength = 8 + int64_t(le32(c + 4));
             break;
         }
         pos += 8 + size + (size & 1);
@@ -142,18 +146,33 @@ int32_t WavInfoTagHandler::Write()
         if (!m_infoLength)
             offset = int64_t(m_riffSize) + 8;
     }
-    const int64_t delta = int64_t(chunk.size()) - m_infoLength;
+    // A new list that fits the old one's room (with the JUNK behind it) leaves the rest
+    // as a JUNK chunk: the audio stays in place and so does the file.
+    const int64_t listLength = int64_t(chunk.size());
+    int64_t oldLength = m_infoLength;
+    if (!chunk.empty() && m_infoLength && listLength + 8 <= m_infoLength + m_junkLength) {
+        oldLength = m_infoLength + m_junkLength;
+        chunk.append("JUNK", 4);
+        putLe32(chunk, uint32_t(oldLength - listLength - 8));
+        chunk.resize(size_t(oldLength), '\0');
+    } else if (!chunk.empty() && listLength > m_infoLength) {
+        oldLength = m_infoLength + m_junkLength;
+    }
+    if (oldLength > INT32_MAX)
+        return -1;
+    const int64_t delta = int64_t(chunk.size()) - oldLength;
     const int64_t riffSize = int64_t(m_riffSize) + delta;
     if (riffSize < 4 || riffSize > UINT32_MAX)
         return -1;
-    if (WriteStreamRegion(m_stream, offset, int32_t(m_infoLength), chunk.data(), int32_t(chunk.size())) != 0)
+    if (WriteStreamRegion(m_stream, offset, int32_t(oldLength), chunk.data(), int32_t(chunk.size())) != 0)
         return -1;
     std::string size;
     putLe32(size, uint32_t(riffSize));
     if (!m_stream->SeekTo(4) || !m_stream->WriteFully(size.data(), 4))
         return -1;
     m_riffSize = uint32_t(riffSize);
+    m_junkLength = int64_t(chunk.size()) - listLength;
     m_infoOffset = chunk.empty() ? 0 : offset;
-    m_infoLength = int64_t(chunk.size());
+    m_infoLength = chunk.empty() ? 0 : listLength;
     return 0;
 }

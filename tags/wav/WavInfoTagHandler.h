@@ -18,10 +18,12 @@ private:
         m_riffSize = 0;
         m_infoOffset = 0;
         m_infoLength = 0;
+        m_junkLength = 0;
     }
     void BuildChunk(std::string* chunk);
 
     uint32_t m_riffSize = 0;
     int64_t m_infoOffset = 0;
     int64_t m_infoLength = 0;
+    int64_t m_junkLength = 0; // a JUNK chunk right behind the list, header included
 };

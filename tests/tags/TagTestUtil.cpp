@@ -132,6 +132,14 @@ static QByteArray image(int width, int height, const char* format)
     return out;
 }
 
+QByteArray pattern(int n)
+{
+    QByteArray b(n, '\0');
+    for (int i = 0; i < n; ++i)
+        b[i] = char(i * 31 + i / 251);
+    return b;
+}
+
 QByteArray pngImage(int width, int height)
 {
     return image(width, height, "PNG");

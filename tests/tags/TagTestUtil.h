@@ -33,6 +33,8 @@ std::vector<uint32_t> text32(const QString& text);
 QString textOf(const TagField& field);
 TagField textField(int32_t id, const std::vector<uint32_t>& text, int32_t slot = -1);
 TagField binaryField(int32_t id, const QByteArray& data, int32_t slot = -1);
+// n bytes of a fixed pattern with no short period: moved or lost bytes show.
+QByteArray pattern(int n);
 // A small valid PNG (generated) of the given size.
 QByteArray pngImage(int width, int height);
 QByteArray jpegImage(int width, int height);

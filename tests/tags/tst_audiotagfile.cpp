@@ -149,6 +149,8 @@ private slots:
     void apeAndId3v1Slots();
     void clearRemovesEveryTag();
     void exactLayouts();
+    void shorterTagKeepsItsPlace();
+    void wavListKeepsItsRoom();
     void listOrderAndFactory();
     void unsynchronisedAndHiddenFrames();
     void extendedHeaderIsSkipped_data();
@@ -438,6 +440,72 @@ void TestAudioTagFile::exactLayouts()
     QCOMPARE(readFile(path).size(), audio.size() + 128);
 }
 
+void TestAudioTagFile::shorterTagKeepsItsPlace()
+{
+    // A tag that fits the old one's room is written over it with zeros as padding: the
+    // audio stays where it is and the file is changed in place (a hard link sees it).
+    const QString path = fixture("p.mp3", kMp3Args);
+    const QByteArray audio = readFile(path);
+    const auto writeTitle = [&](const QString& title) {
+        ScopedTagFile file;
+        return openPath(file.file, path) == 0 && file->Clear() == 0 && file->Add(textField(0, text32(title))) == 0
+            && file->Write() == 0;
+    };
+    QVERIFY(writeTitle("A title long enough to leave room"));
+    const int room = readFile(path).size() - audio.size();
+    const QString link = m_dir.filePath("p-link.mp3");
+    QFile::remove(link);
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+    QVERIFY(writeTitle("Short"));
+    const QByteArray bytes = readFile(path);
+    QCOMPARE(bytes.size(), room + audio.size());
+    QCOMPARE(bytes.mid(room), audio);
+    QCOMPARE(bytes.mid(6, 4), synchsafe(room - 10));
+    QCOMPARE(bytes.mid(33, room - 33), QByteArray(room - 33, '\0'));
+    QCOMPARE(readFile(link), bytes);
+    const QJsonObject read = jsonOf(python(kReadId3, {path}));
+    QCOMPARE(read.value("TIT2").toString(), QString("Short"));
+    QCOMPARE(audioMd5(path), audioMd5(path + ".orig"));
+    // One that does not fit moves the audio up by exactly the new tag.
+    QVERIFY(writeTitle("A title longer than the room the first one left behind"));
+    QCOMPARE(readFile(path).size(), 10 + 10 + 3 + 2 * 54 + audio.size());
+    QCOMPARE(readFile(path).right(audio.size()), audio);
+}
+
+void TestAudioTagFile::wavListKeepsItsRoom()
+{
+    // An INFO list before the audio that shrinks leaves a JUNK chunk behind it, and a
+    // later one that fits the list and the JUNK uses both: the file keeps its size and
+    // is changed in place until a list needs more room.
+    const QString path = fixture("j.wav", kWavArgs + QStringList{"-metadata", "title=" + QString(60, 'o')});
+    const QString link = m_dir.filePath("j-link.wav");
+    QFile::remove(link);
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+    const QByteArray md5 = audioMd5(path);
+    const qint64 size = QFileInfo(path).size();
+    const auto writeTitle = [&](const QString& title) {
+        ScopedTagFile file;
+        return openPath(file.file, path) == 0 && file->Clear() == 0 && file->Add(textField(0, text32(title))) == 0
+            && file->Write() == 0;
+    };
+    const auto probedTitle = [&] {
+        return jsonOf(run("ffprobe", {"-v", "error", "-show_entries", "format_tags", "-of", "json", path}))
+            .value("format").toObject().value("tags").toObject().value("title").toString();
+    };
+    for (const QString& title : {QString("Short"), QString(40, 'l'), QString(61, 'x')}) {
+        QVERIFY(writeTitle(title));
+        QCOMPARE(QFileInfo(path).size(), size);
+        QCOMPARE(readFile(link), readFile(path));
+        QCOMPARE(probedTitle(), title);
+        QCOMPARE(audioMd5(path), md5);
+        QCOMPARE(readFile(path).contains("JUNK"), title.size() < 60); // the last one fills the room
+    }
+    QVERIFY(writeTitle(QString(100, 'g')));
+    QVERIFY(QFileInfo(path).size() > size);
+    QCOMPARE(probedTitle(), QString(100, 'g'));
+    QCOMPARE(audioMd5(path), md5);
+}
+
 void TestAudioTagFile::listOrderAndFactory()
 {
     // An mp3 suffix on ADTS frames is taken as aac; an unknown suffix is probed.
@@ -717,7 +785,7 @@ void TestAudioTagFile::failedWriteLeavesFileIntact()
         struct rlimit lim = {rlim_t(original.size() + 10), rlim_t(original.size() + 10)};
         setrlimit(RLIMIT_FSIZE, &lim);
         IAudioTagFile* file = CreateAudioTagFile();
-        const auto title = text32(QString(300, 'x'));
+        const auto title = text32(QString(10000, 'x')); // more than the encoder's padding
         int code = openPath(file, path) == 0 && file->Add(textField(0, title)) == 0 ? 0 : 2;
         if (code == 0)
             code = file->Write() == -1 ? 0 : 3;

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace tagtest;
 
 namespace {
@@ -129,12 +132,16 @@ private slots:
     void oggCommentAcrossSeveralPages();
     void flacBlocksRebuilt();
     void flacBlockTooLargeIsRefused();
+    void flacTagFitsIntoPadding_data();
+    void flacTagFitsIntoPadding();
     void mp4NumbersAndRemoval();
+    void mp4UserDataKeepsItsRoom();
     void mp4UserDataForms();
     void mp4MovieBoxWith64BitSize();
     void asfPictureHomes();
     void asfRecordedSizeFollowsTheFile_data();
     void asfRecordedSizeFollowsTheFile();
+    void asfHeaderKeepsItsRoom();
     void malformedFilesStayIdentical_data();
     void malformedFilesStayIdentical();
 
@@ -414,6 +421,54 @@ void TestContainerTags::flacBlocksRebuilt()
     QVERIFY(!run("flac", {"-t", "-s", path}).isNull());
 }
 
+void TestContainerTags::flacTagFitsIntoPadding_data()
+{
+    QTest::addColumn<int>("padding");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("grows into the padding") << 1000 << QString(300, 'g') << true;
+    QTest::newRow("shrinks: the padding takes the rest") << 1000 << QString() << true;
+    QTest::newRow("shrinks without padding: a padding block is added") << 0 << QString() << true;
+    QTest::newRow("grows past the padding") << 100 << QString(300, 'g') << false;
+}
+
+void TestContainerTags::flacTagFitsIntoPadding()
+{
+    // New blocks that fit the old metadata's room keep the audio in its place: the
+    // padding block grows or shrinks by the difference, and the file is changed in place.
+    QFETCH(int, padding);
+    QFETCH(QString, title);
+    QFETCH(bool, inPlace);
+    const QString path = fixture("pad.flac");
+    QVERIFY(!run("metaflac", {"--remove", "--block-type=PADDING", "--dont-use-padding", path}).isNull());
+    QVERIFY(!run("metaflac", {"--set-tag=TITLE=" + QString(40, 't'), "--set-tag=ARTIST=someone", path}).isNull());
+    if (padding > 0)
+        QVERIFY(!run("metaflac", {"--add-padding=" + QString::number(padding), path}).isNull());
+    const QByteArray md5 = audioMd5(path);
+    const qint64 size = QFileInfo(path).size();
+    struct stat before;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+    {
+        ScopedTagFile file;
+        QCOMPARE(openPath(file.file, path), 0);
+        QCOMPARE(file->RemoveById(0), 0);
+        if (!title.isEmpty())
+            QCOMPARE(file->Add(textField(0, text32(title))), 0);
+        QCOMPARE(file->Write(), 0);
+    }
+    struct stat after;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_ino == before.st_ino, inPlace);
+    QCOMPARE(QFileInfo(path).size() == size, inPlace);
+    QVERIFY(!run("flac", {"-t", "-s", path}).isNull());
+    QCOMPARE(audioMd5(path), md5);
+    const QString list = QString::fromUtf8(run("metaflac", {"--list", path}));
+    QCOMPARE(list.count("is last: true"), 1);
+    QCOMPARE(list.contains("(PADDING)"), inPlace || padding > 0);
+    const QString tags = QString::fromUtf8(run("metaflac", {"--export-tags-to=-", path})).trimmed();
+    QCOMPARE(tags, title.isEmpty() ? QString("ARTIST=someone") : "ARTIST=someone\nTITLE=" + title);
+}
+
 void TestContainerTags::flacBlockTooLargeIsRefused()
 {
     const QString path = fixture("huge.flac");
@@ -463,6 +518,40 @@ void TestContainerTags::mp4NumbersAndRemoval()
     QCOMPARE(audioMd5(path), md5);
     QVERIFY(readFile(path).size() < bytes.size());
     QVERIFY(readFile(path).size() <= original.size());
+}
+
+void TestContainerTags::mp4UserDataKeepsItsRoom()
+{
+    // With the movie box before the media, user data that shrinks leaves a free box in
+    // its room and a later one fits it again: the media and its chunk offsets stay, the
+    // file is changed in place (a hard link sees it) until the user data needs more room.
+    const QString path = fixture("room.m4a", {"-movflags", "+faststart"});
+    const QByteArray md5 = audioMd5(path);
+    const auto writeTitle = [&](const QString& title) {
+        ScopedTagFile file;
+        return openPath(file.file, path) == 0 && file->Clear() == 0 && file->Add(textField(0, text32(title))) == 0
+            && file->Write() == 0;
+    };
+    const auto probedTitle = [&] {
+        return jsonOf(run("ffprobe", {"-v", "error", "-show_entries", "format_tags", "-of", "json", path}))
+            .value("format").toObject().value("tags").toObject().value("title").toString();
+    };
+    QVERIFY(writeTitle(QString(80, 'l')));
+    const qint64 size = QFileInfo(path).size();
+    const QString link = m_dir.filePath("room-link.m4a");
+    QFile::remove(link);
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+    for (const QString& title : {QString("Short"), QString(60, 'm')}) {
+        QVERIFY(writeTitle(title));
+        QCOMPARE(QFileInfo(path).size(), size);
+        QCOMPARE(readFile(link), readFile(path));
+        QCOMPARE(probedTitle(), title);
+        QCOMPARE(audioMd5(path), md5);
+    }
+    QVERIFY(writeTitle(QString(200, 'g')));
+    QVERIFY(QFileInfo(path).size() > size);
+    QCOMPARE(probedTitle(), QString(200, 'g'));
+    QCOMPARE(audioMd5(path), md5);
 }
 
 void TestContainerTags::mp4UserDataForms()
@@ -632,6 +721,39 @@ void TestContainerTags::asfRecordedSizeFollowsTheFile()
         QCOMPARE(openPath(file.file, path), 0);
         QCOMPARE(firstById(file.file).value(9), "md5:" + md5Hex(cover));
     }
+}
+
+void TestContainerTags::asfHeaderKeepsItsRoom()
+{
+    // A header that shrinks ends in a padding object and a later one fits it again: the
+    // data stays where it is and the file is changed in place until it needs more room.
+    const QString path = fixture("room.wma");
+    const QByteArray md5 = audioMd5(path);
+    const auto writeTitle = [&](const QString& title) {
+        ScopedTagFile file;
+        return openPath(file.file, path) == 0 && file->Clear() == 0 && file->Add(textField(0, text32(title))) == 0
+            && file->Write() == 0;
+    };
+    const auto probedTitle = [&] {
+        return jsonOf(run("ffprobe", {"-v", "error", "-show_entries", "format_tags", "-of", "json", path}))
+            .value("format").toObject().value("tags").toObject().value("title").toString();
+    };
+    QVERIFY(writeTitle(QString(80, 'l')));
+    const qint64 size = QFileInfo(path).size();
+    const QString link = m_dir.filePath("room-link.wma");
+    QFile::remove(link);
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+    for (const QString& title : {QString("Short"), QString(60, 'm')}) {
+        QVERIFY(writeTitle(title));
+        QCOMPARE(QFileInfo(path).size(), size);
+        QCOMPARE(readFile(link), readFile(path));
+        QCOMPARE(probedTitle(), title);
+        QCOMPARE(audioMd5(path), md5);
+    }
+    QVERIFY(writeTitle(QString(200, 'g')));
+    QVERIFY(QFileInfo(path).size() > size);
+    QCOMPARE(probedTitle(), QString(200, 'g'));
+    QCOMPARE(audioMd5(path), md5);
 }
 
 void TestContainerTags::malformedFilesStayIdentical_data()

@@ -1,6 +1,8 @@
 #include "TagTestUtil.h"
 
 #include "tags/IAudioTagFile.h"
+#include "tags/stream/TagFileStream.h"
+#include "tags/stream/TagRegion.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,6 +11,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +74,47 @@ QStringList leftovers(const QString& path)
     return info.dir().entryList({"." + info.fileName() + ".*"}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
+enum Change { Overwrites, GrowsAtEnd, ShrinksAtEnd, ResizedInside };
+
+// Changes of each kind a tag writer makes, several writes each, so a kill can land
+// between them.
+bool change(TagFileStream* s, Change kind)
+{
+    const int64_t size = s->GetSize();
+    auto put = [s](int64_t at, const QByteArray& bytes) { return s->SeekTo(at) && s->WriteFully(bytes.constData(), bytes.size()); };
+    switch (kind) {
+    case Overwrites:
+        return put(0, "HEAD-NEW") && put(size / 2, QByteArray(3000, 'm')) && put(size - 128, QByteArray(128, 't'));
+    case GrowsAtEnd:
+        return put(4, "SIZE") && ResizeStreamRegion(s, size, 0, 600) == 0 && put(size, QByteArray(600, 'a'));
+    case ShrinksAtEnd:
+        return put(4, "SIZE") && ResizeStreamRegion(s, size - 300, 300, 0) == 0 && put(10, "tail gone");
+    case ResizedInside:
+        return put(size - 10, "END") && WriteStreamRegion(s, 1000, 10, QByteArray(700, 'r').constData(), 700) == 0
+            && put(0, "HEAD");
+    }
+    return false;
+}
+
+bool changeFile(const QString& path, Change kind)
+{
+    int32_t result = -1;
+    TagFileStream s(widePath(path).data(), 1, &result);
+    return result == 0 && change(&s, kind) && s.CommitChanges() == 0;
+}
+
+// The steps of the last commit, and the one (counted from 1) at which to stop.
+std::vector<TagFileStream::Step> g_steps;
+size_t g_stopAt = 0;
+std::function<void()> g_atStop;
+
+void onStep(TagFileStream::Step step)
+{
+    g_steps.push_back(step);
+    if (g_steps.size() == g_stopAt && g_atStop)
+        g_atStop();
+}
+
 } // namespace
 
 class TestKilledWrites : public QObject
@@ -80,6 +124,9 @@ class TestKilledWrites : public QObject
 private slots:
     void killedWriteLeavesOldOrNewFile_data();
     void killedWriteLeavesOldOrNewFile();
+    void killAtEveryStepLeavesOldOrNew_data();
+    void killAtEveryStepLeavesOldOrNew();
+    void liveWritersJournalIsLeftAlone();
 
 private:
     QTemporaryDir m_dir;
@@ -172,14 +219,15 @@ void TestKilledWrites::killedWriteLeavesOldOrNewFile()
         QCOMPARE(waitpid(child, &status, 0), child);
         QVERIFY2(!WIFEXITED(status) || WEXITSTATUS(status) == 0, qPrintable(QString("child exit %1").arg(WEXITSTATUS(status))));
 
+        // The next open finishes what a killed write left: it puts back a journal's old bytes.
+        ScopedTagFile file;
+        QCOMPARE(openPath(file.file, path), 0);
         const QByteArray bytes = readFile(path);
         const bool isOld = bytes == oldBytes;
         const bool isNew = bytes == newBytes;
         QVERIFY2(isOld || isNew, qPrintable(QString("trial %1: the file is neither the old nor the new one (%2 bytes)")
                                                 .arg(trial)
                                                 .arg(bytes.size())));
-        ScopedTagFile file;
-        QCOMPARE(openPath(file.file, path), 0);
         const QString differences = isOld ? fieldDifferences(firstById(file.file), expectedFields(oldTexts), oldCover)
                                           : fieldDifferences(firstById(file.file), expectedFields(newTexts), newCover);
         QVERIFY2(differences.isEmpty(), qPrintable(QString("trial %1: %2").arg(trial).arg(differences)));
@@ -190,6 +238,119 @@ void TestKilledWrites::killedWriteLeavesOldOrNewFile()
 
     // The next write clears away what killed writes left beside the file.
     QVERIFY(rewrite(path, newTexts, newCover));
+    QCOMPARE(leftovers(path), QStringList());
+}
+
+void TestKilledWrites::killAtEveryStepLeavesOldOrNew_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("overwrites") << int(Overwrites) << true;
+    QTest::newRow("grows at the end") << int(GrowsAtEnd) << true;
+    QTest::newRow("shrinks at the end") << int(ShrinksAtEnd) << true;
+    QTest::newRow("resized inside: a copy") << int(ResizedInside) << false;
+}
+
+void TestKilledWrites::killAtEveryStepLeavesOldOrNew()
+{
+    // A child makes the change and is killed at one step of its commit, for every step
+    // in turn; the next open must then find the old file, or the new one once the
+    // commit had made it whole.
+    QFETCH(int, kind);
+    QFETCH(bool, inPlace);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("file.bin");
+    const QByteArray oldBytes = pattern(100000);
+    QVERIFY(writeFile(path, oldBytes));
+    g_steps.clear();
+    g_stopAt = 0;
+    TagFileStream::SetStepHook(onStep);
+    QVERIFY(changeFile(path, Change(kind)));
+    TagFileStream::SetStepHook(nullptr);
+    const std::vector<TagFileStream::Step> steps = g_steps;
+    const QByteArray newBytes = readFile(path);
+    QVERIFY(newBytes != oldBytes);
+    // Old until the file is first touched (after the journal's sync, or the rename of
+    // the copy); new from the sync after the last write in place, or the rename. In
+    // between, in place, old or new: a replay keeps a new content already whole.
+    const auto touched = std::find(steps.begin(), steps.end(),
+                                   inPlace ? TagFileStream::Step::JournalSynced : TagFileStream::Step::CopySynced);
+    const auto whole = std::find(steps.begin(), steps.end(),
+                                 inPlace ? TagFileStream::Step::FileSynced : TagFileStream::Step::CopyRenamed);
+    QVERIFY(touched < whole && whole != steps.end());
+    QCOMPARE(std::count(steps.begin(), steps.end(), TagFileStream::Step::JournalSynced), inPlace ? 1L : 0L);
+
+    int torn = 0;
+    for (size_t stop = 1; stop <= steps.size(); ++stop) {
+        QVERIFY(writeFile(path, oldBytes));
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            g_steps.clear();
+            g_stopAt = stop;
+            g_atStop = [] { ::raise(SIGKILL); };
+            TagFileStream::SetStepHook(onStep);
+            changeFile(path, Change(kind));
+            _exit(3);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(WIFSIGNALED(status), qPrintable(QString("step %1 was never reached").arg(stop)));
+        const QByteArray raw = readFile(path);
+        torn += raw != oldBytes && raw != newBytes;
+        {
+            // A reader's open replays too.
+            int32_t result = -1;
+            TagFileStream reader(widePath(path).data(), 0, &result);
+            QCOMPARE(result, 0);
+        }
+        const QByteArray mended = readFile(path);
+        const size_t index = stop - 1;
+        const bool mayBeOld = index < size_t(whole - steps.begin());
+        const bool mayBeNew = index > size_t(touched - steps.begin());
+        QVERIFY2((mayBeOld && mended == oldBytes) || (mayBeNew && mended == newBytes),
+                 qPrintable(QString("killed at step %1 of %2: %3").arg(stop).arg(steps.size())
+                                .arg(mended == oldBytes ? "old file" : mended == newBytes ? "new file" : "damaged")));
+        if (inPlace)
+            QCOMPARE(leftovers(path), QStringList());
+    }
+    // Kills in the middle of writing in place did leave torn files, which the opens mended.
+    if (inPlace)
+        QVERIFY(torn > 0);
+    QVERIFY(changeFile(path, Change(kind)));
+    QCOMPARE(leftovers(path), QStringList());
+}
+
+void TestKilledWrites::liveWritersJournalIsLeftAlone()
+{
+    // An open while another stream is half-way through writing in place must not take
+    // that stream's journal for a crash's and put the old bytes back under it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("live.bin");
+    QVERIFY(writeFile(path, pattern(100000)));
+    g_steps.clear();
+    g_stopAt = 0;
+    TagFileStream::SetStepHook(onStep);
+    QVERIFY(changeFile(path, Overwrites));
+    const QByteArray newBytes = readFile(path);
+    const auto firstWrite = std::find(g_steps.begin(), g_steps.end(), TagFileStream::Step::RangeWritten);
+    QVERIFY(firstWrite != g_steps.end());
+
+    QVERIFY(writeFile(path, pattern(100000)));
+    g_stopAt = size_t(firstWrite - g_steps.begin()) + 1;
+    g_steps.clear();
+    bool opened = false;
+    g_atStop = [&] {
+        int32_t result = -1;
+        TagFileStream other(widePath(path).data(), 1, &result);
+        opened = result == 0;
+    };
+    const bool changed = changeFile(path, Overwrites);
+    TagFileStream::SetStepHook(nullptr);
+    g_atStop = nullptr;
+    QVERIFY(opened);
+    QVERIFY(changed);
+    QCOMPARE(readFile(path), newBytes);
     QCOMPARE(leftovers(path), QStringList());
 }
 

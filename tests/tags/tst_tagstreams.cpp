@@ -7,6 +7,7 @@
 #include "tags/stream/TagWindowStream.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -48,20 +49,15 @@ private slots:
     void failedMoveIsReported();
     void stagedResizeCommitsOrLeavesOriginal();
     void failedStagingLeavesFileIntact();
+    void changesReadBackBeforeCommit();
+    void changeInPlaceKeepsTheFile_data();
+    void changeInPlaceKeepsTheFile();
     void bufferedSeekInsideBuffer();
     void windowAndMemoryStreams();
     void setSizeMovesToEnd();
     void pathBeyondBmpOpens();
     void oggRenumbering();
 };
-
-static QByteArray pattern(int n)
-{
-    QByteArray b(n, '\0');
-    for (int i = 0; i < n; ++i)
-        b[i] = char(i * 31 + i / 251);
-    return b;
-}
 
 // Content after resizing [offset, offset+oldLen) to newLen; the new region's bytes
 // are not compared (the caller writes them).
@@ -159,7 +155,6 @@ void TestTagStreams::stagedResizeCommitsOrLeavesOriginal()
         QCOMPARE(readFile(path), in);
         QCOMPARE(WriteStreamRegion(&file, 0, 0, "HEAD", 4), 0);
         QCOMPARE(file.CommitChanges(), 0);
-        // A rewrite of the same size goes to a copy as well.
         QCOMPARE(WriteStreamRegion(&file, 4, 4, "BODY", 4), 0);
         file.DiscardChanges();
     }
@@ -192,6 +187,100 @@ void TestTagStreams::failedStagingLeavesFileIntact()
     QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(readFile(path), in);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void TestTagStreams::changesReadBackBeforeCommit()
+{
+    // Random writes, cuts, extensions and resizes, mirrored on a byte array: every read
+    // sees the changes made so far, the file none of them before the commit and all of
+    // them after.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("m.bin");
+    for (quint32 seed = 1; seed <= 40; ++seed) {
+        QRandomGenerator random(seed);
+        QByteArray model = pattern(20000 + int(random.bounded(20000)));
+        QVERIFY(writeFile(path, model));
+        int32_t r = -1;
+        TagFileStream file(widePath(path).data(), 1, &r);
+        QCOMPARE(r, 0);
+        for (int op = 0; op < 60; ++op) {
+            const int size = model.size();
+            const int what = int(random.bounded(10));
+            if (what < 5) {
+                const int at = int(random.bounded(size + 100));
+                QByteArray bytes(1 + int(random.bounded(5000)), char('A' + op % 26));
+                QVERIFY(file.SeekTo(at) && file.WriteFully(bytes.constData(), bytes.size()));
+                if (at > size)
+                    model.append(QByteArray(at - size, '\0'));
+                model.replace(at, bytes.size(), bytes);
+            } else if (what < 7) {
+                const int length = qMax(0, size - 3000 + int(random.bounded(6000)));
+                QCOMPARE(file.SetSize(length), qint64(length));
+                model = length < size ? model.left(length) : model + QByteArray(length - size, '\0');
+            } else if (what == 7 && seed % 2 == 0) {
+                // Moves the rest of the file: in place when little is behind the region,
+                // else from here on in a copy.
+                const int offset = int(random.bounded(size));
+                const int oldLength = int(random.bounded(size - offset + 1));
+                const QByteArray region(int(random.bounded(3000)), char('a' + op % 26));
+                QCOMPARE(WriteStreamRegion(&file, offset, oldLength, region.constData(), region.size()), 0);
+                model = model.left(offset) + region + model.mid(offset + oldLength);
+            } else {
+                const int at = int(random.bounded(size + 1));
+                const int length = int(random.bounded(9000));
+                QByteArray got(length, '?');
+                QVERIFY(file.SeekTo(at));
+                const int32_t n = file.Read(got.data(), length);
+                QCOMPARE(n, qMin(length, size - at));
+                QCOMPARE(got.left(n), model.mid(at, n));
+            }
+            QCOMPARE(file.GetSize(), qint64(model.size()));
+        }
+        QVERIFY(readFile(path) != model);
+        QCOMPARE(file.CommitChanges(), 0);
+        QVERIFY2(readFile(path) == model, qPrintable(QString("seed %1").arg(seed)));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"m.bin"});
+}
+
+void TestTagStreams::changeInPlaceKeepsTheFile_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("oldLength");
+    QTest::addColumn<int>("newLength");
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("same length") << 100 << 50 << 50 << true;
+    QTest::newRow("grows at the end") << 30000 << 0 << 128 << true;
+    QTest::newRow("shrinks at the end") << 29872 << 128 << 0 << true;
+    QTest::newRow("grows inside") << 100 << 50 << 60 << false;
+}
+
+void TestTagStreams::changeInPlaceKeepsTheFile()
+{
+    // A change that moves no byte is written into the file itself (same inode, a second
+    // hard link sees it); one that moves bytes replaces the file by a copy.
+    QFETCH(int, offset);
+    QFETCH(int, oldLength);
+    QFETCH(int, newLength);
+    QFETCH(bool, inPlace);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("e.bin");
+    const QString link = dir.filePath("link.bin");
+    const QByteArray in = pattern(30000);
+    QVERIFY(writeFile(path, in));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+    const QByteArray region(newLength, 'n');
+    {
+        int32_t r = -1;
+        TagFileStream file(widePath(path).data(), 1, &r);
+        QCOMPARE(WriteStreamRegion(&file, offset, oldLength, region.constData(), newLength), 0);
+        QCOMPARE(readFile(path), in);
+        QCOMPARE(file.CommitChanges(), 0);
+    }
+    const QByteArray want = in.left(offset) + region + in.mid(offset + oldLength);
+    QCOMPARE(readFile(path), want);
+    QCOMPARE(readFile(link), inPlace ? want : in);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 void TestTagStreams::bufferedSeekInsideBuffer()
