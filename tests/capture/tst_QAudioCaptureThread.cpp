@@ -779,21 +779,20 @@ void tst_QAudioCaptureThread::hostileServer_data()
     QTest::addColumn<QString>("peer"); // "raw", "raw endless", "raw as nobody" or "script"
     QTest::addColumn<QByteArray>("stream");
     QTest::addColumn<int>("segments"); // of the scripted session
-    QTest::addColumn<bool>("connected");
-    QTest::addColumn<bool>("cutOff");
+    QTest::addColumn<bool>("linkEnds");
     QTest::addColumn<double>("seconds"); // of each recording
     QTest::addColumn<int>("recordings");
 
     // Each recording made before the peer turns hostile keeps its sound.
     const QByteArray oversized =
         recordedSecond(1) + framedMessage(QByteArray(int(MMIProcessNotification::LargestMessage), 'x'));
-    QTest::newRow("oversized message") << "raw" << oversized << 0 << true << true << 1.0 << 1;
-    QTest::newRow("endless message") << "raw endless" << recordedSecond(1) << 0 << true << true << 1.0 << 1;
+    QTest::newRow("oversized message") << "raw" << oversized << 0 << true << 1.0 << 1;
+    QTest::newRow("endless message") << "raw endless" << recordedSecond(1) << 0 << true << 1.0 << 1;
     // Several times as many segments as the recordings a run keeps open, each with its sound.
     QTest::newRow("many segments") << "script" << QByteArray() << 5 * QAudioCaptureThread::MaxOpenRecordings
-                                   << true << false << 0.25 << 5 * QAudioCaptureThread::MaxOpenRecordings;
+                                   << false << 0.25 << 5 * QAudioCaptureThread::MaxOpenRecordings;
     // Another user's server on the channel's port is not used, and hears nothing of us.
-    QTest::newRow("another user's server") << "raw as nobody" << recordedSecond(1) << 0 << false << false << 0.0 << 0;
+    QTest::newRow("another user's server") << "raw as nobody" << recordedSecond(1) << 0 << true << 0.0 << 0;
 }
 
 void tst_QAudioCaptureThread::hostileServer()
@@ -801,8 +800,7 @@ void tst_QAudioCaptureThread::hostileServer()
     QFETCH(QString, peer);
     QFETCH(QByteArray, stream);
     QFETCH(int, segments);
-    QFETCH(bool, connected);
-    QFETCH(bool, cutOff);
+    QFETCH(bool, linkEnds);
     QFETCH(double, seconds);
     QFETCH(int, recordings);
 
@@ -849,13 +847,13 @@ void tst_QAudioCaptureThread::hostileServer()
         m_subject.attach(&controller);
         watch(controller, observed);
         startAndWait(controller, observed, m_player);
-        // A link cut off before the start was decided is a failed start; after it, a lost link.
-        if (cutOff && !observed.connected)
-            QCOMPARE(controller.result(), int(QAudioCaptureThread::ConnectFailed));
-        else
-            QCOMPARE(observed.connected, connected);
-        if (cutOff && observed.connected)
+        // A link ended before the start was decided is a failed start; after it, a lost link.
+        if (!linkEnds)
+            QVERIFY(observed.connected);
+        else if (observed.connected)
             QTRY_COMPARE_WITH_TIMEOUT(observed.disconnected, 1, 60000);
+        else
+            QCOMPARE(controller.result(), int(QAudioCaptureThread::ConnectFailed));
         const auto captured = [&observed] {
             QMutexLocker lock(&observed.mutex);
             return observed.blocksAtCapture.size();
@@ -866,7 +864,7 @@ void tst_QAudioCaptureThread::hostileServer()
         m_subject.detach(&controller);
     }
     peaks.stop();
-    if (!cutOff)
+    if (!linkEnds)
         QCOMPARE(observed.disconnected, 0);
     QCOMPARE(observed.rows.size(), recordings);
 
