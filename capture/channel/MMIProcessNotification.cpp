@@ -295,7 +295,7 @@ void MMIProcessNotification::socketDidConnect(AsyncSocket *socket, const QString
         return;
     }
     MMLog("[CC]Connect: %d", int(port));
-    socket->readToData(EndTagData());
+    socket->readToData(EndTagData(), LargestMessage);
 }
 
 void MMIProcessNotification::socketDidAccept(AsyncSocket *, std::unique_ptr<AsyncSocket> newSocket)
@@ -316,7 +316,7 @@ void MMIProcessNotification::socketDidAccept(AsyncSocket *, std::unique_ptr<Asyn
         port = m_socketPort;
     }
     if (kept)
-        kept->readToData(EndTagData());
+        kept->readToData(EndTagData(), LargestMessage);
     MMLog("[CC]Accept: %d", int(port));
 }
 
@@ -326,7 +326,7 @@ void MMIProcessNotification::socketDidRead(AsyncSocket *socket, QByteArray &data
     processReadData(data);
     // The receiver may have ended the link meanwhile, and with it this socket.
     if (std::shared_ptr<AsyncSocket> current = currentSocket(socket))
-        current->readToData(EndTagData());
+        current->readToData(EndTagData(), LargestMessage);
 }
 
 void MMIProcessNotification::socketDidDisconnect(AsyncSocket *, const AsyncSocketError *error)

@@ -45,6 +45,11 @@ public:
         HostFallback = -32
     };
 
+    // The longest message received, terminator included; a peer that sends more without a
+    // terminator is cut off. The capture server's longest is a block of at most 1 MiB of sound;
+    // the rest is room for a server that passes larger blocks on.
+    static constexpr qint64 LargestMessage = 16 * 1024 * 1024;
+
     explicit MMIProcessNotification(MMIProcessNotificationDelegate *delegate);
     ~MMIProcessNotification() override;
 

@@ -38,6 +38,13 @@ bool deviceById(quint32 deviceId, platform::AudioDevice &found)
     return false;
 }
 
+// Without a sound system the device cannot appear, however often it is installed.
+bool soundSystemAnswers()
+{
+    QVector<platform::AudioDevice> devices;
+    return platform::AudioDeviceBackend::current().devices(devices);
+}
+
 bool sameVersion(const QString &carried, const QString &installed)
 {
     int carriedParts[3] = {0, 0, 0};
@@ -141,6 +148,10 @@ void MMiTunesController::installAudioDriverWithPath(const QString &driverPath)
     MMLog("[CC]Start install the driver");
 
     for (int attempt = 0; attempt < kInstallAttempts; ++attempt) {
+        if (attempt > 0 && !soundSystemAnswers()) {
+            MMLog("[CC]No sound server: the driver install stops");
+            break;
+        }
         platform::PrivilegedTask task;
         task.setLaunchPath(QStringLiteral("/bin/sh"));
         task.setArguments(arguments);

@@ -27,9 +27,17 @@ namespace {
 
 constexpr int kWaitInterval = 10;
 constexpr int kOutputDevices = 2;
-// Sound kept for segments announced before the run knows its target: minutes of it, far more
-// than the moments that takes, without letting a stuck start grow without end.
-constexpr qint64 kEarlySoundLimit = 64 * 1024 * 1024;
+// Sound kept for waiting segments: minutes of it, far more than the moments a start or a free
+// place takes, without letting a stuck start or a flood of segments grow without end.
+constexpr qint64 kWaitingSoundLimit = 64 * 1024 * 1024;
+
+qint64 heldBytes(const QList<QByteArray>& blocks)
+{
+    qint64 bytes = 0;
+    for (const QByteArray& block : blocks)
+        bytes += block.size();
+    return bytes;
+}
 
 // Players whose sound comes from helper processes with identifiers of their own.
 struct HelperIdentifiers
@@ -162,8 +170,9 @@ void QAudioCaptureThread::startCapture()
         // Each run records its own target only.
         m_acceptedIdentifiers.clear();
         m_identifiersKnown = false;
-        m_earlyAnnouncements.clear();
-        m_earlyBytes = 0;
+        m_waiting.clear();
+        m_waitingBytes = 0;
+        m_waitingSoundDropped = false;
         m_segmentRecords.clear();
         m_targetBundleIdentifier.clear();
     }
@@ -232,8 +241,8 @@ void QAudioCaptureThread::run()
         m_targetBundleIdentifier = target;
         m_acceptedIdentifiers = identifiers;
         m_identifiersKnown = true;
-        early.swap(m_earlyAnnouncements);
-        m_earlyBytes = 0;
+        early.swap(m_waiting);
+        m_waitingBytes = 0;
     }
     // A target that was already playing announced its segments before it was known.
     for (const Announcement& announcement : qAsConst(early))
@@ -279,14 +288,14 @@ void QAudioCaptureThread::CCNewSegment(int64_t segmentId, const CMCaptureProcess
     qDebug() << "QAudioCaptureThread::CCNewSegment" << identifier;
     if (!audio)
         return;
+    QMutexLocker dispatch(&m_dispatchLock);
     {
         QMutexLocker lock(&m_lock);
         if (!m_identifiersKnown) {
-            m_earlyAnnouncements.append(Announcement{segmentId, identifier, *audio, {}, false});
+            m_waiting.append(Announcement{segmentId, identifier, *audio, {}, false});
             return;
         }
     }
-    QMutexLocker dispatch(&m_dispatchLock);
     acceptSegment(Announcement{segmentId, identifier, *audio, {}, false});
 }
 
@@ -299,6 +308,42 @@ void QAudioCaptureThread::acceptSegment(const Announcement& announcement)
             return;
         m_segmentRecords.append(SegmentRecord{announcement.segmentId, announcement.format});
     }
+    beginRecording(announcement);
+}
+
+void QAudioCaptureThread::beginRecording(const Announcement& announcement)
+{
+    {
+        QMutexLocker lock(&m_lock);
+        // Behind the segments that already wait for a place.
+        if (!m_waiting.isEmpty() || m_recorders.size() >= MaxOpenRecordings) {
+            m_waiting.append(announcement);
+            m_waitingBytes += heldBytes(announcement.blocks);
+            return;
+        }
+    }
+    record(announcement);
+}
+
+void QAudioCaptureThread::startWaitingSegments()
+{
+    for (;;) {
+        Announcement next;
+        {
+            QMutexLocker lock(&m_lock);
+            if (!m_identifiersKnown || m_waiting.isEmpty() || m_recorders.size() >= MaxOpenRecordings)
+                return;
+            next = m_waiting.takeFirst();
+            m_waitingBytes -= heldBytes(next.blocks);
+        }
+        // A segment that paused or ended before it made a sound has nothing to keep.
+        if (!(next.ended && next.blocks.isEmpty()))
+            record(next);
+    }
+}
+
+void QAudioCaptureThread::record(const Announcement& announcement)
+{
     if (!startConvert(announcement.segmentId, &announcement.format)) {
         qDebug() << "QAudioCaptureThread::CCNewSegment" << "start convert failed";
         return;
@@ -316,11 +361,11 @@ void QAudioCaptureThread::acceptSegment(const Announcement& announcement)
         recorder->stopRecord();
 }
 
-QAudioCaptureThread::Announcement* QAudioCaptureThread::earlyAnnouncement(qint64 segmentId)
+QAudioCaptureThread::Announcement* QAudioCaptureThread::waitingSegment(qint64 segmentId)
 {
-    for (int i = m_earlyAnnouncements.size() - 1; i >= 0; --i)
-        if (m_earlyAnnouncements.at(i).segmentId == segmentId)
-            return &m_earlyAnnouncements[i];
+    for (int i = m_waiting.size() - 1; i >= 0; --i)
+        if (m_waiting.at(i).segmentId == segmentId)
+            return &m_waiting[i];
     return nullptr;
 }
 
@@ -414,24 +459,15 @@ QAudioConverter* QAudioCaptureThread::findRecorder(qint64 segmentId)
 void QAudioCaptureThread::CCStateChanged(int64_t segmentId, bool playing)
 {
     QMutexLocker dispatch(&m_dispatchLock);
-    {
-        // Before the target is known a pause ends the segment's early recording, and playing
-        // again begins another, as they do for a recorded segment.
-        QMutexLocker lock(&m_lock);
-        if (!m_identifiersKnown) {
-            if (Announcement* early = earlyAnnouncement(segmentId)) {
-                if (!playing)
-                    early->ended = true;
-                else if (early->ended)
-                    m_earlyAnnouncements.append(
-                        Announcement{segmentId, early->bundleIdentifier, early->format, {}, false});
-            }
+    if (!playing) {
+        if (QAudioConverter* recorder = findRecorder(segmentId)) {
+            recorder->stopRecord();
             return;
         }
-    }
-    if (!playing) {
-        if (QAudioConverter* recorder = findRecorder(segmentId))
-            recorder->stopRecord();
+        // A waiting segment's pause ends its recording, as it does for a recorded one.
+        QMutexLocker lock(&m_lock);
+        if (Announcement* waiting = waitingSegment(segmentId))
+            waiting->ended = true;
         return;
     }
     if (findRecorder(segmentId))
@@ -439,6 +475,14 @@ void QAudioCaptureThread::CCStateChanged(int64_t segmentId, bool playing)
     CMCaptureAudioFormat format;
     {
         QMutexLocker lock(&m_lock);
+        // Playing again begins another recording, which waits behind the one it follows.
+        if (Announcement* waiting = waitingSegment(segmentId)) {
+            if (waiting->ended)
+                m_waiting.append(Announcement{segmentId, waiting->bundleIdentifier, waiting->format, {}, false});
+            return;
+        }
+        if (!m_identifiersKnown)
+            return;
         for (int i = m_segmentRecords.size() - 1; i >= 0; --i) {
             if (m_segmentRecords.at(i).segmentId == segmentId) {
                 format = m_segmentRecords.at(i).format;
@@ -446,24 +490,21 @@ void QAudioCaptureThread::CCStateChanged(int64_t segmentId, bool playing)
             }
         }
     }
-    if (format.sampleRate != 0 && !startConvert(segmentId, &format))
-        qDebug() << "QAudioCaptureThread::CCNewSegment" << "start convert failed";
+    if (format.sampleRate != 0)
+        beginRecording(Announcement{segmentId, QString(), format, {}, false});
 }
 
 void QAudioCaptureThread::CCEndSegment(int64_t segmentId)
 {
     qDebug() << "QAudioCaptureThread::CCEndSegment" << segmentId;
     QMutexLocker dispatch(&m_dispatchLock);
-    {
-        QMutexLocker lock(&m_lock);
-        if (!m_identifiersKnown) {
-            if (Announcement* early = earlyAnnouncement(segmentId))
-                early->ended = true;
-            return;
-        }
-    }
-    if (QAudioConverter* recorder = findRecorder(segmentId))
+    if (QAudioConverter* recorder = findRecorder(segmentId)) {
         recorder->stopRecord();
+        return;
+    }
+    QMutexLocker lock(&m_lock);
+    if (Announcement* waiting = waitingSegment(segmentId))
+        waiting->ended = true;
 }
 
 void QAudioCaptureThread::CCRecvFrameData(int64_t segmentId, const CMCaptureFrameData* frame)
@@ -477,21 +518,19 @@ void QAudioCaptureThread::CCRecvFrameData(int64_t segmentId, const CMCaptureFram
     }
     if (!frame->samples || frame->byteCount < 1)
         return;
-    // Sound of a segment that may be the target's is kept until the run knows.
+    // Sound of a segment that may be the target's, or that waits for a place, is kept.
     QMutexLocker lock(&m_lock);
-    if (m_identifiersKnown)
+    Announcement* waiting = waitingSegment(segmentId);
+    if (!waiting || waiting->ended)
         return;
-    Announcement* early = earlyAnnouncement(segmentId);
-    if (!early || early->ended)
-        return;
-    if (m_earlyBytes + frame->byteCount > kEarlySoundLimit) {
-        if (m_earlyBytes <= kEarlySoundLimit)
-            MMLog("[UI] Segment %lld: sound before the target was known is dropped", static_cast<long long>(segmentId));
-        m_earlyBytes = kEarlySoundLimit + 1;
+    if (m_waitingBytes + frame->byteCount > kWaitingSoundLimit) {
+        if (!m_waitingSoundDropped)
+            MMLog("[UI] Segment %lld: sound of a waiting segment is dropped", static_cast<long long>(segmentId));
+        m_waitingSoundDropped = true;
         return;
     }
-    early->blocks.append(QByteArray(reinterpret_cast<const char*>(frame->samples), frame->byteCount));
-    m_earlyBytes += frame->byteCount;
+    waiting->blocks.append(QByteArray(reinterpret_cast<const char*>(frame->samples), frame->byteCount));
+    m_waitingBytes += frame->byteCount;
 }
 
 void QAudioCaptureThread::CCDisconnected()
@@ -536,13 +575,19 @@ void QAudioCaptureThread::stopCapture()
 void QAudioCaptureThread::stopConvert()
 {
     QList<QAudioConverter*> recorders;
+    bool idle;
     {
+        QMutexLocker dispatch(&m_dispatchLock);
         QMutexLocker lock(&m_lock);
         recorders = m_recorders;
+        // Segments waiting for a place are recorded with what they have, as places free.
+        for (Announcement& waiting : m_waiting)
+            waiting.ended = true;
+        idle = m_recorders.isEmpty() && m_waiting.isEmpty();
     }
     for (QAudioConverter* recorder : qAsConst(recorders))
         recorder->stopRecord();
-    if (recorders.isEmpty()) {
+    if (idle) {
         closeClient();
         {
             QMutexLocker lock(&m_lock);
@@ -561,7 +606,7 @@ void QAudioCaptureThread::waitTimer()
     qDebug() << "QAudioCaptureThread::waitTimer()-----------------------";
     {
         QMutexLocker lock(&m_lock);
-        if (!m_recorders.isEmpty())
+        if (!m_recorders.isEmpty() || !m_waiting.isEmpty())
             return;
     }
     closeClient();
@@ -600,6 +645,7 @@ void QAudioCaptureThread::convertFinish(int)
     // Not while the socket queue is inside it.
     QMutexLocker dispatch(&m_dispatchLock);
     delete recorder;
+    startWaitingSegments();
 }
 
 void QAudioCaptureThread::noteRefresh(QAudioConverter* recorder, bool audioData)

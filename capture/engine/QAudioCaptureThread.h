@@ -42,6 +42,9 @@ public:
     void stopCapture();
     void stopConvert();
     int result() const;
+    // Recordings open at once in a run, finishing ones included: each holds threads and a file.
+    // A segment beyond them waits, its sound kept, until one has finished.
+    static constexpr int MaxOpenRecordings = 32;
     // The shortest time between two refreshes of a recording's waveform and duration.
     static constexpr int RefreshInterval = 30;
     // The identifiers whose segments are recorded in this run.
@@ -87,7 +90,8 @@ private:
         qint64 segmentId = 0;
         CMCaptureAudioFormat format;
     };
-    // A segment announced before the run knows its target, with the sound received meanwhile.
+    // A segment that waits for the run to know its target, or for a place among the open
+    // recordings, with the sound received meanwhile.
     struct Announcement
     {
         qint64 segmentId = 0;
@@ -99,11 +103,16 @@ private:
 
     void getAppAllbundleIdentifier(const QString& folder, QStringList& identifiers) const;
     void startAppCompleted();
-    // Decides one announced segment once the accepted identifiers are known, and hands its
-    // recorder the sound that came before.
+    // Decides one announced segment once the accepted identifiers are known.
     void acceptSegment(const Announcement& announcement);
-    // The segment's latest early announcement; null when it has none. Needs m_lock.
-    Announcement* earlyAnnouncement(qint64 segmentId);
+    // Records an accepted segment now, or once a place is free. Needs m_dispatchLock.
+    void beginRecording(const Announcement& announcement);
+    // Starts a recorder and hands it the sound that came before. Needs m_dispatchLock.
+    void record(const Announcement& announcement);
+    // Gives freed places to the segments that wait, oldest first. Needs m_dispatchLock.
+    void startWaitingSegments();
+    // The segment's latest waiting announcement; null when it has none. Needs m_lock.
+    Announcement* waitingSegment(qint64 segmentId);
     // The recorder of a segment still recording; null when none.
     QAudioConverter* findRecorder(qint64 segmentId);
     QAudioConverter* recorderOf(QObject* sender);
@@ -118,8 +127,9 @@ private:
     QString m_targetBundleIdentifier;
     QStringList m_acceptedIdentifiers;
     bool m_identifiersKnown = false;
-    QList<Announcement> m_earlyAnnouncements;
-    qint64 m_earlyBytes = 0;
+    QList<Announcement> m_waiting;
+    qint64 m_waitingBytes = 0;
+    bool m_waitingSoundDropped = false;
     QList<SegmentRecord> m_segmentRecords;
     bool m_connected = false;
     bool m_disconnected = false;
@@ -133,8 +143,8 @@ private:
     // The target's process this run started: the only one Stop may end.
     platform::LaunchedProcess m_launched;
     int m_result = Connected;
-    // Guards the recorder list, the identifiers, the early announcements, the segment records
-    // and the link flags.
+    // Guards the recorder list, the identifiers, the waiting segments, the segment records and
+    // the link flags.
     mutable QMutex m_lock;
     // Held by the socket queue while it calls into a recorder, and by the GUI thread while it
     // deletes one.

@@ -119,7 +119,8 @@ constexpr size_t kMinimumFree = 64 * 1024;
 // A message at least this long that starts at the front of the buffer is handed out
 // as the buffer itself, without a copy; a fresh small buffer takes over.
 constexpr size_t kHandOverAbove = 1024 * 1024;
-// No message is longer: a peer that sends more without a delimiter is cut off.
+// No read is longer, whatever its caller allows: a peer that sends more without a delimiter
+// is cut off.
 constexpr size_t kLargestBuffer = size_t(1) << 30;
 
 } // namespace
@@ -153,7 +154,12 @@ struct AsyncSocket::Impl : std::enable_shared_from_this<AsyncSocket::Impl>
     size_t begin = 0;
     size_t end = 0;
     size_t searchFrom = 0;
-    std::deque<QByteArray> reads;
+    struct Read
+    {
+        QByteArray delimiter;
+        size_t maxLength;
+    };
+    std::deque<Read> reads;
     bool receiving = false;
     bool delivering = false;
 
@@ -330,11 +336,11 @@ struct AsyncSocket::Impl : std::enable_shared_from_this<AsyncSocket::Impl>
         });
     }
 
-    void queueRead(const QByteArray &delimiter)
+    void queueRead(const QByteArray &delimiter, size_t maxLength)
     {
         if (delimiter.isEmpty() || !busy() || state == State::Accepting)
             return;
-        reads.push_back(delimiter);
+        reads.push_back(Read{delimiter, std::min(maxLength, kLargestBuffer)});
         pumpReads();
     }
 
@@ -346,12 +352,19 @@ struct AsyncSocket::Impl : std::enable_shared_from_this<AsyncSocket::Impl>
         delivering = true;
         auto self = shared_from_this();
         while (state == State::Connected && !reads.empty()) {
-            const QByteArray delimiter = reads.front();
+            const QByteArray delimiter = reads.front().delimiter;
+            const size_t maxLength = reads.front().maxLength;
             const size_t width = size_t(delimiter.size());
             const size_t from = std::max(searchFrom, begin);
             const void *hit = end - from >= width
                 ? memmem(buffer.constData() + from, end - from, delimiter.constData(), width)
                 : nullptr;
+            const size_t length = hit ? size_t(static_cast<const char *>(hit) - buffer.constData()) + width - begin
+                                      : end - begin;
+            if (hit ? length > maxLength : length >= maxLength) {
+                fail(socketError(AsyncSocketError::ReadMaxedOut, QStringLiteral("Read maximum length reached")));
+                break;
+            }
             if (!hit) {
                 searchFrom = end - begin >= width ? end - width + 1 : begin;
                 startReceive();
@@ -574,10 +587,11 @@ bool AsyncSocket::acceptOnInterface(const QString &interfaceName, quint16 port, 
     return reason.isEmpty();
 }
 
-void AsyncSocket::readToData(const QByteArray &delimiter)
+void AsyncSocket::readToData(const QByteArray &delimiter, qint64 maxLength)
 {
     auto impl = d;
-    asio::dispatch(impl->strand, [impl, delimiter] { impl->queueRead(delimiter); });
+    const size_t limit = maxLength > 0 ? size_t(maxLength) : kLargestBuffer;
+    asio::dispatch(impl->strand, [impl, delimiter, limit] { impl->queueRead(delimiter, limit); });
 }
 
 void AsyncSocket::writeData(const QByteArray &data)

@@ -28,8 +28,10 @@ public:
     bool connectToHost(const QString &host, quint16 port, double timeoutSeconds, QString *error);
     // Binds and listens on the interface's address at once, then accepts in the background.
     bool acceptOnInterface(const QString &interfaceName, quint16 port, QString *error);
-    // Queues a read that completes when the delimiter has arrived; no time-out.
-    void readToData(const QByteArray &delimiter);
+    // Queues a read that completes when the delimiter has arrived; no time-out. A peer that has
+    // sent more than maxLength bytes (the delimiter included; 0: the library's own limit)
+    // without it is cut off with the socket-domain code ReadMaxedOut.
+    void readToData(const QByteArray &delimiter, qint64 maxLength = 0);
     // Queues a write of the whole buffer; no time-out. Writes go out in the order queued.
     void writeData(const QByteArray &data);
     // Closes at once; a connected or connecting socket reports the disconnect without an error.

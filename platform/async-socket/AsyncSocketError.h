@@ -14,6 +14,7 @@ struct AsyncSocketError
         BadConfig = 1,
         BadParam = 2,
         ConnectTimeout = 3,
+        ReadMaxedOut = 6,
         ClosedByPeer = 7,
         OtherError = 8,
         HostNotFound = 9

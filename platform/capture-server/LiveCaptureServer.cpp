@@ -23,6 +23,8 @@ const char kDeviceMonitor[] = "Aurivox.monitor";
 // Each segment's samples are passed on in blocks of this length, so the recorder sees them
 // within a fraction of a second and pauses and ends arrive after the samples before them.
 constexpr pa_usec_t kBlockUsec = 100 * PA_USEC_PER_MSEC;
+// No message carries more sound: the recorder cuts off a peer whose messages grow without end.
+constexpr size_t kLargestSoundBlock = 1024 * 1024;
 // A recorder that takes nothing for this long has gone.
 constexpr int kSendTimeoutSeconds = 10;
 
@@ -717,10 +719,16 @@ bool LiveCaptureServer::sendSound(Segment *segment, const char *data, size_t siz
         segment->frames += qint64(block / segment->frameBytes);
         segment->heldSilence -= block;
     }
-    const bool sent = m_writer->frameData(segment->id, segment->frames, data, int(sound));
-    segment->frames += qint64(sound / segment->frameBytes);
     segment->heldSilence = size - sound;
-    return sent;
+    const size_t largest = kLargestSoundBlock - kLargestSoundBlock % segment->frameBytes;
+    for (size_t at = 0; at < sound;) {
+        const size_t block = std::min(sound - at, largest);
+        if (!m_writer->frameData(segment->id, segment->frames, data + at, int(block)))
+            return false;
+        segment->frames += qint64(block / segment->frameBytes);
+        at += block;
+    }
+    return true;
 }
 
 void LiveCaptureServer::closeSegment(uint32_t input, bool tellPeer)

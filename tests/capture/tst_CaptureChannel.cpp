@@ -1,5 +1,7 @@
 #include "capture/channel/MMIPCSocket.h"
 #include "capture/channel/MMIProcessNotification.h"
+#include "platform/async-socket/AsyncSocket.h"
+#include "platform/async-socket/AsyncSocketDelegate.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -138,6 +140,8 @@ private slots:
     void framing_data();
     void framing();
     void largeMessageGivesItsMemoryBack();
+    void messageLengthIsBounded_data();
+    void messageLengthIsBounded();
     void refusedPortsAreRetried();
     void allPortsRefused();
     void peerCloses();
@@ -234,8 +238,8 @@ qint64 residentBytes()
     return -1;
 }
 
-// Keeps only the size and a digest of each body.
-class DigestReceiver : public MMIPCSocketDelegate
+// Keeps only the size and a digest of each body, from the channel or from a bare socket.
+class DigestReceiver : public MMIPCSocketDelegate, public platform::AsyncSocketDelegate
 {
 public:
     void ipcSocketDidRecvData(const char *data, int size) override
@@ -244,28 +248,49 @@ public:
         sizes.append(size);
         digests.append(QCryptographicHash::hash(QByteArray::fromRawData(data, size), QCryptographicHash::Md5));
     }
+    void ipcSocketDisconnected() override
+    {
+        QMutexLocker locker(&mutex);
+        ++disconnects;
+    }
+    void socketDidConnect(platform::AsyncSocket *socket, const QString &, quint16) override
+    {
+        socket->readToData("END\r\n");
+    }
+    void socketDidRead(platform::AsyncSocket *socket, QByteArray &data) override
+    {
+        ipcSocketDidRecvData(data.constData(), data.size());
+        socket->readToData("END\r\n");
+    }
     QList<int> received() const
     {
         QMutexLocker locker(&mutex);
         return sizes;
     }
+    int disconnected() const
+    {
+        QMutexLocker locker(&mutex);
+        return disconnects;
+    }
     mutable QMutex mutex;
     QList<int> sizes;
     QList<QByteArray> digests;
+    int disconnects = 0;
 };
 
 } // namespace
 
 void tst_CaptureChannel::largeMessageGivesItsMemoryBack()
 {
-    // The receiving side must not keep the room of a 64 MB message once it is handed on.
+    // The socket must not keep the room of a 64 MB read once it is handed on.
     const qint64 before = residentBytes();
     QVERIFY(before > 0);
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
     DigestReceiver receiver;
-    MMIPCSocket client(MMIPCSocket::Client, server.serverPort(), &receiver);
-    QVERIFY(client.start());
+    platform::AsyncSocket client(&receiver, QStringLiteral("_clientSocket"));
+    QString error;
+    QVERIFY2(client.connectToHost(QStringLiteral("127.0.0.1"), server.serverPort(), 30, &error), qPrintable(error));
     QVERIFY(server.waitForNewConnection(5000));
     std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
     QTRY_VERIFY(client.isConnected());
@@ -277,18 +302,75 @@ void tst_CaptureChannel::largeMessageGivesItsMemoryBack()
         for (int i = 0; i < large.size(); ++i)
             bytes[i] = char((quint32(i) * 2654435761u) >> 24);
         large.replace("END\r\n", "end\r\n");
+        large += "END\r\n";
         digest = QCryptographicHash::hash(large, QCryptographicHash::Md5);
-        peer->write(framed(large));
+        peer->write(large);
     }
-    peer->write(framed("small"));
+    peer->write("smallEND\r\n");
     while (peer->bytesToWrite() > 0)
         QVERIFY(peer->waitForBytesWritten(20000));
     QTRY_COMPARE_WITH_TIMEOUT(receiver.received().size(), 2, 60000);
-    QCOMPARE(receiver.received(), (QList<int>{64 * 1024 * 1024, 5}));
+    QCOMPARE(receiver.received(), (QList<int>{64 * 1024 * 1024 + 5, 10}));
     QCOMPARE(receiver.digests.first(), digest);
     const qint64 after = residentBytes();
     QVERIFY2(after - before < 32 * 1024 * 1024,
              qPrintable(QString("%1 MB more resident after the message").arg((after - before) >> 20)));
+}
+
+void tst_CaptureChannel::messageLengthIsBounded_data()
+{
+    QTest::addColumn<qint64>("length"); // of what is sent, terminator included
+    QTest::addColumn<bool>("terminated");
+    QTest::addColumn<bool>("delivered");
+
+    const qint64 largest = MMIProcessNotification::LargestMessage;
+    QTest::newRow("the longest message") << largest << true << true;
+    QTest::newRow("one byte longer") << largest + 1 << true << false;
+    // A peer that never ends its message is cut off however long it goes on.
+    QTest::newRow("endless") << 16 * largest << false << false;
+}
+
+void tst_CaptureChannel::messageLengthIsBounded()
+{
+    QFETCH(qint64, length);
+    QFETCH(bool, terminated);
+    QFETCH(bool, delivered);
+
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    DigestReceiver receiver;
+    MMIPCSocket client(MMIPCSocket::Client, server.serverPort(), &receiver);
+    QVERIFY(client.start());
+    QVERIFY(server.waitForNewConnection(5000));
+    std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+    QTRY_VERIFY(client.isConnected());
+
+    const QByteArray piece(1024 * 1024, 'x');
+    qint64 sent = 0;
+    const qint64 body = terminated ? length - 5 : length;
+    while (sent < body && peer->state() == QAbstractSocket::ConnectedState) {
+        const QByteArray chunk = piece.left(int(qMin<qint64>(piece.size(), body - sent)));
+        peer->write(scrambled(chunk));
+        sent += chunk.size();
+        while (peer->bytesToWrite() > 0 && peer->state() == QAbstractSocket::ConnectedState)
+            peer->waitForBytesWritten(1000);
+    }
+    if (terminated) {
+        peer->write("END\r\n");
+        peer->waitForBytesWritten(5000);
+    }
+    if (delivered) {
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.received(), QList<int>{int(length - 5)}, 30000);
+        QCOMPARE(receiver.disconnected(), 0);
+        QVERIFY(client.isConnected());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.disconnected(), 1, 30000);
+    QVERIFY(!client.isConnected());
+    QVERIFY(receiver.received().isEmpty());
+    // Cut off once the bound was passed, not at the end of what the peer had to send.
+    if (!terminated)
+        QVERIFY2(sent < 4 * MMIProcessNotification::LargestMessage, qPrintable(QString::number(sent)));
 }
 
 void tst_CaptureChannel::refusedPortsAreRetried()

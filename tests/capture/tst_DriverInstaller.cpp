@@ -130,41 +130,47 @@ void tst_DriverInstaller::install_data()
     QTest::addColumn<QList<qint64>>("daemonIds");
     QTest::addColumn<QStringList>("log");
     QTest::addColumn<int>("runs");
+    QTest::addColumn<bool>("soundServer"); // the device list can be read
 
     const QString pid = QStringLiteral("[CC]coreaudiod PID is: %1 (%2)");
     const QString start = QStringLiteral("[CC]Start install the driver");
     const QString success = QStringLiteral("[CC]Install driver successfully! (%1)");
 
     QTest::newRow("up to date and present") << "2.1.0" << "2.1.0" << true << true << QList<int>{}
-        << QList<qint64>{100} << QStringList{} << 0;
+        << QList<qint64>{100} << QStringList{} << 0 << true;
     QTest::newRow("same version, device missing") << "2.1.0" << "2.1.0" << false << true << QList<int>{0}
-        << QList<qint64>{100, 200} << QStringList{pid.arg(100).arg(0), start, success.arg(200)} << 1;
+        << QList<qint64>{100, 200} << QStringList{pid.arg(100).arg(0), start, success.arg(200)} << 1 << true;
     QTest::newRow("installed version differs in the bug-fix number") << "2.1.1" << "2.1.0.7" << true << true
-        << QList<int>{0} << QList<qint64>{100, 200} << QStringList{pid.arg(100).arg(1), start, success.arg(200)} << 1;
+        << QList<int>{0} << QList<qint64>{100, 200} << QStringList{pid.arg(100).arg(1), start, success.arg(200)} << 1 << true;
     QTest::newRow("versions equal in their first three parts") << "2.1.0.1" << "2.1" << true << true
-        << QList<int>{} << QList<qint64>{100} << QStringList{} << 0;
+        << QList<int>{} << QList<qint64>{100} << QStringList{} << 0 << true;
     QTest::newRow("nothing installed, no daemon before") << "2.1.0" << "" << false << true << QList<int>{0}
-        << QList<qint64>{0, 321} << QStringList{pid.arg(0).arg(0), start, success.arg(321)} << 1;
+        << QList<qint64>{0, 321} << QStringList{pid.arg(0).arg(0), start, success.arg(321)} << 1 << true;
     QTest::newRow("carried package missing, device missing") << "" << "2.1.0" << false << true << QList<int>{}
-        << QList<qint64>{100} << QStringList{"[CC]No driver to install: %PACKAGE% is missing"} << 0;
+        << QList<qint64>{100} << QStringList{"[CC]No driver to install: %PACKAGE% is missing"} << 0 << true;
     QTest::newRow("carried package missing, device present") << "" << "" << true << true << QList<int>{}
-        << QList<qint64>{100} << QStringList{} << 0;
+        << QList<qint64>{100} << QStringList{} << 0 << true;
     QTest::newRow("script fails twice, then succeeds") << "2.1.0" << "" << false << true << QList<int>{3, 3, 0}
         << QList<qint64>{100, 200}
         << QStringList{pid.arg(100).arg(0), start, "[CC]Install driver failure*** <<(3)",
-                       "[CC]Install driver failure*** <<(3)", success.arg(200)} << 3;
+                       "[CC]Install driver failure*** <<(3)", success.arg(200)} << 3 << true;
     QTest::newRow("daemon restarts only after the second run") << "2.1.0" << "" << false << true << QList<int>{0, 0}
         << QList<qint64>{100, 100, 200}
-        << QStringList{pid.arg(100).arg(0), start, "[CC]Installing driver...", success.arg(200)} << 2;
+        << QStringList{pid.arg(100).arg(0), start, "[CC]Installing driver...", success.arg(200)} << 2 << true;
     QTest::newRow("user cancels the password dialog") << "2.1.0" << "" << false << true
         << QList<int>{platform::PrivilegedTask::StatusDismissed} << QList<qint64>{100}
         << QStringList{pid.arg(100).arg(0), start, "[CC]Install driver failure*** >>(126)",
-                       "[CC]Install driver cancelled"} << 1;
+                       "[CC]Install driver cancelled"} << 1 << true;
     QStringList launchFailures{pid.arg(100).arg(0), start};
     for (int i = 0; i < 10; ++i)
         launchFailures << QStringLiteral("[CC]Install driver failure*** >>(%1)").arg(platform::PrivilegedTask::StartFailed);
     QTest::newRow("password dialog cannot be shown") << "2.1.0" << "" << false << false << QList<int>{}
-        << QList<qint64>{100} << launchFailures << 0;
+        << QList<qint64>{100} << launchFailures << 0 << true;
+    // No sound server: the server the script starts ends at once, so the daemon never changes;
+    // once that is known no further run can help.
+    QTest::newRow("no sound server") << "2.1.0" << "" << false << true << QList<int>{0, 0, 0} << QList<qint64>{0}
+        << QStringList{pid.arg(0).arg(0), start, "[CC]Installing driver...", "[CC]No sound server: the driver install stops"}
+        << 1 << false;
 }
 
 void tst_DriverInstaller::install()
@@ -177,6 +183,7 @@ void tst_DriverInstaller::install()
     QFETCH(QList<qint64>, daemonIds);
     QFETCH(QStringList, log);
     QFETCH(int, runs);
+    QFETCH(bool, soundServer);
 
     // Paths with blanks: they must reach the script as single arguments.
     QTemporaryDir root;
@@ -199,6 +206,7 @@ void tst_DriverInstaller::install()
     platform::PrivilegedTask::setElevationProgram(launchable ? fakes + QStringLiteral("/elevate")
                                                              : fakes + QStringLiteral("/missing"));
     m_devices.clear();
+    m_devices.setListFailing(!soundServer);
     if (present) {
         platform::AudioDevice device;
         device.id = 7;

@@ -1,6 +1,7 @@
 // The capture controller end to end: our capture server plays a scripted session to the real
 // client, the controller records with the real codec library, and independent tools check the
 // files.
+#include "CaptureMessages.h"
 #include "CaptureScript.h"
 #include "CaptureServerProcess.h"
 #include "ChannelPortsLock.h"
@@ -8,6 +9,7 @@
 
 #include "capture/channel/CMCaptureFrameData.h"
 #include "capture/channel/CMCaptureProcessInfo.h"
+#include "capture/channel/MMIProcessNotification.h"
 #include "capture/engine/QAudioCaptureThread.h"
 #include "capture/records/QCaptureMediaChunk.h"
 #include "capture/waveform/QAudioDataPainter.h"
@@ -26,6 +28,7 @@
 #include <QtTest>
 #include <memory>
 #include <atomic>
+#include <cmath>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -35,6 +38,9 @@
 #include <unistd.h>
 
 using fixtures::makeBundle;
+using CaptureMessages::body;
+using CaptureMessages::ints;
+using CaptureMessages::le;
 using namespace CaptureScript;
 
 namespace {
@@ -104,6 +110,103 @@ struct Observed
     int refreshesAfterCapture = 0;
 };
 
+// The most threads, open descriptors and resident bytes of this process while it is watched.
+class ResourcePeaks
+{
+public:
+    ResourcePeaks()
+    {
+        sample();
+        m_baseline = m_peak;
+        m_sampler = std::thread([this] {
+            while (!m_done) {
+                sample();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
+    ~ResourcePeaks() { stop(); }
+    void stop()
+    {
+        m_done = true;
+        if (m_sampler.joinable())
+            m_sampler.join();
+    }
+    // Above the counts when watching began.
+    qint64 threads() const { return m_peak.threads - m_baseline.threads; }
+    qint64 descriptors() const { return m_peak.descriptors - m_baseline.descriptors; }
+    qint64 residentBytes() const { return m_peak.resident - m_baseline.resident; }
+
+private:
+    struct Counts
+    {
+        qint64 threads = 0;
+        qint64 descriptors = 0;
+        qint64 resident = 0;
+    };
+    static qint64 entries(const char* folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+    }
+    void sample()
+    {
+        qint64 resident = 0;
+        QFile status("/proc/self/status");
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmRSS:"))
+                    resident = line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+        m_peak.threads = qMax(m_peak.threads, entries("/proc/self/task"));
+        m_peak.descriptors = qMax(m_peak.descriptors, entries("/proc/self/fd"));
+        m_peak.resident = qMax(m_peak.resident, resident);
+    }
+
+    Counts m_baseline;
+    Counts m_peak;
+    std::atomic<bool> m_done{false};
+    std::thread m_sampler;
+};
+
+// A capture server that is no server of ours: it listens on the channel's first port, sends
+// what it is given on its standard input to the first connection and, when told, goes on
+// sending without a terminator until it is cut off.
+const char kRawPeer[] = R"(
+import socket, sys
+data = sys.stdin.buffer.read()
+s = socket.socket()
+s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(('127.0.0.1', 13035))
+s.listen(1)
+print('listening', flush=True)
+c, _ = s.accept()
+try:
+    c.sendall(data)
+    while sys.argv[1] == 'endless':
+        c.sendall(b'x' * (1 << 20))
+    while c.recv(65536):
+        pass
+except OSError:
+    pass
+)";
+
+QByteArray framedMessage(QByteArray messageBody)
+{
+    MMIProcessNotification::scramble(messageBody.data(), messageBody.size());
+    return messageBody + MMIProcessNotification::EndTagData();
+}
+
+// One second of a 440 Hz tone, 16-bit stereo at 44.1 kHz, in a segment of the target's.
+QByteArray recordedSecond(qint64 segmentId)
+{
+    QByteArray samples;
+    for (int i = 0; i < 44100; ++i) {
+        const qint16 value = qint16(std::lround(0.5 * 32767 * std::sin(2 * M_PI * 440 * i / 44100.0)));
+        samples += le(value) + le(value);
+    }
+    return framedMessage(body(segmentId, 1, QByteArray("com.example.Player", 19) + ints({4242, 1, 44100, 2, 3})))
+        + framedMessage(body(segmentId, 3, le(qint64(0)) + samples)) + framedMessage(body(segmentId, 2));
+}
+
 } // namespace
 
 class tst_QAudioCaptureThread : public QObject
@@ -125,10 +228,14 @@ private slots:
     void identifierOfADesktopEntry();
     void soundBeforeTheTargetIsKnown_data();
     void soundBeforeTheTargetIsKnown();
+    void hostileServer_data();
+    void hostileServer();
 
 private:
     void watch(QAudioCaptureThread& controller, Observed& observed);
     void startAndWait(QAudioCaptureThread& controller, Observed& observed, const QString& appPath);
+    // The device "Aurivox" among the outputs.
+    void addVirtualDevice();
 
     std::unique_ptr<QLockFile> m_ports;
     platform::InMemoryAudioDeviceBackend m_devices;
@@ -224,6 +331,15 @@ void tst_QAudioCaptureThread::startAndWait(QAudioCaptureThread& controller, Obse
     QTRY_COMPARE_WITH_TIMEOUT(observed.startCompleted, 1, 30000);
 }
 
+void tst_QAudioCaptureThread::addVirtualDevice()
+{
+    platform::AudioDevice device;
+    device.id = 2;
+    device.name = "Aurivox";
+    device.outputStreams = 1;
+    m_devices.addDevice(device);
+}
+
 void tst_QAudioCaptureThread::recordsASession_data()
 {
     QTest::addColumn<bool>("aac");
@@ -236,11 +352,7 @@ void tst_QAudioCaptureThread::recordsASession()
     QFETCH(bool, aac);
     if (!channelPortsFree())
         QSKIP("ports 13035 to 13038 are in use on this machine");
-    platform::AudioDevice device;
-    device.id = 2;
-    device.name = "Aurivox";
-    device.outputStreams = 1;
-    m_devices.addDevice(device);
+    addVirtualDevice();
     m_setting.setForamtInfo(presetFormat(aac));
 
     // The target plays before the run knows it; the helper's sound is the target's; other
@@ -390,11 +502,7 @@ void tst_QAudioCaptureThread::serverExitsMidRun()
 {
     if (!channelPortsFree())
         QSKIP("ports 13035 to 13038 are in use on this machine");
-    platform::AudioDevice device;
-    device.id = 2;
-    device.name = "Aurivox";
-    device.outputStreams = 1;
-    m_devices.addDevice(device);
+    addVirtualDevice();
     m_setting.setForamtInfo(presetFormat(false));
     QTemporaryDir dir;
     const QJsonArray steps{QJsonObject{{"do", "wait"}, {"seconds", 1.0}}, segment(1, "com.example.Other", 1, 48000, 2),
@@ -665,3 +773,124 @@ void tst_QAudioCaptureThread::soundBeforeTheTargetIsKnown()
 
 QTEST_MAIN(tst_QAudioCaptureThread)
 #include "tst_QAudioCaptureThread.moc"
+
+void tst_QAudioCaptureThread::hostileServer_data()
+{
+    QTest::addColumn<QString>("peer"); // "raw", "raw endless", "raw as nobody" or "script"
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<int>("segments"); // of the scripted session
+    QTest::addColumn<bool>("linkEnds");
+    QTest::addColumn<double>("seconds"); // of each recording
+    QTest::addColumn<int>("recordings");
+
+    // Each recording made before the peer turns hostile keeps its sound.
+    const QByteArray oversized =
+        recordedSecond(1) + framedMessage(QByteArray(int(MMIProcessNotification::LargestMessage), 'x'));
+    QTest::newRow("oversized message") << "raw" << oversized << 0 << true << 1.0 << 1;
+    QTest::newRow("endless message") << "raw endless" << recordedSecond(1) << 0 << true << 1.0 << 1;
+    // Several times as many segments as the recordings a run keeps open, each with its sound.
+    QTest::newRow("many segments") << "script" << QByteArray() << 5 * QAudioCaptureThread::MaxOpenRecordings
+                                   << false << 0.25 << 5 * QAudioCaptureThread::MaxOpenRecordings;
+    // Another user's server on the channel's port is not used, and hears nothing of us.
+    QTest::newRow("another user's server") << "raw as nobody" << recordedSecond(1) << 0 << true << 0.0 << 0;
+}
+
+void tst_QAudioCaptureThread::hostileServer()
+{
+    QFETCH(QString, peer);
+    QFETCH(QByteArray, stream);
+    QFETCH(int, segments);
+    QFETCH(bool, linkEnds);
+    QFETCH(double, seconds);
+    QFETCH(int, recordings);
+
+    if (!channelPortsFree())
+        QSKIP("ports 13035 to 13038 are in use on this machine");
+    addVirtualDevice();
+    m_setting.setForamtInfo(presetFormat(false));
+
+    QTemporaryDir dir;
+    CaptureServerProcess server;
+    QProcess raw;
+    auto endRaw = qScopeGuard([&raw] {
+        raw.kill();
+        raw.waitForFinished(10000);
+    });
+    if (peer == "script") {
+        QJsonArray steps;
+        for (int id = 1; id <= segments; ++id)
+            steps << segment(id, "com.example.Player") << tone(id, seconds);
+        for (int id = 1; id <= segments; ++id)
+            steps << end(id);
+        QVERIFY(server.start({"--script", writeScript(dir, steps)}));
+    } else {
+        const QStringList arguments{peer == "raw endless" ? "endless" : "once"};
+        if (peer == "raw as nobody") {
+            const QString runuser = QStandardPaths::findExecutable("runuser");
+            if (::geteuid() != 0 || runuser.isEmpty())
+                QSKIP("a second user needs root and runuser");
+            raw.start(runuser, QStringList{"-u", "nobody", "--", "python3", "-c", kRawPeer} + arguments);
+        } else {
+            raw.start("python3", QStringList{"-c", kRawPeer} + arguments);
+        }
+        QVERIFY(raw.waitForStarted(10000));
+        raw.write(stream);
+        raw.closeWriteChannel();
+        QVERIFY(raw.waitForReadyRead(30000));
+        QCOMPARE(raw.readLine().trimmed(), QByteArray("listening"));
+    }
+
+    Observed observed;
+    ResourcePeaks peaks;
+    {
+        QAudioCaptureThread controller;
+        m_subject.attach(&controller);
+        watch(controller, observed);
+        startAndWait(controller, observed, m_player);
+        // A link ended before the start was decided is a failed start; after it, a lost link.
+        if (!linkEnds)
+            QVERIFY(observed.connected);
+        else if (observed.connected)
+            QTRY_COMPARE_WITH_TIMEOUT(observed.disconnected, 1, 60000);
+        else
+            QCOMPARE(controller.result(), int(QAudioCaptureThread::ConnectFailed));
+        const auto captured = [&observed] {
+            QMutexLocker lock(&observed.mutex);
+            return observed.blocksAtCapture.size();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(captured(), recordings, 120000);
+        controller.stopCapture();
+        QTRY_COMPARE_WITH_TIMEOUT(observed.finished, 1, 120000);
+        m_subject.detach(&controller);
+    }
+    peaks.stop();
+    if (!linkEnds)
+        QCOMPARE(observed.disconnected, 0);
+    QCOMPARE(observed.rows.size(), recordings);
+
+    // A recording holds an encoder's and a recognizer's thread and its file, and one more
+    // thread while it finishes.
+    const int open = QAudioCaptureThread::MaxOpenRecordings;
+    QVERIFY2(peaks.threads() <= 3 * open + 16, qPrintable(QString("%1 more threads").arg(peaks.threads())));
+    QVERIFY2(peaks.descriptors() <= 2 * open + 16, qPrintable(QString("%1 more descriptors").arg(peaks.descriptors())));
+    // Two messages' worth at most, while the link is cut.
+    QVERIFY2(peaks.residentBytes() < 4 * MMIProcessNotification::LargestMessage + 64 * 1024 * 1024,
+             qPrintable(QString("%1 MB more resident").arg(peaks.residentBytes() >> 20)));
+
+    std::vector<std::unique_ptr<QCaptureMediaChunk>> rows;
+    for (QCaptureMediaChunk* row : qAsConst(observed.rows))
+        rows.emplace_back(row);
+    for (const auto& row : rows) {
+        const QString path = QString::fromStdString(row->getLocation());
+        QVERIFY(!row->isIncomplete());
+        const double duration = probe(path)["format"].toObject()["duration"].toString().toDouble();
+        QVERIFY2(qAbs(duration - seconds) <= 0.05, qPrintable(QString("%1: %2 s").arg(path).arg(duration)));
+    }
+    // The segment that waited longest kept its tone, not silence in its place.
+    if (!rows.empty()) {
+        const double volume = meanVolume(QString::fromStdString(rows.back()->getLocation()));
+        QVERIFY2(qAbs(volume + 9.0) <= 1.0, qPrintable(QString("%1 dB").arg(volume)));
+    }
+    for (const auto& row : rows)
+        QFile::remove(QString::fromStdString(row->getLocation()));
+}
