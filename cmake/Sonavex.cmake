@@ -53,10 +53,7 @@ function(sonavex_test name)
   target_link_libraries(${name} PRIVATE Qt5::Test Qt5::Network ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_precompile_headers(${name} REUSE_FROM sonavex_test_pch)
-  # A test includes its own moc output, so the generated collection is all but empty:
-  # loading the precompiled header for it would cost more than compiling it.
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
-    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  sonavex_test_moc(${name} ${ARG_SOURCES})
   add_test(NAME ${name} COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/run-test.sh $<TARGET_FILE:${name}>)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
@@ -64,6 +61,46 @@ function(sonavex_test name)
   sonavex_test_home(${name} home)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} SKIP_RETURN_CODE 77
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SONAVEX_BUNDLE_DIR=${SONAVEX_BUNDLE_DIR};SONAVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${home};${SONAVEX_SANITIZER_TEST_ENV};${ARG_ENV}")
+endfunction()
+
+# sonavex_test_moc(<target> <sources...>)
+# A test source includes its own moc output; it is made from that source with the project's
+# include folders only. The automatic moc step would read all of the toolkit's headers again
+# for each of hundreds of test programs (seconds each) and compile an empty collection file
+# beside it. Our own headers must stay in view: the meta types they declare change the output.
+set(SONAVEX_MOC_PREDEFS ${CMAKE_BINARY_DIR}/moc_predefs.h)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dM -E -x c++ /dev/null
+  OUTPUT_FILE ${SONAVEX_MOC_PREDEFS} RESULT_VARIABLE predefs_status)
+if(predefs_status)
+  message(FATAL_ERROR "${CMAKE_CXX_COMPILER} did not list its predefined macros")
+endif()
+function(sonavex_test_moc target)
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  # Where the automatic step put it: compile lines stay as they were, and so do cache entries.
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include)
+  string(REGEX REPLACE "([.+*?^$()|])" "\\\\\\1" src_re "${PROJECT_SOURCE_DIR}")
+  string(REGEX REPLACE "([.+*?^$()|])" "\\\\\\1" bin_re "${PROJECT_BINARY_DIR}")
+  set(incs "$<REMOVE_DUPLICATES:$<FILTER:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,INCLUDE,^(${src_re}|${bin_re})(/|$)>>")
+  set(defs "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
+  foreach(src IN LISTS ARGN)
+    get_filename_component(base ${src} NAME_WE)
+    get_filename_component(abs ${src} ABSOLUTE)
+    file(STRINGS ${abs} includes_moc REGEX "^#include \"${base}\\.moc\"")
+    if(NOT includes_moc)
+      continue()
+    endif()
+    add_custom_command(OUTPUT ${dir}/${base}.moc
+      COMMAND Qt5::moc "$<$<BOOL:${incs}>:-I$<JOIN:${incs},;-I>>"
+              "$<$<BOOL:${defs}>:-D$<JOIN:${defs},;-D>>" --include ${SONAVEX_MOC_PREDEFS}
+              --output-dep-file --dep-file-path ${dir}/${base}.moc.d -o ${dir}/${base}.moc ${abs}
+      DEPENDS ${abs} Qt5::moc
+      DEPFILE ${dir}/${base}.moc.d
+      COMMENT "Moc ${base}.moc"
+      COMMAND_EXPAND_LISTS VERBATIM)
+    set_source_files_properties(${dir}/${base}.moc PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE ${dir}/${base}.moc)
+  endforeach()
+  target_include_directories(${target} BEFORE PRIVATE ${dir})
 endfunction()
 
 # sonavex_x_twin(<test> [FUNCTIONS <test functions...>])

@@ -34,6 +34,11 @@ fi
 env "${cache_env[@]}" SONAVEX_TIMES="$work/times" CI=true \
   taskset -c 0,1 bash "$work/src/.ci/run" >"$work/log" 2>&1 </dev/null || status=$?
 total=$((SECONDS - start))
+# Kept past the clone's removal: a failed run's log is what explains it.
+log=${TMPDIR:-/tmp}/sonavex-ci-budget.log
+cp "$work/log" "$log"
+# The reports below stop reading early; that is not a failure of the run.
+set +o pipefail
 
 echo "cores: $(taskset -c 0,1 nproc), compiler cache: $cache_word, commit: $(git -C "$work/src" rev-parse --short HEAD)"
 while read -r name secs; do
@@ -52,7 +57,8 @@ if [ "$cache" -eq 1 ]; then
   ccache -s
 fi
 if [ "$status" -ne 0 ]; then
-  echo ".ci/run failed with status $status; its log follows" >&2
-  tail -50 "$work/log" >&2
+  echo ".ci/run failed with status $status (whole log: $log); its end follows" >&2
+  grep -E '^ *[0-9]+ - .*\((Failed|Timeout|SEGFAULT|Subprocess aborted|Not Run)\)' "$log" >&2 || true
+  tail -50 "$log" >&2
 fi
 exit "$status"

@@ -10,8 +10,10 @@ times=${SONAVEX_TIMES:-/dev/null}
 phase() {
   local name=$1 start=$SECONDS
   shift
-  "$@"
+  local status=0
+  "$@" || status=$?
   echo "$name $((SECONDS - start))" >>"$times"
+  return "$status"
 }
 # Release: the tests need no debug information, and it doubles the size of every object.
 phase configure cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSONAVEX_BUILD_TESTS=ON >/dev/null
