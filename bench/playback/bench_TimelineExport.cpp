@@ -4,7 +4,7 @@
 // and their ratio (goal: at most 1.3).
 #include "playback/composition/QTLPlayManager.h"
 #include "playback/export/QTLConverterManager.h"
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 #include "playback/media/QTrackMediaDelegate.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"

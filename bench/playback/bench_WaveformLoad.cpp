@@ -9,7 +9,7 @@
 //
 // Usage: bench_WaveformLoad [rec.mp3]  (made with ffmpeg when not given)
 
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 #include "playback/refresh/QTLTrackAudioDataRefresh.h"
 
 #include <QCoreApplication>

@@ -75,14 +75,8 @@ void QAudioConverter::releaseAll()
         Param_Release(m_params);
         m_params = nullptr;
     }
-    if (m_audioTrack) {
-        Track_Release(m_audioTrack);
-        m_audioTrack = nullptr;
-    }
-    if (m_recognizerTrack) {
-        Track_Release(m_recognizerTrack);
-        m_recognizerTrack = nullptr;
-    }
+    m_audioTrack.clear();
+    m_recognizerTrack.clear();
 }
 
 int QAudioConverter::getBitDepth(int sampleFormat)
@@ -186,7 +180,7 @@ bool QAudioConverter::startRecord(QCaptureMediaChunk* record, const CMCaptureAud
     getConvertConfig(m_params, output);
     m_converter = Converter_Create(kCaptureFeatures);
     m_bitsPerSample = getBitDepth(m_format.sampleFormat);
-    m_audioTrack = makeTrack();
+    m_audioTrack = QCodecTrackRef::adopted(makeTrack());
     if (!m_converter || !m_audioTrack)
         return false;
 
@@ -205,7 +199,7 @@ bool QAudioConverter::startRecord(QCaptureMediaChunk* record, const CMCaptureAud
         return false;
     m_recording = true;
 
-    m_recognizerTrack = makeTrack();
+    m_recognizerTrack = QCodecTrackRef::adopted(makeTrack());
     m_recognizer = Recognizer_Create(-1);
     if (m_recognizer && m_recognizerTrack && Recognizer_OpenTrack(m_recognizer, 0, m_recognizerTrack, 0) == 1)
         m_recognizing = Recognizer_Start(m_recognizer) == 1;
@@ -435,14 +429,8 @@ void QAudioConverter::run()
         Recognizer_Release(m_recognizer);
         m_recognizer = nullptr;
     }
-    if (m_recognizerTrack) {
-        Track_Release(m_recognizerTrack);
-        m_recognizerTrack = nullptr;
-    }
-    if (m_audioTrack) {
-        Track_Release(m_audioTrack);
-        m_audioTrack = nullptr;
-    }
+    m_recognizerTrack.clear();
+    m_audioTrack.clear();
     m_recognizing = false;
 
     QCaptureMediaChunk* record = getMediaChunk();

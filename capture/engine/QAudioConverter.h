@@ -2,7 +2,7 @@
 
 #include "capture/channel/CMCaptureAudioFormat.h"
 #include "media/records/QXBAudioTagInfo.h"
-#include "platform/codec/Codrava.h"
+#include "media/codec/QCodecRef.h"
 
 #include <QMetaType>
 #include <QMutex>
@@ -87,10 +87,10 @@ private:
     std::atomic<bool> m_stopped{false};
     std::atomic<bool> m_finishing{false};
     qint64 m_bytesWritten = 0;
-    CodecTrack m_audioTrack = nullptr;
+    QCodecTrackRef m_audioTrack;
     CodecConverter m_converter = nullptr;
     CodecOutputParams m_params = nullptr;
-    CodecTrack m_recognizerTrack = nullptr;
+    QCodecTrackRef m_recognizerTrack;
     CodecRecognizer m_recognizer = nullptr;
     // Guards the record pointer and the record's state, tags, media and source information.
     QMutex m_lock;

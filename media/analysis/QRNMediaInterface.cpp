@@ -1,6 +1,7 @@
 #include "media/analysis/QRNMediaInterface.h"
 
 #include "media/analysis/rnMediaGlobalParam.h"
+#include "media/codec/QCodecRef.h"
 #include "media/setting/RNVFPluginManager.h"
 
 #include <QImage>
@@ -38,7 +39,7 @@ void QRNMediaInterface::setMediaGlobalFunction(const rnMediaGlobalParam* param)
 
 CodecStream QRNMediaInterface::createDecryptStream(const QString& path, quint32 keySelector)
 {
-    CodecStream file = Stream_OpenFile(path.toUtf8().constData(), 0);
+    QCodecStreamRef file = QCodecStreamRef::adopted(Stream_OpenFile(path.toUtf8().constData(), 0));
     if (!file)
         return nullptr;
     unsigned char header[kContainerHeaderSize];
@@ -47,28 +48,25 @@ CodecStream QRNMediaInterface::createDecryptStream(const QString& path, quint32 
         && qFromLittleEndian<quint64>(header + 12) == kContainerCheckValue;
     if (!container) {
         Stream_SetKeySelector(file, keySelector);
-        return file;
+        return file.take();
     }
-    if (header[8] != 1) {
-        Stream_Release(file);
+    if (header[8] != 1)
         return nullptr;
-    }
     CodecStream payload = Stream_CreateSub(file, kContainerHeaderSize, 0);
     if (payload)
         Stream_SetKeySelector(payload, qFromLittleEndian<quint32>(header + 20));
-    Stream_Release(file);
     return payload;
 }
 
 CodecStream QRNMediaInterface::createCryptStream(const QString& path, quint32 keySelector, bool withHeader)
 {
-    CodecStream file = Stream_OpenFile(path.toUtf8().constData(), 1);
+    QCodecStreamRef file = QCodecStreamRef::adopted(Stream_OpenFile(path.toUtf8().constData(), 1));
     if (!file)
         return nullptr;
     if (!withHeader) {
         if (keySelector != 0)
             Stream_SetKeySelector(file, keySelector);
-        return file;
+        return file.take();
     }
     while (keySelector == 0)
         keySelector = QRandomGenerator::system()->generate();
@@ -83,7 +81,6 @@ CodecStream QRNMediaInterface::createCryptStream(const QString& path, quint32 ke
         if (payload)
             Stream_SetKeySelector(payload, keySelector);
     }
-    Stream_Release(file);
     return payload;
 }
 
@@ -92,12 +89,10 @@ QImage* QRNMediaInterface::getMediaImage(const char* path, bool frameOnly, int w
 {
     if (!path)
         return nullptr;
-    CodecStream stream = createDecryptStream(QString::fromUtf8(path), keySelector);
+    const QCodecStreamRef stream = QCodecStreamRef::adopted(createDecryptStream(QString::fromUtf8(path), keySelector));
     if (!stream)
         return nullptr;
-    QImage* image = getStreamImage(stream, frameOnly, width, height, fraction);
-    Stream_Release(stream);
-    return image;
+    return getStreamImage(stream, frameOnly, width, height, fraction);
 }
 
 QImage* QRNMediaInterface::getStreamImage(CodecStream stream, bool frameOnly, int width, int height, double fraction)
@@ -145,7 +140,7 @@ QImage* QRNMediaInterface::getInfoImage(CodecInfo info, bool frameOnly, int widt
                 QImage picture;
                 if (data && size > 0 && picture.loadFromData(data, size))
                     return new QImage(picture.convertToFormat(QImage::Format_ARGB32));
-            } else if (CodecStream memory = Stream_CreateMemory(data, size, 1)) {
+            } else if (const QCodecStreamRef memory = QCodecStreamRef::adopted(Stream_CreateMemory(data, size, 1))) {
                 coverInfo = Info_Create(-1);
                 if (coverInfo && Info_OpenStream(coverInfo, memory)) {
                     used = coverInfo;
@@ -154,7 +149,6 @@ QImage* QRNMediaInterface::getInfoImage(CodecInfo info, bool frameOnly, int widt
                         Info_SetFlip(used, flip);
                     }
                 }
-                Stream_Release(memory);
             }
         }
     }
@@ -211,7 +205,7 @@ qint64 QRNMediaInterface::getMediaRealDuration(const char* path, quint32 keySele
     if (!path)
         return 0;
     CodecInfo info = Info_Create(-1);
-    CodecStream stream = createDecryptStream(QString::fromUtf8(path), keySelector);
+    const QCodecStreamRef stream = QCodecStreamRef::adopted(createDecryptStream(QString::fromUtf8(path), keySelector));
     qint64 end = 0;
     qint64 packets = 0;
     if (info && stream && Info_OpenStream(info, stream)) {
@@ -227,8 +221,6 @@ qint64 QRNMediaInterface::getMediaRealDuration(const char* path, quint32 keySele
     }
     if (info)
         Info_Free(info);
-    if (stream)
-        Stream_Release(stream);
     return packets == 1 ? 0 : end;
 }
 

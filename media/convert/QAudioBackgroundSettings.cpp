@@ -1,6 +1,6 @@
 #include "media/convert/QAudioBackgroundSettings.h"
 
-#include "media/convert/OverlayHandles.h"
+#include "media/codec/QCodecRef.h"
 
 #include <algorithm>
 
@@ -44,8 +44,8 @@ QAudioBackgroundSettings& QAudioBackgroundSettings::operator=(const QAudioBackgr
     m_bgValue64 = other.m_bgValue64;
     m_bgValue32 = other.m_bgValue32;
     setEqInfo(other.m_eqCount, other.m_eqFrequencies, other.m_eqGains);
-    OverlayHandles::assign(m_sourceStream, other.m_sourceStream);
-    OverlayHandles::assign(m_sourcePlayer, other.m_sourcePlayer);
+    QCodecStreamRef::assign(m_sourceStream, other.m_sourceStream);
+    QCodecPlayerRef::assign(m_sourcePlayer, other.m_sourcePlayer);
     return *this;
 }
 
@@ -57,8 +57,8 @@ QAudioBackgroundSettings::~QAudioBackgroundSettings()
 
 void QAudioBackgroundSettings::releaseHandles()
 {
-    OverlayHandles::release(m_sourceStream);
-    OverlayHandles::release(m_sourcePlayer);
+    QCodecStreamRef::assign(m_sourceStream, nullptr);
+    QCodecPlayerRef::assign(m_sourcePlayer, nullptr);
 }
 
 void QAudioBackgroundSettings::reset()

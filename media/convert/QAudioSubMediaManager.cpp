@@ -1,6 +1,6 @@
 #include "media/convert/QAudioSubMediaManager.h"
 
-#include "platform/codec/Codrava.h"
+#include "media/codec/QCodecRef.h"
 
 using RN_MEDIA_COM::QAudioBackgroundSettings;
 using RN_MEDIA_COM::QSubMediaSetting;
@@ -33,10 +33,8 @@ void QAudioSubMediaManager::refreshMediaConfig(void* param, QSubMediaSetting* se
     } else if (s.m_sourceStream) {
         ParamAudioBg_SetSourceStream(p, s.m_sourceStream);
     } else if (!s.m_sourcePath.isEmpty()) {
-        if (CodecStream stream = Stream_OpenFile(s.m_sourcePath.toUtf8().constData(), 0)) {
+        if (const QCodecStreamRef stream = QCodecStreamRef::adopted(Stream_OpenFile(s.m_sourcePath.toUtf8().constData(), 0)))
             ParamAudioBg_SetSourceStream(p, stream);
-            Stream_Release(stream);
-        }
     }
     ParamAudioBg_SetLoop(p, s.m_loop ? 1 : 0);
     ParamAudioBg_SetEnable(p, 1);

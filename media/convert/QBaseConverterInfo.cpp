@@ -1,6 +1,6 @@
 #include "media/convert/QBaseConverterInfo.h"
 
-#include "media/convert/OverlayHandles.h"
+#include "media/codec/QCodecRef.h"
 #include "media/convert/QAudioSubMediaManager.h"
 #include "media/convert/QImageSubMediaManager.h"
 #include "media/convert/QTextSubMediaManager.h"
@@ -18,15 +18,6 @@ void replaceManager(Manager*& held, Manager* manager)
     held = manager;
     if (old)
         old->release();
-}
-
-void assignTrack(CodecTrack& held, CodecTrack from)
-{
-    if (from)
-        from = Track_Retain(from);
-    if (held)
-        Track_Release(held);
-    held = from;
 }
 
 } // namespace
@@ -62,11 +53,11 @@ QBaseConverterInfo& QBaseConverterInfo::operator=(const QBaseConverterInfo& othe
     m_lossless = other.m_lossless;
     m_discSource = other.m_discSource;
     m_copyOnly = other.m_copyOnly;
-    RN_MEDIA_COM::OverlayHandles::assign(m_srcStream, other.m_srcStream);
-    RN_MEDIA_COM::OverlayHandles::assign(m_destStream, other.m_destStream);
-    assignTrack(m_videoTrack, other.m_videoTrack);
-    assignTrack(m_audioTrack, other.m_audioTrack);
-    assignTrack(m_extraTrack, other.m_extraTrack);
+    QCodecStreamRef::assign(m_srcStream, other.m_srcStream);
+    QCodecStreamRef::assign(m_destStream, other.m_destStream);
+    QCodecTrackRef::assign(m_videoTrack, other.m_videoTrack);
+    QCodecTrackRef::assign(m_audioTrack, other.m_audioTrack);
+    QCodecTrackRef::assign(m_extraTrack, other.m_extraTrack);
     m_videoParam = other.m_videoParam;
     m_audioParam = other.m_audioParam;
     m_cropSettings = other.m_cropSettings;
@@ -92,11 +83,11 @@ QBaseConverterInfo::~QBaseConverterInfo()
 
 void QBaseConverterInfo::releaseHandles()
 {
-    RN_MEDIA_COM::OverlayHandles::release(m_srcStream);
-    RN_MEDIA_COM::OverlayHandles::release(m_destStream);
-    assignTrack(m_videoTrack, nullptr);
-    assignTrack(m_audioTrack, nullptr);
-    assignTrack(m_extraTrack, nullptr);
+    QCodecStreamRef::assign(m_srcStream, nullptr);
+    QCodecStreamRef::assign(m_destStream, nullptr);
+    QCodecTrackRef::assign(m_videoTrack, nullptr);
+    QCodecTrackRef::assign(m_audioTrack, nullptr);
+    QCodecTrackRef::assign(m_extraTrack, nullptr);
 }
 
 void QBaseConverterInfo::setImageWatarmarkManager(QImageSubMediaManager* manager)

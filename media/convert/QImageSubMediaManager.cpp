@@ -1,6 +1,6 @@
 #include "media/convert/QImageSubMediaManager.h"
 
-#include "platform/codec/Codrava.h"
+#include "media/codec/QCodecRef.h"
 
 using RN_MEDIA_COM::QImageWatermarkSettings;
 using RN_MEDIA_COM::QSubMediaSetting;
@@ -34,10 +34,8 @@ void QImageSubMediaManager::refreshMediaConfig(void* param, QSubMediaSetting* se
         ParamWatermark_SetSourceStream(p, s.m_sourceStream);
     } else if (!s.m_sourcePath.isEmpty()) {
         // The output item keeps its own reference; ours lives for this call only.
-        if (CodecStream stream = Stream_OpenFile(s.m_sourcePath.toUtf8().constData(), 0)) {
+        if (const QCodecStreamRef stream = QCodecStreamRef::adopted(Stream_OpenFile(s.m_sourcePath.toUtf8().constData(), 0)))
             ParamWatermark_SetSourceStream(p, stream);
-            Stream_Release(stream);
-        }
     }
 
     ParamWatermark_SetAlpha(p, s.m_alpha);

@@ -1,6 +1,6 @@
 #include "media/convert/QImageWatermarkSettings.h"
 
-#include "media/convert/OverlayHandles.h"
+#include "media/codec/QCodecRef.h"
 
 namespace RN_MEDIA_COM {
 
@@ -63,9 +63,9 @@ QImageWatermarkSettings& QImageWatermarkSettings::operator=(const QImageWatermar
     m_maskMaxHeight = other.m_maskMaxHeight;
     m_maskSmall = other.m_maskSmall;
     m_cropRect = other.m_cropRect;
-    OverlayHandles::assign(m_sourceStream, other.m_sourceStream);
-    OverlayHandles::assign(m_sourcePlayer, other.m_sourcePlayer);
-    OverlayHandles::assign(m_maskStream, other.m_maskStream);
+    QCodecStreamRef::assign(m_sourceStream, other.m_sourceStream);
+    QCodecPlayerRef::assign(m_sourcePlayer, other.m_sourcePlayer);
+    QCodecStreamRef::assign(m_maskStream, other.m_maskStream);
     return *this;
 }
 
@@ -76,9 +76,9 @@ QImageWatermarkSettings::~QImageWatermarkSettings()
 
 void QImageWatermarkSettings::releaseHandles()
 {
-    OverlayHandles::release(m_sourceStream);
-    OverlayHandles::release(m_sourcePlayer);
-    OverlayHandles::release(m_maskStream);
+    QCodecStreamRef::assign(m_sourceStream, nullptr);
+    QCodecPlayerRef::assign(m_sourcePlayer, nullptr);
+    QCodecStreamRef::assign(m_maskStream, nullptr);
 }
 
 void QImageWatermarkSettings::reset()

@@ -4,6 +4,7 @@
 #include "media/convert/QBaseConvertController.h"
 #include "media/convert/QBaseConverterInfo.h"
 #include "media/convert/QRNConvertStopObject.h"
+#include "media/codec/QCodecRef.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -232,11 +233,8 @@ bool QRNConverter::openConverter(void* param, const QString& format)
             return Converter_OpenStreamToStream(m_pConverter, info.m_srcStream, info.m_destStream, orNull(muxer), p) != 0;
         if (info.m_discSource)
             return Converter_OpenDVDToStream(m_pConverter, orNull(source), info.m_destStream, orNull(muxer), p) != 0;
-        CodecStream stream = Stream_OpenFile(source.constData(), 0);
-        const int opened = Converter_OpenStreamToStream(m_pConverter, stream, info.m_destStream, orNull(muxer), p);
-        if (stream)
-            Stream_Release(stream);
-        return opened != 0;
+        const QCodecStreamRef stream = QCodecStreamRef::adopted(Stream_OpenFile(source.constData(), 0));
+        return Converter_OpenStreamToStream(m_pConverter, stream, info.m_destStream, orNull(muxer), p) != 0;
     }
     if (tracks) {
         Converter_OpenTracks(m_pConverter, info.m_videoTrack, info.m_audioTrack, info.m_extraTrack,

@@ -3,6 +3,7 @@
 #include "media/analysis/QFormatAnalysisManager.h"
 #include "media/analysis/QXBFormatInfo.h"
 #include "media/analysis/QXBSrcVideoInfo.h"
+#include "media/codec/QCodecRef.h"
 #include "media/convert/FontNameText.h"
 #include "media/convert/QBaseConverterInfo.h"
 #include "media/records/QBaseVEMediaInfo.h"
@@ -258,16 +259,18 @@ bool QXBConvertController::setQImageToConfig(void* param, QImage* image)
     MediaFrame_SetSize(frame, image->width(), image->height());
     MediaFrame_SetPixelFormat(frame, kBgraPixels);
     MediaFrame_SetPlane(frame, 0, image->constBits(), image->bytesPerLine());
-    CodecTrack track = Track_Create(1);
-    Track_SetCodecTag(track, kVideoFrameTag);
-    Track_SetVideoSize(track, image->width(), image->height());
-    Track_SetFormat(track, kBgraPixels);
-    Track_PushFrame(track, frame);
-    MediaFrame_SetPlane(frame, 0, nullptr, 0); // the empty frame ends the track
-    Track_PushFrame(track, frame);
-    MediaFrame_Release(frame);
-    ParamWatermark_SetSourceTrack(p, track);
-    Track_Release(track);
+    {
+        // The output item keeps a reference of its own on the track.
+        const QCodecTrackRef track = QCodecTrackRef::adopted(Track_Create(1));
+        Track_SetCodecTag(track, kVideoFrameTag);
+        Track_SetVideoSize(track, image->width(), image->height());
+        Track_SetFormat(track, kBgraPixels);
+        Track_PushFrame(track, frame);
+        MediaFrame_SetPlane(frame, 0, nullptr, 0); // the empty frame ends the track
+        Track_PushFrame(track, frame);
+        MediaFrame_Release(frame);
+        ParamWatermark_SetSourceTrack(p, track);
+    }
     ParamWatermark_SetPosition(p, 0, 0);
     ParamWatermark_SetSize(p, 1.0, 1.0);
     ParamWatermark_SetAppend(p, 1);

@@ -41,8 +41,7 @@ QBasePlayWidget::~QBasePlayWidget()
         // Someone else may hold the player on: its frames must no longer come to this view.
         Player_SetFrameCallback(m_player, nullptr, nullptr);
         Player_SetOriginalFrameCallback(m_player, nullptr, nullptr);
-        Object_Release(m_player);
-        m_player = nullptr;
+        m_player.clear();
     }
     delete m_levelDisplay;
     m_levelDisplay = nullptr;
@@ -95,10 +94,7 @@ void QBasePlayWidget::connectOpenThread()
 
 void QBasePlayWidget::releasePlayer()
 {
-    if (m_player) {
-        Object_Release(m_player);
-        m_player = nullptr;
-    }
+    m_player.clear();
 }
 
 // ---- Opening ----
@@ -129,7 +125,7 @@ bool QBasePlayWidget::setPlayFileForKey(const QString& path, unsigned int keySel
     QPlayerOpenThread fallback;
     if (!opener)
         opener = &fallback;
-    m_player = opener->creatOpenPlayer(path, keySelector, width, height);
+    m_player = QCodecPlayerRef::adopted(opener->creatOpenPlayer(path, keySelector, width, height));
     return OpenFinishSet();
 }
 
@@ -141,7 +137,7 @@ void QBasePlayWidget::setPlayObject(CodecPlayer player, qlonglong position)
     m_requestedWidth = 0;
     m_requestedHeight = 0;
     releasePlayer();
-    m_player = static_cast<CodecPlayer>(Object_Retain(player));
+    m_player = QCodecPlayerRef::retained(player);
 
     resetPlayerView();
     Player_Stop(m_player);
@@ -210,8 +206,7 @@ void QBasePlayWidget::onFinishOpenPlayer()
     if (m_openThread) {
         CodecPlayer opened = m_openThread->getPlayer();
         if (opened != m_player) {
-            releasePlayer();
-            m_player = opened;
+            m_player = QCodecPlayerRef::adopted(opened);
         }
     }
     OpenFinishSet();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "media/player/QPlayerParamInfo.h"
-#include "platform/codec/Codrava.h"
+#include "media/codec/QCodecRef.h"
 #include "widgets/windows/QRNWidget.h"
 
 #include <QBasicTimer>
@@ -137,7 +137,7 @@ protected:
     QBasicTimer m_playTimer;
     QBasicTimer m_levelTimer;
     QTheadTimer* m_tickThread = nullptr;
-    CodecPlayer m_player = nullptr;
+    QCodecPlayerRef m_player;
     bool m_previewExternal = false;
     QBaseVideoWindow* m_preview = nullptr;
     QBaseVideoWindow* m_sourceView = nullptr;

@@ -1,6 +1,7 @@
 #include "media/player/QMediaSilenceDetectionThread.h"
 
 #include "media/analysis/QRNMediaInterface.h"
+#include "media/codec/QCodecRef.h"
 #include "platform/codec/Codrava.h"
 
 #include <QFileInfo>
@@ -61,29 +62,28 @@ void QMediaSilenceDetectionThread::stopDetect()
 
 void QMediaSilenceDetectionThread::run()
 {
-    CodecStream stream = nullptr;
-    CodecPlayer player = nullptr;
     QList<qint64> sections;
-    if (!m_path.isEmpty() && QFileInfo::exists(m_path))
-        stream = QRNMediaInterface::createDecryptStream(m_path, 0);
-    if (stream) {
-        player = Player_Create(2);
-        Player_SetDecodeMode(player, 1, 3);
-        if (Player_OpenStream(player, stream, 0, 0, 0, 1) && Player_HasAudio(player)) {
-            Player_SetSpeed(player, 0);
-            const qint64 duration = Player_GetDuration(player);
-            if (duration != 0) {
-                PlayerMain_SetDenoise(player, 1, -50);
-                qint64 endTime = 0;
-                const QList<qint64> candidates = scan(player, duration, &endTime);
-                sections = merge(candidates, endTime);
+    // The player and the stream are let go before the finish is reported.
+    {
+        QCodecStreamRef stream;
+        QCodecPlayerRef player;
+        if (!m_path.isEmpty() && QFileInfo::exists(m_path))
+            stream = QCodecStreamRef::adopted(QRNMediaInterface::createDecryptStream(m_path, 0));
+        if (stream) {
+            player = QCodecPlayerRef::adopted(Player_Create(2));
+            Player_SetDecodeMode(player, 1, 3);
+            if (Player_OpenStream(player, stream, 0, 0, 0, 1) && Player_HasAudio(player)) {
+                Player_SetSpeed(player, 0);
+                const qint64 duration = Player_GetDuration(player);
+                if (duration != 0) {
+                    PlayerMain_SetDenoise(player, 1, -50);
+                    qint64 endTime = 0;
+                    const QList<qint64> candidates = scan(player, duration, &endTime);
+                    sections = merge(candidates, endTime);
+                }
             }
         }
     }
-    if (player)
-        Object_Release(player);
-    if (stream)
-        Stream_Release(stream);
     if (m_stop)
         sections.clear();
     {

@@ -1,5 +1,7 @@
 #include "media/player/QPlayerOpenThread.h"
 
+#include "media/codec/QCodecRef.h"
+
 #include <QMutexLocker>
 
 QPlayerOpenThread::QPlayerOpenThread(QObject* parent)
@@ -39,15 +41,14 @@ bool QPlayerOpenThread::setPlayFileForKey(const QString& path, unsigned int keyS
 CodecPlayer QPlayerOpenThread::creatOpenPlayer(const QString& path, unsigned int keySelector, unsigned int width,
                                                unsigned int height)
 {
-    CodecStream stream = Stream_OpenFile(path.toUtf8().constData(), 0);
+    // Released in reverse: a player that failed to open goes before the stream.
+    const QCodecStreamRef stream = QCodecStreamRef::adopted(Stream_OpenFile(path.toUtf8().constData(), 0));
     if (!stream)
         return nullptr;
     Stream_SetKeySelector(stream, keySelector);
-    CodecPlayer player = creatInitPlayer();
-    if (!player) {
-        Stream_Release(stream);
+    QCodecPlayerRef player = QCodecPlayerRef::adopted(creatInitPlayer());
+    if (!player)
         return nullptr;
-    }
     const bool onThisThread = QThread::currentThread() == this;
     if (onThisThread) {
         QMutexLocker lock(&m_openingLock);
@@ -60,12 +61,8 @@ CodecPlayer QPlayerOpenThread::creatOpenPlayer(const QString& path, unsigned int
         QMutexLocker lock(&m_openingLock);
         m_opening = nullptr;
     }
-    if (opened == 0) {
-        Object_Release(player);
-        player = nullptr;
-    }
-    Stream_Release(stream); // the player keeps its own reference
-    return player;
+    // The player keeps its own reference on the stream.
+    return opened == 0 ? nullptr : player.take();
 }
 
 CodecPlayer QPlayerOpenThread::creatInitPlayer()

@@ -3,7 +3,7 @@
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/platform/MD5.h"
 #include "media/analysis/QRNMediaInterface.h"
-#include "platform/codec/Codrava.h"
+#include "media/codec/QCodecRef.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,13 +96,12 @@ void QRNMediaInvertedConverter::run()
 
     bool ok = false;
     bool started = false;
-    CodecStream stream = QRNMediaInterface::createDecryptStream(m_source, 0);
-    if (stream) {
+    // The converter keeps its own reference on the stream.
+    if (const QCodecStreamRef stream = QCodecStreamRef::adopted(QRNMediaInterface::createDecryptStream(m_source, 0))) {
         const QByteArray target = m_target.toUtf8();
         ok = converter && params
             && Converter_OpenStream(converter, stream, target.isEmpty() ? nullptr : target.constData(), "framedump",
                                     params) != 0;
-        Stream_Release(stream); // the converter keeps its own reference
     }
     if (ok) {
         started = Converter_Start(converter) != 0;

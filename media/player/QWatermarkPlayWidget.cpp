@@ -1,6 +1,7 @@
 #include "media/player/QWatermarkPlayWidget.h"
 
 #include "media/analysis/QRNMediaInterface.h"
+#include "media/codec/QCodecRef.h"
 
 QWatermarkPlayWidget::QWatermarkPlayWidget(QWidget* parent, bool finishNotice) : QBasePlayWidget(parent, finishNotice)
 {
@@ -77,16 +78,16 @@ int QWatermarkPlayWidget::seekCallback(void* context, int64_t time)
     QMutexLocker lock(&self->m_formatMutex);
     const QMediaFormatInfo format = self->m_playFormat;
     const qint64 duration = self->m_duration;
-    const CodecTrack video = self->m_videoTrack ? Track_Retain(self->m_videoTrack) : nullptr;
-    const CodecTrack audio = self->m_audioTrack ? Track_Retain(self->m_audioTrack) : nullptr;
+    QCodecTrackRef video = QCodecTrackRef::retained(self->m_videoTrack);
+    QCodecTrackRef audio = QCodecTrackRef::retained(self->m_audioTrack);
     lock.unlock();
     if (video) {
         QMediaFormatInfo::seekVideoTrack(video, format, time, duration, true);
-        Track_Release(video);
+        video.clear();
     }
     if (audio) {
         QMediaFormatInfo::seekAudioTrack(audio, format, time, duration, true);
-        Track_Release(audio);
+        audio.clear();
     }
     return 2;
 }
@@ -97,16 +98,16 @@ void QWatermarkPlayWidget::InitPlay()
     {
         QMutexLocker lock(&m_formatMutex);
         if (!m_videoTrack)
-            m_videoTrack = Track_Create(1);
+            m_videoTrack = QCodecTrackRef::adopted(Track_Create(1));
         if (!m_audioTrack)
-            m_audioTrack = Track_Create(2);
+            m_audioTrack = QCodecTrackRef::adopted(Track_Create(2));
     }
     QMediaFormatInfo::InitVideoTrack(m_videoTrack, format, 1);
     Track_SetSeekCallback(m_videoTrack, &QWatermarkPlayWidget::seekCallback, this);
     Track_EnableCallback(m_videoTrack, 1);
     QMediaFormatInfo::InitAudioTrack(m_audioTrack, format, 1);
     Track_SetSeekCallback(m_audioTrack, &QWatermarkPlayWidget::seekCallback, this);
-    m_composition = Player_Create(-10241);
+    m_composition = QCodecPlayerRef::adopted(Player_Create(-10241));
     Player_OpenTracks(m_composition, m_videoTrack, m_audioTrack, 0, 0, 0, 0, 0);
     Player_SetValue01(m_composition, format.mVparam);
     Player_SetValue02(m_composition, format.mAparam);
@@ -144,13 +145,13 @@ void QWatermarkPlayWidget::setWkPlayFile(QBaseMediaWKParam* request)
     if (request->asVideoLayer) {
         PlayerWatermark_SetCount(m_composition, 1);
         PlayerWatermark_SelectIndex(m_composition, 0);
-        CodecStream stream = QRNMediaInterface::createDecryptStream(request->path, 0);
-        if (request->reversed)
-            PlayerWatermark_SetReverseSource(m_composition, stream, 1, 0);
-        else
-            PlayerWatermark_SetSourceStream(m_composition, stream);
-        if (stream)
-            Stream_Release(stream);
+        {
+            const QCodecStreamRef stream = QCodecStreamRef::adopted(QRNMediaInterface::createDecryptStream(request->path, 0));
+            if (request->reversed)
+                PlayerWatermark_SetReverseSource(m_composition, stream, 1, 0);
+            else
+                PlayerWatermark_SetSourceStream(m_composition, stream);
+        }
         PlayerWatermark_SetTimeRange(m_composition, 0, request->duration);
         PlayerWatermark_SetPosition(m_composition, 0.0, 0.0);
         PlayerWatermark_SetSize(m_composition, 1.0, 1.0);
@@ -158,13 +159,13 @@ void QWatermarkPlayWidget::setWkPlayFile(QBaseMediaWKParam* request)
     if (request->asAudioLayer) {
         PlayerAudioBg_SetCount(m_composition, 1);
         PlayerAudioBg_SelectIndex(m_composition, 0);
-        CodecStream stream = QRNMediaInterface::createDecryptStream(request->path, 0);
-        if (request->reversed)
-            PlayerAudioBg_SetReverseSource(m_composition, stream, 1, 0);
-        else
-            PlayerAudioBg_SetSourceStream(m_composition, stream);
-        if (stream)
-            Stream_Release(stream);
+        {
+            const QCodecStreamRef stream = QCodecStreamRef::adopted(QRNMediaInterface::createDecryptStream(request->path, 0));
+            if (request->reversed)
+                PlayerAudioBg_SetReverseSource(m_composition, stream, 1, 0);
+            else
+                PlayerAudioBg_SetSourceStream(m_composition, stream);
+        }
         PlayerAudioBg_SetTimeRange(m_composition, 0, request->duration);
     }
     {
@@ -215,14 +216,9 @@ void QWatermarkPlayWidget::releasePlayer()
     if (m_composition) {
         Player_Stop(m_composition);
         Player_Close(m_composition);
-        Object_Release(m_composition);
+        m_composition.clear();
     }
     QMutexLocker lock(&m_formatMutex);
-    if (m_videoTrack)
-        Track_Release(m_videoTrack);
-    if (m_audioTrack)
-        Track_Release(m_audioTrack);
-    m_composition = nullptr;
-    m_videoTrack = nullptr;
-    m_audioTrack = nullptr;
+    m_videoTrack.clear();
+    m_audioTrack.clear();
 }

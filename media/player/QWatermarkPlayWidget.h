@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/codec/QCodecRef.h"
 #include "media/player/QBaseMediaWKParam.h"
 #include "media/player/QBasePlayWidget.h"
 #include "media/player/QMediaFormatInfo.h"
@@ -50,9 +51,9 @@ public slots:
     void OnPlayDurationChange(qlonglong duration);
 
 private:
-    CodecPlayer m_composition = nullptr;
-    CodecTrack m_videoTrack = nullptr;
-    CodecTrack m_audioTrack = nullptr;
+    QCodecPlayerRef m_composition;
+    QCodecTrackRef m_videoTrack;
+    QCodecTrackRef m_audioTrack;
     // The play format, duration and tracks are read by the seek callback on the library's
     // thread while the interface thread changes them: the callback copies them under this lock.
     mutable QMutex m_formatMutex;

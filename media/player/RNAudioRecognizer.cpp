@@ -29,10 +29,7 @@ void RNAudioRecognizer::ReleaseAudioRecognizer()
         Recognizer_Stop(m_recognizer);
         Recognizer_Reset(m_recognizer);
     }
-    if (m_track) {
-        Track_Release(m_track);
-        m_track = nullptr;
-    }
+    m_track.clear();
     m_format = RNRecognizerAudioFormat();
     m_tags = RNRecognizerTagInfo();
     m_started = m_completed = m_overflowed = false;
@@ -42,7 +39,7 @@ void RNAudioRecognizer::CreateAudioRecognizer(RNRecognizerAudioFormat format)
 {
     ReleaseAudioRecognizer();
     m_format = format;
-    m_track = Track_Create(2);
+    m_track = QCodecTrackRef::adopted(Track_Create(2));
     if (m_track) {
         Track_SetCodecTag(m_track, kAudioFrameTag);
         Track_SetSampleRate(m_track, format.m_sampleRate);
@@ -58,9 +55,7 @@ void RNAudioRecognizer::CreateAudioRecognizer(RNRecognizerAudioFormat format)
 void RNAudioRecognizer::CreateAudioRecognizer(void* track)
 {
     ReleaseAudioRecognizer();
-    m_track = static_cast<CodecTrack>(track);
-    if (m_track)
-        Track_Retain(m_track);
+    m_track = QCodecTrackRef::retained(static_cast<CodecTrack>(track));
     openAndStart();
 }
 

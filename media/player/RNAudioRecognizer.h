@@ -2,7 +2,7 @@
 
 #include "media/player/RNRecognizerAudioFormat.h"
 #include "media/player/RNRecognizerTagInfo.h"
-#include "platform/codec/Codrava.h"
+#include "media/codec/QCodecRef.h"
 
 #include <QObject>
 #include <QString>
@@ -45,7 +45,7 @@ private:
     bool m_started = false;
     bool m_completed = false;
     bool m_overflowed = false;
-    CodecTrack m_track = nullptr;
+    QCodecTrackRef m_track;
     CodecRecognizer m_recognizer = nullptr;
     RNRecognizerAudioFormat m_format;
     RNRecognizerTagInfo m_tags;

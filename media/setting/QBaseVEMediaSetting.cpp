@@ -1,6 +1,7 @@
 #include "media/setting/QBaseVEMediaSetting.h"
 
 #include "media/analysis/QFormatAnalysisManager.h"
+#include "media/codec/QCodecRef.h"
 #include "media/records/ExtraDataBytes.h"
 #include "media/setting/RNVFPluginManager.h"
 #include "platform/codec/Codrava.h"
@@ -1208,7 +1209,7 @@ bool QBaseVEMediaSetting::setQImageToPlayer(void* player, QImage* image)
     MediaFrame_SetSize(frame, width, height);
     MediaFrame_SetPixelFormat(frame, kPixelFormatBgra);
     MediaFrame_SetPlane(frame, 0, bgra.constBits(), bgra.bytesPerLine());
-    CodecTrack track = Track_Create(kVideoTrack);
+    const QCodecTrackRef track = QCodecTrackRef::adopted(Track_Create(kVideoTrack));
     Track_SetCodecTag(track, kRawVideoFrames);
     Track_SetVideoSize(track, width, height);
     Track_SetFormat(track, kPixelFormatBgra);
@@ -1218,6 +1219,5 @@ bool QBaseVEMediaSetting::setQImageToPlayer(void* player, QImage* image)
     Track_PushFrame(track, frame);
     MediaFrame_Release(frame);
     PlayerWatermark_SetSourceTrack(asPlayer(player), track);
-    Track_Release(track);
     return true;
 }

@@ -7,7 +7,7 @@
 #include "playback/cutter/QMenuBarManager.h"
 #include "playback/cutter/QTLPlayerWgt.h"
 #include "playback/cutter/QTLToolBarWgt.h"
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 #include "playback/refresh/QTLTrackAudioDataRefresh.h"
 #include "playback/refresh/QTLTrackMediaDataRefresh.h"
 #include "timeline/model/QMediaBlockChunk.h"

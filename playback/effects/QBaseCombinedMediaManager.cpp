@@ -1,8 +1,8 @@
 #include "playback/effects/QBaseCombinedMediaManager.h"
 
 #include "playback/effects/QRNGeometryInfo.h"
-#include "playback/media/QImageWatermarkInfo.h"
-#include "playback/media/QTextWatermarkInfo.h"
+#include "playback/values/QImageWatermarkInfo.h"
+#include "playback/values/QTextWatermarkInfo.h"
 
 #include <algorithm>
 #include <cmath>

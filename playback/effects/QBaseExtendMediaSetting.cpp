@@ -1,7 +1,7 @@
 #include "playback/effects/QBaseExtendMediaSetting.h"
 
 #include "playback/effects/QThirdEffectManager.h"
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 
 bool QBaseExtendMediaSetting::initThirdEffect(QBaseMediaInfo& value)
 {

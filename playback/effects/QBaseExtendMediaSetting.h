@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/media/QBaseMediaSettings.h"
+#include "playback/effects/QBaseMediaSettings.h"
 
 // The base of settings objects that extend another block's settings (motions, transitions,
 // keyframes): no layer of their own, only an effect manager with the watermark motion.

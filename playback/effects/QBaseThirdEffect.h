@@ -1,7 +1,7 @@
 #pragma once
 
-#include "playback/media/effectDataType.h"
-#include "playback/media/paramControl.h"
+#include "playback/values/effectDataType.h"
+#include "playback/values/paramControl.h"
 
 #include <QList>
 #include <QMap>

@@ -2,7 +2,7 @@
 
 #include "playback/effects/QHeadTailEffectInfo.h"
 #include "playback/effects/QThirdEffectManager.h"
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 
 namespace {
 // The third-effect kind of a block value that carries a head/tail text effect.

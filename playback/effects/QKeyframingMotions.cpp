@@ -1,7 +1,7 @@
 #include "playback/effects/QKeyframingMotions.h"
 
-#include "playback/media/QBaseAgileSettings.h"
-#include "playback/media/QImageWatermarkInfo.h"
+#include "playback/effects/QBaseAgileSettings.h"
+#include "playback/values/QImageWatermarkInfo.h"
 
 #include <QMutexLocker>
 

@@ -8,8 +8,8 @@
 #include "playback/effects/QTextBgEffectInfo.h"
 #include "playback/effects/QVectorGraphEffectInfo.h"
 #include "playback/effects/QWatermarkMotionEffect.h"
-#include "playback/media/QBaseMediaInfo.h"
-#include "playback/media/QBaseMediaSettings.h"
+#include "playback/values/QBaseMediaInfo.h"
+#include "playback/effects/QBaseMediaSettings.h"
 
 #include <QMutexLocker>
 

@@ -3,7 +3,7 @@
 #include "effects/motion/IWatermarkMotioner.h"
 #include "playback/effects/QThirdEffectManager.h"
 #include "playback/effects/QWatermarkMotionEffect.h"
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 
 #include <QMutexLocker>
 

@@ -1,9 +1,9 @@
 #include "playback/media/QAreaEffectPush.h"
 
 #include "media/setting/RNVFPluginManager.h"
-#include "playback/media/QBaseAgileSettings.h"
-#include "playback/media/QBaseMediaSettings.h"
-#include "playback/media/QImageWatermarkInfo.h"
+#include "playback/effects/QBaseAgileSettings.h"
+#include "playback/effects/QBaseMediaSettings.h"
+#include "playback/values/QImageWatermarkInfo.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 #include "playback/media/QStdTextSetting.h"
 
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 
 bool QStdTextSetting::initSettings(QBaseMediaInfo& value)
 {

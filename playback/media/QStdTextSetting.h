@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/media/QBaseMediaSettings.h"
+#include "playback/effects/QBaseMediaSettings.h"
 
 // The settings of a text block (media type 4): a text layer.
 class QStdTextSetting : public QBaseMediaSettings

@@ -1,6 +1,6 @@
 #include "playback/media/QTLAudioDataObserver.h"
 
-#include "playback/media/QBaseMediaSettings.h"
+#include "playback/effects/QBaseMediaSettings.h"
 #include "playback/media/QMediaAudioSubject.h"
 #include "timeline/effects/QTLAudioEventFilter.h"
 #include "timeline/model/QMediaBlockChunk.h"

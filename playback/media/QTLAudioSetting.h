@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/media/QBaseMediaSettings.h"
+#include "playback/effects/QBaseMediaSettings.h"
 
 // The settings of an audio block (media type 2): an audio layer only.
 class QTLAudioSetting : public QBaseMediaSettings

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/media/QBaseMediaSettings.h"
+#include "playback/effects/QBaseMediaSettings.h"
 
 // The settings of a picture block (media types 3 and 12): an image layer.
 class QTLImageSetting : public QBaseMediaSettings

@@ -1,7 +1,7 @@
 #include "playback/media/QTLImageTextSetting.h"
 
 #include "playback/effects/QThirdEffectManager.h"
-#include "playback/media/QBaseAgileSettings.h"
+#include "playback/effects/QBaseAgileSettings.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "playback/media/QTLMainPlaySetting.h"
 
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 
 bool QTLMainPlaySetting::initSettings(QBaseMediaInfo& value)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/media/QBaseMediaSettings.h"
+#include "playback/effects/QBaseMediaSettings.h"
 
 // The settings of the block that plays its own file as the main picture (media type 6).
 class QTLMainPlaySetting : public QBaseMediaSettings

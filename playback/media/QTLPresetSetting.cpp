@@ -1,6 +1,6 @@
 #include "playback/media/QTLPresetSetting.h"
 
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 
 bool QTLPresetSetting::initSettings(QBaseMediaInfo& value)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/media/QBaseMediaSettings.h"
+#include "playback/effects/QBaseMediaSettings.h"
 
 // The settings of a preset block placed before or after the main media: an image preset
 // (image and text layers) or an audio preset (audio layer).

@@ -1,6 +1,6 @@
 #include "playback/media/QTLTemplateSetting.h"
 
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 
 QTLTemplateSetting::QTLTemplateSetting()
     : QBaseMediaSettings(5)

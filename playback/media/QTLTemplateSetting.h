@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/media/QBaseMediaSettings.h"
+#include "playback/effects/QBaseMediaSettings.h"
 
 // The settings of a template block (media type 5): an image layer and an audio layer, both
 // played from the value's media objects.

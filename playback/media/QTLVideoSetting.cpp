@@ -1,6 +1,6 @@
 #include "playback/media/QTLVideoSetting.h"
 
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 
 QTLVideoSetting::QTLVideoSetting()
     : QBaseMediaSettings(1)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/media/QBaseMediaSettings.h"
+#include "playback/effects/QBaseMediaSettings.h"
 
 // The settings of a video block (media type 1): an image layer, and an audio layer when the
 // value's audio is on. In-memory media plays through a media-source player.

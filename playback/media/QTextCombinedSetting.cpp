@@ -2,7 +2,7 @@
 
 #include "playback/effects/QTextCombinedMediaManager.h"
 #include "playback/effects/QWatermarkMotionManager.h"
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 #include "timeline/model/QCombinerTrackManger.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"

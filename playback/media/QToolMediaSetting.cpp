@@ -2,7 +2,7 @@
 
 #include "media/setting/RNVFPluginManager.h"
 #include "playback/media/QAreaEffectPush.h"
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "playback/media/QTrackMediaDelegate.h"
 
-#include "playback/media/QBaseMediaInfo.h"
-#include "playback/media/QBaseMediaSettings.h"
+#include "playback/values/QBaseMediaInfo.h"
+#include "playback/effects/QBaseMediaSettings.h"
 #include "playback/media/QMediaSettingCreator.h"
 #include "timeline/model/QMediaBlockChunk.h"
 

@@ -1,8 +1,8 @@
 #include "playback/refresh/QTLMediaAudioDataRefresh.h"
 
 #include "media/analysis/QRNMediaInterface.h"
-#include "playback/media/QAudioBackgroundInfo.h"
-#include "playback/media/QBaseMediaSettings.h"
+#include "playback/values/QAudioBackgroundInfo.h"
+#include "playback/effects/QBaseMediaSettings.h"
 #include "timeline/model/QMediaBlockChunk.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "playback/refresh/QTLMediaVideoDataRefresh.h"
 
 #include "media/analysis/QRNMediaInterface.h"
-#include "playback/media/QBaseMediaSettings.h"
-#include "playback/media/QImageWatermarkInfo.h"
+#include "playback/effects/QBaseMediaSettings.h"
+#include "playback/values/QImageWatermarkInfo.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTLVideImageDataInfo.h"
 

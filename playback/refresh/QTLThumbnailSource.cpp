@@ -1,7 +1,7 @@
 #include "playback/refresh/QTLThumbnailSource.h"
 
 #include "media/analysis/QRNMediaInterface.h"
-#include "playback/media/QImageWatermarkInfo.h"
+#include "playback/values/QImageWatermarkInfo.h"
 
 #include <QFile>
 #include <QMutexLocker>

@@ -1,7 +1,7 @@
 #include "playback/refresh/QTLTrackAudioDataRefresh.h"
 
-#include "playback/media/QAudioBackgroundInfo.h"
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QAudioBackgroundInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 
 #include <QMutexLocker>
 

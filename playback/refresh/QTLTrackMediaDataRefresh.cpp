@@ -1,8 +1,8 @@
 #include "playback/refresh/QTLTrackMediaDataRefresh.h"
 
 #include "media/analysis/QRNMediaInterface.h"
-#include "playback/media/QBaseMediaInfo.h"
-#include "playback/media/QImageWatermarkInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
+#include "playback/values/QImageWatermarkInfo.h"
 #include "timeline/model/QTLVideImageDataInfo.h"
 
 #include <QMutexLocker>

@@ -1,8 +1,8 @@
 // The workbench's setting files on arbitrary text: each of the three files reads it into its
 // object (with and without the default sections), writes the result and reads that again.
 #include "playback/effects/QVideoMotionSetting.h"
-#include "playback/media/QBaseMediaInfo.h"
-#include "playback/media/QBaseMediaSettings.h"
+#include "playback/values/QBaseMediaInfo.h"
+#include "playback/effects/QBaseMediaSettings.h"
 #include "workbench/files/QMediaSettingFile.h"
 #include "workbench/files/QMotionSettingFile.h"
 #include "workbench/files/QTLMediaInfoFile.h"

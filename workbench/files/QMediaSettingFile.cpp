@@ -1,8 +1,8 @@
 #include "workbench/files/QMediaSettingFile.h"
 
 #include "playback/effects/QThirdEffectManager.h"
-#include "playback/media/QBaseMediaInfo.h"
-#include "playback/media/QBaseMediaSettings.h"
+#include "playback/values/QBaseMediaInfo.h"
+#include "playback/effects/QBaseMediaSettings.h"
 #include "workbench/files/QSettingAttributes.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "playback/media/QAudioBackgroundInfo.h"
-#include "playback/media/QImageWatermarkInfo.h"
-#include "playback/media/QTextWatermarkInfo.h"
+#include "playback/values/QAudioBackgroundInfo.h"
+#include "playback/values/QImageWatermarkInfo.h"
+#include "playback/values/QTextWatermarkInfo.h"
 #include "workbench/files/QMacroFileObject.h"
 
 #include <vector>

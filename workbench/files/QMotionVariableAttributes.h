@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/motion/WMMotionVariable.h"
-#include "playback/media/QMediaRecordField.h"
+#include "playback/values/QMediaRecordField.h"
 
 #include <QDomElement>
 #include <QVector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/media/QMediaRecordField.h"
+#include "playback/values/QMediaRecordField.h"
 
 #include <QDomElement>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "workbench/files/QTLMediaInfoFile.h"
 
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 #include "workbench/files/QMediaSettingFile.h"
 #include "workbench/files/QMotionVariableAttributes.h"
 #include "workbench/files/QSettingAttributes.h"

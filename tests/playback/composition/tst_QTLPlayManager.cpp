@@ -5,7 +5,7 @@
 #include "TimelineFixture.h"
 #include "foundation/log/MMLog.h"
 #include "playback/composition/QTLPlayManager.h"
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 #include "playback/media/QPresetMediaDelegate.h"
 #include "playback/media/QTLAudioSetting.h"
 #include "playback/media/QTLVideoSetting.h"

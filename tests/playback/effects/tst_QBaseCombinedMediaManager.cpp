@@ -2,8 +2,8 @@
 // and back, for pictures and texts, and the cases that leave a record as it was.
 #include "playback/effects/QBaseCombinedMediaManager.h"
 #include "playback/effects/QRNGeometryInfo.h"
-#include "playback/media/QImageWatermarkInfo.h"
-#include "playback/media/QTextWatermarkInfo.h"
+#include "playback/values/QImageWatermarkInfo.h"
+#include "playback/values/QTextWatermarkInfo.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
 #include "effects/motion/WMMotionChangeParam.h"
 #include "playback/effects/QKeyframeDataController.h"
 #include "playback/effects/QKeyframingMotions.h"
-#include "playback/media/QImageWatermarkInfo.h"
+#include "playback/values/QImageWatermarkInfo.h"
 #include "timeline/effects/QKeyframeChunk.h"
 #include "timeline/effects/QTLKeyframeController.h"
 #include "timeline/model/QMediaBlockChunk.h"

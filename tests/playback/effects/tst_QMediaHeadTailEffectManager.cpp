@@ -7,8 +7,8 @@
 #include "playback/effects/QHeadTailMediaSetting.h"
 #include "playback/effects/QMediaHeadTailEffectManager.h"
 #include "playback/effects/QThirdEffectManager.h"
-#include "playback/media/QBaseMediaInfo.h"
-#include "playback/media/QTextWatermarkInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
+#include "playback/values/QTextWatermarkInfo.h"
 
 #include <QtTest>
 

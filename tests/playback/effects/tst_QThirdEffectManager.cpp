@@ -7,9 +7,9 @@
 #include "playback/effects/QHeadTailEffectInfo.h"
 #include "playback/effects/QThirdEffectManager.h"
 #include "playback/effects/QVectorGraphEffectInfo.h"
-#include "playback/media/QBaseMediaInfo.h"
-#include "playback/media/QImageWatermarkInfo.h"
-#include "playback/media/QTextWatermarkInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
+#include "playback/values/QImageWatermarkInfo.h"
+#include "playback/values/QTextWatermarkInfo.h"
 
 #include <QtTest>
 

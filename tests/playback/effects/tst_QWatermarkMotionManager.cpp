@@ -12,8 +12,8 @@
 #include "playback/effects/QThirdEffectManager.h"
 #include "playback/effects/QTransitionMotionSetting.h"
 #include "playback/effects/QWatermarkMotionManager.h"
-#include "playback/media/QBaseMediaInfo.h"
-#include "playback/media/QBaseMediaSettings.h"
+#include "playback/values/QBaseMediaInfo.h"
+#include "playback/effects/QBaseMediaSettings.h"
 #include "timeline/model/QMediaBlockChunk.h"
 
 #include <QtTest>

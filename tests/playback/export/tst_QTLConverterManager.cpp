@@ -11,7 +11,7 @@
 #include "media/setting/RNVFPluginManager.h"
 #include "playback/media/QStdTextSetting.h"
 #include "playback/media/QTLVideoSetting.h"
-#include "playback/media/QTextWatermarkInfo.h"
+#include "playback/values/QTextWatermarkInfo.h"
 #include "playback/media/QToolMediaSetting.h"
 #include "playback/media/QTrackMediaDelegate.h"
 #include "timeline/model/QCombinerTrackManger.h"

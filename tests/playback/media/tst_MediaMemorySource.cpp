@@ -2,7 +2,7 @@
 // an audio layer whose memory stream the library reads like the file.
 #include "MediaFixture.h"
 #include "media/analysis/QRNMediaInterface.h"
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 #include "playback/media/QTLAudioSetting.h"
 
 #include <QtTest>

@@ -1,8 +1,8 @@
 // Subjects and observers of one block's settings, and the observer between the timeline's
 // audio editing and the block's audio record.
 #include "TimelineFixture.h"
-#include "playback/media/QBaseMediaInfo.h"
-#include "playback/media/QBaseMediaSettings.h"
+#include "playback/values/QBaseMediaInfo.h"
+#include "playback/effects/QBaseMediaSettings.h"
 #include "playback/media/QMediaAudioObserver.h"
 #include "playback/media/QMediaAudioSubject.h"
 #include "playback/media/QMediaSettingObserver.h"

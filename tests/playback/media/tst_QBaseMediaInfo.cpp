@@ -2,7 +2,7 @@
 // current and default slots, copies, and the references and buffers the value owns.
 #include "CallLog.h"
 #include "CodravaDouble.h"
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 
 #include <QtTest>
 

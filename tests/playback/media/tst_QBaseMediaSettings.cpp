@@ -4,7 +4,7 @@
 #include "CallLog.h"
 #include "CodravaDouble.h"
 #include "CodravaDoubleState.h"
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 #include "playback/media/QMediaSettingCreator.h"
 #include "playback/media/QStdTextSetting.h"
 #include "playback/media/QTLAudioSetting.h"

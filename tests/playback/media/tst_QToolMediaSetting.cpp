@@ -2,7 +2,7 @@
 // effect, the clipped rectangle, the blur scaled to the project and the magnifier's source.
 #include "CallLog.h"
 #include "CodravaDouble.h"
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 #include "playback/media/QToolMediaSetting.h"
 
 #include <QtTest>

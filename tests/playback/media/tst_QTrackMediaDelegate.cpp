@@ -4,7 +4,7 @@
 #include "CodravaDouble.h"
 #include "MediaFixture.h"
 #include "TimelineFixture.h"
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 #include "playback/media/QMediaSettingCreator.h"
 #include "playback/media/QPresetBlockChunk.h"
 #include "playback/media/QPresetMediaDelegate.h"

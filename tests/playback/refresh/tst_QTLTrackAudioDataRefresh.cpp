@@ -2,7 +2,7 @@
 // small Python oracle works out from ffmpeg's own decoding, at fit zoom and at 10 ms steps.
 
 #include "codec/MediaFixture.h"
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 #include "playback/refresh/QTLTrackAudioDataRefresh.h"
 #include "timeline/model/QMediaBlockChunk.h"
 

@@ -2,7 +2,7 @@
 // size the strip is laid out for follows the record's display aspect.
 
 #include "codec/MediaFixture.h"
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 #include "playback/refresh/QTLTrackMediaDataRefresh.h"
 
 #include <QImage>

@@ -3,7 +3,7 @@
 // What the setting-file tests share: a settings object with the layers asked for, random
 // records from a fixed seed, field-by-field comparison, and the independent readers
 // (xmllint against the schemas of this folder, xmlstarlet).
-#include "playback/media/QBaseMediaSettings.h"
+#include "playback/effects/QBaseMediaSettings.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

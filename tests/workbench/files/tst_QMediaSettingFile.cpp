@@ -5,7 +5,7 @@
 #include "SettingFileFixture.h"
 #include "playback/effects/EffectEngines.h"
 #include "playback/effects/QThirdEffectManager.h"
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 #include "workbench/files/QMediaSettingFile.h"
 
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 #include "playback/effects/EffectEngines.h"
 #include "playback/effects/QThirdEffectManager.h"
 #include "playback/effects/QVideoMotionSetting.h"
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 #include "workbench/files/QMotionSettingFile.h"
 
 #include <QMutex>

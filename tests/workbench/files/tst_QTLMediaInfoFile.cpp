@@ -2,7 +2,7 @@
 // parameter maps), the default and current sections, the media path travelling with the
 // records, and the save-default switch; every written file is checked against its schema.
 #include "SettingFileFixture.h"
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 #include "workbench/files/QTLMediaInfoFile.h"
 
 #include <QTemporaryDir>

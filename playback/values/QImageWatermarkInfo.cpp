@@ -1,4 +1,4 @@
-#include "playback/media/QImageWatermarkInfo.h"
+#include "playback/values/QImageWatermarkInfo.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "playback/media/QMainAudioInfo.h"
+#include "playback/values/QMainAudioInfo.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "playback/media/DSize.h"
-#include "playback/media/QAudioBackgroundInfo.h"
-#include "playback/media/QImageWatermarkInfo.h"
-#include "playback/media/QMainFilePlayInfo.h"
-#include "playback/media/QTextWatermarkInfo.h"
+#include "playback/values/DSize.h"
+#include "playback/values/QAudioBackgroundInfo.h"
+#include "playback/values/QImageWatermarkInfo.h"
+#include "playback/values/QMainFilePlayInfo.h"
+#include "playback/values/QTextWatermarkInfo.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "playback/media/QTextWatermarkInfo.h"
+#include "playback/values/QTextWatermarkInfo.h"
 
 #include <cmath>
 

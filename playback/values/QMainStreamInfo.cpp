@@ -1,4 +1,4 @@
-#include "playback/media/QMainStreamInfo.h"
+#include "playback/values/QMainStreamInfo.h"
 
 using R = QMainStreamInfo;
 

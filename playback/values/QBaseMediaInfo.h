@@ -1,12 +1,12 @@
 #pragma once
 
 #include "effects/motion/WMMotionVariable.h"
-#include "playback/composition/QCodecRef.h"
-#include "playback/media/QAudioBackgroundInfo.h"
-#include "playback/media/QImageWatermarkInfo.h"
-#include "playback/media/QMainFilePlayInfo.h"
-#include "playback/media/QTextWatermarkInfo.h"
-#include "playback/media/valueData.h"
+#include "media/codec/QCodecRef.h"
+#include "playback/values/QAudioBackgroundInfo.h"
+#include "playback/values/QImageWatermarkInfo.h"
+#include "playback/values/QMainFilePlayInfo.h"
+#include "playback/values/QTextWatermarkInfo.h"
+#include "playback/values/valueData.h"
 
 #include <QByteArray>
 #include <QMap>

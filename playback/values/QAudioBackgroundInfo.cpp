@@ -1,4 +1,4 @@
-#include "playback/media/QAudioBackgroundInfo.h"
+#include "playback/values/QAudioBackgroundInfo.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
-#include "playback/media/QBaseMediaSettings.h"
+#include "playback/effects/QBaseMediaSettings.h"
 
 #include "media/analysis/QRNMediaInterface.h"
-#include "playback/composition/CodecConventions.h"
+#include "media/codec/CodecConventions.h"
 #include "playback/effects/QBaseCombinedMediaManager.h"
 #include "playback/effects/QMediaHeadTailEffectManager.h"
 #include "playback/effects/QRNGeometryInfo.h"
 #include "playback/effects/QThirdEffectManager.h"
 #include "playback/effects/QWatermarkMotionManager.h"
-#include "playback/media/QBaseAgileSettings.h"
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/effects/QBaseAgileSettings.h"
+#include "playback/values/QBaseMediaInfo.h"
 #include "timeline/model/QMediaBlockChunk.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-// How every caller in playback talks to the codec library (platform/codec/Codrava.h).
+// How every caller talks to the codec library (platform/codec/Codrava.h).
 //
 // - Results: a create call answers a handle or 0; an open answers nonzero on success; a
 //   start call or a state query answers exactly 1 for yes. Test "yes" with codecYes(), never

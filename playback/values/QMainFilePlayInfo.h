@@ -1,9 +1,9 @@
 #pragma once
 
-#include "playback/media/QMainAudioInfo.h"
-#include "playback/media/QMainStreamInfo.h"
-#include "playback/media/QMainSubtlInfo.h"
-#include "playback/media/QMainVideoInfo.h"
+#include "playback/values/QMainAudioInfo.h"
+#include "playback/values/QMainStreamInfo.h"
+#include "playback/values/QMainSubtlInfo.h"
+#include "playback/values/QMainVideoInfo.h"
 
 // The record of a block that plays its own file as the composition's main picture. Copies go
 // part by part; reset leaves the parts alone.

@@ -1,4 +1,4 @@
-#include "playback/media/QMainSubtlInfo.h"
+#include "playback/values/QMainSubtlInfo.h"
 
 using R = QMainSubtlInfo;
 

@@ -1,4 +1,4 @@
-#include "playback/effects/QCombinedEditor.h"
+#include "playback/composition/QCombinedEditor.h"
 
 #include "playback/composition/QTLPlayManager.h"
 #include "timeline/model/QCombinerTrackManger.h"

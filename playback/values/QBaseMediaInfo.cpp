@@ -1,4 +1,4 @@
-#include "playback/media/QBaseMediaInfo.h"
+#include "playback/values/QBaseMediaInfo.h"
 
 namespace {
 

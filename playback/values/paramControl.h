@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/media/valueData.h"
+#include "playback/values/valueData.h"
 
 #include <cstdint>
 

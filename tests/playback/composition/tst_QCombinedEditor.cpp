@@ -4,7 +4,7 @@
 #include "CodravaDouble.h"
 #include "TimelineFixture.h"
 #include "playback/composition/QTLPlayManager.h"
-#include "playback/effects/QCombinedEditor.h"
+#include "playback/composition/QCombinedEditor.h"
 #include "timeline/model/QCombinerTrackManger.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTLCombinerController.h"

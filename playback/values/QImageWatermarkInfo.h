@@ -1,7 +1,7 @@
 #pragma once
 
-#include "playback/composition/QCodecRef.h"
-#include "playback/media/QMediaRecordField.h"
+#include "media/codec/QCodecRef.h"
+#include "playback/values/QMediaRecordField.h"
 
 #include <QString>
 

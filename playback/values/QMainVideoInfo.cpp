@@ -1,4 +1,4 @@
-#include "playback/media/QMainVideoInfo.h"
+#include "playback/values/QMainVideoInfo.h"
 
 using R = QMainVideoInfo;
 
