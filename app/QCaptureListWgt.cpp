@@ -376,7 +376,9 @@ bool QCaptureListWgt::chunkFilter(QCaptureMediaChunk* chunk)
 
 void QCaptureListWgt::addCaptureChunk(QCaptureMediaChunk* chunk)
 {
-    if (!chunk || contains(chunk))
+    // A recording of this list carries its row buttons: asking it is cheap at any row count,
+    // searching the rows is not.
+    if (!chunk || chunk->getChunkControl()->getControlAttribute(m_buttons[0]))
         return;
     for (QRNStyleButton* button : m_buttons) {
         chunk->getChunkControl()->addControl(button, QChunkControl::ButtonControl);
@@ -389,8 +391,18 @@ void QCaptureListWgt::addCaptureChunk(QCaptureMediaChunk* chunk)
     refreshChunkBtn(chunk);
     m_chunks->push_back(chunk);
     m_model->insertRefeshLastRow();
-    if (m_sortModel->sortColumn() < 0)
-        m_view->scrollToBottom();
+    // Scrolling lays the whole view out at once; rows that arrive together share one layout.
+    if (m_sortModel->sortColumn() < 0 && !m_scrollQueued) {
+        m_scrollQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_scrollQueued = false;
+                if (m_sortModel->sortColumn() < 0)
+                    m_view->scrollToBottom();
+            },
+            Qt::QueuedConnection);
+    }
     chunkCountChange();
     m_cleanupTimer->start(kCleanupDelayMs);
 }

@@ -164,6 +164,8 @@ private:
     QList<QXBExportObject*> m_exportList;
     QList<QPair<QXBExportObject*, QList<QCaptureMediaChunk*>>> m_retiredJobs;
     QTimer* m_cleanupTimer = nullptr;
+    // A scroll to the last row waits for the end of the event-loop turn.
+    bool m_scrollQueued = false;
     // Dialogs of the list running modally: the recordings they show must stay alive.
     int m_modalDepth = 0;
 };

@@ -137,12 +137,14 @@ inline double mix(const uint8_t* p, int64_t frame, int source)
     return sum / n;
 }
 
+// Levels span the whole unsigned range, so full scale reads as 65535: the level displays map
+// 65536 to their full height, and half of it would leave a loud sound at half height.
 template <int Format, int Channels>
 void levelsOf(const uint8_t* p, int source, int64_t first, int count, double gain, uint8_t* out)
 {
     for (int i = 0; i < count; ++i) {
         const int value = to16(mix<Format, Channels>(p, first + i, source) * gain * 32768.0);
-        store(out, size_t(i), std::abs(value));
+        store(out, size_t(i), std::min(2 * std::abs(value), 65535));
     }
 }
 

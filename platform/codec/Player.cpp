@@ -825,7 +825,9 @@ void Player::writeAudio(AVFrame* frame, int64_t time)
             int sum = 0;
             for (int c = 0; c < channels; ++c)
                 sum += samples[i * channels + c];
-            m_levels[size_t((m_levelsWritten + i) % int64_t(n))] = uint16_t(std::min(32768, std::abs(sum / channels)));
+            // Full scale reads as 65535, as in every level block.
+            m_levels[size_t((m_levelsWritten + i) % int64_t(n))] =
+                uint16_t(std::min(65535, 2 * std::abs(sum / channels)));
         }
         m_levelsWritten += frames;
     }

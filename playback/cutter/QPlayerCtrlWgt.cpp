@@ -49,6 +49,8 @@ void QPlayerCtrlWgt::InitBtn()
     mStartTimeEdit->setFixedSize(88, 22);
     mStartTimeEdit->setBtnMargins(mStartTimeEdit->width() - 20, 0, 0, 0);
     mStartTimeEdit->setFocusPolicy(Qt::ClickFocus);
+    // A click puts the cursor in any section; a typed "1:30" must still mean 1 min 30 s.
+    mStartTimeEdit->setDurationTyping(true);
     QInitCtrlStyle::InitLabel(mTimeLabel, 11, false);
 
     for (QWidget* hidden : std::initializer_list<QWidget*>{m_btnNext, m_btnPrevious, m_btnNextFrame,

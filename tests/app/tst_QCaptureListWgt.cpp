@@ -115,6 +115,7 @@ private slots:
     void cleanupMoments_data();
     void cleanupMoments();
     void scrollsOnlyWhenUnsorted();
+    void aRecordingIsAddedOnce();
     void removeQuestion_data();
     void removeQuestion();
     void removeAllWhenAskingIsOff();
@@ -299,7 +300,7 @@ void tst_QCaptureListWgt::scrollsOnlyWhenUnsorted()
     for (int i = 0; i < 30; ++i)
         add(QString("Row %1").arg(i, 2, 10, QChar('0')), QCaptureMediaChunk::Captured);
     QScrollBar* bar = m_list->tableView()->verticalScrollBar();
-    QVERIFY(bar->maximum() > 0);
+    QTRY_VERIFY(bar->maximum() > 0);
     QTRY_COMPARE(bar->value(), bar->maximum());
 
     m_list->tableView()->sortByColumn(1, Qt::AscendingOrder);
@@ -307,6 +308,20 @@ void tst_QCaptureListWgt::scrollsOnlyWhenUnsorted()
     add("Row 99", QCaptureMediaChunk::Captured);
     QCoreApplication::processEvents();
     QCOMPARE(bar->value(), 0);
+}
+
+// The engine may hand a recording over again (a repeated signal): it stays one row, and a
+// recording never shown here is still taken.
+void tst_QCaptureListWgt::aRecordingIsAddedOnce()
+{
+    QCaptureMediaChunk* first = add("First", QCaptureMediaChunk::Captured);
+    QSignalSpy counted(m_list.get(), &QCaptureListWgt::emitListIsEmpty);
+    m_list->addCaptureChunk(first);
+    QCOMPARE(m_list->getConvertCount(), 1);
+    QCOMPARE(counted.count(), 0);
+    add("Second", QCaptureMediaChunk::Captured);
+    QCOMPARE(m_list->getConvertCount(), 2);
+    QCOMPARE(m_list->sortModel()->rowCount(), 2);
 }
 
 void tst_QCaptureListWgt::removeQuestion_data()

@@ -5,6 +5,8 @@
 #include "app/QConvertModel.h"
 #include "app/QConvertSortModel.h"
 #include "capture/utils/QACUtils.h"
+#include "common/ScreenShot.h"
+#include "platform/codec/Codrava.h"
 #include "widgets/views/QRNTableView.h"
 
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 using CaptureRows::make;
@@ -43,6 +46,43 @@ bool near(const QColor& a, const QColor& b, int tolerance = 40)
            && qAbs(a.blue() - b.blue()) <= tolerance;
 }
 
+// 100 ms of a 440 Hz sine at `level` of full scale, stereo 16-bit at 44.1 kHz, as the capture
+// channel delivers it, turned into the waveform block the recorder hands to its row.
+ACAudioDataInfo recordedBlock(double level)
+{
+    constexpr int kRate = 44100, kFrames = 4410;
+    QVector<qint16> samples;
+    for (int i = 0; i < kFrames; ++i) {
+        const auto v = qint16(std::lround(level * 32767 * std::sin(2 * M_PI * 440 * i / kRate)));
+        samples << v << v;
+    }
+    CodecFrame frame = MediaFrame_Create();
+    MediaFrame_SetSampleFormat(frame, 1);
+    MediaFrame_SetSampleRate(frame, kRate);
+    MediaFrame_SetChannels(frame, 2);
+    MediaFrame_SetSamples(frame, samples.constData(), kFrames);
+    CodecSampleBlock block = MediaFrame_GetPcmBlock(frame, 1);
+    const int size = block ? SampleBlock_GetSize(block) : 0;
+    auto* copy = new uint8_t[size_t(std::max(size, 44))]();
+    if (block)
+        std::memcpy(copy, block, size_t(size));
+    MediaFrame_Release(frame);
+    return ACAudioDataInfo{copy, kRate / 2};
+}
+
+// Height in pixels of the tallest run of waveform blocks standing on the bottom of `box`.
+int waveformHeight(const QImage& image, const QRect& box)
+{
+    int top = box.bottom() + 1;
+    for (int x = box.left(); x <= box.right(); ++x)
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            if (near(image.pixelColor(x, y), QColor(241, 66, 103), 50)) {
+                top = std::min(top, y);
+                break;
+            }
+    return box.bottom() + 1 - top;
+}
+
 } // namespace
 
 class tst_QCaptureTable : public QObject
@@ -60,6 +100,7 @@ private slots:
     void failedMarkAndFrame_data();
     void failedMarkAndFrame();
     void waveformOnlyWhileCapturing();
+    void loudRowDuringAndAfter();
     void renameEditor_data();
     void renameEditor();
 
@@ -244,6 +285,42 @@ void tst_QCaptureTable::waveformOnlyWhileCapturing()
     chunk->setState(QCaptureMediaChunk::Captured);
     const QImage finished = paintTool();
     QCOMPARE(changedPixels(finished, finished.rect()), 0);
+}
+
+// A loud recording lights its row's waveform past half its height while it is captured; once
+// captured the row gives up the waveform and keeps its name and duration.
+void tst_QCaptureTable::loudRowDuringAndAfter()
+{
+    QCaptureMediaChunk* chunk = make("Loud", QCaptureMediaChunk::Capturing, 8000000);
+    const QModelIndex tools = add(chunk, 6);
+    m_list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+    QRNTableView* view = m_list->tableView();
+    const QRect cell = view->visualRect(tools);
+    // The box the row painter gives the waveform: 10 in from the sides, above the bottom margin.
+    const QRect box(QPoint(cell.left() + 10, cell.top()), QPoint(cell.right() - 10, cell.bottom() - 4 - 6));
+    auto shot = [&](const char* name) {
+        const QImage image = view->viewport()->grab().toImage();
+        if (!ScreenShot::folder().isEmpty() && QDir().mkpath(ScreenShot::folder()))
+            image.copy(view->visualRect(view->model()->index(0, 0)).united(cell))
+                .save(QDir(ScreenShot::folder()).filePath(QLatin1String(name)));
+        return image;
+    };
+    shot("capture-row-start.png"); // lays the waveform out
+    for (int i = 0; i < 10; ++i)
+        chunk->addAudioData(recordedBlock(0.9));
+    const QImage live = shot("capture-row-live.png");
+    const int lit = waveformHeight(live, box);
+    // The painter keeps 8 pixels of the box free above the blocks.
+    QVERIFY2(lit * 2 >= box.height() - 8, qPrintable(QString("%1 of %2 pixels lit").arg(lit).arg(box.height() - 8)));
+    QVERIFY(!chunk->isSilence());
+
+    chunk->setState(QCaptureMediaChunk::Captured);
+    m_list->chunkStateChanged(chunk);
+    QCOMPARE(m_list->getConvertCount(), 1);
+    const QImage finished = shot("capture-row-captured.png");
+    QCOMPARE(waveformHeight(finished, box), 0);
+    QCOMPARE(m_list->sortModel()->index(0, 4).data().toString(), QString("00:00:08"));
 }
 
 void tst_QCaptureTable::renameEditor_data()

@@ -473,7 +473,7 @@ void tst_CodecCapture::sampleBlocksDescribeTheFrame()
     QCOMPARE(SampleBlock_GetRate(levels), 44100);
     uint16_t first = 0;
     std::memcpy(&first, h + 44, 2);
-    QCOMPARE(first, uint16_t(2048));
+    QCOMPARE(first, uint16_t(4096)); // full scale reads as 65535
 
     CodecSampleBlock values = MediaFrame_GetPcmBlock(frame, 0);
     QCOMPARE(SampleBlock_GetCount(values), 20);
@@ -510,7 +510,7 @@ void tst_CodecCapture::levelsOfEachSampleFormat_data()
 void tst_CodecCapture::levelsOfEachSampleFormat()
 {
     QFETCH(int, format);
-    // A quarter of full scale, and its negative, in every format: levels of 8192.
+    // A quarter of full scale, and its negative, in every format: levels of 16384 (a quarter of 65536).
     QByteArray samples(4 * bytesPerSample(format), '\0');
     for (int i = 0; i < 4; ++i)
         putSample(samples.data() + i * bytesPerSample(format), format, i % 2 ? -0.25 : 0.25);
@@ -528,7 +528,7 @@ void tst_CodecCapture::levelsOfEachSampleFormat()
     for (int i = 0; i < 4; ++i) {
         uint16_t level = 0;
         std::memcpy(&level, values + 2 * i, 2);
-        QCOMPARE(level, uint16_t(8192));
+        QCOMPARE(level, uint16_t(16384));
     }
     MediaFrame_Release(frame);
 }
@@ -550,7 +550,8 @@ double fractionAt(const QByteArray& samples, int format, int index)
 
 // The values a block of (mode, channels, volume, first, maxCount) holds, one at a time:
 // the mono mix or the channel, scaled, rounded half away from zero, clamped to 16 bits;
-// mode 1 keeps its magnitude, mode 0 offsets it by 32768, channel after channel.
+// mode 1 keeps twice its magnitude (full scale is 65535), mode 0 offsets it by 32768,
+// channel after channel.
 QVector<uint16_t> expectedBlock(const QByteArray& samples, int format, int sourceChannels, int frames, int mode,
                                 int channels, int volume, int first, int maxCount)
 {
@@ -569,7 +570,7 @@ QVector<uint16_t> expectedBlock(const QByteArray& samples, int format, int sourc
     QVector<uint16_t> out;
     if (mode == 1) {
         for (int i = 0; i < count; ++i)
-            out << uint16_t(std::labs(to16(value(i, 0))));
+            out << uint16_t(std::min(2 * std::labs(to16(value(i, 0))), 65535L));
     } else {
         for (int c = 0; c < channels; ++c)
             for (int i = 0; i < count; ++i)
@@ -660,7 +661,7 @@ void tst_CodecCapture::levelsPastFullScale()
     MediaFrame_SetSamples(frame, samples, 7);
     CodecSampleBlock levels = MediaFrame_GetPcmBlock(frame, 1);
     QVERIFY(levels);
-    QCOMPARE(blockValues(levels), (QVector<uint16_t>{32767, 32768, 32767, 32768, 0, 32767, 32768}));
+    QCOMPARE(blockValues(levels), (QVector<uint16_t>{65534, 65535, 65534, 65535, 0, 65534, 65535}));
     CodecSampleBlock values = MediaFrame_GetPcmBlock(frame, 0);
     QVERIFY(values);
     QCOMPARE(blockValues(values), (QVector<uint16_t>{65535, 0, 65535, 0, 32768, 65535, 0}));

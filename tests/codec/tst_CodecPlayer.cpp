@@ -102,7 +102,7 @@ private:
     QByteArray m_previous;
 };
 
-// The loudest level of the sound just heard, -1 when nothing is heard.
+// The loudest level of the sound just heard (full scale reads as 65535), -1 when nothing is heard.
 int heardPeak(CodecPlayer player)
 {
     CodecSampleBlock block = Player_GetAudioBlock(player, 1);
@@ -368,7 +368,7 @@ void tst_CodecPlayer::sampleBlockOfAFrame()
             const int left = valueOf(all, first + i) - 32768;
             const int right = valueOf(all, 1024 + first + i) - 32768;
             if (mode == 1) {
-                QVERIFY(qAbs(valueOf(block, i) - qAbs((left + right) / 2)) <= 1);
+                QVERIFY(qAbs(valueOf(block, i) - 2 * qAbs((left + right) / 2)) <= 2);
             } else if (channels == 1) {
                 QVERIFY(qAbs(valueOf(block, i) - 32768 - (left + right) / 2) <= 1);
             } else {
@@ -919,7 +919,7 @@ void tst_CodecPlayer::audioBlockFollowsTheSound()
     Player_ReleaseAudioBlock(player, block);
     Player_ReleaseAudioBlock(player, nullptr);
     const int peak = heardPeak(player);
-    QVERIFY2(qAbs(peak - 4096) < 200, qPrintable(QString::number(peak)));
+    QVERIFY2(qAbs(peak - 8192) < 400, qPrintable(QString::number(peak)));
     QVERIFY(Player_Pause(player));
     QVERIFY(!Player_GetAudioBlock(player, 1));
     Object_Release(player);
@@ -937,14 +937,14 @@ void tst_CodecPlayer::chosenProgramAndAudioStream()
     QCOMPARE(Player_SelectProgram(player, 0), 1);
     QCOMPARE(Player_SelectProgram(player, 1), 0); // a file without programs has only program 0
     Player_Play(player);
-    QTRY_VERIFY(qAbs(heardPeak(player) - 4096) < 200);
+    QTRY_VERIFY(qAbs(heardPeak(player) - 8192) < 400);
     Player_SelectAudioStream(player, 1);
-    QTRY_VERIFY(qAbs(heardPeak(player) - 16384) < 800);
+    QTRY_VERIFY(qAbs(heardPeak(player) - 32768) < 1600);
     QCOMPARE(Player_IsPlaying(player), 1); // on from where it was
     // An index that names no sound track keeps the one playing.
     Player_SelectAudioStream(player, 2);
     QTest::qWait(300);
-    QVERIFY(qAbs(heardPeak(player) - 16384) < 800);
+    QVERIFY(qAbs(heardPeak(player) - 32768) < 1600);
     Object_Release(player);
 }
 
@@ -956,18 +956,18 @@ void tst_CodecPlayer::updateBracketsDeferTheVolume()
     CodecPlayer player = openPlayer(file, -1, 0);
     QVERIFY(player);
     Player_Play(player);
-    QTRY_VERIFY(qAbs(heardPeak(player) - 4096) < 200); // the sine source's 1/8 of full scale
+    QTRY_VERIFY(qAbs(heardPeak(player) - 8192) < 400); // the sine source's 1/8 of full scale
     Player_BeginUpdate(player);
     Player_BeginUpdate(player);
     Player_SetVolume(player, 50);
     Player_EndUpdate(player);
     QTest::qWait(400);
-    QVERIFY(qAbs(heardPeak(player) - 4096) < 200);
+    QVERIFY(qAbs(heardPeak(player) - 8192) < 400);
     Player_EndUpdate(player);
-    QTRY_VERIFY(qAbs(heardPeak(player) - 2048) < 100);
+    QTRY_VERIFY(qAbs(heardPeak(player) - 4096) < 200);
     // Above 100 the gain amplifies.
     Player_SetVolume(player, 200);
-    QTRY_VERIFY(qAbs(heardPeak(player) - 8192) < 400);
+    QTRY_VERIFY(qAbs(heardPeak(player) - 16384) < 800);
     Object_Release(player);
 }
 

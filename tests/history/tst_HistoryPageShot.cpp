@@ -81,14 +81,12 @@ void tst_HistoryPageShot::pageWithFiveRecords()
         const char* app;
         QColor colour;
         int seconds;
-    } rows[] = {{"Morning Broadcast", "City Radio", "Live", "Radio", QColor(0x3d, 0x6f, 0xb6), 95},
-                {"Piano Etude No. 3", "Lena Hart", "Etudes", "Music Player", QColor(0xb6, 0x3d, 0x6f), 184},
-                {"Team Call", "", "", "Meeting", QColor(0x3d, 0xb6, 0x84), 1962},
-                {"Night Drive", "The Lamps", "Roads", "Music Player", QColor(0xd9, 0x8c, 0x2b), 241},
+    } rows[] = {{"Morning Broadcast", "City Radio", "Live", "Radio", QColor(0x3d, 0x6f, 0xb6), 14},
+                {"Piano Etude No. 3", "Lena Hart", "Etudes", "Music Player", QColor(0xb6, 0x3d, 0x6f), 9},
+                {"Team Call", "", "", "Meeting", QColor(0x3d, 0xb6, 0x84), 21},
+                {"Night Drive", "The Lamps", "Roads", "Music Player", QColor(0xd9, 0x8c, 0x2b), 11},
                 {"Lecture: Tides and the Moon", "Prof. Ames", "Ocean Course", "Web Browser",
-                 QColor(0x6f, 0x3d, 0xb6), 3125}};
-    const QString tone = m_files.tone("tone.mp3", 6.0);
-    QVERIFY(!tone.isEmpty());
+                 QColor(0x6f, 0x3d, 0xb6), 17}};
 
     // The page host's dark ground behind the page.
     QWidget host;
@@ -103,8 +101,9 @@ void tst_HistoryPageShot::pageWithFiveRecords()
     int n = 0;
     for (const auto& row : rows) {
         auto* info = new Sonavex::HistoryInfo;
-        info->filePath = m_files.path(QString("%1.mp3").arg(n));
-        QVERIFY(QFile::copy(tone, info->filePath));
+        // Each file as long as its record says, so the row and the player agree.
+        info->filePath = m_files.tone(QString("%1.mp3").arg(n), row.seconds);
+        QVERIFY(!info->filePath.isEmpty());
         info->title = row.title;
         info->artist = row.artist;
         info->album = row.album;

@@ -4,6 +4,7 @@
 #include "widgets/controls/QRNShortMargins.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimerEvent>
 #include <QWheelEvent>
@@ -12,7 +13,32 @@ namespace {
 // Ticks of the press-and-hold timer that only count before stepping starts.
 constexpr int kRepeatDelayTicks = 5;
 constexpr int kRepeatIntervalMs = 100;
+
+// A typed length of time ("s", "m:s", "h:m:s" or "h:m:s:zzz"; an empty part is 0) in
+// milliseconds, or -1 while the text cannot become one. The leading part may run past its unit
+// ("90" is 1 min 30 s); the parts after it keep to theirs.
+qint64 typedDurationMs(const QString& typed)
+{
+    const QStringList parts = typed.split(QLatin1Char(':'));
+    if (parts.size() > 4)
+        return -1;
+    static const qint64 units[] = {3600000, 60000, 1000, 1};
+    const int first = parts.size() == 4 ? 0 : 3 - parts.size();
+    qint64 total = 0;
+    for (int i = 0; i < parts.size(); ++i) {
+        const int unit = first + i;
+        const QString& part = parts.at(i);
+        const int maxDigits = i == 0 ? 4 : (unit == 3 ? 3 : 2);
+        if (part.size() > maxDigits)
+            return -1;
+        const qint64 value = part.isEmpty() ? 0 : part.toLongLong();
+        if (i > 0 && (unit == 1 || unit == 2) && value > 59)
+            return -1;
+        total += value * units[unit];
+    }
+    return total;
 }
+} // namespace
 
 struct QRNDateTimeEdit::Private
 {
@@ -24,6 +50,9 @@ struct QRNDateTimeEdit::Private
     int repeatTimerId = 0;
     bool repeatUp = true;
     int repeatCount = 0;
+    bool durationTyping = false;
+    // What was typed since the field took the focus or a key moved between sections.
+    QString typed;
 };
 
 QRNDateTimeEdit::QRNDateTimeEdit(QWidget* parent)
@@ -143,6 +172,46 @@ void QRNDateTimeEdit::resetBtnLocation()
     }
 }
 
+void QRNDateTimeEdit::setDurationTyping(bool on)
+{
+    d->durationTyping = on;
+    d->typed.clear();
+}
+
+bool QRNDateTimeEdit::applyTyped(const QString& typed)
+{
+    const qint64 ms = typedDurationMs(typed);
+    if (ms < 0 || ms >= 24 * qint64(3600000))
+        return false;
+    d->typed = typed;
+    // The field holds the time to its range itself.
+    setTime(QTime::fromMSecsSinceStartOfDay(int(ms)));
+    emit emitTimeEdited(text());
+    return true;
+}
+
+void QRNDateTimeEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (!d->durationTyping) {
+        QDateTimeEdit::keyPressEvent(event);
+        return;
+    }
+    const QString text = event->text();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && text.size() == 1 && (text.at(0).isDigit() || text.at(0) == QLatin1Char(':'))) {
+        applyTyped(d->typed + text); // a keystroke that makes no time is dropped
+        event->accept();
+        return;
+    }
+    if (plain && event->key() == Qt::Key_Backspace && !d->typed.isEmpty()) {
+        applyTyped(d->typed.left(d->typed.size() - 1));
+        event->accept();
+        return;
+    }
+    d->typed.clear();
+    QDateTimeEdit::keyPressEvent(event);
+}
+
 void QRNDateTimeEdit::stepBy(int steps)
 {
     QDateTimeEdit::stepBy(steps);
@@ -203,6 +272,7 @@ void QRNDateTimeEdit::wheelEvent(QWheelEvent* event)
 
 void QRNDateTimeEdit::focusInEvent(QFocusEvent* event)
 {
+    d->typed.clear();
     QDateTimeEdit::focusInEvent(event);
     emit emitStartEditing();
 }

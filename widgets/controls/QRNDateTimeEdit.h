@@ -25,6 +25,10 @@ public:
     void setTextMargins(const QMargins& margins);
     void setBtnMode(bool on);
     void resetBtnLocation();
+    // Typed digits and colons read as one length of time from the right: "30" is 30 s, "1:30"
+    // 1 min 30 s, "1:02:03" 1 h 2 min 3 s, and four parts end in milliseconds, whatever
+    // section the cursor was in. Keys that move between sections end the typing.
+    void setDurationTyping(bool on);
 
     void stepBy(int steps) override;
 
@@ -41,6 +45,7 @@ public slots:
 protected:
     void timerEvent(QTimerEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -51,5 +56,6 @@ protected:
 private:
     struct Private;
     void init();
+    bool applyTyped(const QString& typed);
     Private* d;
 };

@@ -2,6 +2,7 @@
 // frame, offscreen.
 #include "CutterRecordings.h"
 
+#include "capture/utils/QACUtils.h"
 #include "playback/cutter/QAudioCutterDlg.h"
 #include "playback/cutter/QMenuBarManager.h"
 #include "playback/cutter/QPlayAreaWgt.h"
@@ -165,13 +166,18 @@ void tst_CutterControls::typedTimeSeeksThere_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<qlonglong>("time");
     const int home = Qt::Key_Home, tab = Qt::Key_Tab;
-    QTest::newRow("seconds") << QList<int>{home, tab, tab} << "05" << 5000000LL;
-    QTest::newRow("minutes") << QList<int>{home, tab} << "02" << 120000000LL;
-    QTest::newRow("milliseconds") << QList<int>{home, tab, tab, tab} << "250" << 250000LL;
+    QTest::newRow("seconds") << QList<int>{} << "5" << 5000000LL;
+    QTest::newRow("minutes and seconds") << QList<int>{} << "1:30" << 90000000LL;
+    QTest::newRow("seconds past a minute") << QList<int>{} << "90" << 90000000LL;
+    QTest::newRow("hours, minutes, seconds") << QList<int>{} << "1:00:07" << 3607000000LL;
+    QTest::newRow("down to milliseconds") << QList<int>{} << "0:0:2:250" << 2250000LL;
+    QTest::newRow("past the total") << QList<int>{} << "2:00:00" << 3723456000LL;
+    QTest::newRow("a digit making 60 seconds or more is refused") << QList<int>{} << "1:75" << 67000000LL;
+    QTest::newRow("after moving to the minutes") << QList<int>{home, tab} << "1:30" << 90000000LL;
 }
 
-// Each section is reached as the field offers it (Home, then Tab to the next); the time typed
-// there is sought at once.
+// The field is clicked at its right end, where the milliseconds are, as a user clicks it; what
+// is typed then is a length of time read from the right, and it is sought at once.
 void tst_CutterControls::typedTimeSeeksThere()
 {
     QFETCH(QList<int>, keys);
@@ -183,12 +189,17 @@ void tst_CutterControls::typedTimeSeeksThere()
     QVERIFY(QTest::qWaitForWindowExposed(&bar));
     bar.setPlayLabelTime(0, 3723456000ULL);
     QRNDateTimeEdit* field = bar.StartTimeEdit();
-    field->setFocus();
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 22, field->height() / 2));
+    QTRY_VERIFY(field->hasFocus());
     QSignalSpy sought(&bar, &QPlayerCtrlWgt::emitStartTimeChange);
     for (int key : keys)
         QTest::keyClick(field, Qt::Key(key));
     QTest::keyClicks(field, typed);
     QVERIFY(!sought.isEmpty());
+    QCOMPARE(sought.last().at(0).toLongLong(), time);
+    // The field shows the time in the same form as the total beside it.
+    QCOMPARE(field->text(), QACUtils::timeToString(quint64(time), 2));
+    QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(sought.last().at(0).toLongLong(), time);
 }
 
