@@ -109,15 +109,30 @@ void dropSaveEntry(const QString& temporary)
 }
 
 // Only a plain file of our own naming is ever removed: the journal is a file a user could edit.
-bool removeOurTemporary(const QString& path)
+bool removeOurTemporary(const QString& path, const QString& mark = kSaveMark)
 {
-    if (!QFileInfo(path).fileName().startsWith(kSaveMark))
+    if (!QFileInfo(path).fileName().startsWith(mark))
         return false;
     struct stat st;
     const QByteArray name = QFile::encodeName(path);
     if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     return ::unlink(name.constData()) == 0;
+}
+
+// Files named after a temporary one (".<temporary name>…", as the tag writer stages its copies)
+// were made from it and go with it.
+void removeDerivedFiles(const QString& temporary)
+{
+    const QFileInfo info(temporary);
+    if (!info.fileName().startsWith(kSaveMark))
+        return;
+    QDir folder = info.absoluteDir();
+    const QString prefix = QLatin1Char('.') + info.fileName();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.startsWith(prefix))
+            removeOurTemporary(folder.filePath(name), prefix);
+    }
 }
 
 // The name is free only while nothing at all is there, a dangling link included.
@@ -241,6 +256,7 @@ QList<SaveJournal::Entry> SaveJournal::recover()
     const QList<Entry> entries = readSaveJournal();
     QList<Entry> whole;
     for (const Entry& entry : entries) {
+        removeDerivedFiles(entry.temporary);
         // The rename takes the temporary name away as it gives the target: while the
         // temporary file is there, the target is not ours.
         if (QFileInfo(entry.temporary).isFile() || QFileInfo(entry.temporary).isSymLink()) {

@@ -87,6 +87,8 @@ void tst_SaveJournal::recoverAfterKill()
     QVERIFY(QFileInfo(half.temporary).isFile());
 
     QVERIFY(writeFile(half.temporary, "part of a recording"));
+    // The tag writer's copy of it, staged when the kill came.
+    QVERIFY(writeFile(m_out.filePath('.' + QFileInfo(half.temporary).fileName() + ".sonavex-a1b2c3"), "tags"));
     QVERIFY(writeFile(whole.temporary, "a whole recording"));
     QString target = whole.target;
     QVERIFY(SaveJournal::commit(whole.temporary, &target));
