@@ -3,6 +3,8 @@
 #include "app/QACWaitDlg.h"
 #include "app/QCaptureListWgt.h"
 #include "app/QConverterWidget.h"
+#include "app/QXBExportObject.h"
+#include "foundation/log/MMLog.h"
 #include "foundation/paths/QProjectConfig.h"
 #include "foundation/paths/QRNProjectPath.h"
 #include "frame/style/QInitCtrlStyle.h"
@@ -11,6 +13,7 @@
 #include "widgets/controls/QRNBaseButton.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 
 namespace {
@@ -47,6 +50,8 @@ QMainWidget::~QMainWidget()
 
 void QMainWidget::Init()
 {
+    // Before the capture page exists, so that no save of this run is taken for an earlier one's.
+    m_earlierSaves = SaveJournal::recover();
     m_btnHistory = new QRNBaseButton(this);
     m_btnConverter = new QRNBaseButton(this);
     m_converterWgt = new QConverterWidget(this);
@@ -116,7 +121,32 @@ QHistoryWidget* QMainWidget::historyWgt()
     connect(m_historyWgt, &QHistoryWidget::emitAddedHistory, this, &QMainWidget::onAddHistoryCount);
     m_historyWgt->retranslateUi();
     m_historyWgt->setGeometry(m_converterWgt->geometry());
+    recordEarlierSaves();
     return m_historyWgt;
+}
+
+void QMainWidget::recordEarlierSaves()
+{
+    const QStringList recorded = m_historyWgt->getHistoryValue(QStringLiteral("FilePath"));
+    for (const SaveJournal::Entry& entry : qAsConst(m_earlierSaves)) {
+        if (!recorded.contains(entry.target) && QFileInfo(entry.target).isFile()) {
+            MMLog("[Save] %s was saved before the program ended; its record is added", entry.target.toUtf8().constData());
+            QXBExportObject job(static_cast<QCaptureMediaChunk*>(nullptr));
+            QXBAudioTagInfo tags;
+            tags.m_title = entry.title;
+            tags.m_artist = entry.artist;
+            tags.m_album = entry.album;
+            job.setAudioTagInfo(tags);
+            QAppItem app;
+            app.setAppName(entry.category);
+            app.setIconPath(entry.data);
+            job.setAppInfo(app);
+            connect(&job, &QXBExportObject::emitHistoryInfo, m_historyWgt, &QHistoryWidget::addNewHistoryInfo);
+            job.createHistoryInfo(entry.target);
+        }
+        SaveJournal::finish(entry.temporary);
+    }
+    m_earlierSaves.clear();
 }
 
 bool QMainWidget::haveNotSaveFile() const

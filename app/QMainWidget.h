@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/SaveJournal.h"
 #include "capture/actions/QCaptureObserver.h"
 #include "widgets/windows/QRNWidget.h"
 
 #include <QImage>
+#include <QList>
 
 class QConverterWidget;
 class QHistoryWidget;
@@ -56,12 +58,15 @@ private:
     void Init();
     void InitCtrl();
     void InitBtnStyle(QRNBaseButton* button, const QString& icon);
+    // Files an earlier run saved whole but was killed before their records were stored.
+    void recordEarlierSaves();
 
     QRNBaseButton* m_btnHistory = nullptr;
     QRNBaseButton* m_btnConverter = nullptr;
     QConverterWidget* m_converterWgt = nullptr;
     QHistoryWidget* m_historyWgt = nullptr;
     bool m_historyQueued = false;
+    QList<SaveJournal::Entry> m_earlierSaves;
     QImage m_logo;
     bool m_logoRead = false;
     bool m_exitAfterSave = false;

@@ -1,5 +1,6 @@
 #include "app/QXBExportObject.h"
 
+#include "app/SaveJournal.h"
 #include "capture/records/QCaptureMediaChunk.h"
 #include "capture/utils/QACUtils.h"
 #include "foundation/log/MMLog.h"
@@ -14,6 +15,7 @@
 #include "media/setting/QBaseVEMediaSetting.h"
 #include "platform/codec/Codrava.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -76,10 +78,11 @@ QXBExportObject::~QXBExportObject()
     }
     qDeleteAll(m_converters);
     clearPending();
-    // A conversion or merge cut short by the job's end never reports its stop: its partial
-    // target would stay behind looking like a saved recording.
-    if (!m_ended)
-        removeFile(m_currentTarget);
+    // A conversion or merge cut short by the job's end never reports its stop.
+    if (!m_ended) {
+        SaveJournal::abandon(m_currentTarget);
+        SaveJournal::abandon(m_mergeTemporary);
+    }
 }
 
 void QXBExportObject::setExportFormat(const QXBFormatInfo& format) { m_exportFormat = format; }
@@ -185,10 +188,21 @@ void QXBExportObject::finish(int state, bool progressFirst)
         emit emitProgress(10000);
 }
 
-void QXBExportObject::removeFile(const QString& path)
+QString QXBExportObject::beginSave(const QString& target)
 {
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        QFile::remove(path);
+    SaveJournal::Entry entry;
+    entry.target = target;
+    entry.title = m_tagInfo.m_title;
+    entry.artist = m_tagInfo.m_artist;
+    entry.album = m_tagInfo.m_album;
+    entry.category = m_appInfo.appName();
+    entry.data = m_appInfo.iconPath();
+    if (!SaveJournal::begin(entry)) {
+        MMLog("[Export] cannot start writing %s", target.toUtf8().constData());
+        m_failedFiles.insert(target);
+        return QString();
+    }
+    return entry.temporary;
 }
 
 int QXBExportObject::clipCount() const
@@ -222,6 +236,11 @@ void QXBExportObject::InitConverter()
     if (!m_chunk->mediaHaveChange(m_exportFormat)) {
         m_copyTarget = QACUtils::getValidFileName(folder + title + '.' + suffix);
         if (!isInsideFolder(m_copyTarget, outputFolder)) {
+            finish(kFailed);
+            return;
+        }
+        m_copyTemporary = beginSave(m_copyTarget);
+        if (m_copyTemporary.isEmpty()) {
             finish(kFailed);
             return;
         }
@@ -268,14 +287,21 @@ void QXBExportObject::StartConverter()
             return;
         }
         QXBConvertController* controller = m_pending.takeFirst();
-        m_currentTarget = controller->converterInfo()->m_destPath;
+        m_currentFinal = controller->converterInfo()->m_destPath;
+        m_currentTarget = beginSave(m_currentFinal);
+        if (m_currentTarget.isEmpty()) {
+            controller->release();
+            finish(kFailed);
+            return;
+        }
+        controller->converterInfo()->m_destPath = m_currentTarget;
         const bool started = converter->startConvert(controller);
         controller->release();
         if (!started) {
             // A converter that refused to start reports nothing more: waiting would never end.
-            MMLog("[Export] converter refused %s", m_currentTarget.toUtf8().constData());
-            m_failedFiles.insert(m_currentTarget);
-            removeFile(m_currentTarget);
+            MMLog("[Export] converter refused %s", m_currentFinal.toUtf8().constData());
+            m_failedFiles.insert(m_currentFinal);
+            SaveJournal::abandon(m_currentTarget);
             finish(kFailed);
         }
         return;
@@ -290,21 +316,30 @@ void QXBExportObject::convertState(int state)
     auto* converter = qobject_cast<QRNConverter*>(sender());
     switch (state) {
     case 3:
-        removeFile(m_currentTarget);
+        SaveJournal::abandon(m_currentTarget);
         finish(kStopped);
         break;
     case 6:
-        m_failedFiles.insert(m_currentTarget);
-        removeFile(m_currentTarget);
+        m_failedFiles.insert(m_currentFinal);
+        SaveJournal::abandon(m_currentTarget);
         finish(kFailed);
         break;
-    case 4:
-        createHistoryInfo(m_currentTarget);
+    case 4: {
+        QString target = m_currentFinal;
+        if (!SaveJournal::commit(m_currentTarget, &target)) {
+            m_failedFiles.insert(target);
+            SaveJournal::abandon(m_currentTarget);
+            finish(kFailed);
+            break;
+        }
+        createHistoryInfo(target);
+        SaveJournal::finish(m_currentTarget);
         if (converter && m_converters.removeOne(converter))
             converter->deleteLater();
-        m_writtenFiles.insert(m_currentTarget);
+        m_writtenFiles.insert(target);
         StartConverter();
         break;
+    }
     default:
         break;
     }
@@ -336,7 +371,7 @@ void QXBExportObject::stopMerge()
 void QXBExportObject::run()
 {
     QFile source(QString::fromStdString(m_chunk->getLocation()));
-    QFile target(m_copyTarget);
+    QFile target(m_copyTemporary);
     bool failed = true;
     if (source.open(QIODevice::ReadOnly) && target.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
         const qint64 size = source.size();
@@ -361,25 +396,37 @@ void QXBExportObject::run()
     }
     if (source.isOpen())
         source.close();
-    const bool targetOpened = target.isOpen();
-    if (targetOpened)
+    if (target.isOpen())
         target.close();
 
+    // The copy is tagged under its temporary name: the final name only ever shows a whole file.
     int state = kExported;
     if (m_stopped || failed) {
         state = m_stopped ? kStopped : kFailed;
-        if (targetOpened)
-            QFile::remove(m_copyTarget);
         if (failed && !m_stopped)
             MMLog("[Export] copy to %s failed", m_copyTarget.toUtf8().constData());
-    } else if (!addID3Tag(m_copyTarget)) {
+    } else if (!addID3Tag(m_copyTemporary)) {
         // A copy without its tags is not what the user asked for: the recording stays to retry.
         m_failedFiles.insert(m_copyTarget);
-        QFile::remove(m_copyTarget);
+        state = kFailed;
+    } else if (!SaveJournal::commit(m_copyTemporary, &m_copyTarget)) {
+        m_failedFiles.insert(m_copyTarget);
         state = kFailed;
     } else if (!createHistoryInfo(m_copyTarget)) {
         state = kFailed;
     }
+    if (state == kExported) {
+        // The record reaches the history through the GUI thread's queue; the journal lets go
+        // of the file only after it, so that a kill in between still leaves it recorded.
+        const QString done = m_copyTemporary;
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [done] { SaveJournal::finish(done); }, Qt::QueuedConnection);
+        else
+            SaveJournal::finish(done);
+    } else {
+        SaveJournal::abandon(m_copyTemporary);
+    }
+    m_copyTemporary.clear();
     finish(state, false);
 }
 
@@ -462,13 +509,18 @@ void QXBExportObject::InitMerge()
     QString name = safeFileTitle(m_outputName);
     if (name.isEmpty())
         name = QStringLiteral("Merged audio");
-    const QString target = QACUtils::getValidFileName(folder + name + extension);
+    m_mergeTarget = QACUtils::getValidFileName(folder + name + extension);
+    m_mergeTemporary = beginSave(m_mergeTarget);
+    if (m_mergeTemporary.isEmpty()) {
+        finish(kFailed);
+        return;
+    }
     for (const QXBBaseMediaEditInfo& clip : qAsConst(m_mergeClips)) {
         auto* controller = new QXBConvertController;
         controller->setVEAudioTagInfo(m_tagInfo);
         controller->setVEMediaSetting(clip.mediaSetting());
         QBaseConverterInfo* info = controller->converterInfo();
-        info->m_destPath = target;
+        info->m_destPath = m_mergeTemporary;
         info->m_trimTime.m_startTime = qint64(clip.startTime());
         info->m_trimTime.m_endTime = qint64(clip.startTime() + clip.duration());
         info->m_trimTime.m_duration = qint64(clip.duration());
@@ -484,9 +536,22 @@ void QXBExportObject::StartMerge()
     if (m_pending.isEmpty()) {
         if (m_merger)
             m_merger->finishMerger();
+        if (!m_writtenFiles.isEmpty()) {
+            // Every task wrote the one merged file: it takes its name now that it is closed.
+            if (!SaveJournal::commit(m_mergeTemporary, &m_mergeTarget)) {
+                m_writtenFiles.clear();
+                m_failedFiles.insert(m_mergeTarget);
+                SaveJournal::abandon(m_mergeTemporary);
+                m_mergeTemporary.clear();
+                finish(kFailed);
+                return;
+            }
+            m_writtenFiles = {m_mergeTarget};
+            createHistoryInfo(m_mergeTarget);
+            SaveJournal::finish(m_mergeTemporary);
+            m_mergeTemporary.clear();
+        }
         setChunkState(kExported);
-        if (!m_writtenFiles.isEmpty())
-            createHistoryInfo(*m_writtenFiles.begin());
         finish(kExported);
         return;
     }
@@ -507,8 +572,9 @@ void QXBExportObject::StartMerge()
     }
     m_pending.removeFirst();
     controller->release();
-    m_failedFiles.insert(m_currentTarget);
-    removeFile(m_currentTarget);
+    m_failedFiles.insert(m_mergeTarget);
+    SaveJournal::abandon(m_mergeTemporary);
+    m_mergeTemporary.clear();
     finish(kFailed);
 }
 
@@ -518,18 +584,20 @@ void QXBExportObject::mergeState(int state)
         return;
     switch (state) {
     case 4:
-        m_writtenFiles.insert(m_currentTarget);
+        m_writtenFiles.insert(m_mergeTarget);
         StartMerge();
         break;
     case 6:
     case 7:
-        m_failedFiles.insert(m_currentTarget);
-        removeFile(m_currentTarget);
+        m_failedFiles.insert(m_mergeTarget);
+        SaveJournal::abandon(m_mergeTemporary);
+        m_mergeTemporary.clear();
         finish(kFailed);
         break;
     case 3:
         m_writtenFiles.clear();
-        removeFile(m_currentTarget);
+        SaveJournal::abandon(m_mergeTemporary);
+        m_mergeTemporary.clear();
         finish(kStopped);
         break;
     default:

@@ -80,7 +80,8 @@ private:
     void InitMerge();
     void finish(int state, bool progressFirst = true);
     void setChunkState(int state);
-    void removeFile(const QString& path);
+    // Starts writing `target` under a journaled temporary name; empty when that cannot be made.
+    QString beginSave(const QString& target);
     void clearPending();
     int clipCount() const;
 
@@ -91,6 +92,10 @@ private:
     QList<QXBBaseMediaEditInfo> m_mergeClips;
     QRNMergeConverter* m_merger = nullptr;
     QString m_copyTarget;
+    QString m_copyTemporary;
+    QString m_mergeTarget;
+    QString m_mergeTemporary;
+    QString m_currentFinal;
     QSet<QString> m_failedFiles;
     QSet<QString> m_writtenFiles;
     QString m_currentTarget;

@@ -2,7 +2,8 @@
 // home folder of its own, Player chosen as target, our capture server playing its session, Start,
 // Stop and Save clicked with the mouse. The saved file and the history are checked by ffprobe and
 // xmllint. Then the program is killed with SIGKILL during a capture and during a save: the
-// history keeps every record saved before, and the history and settings files stay valid.
+// history keeps every record saved before, the history and settings files stay valid, no part
+// of a recording is left under a saved name, and the next start clears what the save left.
 #include "capture/CaptureScript.h"
 #include "capture/CaptureServerProcess.h"
 #include "capture/ChannelPortsLock.h"
@@ -45,6 +46,12 @@ double probedSeconds(const QString& path)
     return out.isEmpty() ? -1 : out.toDouble();
 }
 
+// The audio packets, not the tags around them.
+QString audioMd5(const QString& path)
+{
+    return run("ffmpeg", {"-v", "error", "-i", path, "-map", "0:a", "-c", "copy", "-f", "md5", "-"});
+}
+
 QString codecOf(const QString& path)
 {
     return run("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries", "stream=codec_name", "-of",
@@ -62,10 +69,10 @@ QStringList historyFiles(const QString& history)
     return out;
 }
 
-QStringList filesUnder(const QString& folder, const QString& pattern)
+QStringList filesUnder(const QString& folder, const QString& pattern, QDir::Filters also = {})
 {
     QStringList out;
-    QDirIterator it(folder, {pattern}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(folder, {pattern}, QDir::Files | also, QDirIterator::Subdirectories);
     while (it.hasNext())
         out << it.next();
     out.sort();
@@ -87,6 +94,7 @@ private slots:
     void killDuringSave();
     void trimShowsTheWaveform();
     void trimAndSave();
+    void killTrials();
 
 private:
     // Plays `steps` to every capture run, then keeps the link open.
@@ -278,7 +286,9 @@ void tst_ProgramCapture::killDuringCapture()
 }
 
 // Killed as soon as the save has begun writing its file: a long recording is saved, and the
-// kill comes while it is copied.
+// kill comes while it is copied. A name the user sees holds the whole recording or nothing, and
+// one that reached its name is recorded at the next start, which also removes the part written
+// under a temporary name.
 void tst_ProgramCapture::killDuringSave()
 {
     if (m_saved.isEmpty())
@@ -291,15 +301,32 @@ void tst_ProgramCapture::killDuringSave()
     RecorderProgram::click(startButton("kill-save-recording"));
     const QPoint save = saveButton("kill-save-stopped");
     QVERIFY(!save.isNull());
-    const QStringList before = filesUnder(m_out, "*");
+    const QStringList before = filesUnder(m_out, "*", QDir::Hidden);
     RecorderProgram::click(save);
     // Looked for without pause, so that the kill lands inside the save.
     QElapsedTimer waited;
     waited.start();
-    while (filesUnder(m_out, "*") == before && waited.elapsed() < 60000)
+    while (filesUnder(m_out, "*", QDir::Hidden) == before && waited.elapsed() < 60000)
         QThread::usleep(200);
-    QVERIFY(filesUnder(m_out, "*") != before);
+    QVERIFY(filesUnder(m_out, "*", QDir::Hidden) != before);
     m_run->kill();
+    filesIntact(m_saved);
+
+    const QString recording = audioMd5(captures().first());
+    QVERIFY(!recording.isEmpty());
+    QStringList whole;
+    for (const QString& file : filesUnder(m_out, "*")) {
+        if (before.contains(file))
+            continue;
+        QCOMPARE(audioMd5(file), recording);
+        whole << file;
+    }
+    QVERIFY(m_run->start());
+    QTRY_COMPARE_WITH_TIMEOUT(filesUnder(m_out, ".*", QDir::Hidden), QStringList(), 20000);
+    // A file that reached its name before the kill is recorded at this start.
+    const QString history = m_run->dataFolder() + "/History.xml";
+    for (const QString& file : qAsConst(whole))
+        QTRY_VERIFY_WITH_TIMEOUT(historyFiles(history).contains(file), 20000);
     filesIntact(m_saved);
 }
 
@@ -459,6 +486,133 @@ void tst_ProgramCapture::trimAndSave()
     const double low = bandLevel(saved, 440), middle = bandLevel(saved, 660), high = bandLevel(saved, 880);
     QVERIFY2(middle > low + 25 && middle > high + 25,
              qPrintable(QString("440 Hz %1 dB, 660 Hz %2 dB, 880 Hz %3 dB").arg(low).arg(middle).arg(high)));
+}
+
+namespace {
+
+// Where the last audio packet of a file ends, in seconds; -1 when none reads.
+double audioEnd(const QString& path)
+{
+    const QStringList packets = run("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries",
+                                                "packet=pts_time,duration_time", "-of", "csv=p=0", path})
+                                    .split('\n', Qt::SkipEmptyParts);
+    if (packets.isEmpty())
+        return -1;
+    const QStringList last = packets.last().split(',');
+    return last.size() < 2 ? -1 : last.at(0).toDouble() + last.at(1).toDouble();
+}
+
+// The presets a preset file holds; 0 when it is missing or does not read.
+int presetsIn(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return 0;
+    return run("xmllint", {"--xpath", "count(/*/*)", path}).toInt();
+}
+
+} // namespace
+
+// SIGKILL at a random moment of a capture, of a save and of a close with Save, each
+// SONAVEX_KILL_TRIALS times (1 unless set; scripts/kill-trials.sh sets more). After each kill and
+// at the next start it counts what the user would lose: XML files xmllint refuses, history
+// records or presets gone, part of a recording under a saved name, temporary files left after
+// the next start, and whole files that start leaves without a record.
+void tst_ProgramCapture::killTrials()
+{
+    if (m_saved.isEmpty())
+        QSKIP("needs the saved recording of captureAndSave");
+    const int trials = qEnvironmentVariableIsSet("SONAVEX_KILL_TRIALS") ? qEnvironmentVariableIntValue("SONAVEX_KILL_TRIALS")
+                                                                        : 1;
+    const quint32 seed = qEnvironmentVariableIsSet("SONAVEX_KILL_SEED")
+        ? quint32(qEnvironmentVariableIntValue("SONAVEX_KILL_SEED"))
+        : QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    qInfo("kill trials: %d of each kind, seed %u", trials, seed);
+    const double seconds = 20.0;
+    const QString history = m_run->dataFolder() + "/History.xml";
+    const QStringList presetFiles{m_run->dataFolder() + "/format/FormatCostom.xml",
+                                  m_run->dataFolder() + "/format/FormatRecent.xml"};
+    int runs = 0, invalidXml = 0, recordsLost = 0, presetsLost = 0, partial = 0, leftovers = 0, unrecorded = 0;
+
+    for (int trial = 0; trial < trials; ++trial) {
+        for (const QString kind : {"capture", "save", "close"}) {
+            const QString shot = QStringLiteral("trial-%1").arg(kind);
+            const QStringList records = historyFiles(history);
+            QList<int> presets;
+            for (const QString& file : presetFiles)
+                presets << presetsIn(file);
+            const QStringList before = filesUnder(m_out, "*", QDir::Hidden);
+
+            const bool realtime = kind == "capture";
+            serve({segment(1, "com.example.Player", 1, 44100, 2), tone(1, realtime ? 60 : seconds), end(1)}, realtime);
+            startCapturing(shot);
+            if (QTest::currentTestFailed())
+                return;
+            QTRY_COMPARE_WITH_TIMEOUT(captures().size(), 1, 60000);
+            if (realtime) {
+                QThread::msleep(random.bounded(3000));
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(qAbs(probedSeconds(captures().first()) - seconds) < 0.1, 60000);
+                RecorderProgram::click(startButton(shot + "-recording"));
+                const QPoint save = saveButton(shot + "-stopped");
+                QVERIFY(!save.isNull());
+                if (kind == "save") {
+                    RecorderProgram::click(save);
+                } else {
+                    // The title strip's close; its question has Save as the default button.
+                    RecorderProgram::click(m_run->windowPos() + QPoint(9 + 5 + 8, 9 + 5 + 8));
+                    QThread::msleep(300);
+                    RecorderProgram::xdotool({"key", "--clearmodifiers", "Return"});
+                }
+                QThread::msleep(random.bounded(kind == "save" ? 1500 : 3000));
+            }
+            m_run->kill();
+            ++runs;
+
+            for (const QString& file : filesUnder(m_run->dataFolder(), "*.xml"))
+                invalidXml += xmllintAccepts(file) ? 0 : 1;
+            const QStringList after = historyFiles(history);
+            for (const QString& record : records)
+                recordsLost += after.contains(record) ? 0 : 1;
+            for (int i = 0; i < presetFiles.size(); ++i)
+                presetsLost += qMax(0, presets.at(i) - presetsIn(presetFiles.at(i)));
+            QStringList whole;
+            for (const QString& file : filesUnder(m_out, "*")) {
+                if (before.contains(file))
+                    continue;
+                if (audioEnd(file) < seconds - 0.1)
+                    ++partial;
+                else
+                    whole << file;
+            }
+
+            // The next start, with the capture server still there for it. Its window shows after
+            // the leftovers are gone; records come once the History page is built.
+            QVERIFY(m_run->start());
+            leftovers += filesUnder(m_out, ".*", QDir::Hidden).size();
+            for (const QString& file : qAsConst(whole)) {
+                bool recorded = false;
+                for (int i = 0; i < 100 && !recorded; ++i) {
+                    recorded = historyFiles(history).contains(file);
+                    if (!recorded)
+                        QTest::qWait(100);
+                }
+                unrecorded += recorded ? 0 : 1;
+            }
+            m_run->stop();
+            m_server.reset();
+            reapTargets();
+        }
+    }
+    qInfo("kill trials: %d kills; XML files invalid %d; history records lost %d; presets lost %d; partial files "
+          "under a final name %d; leftovers after the next start %d; whole files without a record %d",
+          runs, invalidXml, recordsLost, presetsLost, partial, leftovers, unrecorded);
+    QCOMPARE(invalidXml, 0);
+    QCOMPARE(recordsLost, 0);
+    QCOMPARE(presetsLost, 0);
+    QCOMPARE(partial, 0);
+    QCOMPARE(leftovers, 0);
+    QCOMPARE(unrecorded, 0);
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramCapture)

@@ -2,10 +2,13 @@
 #include "app/QCaptureListWgt.h"
 #include "app/QConverterWidget.h"
 #include "app/QMainWidget.h"
+#include "app/SaveJournal.h"
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
 #include "history/HistoryInfo.h"
+#include "history/QHistoryChunk.h"
+#include "history/QHistoryManager.h"
 #include "history/QHistoryWidget.h"
 #include "widgets/controls/QRNBaseButton.h"
 
@@ -26,6 +29,7 @@ private slots:
     void leavesThePresetFolder();
     void historyPageBuiltAfterTheFirstFrame();
     void recordingSavedBeforeTheHistoryPageReachesIt();
+    void startFinishesSavesOfAKilledRun();
 };
 
 void tst_QMainWidget::initTestCase()
@@ -169,6 +173,57 @@ void tst_QMainWidget::recordingSavedBeforeTheHistoryPageReachesIt()
     for (QTableView* view : page->findChildren<QTableView*>())
         rows += view->model() ? view->model()->rowCount() : 0;
     QVERIFY(rows >= 1);
+}
+
+// The last run was killed in three saves: one halfway through its file, one renamed whole before
+// its record was stored, one recorded whose journal entry was still there.
+void tst_QMainWidget::startFinishesSavesOfAKilledRun()
+{
+    QTemporaryDir out;
+    const auto begun = [&](const QString& name, const QString& title) {
+        SaveJournal::Entry entry;
+        entry.target = out.filePath(name);
+        entry.title = title;
+        entry.artist = QStringLiteral("Artist");
+        entry.category = QStringLiteral("Player");
+        return SaveJournal::begin(entry) ? entry : SaveJournal::Entry();
+    };
+    const SaveJournal::Entry half = begun("Half.mp3", "Half");
+    const SaveJournal::Entry whole = begun("Whole.mp3", "Whole song");
+    const SaveJournal::Entry recorded = begun("Recorded.mp3", "Recorded");
+    QVERIFY(!half.temporary.isEmpty() && !whole.temporary.isEmpty() && !recorded.temporary.isEmpty());
+    for (SaveJournal::Entry entry : {whole, recorded})
+        QVERIFY(SaveJournal::commit(entry.temporary, &entry.target));
+    const QString historyFile = QRNProjectPath::getAppDataPath(QString(), QString()) + "/History.xml";
+    {
+        QHistoryManager history;
+        history.ReadHistory(historyFile, true);
+        auto* record = new QHistoryChunk;
+        record->SetValue("FilePath", QNodeValue(recorded.target));
+        record->SetValue("Title", QNodeValue(QStringLiteral("Recorded")));
+        QVERIFY(history.AddHistoryItem(record, false));
+    }
+
+    QMainWidget host;
+    QHistoryWidget* page = host.historyWgt();
+    QVERIFY(!QFileInfo::exists(half.temporary));
+    QVERIFY(!QFileInfo::exists(half.target));
+    QCOMPARE(page->getHistoryValue("FilePath").count(whole.target), 1);
+    QVERIFY(page->getHistoryValue("Title").contains("Whole song"));
+    QVERIFY(page->getHistoryValue("Artist").contains("Artist"));
+    QCOMPARE(host.historyTab()->itmeCount(), 1);
+    QHistoryManager stored;
+    QVERIFY(stored.ReadHistory(historyFile, false));
+    int wholeRecords = 0;
+    int recordedRecords = 0;
+    for (int i = 0; i < stored.GetItemCount(); ++i) {
+        const QString path = stored.GetItemAt(i)->Value("FilePath").Value();
+        wholeRecords += path == whole.target ? 1 : 0;
+        recordedRecords += path == recorded.target ? 1 : 0;
+    }
+    QCOMPARE(wholeRecords, 1);
+    QCOMPARE(recordedRecords, 1);
+    QVERIFY(!QFileInfo::exists(SaveJournal::journalPath()));
 }
 
 QTEST_MAIN(tst_QMainWidget)

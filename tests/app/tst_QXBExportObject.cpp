@@ -16,6 +16,8 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
+#include <atomic>
+#include <memory>
 #include <optional>
 
 #include <linux/capability.h>
@@ -173,6 +175,8 @@ private slots:
     void unwritableFolderFails_data();
     void unwritableFolderFails();
     void stopLeavesNoPartialFile();
+    void finalNameOnlyWhenWhole_data();
+    void finalNameOnlyWhenWhole();
     void progressFormula_data();
     void progressFormula();
 
@@ -527,6 +531,64 @@ void tst_QXBExportObject::stopLeavesNoPartialFile()
     QCOMPARE(outcome.stateList().count(8), 1);
     QCOMPARE(filesIn(m_out.path()), QStringList());
     QVERIFY(outcome.records.empty());
+}
+
+void tst_QXBExportObject::finalNameOnlyWhenWhole_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("copy") << "copy";
+    QTest::newRow("conversion") << "conversion";
+    QTest::newRow("merge") << "merge";
+}
+
+// A kill at any moment must not leave part of a recording under the name of a saved one: while
+// a save reports progress, its final name holds nothing yet.
+void tst_QXBExportObject::finalNameOnlyWhenWhole()
+{
+    QFETCH(QString, kind);
+    std::unique_ptr<QXBExportObject> job;
+    QString target = m_out.path() + "/Song.mp3";
+    if (kind == "merge") {
+        QCaptureMediaChunk* chunk = recording(m_long, preset("wav", "wav", "PL16"), 120000000);
+        chunk->setOutputVideoFormat(mp3());
+        QXBBaseMediaEditInfo clip;
+        clip.setStartTime(0);
+        clip.setDuration(60000000);
+        clip.setFilePath(m_long);
+        clip.setMediaSetting(chunk->mediaSetting());
+        job = std::make_unique<QXBExportObject>(QList<QXBBaseMediaEditInfo>{clip, clip});
+        target = m_out.path() + "/Merged audio.mp3";
+    } else {
+        QCaptureMediaChunk* chunk = kind == "copy"
+            ? recording(m_mp3, mp3(), 5000000)
+            : recording(m_long, preset("wav", "wav", "PL16"), 120000000, {{0, 120000000}});
+        chunk->setOutputVideoFormat(mp3());
+        chunk->SetTitle("Song");
+        job = std::make_unique<QXBExportObject>(chunk);
+    }
+    job->setExportFormat(mp3());
+    std::atomic<int> reports{0};
+    std::atomic<int> early{0};
+    // A copy reports from its own thread, once per block: seen there, as it happens.
+    connect(job.get(), &QXBExportObject::emitProgress, job.get(), [&](int progress) {
+        if (progress >= 10000)
+            return;
+        ++reports;
+        if (QFileInfo::exists(target))
+            ++early;
+    }, Qt::DirectConnection);
+    Outcome outcome(*job);
+    QVERIFY(job->startExprot());
+    QVERIFY(outcome.waitForEnd());
+    QCOMPARE(outcome.last(), 7);
+    // The merger reports only when it is polled; the others report from their start on.
+    if (kind != "merge")
+        QVERIFY(reports > 0);
+    QCOMPARE(early.load(), 0);
+    // The temporary file went with the rename.
+    QCOMPARE(filesIn(m_out.path()), QStringList{target});
+    QCOMPARE(int(outcome.records.size()), 1);
+    QCOMPARE(outcome.records.front()->filePath, target);
 }
 
 void tst_QXBExportObject::progressFormula_data()

@@ -1,6 +1,6 @@
 // End states and history records of converted recordings, with the codec library's
-// recording double scripted clip by clip. The double writes nothing, so the test lays
-// down the clip files the converters would have written.
+// recording double scripted clip by clip. The double writes nothing: a clip's file is the
+// empty temporary file the job makes for its converter, named as saved once it is whole.
 #include "app/QXBExportObject.h"
 #include "capture/records/QCaptureMediaChunk.h"
 #include "foundation/settings/QProjectSetting.h"
@@ -28,11 +28,12 @@ private slots:
         QTest::addColumn<QString>("sequence");
         QTest::addColumn<int>("state");
         QTest::addColumn<QStringList>("kept");
-        QTest::newRow("[4,4,4]") << "444" << 7 << QStringList{"(1)", "(2)", "(3)"};
-        QTest::newRow("[4,6]") << "46" << 6 << QStringList{"(1)", "(3)"};
-        QTest::newRow("[3]") << "3" << 8 << QStringList{"(2)", "(3)"};
+        QTest::addColumn<int>("opened");
+        QTest::newRow("[4,4,4]") << "444" << 7 << QStringList{"(1)", "(2)", "(3)"} << 3;
+        QTest::newRow("[4,6]") << "46" << 6 << QStringList{"(1)"} << 2;
+        QTest::newRow("[3]") << "3" << 8 << QStringList{} << 1;
         // Refused inside the start, before any file exists: failed at once, not waiting for ever.
-        QTest::newRow("refused start") << "r" << 6 << QStringList{"(1)", "(2)", "(3)"};
+        QTest::newRow("refused start") << "r" << 6 << QStringList{} << 0;
     }
 
     void endStates()
@@ -40,6 +41,7 @@ private slots:
         QFETCH(QString, sequence);
         QFETCH(int, state);
         QFETCH(QStringList, kept);
+        QFETCH(int, opened);
         codrava_double::reset();
         codrava_double::setDefault("Converter_GetDuration", 1000);
         if (sequence == "46") {
@@ -71,15 +73,9 @@ private slots:
                 [&records](Sonavex::HistoryInfo* info) { records.emplace_back(info); });
         QVERIFY(job.startExprot());
 
-        // The files the converters write; nothing has been delivered from them yet.
         const QString folder = chunk.outPath();
         QCOMPARE(folder, out.path() + "/Captured audio/");
         const QString suffix = chunk.mediaSetting()->outFileSuffix();
-        auto target = [&](const QString& n) { return folder + "Captured audio" + n + '.' + suffix; };
-        for (const char* n : {"(1)", "(2)", "(3)"}) {
-            QFile file(target(n));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
         if (sequence == "3") {
             codrava_double::setDefault("Converter_IsStopped", 1);
             job.stopExprot();
@@ -92,15 +88,21 @@ private slots:
         QCOMPARE(reported, QList<int>({5, state}));
         QCOMPARE(int(chunk.state()), state);
         QCOMPARE(progress.last().at(0).toInt(), 10000);
-        QStringList present;
-        for (const char* n : {"(1)", "(2)", "(3)"})
-            if (QFileInfo::exists(target(n)))
-                present << n;
-        QCOMPARE(present, kept);
-        int thirdOpened = 0;
+        // Only whole clips under their names; no temporary file is left.
+        QStringList expected;
+        for (const QString& n : kept)
+            expected << "Captured audio" + n + '.' + suffix;
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        // No clip after a failed or stopped one is converted (an open may be retried, and a stop
+        // can come before the first one).
+        QSet<QString> targets;
         for (const auto& call : codrava_double::callsTo("Converter_OpenFile"))
-            thirdOpened += QString::fromStdString(call.text()).contains("(3)") ? 1 : 0;
-        QCOMPARE(thirdOpened, state == 7 ? 1 : 0);
+            for (const std::string& arg : call.args)
+                if (QString::fromStdString(arg).startsWith('"' + folder))
+                    targets.insert(QString::fromStdString(arg));
+        QVERIFY2(targets.size() <= opened, qPrintable(QStringList(targets.values()).join(", ")));
+        if (state == 7)
+            QCOMPARE(targets.size(), opened);
         QCOMPARE(int(records.size()), state == 7 ? 3 : sequence == "46" ? 1 : 0);
         QCOMPARE(job.getSuccessList().size(), int(records.size()));
     }
