@@ -7,7 +7,6 @@
 
 #include <QList>
 #include <QModelIndex>
-#include <QPair>
 
 #include <vector>
 
@@ -16,6 +15,7 @@ class QAction;
 class QAudioCutterDlg;
 class QCaptureDelegate;
 class QCaptureMediaChunk;
+class QCaptureSaveQueue;
 class QConvertModel;
 class QConvertSortModel;
 class QDelegateControl;
@@ -68,6 +68,7 @@ public:
     QAction* removeAllAction() const { return m_actRemoveAll; }
     QLabel* emptyLabel() const { return m_emptyText; }
     QCaptureMediaChunk* currentChunk() const { return m_current; }
+    QCaptureSaveQueue* saveQueue() const { return m_saveQueue; }
     // The recordings in their order of arrival.
     QList<QCaptureMediaChunk*> chunks() const;
     QCaptureMediaChunk* chunkAtViewRow(int row) const;
@@ -136,10 +137,8 @@ private:
     bool showDeleteAllMsg();
     // Asks unless the setting `ask` is off; ticking "Don't show this message again" turns it off.
     bool askRemove(const QString& message, bool QProjectSetting::*ask);
-    QXBExportObject* senderJob() const;
-    // A finished job and the recordings it saved, deleted together once its signal has returned.
-    void retireJob(QXBExportObject* job, const QList<QCaptureMediaChunk*>& saved);
-    void deleteRetiredJobs();
+    void onChunksSaved(const QList<QCaptureMediaChunk*>& saved);
+    void onSaveFinished();
 
     QPlayDlg* m_playDlg = nullptr;
     QAudioCutterDlg* m_cutterDlg = nullptr;
@@ -160,9 +159,8 @@ private:
     QAction* m_actRemove = nullptr;
     QAction* m_actRemoveAll = nullptr;
     QCaptureMediaChunk* m_current = nullptr;
-    bool m_bMerge = false;
-    QList<QXBExportObject*> m_exportList;
-    QList<QPair<QXBExportObject*, QList<QCaptureMediaChunk*>>> m_retiredJobs;
+    // The merge flag and the export queue.
+    QCaptureSaveQueue* m_saveQueue = nullptr;
     QTimer* m_cleanupTimer = nullptr;
     // Dialogs of the list running modally: the recordings they show must stay alive.
     int m_modalDepth = 0;
