@@ -8,6 +8,7 @@
 #include "app/QCaptureSaveQueue.h"
 #include "app/QRazID3SettingDlg.h"
 #include "capture/records/QCaptureMediaChunk.h"
+#include "capture/utils/QACUtils.h"
 #include "capture/widgets/QPlayDlg.h"
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QProjectSetting.h"
@@ -499,7 +500,15 @@ void QCaptureListWgt::deleteChunks(const QList<QCaptureMediaChunk*>& doomed)
     }
     // The views must forget the rows before the rows go.
     m_model->refresh();
+    for (QCaptureMediaChunk* chunk : doomed)
+        QACUtils::removeTempAudio(QString::fromStdString(chunk->getLocation()));
     qDeleteAll(doomed);
+}
+
+void QCaptureListWgt::discardChunkFiles()
+{
+    for (QCaptureMediaChunk* chunk : chunks())
+        QACUtils::removeTempAudio(QString::fromStdString(chunk->getLocation()));
 }
 
 void QCaptureListWgt::removeChunk(QCaptureMediaChunk* chunk)
@@ -774,7 +783,7 @@ void QCaptureListWgt::onActRemoveAll()
 {
     if (m_chunks->empty() || !showDeleteAllMsg())
         return;
-    clearDatas();
+    deleteChunks(chunks());
     chunkCountChange();
 }
 

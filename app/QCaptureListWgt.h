@@ -54,6 +54,9 @@ public:
     void clearDatas();
     void chunkCountChange();
     void removeChunk(QCaptureMediaChunk* chunk);
+    // The user gave the recordings up: their files in the temporary folder go now, the rows
+    // stay until the list goes. Files are otherwise kept until saved or removed.
+    void discardChunkFiles();
     QWidget* getMainWidget() const;
     void clearExportList();
 
@@ -131,7 +134,7 @@ private:
     void playChunk(QCaptureMediaChunk* chunk);
     void trimChunk(QCaptureMediaChunk* chunk);
     bool contains(QCaptureMediaChunk* chunk) const;
-    // Takes the recordings out of the list and deletes them.
+    // Takes the recordings out of the list and deletes them with their temporary files.
     void deleteChunks(const QList<QCaptureMediaChunk*>& doomed);
     bool showDeleteMsg();
     bool showDeleteAllMsg();

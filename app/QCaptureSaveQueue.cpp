@@ -3,6 +3,7 @@
 #include "app/QXBExportObject.h"
 #include "capture/records/QCaptureMediaChunk.h"
 #include "capture/records/QXBBaseMediaEditInfo.h"
+#include "capture/utils/QACUtils.h"
 #include "media/convert/QRNConverter.h"
 
 #include <algorithm>
@@ -42,6 +43,19 @@ void QCaptureSaveQueue::setChunkState(QCaptureMediaChunk* chunk, int state)
     emit emitChunkStateShown(chunk);
 }
 
+void QCaptureSaveQueue::setFailed(QCaptureMediaChunk* chunk, const QString& reason)
+{
+    m_failureReasons.insert(chunk, reason.isEmpty() ? tr("The save failed.") : reason);
+    setChunkState(chunk, QCaptureMediaChunk::ExportFailed);
+}
+
+QString QCaptureSaveQueue::failureReason(QCaptureMediaChunk* chunk) const
+{
+    if (!chunk || chunk->state() != QCaptureMediaChunk::ExportFailed)
+        return QString();
+    return m_failureReasons.value(chunk);
+}
+
 int QCaptureSaveQueue::getWaitSaveCount() const
 {
     const QList<QCaptureMediaChunk*> all = rows();
@@ -54,6 +68,7 @@ bool QCaptureSaveQueue::onStartExport(const QList<QCaptureMediaChunk*>& ordered,
 {
     m_bMerge = merge;
     clearExportList();
+    m_failureReasons.clear();
     if (ordered.isEmpty())
         return false;
 
@@ -138,7 +153,7 @@ void QCaptureSaveQueue::onStartMultiExport(int count)
         } else if (m_exportList.contains(job)) {
             // A job that refuses to start never reports: count its row as failed.
             if (chunk)
-                chunk->setState(QCaptureMediaChunk::ExportFailed);
+                setFailed(chunk, tr("The save could not start."));
             m_exportList.removeAll(job);
             disconnect(job, nullptr, this, nullptr);
             retireJob(job, {});
@@ -192,6 +207,11 @@ void QCaptureSaveQueue::jobStateChanged(QObject* from, int state)
         break;
     }
     case QCaptureMediaChunk::ExportFailed:
+        if (chunk)
+            setFailed(chunk, job->failureReason());
+        onExportFinish(job);
+        emit emitRowsReset();
+        break;
     case QCaptureMediaChunk::ExportStopped:
         onExportFinish(job);
         emit emitRowsReset();
@@ -244,6 +264,9 @@ void QCaptureSaveQueue::deleteRetiredJobs()
     m_retiredJobs.clear();
     for (const auto& entry : retired) {
         delete entry.first;
+        // Saved: the temporary file has done its work.
+        for (QCaptureMediaChunk* chunk : entry.second)
+            QACUtils::removeTempAudio(QString::fromStdString(chunk->getLocation()));
         qDeleteAll(entry.second);
     }
 }

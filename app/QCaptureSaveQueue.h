@@ -3,6 +3,7 @@
 #include "history/HistoryInfo.h"
 #include "media/analysis/QXBFormatInfo.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -34,6 +35,8 @@ public:
     void clearExportList();
     bool isMerge() const { return m_bMerge; }
     QList<QXBExportObject*> exportList() const { return m_exportList; }
+    // Why the recording's last save failed; empty when it did not.
+    QString failureReason(QCaptureMediaChunk* chunk) const;
 
     // A job's reports, for callers that receive them in its place.
     void jobStateChanged(QObject* from, int state);
@@ -63,6 +66,7 @@ private:
     QList<QCaptureMediaChunk*> rows() const;
     void takeRow(QCaptureMediaChunk* chunk);
     void setChunkState(QCaptureMediaChunk* chunk, int state);
+    void setFailed(QCaptureMediaChunk* chunk, const QString& reason);
     // A finished job and the recordings it saved, deleted together once its signal has returned.
     void retireJob(QXBExportObject* job, const QList<QCaptureMediaChunk*>& saved);
     void deleteRetiredJobs();
@@ -72,4 +76,5 @@ private:
     bool m_bMerge = false;
     QList<QXBExportObject*> m_exportList;
     QList<QPair<QXBExportObject*, QList<QCaptureMediaChunk*>>> m_retiredJobs;
+    QHash<QCaptureMediaChunk*, QString> m_failureReasons;
 };

@@ -91,6 +91,7 @@ void QXBExportObject::setOutputName(const QString& name) { m_outputName = name; 
 QCaptureMediaChunk* QXBExportObject::mediaChunk() const { return m_chunk; }
 QStringList QXBExportObject::getSuccessList() const { return m_writtenFiles.values(); }
 QStringList QXBExportObject::getFailedList() const { return m_failedFiles.values(); }
+QString QXBExportObject::failureReason() const { return m_failureReason; }
 
 QString QXBExportObject::safeFileTitle(const QString& title)
 {
@@ -124,6 +125,7 @@ bool QXBExportObject::startExprot()
     stopExprot();
     m_writtenFiles.clear();
     m_failedFiles.clear();
+    m_failureReason.clear();
     m_stopped = false;
     m_ended = false;
     m_currentTarget.clear();
@@ -185,6 +187,13 @@ void QXBExportObject::finish(int state, bool progressFirst)
         emit emitProgress(10000);
 }
 
+void QXBExportObject::fail(const QString& reason)
+{
+    if (!m_ended)
+        m_failureReason = reason;
+    finish(kFailed);
+}
+
 void QXBExportObject::removeFile(const QString& path)
 {
     if (!path.isEmpty() && QFileInfo(path).isFile())
@@ -212,7 +221,7 @@ void QXBExportObject::InitConverter()
         folder = QACUtils::getValidDirName(folder + '/' + title);
     if (!QDir().mkpath(folder)) {
         MMLog("[Export] cannot create %s", folder.toUtf8().constData());
-        finish(kFailed);
+        fail(tr("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder)));
         return;
     }
     folder += '/';
@@ -222,7 +231,7 @@ void QXBExportObject::InitConverter()
     if (!m_chunk->mediaHaveChange(m_exportFormat)) {
         m_copyTarget = QACUtils::getValidFileName(folder + title + '.' + suffix);
         if (!isInsideFolder(m_copyTarget, outputFolder)) {
-            finish(kFailed);
+            fail(tr("The name does not make a file inside the output folder."));
             return;
         }
         start(QThread::InheritPriority);
@@ -251,7 +260,7 @@ void QXBExportObject::InitConverter()
         m_pending.append(controller);
     }
     if (!isInsideFolder(m_pending.first()->converterInfo()->m_destPath, outputFolder)) {
-        finish(kFailed);
+        fail(tr("The name does not make a file inside the output folder."));
         return;
     }
     StartConverter();
@@ -264,7 +273,7 @@ void QXBExportObject::StartConverter()
         if (converter->convertState() != 0)
             continue;
         if (m_pending.isEmpty()) {
-            finish(kFailed);
+            fail(tr("The conversion could not start."));
             return;
         }
         QXBConvertController* controller = m_pending.takeFirst();
@@ -276,7 +285,7 @@ void QXBExportObject::StartConverter()
             MMLog("[Export] converter refused %s", m_currentTarget.toUtf8().constData());
             m_failedFiles.insert(m_currentTarget);
             removeFile(m_currentTarget);
-            finish(kFailed);
+            fail(tr("The conversion could not start."));
         }
         return;
     }
@@ -296,7 +305,7 @@ void QXBExportObject::convertState(int state)
     case 6:
         m_failedFiles.insert(m_currentTarget);
         removeFile(m_currentTarget);
-        finish(kFailed);
+        fail(tr("The conversion failed."));
         break;
     case 4:
         createHistoryInfo(m_currentTarget);
@@ -359,6 +368,9 @@ void QXBExportObject::run()
         // Only a copy that has every byte of the source counts as complete.
         failed = broken || copied != size || !target.flush();
     }
+    // Closing clears the error: read it first.
+    const QFile& faulty = target.error() != QFileDevice::NoError ? target : source;
+    const QString error = faulty.error() != QFileDevice::NoError ? faulty.errorString() : tr("the recording ended early");
     if (source.isOpen())
         source.close();
     const bool targetOpened = target.isOpen();
@@ -370,14 +382,18 @@ void QXBExportObject::run()
         state = m_stopped ? kStopped : kFailed;
         if (targetOpened)
             QFile::remove(m_copyTarget);
-        if (failed && !m_stopped)
+        if (failed && !m_stopped) {
             MMLog("[Export] copy to %s failed", m_copyTarget.toUtf8().constData());
+            m_failureReason = tr("The recording could not be copied: %1").arg(error);
+        }
     } else if (!addID3Tag(m_copyTarget)) {
         // A copy without its tags is not what the user asked for: the recording stays to retry.
         m_failedFiles.insert(m_copyTarget);
         QFile::remove(m_copyTarget);
+        m_failureReason = tr("The tags could not be written.");
         state = kFailed;
     } else if (!createHistoryInfo(m_copyTarget)) {
+        m_failureReason = tr("The saved file cannot be found.");
         state = kFailed;
     }
     finish(state, false);
@@ -509,7 +525,7 @@ void QXBExportObject::StartMerge()
     controller->release();
     m_failedFiles.insert(m_currentTarget);
     removeFile(m_currentTarget);
-    finish(kFailed);
+    fail(tr("The merge could not start."));
 }
 
 void QXBExportObject::mergeState(int state)
@@ -525,7 +541,7 @@ void QXBExportObject::mergeState(int state)
     case 7:
         m_failedFiles.insert(m_currentTarget);
         removeFile(m_currentTarget);
-        finish(kFailed);
+        fail(tr("The merge failed."));
         break;
     case 3:
         m_writtenFiles.clear();

@@ -46,6 +46,8 @@ public:
     QCaptureMediaChunk* mediaChunk() const;
     QStringList getSuccessList() const;
     QStringList getFailedList() const;
+    // Why the job ended in 6, for the user; empty otherwise.
+    QString failureReason() const;
 
     Sonavex::HistoryInfo* createHistoryInfo(const QString& path);
     // False, logged, when the file is missing or its tags could not be written.
@@ -79,6 +81,7 @@ private:
     void InitConverter();
     void InitMerge();
     void finish(int state, bool progressFirst = true);
+    void fail(const QString& reason);
     void setChunkState(int state);
     void removeFile(const QString& path);
     void clearPending();
@@ -95,6 +98,7 @@ private:
     QSet<QString> m_writtenFiles;
     QString m_currentTarget;
     QString m_outputName;
+    QString m_failureReason;
     QXBAudioTagInfo m_tagInfo;
     QAppItem m_appInfo;
     bool m_lossless = false;

@@ -4,6 +4,7 @@
 #include "ExportPresets.h"
 #include "app/QCaptureSaveQueue.h"
 #include "capture/records/QCaptureMediaChunk.h"
+#include "capture/utils/QACUtils.h"
 #include "codec/MediaFixture.h"
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
@@ -88,6 +89,8 @@ private slots:
     void failedRowStaysAndTheNextRuns();
     void stopEndsTheSaveAndKeepsTheRows();
     void nothingToSave();
+    void temporaryFileAfterTheSave_data();
+    void temporaryFileAfterTheSave();
     void destroyedWhileAJobRuns();
 
 private:
@@ -153,6 +156,8 @@ void tst_QCaptureSaveQueue::failedRowStaysAndTheNextRuns()
     QCOMPARE(save.rows, std::vector<IBaseChunk*>{missing});
     QCOMPARE(int(missing->state()), int(QCaptureMediaChunk::ExportFailed));
     QCOMPARE(missing->progress(), 0);
+    QVERIFY(!save.queue->failureReason(missing).isEmpty());
+    QVERIFY(save.queue->failureReason(fine).isEmpty());
     // A failed row is not saved: closing would lose it.
     QCOMPARE(save.queue->getWaitSaveCount(), 1);
     QCOMPARE(outputFiles(m_out.path()), QStringList{"fine.mp3"});
@@ -192,6 +197,39 @@ void tst_QCaptureSaveQueue::nothingToSave()
         QCOMPARE(reset.count(), 0);
         QCOMPARE(save.finished.count(), 0);
         QCOMPARE(int(static_cast<QCaptureMediaChunk*>(save.rows.front())->state()), int(QCaptureMediaChunk::Captured));
+    }
+}
+
+void tst_QCaptureSaveQueue::temporaryFileAfterTheSave_data()
+{
+    QTest::addColumn<bool>("merge");
+    QTest::addColumn<bool>("folderBlocked");
+    QTest::newRow("saved") << false << false;
+    QTest::newRow("saved in a merge") << true << false;
+    QTest::newRow("failed") << false << true;
+}
+
+void tst_QCaptureSaveQueue::temporaryFileAfterTheSave()
+{
+    QFETCH(bool, merge);
+    QFETCH(bool, folderBlocked);
+    if (folderBlocked) {
+        // A file stands where the output folder should be made.
+        QFile blocker(m_out.filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        m_settings->s_default_export_path = blocker.fileName() + "/Saved";
+    }
+    const QString cached = QACUtils::getTempAudioPath("wav");
+    QVERIFY(QFile::copy(m_wav2, cached));
+    Save save;
+    QCaptureMediaChunk* row = save.add(CaptureRows::fromFile("cached", cached, wav(), 2.0));
+    QVERIFY(save.queue->onStartExport({row}, mp3(), merge));
+    QVERIFY(save.waitForEnd());
+    QTRY_COMPARE(QFileInfo::exists(cached), folderBlocked);
+    if (folderBlocked) {
+        QCOMPARE(save.rows, std::vector<IBaseChunk*>{row});
+        QVERIFY2(save.queue->failureReason(row).contains("cannot be created"), qPrintable(save.queue->failureReason(row)));
+        QFile::remove(cached);
     }
 }
 
