@@ -69,6 +69,7 @@ bool QCaptureSaveQueue::onStartExport(const QList<QCaptureMediaChunk*>& ordered,
     m_bMerge = merge;
     clearExportList();
     m_failureReasons.clear();
+    m_mergedChunks = merge ? ordered : QList<QCaptureMediaChunk*>();
     if (ordered.isEmpty())
         return false;
 
@@ -207,8 +208,15 @@ void QCaptureSaveQueue::jobStateChanged(QObject* from, int state)
         break;
     }
     case QCaptureMediaChunk::ExportFailed:
-        if (chunk)
+        if (chunk) {
             setFailed(chunk, job->failureReason());
+        } else {
+            // A failed merge fails every row in it: each keeps its mark and the reason.
+            for (QCaptureMediaChunk* merged : rows()) {
+                if (m_mergedChunks.contains(merged))
+                    setFailed(merged, job->failureReason());
+            }
+        }
         onExportFinish(job);
         emit emitRowsReset();
         break;

@@ -77,4 +77,6 @@ private:
     QList<QXBExportObject*> m_exportList;
     QList<QPair<QXBExportObject*, QList<QCaptureMediaChunk*>>> m_retiredJobs;
     QHash<QCaptureMediaChunk*, QString> m_failureReasons;
+    // The recordings of the merged save, which its one job does not name.
+    QList<QCaptureMediaChunk*> m_mergedChunks;
 };

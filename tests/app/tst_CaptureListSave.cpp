@@ -93,6 +93,7 @@ private slots:
     void mergesAllRows();
     void stopKeepsWaitingRows();
     void failedRowStays();
+    void failedMergeMarksEveryRow();
     void closingDuringASave();
 
 private:
@@ -269,6 +270,26 @@ void tst_CaptureListSave::failedRowStays()
     QVERIFY(!trim->bHide);
     QVERIFY(QFileInfo::exists(m_out.path() + "/fine.mp3"));
     QVERIFY(!QFileInfo::exists(m_out.path() + "/missing.mp3"));
+}
+
+void tst_CaptureListSave::failedMergeMarksEveryRow()
+{
+    QCaptureMediaChunk* fine = add("fine", m_wav2, wav(), 2.0);
+    QCaptureMediaChunk* missing = add("missing", m_out.path() + "/../no such recording.wav", wav(), 3.0);
+    Watch watch(*m_list);
+    watch.merged = true;
+    QVERIFY(m_list->onStartExport(mp3(), true));
+    QVERIFY(watch.waitForEnd());
+
+    // Marked failed as a row saved alone is, with its tools back.
+    QCOMPARE(m_list->chunks(), (QList<QCaptureMediaChunk*>{fine, missing}));
+    for (QCaptureMediaChunk* chunk : {fine, missing}) {
+        QCOMPARE(int(chunk->state()), int(QCaptureMediaChunk::ExportFailed));
+        auto* trim = chunk->getChunkControl()->getControlAttribute(m_list->rowButton(QCaptureListWgt::BtnTrim));
+        QVERIFY(!trim->bHide);
+    }
+    QCOMPARE(m_list->getWaitSaveCount(), 2);
+    QCOMPARE(filesIn(m_out.path()), QStringList());
 }
 
 void tst_CaptureListSave::closingDuringASave()

@@ -87,6 +87,7 @@ private slots:
     void init();
     void savesInTheGivenOrderOneAtATime();
     void failedRowStaysAndTheNextRuns();
+    void failedMergeMarksEveryRow();
     void stopEndsTheSaveAndKeepsTheRows();
     void nothingToSave();
     void temporaryFileAfterTheSave_data();
@@ -161,6 +162,26 @@ void tst_QCaptureSaveQueue::failedRowStaysAndTheNextRuns()
     // A failed row is not saved: closing would lose it.
     QCOMPARE(save.queue->getWaitSaveCount(), 1);
     QCOMPARE(outputFiles(m_out.path()), QStringList{"fine.mp3"});
+}
+
+void tst_QCaptureSaveQueue::failedMergeMarksEveryRow()
+{
+    Save save;
+    QCaptureMediaChunk* fine = save.add(CaptureRows::fromFile("fine", m_wav2, wav(), 2.0));
+    QCaptureMediaChunk* missing = save.add(CaptureRows::fromFile("missing", m_out.path() + "/../gone.wav", wav(), 3.0));
+    QVERIFY(save.queue->onStartExport({fine, missing}, mp3(), true));
+    QVERIFY(save.waitForEnd());
+
+    QCOMPARE(save.finished.count(), 1);
+    QCOMPARE(save.rows, (std::vector<IBaseChunk*>{fine, missing}));
+    for (QCaptureMediaChunk* chunk : {fine, missing}) {
+        QCOMPARE(int(chunk->state()), int(QCaptureMediaChunk::ExportFailed));
+        QCOMPARE(chunk->progress(), 0);
+        QVERIFY(!save.queue->failureReason(chunk).isEmpty());
+    }
+    QCOMPARE(save.queue->getWaitSaveCount(), 2);
+    QVERIFY(save.records.empty());
+    QCOMPARE(outputFiles(m_out.path()), QStringList());
 }
 
 void tst_QCaptureSaveQueue::stopEndsTheSaveAndKeepsTheRows()
