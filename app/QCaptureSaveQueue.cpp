@@ -103,6 +103,8 @@ bool QCaptureSaveQueue::onStartExport(const QList<QCaptureMediaChunk*>& ordered,
         job->setLossless(lossless);
         job->setExportFormat(format);
         job->setOutputName(QString());
+        job->setIncomplete(std::any_of(ordered.begin(), ordered.end(),
+                                       [](QCaptureMediaChunk* chunk) { return chunk->isIncomplete(); }));
         jobs.append(job);
         emit emitRowsReset();
     } else {

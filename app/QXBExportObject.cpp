@@ -88,6 +88,7 @@ void QXBExportObject::setLossless(bool lossless) { m_lossless = lossless; }
 void QXBExportObject::setAppInfo(const QAppItem& app) { m_appInfo = app; }
 void QXBExportObject::setAudioTagInfo(const QXBAudioTagInfo& tags) { m_tagInfo = tags; }
 void QXBExportObject::setOutputName(const QString& name) { m_outputName = name; }
+void QXBExportObject::setIncomplete(bool incomplete) { m_incomplete = incomplete; }
 QCaptureMediaChunk* QXBExportObject::mediaChunk() const { return m_chunk; }
 QStringList QXBExportObject::getSuccessList() const { return m_writtenFiles.values(); }
 QStringList QXBExportObject::getFailedList() const { return m_failedFiles.values(); }
@@ -425,6 +426,7 @@ Sonavex::HistoryInfo* QXBExportObject::createHistoryInfo(const QString& path)
     info->category = m_appInfo.appName();
     info->data = m_appInfo.iconPath();
     info->createTime = quint64(QDateTime::currentMSecsSinceEpoch()) * 1000;
+    info->incomplete = m_incomplete || (m_chunk && m_chunk->isIncomplete());
 
     const QByteArray utf8 = path.toUtf8();
     const QString digest = QString::fromStdString(MD5(std::string(utf8.constData(), size_t(utf8.size()))).hexdigest());

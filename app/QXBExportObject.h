@@ -42,6 +42,9 @@ public:
     void setAppInfo(const QAppItem& app);
     void setAudioTagInfo(const QXBAudioTagInfo& tags);
     void setOutputName(const QString& name);
+    // The merged recordings lost sound while they were captured (a recording's own job reads it
+    // from the recording).
+    void setIncomplete(bool incomplete);
 
     QCaptureMediaChunk* mediaChunk() const;
     QStringList getSuccessList() const;
@@ -102,6 +105,7 @@ private:
     QXBAudioTagInfo m_tagInfo;
     QAppItem m_appInfo;
     bool m_lossless = false;
+    bool m_incomplete = false;
     std::atomic<bool> m_stopped{false};
     QMutex m_stopLock;
     bool m_ended = false;

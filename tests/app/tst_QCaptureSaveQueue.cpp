@@ -90,6 +90,8 @@ private slots:
     void failedMergeMarksEveryRow();
     void stopEndsTheSaveAndKeepsTheRows();
     void nothingToSave();
+    void recordKeepsTheIncompleteMark_data();
+    void recordKeepsTheIncompleteMark();
     void temporaryFileAfterTheSave_data();
     void temporaryFileAfterTheSave();
     void destroyedWhileAJobRuns();
@@ -219,6 +221,35 @@ void tst_QCaptureSaveQueue::nothingToSave()
         QCOMPARE(save.finished.count(), 0);
         QCOMPARE(int(static_cast<QCaptureMediaChunk*>(save.rows.front())->state()), int(QCaptureMediaChunk::Captured));
     }
+}
+
+void tst_QCaptureSaveQueue::recordKeepsTheIncompleteMark_data()
+{
+    QTest::addColumn<bool>("merge");
+    QTest::addColumn<QList<bool>>("incomplete");
+    QTest::addColumn<QList<bool>>("marked");
+    QTest::newRow("each alone") << false << QList<bool>{true, false} << QList<bool>{true, false};
+    QTest::newRow("merged with a lossy one") << true << QList<bool>{false, true} << QList<bool>{true};
+    QTest::newRow("merged, all whole") << true << QList<bool>{false, false} << QList<bool>{false};
+}
+
+void tst_QCaptureSaveQueue::recordKeepsTheIncompleteMark()
+{
+    QFETCH(bool, merge);
+    QFETCH(QList<bool>, incomplete);
+    QFETCH(QList<bool>, marked);
+    Save save;
+    QList<QCaptureMediaChunk*> ordered;
+    for (int i = 0; i < incomplete.size(); ++i) {
+        ordered << save.add(CaptureRows::fromFile(QString("row %1").arg(i), m_wav2, wav(), 2.0));
+        ordered.last()->setIncomplete(incomplete.at(i));
+    }
+    QVERIFY(save.queue->onStartExport(ordered, mp3(), merge));
+    QVERIFY(save.waitForEnd());
+    QList<bool> recorded;
+    for (const auto& record : save.records)
+        recorded << record->incomplete;
+    QCOMPARE(recorded, marked);
 }
 
 void tst_QCaptureSaveQueue::temporaryFileAfterTheSave_data()
