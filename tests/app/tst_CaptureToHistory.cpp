@@ -10,6 +10,7 @@
 
 #include "app/QACWaitDlg.h"
 #include "app/QCaptureListWgt.h"
+#include "app/QCaptureSaveQueue.h"
 #include "app/QConverterBottomWgt.h"
 #include "app/QConverterWidget.h"
 #include "app/QMainWidget.h"
@@ -27,6 +28,7 @@
 #include "CaptureDevices.h"
 #include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
 #include "widgets/controls/QRNBaseButton.h"
+#include "widgets/controls/QRNCheckBox.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -386,6 +388,20 @@ void tst_CaptureToHistory::closeWithSaveThatFails()
     QCOMPARE(m_host->getActionType(), Sonavex::WaitingSave);
     QVERIFY(m_host->haveNotSaveFile());
     shot("close-with-save-failed");
+
+    // Saved again as one merged file into the same folder: the merge fails and marks the row as
+    // a save of the row alone does.
+    QConverterBottomWgt* bar = m_host->converterWgt()->bottomWgt();
+    bar->mergeCheck()->click();
+    QVERIFY(bar->mergeCheck()->isChecked());
+    QSignalSpy finished(list, &QCaptureListWgt::emitExportFinish);
+    bar->saveButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    bar->mergeCheck()->click();
+    QCOMPARE(list->chunks(), QList<QCaptureMediaChunk*>{row});
+    QCOMPARE(int(row->state()), int(QCaptureMediaChunk::ExportFailed));
+    QVERIFY(!list->saveQueue()->failureReason(row).isEmpty());
+    QCOMPARE(exits.count(), 0);
 
     // Neither saved nor given up: the next start keeps the recording.
     m_host.reset();
