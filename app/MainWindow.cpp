@@ -2,6 +2,8 @@
 
 #include "analytics/QCaptureGADelegate.h"
 #include "analytics/QRNWebConfig.h"
+#include "app/QCaptureListWgt.h"
+#include "app/QConverterWidget.h"
 #include "app/QInitProject.h"
 #include "app/QMainWidget.h"
 #include "app/QQuickStartWidget.h"
@@ -329,6 +331,7 @@ void MainWindow::OnClose()
         m_mainWidget->saveCapturedFile();
         break;
     case 2:
+        m_mainWidget->converterWgt()->captureListWgt()->discardChunkFiles();
         onExit();
         break;
     default:

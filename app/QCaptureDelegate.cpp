@@ -19,6 +19,7 @@ constexpr int kToolColumn = 6;
 constexpr int kRingSize = 30;
 const QColor kRingRest(81, 81, 105);
 const QColor kFailedText(220, 49, 99);
+const QColor kIncompleteText(240, 173, 58);
 
 QFont rowFont(const QModelIndex& index, int pixelSize)
 {
@@ -72,8 +73,36 @@ void QCaptureDelegate::paintTool(QPainter* painter, const QStyleOptionViewItem& 
         paintFailedTip(painter, option, index);
         break;
     default:
+        paintIncompleteTip(painter, option, index);
         break;
     }
+}
+
+void QCaptureDelegate::paintIncompleteTip(QPainter* painter, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index) const
+{
+    const QCaptureMediaChunk* chunk = recordingOf(index);
+    if (!chunk || !chunk->isIncomplete() || index.row() == hoverRow())
+        return;
+    switch (chunk->state()) {
+    case QCaptureMediaChunk::Capturing:
+    case QCaptureMediaChunk::Exporting:
+    case QCaptureMediaChunk::ExportFailed:
+        return;
+    default:
+        break;
+    }
+    const QMargins& m = m_info.m_bgMargins;
+    const QRect band = cardBand(option.rect, m);
+    QFont font(QStringLiteral("helvetica neue"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    painter->save();
+    painter->setFont(font);
+    painter->setPen(kIncompleteText);
+    const QRect text(QPoint(option.rect.left() + 12, band.top()), QPoint(option.rect.right() - m.right() - 6, band.bottom()));
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, tr("Incomplete"));
+    painter->restore();
 }
 
 void QCaptureDelegate::paintSpectrum(QPainter* painter, const QStyleOptionViewItem& option,

@@ -6,7 +6,8 @@ class QCaptureMediaChunk;
 
 // Paints the capture list's rows: the card and cover of its base, the texts, the live waveform
 // while a row records, a progress ring while it is saved, and the red frame with "Failed" after
-// a failed save. Offers the rename editor on the title.
+// a failed save, and "Incomplete" on a recording that lost sound. Offers the rename editor on the
+// title.
 class QCaptureDelegate : public QXBBaseDelegate
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ public:
     virtual void paintFailedBorder(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const;
     void paintTool(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // "Incomplete" on a recording that lost sound while it was captured.
+    void paintIncompleteTip(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintSpectrum(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -5,17 +5,16 @@
 #include "app/QCaptureDelegate.h"
 #include "app/QConvertModel.h"
 #include "app/QConvertSortModel.h"
+#include "app/QCaptureSaveQueue.h"
 #include "app/QRazID3SettingDlg.h"
-#include "app/QXBExportObject.h"
 #include "capture/records/QCaptureMediaChunk.h"
-#include "capture/records/QXBBaseMediaEditInfo.h"
+#include "capture/utils/QACUtils.h"
 #include "capture/widgets/QPlayDlg.h"
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
 #include "frame/style/QInitCtrlStyle.h"
 #include "history/QSortHeadView.h"
-#include "media/convert/QRNConverter.h"
 #include "media/lists/QXBDelegateInfo.h"
 #include "widgets/controls/QRNBaseButton.h"
 #include "widgets/controls/QRNCheckBox.h"
@@ -78,14 +77,8 @@ QCaptureListWgt::~QCaptureListWgt()
 {
     m_cleanupTimer->stop();
     // Jobs first: a running copy or conversion works on the recordings deleted below.
-    const QList<QXBExportObject*> jobs = m_exportList;
-    m_exportList.clear();
-    for (QXBExportObject* job : jobs) {
-        disconnect(job, nullptr, this, nullptr);
-        job->stopExprot();
-    }
-    qDeleteAll(jobs);
-    deleteRetiredJobs();
+    delete m_saveQueue;
+    m_saveQueue = nullptr;
     delete m_playDlg;
     m_playDlg = nullptr;
     delete m_cutterDlg;
@@ -113,6 +106,7 @@ void QCaptureListWgt::setUpTable()
     m_header = new QSortHeadView(Qt::Horizontal, m_view);
     m_cleanupTimer = new QTimer(this);
     m_cleanupTimer->setSingleShot(true);
+    m_saveQueue = new QCaptureSaveQueue(m_chunks, this);
 
     m_model->setDatas(m_chunks);
     m_model->setHeaderList(QStringList{QString(), QString(), QString(), QString(), QString(), QString(), QString()});
@@ -244,6 +238,19 @@ void QCaptureListWgt::setUpTable()
     connect(m_actRemoveAll, &QAction::triggered, this, &QCaptureListWgt::onActRemoveAll);
     connect(m_delegate, &QCaptureDelegate::adjustStyleBtnPos, this, &QCaptureListWgt::UpdateRenameBtnPos);
     connect(m_cleanupTimer, &QTimer::timeout, this, &QCaptureListWgt::clearInvalidChunk);
+    connect(m_saveQueue, &QCaptureSaveQueue::emitChunkStateShown, this, [this](QCaptureMediaChunk* chunk) {
+        refreshChunkBtn(chunk);
+        m_view->viewport()->update();
+    });
+    connect(m_saveQueue, &QCaptureSaveQueue::emitRowsReset, m_model, &QConvertModel::refresh);
+    connect(m_saveQueue, &QCaptureSaveQueue::emitChunksSaved, this, &QCaptureListWgt::onChunksSaved);
+    connect(m_saveQueue, &QCaptureSaveQueue::emitProgressShown, this, [this] {
+        const int rows = m_model->rowCount();
+        if (rows > 0)
+            emit m_model->dataChanged(m_model->index(0, kToolColumn), m_model->index(rows - 1, kToolColumn));
+    });
+    connect(m_saveQueue, &QCaptureSaveQueue::emitHistoryInfo, this, &QCaptureListWgt::emitHistoryInfo);
+    connect(m_saveQueue, &QCaptureSaveQueue::emitSaveFinished, this, &QCaptureListWgt::onSaveFinished);
 }
 
 void QCaptureListWgt::retranslateUi()
@@ -505,7 +512,15 @@ void QCaptureListWgt::deleteChunks(const QList<QCaptureMediaChunk*>& doomed)
     }
     // The views must forget the rows before the rows go.
     m_model->refresh();
+    for (QCaptureMediaChunk* chunk : doomed)
+        QACUtils::removeTempAudio(QString::fromStdString(chunk->getLocation()));
     qDeleteAll(doomed);
+}
+
+void QCaptureListWgt::discardChunkFiles()
+{
+    for (QCaptureMediaChunk* chunk : chunks())
+        QACUtils::removeTempAudio(QString::fromStdString(chunk->getLocation()));
 }
 
 void QCaptureListWgt::removeChunk(QCaptureMediaChunk* chunk)
@@ -780,7 +795,7 @@ void QCaptureListWgt::onActRemoveAll()
 {
     if (m_chunks->empty() || !showDeleteAllMsg())
         return;
-    clearDatas();
+    deleteChunks(chunks());
     chunkCountChange();
 }
 
@@ -829,273 +844,41 @@ void QCaptureListWgt::UpdateRenameBtnPos(const QModelIndex& index)
     m_view->viewport()->update();
 }
 
-// --- Saving -----------------------------------------------------------------------------------
+// --- Saving: forwards to the save queue ------------------------------------------------------
 
-int QCaptureListWgt::getWaitSaveCount() const
-{
-    int count = 0;
-    for (IBaseChunk* row : *m_chunks) {
-        const QCaptureMediaChunk* chunk = recordingOf(row);
-        if (chunk && chunk->state() != QCaptureMediaChunk::Exported)
-            ++count;
-    }
-    return count;
-}
+int QCaptureListWgt::getWaitSaveCount() const { return m_saveQueue->getWaitSaveCount(); }
 
 bool QCaptureListWgt::onStartExport(const QXBFormatInfo& format, bool merge)
 {
     clearInvalidChunk();
     if (m_chunks->empty())
         return false;
-    m_bMerge = merge;
-    clearExportList();
-
     QList<QCaptureMediaChunk*> ordered;
     for (int row = 0; row < m_sortModel->rowCount(); ++row) {
         if (QCaptureMediaChunk* chunk = chunkAtViewRow(row))
             ordered.append(chunk);
     }
-    if (ordered.isEmpty())
-        return false;
-
-    QList<QXBExportObject*> jobs;
-    if (merge) {
-        const bool lossless = std::all_of(ordered.begin(), ordered.end(), [&](QCaptureMediaChunk* chunk) {
-            return chunk->captureFormatInfo() == format;
-        });
-        QXBFormatInfo output = format;
-        output.m_lossless = lossless;
-        QList<QXBBaseMediaEditInfo> clips;
-        for (QCaptureMediaChunk* chunk : qAsConst(ordered)) {
-            chunk->setState(QCaptureMediaChunk::Exporting);
-            refreshChunkBtn(chunk);
-            chunk->setOutputVideoFormat(output);
-            for (const QXBBaseMediaEditInfo* clip : qAsConst(*chunk->mediaInfoList())) {
-                QXBBaseMediaEditInfo copy = *clip;
-                copy.setMediaSetting(chunk->mediaSetting());
-                clips.append(copy);
-            }
-            if (chunk->mediaInfoList()->isEmpty()) {
-                QXBBaseMediaEditInfo whole;
-                whole.setStartTime(0);
-                whole.setDuration(quint64(qMax<qint64>(0, chunk->duration())));
-                whole.setMediaSetting(chunk->mediaSetting());
-                clips.append(whole);
-            }
-        }
-        auto* job = new QXBExportObject(clips);
-        job->setAudioTagInfo(*ordered.first()->tagInfo());
-        job->setAppInfo(ordered.first()->appInfo());
-        job->setLossless(lossless);
-        job->setExportFormat(format);
-        job->setOutputName(QString());
-        jobs.append(job);
-        m_model->refresh();
-    } else {
-        for (QCaptureMediaChunk* chunk : qAsConst(ordered)) {
-            chunk->setState(QCaptureMediaChunk::WaitExport);
-            refreshChunkBtn(chunk);
-            const bool lossless = chunk->captureFormatInfo() == format;
-            QXBFormatInfo output = format;
-            output.m_lossless = lossless;
-            chunk->setOutputVideoFormat(output);
-            auto* job = new QXBExportObject(chunk);
-            job->setExportFormat(format);
-            job->setAudioTagInfo(*chunk->tagInfo());
-            job->setAppInfo(chunk->appInfo());
-            job->setLossless(lossless);
-            jobs.append(job);
-        }
-        m_view->viewport()->update();
-    }
-
-    for (QXBExportObject* job : qAsConst(jobs)) {
-        m_exportList.append(job);
-        connect(job, &QXBExportObject::emitChunkState, this, qOverload<int>(&QCaptureListWgt::chunkStateChanged));
-        connect(job, &QXBExportObject::emitProgress, this, &QCaptureListWgt::onExportProgressChange);
-        connect(job, &QXBExportObject::emitHistoryInfo, this, &QCaptureListWgt::emitHistoryInfo);
-    }
-    if (m_exportList.isEmpty())
-        ExportAllDone();
-    else
-        onStartMultiExport(1);
-    return true;
+    return m_saveQueue->onStartExport(ordered, format, merge);
 }
 
-void QCaptureListWgt::onStartMultiExport(int count)
-{
-    if (m_exportList.isEmpty()) {
-        ExportAllDone();
-        return;
-    }
-    int running = 0;
-    const QList<QXBExportObject*> queue = m_exportList;
-    for (QXBExportObject* job : queue) {
-        // A job started below may have finished already and left the queue.
-        if (!m_exportList.contains(job))
-            continue;
-        QCaptureMediaChunk* chunk = job->mediaChunk();
-        if (chunk && chunk->state() != QCaptureMediaChunk::WaitExport) {
-            ++running;
-        } else if (job->startExprot()) {
-            ++running;
-        } else if (m_exportList.contains(job)) {
-            // A job that refuses to start never reports: count its row as failed.
-            if (chunk)
-                chunk->setState(QCaptureMediaChunk::ExportFailed);
-            m_exportList.removeAll(job);
-            disconnect(job, nullptr, this, nullptr);
-            retireJob(job, {});
-            QMetaObject::invokeMethod(this, [this] { onStartMultiExport(1); }, Qt::QueuedConnection);
-            ++running;
-        }
-        if (running >= count)
-            break;
-    }
-}
+void QCaptureListWgt::onStopExport() { m_saveQueue->onStopExport(); }
+void QCaptureListWgt::chunkStateChanged(int state) { m_saveQueue->jobStateChanged(sender(), state); }
+void QCaptureListWgt::onExportProgressChange(int progress) { m_saveQueue->jobProgressChanged(sender(), progress); }
+void QCaptureListWgt::onStartMultiExport(int count) { m_saveQueue->onStartMultiExport(count); }
+void QCaptureListWgt::onExportFinish(QXBExportObject* job) { m_saveQueue->onExportFinish(job); }
+void QCaptureListWgt::ExportAllDone() { m_saveQueue->ExportAllDone(); }
+void QCaptureListWgt::clearExportList() { m_saveQueue->clearExportList(); }
 
-QXBExportObject* QCaptureListWgt::senderJob() const
+void QCaptureListWgt::onChunksSaved(const QList<QCaptureMediaChunk*>& saved)
 {
-    // A report can arrive after its job has left the queue: the sender is only compared.
-    const QObject* from = sender();
-    for (QXBExportObject* job : m_exportList) {
-        if (static_cast<QObject*>(job) == from)
-            return job;
-    }
-    return nullptr;
-}
-
-void QCaptureListWgt::chunkStateChanged(int state)
-{
-    QXBExportObject* job = senderJob();
-    if (!job)
-        return;
-    QCaptureMediaChunk* chunk = job->mediaChunk();
-    switch (state) {
-    case QCaptureMediaChunk::Exporting:
-        refreshChunkBtn(chunk);
-        m_view->viewport()->update();
-        break;
-    case QCaptureMediaChunk::Exported: {
-        QList<QCaptureMediaChunk*> saved;
-        if (m_bMerge || !chunk) {
-            saved = chunks();
-            m_chunks->clear();
-            m_current = nullptr;
-        } else if (contains(chunk)) {
-            saved = {chunk};
-            m_chunks->erase(std::find(m_chunks->begin(), m_chunks->end(), static_cast<IBaseChunk*>(chunk)));
-            if (m_current == chunk)
-                m_current = nullptr;
-        }
-        m_model->refresh();
-        m_exportList.removeAll(job);
-        disconnect(job, nullptr, this, nullptr);
-        // The recordings stay alive as long as the job that saved them.
-        retireJob(job, saved);
-        QMetaObject::invokeMethod(this, [this] { onStartMultiExport(1); }, Qt::QueuedConnection);
-        break;
-    }
-    case QCaptureMediaChunk::ExportFailed:
-    case QCaptureMediaChunk::ExportStopped:
-        onExportFinish(job);
-        m_model->refresh();
-        break;
-    default:
-        break;
-    }
-}
-
-void QCaptureListWgt::onExportFinish(QXBExportObject* job)
-{
-    if (!job || !m_exportList.contains(job))
-        return;
-    m_exportList.removeAll(job);
-    disconnect(job, nullptr, this, nullptr);
-    // Still inside the job's own signal: it is deleted once that has returned.
-    retireJob(job, {});
-    QMetaObject::invokeMethod(this, [this] { onStartMultiExport(1); }, Qt::QueuedConnection);
-}
-
-void QCaptureListWgt::retireJob(QXBExportObject* job, const QList<QCaptureMediaChunk*>& saved)
-{
-    m_retiredJobs.append(qMakePair(job, saved));
-    QMetaObject::invokeMethod(this, [this] { deleteRetiredJobs(); }, Qt::QueuedConnection);
-}
-
-void QCaptureListWgt::deleteRetiredJobs()
-{
-    const auto retired = m_retiredJobs;
-    m_retiredJobs.clear();
-    for (const auto& entry : retired) {
-        delete entry.first;
-        qDeleteAll(entry.second);
-    }
-}
-
-void QCaptureListWgt::onExportProgressChange(int progress)
-{
-    if (!senderJob())
-        return;
-    for (IBaseChunk* row : *m_chunks) {
-        QCaptureMediaChunk* chunk = recordingOf(row);
-        if (!chunk)
-            continue;
-        if (m_bMerge) {
-            chunk->setState(QCaptureMediaChunk::Exporting);
-            chunk->setProgress(progress);
-        } else if (chunk->state() == QCaptureMediaChunk::Exporting) {
-            chunk->setProgress(progress);
-        }
-    }
-    const int rows = m_model->rowCount();
-    if (rows > 0)
-        emit m_model->dataChanged(m_model->index(0, kToolColumn), m_model->index(rows - 1, kToolColumn));
-}
-
-void QCaptureListWgt::ExportAllDone()
-{
-    for (IBaseChunk* row : *m_chunks) {
-        QCaptureMediaChunk* chunk = recordingOf(row);
-        if (!chunk)
-            continue;
-        if (chunk->state() != QCaptureMediaChunk::ExportFailed && chunk->state() != QCaptureMediaChunk::Exported)
-            chunk->setState(QCaptureMediaChunk::Captured);
-        chunk->setProgress(0);
-        refreshChunkBtn(chunk);
-    }
+    if (saved.contains(m_current))
+        m_current = nullptr;
     m_model->refresh();
-    QRNConverter::setAllFinishRestore();
+}
+
+void QCaptureListWgt::onSaveFinished()
+{
     chunkCountChange();
     emit emitExportProgress(10000);
     emit emitExportFinish();
-}
-
-void QCaptureListWgt::onStopExport()
-{
-    const QList<QXBExportObject*> queue = m_exportList;
-    for (QXBExportObject* job : queue) {
-        if (!m_exportList.contains(job))
-            continue;
-        QCaptureMediaChunk* chunk = job->mediaChunk();
-        if (!chunk || chunk->state() != QCaptureMediaChunk::WaitExport) {
-            // Its state report finishes the bookkeeping.
-            job->stopExprot();
-        } else {
-            m_exportList.removeAll(job);
-            disconnect(job, nullptr, this, nullptr);
-            delete job;
-        }
-    }
-}
-
-void QCaptureListWgt::clearExportList()
-{
-    const QList<QXBExportObject*> jobs = m_exportList;
-    m_exportList.clear();
-    for (QXBExportObject* job : jobs) {
-        disconnect(job, nullptr, this, nullptr);
-        job->stopExprot();
-    }
-    qDeleteAll(jobs);
 }

@@ -7,7 +7,6 @@
 
 #include <QList>
 #include <QModelIndex>
-#include <QPair>
 
 #include <vector>
 
@@ -16,6 +15,7 @@ class QAction;
 class QAudioCutterDlg;
 class QCaptureDelegate;
 class QCaptureMediaChunk;
+class QCaptureSaveQueue;
 class QConvertModel;
 class QConvertSortModel;
 class QDelegateControl;
@@ -54,6 +54,9 @@ public:
     void clearDatas();
     void chunkCountChange();
     void removeChunk(QCaptureMediaChunk* chunk);
+    // The user gave the recordings up: their files in the temporary folder go now, the rows
+    // stay until the list goes. Files are otherwise kept until saved or removed.
+    void discardChunkFiles();
     QWidget* getMainWidget() const;
     void clearExportList();
 
@@ -68,6 +71,7 @@ public:
     QAction* removeAllAction() const { return m_actRemoveAll; }
     QLabel* emptyLabel() const { return m_emptyText; }
     QCaptureMediaChunk* currentChunk() const { return m_current; }
+    QCaptureSaveQueue* saveQueue() const { return m_saveQueue; }
     // The recordings in their order of arrival.
     QList<QCaptureMediaChunk*> chunks() const;
     QCaptureMediaChunk* chunkAtViewRow(int row) const;
@@ -130,16 +134,14 @@ private:
     void playChunk(QCaptureMediaChunk* chunk);
     void trimChunk(QCaptureMediaChunk* chunk);
     bool contains(QCaptureMediaChunk* chunk) const;
-    // Takes the recordings out of the list and deletes them.
+    // Takes the recordings out of the list and deletes them with their temporary files.
     void deleteChunks(const QList<QCaptureMediaChunk*>& doomed);
     bool showDeleteMsg();
     bool showDeleteAllMsg();
     // Asks unless the setting `ask` is off; ticking "Don't show this message again" turns it off.
     bool askRemove(const QString& message, bool QProjectSetting::*ask);
-    QXBExportObject* senderJob() const;
-    // A finished job and the recordings it saved, deleted together once its signal has returned.
-    void retireJob(QXBExportObject* job, const QList<QCaptureMediaChunk*>& saved);
-    void deleteRetiredJobs();
+    void onChunksSaved(const QList<QCaptureMediaChunk*>& saved);
+    void onSaveFinished();
 
     QPlayDlg* m_playDlg = nullptr;
     QAudioCutterDlg* m_cutterDlg = nullptr;
@@ -160,9 +162,8 @@ private:
     QAction* m_actRemove = nullptr;
     QAction* m_actRemoveAll = nullptr;
     QCaptureMediaChunk* m_current = nullptr;
-    bool m_bMerge = false;
-    QList<QXBExportObject*> m_exportList;
-    QList<QPair<QXBExportObject*, QList<QCaptureMediaChunk*>>> m_retiredJobs;
+    // The merge flag and the export queue.
+    QCaptureSaveQueue* m_saveQueue = nullptr;
     QTimer* m_cleanupTimer = nullptr;
     // A scroll to the last row waits for the end of the event-loop turn.
     bool m_scrollQueued = false;

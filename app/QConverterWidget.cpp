@@ -45,8 +45,11 @@ QConverterWidget::QConverterWidget(QWidget* parent)
     : QRNWidget(parent)
 {
     m_firstRun = !QFileInfo::exists(appDataFile("/AppList.xml"));
-    // Recordings of an earlier run that were never saved are not kept across starts.
-    QACUtils::removeFolderContent(QRNProjectPath::getTempSavePath(QString(), QString()) + QStringLiteral("/Capture"));
+    // Recordings of an earlier run that were neither saved nor given up stay where they are:
+    // the run may have been killed, or its save failed.
+    const int kept = QDir(QACUtils::getTempAudioFolder()).entryList(QDir::Files | QDir::Hidden).size();
+    if (kept > 0)
+        MMLog("[UI] %d unsaved recording(s) kept in %s", kept, qUtf8Printable(QACUtils::getTempAudioFolder()));
     setBackgrounColor(Qt::transparent);
     Init();
     InitAppData();

@@ -66,6 +66,8 @@ public:
     QRNFormatManager* formatManager() const { return m_formatMgr; }
     QAppItem selectedApp() const { return m_selectApp; }
     bool isFirstRun() const { return m_firstRun; }
+    // A message box over the page with one OK button.
+    void showWarning(QRNMessageBox::Icon icon, const QString& message);
 
 public slots:
     void onBtnAppList();
@@ -96,7 +98,6 @@ private:
     void InitCtrl();
     // The state the page returns to when nothing runs: 2 with rows in the list, else 0.
     Sonavex::ActionType restingState() const;
-    void showWarning(QRNMessageBox::Icon icon, const QString& message);
     void layoutStartStopText(QRNBaseButton* button);
 
     Sonavex::ActionType m_actionType = Sonavex::Idle;

@@ -2,6 +2,7 @@
 
 #include "app/QACWaitDlg.h"
 #include "app/QCaptureListWgt.h"
+#include "app/QCaptureSaveQueue.h"
 #include "app/QConverterWidget.h"
 #include "app/QXBExportObject.h"
 #include "foundation/log/MMLog.h"
@@ -9,8 +10,10 @@
 #include "foundation/paths/QRNProjectPath.h"
 #include "frame/style/QInitCtrlStyle.h"
 #include "history/HistoryInfo.h"
+#include "capture/records/QCaptureMediaChunk.h"
 #include "history/QHistoryWidget.h"
 #include "widgets/controls/QRNBaseButton.h"
+#include "widgets/windows/QRNMessageBox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -158,15 +161,38 @@ void QMainWidget::saveCapturedFile()
 {
     m_exitAfterSave = true;
     m_saveFinished = false;
+    m_saveFailed = false;
     // A save that starts nothing never reports its end: the program ends at once instead of
     // waiting behind a dialog nobody can close.
-    if (!m_converterWgt->startSaveCaptureFile() || m_saveFinished) {
+    if (!m_converterWgt->startSaveCaptureFile()) {
         emit emitExit();
         return;
     }
-    QACWaitDlg wait(this);
-    connect(this, &QMainWidget::emitExit, &wait, &QWidget::close);
-    wait.exec();
+    if (!m_saveFinished) {
+        QACWaitDlg wait(this);
+        m_waitDlg = &wait;
+        connect(this, &QMainWidget::emitExit, &wait, &QWidget::close);
+        wait.exec();
+        m_waitDlg = nullptr;
+    }
+    if (m_saveFailed)
+        showSaveFailures();
+}
+
+void QMainWidget::showSaveFailures()
+{
+    onBtnConverter();
+    QCaptureListWgt* list = m_converterWgt->captureListWgt();
+    QStringList lines;
+    for (QCaptureMediaChunk* chunk : list->chunks()) {
+        if (chunk->state() == QCaptureMediaChunk::ExportFailed)
+            lines << QStringLiteral("%1: %2").arg(QString::fromStdString(chunk->GetTitle()),
+                                                  list->saveQueue()->failureReason(chunk));
+    }
+    QString message = tr("Some recordings could not be saved. They stay in the list to be saved again.");
+    if (!lines.isEmpty())
+        message += QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
+    m_converterWgt->showWarning(QRNMessageBox::IconError, message);
 }
 
 void QMainWidget::showHistoryWgt(bool show)
@@ -205,6 +231,14 @@ void QMainWidget::onLastSaveFinish()
     if (!m_exitAfterSave)
         return;
     m_saveFinished = true;
+    if (haveNotSaveFile()) {
+        // Ending now would lose what did not reach the output folder.
+        m_exitAfterSave = false;
+        m_saveFailed = true;
+        if (m_waitDlg)
+            m_waitDlg->close();
+        return;
+    }
     emit emitExit();
 }
 

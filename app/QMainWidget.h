@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QList>
 
+class QACWaitDlg;
 class QConverterWidget;
 class QHistoryWidget;
 class QRNBaseButton;
@@ -31,7 +32,8 @@ public:
     // Whether the capture list holds a row that is neither saved nor failed in saving.
     bool haveNotSaveFile() const;
     // Saves every waiting recording behind the wait dialog; emitExit() ends it all once the last
-    // save has finished, or at once when nothing was started.
+    // save has finished, or at once when nothing was started. When a recording could not be
+    // saved, the program stays and shows the capture list with the failed rows and why.
     void saveCapturedFile();
     void showHistoryWgt(bool show);
 
@@ -60,6 +62,7 @@ private:
     void InitBtnStyle(QRNBaseButton* button, const QString& icon);
     // Files an earlier run saved whole but was killed before their records were stored.
     void recordEarlierSaves();
+    void showSaveFailures();
 
     QRNBaseButton* m_btnHistory = nullptr;
     QRNBaseButton* m_btnConverter = nullptr;
@@ -72,4 +75,6 @@ private:
     bool m_exitAfterSave = false;
     // A save may end before its wait dialog is up; the dialog is then never shown.
     bool m_saveFinished = false;
+    bool m_saveFailed = false;
+    QACWaitDlg* m_waitDlg = nullptr;
 };

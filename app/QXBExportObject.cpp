@@ -91,9 +91,11 @@ void QXBExportObject::setLossless(bool lossless) { m_lossless = lossless; }
 void QXBExportObject::setAppInfo(const QAppItem& app) { m_appInfo = app; }
 void QXBExportObject::setAudioTagInfo(const QXBAudioTagInfo& tags) { m_tagInfo = tags; }
 void QXBExportObject::setOutputName(const QString& name) { m_outputName = name; }
+void QXBExportObject::setIncomplete(bool incomplete) { m_incomplete = incomplete; }
 QCaptureMediaChunk* QXBExportObject::mediaChunk() const { return m_chunk; }
 QStringList QXBExportObject::getSuccessList() const { return m_writtenFiles.values(); }
 QStringList QXBExportObject::getFailedList() const { return m_failedFiles.values(); }
+QString QXBExportObject::failureReason() const { return m_failureReason; }
 
 QString QXBExportObject::safeFileTitle(const QString& title)
 {
@@ -127,6 +129,7 @@ bool QXBExportObject::startExprot()
     stopExprot();
     m_writtenFiles.clear();
     m_failedFiles.clear();
+    m_failureReason.clear();
     m_stopped = false;
     m_ended = false;
     m_currentTarget.clear();
@@ -188,6 +191,13 @@ void QXBExportObject::finish(int state, bool progressFirst)
         emit emitProgress(10000);
 }
 
+void QXBExportObject::fail(const QString& reason)
+{
+    if (!m_ended)
+        m_failureReason = reason;
+    finish(kFailed);
+}
+
 QString QXBExportObject::beginSave(const QString& target)
 {
     SaveJournal::Entry entry;
@@ -226,7 +236,7 @@ void QXBExportObject::InitConverter()
         folder = QACUtils::getValidDirName(folder + '/' + title);
     if (!QDir().mkpath(folder)) {
         MMLog("[Export] cannot create %s", folder.toUtf8().constData());
-        finish(kFailed);
+        fail(tr("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder)));
         return;
     }
     folder += '/';
@@ -236,7 +246,7 @@ void QXBExportObject::InitConverter()
     if (!m_chunk->mediaHaveChange(m_exportFormat)) {
         m_copyTarget = QACUtils::getValidFileName(folder + title + '.' + suffix);
         if (!isInsideFolder(m_copyTarget, outputFolder)) {
-            finish(kFailed);
+            fail(tr("The name does not make a file inside the output folder."));
             return;
         }
         m_copyTemporary = beginSave(m_copyTarget);
@@ -270,7 +280,7 @@ void QXBExportObject::InitConverter()
         m_pending.append(controller);
     }
     if (!isInsideFolder(m_pending.first()->converterInfo()->m_destPath, outputFolder)) {
-        finish(kFailed);
+        fail(tr("The name does not make a file inside the output folder."));
         return;
     }
     StartConverter();
@@ -283,7 +293,7 @@ void QXBExportObject::StartConverter()
         if (converter->convertState() != 0)
             continue;
         if (m_pending.isEmpty()) {
-            finish(kFailed);
+            fail(tr("The conversion could not start."));
             return;
         }
         QXBConvertController* controller = m_pending.takeFirst();
@@ -302,7 +312,7 @@ void QXBExportObject::StartConverter()
             MMLog("[Export] converter refused %s", m_currentFinal.toUtf8().constData());
             m_failedFiles.insert(m_currentFinal);
             SaveJournal::abandon(m_currentTarget);
-            finish(kFailed);
+            fail(tr("The conversion could not start."));
         }
         return;
     }
@@ -322,7 +332,7 @@ void QXBExportObject::convertState(int state)
     case 6:
         m_failedFiles.insert(m_currentFinal);
         SaveJournal::abandon(m_currentTarget);
-        finish(kFailed);
+        fail(tr("The conversion failed."));
         break;
     case 4: {
         QString target = m_currentFinal;
@@ -394,6 +404,9 @@ void QXBExportObject::run()
         // Only a copy that has every byte of the source counts as complete.
         failed = broken || copied != size || !target.flush();
     }
+    // Closing clears the error: read it first.
+    const QFile& faulty = target.error() != QFileDevice::NoError ? target : source;
+    const QString error = faulty.error() != QFileDevice::NoError ? faulty.errorString() : tr("the recording ended early");
     if (source.isOpen())
         source.close();
     if (target.isOpen())
@@ -403,16 +416,20 @@ void QXBExportObject::run()
     int state = kExported;
     if (m_stopped || failed) {
         state = m_stopped ? kStopped : kFailed;
-        if (failed && !m_stopped)
+        if (failed && !m_stopped) {
             MMLog("[Export] copy to %s failed", m_copyTarget.toUtf8().constData());
+            m_failureReason = tr("The recording could not be copied: %1").arg(error);
+        }
     } else if (!addID3Tag(m_copyTemporary)) {
         // A copy without its tags is not what the user asked for: the recording stays to retry.
         m_failedFiles.insert(m_copyTarget);
+        m_failureReason = tr("The tags could not be written.");
         state = kFailed;
     } else if (!SaveJournal::commit(m_copyTemporary, &m_copyTarget)) {
         m_failedFiles.insert(m_copyTarget);
         state = kFailed;
     } else if (!createHistoryInfo(m_copyTarget)) {
+        m_failureReason = tr("The saved file cannot be found.");
         state = kFailed;
     }
     if (state == kExported) {
@@ -456,6 +473,7 @@ Sonavex::HistoryInfo* QXBExportObject::createHistoryInfo(const QString& path)
     info->category = m_appInfo.appName();
     info->data = m_appInfo.iconPath();
     info->createTime = quint64(QDateTime::currentMSecsSinceEpoch()) * 1000;
+    info->incomplete = m_incomplete || (m_chunk && m_chunk->isIncomplete());
 
     const QByteArray utf8 = path.toUtf8();
     const QString digest = QString::fromStdString(MD5(std::string(utf8.constData(), size_t(utf8.size()))).hexdigest());
@@ -575,7 +593,7 @@ void QXBExportObject::StartMerge()
     m_failedFiles.insert(m_mergeTarget);
     SaveJournal::abandon(m_mergeTemporary);
     m_mergeTemporary.clear();
-    finish(kFailed);
+    fail(tr("The merge could not start."));
 }
 
 void QXBExportObject::mergeState(int state)
@@ -592,7 +610,7 @@ void QXBExportObject::mergeState(int state)
         m_failedFiles.insert(m_mergeTarget);
         SaveJournal::abandon(m_mergeTemporary);
         m_mergeTemporary.clear();
-        finish(kFailed);
+        fail(tr("The merge failed."));
         break;
     case 3:
         m_writtenFiles.clear();

@@ -42,10 +42,15 @@ public:
     void setAppInfo(const QAppItem& app);
     void setAudioTagInfo(const QXBAudioTagInfo& tags);
     void setOutputName(const QString& name);
+    // The merged recordings lost sound while they were captured (a recording's own job reads it
+    // from the recording).
+    void setIncomplete(bool incomplete);
 
     QCaptureMediaChunk* mediaChunk() const;
     QStringList getSuccessList() const;
     QStringList getFailedList() const;
+    // Why the job ended in 6, for the user; empty otherwise.
+    QString failureReason() const;
 
     Sonavex::HistoryInfo* createHistoryInfo(const QString& path);
     // False, logged, when the file is missing or its tags could not be written.
@@ -79,6 +84,7 @@ private:
     void InitConverter();
     void InitMerge();
     void finish(int state, bool progressFirst = true);
+    void fail(const QString& reason);
     void setChunkState(int state);
     // Starts writing `target` under a journaled temporary name; empty when that cannot be made.
     QString beginSave(const QString& target);
@@ -100,9 +106,11 @@ private:
     QSet<QString> m_writtenFiles;
     QString m_currentTarget;
     QString m_outputName;
+    QString m_failureReason;
     QXBAudioTagInfo m_tagInfo;
     QAppItem m_appInfo;
     bool m_lossless = false;
+    bool m_incomplete = false;
     std::atomic<bool> m_stopped{false};
     QMutex m_stopLock;
     bool m_ended = false;

@@ -21,6 +21,7 @@ public:
     QString data;        // icon path of that application
     quint64 duration = 0;   // microseconds; 0 when the file could not be opened
     quint64 createTime = 0; // microseconds since 1970-01-01 00:00 UTC
+    bool incomplete = false; // sound was lost while it was captured
 
     // Lets the pointer travel through queued connections: exports emit it from their own thread.
     static void registerMetaType();

@@ -19,6 +19,8 @@ struct QHistoryChunk::Field
     quint64 QHistoryChunk::*count;
     int QHistoryChunk::*number;
     bool QHistoryChunk::*flag;
+    // Written only when set, so that records without it keep their layout.
+    bool onlyWhenSet;
 };
 
 namespace {
@@ -29,26 +31,27 @@ const QHistoryChunk::Field* QHistoryChunk::fieldTable()
 {
     // In the order of the file's attributes; ended by an entry without key.
     static const Field fields[] = {
-        {"FilePath", &C::m_strFilePath, nullptr, nullptr, nullptr},
-        {"FileSize", nullptr, &C::m_nFileSize, nullptr, nullptr},
-        {"Duration", nullptr, &C::m_nDuration, nullptr, nullptr},
-        {"CreateTime", nullptr, &C::m_nCreateTime, nullptr, nullptr},
-        {"PlayPosition", nullptr, &C::m_nPlayPosition, nullptr, nullptr},
-        {"Width", nullptr, nullptr, &C::m_nWidth, nullptr},
-        {"Height", nullptr, nullptr, &C::m_nHeight, nullptr},
-        {"BitRate", nullptr, &C::m_nBitRate, nullptr, nullptr},
-        {"SampleRate", nullptr, &C::m_nSampleRate, nullptr, nullptr},
-        {"Channels", nullptr, nullptr, &C::m_nChannels, nullptr},
-        {"Artist", &C::m_strArtist, nullptr, nullptr, nullptr},
-        {"Title", &C::m_strTitle, nullptr, nullptr, nullptr},
-        {"Album", &C::m_strAlbum, nullptr, nullptr, nullptr},
-        {"CoverPath", &C::m_strCoverPath, nullptr, nullptr, nullptr},
-        {"IsNewFile", nullptr, nullptr, nullptr, &C::m_bIsNewFile},
-        {"Data", &C::m_strData, nullptr, nullptr, nullptr},
-        {"Category", &C::m_strCategory, nullptr, nullptr, nullptr},
-        {"MediaType", &C::m_strMediaType, nullptr, nullptr, nullptr},
-        {"FormatType", &C::m_strFormatType, nullptr, nullptr, nullptr},
-        {nullptr, nullptr, nullptr, nullptr, nullptr},
+        {"FilePath", &C::m_strFilePath, nullptr, nullptr, nullptr, false},
+        {"FileSize", nullptr, &C::m_nFileSize, nullptr, nullptr, false},
+        {"Duration", nullptr, &C::m_nDuration, nullptr, nullptr, false},
+        {"CreateTime", nullptr, &C::m_nCreateTime, nullptr, nullptr, false},
+        {"PlayPosition", nullptr, &C::m_nPlayPosition, nullptr, nullptr, false},
+        {"Width", nullptr, nullptr, &C::m_nWidth, nullptr, false},
+        {"Height", nullptr, nullptr, &C::m_nHeight, nullptr, false},
+        {"BitRate", nullptr, &C::m_nBitRate, nullptr, nullptr, false},
+        {"SampleRate", nullptr, &C::m_nSampleRate, nullptr, nullptr, false},
+        {"Channels", nullptr, nullptr, &C::m_nChannels, nullptr, false},
+        {"Artist", &C::m_strArtist, nullptr, nullptr, nullptr, false},
+        {"Title", &C::m_strTitle, nullptr, nullptr, nullptr, false},
+        {"Album", &C::m_strAlbum, nullptr, nullptr, nullptr, false},
+        {"CoverPath", &C::m_strCoverPath, nullptr, nullptr, nullptr, false},
+        {"IsNewFile", nullptr, nullptr, nullptr, &C::m_bIsNewFile, false},
+        {"Data", &C::m_strData, nullptr, nullptr, nullptr, false},
+        {"Category", &C::m_strCategory, nullptr, nullptr, nullptr, false},
+        {"MediaType", &C::m_strMediaType, nullptr, nullptr, nullptr, false},
+        {"FormatType", &C::m_strFormatType, nullptr, nullptr, nullptr, false},
+        {"Incomplete", nullptr, nullptr, nullptr, &C::m_bIncomplete, true},
+        {nullptr, nullptr, nullptr, nullptr, nullptr, false},
     };
     return fields;
 }
@@ -221,8 +224,10 @@ QXMLElement* QHistoryChunk::ToHistoryNode()
         return nullptr;
     QRNProjectPath::formatPath(m_strFilePath);
     QRNProjectPath::formatPath(m_strCoverPath);
-    for (const Field* f = fieldTable(); f->key; ++f)
-        AddHistoryNode(element, QString::fromLatin1(f->key), load(*f));
+    for (const Field* f = fieldTable(); f->key; ++f) {
+        if (!f->onlyWhenSet || load(*f).toBool())
+            AddHistoryNode(element, QString::fromLatin1(f->key), load(*f));
+    }
     return element;
 }
 

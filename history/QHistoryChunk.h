@@ -9,8 +9,9 @@
 class QXMLElement;
 
 // One saved recording of the history: nineteen values reached by their key names, which are
-// also the attribute names of its "HISTORY_ITEM" element in History.xml. "Resolution" and
-// "AudioQuality" are derived from two values each and can only be read.
+// also the attribute names of its "HISTORY_ITEM" element in History.xml, and the mark of a
+// recording that lost sound, written only when set. "Resolution" and "AudioQuality" are derived
+// from two values each and can only be read.
 class QHistoryChunk : public IHistoryChunk
 {
 public:
@@ -58,4 +59,6 @@ private:
     QString m_strMediaType;
     QString m_strFormatType;
     QString m_strData;
+    // Sound was lost while the recording was captured.
+    bool m_bIncomplete = false;
 };

@@ -543,6 +543,7 @@ void QHistoryWidget::addNewHistoryInfo(Sonavex::HistoryInfo* info)
     record->SetValue(QStringLiteral("Data"), QNodeValue(info->data));
     record->SetValue(QStringLiteral("Artist"), QNodeValue(info->artist));
     record->SetValue(QStringLiteral("Album"), QNodeValue(info->album));
+    record->SetValue(QStringLiteral("Incomplete"), QNodeValue(info->incomplete));
     delete info;
 
     m_historyManager->AddHistoryItem(record, false);

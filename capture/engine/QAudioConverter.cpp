@@ -445,6 +445,10 @@ void QAudioConverter::run()
         analyzer.getSrcVideoInfo(sourceInfo, -1);
     }
     mediaInfo.m_path = location;
+    // Sound that was lost never reached the file: the row shows the file's length, not the
+    // length that was delivered.
+    if (record->isIncomplete() && sourceInfo.m_duration > 0)
+        record->setDuration(sourceInfo.m_duration);
     sourceInfo.m_duration = record->duration();
     sourceInfo.m_sourceValue2 = record->duration();
     {

@@ -266,9 +266,23 @@ bool QACUtils::IsUTF8(const char* text)
     return true;
 }
 
+QString QACUtils::getTempAudioFolder()
+{
+    return tempSaveFolder() + QStringLiteral("/Capture");
+}
+
+bool QACUtils::removeTempAudio(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString folder = QFileInfo(getTempAudioFolder()).canonicalFilePath();
+    if (path.isEmpty() || folder.isEmpty() || file.isSymLink() || !file.isFile() || file.canonicalPath() != folder)
+        return false;
+    return QFile::remove(file.absoluteFilePath());
+}
+
 QString QACUtils::getTempAudioPath(const QString& suffix)
 {
-    const QString folder = tempSaveFolder() + QStringLiteral("/Capture");
+    const QString folder = getTempAudioFolder();
     QDir().mkpath(folder);
     const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
     return normalised(getValidFileName(folder + QLatin1Char('/') + name + QLatin1Char('.') + suffix));

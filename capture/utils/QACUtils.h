@@ -48,6 +48,11 @@ public:
     // A free path for a new recording in the temporary "Capture" folder, named
     // after the local time.
     static QString getTempAudioPath(const QString& suffix);
+    // The temporary "Capture" folder that holds the recordings until they are saved.
+    static QString getTempAudioFolder();
+    // Deletes a recording's file when it lies in the temporary "Capture" folder; a file anywhere
+    // else is the user's own and stays.
+    static bool removeTempAudio(const QString& path);
     // The path when nothing is there, else the first free "base(n).ext".
     static QString getValidFileName(const QString& path);
     // The path when no folder is there, else the first free "path(n)".

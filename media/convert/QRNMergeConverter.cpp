@@ -104,6 +104,10 @@ bool QRNMergeConverter::addMergerTask(QBaseConvertController* controller)
         : Merger_AddFile(m_merger, orNull(source), clipStart, clipDuration, param);
     if (added == 1) {
         m_stopRequested = false;
+        // The poll of the clip before may still be returning from its last report, which came
+        // here queued: starting it now would be refused and leave this clip without a poll.
+        if (isRunning() && m_processState != 0)
+            wait();
         start(QThread::InheritPriority);
     }
     if (param)

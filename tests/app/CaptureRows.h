@@ -3,6 +3,8 @@
 // Recordings for capture-list tests, made the way the capture engine hands them over.
 #include "capture/records/QCaptureMediaChunk.h"
 #include "capture/waveform/ACAudioDataInfo.h"
+#include "media/analysis/QVEBaseMediaAnalyzer.h"
+#include "media/setting/QBaseVEMediaSetting.h"
 
 #include <QtEndian>
 #include <QVector>
@@ -32,6 +34,33 @@ inline QCaptureMediaChunk* make(const QString& title, QCaptureMediaChunk::Captur
     for (int i = 0; i < 8; ++i)
         chunk->addAudioData(block(silent ? 0 : 20000));
     chunk->setState(state);
+    return chunk;
+}
+
+// A finished recording of `file`, captured in `captured`, described as the capture engine
+// describes it when the segment ends.
+inline QCaptureMediaChunk* fromFile(const QString& title, const QString& file, const QXBFormatInfo& captured,
+                                    double seconds)
+{
+    auto* chunk = new QCaptureMediaChunk;
+    const qint64 duration = qint64(seconds * 1000000);
+    chunk->SetTitle(title.toStdString());
+    chunk->setLocation(file.toStdString());
+    chunk->setDuration(duration);
+    chunk->setCaptureFormatInfo(captured);
+    QBaseVEMediaInfo media;
+    QXBSrcVideoInfo source;
+    {
+        QVEBaseMediaAnalyzer analyzer(file, nullptr);
+        analyzer.getVEMediaInfo(media, -1);
+        analyzer.getSrcVideoInfo(source, -1);
+    }
+    media.m_path = file;
+    source.m_duration = duration;
+    source.m_sourceValue2 = duration;
+    chunk->setSrcVideoInfo(source);
+    chunk->setVideoMediaInfo(media);
+    chunk->setState(QCaptureMediaChunk::Captured);
     return chunk;
 }
 

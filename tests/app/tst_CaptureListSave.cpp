@@ -1,5 +1,6 @@
 // Saving the capture list on the real codec library: one job per row in the view's order, one
 // merged job, stopping, failures and closing the list while a job runs. Files checked with ffprobe.
+#include "CaptureRows.h"
 #include "ExportPresets.h"
 #include "app/QCaptureListWgt.h"
 #include "app/QConvertSortModel.h"
@@ -8,8 +9,6 @@
 #include "codec/MediaFixture.h"
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
-#include "media/analysis/QVEBaseMediaAnalyzer.h"
-#include "media/setting/QBaseVEMediaSetting.h"
 #include "widgets/views/QChunkControl.h"
 #include "widgets/views/QRNStyleButton.h"
 #include "widgets/views/QRNTableView.h"
@@ -94,6 +93,7 @@ private slots:
     void mergesAllRows();
     void stopKeepsWaitingRows();
     void failedRowStays();
+    void failedMergeMarksEveryRow();
     void closingDuringASave();
 
 private:
@@ -138,26 +138,7 @@ void tst_CaptureListSave::cleanup() { m_list.reset(); }
 QCaptureMediaChunk* tst_CaptureListSave::add(const QString& title, const QString& file, const QXBFormatInfo& captured,
                                              double seconds)
 {
-    auto* chunk = new QCaptureMediaChunk;
-    const qint64 duration = qint64(seconds * 1000000);
-    chunk->SetTitle(title.toStdString());
-    chunk->setLocation(file.toStdString());
-    chunk->setDuration(duration);
-    chunk->setCaptureFormatInfo(captured);
-    // As the capture engine describes a finished recording.
-    QBaseVEMediaInfo media;
-    QXBSrcVideoInfo source;
-    {
-        QVEBaseMediaAnalyzer analyzer(file, nullptr);
-        analyzer.getVEMediaInfo(media, -1);
-        analyzer.getSrcVideoInfo(source, -1);
-    }
-    media.m_path = file;
-    source.m_duration = duration;
-    source.m_sourceValue2 = duration;
-    chunk->setSrcVideoInfo(source);
-    chunk->setVideoMediaInfo(media);
-    chunk->setState(QCaptureMediaChunk::Captured);
+    QCaptureMediaChunk* chunk = CaptureRows::fromFile(title, file, captured, seconds);
     m_list->addCaptureChunk(chunk);
     return chunk;
 }
@@ -289,6 +270,26 @@ void tst_CaptureListSave::failedRowStays()
     QVERIFY(!trim->bHide);
     QVERIFY(QFileInfo::exists(m_out.path() + "/fine.mp3"));
     QVERIFY(!QFileInfo::exists(m_out.path() + "/missing.mp3"));
+}
+
+void tst_CaptureListSave::failedMergeMarksEveryRow()
+{
+    QCaptureMediaChunk* fine = add("fine", m_wav2, wav(), 2.0);
+    QCaptureMediaChunk* missing = add("missing", m_out.path() + "/../no such recording.wav", wav(), 3.0);
+    Watch watch(*m_list);
+    watch.merged = true;
+    QVERIFY(m_list->onStartExport(mp3(), true));
+    QVERIFY(watch.waitForEnd());
+
+    // Marked failed as a row saved alone is, with its tools back.
+    QCOMPARE(m_list->chunks(), (QList<QCaptureMediaChunk*>{fine, missing}));
+    for (QCaptureMediaChunk* chunk : {fine, missing}) {
+        QCOMPARE(int(chunk->state()), int(QCaptureMediaChunk::ExportFailed));
+        auto* trim = chunk->getChunkControl()->getControlAttribute(m_list->rowButton(QCaptureListWgt::BtnTrim));
+        QVERIFY(!trim->bHide);
+    }
+    QCOMPARE(m_list->getWaitSaveCount(), 2);
+    QCOMPARE(filesIn(m_out.path()), QStringList());
 }
 
 void tst_CaptureListSave::closingDuringASave()

@@ -1,6 +1,7 @@
 // Trim end to end on the capture list: a three-tone recording (440 Hz, 660 Hz, 880 Hz, 5 s
 // each) trimmed through the real trim dialog with its keys and buttons, then saved as MP3 and
 // checked by ffprobe and ffmpeg's band levels.
+#include "CaptureRows.h"
 #include "ExportPresets.h"
 #include "capture/CaptureScript.h"
 #include "capture/CaptureServerProcess.h"
@@ -17,7 +18,6 @@
 #include "foundation/settings/QRNProjectSetting.h"
 #include "media/analysis/QXBBaseFormatSetting.h"
 #include "media/analysis/QXBFormatSettingSubject.h"
-#include "media/analysis/QVEBaseMediaAnalyzer.h"
 #include "playback/cutter/QAudioCutterDlg.h"
 #include "playback/cutter/QMenuBarManager.h"
 #include "playback/cutter/QPlayAreaWgt.h"
@@ -170,25 +170,7 @@ void tst_CaptureListTrim::cleanup()
 
 QCaptureMediaChunk* tst_CaptureListTrim::add(const QString& title)
 {
-    auto* chunk = new QCaptureMediaChunk;
-    const qint64 duration = 15000000;
-    chunk->SetTitle(title.toStdString());
-    chunk->setLocation(m_tones.toStdString());
-    chunk->setDuration(duration);
-    chunk->setCaptureFormatInfo(ExportPresets::wav());
-    QBaseVEMediaInfo media;
-    QXBSrcVideoInfo source;
-    {
-        QVEBaseMediaAnalyzer analyzer(m_tones, nullptr);
-        analyzer.getVEMediaInfo(media, -1);
-        analyzer.getSrcVideoInfo(source, -1);
-    }
-    media.m_path = m_tones;
-    source.m_duration = duration;
-    source.m_sourceValue2 = duration;
-    chunk->setSrcVideoInfo(source);
-    chunk->setVideoMediaInfo(media);
-    chunk->setState(QCaptureMediaChunk::Captured);
+    QCaptureMediaChunk* chunk = CaptureRows::fromFile(title, m_tones, ExportPresets::wav(), 15.0);
     m_list->addCaptureChunk(chunk);
     return chunk;
 }

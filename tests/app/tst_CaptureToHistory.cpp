@@ -5,10 +5,12 @@
 #include "capture/CaptureScript.h"
 #include "capture/CaptureServerProcess.h"
 #include "capture/ChannelPortsLock.h"
+#include "ModalAnswerer.h"
 #include "common/PlatformFixtures.h"
 
 #include "app/QACWaitDlg.h"
 #include "app/QCaptureListWgt.h"
+#include "app/QCaptureSaveQueue.h"
 #include "app/QConverterBottomWgt.h"
 #include "app/QConverterWidget.h"
 #include "app/QMainWidget.h"
@@ -26,6 +28,7 @@
 #include "CaptureDevices.h"
 #include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
 #include "widgets/controls/QRNBaseButton.h"
+#include "widgets/controls/QRNCheckBox.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -106,6 +109,7 @@ private slots:
     void saveToMp3();
     void saveToM4a();
     void historyAfterRestart();
+    void closeWithSaveThatFails();
     void closeWithSave();
 
 private:
@@ -349,6 +353,64 @@ void tst_CaptureToHistory::historyAfterRestart()
     m_host->historyTab()->click();
     shot("history-after-restart");
     m_host->converterTab()->click();
+}
+
+void tst_CaptureToHistory::closeWithSaveThatFails()
+{
+    // A file stands where the output folder should be made.
+    QFile blocker(m_dir.filePath("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QProjectSetting::current()->s_default_export_path = blocker.fileName() + "/Saved";
+    QVERIFY(m_host->converterWgt()->formatManager()->setCurrentFormat("Audio", "MP3", "Same as source"));
+    selectTarget(m_player);
+    captureSession({segment(1, "com.example.Player"), tone(1, 5), end(1)}, 1);
+    QCaptureListWgt* list = m_host->converterWgt()->captureListWgt();
+    QCOMPARE(list->getConvertCount(), 1);
+    QCaptureMediaChunk* row = list->chunks().first();
+    const QString title = QString::fromStdString(row->GetTitle());
+    const QString cached = QString::fromStdString(row->getLocation());
+    QVERIFY(QFileInfo::exists(cached));
+    m_host->historyTab()->click();
+
+    QSignalSpy exits(m_host.get(), &QMainWidget::emitExit);
+    ModalAnswerer answerer;
+    m_host->saveCapturedFile();
+    // The program stays, on the capture list, and says which recording failed and why.
+    QCOMPARE(exits.count(), 0);
+    QCOMPARE(answerer.messages.size(), 1);
+    QVERIFY2(answerer.messages.first().contains(title + ": The folder"), qPrintable(answerer.messages.first()));
+    QVERIFY2(answerer.messages.first().contains("cannot be created"), qPrintable(answerer.messages.first()));
+    QVERIFY(m_host->converterWgt()->isVisible());
+    QVERIFY(m_host->converterTab()->isChecked());
+    QCOMPARE(list->chunks(), QList<QCaptureMediaChunk*>{row});
+    QCOMPARE(int(row->state()), int(QCaptureMediaChunk::ExportFailed));
+    QCOMPARE(m_host->getActionType(), Sonavex::WaitingSave);
+    QVERIFY(m_host->haveNotSaveFile());
+    shot("close-with-save-failed");
+
+    // Saved again as one merged file into the same folder: the merge fails and marks the row as
+    // a save of the row alone does.
+    QConverterBottomWgt* bar = m_host->converterWgt()->bottomWgt();
+    bar->mergeCheck()->click();
+    QVERIFY(bar->mergeCheck()->isChecked());
+    QSignalSpy finished(list, &QCaptureListWgt::emitExportFinish);
+    bar->saveButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    bar->mergeCheck()->click();
+    QCOMPARE(list->chunks(), QList<QCaptureMediaChunk*>{row});
+    QCOMPARE(int(row->state()), int(QCaptureMediaChunk::ExportFailed));
+    QVERIFY(!list->saveQueue()->failureReason(row).isEmpty());
+    QCOMPARE(exits.count(), 0);
+
+    // Neither saved nor given up: the next start keeps the recording.
+    m_host.reset();
+    QVERIFY(QFileInfo::exists(cached));
+    m_host = std::make_unique<QMainWidget>();
+    m_host->resize(918, 586);
+    m_host->show();
+    QVERIFY(QFileInfo::exists(cached));
+    QProjectSetting::current()->s_default_export_path = m_out;
 }
 
 void tst_CaptureToHistory::closeWithSave()

@@ -116,6 +116,8 @@ private:
 
     std::unique_ptr<QLockFile> m_ports;
     std::unique_ptr<RecorderProgram> m_run;
+    // Those of earlier runs that were neither saved nor removed, found before this run started.
+    QStringList m_earlier;
     std::unique_ptr<CaptureServerProcess> m_server;
     QTemporaryDir m_dir;
     QString m_player;
@@ -204,7 +206,7 @@ QStringList tst_ProgramCapture::captures() const
 {
     QStringList out;
     for (const QString& path : filesUnder(m_run->home() + "/.cache", "*.mp3"))
-        if (path.contains("/Capture/"))
+        if (path.contains("/Capture/") && !m_earlier.contains(path))
             out << path;
     return out;
 }
@@ -226,7 +228,12 @@ QPoint tst_ProgramCapture::button(const QRect& area, const QString& shot)
 
 void tst_ProgramCapture::startCapturing(const QString& shot)
 {
+    m_earlier.clear();
+    m_earlier = captures();
     QVERIFY(m_run->start());
+    // A recording of a killed run was never saved nor given up: a new start keeps it.
+    for (const QString& path : qAsConst(m_earlier))
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
     // Player is chosen, so Start is lit.
     const QPoint start = startButton(shot + "-ready");
     QVERIFY(!start.isNull());

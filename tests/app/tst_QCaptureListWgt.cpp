@@ -4,6 +4,7 @@
 #include "common/RowButtonTips.h"
 #include "playback/cutter/QAudioCutterDlg.h"
 #include "app/QCaptureListWgt.h"
+#include "capture/utils/QACUtils.h"
 #include "app/QConvertSortModel.h"
 #include "app/QRazID3SettingDlg.h"
 #include "capture/actions/QCaptureSubject.h"
@@ -124,6 +125,8 @@ private slots:
     void tagEditorRows();
     void trimBadgeAndNext();
     void unsavedRowsIncludeFailed();
+    void temporaryFiles_data();
+    void temporaryFiles();
     void columnWidths_data();
     void columnWidths();
 
@@ -469,6 +472,51 @@ void tst_QCaptureListWgt::unsavedRowsIncludeFailed()
     add("Saved", QCaptureMediaChunk::Exported);
     add("Captured", QCaptureMediaChunk::Captured);
     QCOMPARE(m_list->getWaitSaveCount(), 3);
+}
+
+void tst_QCaptureListWgt::temporaryFiles_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("gone");
+    QTest::newRow("removed one by one") << "remove" << true;
+    QTest::newRow("all removed") << "remove all" << true;
+    QTest::newRow("given up at close") << "discard" << true;
+    // A run that ends without the user's word (a failed save, a logout) gives up nothing.
+    QTest::newRow("list closed") << "close" << false;
+}
+
+void tst_QCaptureListWgt::temporaryFiles()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, gone);
+    m_settings->b_pop_delete_capture_msg = false;
+    m_settings->b_pop_deleteAll_capture_msg = false;
+    QTemporaryDir elsewhere;
+    const QString cached = QACUtils::getTempAudioPath("mp3");
+    const QString own = elsewhere.filePath("own.mp3");
+    for (const QString& path : {cached, own}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("sound") == 5);
+    }
+    add("Cached", QCaptureMediaChunk::Captured)->setLocation(cached.toStdString());
+    add("Own", QCaptureMediaChunk::Captured)->setLocation(own.toStdString());
+
+    if (how == "remove") {
+        m_list->onBtnRemove(m_list->sortModel()->index(0, 6));
+        m_list->onBtnRemove(m_list->sortModel()->index(0, 6));
+        QCOMPARE(m_list->getConvertCount(), 0);
+    } else if (how == "remove all") {
+        m_list->onActRemoveAll();
+        QCOMPARE(m_list->getConvertCount(), 0);
+    } else if (how == "discard") {
+        m_list->discardChunkFiles();
+    } else {
+        m_list.reset();
+    }
+    QCOMPARE(QFileInfo::exists(cached), !gone);
+    // A row may stand for a file of the user's: never ours to delete.
+    QVERIFY(QFileInfo::exists(own));
+    QFile::remove(cached);
 }
 
 void tst_QCaptureListWgt::columnWidths_data()

@@ -99,6 +99,8 @@ private slots:
     void progressRing();
     void failedMarkAndFrame_data();
     void failedMarkAndFrame();
+    void incompleteMark_data();
+    void incompleteMark();
     void waveformOnlyWhileCapturing();
     void loudRowDuringAndAfter();
     void renameEditor_data();
@@ -257,6 +259,37 @@ void tst_QCaptureTable::failedMarkAndFrame()
                 red += near(image.pixelColor(x, y), QColor(220, 49, 99), 60);
         QCOMPARE(red > 0, frame);
     }
+}
+
+void tst_QCaptureTable::incompleteMark_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("incomplete");
+    QTest::addColumn<bool>("hovered");
+    QTest::addColumn<bool>("mark");
+    QTest::newRow("sound lost") << int(QCaptureMediaChunk::Captured) << true << false << true;
+    QTest::newRow("sound lost, waiting to be saved") << int(QCaptureMediaChunk::WaitExport) << true << false << true;
+    QTest::newRow("sound lost, under the mouse") << int(QCaptureMediaChunk::Captured) << true << true << false;
+    QTest::newRow("whole") << int(QCaptureMediaChunk::Captured) << false << false << false;
+    QTest::newRow("sound lost, failed to save") << int(QCaptureMediaChunk::ExportFailed) << true << false << false;
+}
+
+void tst_QCaptureTable::incompleteMark()
+{
+    QFETCH(int, state);
+    QFETCH(bool, incomplete);
+    QFETCH(bool, hovered);
+    QFETCH(bool, mark);
+    QCaptureMediaChunk* chunk = make("Row", QCaptureMediaChunk::CaptureState(state));
+    chunk->setIncomplete(incomplete);
+    const QModelIndex tools = add(chunk, 6);
+    m_list->delegate()->setHoverRow(hovered ? tools.row() : -1);
+    const QImage image = paint(&QCaptureDelegate::paintTool, tools);
+    int amber = 0;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            amber += near(image.pixelColor(x, y), QColor(240, 173, 58), 30);
+    QCOMPARE(amber > 0, mark);
 }
 
 void tst_QCaptureTable::waveformOnlyWhileCapturing()

@@ -81,6 +81,8 @@ private slots:
     void recognisedTags();
     void waveformBlocks();
     void queueOverflow();
+    void lengthWhenSoundWasLost_data();
+    void lengthWhenSoundWasLost();
     void encoderThatNeverFinishes();
 };
 
@@ -459,6 +461,36 @@ void tst_QAudioConverter::queueOverflow()
     codrava_double::setDefault("Recognizer_IsCompleted", 1);
     recorder.stopRecord();
     QVERIFY(recorder.wait(60000));
+}
+
+void tst_QAudioConverter::lengthWhenSoundWasLost_data()
+{
+    QTest::addColumn<bool>("overflow");
+    QTest::newRow("blocks dropped") << true;
+    QTest::newRow("every block kept") << false;
+}
+
+void tst_QAudioConverter::lengthWhenSoundWasLost()
+{
+    QFETCH(bool, overflow);
+    auto record = makeRecord(mp3Format());
+    QAudioConverter recorder(1);
+    const CMCaptureAudioFormat format = audioFormat(1);
+    QVERIFY(recorder.startRecord(record.get(), &format));
+    codrava_double::setDefault("Track_GetQueueSize", overflow ? 0x8000001 : 0);
+    writeBlocks(recorder, 3, 1920);
+    const qint64 delivered = record->duration();
+    QVERIFY(delivered > 0);
+    // What the file holds, as its reader measures it.
+    const qint64 inFile = delivered / 3;
+    for (const char* call : {"Info_OpenFile", "Info_GetProgramCount", "Info_SelectProgram", "Info_GetAudioStreamCount"})
+        codrava_double::setDefault(call, 1);
+    codrava_double::setDefault("Info_GetDuration", inFile);
+    recorder.stopRecord();
+    QVERIFY(recorder.wait(60000));
+    QCOMPARE(record->isIncomplete(), overflow);
+    QCOMPARE(record->duration(), overflow ? inFile : delivered);
+    QCOMPARE(record->getSrcVideoInfo().m_duration, record->duration());
 }
 
 void tst_QAudioConverter::encoderThatNeverFinishes()

@@ -53,6 +53,7 @@ private slots:
     void readsElement();
     void writesElementInFileOrder();
     void freshRecordWritesNumbersOnly();
+    void incompleteMarkKeptWhenSet();
     void copyTakesValuesNotRowState();
     void savedRecordTravelsQueued();
 };
@@ -375,6 +376,25 @@ void tst_QHistoryChunk::freshRecordWritesNumbersOnly()
     QCOMPARE(childrenOf(element.get()),
              QStringList({"FileSize=0", "Duration=0", "CreateTime=0", "PlayPosition=0", "Width=0", "Height=0",
                           "BitRate=0", "SampleRate=0", "Channels=0", "IsNewFile=0"}));
+}
+
+void tst_QHistoryChunk::incompleteMarkKeptWhenSet()
+{
+    QHistoryChunk whole;
+    whole.SetValue("FilePath", QNodeValue("/music/whole.mp3"));
+    std::unique_ptr<QXMLElement> wholeElement(whole.ToHistoryNode());
+    QVERIFY(childrenOf(wholeElement.get()).filter("Incomplete").isEmpty());
+
+    QHistoryChunk lossy;
+    lossy.SetValue("FilePath", QNodeValue("/music/lossy.mp3"));
+    lossy.SetValue("Incomplete", QNodeValue(true));
+    std::unique_ptr<QXMLElement> element(lossy.ToHistoryNode());
+    QCOMPARE(childrenOf(element.get()).last(), QString("Incomplete=1"));
+    const QHistoryChunk read(element.get());
+    QCOMPARE(read.Value("Incomplete").toBool(), true);
+    QHistoryChunk copy;
+    copy = read;
+    QCOMPARE(copy.Value("Incomplete").toBool(), true);
 }
 
 void tst_QHistoryChunk::copyTakesValuesNotRowState()
