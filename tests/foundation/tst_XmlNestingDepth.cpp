@@ -1,4 +1,5 @@
 #include "foundation/xml/XmlNestingDepth.h"
+#include "tests/fuzz/TinyXmlTreeDepth.h"
 
 #include <QtTest>
 
@@ -18,20 +19,7 @@ int tinyXmlDepth(const std::string& text)
     const std::string padded = text + std::string(8, '\0');
     TiXmlDocument document;
     document.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
-    int deepest = 0;
-    std::vector<std::pair<const TiXmlNode*, int>> pending;
-    for (const TiXmlNode* node = document.FirstChild(); node; node = node->NextSibling())
-        pending.emplace_back(node, 1);
-    while (!pending.empty()) {
-        const auto [node, depth] = pending.back();
-        pending.pop_back();
-        if (!node->ToElement())
-            continue;
-        deepest = std::max(deepest, depth);
-        for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
-            pending.emplace_back(child, depth + 1);
-    }
-    return deepest;
+    return tinyXmlTreeDepth(document);
 }
 
 QByteArray nested(int levels)

@@ -2,6 +2,7 @@
 // tree, the parse, and a document that reads is written and read again.
 #include "foundation/xml/QXMLElement.h"
 #include "foundation/xml/XmlNestingDepth.h"
+#include "tests/fuzz/TinyXmlTreeDepth.h"
 
 #include <QString>
 
@@ -12,29 +13,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace {
-
-// The deepest element of the reader's tree, errors included.
-int treeDepth(const TiXmlDocument& document)
-{
-    int deepest = 0;
-    std::vector<std::pair<const TiXmlNode*, int>> pending;
-    for (const TiXmlNode* node = document.FirstChild(); node; node = node->NextSibling())
-        pending.emplace_back(node, 1);
-    while (!pending.empty()) {
-        const auto [node, depth] = pending.back();
-        pending.pop_back();
-        if (!node->ToElement())
-            continue;
-        deepest = std::max(deepest, depth);
-        for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
-            pending.emplace_back(child, depth + 1);
-    }
-    return deepest;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -48,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string padded = std::string(text, size) + std::string(8, '\0');
         TiXmlDocument document;
         document.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
-        const int read = treeDepth(document);
+        const int read = tinyXmlTreeDepth(document);
         if (read < depth || read > depth + 1)
             std::abort();
     }

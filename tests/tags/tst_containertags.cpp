@@ -135,13 +135,13 @@ private slots:
     void flacTagFitsIntoPadding_data();
     void flacTagFitsIntoPadding();
     void mp4NumbersAndRemoval();
-    void mp4UserDataKeepsItsRoom();
+    void tagKeepsItsRoom_data();
+    void tagKeepsItsRoom();
     void mp4UserDataForms();
     void mp4MovieBoxWith64BitSize();
     void asfPictureHomes();
     void asfRecordedSizeFollowsTheFile_data();
     void asfRecordedSizeFollowsTheFile();
-    void asfHeaderKeepsItsRoom();
     void malformedFilesStayIdentical_data();
     void malformedFilesStayIdentical();
 
@@ -520,12 +520,23 @@ void TestContainerTags::mp4NumbersAndRemoval()
     QVERIFY(readFile(path).size() <= original.size());
 }
 
-void TestContainerTags::mp4UserDataKeepsItsRoom()
+void TestContainerTags::tagKeepsItsRoom_data()
 {
-    // With the movie box before the media, user data that shrinks leaves a free box in
-    // its room and a later one fits it again: the media and its chunk offsets stay, the
-    // file is changed in place (a hard link sees it) until the user data needs more room.
-    const QString path = fixture("room.m4a", {"-movflags", "+faststart"});
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("extra");
+    // With the movie box before the media, user data that shrinks leaves a free box in its
+    // room and a later one fits it again: the media and its chunk offsets stay.
+    QTest::newRow("m4a user data before the media") << "room.m4a" << QStringList{"-movflags", "+faststart"};
+    // A header that shrinks ends in a padding object that a later one fits again.
+    QTest::newRow("wma header") << "room.wma" << QStringList();
+}
+
+void TestContainerTags::tagKeepsItsRoom()
+{
+    // The file is changed in place (a hard link sees it) until the tag needs more room.
+    QFETCH(QString, name);
+    QFETCH(QStringList, extra);
+    const QString path = fixture(name, extra);
     const QByteArray md5 = audioMd5(path);
     const auto writeTitle = [&](const QString& title) {
         ScopedTagFile file;
@@ -538,7 +549,7 @@ void TestContainerTags::mp4UserDataKeepsItsRoom()
     };
     QVERIFY(writeTitle(QString(80, 'l')));
     const qint64 size = QFileInfo(path).size();
-    const QString link = m_dir.filePath("room-link.m4a");
+    const QString link = m_dir.filePath("room-link." + QFileInfo(name).suffix());
     QFile::remove(link);
     QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
     for (const QString& title : {QString("Short"), QString(60, 'm')}) {
@@ -723,38 +734,6 @@ void TestContainerTags::asfRecordedSizeFollowsTheFile()
     }
 }
 
-void TestContainerTags::asfHeaderKeepsItsRoom()
-{
-    // A header that shrinks ends in a padding object and a later one fits it again: the
-    // data stays where it is and the file is changed in place until it needs more room.
-    const QString path = fixture("room.wma");
-    const QByteArray md5 = audioMd5(path);
-    const auto writeTitle = [&](const QString& title) {
-        ScopedTagFile file;
-        return openPath(file.file, path) == 0 && file->Clear() == 0 && file->Add(textField(0, text32(title))) == 0
-            && file->Write() == 0;
-    };
-    const auto probedTitle = [&] {
-        return jsonOf(run("ffprobe", {"-v", "error", "-show_entries", "format_tags", "-of", "json", path}))
-            .value("format").toObject().value("tags").toObject().value("title").toString();
-    };
-    QVERIFY(writeTitle(QString(80, 'l')));
-    const qint64 size = QFileInfo(path).size();
-    const QString link = m_dir.filePath("room-link.wma");
-    QFile::remove(link);
-    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
-    for (const QString& title : {QString("Short"), QString(60, 'm')}) {
-        QVERIFY(writeTitle(title));
-        QCOMPARE(QFileInfo(path).size(), size);
-        QCOMPARE(readFile(link), readFile(path));
-        QCOMPARE(probedTitle(), title);
-        QCOMPARE(audioMd5(path), md5);
-    }
-    QVERIFY(writeTitle(QString(200, 'g')));
-    QVERIFY(QFileInfo(path).size() > size);
-    QCOMPARE(probedTitle(), QString(200, 'g'));
-    QCOMPARE(audioMd5(path), md5);
-}
 
 void TestContainerTags::malformedFilesStayIdentical_data()
 {
