@@ -308,6 +308,9 @@ void tst_ProgramCapture::killDuringSave()
     RecorderProgram::click(startButton("kill-save-recording"));
     const QPoint save = saveButton("kill-save-stopped");
     QVERIFY(!save.isNull());
+    // Taken before the save: a save that ends before the kill removes the cached recording.
+    const QString recording = audioMd5(captures().value(0));
+    QVERIFY(!recording.isEmpty());
     const QStringList before = filesUnder(m_out, "*", QDir::Hidden);
     RecorderProgram::click(save);
     // Looked for without pause, so that the kill lands inside the save.
@@ -319,8 +322,6 @@ void tst_ProgramCapture::killDuringSave()
     m_run->kill();
     filesIntact(m_saved);
 
-    const QString recording = audioMd5(captures().first());
-    QVERIFY(!recording.isEmpty());
     QStringList whole;
     for (const QString& file : filesUnder(m_out, "*")) {
         if (before.contains(file))
