@@ -19,15 +19,24 @@ using Pair = QBaseAudioRefreshObject::audioDataRatio;
 
 namespace {
 
-const int kFitPoints = 680;
+// 3 s of 1 kHz at -6 dBFS, 3 s of silence, 3 s of 440 Hz at -20 dBFS, both channels.
+const char* kToneSilenceTone = "if(lt(t,3),0.5012*sin(2*PI*1000*t),if(lt(t,6),0,0.1*sin(2*PI*440*t)))";
+const qint64 kDuration = 9000000;
+// The whole recording in points 45 ms apart: steps that long read a frame per point.
+const int kFitPoints = 200;
 
-// 10 s of 1 kHz at -6 dBFS, 10 s of silence, 10 s of 440 Hz at -20 dBFS, both channels.
-const char* kToneSilenceTone = "if(lt(t,10),0.5012*sin(2*PI*1000*t),if(lt(t,20),0,0.1*sin(2*PI*440*t)))";
+// Debian's interpreter where there is one: a version manager's launcher on the path costs
+// seconds per start.
+QString pythonInterpreter()
+{
+    const QString system = QStringLiteral("/usr/bin/python3");
+    return QFile::exists(system) ? system : QStringLiteral("python3");
+}
 
 QVector<Pair> oraclePairs(const QString& file, qint64 start, int count, qint64 step)
 {
     QProcess python;
-    python.start("python3", {qEnvironmentVariable("SONAVEX_WAVEFORM_ORACLE"), file, QString::number(start),
+    python.start(pythonInterpreter(), {qEnvironmentVariable("SONAVEX_WAVEFORM_ORACLE"), file, QString::number(start),
                              QString::number(count), QString::number(step)});
     if (!python.waitForFinished(600000) || python.exitCode() != 0)
         return {};
@@ -95,7 +104,7 @@ void tst_QTLTrackAudioDataRefresh::initTestCase()
         if (QStandardPaths::findExecutable(tool).isEmpty())
             QSKIP(qPrintable(QString("%1 is not installed").arg(tool)));
     QVERIFY(QFile::exists(qEnvironmentVariable("SONAVEX_WAVEFORM_ORACLE")));
-    const QString wave = QString("aevalsrc='%1|%1':s=44100:d=30").arg(kToneSilenceTone);
+    const QString wave = QString("aevalsrc='%1|%1':s=44100:d=%2").arg(kToneSilenceTone).arg(kDuration / 1000000);
     m_wav = m_media.make("rec.wav", {"-f", "lavfi", "-i", wave, "-c:a", "pcm_s16le"});
     QVERIFY(!m_wav.isEmpty());
 }
@@ -114,9 +123,13 @@ void tst_QTLTrackAudioDataRefresh::pairsFollowFfmpegDecoding()
 {
     QFETCH(QString, format);
     QFETCH(bool, fine);
+    // Both steps read the same file: each format is encoded once.
     QString file = m_wav;
-    if (format != "wav")
-        file = m_media.make("rec." + format, {"-i", m_wav});
+    if (format != "wav") {
+        file = m_media.path("rec." + format);
+        if (!QFile::exists(file))
+            file = m_media.make("rec." + format, {"-i", m_wav});
+    }
     QVERIFY(!file.isEmpty());
     const qint64 duration = qint64(MediaFixture::durationOf(file) * 1e6);
     const qint64 step = fine ? 10000 : duration / kFitPoints;
@@ -151,7 +164,7 @@ void tst_QTLTrackAudioDataRefresh::reversedCopyMirrorsTheCurve()
 {
     const QString reversed = m_media.make("reversed.wav", {"-i", m_wav, "-af", "areverse"});
     QVERIFY(!reversed.isEmpty());
-    const qint64 step = 30000000 / kFitPoints;
+    const qint64 step = kDuration / kFitPoints;
     QTLTrackAudioDataRefresh forward, backward;
     for (QTLTrackAudioDataRefresh* worker : {&forward, &backward})
         worker->setAudioWavePolicy(QBaseAudioRefreshObject::WaveLowHigh);
@@ -190,7 +203,7 @@ void tst_QTLTrackAudioDataRefresh::stopKeepsEarlierPointsWithoutFinish()
         while (!worker.isStoped())
             QThread::yieldCurrentThread();
     }, Qt::DirectConnection);
-    const int count = 3000;
+    const int count = int(kDuration / 10000);
     worker.startRefresh(0, 10000 * qint64(count), count, 10000);
     QVERIFY(held.tryAcquire(1, 600000));
     worker.stopRefresh();
@@ -210,7 +223,7 @@ void tst_QTLTrackAudioDataRefresh::sameFileIsNotLoadedAgain()
     worker.setAudioWavePolicy(QBaseAudioRefreshObject::WaveLowHigh);
     QBaseMediaInfo value = audioValue(m_wav);
     worker.setDataMedia(value);
-    QVERIFY(load(worker, 0, 100, 100000).finished);
+    QVERIFY(load(worker, 0, 100, kDuration / 100).finished);
     QSignalSpy finished(&worker, &QBaseAudioRefreshObject::emitAudioDataFinish);
     QBaseMediaInfo again = audioValue(m_wav);
     worker.setDataMedia(again);
@@ -236,7 +249,7 @@ void tst_QTLTrackAudioDataRefresh::unreadableSourcesEndTheRun()
         QBaseMediaInfo value = audioValue(m_media.path("missing.mp3"));
         worker.setDataMedia(value);
         QSignalSpy finished(&worker, &QBaseAudioRefreshObject::emitAudioDataFinish);
-        worker.startRefresh(0, 30000000, kFitPoints, 30000000 / kFitPoints);
+        worker.startRefresh(0, kDuration, kFitPoints, kDuration / kFitPoints);
         QTRY_VERIFY(worker.isFinished());
         QVector<Pair> pairs;
         worker.getAudioData(pairs);
@@ -249,7 +262,7 @@ void tst_QTLTrackAudioDataRefresh::unreadableSourcesEndTheRun()
         worker.setAudioWavePolicy(QBaseAudioRefreshObject::WaveLowHigh);
         QBaseMediaInfo value = audioValue(cut.fileName());
         worker.setDataMedia(value);
-        const Load loaded = load(worker, 0, kFitPoints, 30000000 / kFitPoints);
+        const Load loaded = load(worker, 0, kFitPoints, kDuration / kFitPoints);
         QVERIFY(loaded.finished);
         QCOMPARE(loaded.pairs.size(), kFitPoints);
         QVERIFY(loaded.pairs[10].second - loaded.pairs[10].first > 0.9);
