@@ -82,9 +82,10 @@ bool writeFile(const QString& path, const QByteArray& data)
 
 std::vector<uint32_t> text32(const QString& text)
 {
+    const QVector<uint> chars = text.toUcs4();
     std::vector<uint32_t> out;
-    for (uint c : text.toUcs4())
-        out.push_back(c);
+    out.reserve(size_t(chars.size()) + 1);
+    out.assign(chars.begin(), chars.end());
     out.push_back(0);
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "tags/IAudioTagFile.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -146,8 +147,12 @@ private slots:
     void malformedFilesStayIdentical();
 
 private:
-    QString fixture(const QString& name, const QStringList& extra = {});
+    // A fresh copy of an encoded file; *md5 (when asked) is the audio's checksum.
+    QString fixture(const QString& name, const QStringList& extra = {}, QByteArray* md5 = nullptr);
     QTemporaryDir m_dir;
+    // Encoded files by suffix and encoder arguments: each kind is encoded once and copied.
+    QHash<QString, QString> m_encoded;
+    QHash<QString, QByteArray> m_encodedMd5;
     QString m_cover;
     QByteArray m_coverData;
 };
@@ -160,12 +165,25 @@ void TestContainerTags::initTestCase()
     QVERIFY(writeFile(m_cover, m_coverData));
 }
 
-QString TestContainerTags::fixture(const QString& name, const QStringList& extra)
+QString TestContainerTags::fixture(const QString& name, const QStringList& extra, QByteArray* md5)
 {
     const QString suffix = QFileInfo(name).suffix();
+    const QString key = suffix + QLatin1Char(' ') + extra.join(QLatin1Char(' '));
+    QString encoded = m_encoded.value(key);
+    if (encoded.isEmpty()) {
+        encoded = m_dir.filePath(QStringLiteral("encoded-%1.%2").arg(m_encoded.size()).arg(suffix));
+        if (!makeAudio(encoded, encoder(suffix) + extra))
+            return QString();
+        m_encoded.insert(key, encoded);
+    }
+    if (md5) {
+        if (!m_encodedMd5.contains(encoded))
+            m_encodedMd5.insert(encoded, audioMd5(encoded));
+        *md5 = m_encodedMd5.value(encoded);
+    }
     const QString path = m_dir.filePath(name);
     QFile::remove(path);
-    return makeAudio(path, encoder(suffix) + extra) ? path : QString();
+    return QFile::copy(encoded, path) ? path : QString();
 }
 
 void TestContainerTags::readsWhatOtherToolsWrote_data()
@@ -235,9 +253,9 @@ void TestContainerTags::writesWhatOtherToolsRead()
     QFETCH(QString, name);
     QFETCH(QStringList, extra);
     QFETCH(int, format);
-    const QString path = fixture(name, extra);
+    QByteArray md5;
+    const QString path = fixture(name, extra, &md5);
     QVERIFY(!path.isEmpty());
-    const QByteArray md5 = audioMd5(path);
     QVERIFY(!md5.isEmpty());
     const QString title = QString::fromUtf8("\xe5\xa4\x9c\xe6\x9b\xb2 ") + QString(3000, 'x'); // long: the tag grows
     const QString artist = QString::fromUtf8("Bj\xc3\xb6rk");
@@ -299,8 +317,8 @@ void TestContainerTags::writesWhatOtherToolsRead()
 
 void TestContainerTags::oggPacketOfExactlyTwoPages()
 {
-    const QString path = fixture("p.ogg");
-    const QByteArray md5 = audioMd5(path);
+    QByteArray md5;
+    const QString path = fixture("p.ogg", {}, &md5);
     const QString vendor = QString::fromUtf8(python("import sys\nfrom mutagen.oggvorbis import OggVorbis\nprint(OggVorbis(sys.argv[1]).tags.vendor, end='')", {path}));
     // 7 signature bytes, vendor length and vendor, count, one comment, framing byte.
     const int titleLength = 65026 - (7 + 4 + vendor.toUtf8().size() + 4 + 4 + 6 + 1);
@@ -331,8 +349,8 @@ void TestContainerTags::oggPacketOfExactlyTwoPages()
 
 void TestContainerTags::oggCommentAcrossSeveralPages()
 {
-    const QString path = fixture("several.ogg");
-    const QByteArray md5 = audioMd5(path);
+    QByteArray md5;
+    const QString path = fixture("several.ogg", {}, &md5);
     const int before = QJsonDocument::fromJson(python(kOggPages, {path})).array().size();
     QByteArray bigCover = jpegImage(400, 300);
     bigCover += QByteArray(200000, '\x5a'); // trailing bytes: a cover of several pages
@@ -370,8 +388,8 @@ void TestContainerTags::oggCommentAcrossSeveralPages()
 
 void TestContainerTags::flacBlocksRebuilt()
 {
-    const QString path = fixture("b.flac");
-    const QByteArray md5 = audioMd5(path);
+    QByteArray md5;
+    const QString path = fixture("b.flac", {}, &md5);
     // Seek table, two comment blocks, a picture and padding, made by metaflac.
     QVERIFY(!run("metaflac", {"--add-seekpoint=10x", "--set-tag=TITLE=first", path}).isNull());
     QVERIFY(!python("import sys\nfrom mutagen.flac import FLAC, VCFLACDict, MetadataBlock\n"
@@ -480,7 +498,9 @@ void TestContainerTags::flacBlockTooLargeIsRefused()
     QCOMPARE(file->Add(binaryField(9, cover)), 0);
     QCOMPARE(file->Write(), -1);
     QCOMPARE(readFile(path), original);
-    const auto title = text32(QString(0x1000000 / 2, 'x') + QString(0x1000000 / 2, 'y'));
+    // Over 2^24 bytes of UTF-8 in a third of the characters: three bytes each.
+    const int half = 0x1000000 / 3 / 2 + 1;
+    const auto title = text32(QString(half, QChar(0x4E2D)) + QString(half, QChar(0x6587)));
     QCOMPARE(file->Clear(), 0);
     QCOMPARE(file->Add(textField(0, title)), 0);
     QCOMPARE(file->Write(), -1);
@@ -489,8 +509,8 @@ void TestContainerTags::flacBlockTooLargeIsRefused()
 
 void TestContainerTags::mp4NumbersAndRemoval()
 {
-    const QString path = fixture("n.m4a", {"-movflags", "+faststart"});
-    const QByteArray md5 = audioMd5(path);
+    QByteArray md5;
+    const QString path = fixture("n.m4a", {"-movflags", "+faststart"}, &md5);
     const QByteArray original = readFile(path);
     const auto track = text32("5/12");
     const auto disc = text32("1");
@@ -536,8 +556,8 @@ void TestContainerTags::tagKeepsItsRoom()
     // The file is changed in place (a hard link sees it) until the tag needs more room.
     QFETCH(QString, name);
     QFETCH(QStringList, extra);
-    const QString path = fixture(name, extra);
-    const QByteArray md5 = audioMd5(path);
+    QByteArray md5;
+    const QString path = fixture(name, extra, &md5);
     const auto writeTitle = [&](const QString& title) {
         ScopedTagFile file;
         return openPath(file.file, path) == 0 && file->Clear() == 0 && file->Add(textField(0, text32(title))) == 0
@@ -643,8 +663,8 @@ void TestContainerTags::asfPictureHomes()
     // A small cover goes into the extended content description, a large one into the
     // metadata library; the file size in the file properties follows the header.
     for (int size : {10000, 70000}) {
-        const QString path = fixture(QString("p%1.wma").arg(size));
-        const QByteArray md5 = audioMd5(path);
+        QByteArray md5;
+        const QString path = fixture(QString("p%1.wma").arg(size), {}, &md5);
         QByteArray cover = jpegImage(8, 8);
         cover += QByteArray(size - cover.size(), '\x33');
         {
@@ -696,9 +716,9 @@ void TestContainerTags::asfRecordedSizeFollowsTheFile()
 {
     QFETCH(bool, largeCover);
     QFETCH(quint64, recordedSize);
-    const QString path = fixture("stale-size.wma");
+    QByteArray md5;
+    const QString path = fixture("stale-size.wma", {}, &md5);
     QVERIFY(!path.isEmpty());
-    const QByteArray md5 = audioMd5(path);
     QByteArray cover = jpegImage(8, 8);
     cover += QByteArray(100 * 1024 - cover.size(), '\x5a');
     const QString coverPath = m_dir.filePath("large-cover.jpg");
