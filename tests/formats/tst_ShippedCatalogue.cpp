@@ -270,7 +270,8 @@ void tst_ShippedCatalogue::everyPresetConverts()
             depth = audio.value(QStringLiteral("bits_per_sample")).toInt();
         QCOMPARE(depth, format.m_bitDepth ? int(format.m_bitDepth) : 16);
     }
-    const double duration = MediaFixture::durationOf(output);
+    const double duration =
+        probe.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble();
     QVERIFY2(qAbs(duration - 5.0) < 0.2, qPrintable(QString::number(duration)));
 }
 
