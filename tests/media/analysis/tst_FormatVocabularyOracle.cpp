@@ -229,8 +229,10 @@ void tst_FormatVocabularyOracle::everyEncoderRowWritesItsCodec()
     Converter_Close(c);
     Converter_Release(c);
 
-    const QJsonObject stream = MediaFixture::firstStream(MediaFixture::probe(out), video ? "video" : "audio");
-    const QString written = stream.value("codec_name").toString();
+    // Only a finished conversion can pass: a probe would not change the verdict of the others.
+    const QString written = converted
+        ? MediaFixture::firstStream(MediaFixture::probe(out), video ? "video" : "audio").value("codec_name").toString()
+        : QString();
     if (unwritable().contains(key))
         QEXPECT_FAIL("", qPrintable(unwritable().value(key)), Continue);
     QVERIFY2(converted && written == target.codecName,
