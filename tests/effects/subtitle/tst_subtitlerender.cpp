@@ -4,6 +4,9 @@
 
 #include "effects/subtitle/ISubManager.h"
 
+#include <QDir>
+#include <QHash>
+#include <QPair>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
@@ -56,17 +59,8 @@ QByteArray assTime(qulonglong ms)
         .toLatin1();
 }
 
-// Renders the effect text of a layer of the given duration; empty with the reason in
-// *error when FFmpeg with libass is not there. With events, FFmpeg's own ASS reader also
-// counts the script's events.
-QList<Frame> render(const QByteArray &text, qulonglong duration, QString *error, int *events = nullptr)
+QByteArray assScript(const QByteArray &text, qulonglong duration)
 {
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (ffmpeg.isEmpty()) {
-        *error = QStringLiteral("ffmpeg is not installed");
-        return {};
-    }
-    QTemporaryDir dir;
     QByteArray script = "[Script Info]\nScriptType: v4.00+\nPlayResX: 384\nPlayResY: 288\nWrapStyle: 2\n\n"
                         "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, "
                         "OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, "
@@ -86,13 +80,112 @@ QList<Frame> render(const QByteArray &text, qulonglong duration, QString *error,
         }
         script += "Dialogue: 0," + assTime(start) + "," + assTime(start + length) + ",Default,,0,0,0,," + line + "\n";
     }
-    QFile file(dir.filePath(QStringLiteral("layer.ass")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size()) {
-        *error = QStringLiteral("cannot write the script");
-        return {};
+    return script;
+}
+
+// Renders the effect texts of layers of the given duration, text i into `dir`/frames<i>.raw,
+// in one FFmpeg run (its start-up costs more than a short render); false with the reason in
+// *error when FFmpeg with libass is not there.
+bool renderToFiles(const QList<QByteArray> &texts, qulonglong duration, const QString &dir, QString *error)
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty()) {
+        *error = QStringLiteral("ffmpeg is not installed");
+        return false;
     }
-    file.close();
+    QString graph = QStringLiteral("[0]split=%1").arg(texts.size());
+    for (int i = 0; i < texts.size(); ++i)
+        graph += QStringLiteral("[in%1]").arg(i);
+    QStringList outputs;
+    for (int i = 0; i < texts.size(); ++i) {
+        QFile file(QDir(dir).filePath(QStringLiteral("layer%1.ass").arg(i)));
+        const QByteArray script = assScript(texts[i], duration);
+        if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size()) {
+            *error = QStringLiteral("cannot write the script");
+            return false;
+        }
+        graph += QStringLiteral(";[in%1]ass=layer%1.ass[out%1]").arg(i);
+        outputs << QStringLiteral("-map") << QStringLiteral("[out%1]").arg(i) << QStringLiteral("-pix_fmt")
+                << QStringLiteral("gray") << QStringLiteral("-f") << QStringLiteral("rawvideo")
+                << QStringLiteral("frames%1.raw").arg(i);
+    }
+    QProcess process;
+    process.setWorkingDirectory(dir);
+    // The input's length ends every output.
+    process.start(ffmpeg, QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                                      QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-t"),
+                                      QString::number((duration + 999) / 1000 + 1), QStringLiteral("-i"),
+                                      QStringLiteral("color=black:s=384x288:r=25"), QStringLiteral("-filter_complex"),
+                                      graph}
+                              + outputs);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+        *error = QStringLiteral("ffmpeg cannot render ASS: ") + QString::fromLocal8Bit(process.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+QList<Frame> readFrames(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray raw = file.readAll();
+    QList<Frame> frames;
+    for (int at = 0; at + width * height <= raw.size(); at += width * height)
+        frames.append(Frame{raw.mid(at, width * height)});
+    return frames;
+}
+
+// Layers rendered ahead by a data function, by duration and text: their frame files.
+QHash<QPair<qulonglong, QByteArray>, QString> &renderedAhead()
+{
+    static QHash<QPair<qulonglong, QByteArray>, QString> files;
+    return files;
+}
+
+void renderAhead(const QList<QByteArray> &texts, qulonglong duration)
+{
+    static QTemporaryDir dir;
+    static int batch = 0;
+    const QString folder = dir.filePath(QString::number(++batch));
+    QString error;
+    if (!QDir().mkpath(folder) || !renderToFiles(texts, duration, folder, &error))
+        return; // each row renders on its own and reports why
+    for (int i = 0; i < texts.size(); ++i)
+        renderedAhead().insert({duration, texts[i]}, QDir(folder).filePath(QStringLiteral("frames%1.raw").arg(i)));
+}
+
+// Renders the effect texts of layers of the given duration; empty with the reason in
+// *error when FFmpeg with libass is not there.
+QList<QList<Frame>> renderEach(const QList<QByteArray> &texts, qulonglong duration, QString *error)
+{
+    QTemporaryDir dir;
+    if (!renderToFiles(texts, duration, dir.path(), error))
+        return {};
+    QList<QList<Frame>> each;
+    for (int i = 0; i < texts.size(); ++i)
+        each.append(readFrames(dir.filePath(QStringLiteral("frames%1.raw").arg(i))));
+    return each;
+}
+
+// Renders the effect text of a layer of the given duration; empty with the reason in
+// *error when FFmpeg with libass is not there. With events, FFmpeg's own ASS reader also
+// counts the script's events.
+QList<Frame> render(const QByteArray &text, qulonglong duration, QString *error, int *events = nullptr)
+{
+    const QString ahead = renderedAhead().value({duration, text});
+    if (!ahead.isEmpty() && !events)
+        return readFrames(ahead);
     if (events) {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("layer.ass")));
+        const QByteArray script = assScript(text, duration);
+        if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size()) {
+            *error = QStringLiteral("cannot write the script");
+            return {};
+        }
+        file.close();
         QProcess probe;
         probe.setWorkingDirectory(dir.path());
         probe.start(QStandardPaths::findExecutable(QStringLiteral("ffprobe")),
@@ -103,22 +196,8 @@ QList<Frame> render(const QByteArray &text, qulonglong duration, QString *error,
             ? probe.readAllStandardOutput().trimmed().split('\n').size()
             : -1;
     }
-    QProcess process;
-    process.setWorkingDirectory(dir.path());
-    process.start(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                           QStringLiteral("-i"), QStringLiteral("color=black:s=384x288:r=25"), QStringLiteral("-t"),
-                           QString::number((duration + 999) / 1000 + 1), QStringLiteral("-vf"),
-                           QStringLiteral("ass=layer.ass"), QStringLiteral("-pix_fmt"), QStringLiteral("gray"),
-                           QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-")});
-    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
-        *error = QStringLiteral("ffmpeg cannot render ASS: ") + QString::fromLocal8Bit(process.readAllStandardError());
-        return {};
-    }
-    const QByteArray raw = process.readAllStandardOutput();
-    QList<Frame> frames;
-    for (int at = 0; at + width * height <= raw.size(); at += width * height)
-        frames.append(Frame{raw.mid(at, width * height)});
-    return frames;
+    const QList<QList<Frame>> each = renderEach({text}, duration, error);
+    return each.isEmpty() ? QList<Frame>() : each.first();
 }
 
 struct EffectDeleter
@@ -134,6 +213,15 @@ std::unique_ptr<ISubEff, EffectDeleter> create(const char *name, int usingType)
     e->SetDuration(5000);
     e->SetMotionTime(0, 5000);
     return e;
+}
+
+// The enter part alone of an effect in a small line box: its move ends at 700 ms.
+QByteArray enterText(const QByteArray &effect, uint alignment, bool *aligned)
+{
+    auto e = create(effect.constData(), 1);
+    e->SetTextRectWH(0.1, 0.05);
+    *aligned = e->SetAlignment(alignment);
+    return e->ProcessString("ab");
 }
 
 #define RENDER(frames, text, duration)                                                                              \
@@ -189,16 +277,23 @@ void tst_SubtitleRender::moveEndsAtTarget_data()
         QTest::addRow("%s, top left", name) << QByteArray(name) << 5u;
         QTest::addRow("%s, bottom right", name) << QByteArray(name) << 3u;
     }
+    QList<QByteArray> texts;
+    for (const char *name : {"Left Scroll", "Down Scroll", "Brake", "Right Insert", "Reveal"}) {
+        for (uint alignment : {10u, 5u, 3u}) {
+            bool aligned = false;
+            texts << enterText(name, alignment, &aligned);
+        }
+    }
+    renderAhead(texts, 5000);
 }
 
 void tst_SubtitleRender::moveEndsAtTarget()
 {
     QFETCH(QByteArray, effect);
     QFETCH(uint, alignment);
-    auto e = create(effect.constData(), 1); // the enter part alone: its move ends at 700 ms
-    e->SetTextRectWH(0.1, 0.05);
-    QVERIFY(e->SetAlignment(alignment));
-    const QByteArray text = e->ProcessString("ab");
+    bool aligned = false;
+    const QByteArray text = enterText(effect, alignment, &aligned);
+    QVERIFY(aligned);
     RENDER(frames, text, 5000);
     const QRect box = frames[2000 / frameMs].litBox();
     QVERIFY2(!box.isEmpty(), text.constData());
@@ -228,10 +323,12 @@ void tst_SubtitleRender::clipHidesOutside()
     QVERIFY2(text.startsWith("{\\a10\\clip(133,0,384,288)"), text.constData());
     QByteArray unclipped = text;
     unclipped.replace("\\clip(133,0,384,288)", "");
-    RENDER(frames, text, 5000);
     QString error;
-    const QList<Frame> reference = render(unclipped, 5000, &error);
-    QVERIFY2(!reference.isEmpty(), qPrintable(error));
+    const QList<QList<Frame>> both = renderEach({text, unclipped}, 5000, &error);
+    if (both.isEmpty())
+        QSKIP(qPrintable(error));
+    const QList<Frame> &frames = both[0];
+    const QList<Frame> &reference = both[1];
     const int at = 400 / frameMs; // half way in: the text straddles the clip's edge
     QVERIFY(reference[at].litBox().left() < 133);
     QVERIFY(frames[at].litCount() > 0);
@@ -289,10 +386,13 @@ void tst_SubtitleRender::userTextDrawsGlyphs()
     auto plain = create("Blur", 3);
     hostile->SetParam("Edge Blur", 0);
     plain->SetParam("Edge Blur", 0);
-    RENDER(withTags, hostile->ProcessString("{\\alpha&HFF&}x"), 5000);
     QString error;
-    const QList<Frame> alone = render(plain->ProcessString("x"), 5000, &error);
-    QVERIFY2(!alone.isEmpty(), qPrintable(error));
+    const QList<QList<Frame>> both =
+        renderEach({hostile->ProcessString("{\\alpha&HFF&}x"), plain->ProcessString("x")}, 5000, &error);
+    if (both.isEmpty())
+        QSKIP(qPrintable(error));
+    const QList<Frame> &withTags = both[0];
+    const QList<Frame> &alone = both[1];
     // Had the braces acted, the text would be invisible; instead they are drawn as text.
     QVERIFY(alone[10].litCount() > 0);
     QVERIFY(withTags[10].litBox().width() > 4 * alone[10].litBox().width());
