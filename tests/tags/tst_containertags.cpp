@@ -457,12 +457,12 @@ void TestContainerTags::flacTagFitsIntoPadding()
     QFETCH(int, padding);
     QFETCH(QString, title);
     QFETCH(bool, inPlace);
-    const QString path = fixture("pad.flac");
+    QByteArray md5; // metaflac leaves the audio as it is
+    const QString path = fixture("pad.flac", {}, &md5);
     QVERIFY(!run("metaflac", {"--remove", "--block-type=PADDING", "--dont-use-padding", path}).isNull());
     QVERIFY(!run("metaflac", {"--set-tag=TITLE=" + QString(40, 't'), "--set-tag=ARTIST=someone", path}).isNull());
     if (padding > 0)
         QVERIFY(!run("metaflac", {"--add-padding=" + QString::number(padding), path}).isNull());
-    const QByteArray md5 = audioMd5(path);
     const qint64 size = QFileInfo(path).size();
     struct stat before;
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
@@ -633,7 +633,8 @@ void TestContainerTags::mp4UserDataForms()
 void TestContainerTags::mp4MovieBoxWith64BitSize()
 {
     // The movie box (last in the file) rewritten with the 64-bit size form.
-    const QString path = fixture("big.m4a");
+    QByteArray md5; // the audio stays as the encoder wrote it
+    const QString path = fixture("big.m4a", {}, &md5);
     QByteArray data = readFile(path);
     const int moov = data.lastIndexOf("moov") - 4;
     QCOMPARE(qFromBigEndian<quint32>(data.constData() + moov), quint32(data.size() - moov));
@@ -642,7 +643,6 @@ void TestContainerTags::mp4MovieBoxWith64BitSize()
     qToBigEndian<quint64>(quint64(data.size() - moov + 8), header.data() + 8);
     data = data.left(moov) + header + data.mid(moov + 8);
     QVERIFY(writeFile(path, data));
-    const QByteArray md5 = audioMd5(path);
     QVERIFY(!md5.isEmpty());
     {
         ScopedTagFile file;
