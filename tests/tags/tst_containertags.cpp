@@ -1,12 +1,14 @@
+// How each container keeps its tags: pages, blocks, boxes and objects rewritten in place or
+// rebuilt, and damaged files left as they were.
+#include "EncodedAudio.h"
+#include "MutagenScripts.h"
 #include "TagTestUtil.h"
 
 #include "tags/IAudioTagFile.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -15,67 +17,6 @@
 using namespace tagtest;
 
 namespace {
-
-// Tags written by mutagen for each container: path, {key: value}; "COVER" values
-// name the cover file.
-const char* kWriteTags = R"(
-import sys, json, base64
-from mutagen import File
-from mutagen.flac import Picture
-from mutagen.mp4 import MP4, MP4Cover
-from mutagen.asf import ASF, ASFByteArrayAttribute, ASFDWordAttribute
-p, values = sys.argv[1], json.loads(sys.argv[2])
-f = File(p)
-if f.tags is None: f.add_tags()
-for k, v in values.items():
-    if isinstance(v, str) and v.startswith('COVER:'):
-        data = open(v[6:], 'rb').read()
-        if p.endswith('.m4a'):
-            f.tags[k] = [MP4Cover(data, MP4Cover.FORMAT_JPEG)]
-        elif p.endswith('.wma'):
-            import struct
-            mime = 'image/jpeg'.encode('utf-16-le') + b'\0\0'
-            f.tags[k] = [ASFByteArrayAttribute(b'\x03' + struct.pack('<I', len(data)) + mime + b'\0\0' + data)]
-        else:
-            pic = Picture(); pic.type = 4; pic.mime = 'image/jpeg'; pic.desc = 'back'; pic.data = data
-            pic.width, pic.height, pic.depth = 40, 30, 24
-            if p.endswith('.flac'): f.add_picture(pic)
-            else: f.tags[k] = [base64.b64encode(pic.write()).decode()]
-    elif p.endswith('.m4a') and k in ('trkn', 'disk'):
-        f.tags[k] = [tuple(v)]
-    elif p.endswith('.wma') and k == 'WM/Track':
-        f.tags[k] = [ASFDWordAttribute(v)]
-    else:
-        f.tags[k] = [v] if isinstance(v, str) else v
-f.save()
-)";
-
-// What mutagen reads back: every key with its first value; pictures as md5, type, MIME, size.
-const char* kReadTags = R"(
-import sys, json, hashlib, base64
-from mutagen import File
-from mutagen.flac import Picture
-f = File(sys.argv[1])
-out = {}
-def pic(data, info=None):
-    return {'md5': hashlib.md5(data).hexdigest(), **(info or {})}
-for k, v in (f.tags or {}).items():
-    v = v[0] if isinstance(v, list) else v
-    if k == 'covr': out[k] = pic(bytes(v), {'format': int(v.imageformat)})
-    elif k == 'WM/Picture':
-        raw = v.value; import struct
-        n = struct.unpack('<I', raw[1:5])[0]
-        out[k] = pic(raw[-n:], {'type': raw[0]})
-    elif k.lower() == 'metadata_block_picture':
-        p = Picture(base64.b64decode(v))
-        out['picture'] = pic(p.data, {'type': p.type, 'mime': p.mime, 'width': p.width, 'height': p.height})
-    elif k in ('trkn', 'disk'): out[k] = list(v)
-    else: out[k] = str(v.value) if hasattr(v, 'value') else str(v)
-if hasattr(f, 'pictures') and f.pictures:
-    p = f.pictures[0]
-    out['picture'] = pic(p.data, {'type': p.type, 'mime': p.mime, 'width': p.width, 'height': p.height, 'count': len(f.pictures)})
-print(json.dumps(out))
-)";
 
 // Pages of an Ogg file: sequence, flags and lacing count, as mutagen sees them.
 const char* kOggPages = R"(
@@ -91,32 +32,6 @@ with open(sys.argv[1], 'rb') as fh:
 print(json.dumps(out))
 )";
 
-// The title as ffprobe reports it, whatever the case of its key, from the format
-// tags or the first stream's tags.
-QString probedTitle(const QJsonObject& probe)
-{
-    const QJsonArray streams = probe.value("streams").toArray();
-    for (const QJsonValue& tags : {probe.value("format").toObject().value("tags"), streams.at(0).toObject().value("tags")}) {
-        const QJsonObject object = tags.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            if (it.key().compare("title", Qt::CaseInsensitive) == 0)
-                return it.value().toString();
-    }
-    return QString();
-}
-
-const QStringList kBitexact{"-fflags", "+bitexact", "-flags:a", "+bitexact"};
-QStringList encoder(const QString& suffix)
-{
-    if (suffix == "m4a")
-        return QStringList{"-c:a", "aac", "-b:a", "64k"} + kBitexact;
-    if (suffix == "ogg")
-        return QStringList{"-c:a", "libvorbis", "-q:a", "1"} + kBitexact;
-    if (suffix == "flac")
-        return QStringList{"-c:a", "flac"} + kBitexact;
-    return QStringList{"-c:a", "wmav2", "-b:a", "64k"} + kBitexact;
-}
-
 } // namespace
 
 class TestContainerTags : public QObject
@@ -125,10 +40,6 @@ class TestContainerTags : public QObject
 
 private slots:
     void initTestCase();
-    void readsWhatOtherToolsWrote_data();
-    void readsWhatOtherToolsWrote();
-    void writesWhatOtherToolsRead_data();
-    void writesWhatOtherToolsRead();
     void oggPacketOfExactlyTwoPages();
     void oggCommentAcrossSeveralPages();
     void flacBlocksRebuilt();
@@ -147,178 +58,18 @@ private slots:
     void malformedFilesStayIdentical();
 
 private:
-    // A fresh copy of an encoded file; *md5 (when asked) is the audio's checksum.
-    QString fixture(const QString& name, const QStringList& extra = {}, QByteArray* md5 = nullptr);
-    QTemporaryDir m_dir;
-    // Encoded files by suffix and encoder arguments: each kind is encoded once and copied.
-    QHash<QString, QString> m_encoded;
-    QHash<QString, QByteArray> m_encodedMd5;
-    QString m_cover;
-    QByteArray m_coverData;
+    EncodedAudio m_files;
 };
 
 void TestContainerTags::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    m_coverData = jpegImage(40, 30);
-    m_cover = m_dir.filePath("cover.jpg");
-    QVERIFY(writeFile(m_cover, m_coverData));
-}
-
-QString TestContainerTags::fixture(const QString& name, const QStringList& extra, QByteArray* md5)
-{
-    const QString suffix = QFileInfo(name).suffix();
-    const QString key = suffix + QLatin1Char(' ') + extra.join(QLatin1Char(' '));
-    QString encoded = m_encoded.value(key);
-    if (encoded.isEmpty()) {
-        encoded = m_dir.filePath(QStringLiteral("encoded-%1.%2").arg(m_encoded.size()).arg(suffix));
-        if (!makeAudio(encoded, encoder(suffix) + extra))
-            return QString();
-        m_encoded.insert(key, encoded);
-    }
-    if (md5) {
-        if (!m_encodedMd5.contains(encoded))
-            m_encodedMd5.insert(encoded, audioMd5(encoded));
-        *md5 = m_encodedMd5.value(encoded);
-    }
-    const QString path = m_dir.filePath(name);
-    QFile::remove(path);
-    return QFile::copy(encoded, path) ? path : QString();
-}
-
-void TestContainerTags::readsWhatOtherToolsWrote_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("tags"); // JSON for mutagen
-    QTest::addColumn<QVariantMap>("expected");
-    const QString cjk = QString::fromUtf8("\xe5\xa4\x9c\xe6\x9b\xb2");
-    const QString accented = QString::fromUtf8("Bj\xc3\xb6rk \xc3\x89lise");
-    const auto json = [](const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); };
-
-    QTest::newRow("m4a") << "r.m4a"
-                         << json({{"\u00a9nam", cjk}, {"\u00a9ART", accented}, {"\u00a9alb", "Album"}, {"\u00a9gen", "Jazz"},
-                                  {"\u00a9day", "2021"}, {"trkn", QJsonArray{5, 12}}, {"\u00a9cmt", "Note"},
-                                  {"cprt", "(c) Label"}, {"\u00a9lyr", "La"}, {"covr", "COVER:"}, {"aART", "Band"},
-                                  {"\u00a9wrt", "Writer"}, {"\u00a9grp", "Group"}, {"disk", QJsonArray{1, 2}}})
-                         << QVariantMap{{"0", cjk}, {"1", accented}, {"2", "Album"}, {"3", "Jazz"}, {"4", "2021"},
-                                        {"5", "5/12"}, {"6", "Note"}, {"7", "(c) Label"}, {"8", "La"}, {"9", "COVER"},
-                                        {"10", "Band"},
-                                        {"11", "Writer"}, {"12", "Group"}, {"13", "1/2"}};
-    const QJsonObject vorbis{{"TITLE", cjk}, {"ARTIST", accented}, {"ALBUM", "Album"}, {"GENRE", "Pop"},
-                             {"DATE", "2020"}, {"TRACKNUMBER", "4"}, {"DESCRIPTION", "Note"}, {"COPYRIGHT", "C"},
-                             {"LYRICIST", "La"}, {"METADATA_BLOCK_PICTURE", "COVER:"}};
-    const QVariantMap vorbisExpected{{"0", cjk}, {"1", accented}, {"2", "Album"}, {"3", "Pop"}, {"4", "2020"},
-                                     {"5", "4"}, {"6", "Note"}, {"7", "C"}, {"8", "La"}, {"9", "COVER"}};
-    QTest::newRow("ogg") << "r.ogg" << json(vorbis) << vorbisExpected;
-    QTest::newRow("flac") << "r.flac" << json(vorbis) << vorbisExpected;
-    QTest::newRow("wma") << "r.wma"
-                         << json({{"Title", cjk}, {"Author", accented}, {"WM/AlbumTitle", "Album"},
-                                  {"WM/Genre", "Rock"}, {"WM/Year", "2019"}, {"WM/Track", 4}, {"Description", "Note"},
-                                  {"Copyright", "C"}, {"WM/Lyrics", "La"}, {"WM/Picture", "COVER:"}})
-                         << QVariantMap{{"0", cjk}, {"1", accented}, {"2", "Album"}, {"3", "Rock"}, {"4", "2019"},
-                                        {"5", "5"}, {"6", "Note"}, {"7", "C"}, {"8", "La"}, {"9", "COVER"}};
-}
-
-void TestContainerTags::readsWhatOtherToolsWrote()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, tags);
-    QFETCH(QVariantMap, expected);
-    const QString path = fixture(name);
-    QVERIFY(!path.isEmpty());
-    QVERIFY(!python(kWriteTags, {path, tags.replace("COVER:", "COVER:" + m_cover)}).isNull());
-    const QByteArray before = readFile(path);
-    ScopedTagFile file;
-    QCOMPARE(openPath(file.file, path), 0);
-    const QString differences = fieldDifferences(firstById(file.file), expected, m_coverData);
-    QVERIFY2(differences.isEmpty(), qPrintable(differences));
-    file->Close();
-    QCOMPARE(readFile(path), before);
-}
-
-void TestContainerTags::writesWhatOtherToolsRead_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QStringList>("extra");
-    QTest::addColumn<int>("format");
-    QTest::newRow("m4a, movie box behind the media") << "w.m4a" << QStringList() << 4;
-    QTest::newRow("m4a, movie box before the media") << "f.m4a" << QStringList{"-movflags", "+faststart"} << 4;
-    QTest::newRow("ogg") << "w.ogg" << QStringList() << 5;
-    QTest::newRow("flac") << "w.flac" << QStringList() << 7;
-    QTest::newRow("wma") << "w.wma" << QStringList() << 1;
-}
-
-void TestContainerTags::writesWhatOtherToolsRead()
-{
-    QFETCH(QString, name);
-    QFETCH(QStringList, extra);
-    QFETCH(int, format);
-    QByteArray md5;
-    const QString path = fixture(name, extra, &md5);
-    QVERIFY(!path.isEmpty());
-    QVERIFY(!md5.isEmpty());
-    const QString title = QString::fromUtf8("\xe5\xa4\x9c\xe6\x9b\xb2 ") + QString(3000, 'x'); // long: the tag grows
-    const QString artist = QString::fromUtf8("Bj\xc3\xb6rk");
-    const QStringList values{title, artist, "Album", "Rock", "2024", "5/12", "Comment", "(c) Label", "Lyrics", "",
-                             "Band", "Composer", "Group", "1/2"};
-    {
-        ScopedTagFile file;
-        QCOMPARE(openPath(file.file, path), 0);
-        QCOMPARE(file->Format(), format);
-        QVERIFY(writeEveryField(file.file, values, m_coverData));
-    }
-    QCOMPARE(audioMd5(path), md5); // the audio payload is unchanged
-    // Ogg comments show up as stream tags, the others as format tags.
-    const QJsonObject probe = jsonOf(run("ffprobe", {"-v", "error", "-show_entries", "format_tags:stream_tags",
-                                                     "-of", "json", path}));
-    QCOMPARE(probedTitle(probe), title);
-
-    const QJsonObject tags = jsonOf(python(kReadTags, {path}));
-    const QString cover = md5Hex(m_coverData);
-    if (format == 4) {
-        QCOMPARE(tags["\u00a9nam"].toString(), title);
-        QCOMPARE(tags["\u00a9ART"].toString(), artist);
-        QCOMPARE(tags["trkn"].toArray(), (QJsonArray{5, 12}));
-        QCOMPARE(tags["disk"].toArray(), (QJsonArray{1, 2}));
-        QCOMPARE(tags["\u00a9grp"].toString(), QString("Group"));
-        QCOMPARE(tags["covr"].toObject()["md5"].toString(), cover);
-        QCOMPARE(tags["covr"].toObject()["format"].toInt(), 13);
-    } else if (format == 1) {
-        QCOMPARE(tags["Title"].toString(), title);
-        QCOMPARE(tags["Author"].toString(), artist);
-        QCOMPARE(tags["WM/AlbumTitle"].toString(), QString("Album"));
-        QCOMPARE(tags["WM/TrackNumber"].toString(), QString("5/12"));
-        QCOMPARE(tags["Copyright"].toString(), QString("(c) Label"));
-        QCOMPARE(tags["WM/Picture"].toObject()["md5"].toString(), cover);
-    } else {
-        QCOMPARE(tags["title"].toString(), title);
-        QCOMPARE(tags["artist"].toString(), artist);
-        QCOMPARE(tags["tracknumber"].toString(), QString("5/12"));
-        QCOMPARE(tags["lyricist"].toString(), QString("Lyrics"));
-        QCOMPARE(tags["picture"].toObject()["md5"].toString(), cover);
-        QCOMPARE(tags["picture"].toObject()["type"].toInt(), 3);
-        QCOMPARE(tags["picture"].toObject()["mime"].toString(), QString("image/jpeg"));
-        QCOMPARE(tags["picture"].toObject()["width"].toInt(), 40);
-        QCOMPARE(tags["picture"].toObject()["height"].toInt(), 30);
-    }
-    if (format == 5)
-        QCOMPARE(oggInfoProblems(path), QString());
-    if (format == 7)
-        QVERIFY(!run("flac", {"-t", "-s", path}).isNull());
-
-    // Our own reading of our own writing.
-    ScopedTagFile again;
-    QCOMPARE(openPath(again.file, path), 0);
-    const QMap<int, QString> got = firstById(again.file);
-    QCOMPARE(got.value(0), title);
-    QCOMPARE(got.value(9), "md5:" + cover);
-    QCOMPARE(got.value(4), QString("2024"));
+    QVERIFY(m_files.prepare());
 }
 
 void TestContainerTags::oggPacketOfExactlyTwoPages()
 {
     QByteArray md5;
-    const QString path = fixture("p.ogg", {}, &md5);
+    const QString path = m_files.copy("p.ogg", {}, &md5);
     const QString vendor = QString::fromUtf8(python("import sys\nfrom mutagen.oggvorbis import OggVorbis\nprint(OggVorbis(sys.argv[1]).tags.vendor, end='')", {path}));
     // 7 signature bytes, vendor length and vendor, count, one comment, framing byte.
     const int titleLength = 65026 - (7 + 4 + vendor.toUtf8().size() + 4 + 4 + 6 + 1);
@@ -350,7 +101,7 @@ void TestContainerTags::oggPacketOfExactlyTwoPages()
 void TestContainerTags::oggCommentAcrossSeveralPages()
 {
     QByteArray md5;
-    const QString path = fixture("several.ogg", {}, &md5);
+    const QString path = m_files.copy("several.ogg", {}, &md5);
     const int before = QJsonDocument::fromJson(python(kOggPages, {path})).array().size();
     QByteArray bigCover = jpegImage(400, 300);
     bigCover += QByteArray(200000, '\x5a'); // trailing bytes: a cover of several pages
@@ -389,13 +140,13 @@ void TestContainerTags::oggCommentAcrossSeveralPages()
 void TestContainerTags::flacBlocksRebuilt()
 {
     QByteArray md5;
-    const QString path = fixture("b.flac", {}, &md5);
+    const QString path = m_files.copy("b.flac", {}, &md5);
     // Seek table, two comment blocks, a picture and padding, made by metaflac.
     QVERIFY(!run("metaflac", {"--add-seekpoint=10x", "--set-tag=TITLE=first", path}).isNull());
     QVERIFY(!python("import sys\nfrom mutagen.flac import FLAC, VCFLACDict, MetadataBlock\n"
                     "f = FLAC(sys.argv[1]); v = VCFLACDict(); v['ARTIST'] = ['second']\n"
                     "f.metadata_blocks.append(v); f.save()", {path}).isNull());
-    QVERIFY(!run("metaflac", {"--import-picture-from=" + m_cover, "--add-padding=1000", path}).isNull());
+    QVERIFY(!run("metaflac", {"--import-picture-from=" + m_files.coverPath(), "--add-padding=1000", path}).isNull());
     const auto blockTypes = [&] {
         QStringList types;
         for (const QString& line : QString::fromUtf8(run("metaflac", {"--list", path})).split('\n'))
@@ -413,7 +164,7 @@ void TestContainerTags::flacBlocksRebuilt()
     QCOMPARE(openPath(file.file, path), 0);
     QCOMPARE(firstById(file.file).value(0), QString("first"));
     QCOMPARE(firstById(file.file).value(1), QString("second"));
-    QCOMPARE(firstById(file.file).value(9), "md5:" + md5Hex(m_coverData));
+    QCOMPARE(firstById(file.file).value(9), "md5:" + md5Hex(m_files.coverData()));
     QCOMPARE(file->RemoveById(1), 0);
     QCOMPARE(file->Write(), 0);
     file->Close();
@@ -423,9 +174,9 @@ void TestContainerTags::flacBlocksRebuilt()
     QVERIFY(list.indexOf("is last: true") > list.indexOf("(PICTURE)"));
     QVERIFY(!run("flac", {"-t", "-s", path}).isNull());
     QCOMPARE(audioMd5(path), md5);
-    const QString exported = m_dir.filePath("exported.jpg");
+    const QString exported = m_files.path("exported.jpg");
     QVERIFY(!run("metaflac", {"--export-picture-to=" + exported, path}).isNull());
-    QCOMPARE(readFile(exported), m_coverData);
+    QCOMPARE(readFile(exported), m_files.coverData());
     QCOMPARE(QString::fromUtf8(run("metaflac", {"--export-tags-to=-", path})).trimmed(), QString("TITLE=first"));
 
     // An empty list keeps a comment block with the vendor and drops the picture.
@@ -458,7 +209,7 @@ void TestContainerTags::flacTagFitsIntoPadding()
     QFETCH(QString, title);
     QFETCH(bool, inPlace);
     QByteArray md5; // metaflac leaves the audio as it is
-    const QString path = fixture("pad.flac", {}, &md5);
+    const QString path = m_files.copy("pad.flac", {}, &md5);
     QVERIFY(!run("metaflac", {"--remove", "--block-type=PADDING", "--dont-use-padding", path}).isNull());
     QVERIFY(!run("metaflac", {"--set-tag=TITLE=" + QString(40, 't'), "--set-tag=ARTIST=someone", path}).isNull());
     if (padding > 0)
@@ -489,7 +240,7 @@ void TestContainerTags::flacTagFitsIntoPadding()
 
 void TestContainerTags::flacBlockTooLargeIsRefused()
 {
-    const QString path = fixture("huge.flac");
+    const QString path = m_files.copy("huge.flac");
     const QByteArray original = readFile(path);
     QByteArray cover = jpegImage(8, 8);
     cover += QByteArray(16 * 1024 * 1024, '\0'); // its block length cannot be said in 24 bits
@@ -510,7 +261,7 @@ void TestContainerTags::flacBlockTooLargeIsRefused()
 void TestContainerTags::mp4NumbersAndRemoval()
 {
     QByteArray md5;
-    const QString path = fixture("n.m4a", {"-movflags", "+faststart"}, &md5);
+    const QString path = m_files.copy("n.m4a", {"-movflags", "+faststart"}, &md5);
     const QByteArray original = readFile(path);
     const auto track = text32("5/12");
     const auto disc = text32("1");
@@ -557,7 +308,7 @@ void TestContainerTags::tagKeepsItsRoom()
     QFETCH(QString, name);
     QFETCH(QStringList, extra);
     QByteArray md5;
-    const QString path = fixture(name, extra, &md5);
+    const QString path = m_files.copy(name, extra, &md5);
     const auto writeTitle = [&](const QString& title) {
         ScopedTagFile file;
         return openPath(file.file, path) == 0 && file->Clear() == 0 && file->Add(textField(0, text32(title))) == 0
@@ -569,7 +320,7 @@ void TestContainerTags::tagKeepsItsRoom()
     };
     QVERIFY(writeTitle(QString(80, 'l')));
     const qint64 size = QFileInfo(path).size();
-    const QString link = m_dir.filePath("room-link." + QFileInfo(name).suffix());
+    const QString link = m_files.path("room-link." + QFileInfo(name).suffix());
     QFile::remove(link);
     QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
     for (const QString& title : {QString("Short"), QString(60, 'm')}) {
@@ -589,7 +340,7 @@ void TestContainerTags::mp4UserDataForms()
 {
     // ffmpeg puts the movie box last, its user-data box (an empty item list here) at
     // its end: that box is replaced by hand with the older text forms and a numeric genre.
-    const QString path = fixture("u.m4a", {"-map_metadata", "-1"});
+    const QString path = m_files.copy("u.m4a", {"-map_metadata", "-1"});
     QByteArray data = readFile(path);
     const int moov = data.lastIndexOf("moov") - 4;
     QVERIFY(moov > 0);
@@ -634,7 +385,7 @@ void TestContainerTags::mp4MovieBoxWith64BitSize()
 {
     // The movie box (last in the file) rewritten with the 64-bit size form.
     QByteArray md5; // the audio stays as the encoder wrote it
-    const QString path = fixture("big.m4a", {}, &md5);
+    const QString path = m_files.copy("big.m4a", {}, &md5);
     QByteArray data = readFile(path);
     const int moov = data.lastIndexOf("moov") - 4;
     QCOMPARE(qFromBigEndian<quint32>(data.constData() + moov), quint32(data.size() - moov));
@@ -664,7 +415,7 @@ void TestContainerTags::asfPictureHomes()
     // metadata library; the file size in the file properties follows the header.
     for (int size : {10000, 70000}) {
         QByteArray md5;
-        const QString path = fixture(QString("p%1.wma").arg(size), {}, &md5);
+        const QString path = m_files.copy(QString("p%1.wma").arg(size), {}, &md5);
         QByteArray cover = jpegImage(8, 8);
         cover += QByteArray(size - cover.size(), '\x33');
         {
@@ -717,11 +468,11 @@ void TestContainerTags::asfRecordedSizeFollowsTheFile()
     QFETCH(bool, largeCover);
     QFETCH(quint64, recordedSize);
     QByteArray md5;
-    const QString path = fixture("stale-size.wma", {}, &md5);
+    const QString path = m_files.copy("stale-size.wma", {}, &md5);
     QVERIFY(!path.isEmpty());
     QByteArray cover = jpegImage(8, 8);
     cover += QByteArray(100 * 1024 - cover.size(), '\x5a');
-    const QString coverPath = m_dir.filePath("large-cover.jpg");
+    const QString coverPath = m_files.path("large-cover.jpg");
     QVERIFY(writeFile(coverPath, cover));
     const QString tags = largeCover ? "{\"Title\": \"Old\", \"WM/Picture\": \"COVER:" + coverPath + "\"}"
                                     : QString("{\"Title\": \"Old\"}");
@@ -772,7 +523,7 @@ void TestContainerTags::malformedFilesStayIdentical()
 {
     QFETCH(QString, name);
     QFETCH(QString, damage);
-    const QString path = fixture(name, name.endsWith(".m4a") ? QStringList{"-movflags", "+faststart"} : QStringList());
+    const QString path = m_files.copy(name, name.endsWith(".m4a") ? QStringList{"-movflags", "+faststart"} : QStringList());
     if (damage == "comment-page") // a comment header spanning several pages
         QVERIFY(!python("import sys\nfrom mutagen.oggvorbis import OggVorbis\n"
                         "f = OggVorbis(sys.argv[1]); f['TITLE'] = ['t' * 100000]; f.save()", {path}).isNull());

@@ -1,0 +1,183 @@
+// Tags that other tools wrote, read by us, and tags we wrote, read by other tools.
+#include "EncodedAudio.h"
+#include "MutagenScripts.h"
+#include "TagTestUtil.h"
+
+#include "tags/IAudioTagFile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace tagtest;
+
+namespace {
+
+// The title as ffprobe reports it, whatever the case of its key, from the format
+// tags or the first stream's tags.
+QString probedTitle(const QJsonObject& probe)
+{
+    const QJsonArray streams = probe.value("streams").toArray();
+    for (const QJsonValue& tags : {probe.value("format").toObject().value("tags"), streams.at(0).toObject().value("tags")}) {
+        const QJsonObject object = tags.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            if (it.key().compare("title", Qt::CaseInsensitive) == 0)
+                return it.value().toString();
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestTagsByOtherTools : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void readsWhatOtherToolsWrote_data();
+    void readsWhatOtherToolsWrote();
+    void writesWhatOtherToolsRead_data();
+    void writesWhatOtherToolsRead();
+
+private:
+    EncodedAudio m_files;
+};
+
+void TestTagsByOtherTools::initTestCase()
+{
+    QVERIFY(m_files.prepare());
+}
+
+void TestTagsByOtherTools::readsWhatOtherToolsWrote_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tags"); // JSON for mutagen
+    QTest::addColumn<QVariantMap>("expected");
+    const QString cjk = QString::fromUtf8("\xe5\xa4\x9c\xe6\x9b\xb2");
+    const QString accented = QString::fromUtf8("Bj\xc3\xb6rk \xc3\x89lise");
+    const auto json = [](const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); };
+
+    QTest::newRow("m4a") << "r.m4a"
+                         << json({{"\u00a9nam", cjk}, {"\u00a9ART", accented}, {"\u00a9alb", "Album"}, {"\u00a9gen", "Jazz"},
+                                  {"\u00a9day", "2021"}, {"trkn", QJsonArray{5, 12}}, {"\u00a9cmt", "Note"},
+                                  {"cprt", "(c) Label"}, {"\u00a9lyr", "La"}, {"covr", "COVER:"}, {"aART", "Band"},
+                                  {"\u00a9wrt", "Writer"}, {"\u00a9grp", "Group"}, {"disk", QJsonArray{1, 2}}})
+                         << QVariantMap{{"0", cjk}, {"1", accented}, {"2", "Album"}, {"3", "Jazz"}, {"4", "2021"},
+                                        {"5", "5/12"}, {"6", "Note"}, {"7", "(c) Label"}, {"8", "La"}, {"9", "COVER"},
+                                        {"10", "Band"},
+                                        {"11", "Writer"}, {"12", "Group"}, {"13", "1/2"}};
+    const QJsonObject vorbis{{"TITLE", cjk}, {"ARTIST", accented}, {"ALBUM", "Album"}, {"GENRE", "Pop"},
+                             {"DATE", "2020"}, {"TRACKNUMBER", "4"}, {"DESCRIPTION", "Note"}, {"COPYRIGHT", "C"},
+                             {"LYRICIST", "La"}, {"METADATA_BLOCK_PICTURE", "COVER:"}};
+    const QVariantMap vorbisExpected{{"0", cjk}, {"1", accented}, {"2", "Album"}, {"3", "Pop"}, {"4", "2020"},
+                                     {"5", "4"}, {"6", "Note"}, {"7", "C"}, {"8", "La"}, {"9", "COVER"}};
+    QTest::newRow("ogg") << "r.ogg" << json(vorbis) << vorbisExpected;
+    QTest::newRow("flac") << "r.flac" << json(vorbis) << vorbisExpected;
+    QTest::newRow("wma") << "r.wma"
+                         << json({{"Title", cjk}, {"Author", accented}, {"WM/AlbumTitle", "Album"},
+                                  {"WM/Genre", "Rock"}, {"WM/Year", "2019"}, {"WM/Track", 4}, {"Description", "Note"},
+                                  {"Copyright", "C"}, {"WM/Lyrics", "La"}, {"WM/Picture", "COVER:"}})
+                         << QVariantMap{{"0", cjk}, {"1", accented}, {"2", "Album"}, {"3", "Rock"}, {"4", "2019"},
+                                        {"5", "5"}, {"6", "Note"}, {"7", "C"}, {"8", "La"}, {"9", "COVER"}};
+}
+
+void TestTagsByOtherTools::readsWhatOtherToolsWrote()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, tags);
+    QFETCH(QVariantMap, expected);
+    const QString path = m_files.copy(name);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(!python(kWriteTags, {path, tags.replace("COVER:", "COVER:" + m_files.coverPath())}).isNull());
+    const QByteArray before = readFile(path);
+    ScopedTagFile file;
+    QCOMPARE(openPath(file.file, path), 0);
+    const QString differences = fieldDifferences(firstById(file.file), expected, m_files.coverData());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+    file->Close();
+    QCOMPARE(readFile(path), before);
+}
+
+void TestTagsByOtherTools::writesWhatOtherToolsRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<int>("format");
+    QTest::newRow("m4a, movie box behind the media") << "w.m4a" << QStringList() << 4;
+    QTest::newRow("m4a, movie box before the media") << "f.m4a" << QStringList{"-movflags", "+faststart"} << 4;
+    QTest::newRow("ogg") << "w.ogg" << QStringList() << 5;
+    QTest::newRow("flac") << "w.flac" << QStringList() << 7;
+    QTest::newRow("wma") << "w.wma" << QStringList() << 1;
+}
+
+void TestTagsByOtherTools::writesWhatOtherToolsRead()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, extra);
+    QFETCH(int, format);
+    QByteArray md5;
+    const QString path = m_files.copy(name, extra, &md5);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(!md5.isEmpty());
+    const QString title = QString::fromUtf8("\xe5\xa4\x9c\xe6\x9b\xb2 ") + QString(3000, 'x'); // long: the tag grows
+    const QString artist = QString::fromUtf8("Bj\xc3\xb6rk");
+    const QStringList values{title, artist, "Album", "Rock", "2024", "5/12", "Comment", "(c) Label", "Lyrics", "",
+                             "Band", "Composer", "Group", "1/2"};
+    {
+        ScopedTagFile file;
+        QCOMPARE(openPath(file.file, path), 0);
+        QCOMPARE(file->Format(), format);
+        QVERIFY(writeEveryField(file.file, values, m_files.coverData()));
+    }
+    QCOMPARE(audioMd5(path), md5); // the audio payload is unchanged
+    // Ogg comments show up as stream tags, the others as format tags.
+    const QJsonObject probe = jsonOf(run("ffprobe", {"-v", "error", "-show_entries", "format_tags:stream_tags",
+                                                     "-of", "json", path}));
+    QCOMPARE(probedTitle(probe), title);
+
+    const QJsonObject tags = jsonOf(python(kReadTags, {path}));
+    const QString cover = md5Hex(m_files.coverData());
+    if (format == 4) {
+        QCOMPARE(tags["\u00a9nam"].toString(), title);
+        QCOMPARE(tags["\u00a9ART"].toString(), artist);
+        QCOMPARE(tags["trkn"].toArray(), (QJsonArray{5, 12}));
+        QCOMPARE(tags["disk"].toArray(), (QJsonArray{1, 2}));
+        QCOMPARE(tags["\u00a9grp"].toString(), QString("Group"));
+        QCOMPARE(tags["covr"].toObject()["md5"].toString(), cover);
+        QCOMPARE(tags["covr"].toObject()["format"].toInt(), 13);
+    } else if (format == 1) {
+        QCOMPARE(tags["Title"].toString(), title);
+        QCOMPARE(tags["Author"].toString(), artist);
+        QCOMPARE(tags["WM/AlbumTitle"].toString(), QString("Album"));
+        QCOMPARE(tags["WM/TrackNumber"].toString(), QString("5/12"));
+        QCOMPARE(tags["Copyright"].toString(), QString("(c) Label"));
+        QCOMPARE(tags["WM/Picture"].toObject()["md5"].toString(), cover);
+    } else {
+        QCOMPARE(tags["title"].toString(), title);
+        QCOMPARE(tags["artist"].toString(), artist);
+        QCOMPARE(tags["tracknumber"].toString(), QString("5/12"));
+        QCOMPARE(tags["lyricist"].toString(), QString("Lyrics"));
+        QCOMPARE(tags["picture"].toObject()["md5"].toString(), cover);
+        QCOMPARE(tags["picture"].toObject()["type"].toInt(), 3);
+        QCOMPARE(tags["picture"].toObject()["mime"].toString(), QString("image/jpeg"));
+        QCOMPARE(tags["picture"].toObject()["width"].toInt(), 40);
+        QCOMPARE(tags["picture"].toObject()["height"].toInt(), 30);
+    }
+    if (format == 5)
+        QCOMPARE(oggInfoProblems(path), QString());
+    if (format == 7)
+        QVERIFY(!run("flac", {"-t", "-s", path}).isNull());
+
+    // Our own reading of our own writing.
+    ScopedTagFile again;
+    QCOMPARE(openPath(again.file, path), 0);
+    const QMap<int, QString> got = firstById(again.file);
+    QCOMPARE(got.value(0), title);
+    QCOMPARE(got.value(9), "md5:" + cover);
+    QCOMPARE(got.value(4), QString("2024"));
+}
+
+QTEST_MAIN(TestTagsByOtherTools)
+#include "tst_tagsbyothertools.moc"
