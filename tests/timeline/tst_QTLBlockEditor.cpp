@@ -127,6 +127,12 @@ private slots:
     void cut();
     void cutHooks();
     void cutRecordsOneStep();
+    void splitEnabledAtTime_data();
+    void splitEnabledAtTime();
+    void apartCandidatesPerTrack_data();
+    void apartCandidatesPerTrack();
+    void cutListGroups_data();
+    void cutListGroups();
     void trimTrackToTime_data();
     void trimTrackToTime();
     void trimEdge_data();
@@ -268,6 +274,128 @@ void tst_QTLBlockEditor::cutRecordsOneStep()
     // The selection, the left piece's times, the right piece and its times.
     QCOMPARE(step->childCount(), 4);
     QCOMPARE(step->child(0)->text(), QStringLiteral("MediaCheckState Command"));
+}
+
+void tst_QTLBlockEditor::splitEnabledAtTime_data()
+{
+    QTest::addColumn<qint64>("time");
+    QTest::addColumn<bool>("selectedOnly");
+    QTest::addColumn<bool>("enabled");
+    // Track 0: (0 s, 10 s) unselected; track 1: (20 s, 5 s) selected.
+    QTest::newRow("inside, any block") << 5 * kSecond << false << true;
+    QTest::newRow("inside an unselected block") << 5 * kSecond << true << false;
+    QTest::newRow("inside a selected block") << 22 * kSecond << true << true;
+    QTest::newRow("on an edge") << 10 * kSecond << false << false;
+    QTest::newRow("on the start of the selected") << 20 * kSecond << true << false;
+    QTest::newRow("in the gap") << 15 * kSecond << false << false;
+}
+
+void tst_QTLBlockEditor::splitEnabledAtTime()
+{
+    QFETCH(qint64, time);
+    QFETCH(bool, selectedOnly);
+    QFETCH(bool, enabled);
+    Rows f({{{0, 10}}, {{20, 5}}});
+    static_cast<QMediaBlockChunk*>(f.track(1)->getChildren(0))->SetCheck(2);
+    QCOMPARE(QTLBlockEditor::hasBlockAroundTime({f.track(0), f.track(1)}, time, selectedOnly), enabled);
+}
+
+void tst_QTLBlockEditor::apartCandidatesPerTrack_data()
+{
+    QTest::addColumn<bool>("hiddenEditable");
+    QTest::addColumn<bool>("reversed");
+    QTest::addColumn<QStringList>("candidates");
+    QTest::newRow("hidden tracks not editable") << false << false << QStringList{"0:0-10", "2:5-15"};
+    QTest::newRow("hidden tracks editable") << true << false << QStringList{"0:0-10", "2:5-15", "3:0-10"};
+    QTest::newRow("in the order given") << true << true << QStringList{"3:0-10", "2:5-15", "0:0-10"};
+}
+
+void tst_QTLBlockEditor::apartCandidatesPerTrack()
+{
+    QFETCH(bool, hiddenEditable);
+    QFETCH(bool, reversed);
+    QFETCH(QStringList, candidates);
+    // Track 1 is locked, track 3 hidden; on track 2 only the second block is around 7 s.
+    Rows f({{{0, 10}}, {{-1, 0}, {0, 10}}, {{0, 4}, {5, 10}}, {{0, 10}}});
+    f.track(3)->setTrackVisible(false);
+    f.manager.setHiddenTrackEditable(hiddenEditable);
+    QList<QTrackItemChunk*> tracks{f.track(0), f.track(1), f.track(2), f.track(3)};
+    if (reversed)
+        std::reverse(tracks.begin(), tracks.end());
+    QTLBlockEditor editor(&f.manager);
+    QStringList found;
+    for (QMediaBlockChunk* block : editor.apartCandidates(tracks, 7 * kSecond, false)) {
+        const int row = f.manager.trackChunks()->indexOf(block->getParent());
+        found << QStringLiteral("%1:%2-%3")
+                     .arg(row)
+                     .arg(block->getBlockStartTime() / kSecond)
+                     .arg((block->getBlockStartTime() + block->getBlockDuration()) / kSecond);
+    }
+    QCOMPARE(found, candidates);
+}
+
+void tst_QTLBlockEditor::cutListGroups_data()
+{
+    QTest::addColumn<bool>("selectedOnly");
+    QTest::addColumn<bool>("selectedPolicy");
+    QTest::addColumn<bool>("keepGroups");
+    QTest::addColumn<int>("ungrouped");
+    QTest::addColumn<int>("grouped");
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<int>("pieceGroup");
+    // Two grouped blocks (group 3), the first selected; -1 for a hook never called.
+    QTest::newRow("selected, groups dissolved") << true << true << false << 2 << -1 << 1 << 3;
+    QTest::newRow("selected, groups kept") << true << true << true << -1 << 1 << 1 << 3;
+    QTest::newRow("policy splits all, groups kept") << true << false << true << -1 << 2 << 2 << 3;
+    QTest::newRow("not selected only") << false << true << false << -1 << -1 << 2 << -1;
+}
+
+void tst_QTLBlockEditor::cutListGroups()
+{
+    QFETCH(bool, selectedOnly);
+    QFETCH(bool, selectedPolicy);
+    QFETCH(bool, keepGroups);
+    QFETCH(int, ungrouped);
+    QFETCH(int, grouped);
+    QFETCH(int, cut);
+    QFETCH(int, pieceGroup);
+    Rows f({{{0, 10}}, {{0, 10}}});
+    QList<QMediaBlockChunk*> list;
+    for (int row : {0, 1}) {
+        auto* block = static_cast<QMediaBlockChunk*>(f.track(row)->getChildren(0));
+        block->setGroupIndex(3);
+        list << block;
+    }
+    list.first()->SetCheck(2);
+    int ungroupCalls = -1;
+    QList<QMediaBlockChunk*> groupedPieces;
+    bool groupHookCalled = false;
+    QTLBlockEditor::Hooks hooks;
+    hooks.ungroupSplit = [&](QList<QMediaBlockChunk*>& blocks) { ungroupCalls = blocks.size(); };
+    hooks.groupPieces = [&](QList<QMediaBlockChunk*>& pieces) {
+        groupHookCalled = true;
+        groupedPieces = pieces;
+    };
+    QTLBlockEditor editor(&f.manager);
+    editor.setHooks(hooks);
+    QCOMPARE(editor.cutApartList(list, 4 * kSecond, selectedOnly, selectedPolicy, nullptr, keepGroups), true);
+    QCOMPARE(ungroupCalls, ungrouped);
+    QCOMPARE(groupHookCalled ? groupedPieces.size() : -1, grouped);
+    QList<QMediaBlockChunk*> pieces;
+    for (int row : {0, 1}) {
+        QCOMPARE(list[row]->getBlockDuration(), row < cut ? 4 * kSecond : 10 * kSecond);
+        if (f.track(row)->getChildrenCount() == 2)
+            pieces << static_cast<QMediaBlockChunk*>(f.track(row)->getChildren(1));
+    }
+    QCOMPARE(pieces.size(), cut);
+    for (QMediaBlockChunk* piece : pieces) {
+        QCOMPARE(piece->getBlockStartTime(), 4 * kSecond);
+        QCOMPARE(piece->getGroupIndex(), pieceGroup);
+    }
+    if (groupHookCalled)
+        QCOMPARE(groupedPieces, pieces);
+    // The blocks keep their group: only the hook may dissolve it.
+    QCOMPARE(list.last()->getGroupIndex(), 3);
 }
 
 void tst_QTLBlockEditor::trimTrackToTime_data()

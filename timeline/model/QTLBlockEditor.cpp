@@ -84,6 +84,59 @@ QMediaBlockChunk* QTLBlockEditor::apartCandidate(QTrackItemChunk* track, qint64 
     return nullptr;
 }
 
+bool QTLBlockEditor::hasBlockAroundTime(const QList<QTrackItemChunk*>& tracks, qint64 time, bool selectedOnly)
+{
+    for (QTrackItemChunk* track : tracks) {
+        for (int i = 0; track && i < track->getChildrenCount(); ++i) {
+            auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(i));
+            if (!block || (selectedOnly && block->GetCheck() != 2))
+                continue;
+            if (block->getBlockStartTime() < time && block->getBlockStartTime() + block->getBlockDuration() > time)
+                return true;
+        }
+    }
+    return false;
+}
+
+QList<QMediaBlockChunk*> QTLBlockEditor::apartCandidates(const QList<QTrackItemChunk*>& tracks, qint64 time,
+                                                         bool selectedOnly)
+{
+    QList<QMediaBlockChunk*> list;
+    for (QTrackItemChunk* track : tracks) {
+        if (!m_manager || !m_manager->trackIsEditEnable(track))
+            continue;
+        if (QMediaBlockChunk* block = apartCandidate(track, time, selectedOnly))
+            list.append(block);
+    }
+    return list;
+}
+
+bool QTLBlockEditor::cutApartList(const QList<QMediaBlockChunk*>& list, qint64 time, bool selectedOnly,
+                                  bool selectedPolicy, QMediaBlockChunk* dropped, bool keepGroups)
+{
+    if (list.isEmpty() || !m_manager)
+        return false;
+    if (selectedOnly && !keepGroups && m_hooks.ungroupSplit) {
+        QList<QMediaBlockChunk*> blocks = list;
+        m_hooks.ungroupSplit(blocks);
+    }
+    QList<QMediaBlockChunk*> pieces;
+    for (QMediaBlockChunk* block : list) {
+        const bool mayCut = block->GetCheck() == 2 || !selectedOnly || !selectedPolicy;
+        if (!mayCut || !block->getParent())
+            continue;
+        QMediaBlockChunk* piece = cutApartBlock(block, time, selectedOnly, dropped, false);
+        if (!piece)
+            continue;
+        if (!selectedOnly)
+            piece->setGroupIndex(-1);
+        pieces.append(piece);
+    }
+    if (selectedOnly && keepGroups && m_hooks.groupPieces)
+        m_hooks.groupPieces(pieces);
+    return !pieces.isEmpty();
+}
+
 QMediaBlockChunk* QTLBlockEditor::cutApartBlock(QMediaBlockChunk* block, qint64 time, bool selectedOnly,
                                                 QMediaBlockChunk* dropped, bool recordCheckAsSet)
 {
@@ -441,11 +494,12 @@ bool QTLBlockEditor::isFixedMainTrack(QTrackItemChunk* track)
     return track->getIsMainTrack() && (track->getMainTrackAttribute() & 1);
 }
 
-bool QTLBlockEditor::correctBlockChunk(QMediaBlockChunk* block)
+bool QTLBlockEditor::correctBlockChunk(QMediaBlockChunk* block) { return fitBlockToLength(block, m_fixedLength); }
+
+bool QTLBlockEditor::fitBlockToLength(QMediaBlockChunk* block, qint64 fixed)
 {
     if (!block)
         return false;
-    const qint64 fixed = m_fixedLength;
     if (fixed <= 0)
         return true;
     const qint64 start = block->getBlockStartTime();

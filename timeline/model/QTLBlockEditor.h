@@ -48,6 +48,10 @@ public:
         std::function<QMediaBlockChunk*(QMediaBlockChunk*, bool head)> touchingBlock;
         // Pasted copies of one group form a new group.
         std::function<void(QList<QMediaBlockChunk*>&)> groupPasted;
+        // Splitting selected grouped blocks: their groups are dissolved and the change is
+        // recorded, or the pieces join their blocks' groups.
+        std::function<void(QList<QMediaBlockChunk*>&)> ungroupSplit;
+        std::function<void(QList<QMediaBlockChunk*>&)> groupPieces;
     };
 
     explicit QTLBlockEditor(QTrackManager* manager, QRNTLUndoManager* undoManager = nullptr,
@@ -66,6 +70,17 @@ public:
     static bool isApartCandidate(QMediaBlockChunk* block, qint64 time, bool selectedOnly);
     // The first candidate among the track's blocks, in child order.
     static QMediaBlockChunk* apartCandidate(QTrackItemChunk* track, qint64 time, bool selectedOnly);
+    // Whether a block (only a selected one, when asked) lies strictly around the time, on any
+    // of the tracks: what enables the split at the playhead.
+    static bool hasBlockAroundTime(const QList<QTrackItemChunk*>& tracks, qint64 time, bool selectedOnly);
+    // The first candidate of each editable track, in the order of the tracks given.
+    QList<QMediaBlockChunk*> apartCandidates(const QList<QTrackItemChunk*>& tracks, qint64 time, bool selectedOnly);
+    // Cuts each listed block at the time. Selected-only cuts only selected blocks unless the
+    // policy splits every block, and dissolves the blocks' groups (or, keeping groups, puts
+    // each piece in its block's group); otherwise the pieces join no group. False when
+    // nothing was cut.
+    bool cutApartList(const QList<QMediaBlockChunk*>& list, qint64 time, bool selectedOnly, bool selectedPolicy,
+                      QMediaBlockChunk* dropped, bool keepGroups);
     // Cuts the block at the time: it keeps the left part, a copy added beside it takes the
     // right part and is returned. Selected-only moves the selection to the right piece. A
     // tail transition goes with the right piece unless it is bound to the dropped ghost.
@@ -97,6 +112,8 @@ public:
     static bool isFixedMainTrack(QTrackItemChunk* track);
     // Fits the block into the fixed length: cut back at the end, or refused.
     bool correctBlockChunk(QMediaBlockChunk* block);
+    // The same for a given fixed length; 0 for none.
+    static bool fitBlockToLength(QMediaBlockChunk* block, qint64 fixed);
     // -1 when no row is free.
     int findCanAddStartRow(qint64 time, qint64 length, int startRow, bool searchBelow);
     int findCanPasteStartRow(qint64 time, int startRow, bool rowGiven);

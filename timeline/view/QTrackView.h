@@ -371,6 +371,13 @@ private:
     // Takes the drag ghosts off their tracks, unlinks them and deletes them.
     void releaseDragGhosts();
     int viewRowOf(QTrackItemChunk* track);
+    // The tracks of the rows as shown, top to bottom.
+    QList<QTrackItemChunk*> shownTracks();
+    // Where a drop at the viewport point lands: the row under it (-1 for none), its time and
+    // the dropper's kind of drop.
+    int dropRowAt(const QPoint& pos);
+    qint64 dropTimeAt(const QPoint& pos);
+    int dropKind(bool fileDrop);
 
     struct Private;
     Private* d;
