@@ -4,6 +4,7 @@
 #include "timeline/model/QTrackManager.h"
 #include "timeline/undo/QRNTLUndoBracket.h"
 #include "timeline/undo/QRNTLUndoManager.h"
+#include "timeline/undo/RNTLMediaMoveRelaseCommands.h"
 
 #include <QUndoStack>
 #include <QtTest>
@@ -110,6 +111,7 @@ using TrackList = QVector<QVector<QPair<qint64, qint64>>>;
 Q_DECLARE_METATYPE(Edge)
 Q_DECLARE_METATYPE(TrackList)
 Q_DECLARE_METATYPE(QMediaBlockChunk*)
+Q_DECLARE_METATYPE(QTrackItemChunk*)
 
 class tst_QTLBlockEditor : public QObject
 {
@@ -120,6 +122,7 @@ private slots:
     {
         QTreeNode::useCorrectVersion(true);
         qRegisterMetaType<QMediaBlockChunk*>();
+        qRegisterMetaType<QTrackItemChunk*>();
     }
     void candidates_data();
     void candidates();
@@ -139,6 +142,7 @@ private slots:
     void trimEdge();
     void changeDurationMovesLaterBlocks();
     void layEndToEnd();
+    void sortListIsOneStep();
     void addAtTime_data();
     void addAtTime();
     void pasteKeepsRowsAndOffsets_data();
@@ -535,6 +539,39 @@ void tst_QTLBlockEditor::layEndToEnd()
     QCOMPARE(stack.count(), 1);
     QCOMPARE(stack.command(0)->childCount(), 2);
     blockAt(3)->setRealBodyChunk(nullptr);
+}
+
+void tst_QTLBlockEditor::sortListIsOneStep()
+{
+    Rows f(TrackList{{{5, 2}, {0, 3}}});
+    QTrackItemChunk* track = f.track(0);
+    auto blockAt = [&](int i) { return static_cast<QMediaBlockChunk*>(track->getChildren(unsigned(i))); };
+    QRNTLUndoManager undo;
+    QUndoStack stack;
+    undo.setUndoStack(&stack);
+    QTLBlockEditor editor(&f.manager, &undo);
+    QSignalSpy sorted(&f.manager, &QTrackManager::emitTrackMediaSortChange);
+
+    // Outside a gesture the sort is a step of its own holding both moves, and no parent
+    // command stays open after it.
+    editor.changeMediaSortList({blockAt(0), blockAt(1)});
+    QCOMPARE(blockAt(0)->getBlockStartTime(), qint64(0));
+    QCOMPARE(blockAt(1)->getBlockStartTime(), 2 * kSecond);
+    QCOMPARE(stack.count(), 1);
+    QVERIFY(dynamic_cast<const RNTLMediaMoveRelaseCommands*>(stack.command(0)));
+    QCOMPARE(stack.command(0)->childCount(), 2);
+    QVERIFY(!undo.currtCommand());
+    QCOMPARE(sorted.count(), 1);
+
+    // Inside a gesture the moves go under the gesture's parent, which stays open.
+    QUndoCommand gesture;
+    undo.setCurrtCommand(&gesture);
+    editor.changeMediaSortList({blockAt(1), blockAt(0)});
+    QCOMPARE(blockAt(1)->getBlockStartTime(), qint64(0));
+    QCOMPARE(blockAt(0)->getBlockStartTime(), 3 * kSecond);
+    QCOMPARE(gesture.childCount(), 2);
+    QCOMPARE(undo.currtCommand(), &gesture);
+    undo.setCurrtCommand(nullptr);
 }
 
 void tst_QTLBlockEditor::addAtTime_data()

@@ -16,6 +16,7 @@
 #include "timeline/undo/RNTLBridgeAddTransCommand.h"
 #include "timeline/undo/RNTLBridgeRemoveTransCommand.h"
 #include "timeline/undo/RNTLMediaCheckStateCommand.h"
+#include "timeline/undo/RNTLMediaMoveRelaseCommands.h"
 #include "timeline/undo/RNTLSetMediaCheckCommand.h"
 #include "timeline/undo/RNTLSetMediaTimeCommand.h"
 #include "timeline/undo/RNTLSetTrackEmptyCommand.h"
@@ -817,6 +818,39 @@ void QTLBlockEditor::restorePastedTransitions(QMediaBlockChunk* block)
         manager->addTransBridge(bridge);
         controller->clearTempTransInfo();
     }
+}
+
+void QTLBlockEditor::changeMediaSortList(const std::vector<IBaseChunk*>& list)
+{
+    if (list.empty())
+        return;
+    QRNTLUndoManager* undo = m_undo;
+    RNTLMediaMoveRelaseCommands* moveCommand = nullptr;
+    bool ownParent = false;
+    QRNTimeLineWgt* wgt = m_timeline;
+    const bool recorded = undo && undo->pushCommand(
+        [&]() -> QUndoCommand* {
+            moveCommand = new RNTLMediaMoveRelaseCommands(wgt);
+            moveCommand->setText(QStringLiteral("changeMediaSort"));
+            return moveCommand;
+        },
+        QRNTLUndoManager::WhenStackExists);
+    if (recorded && !undo->currtCommand()) {
+        undo->setCurrtCommand(moveCommand);
+        ownParent = true;
+    }
+    const bool event = undo && undo->getUndoEable();
+    if (event)
+        undo->beginUndoEvents(QStringLiteral("change Media Sort Undo Operate!"));
+    QTrackItemChunk* track = layEndToEnd(list);
+    if (m_manager && track)
+        m_manager->trackMediaSortChange(track);
+    if (moveCommand)
+        moveCommand->setEmitTrackSort(true);
+    if (event)
+        undo->endUndoEvents();
+    if (ownParent || (undo && undo->currtCommand() == moveCommand))
+        undo->setCurrtCommand(nullptr);
 }
 
 QTrackItemChunk* QTLBlockEditor::layEndToEnd(const std::vector<IBaseChunk*>& list)

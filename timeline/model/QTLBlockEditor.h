@@ -104,6 +104,9 @@ public:
     // Lays the listed blocks end to end from time 0 in list order, each move recorded; drag
     // ghosts are skipped. The track of the first block laid; null when none was.
     QTrackItemChunk* layEndToEnd(const std::vector<IBaseChunk*>& list);
+    // The same as one undo step announcing the track's new order: under the gesture's open
+    // parent command when there is one, else a step of its own.
+    void changeMediaSortList(const std::vector<IBaseChunk*>& list);
 
     // Adding and pasting at a time. The blocks go to the first row free over their stretch,
     // or to a new track, end up selected and are recorded on the stack.

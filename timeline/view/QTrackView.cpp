@@ -600,35 +600,8 @@ void QTrackView::changeMediaSortList(std::vector<IBaseChunk*>& list)
 {
     if (list.empty())
         return;
-    QRNTLUndoManager* undo = d->undoManager;
-    RNTLMediaMoveRelaseCommands* moveCommand = nullptr;
-    bool ownParent = false;
-    const bool recorded = undo && undo->pushCommand(
-        [&]() -> QUndoCommand* {
-            moveCommand = new RNTLMediaMoveRelaseCommands(timeline());
-            moveCommand->setText(QStringLiteral("changeMediaSort"));
-            return moveCommand;
-        },
-        QRNTLUndoManager::WhenStackExists);
-    if (recorded) {
-        if (!undo->currtCommand()) {
-            undo->setCurrtCommand(moveCommand);
-            ownParent = true;
-        }
-    }
-    const bool event = undo && undo->getUndoEable();
-    if (event)
-        undo->beginUndoEvents(QStringLiteral("change Media Sort Undo Operate!"));
-    QTrackItemChunk* track = blockEditor().layEndToEnd(list);
-    if (d->trackManager && track)
-        d->trackManager->trackMediaSortChange(track);
-    if (moveCommand)
-        moveCommand->setEmitTrackSort(true);
-    if (event)
-        undo->endUndoEvents();
+    blockEditor().changeMediaSortList(list);
     viewport()->update();
-    if (ownParent || (undo && undo->currtCommand() == moveCommand))
-        undo->setCurrtCommand(nullptr);
 }
 
 void QTrackView::setMediaReverse(QMediaBlockChunk* block, bool reversed)
