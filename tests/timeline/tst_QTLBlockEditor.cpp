@@ -143,6 +143,8 @@ private slots:
     void changeDurationMovesLaterBlocks();
     void layEndToEnd();
     void sortListIsOneStep();
+    void pressState_data();
+    void pressState();
     void addAtTime_data();
     void addAtTime();
     void pasteKeepsRowsAndOffsets_data();
@@ -572,6 +574,47 @@ void tst_QTLBlockEditor::sortListIsOneStep()
     QCOMPARE(gesture.childCount(), 2);
     QCOMPARE(undo.currtCommand(), &gesture);
     undo.setCurrtCommand(nullptr);
+}
+
+void tst_QTLBlockEditor::pressState_data()
+{
+    QTest::addColumn<bool>("saveUndo");
+    QTest::addColumn<bool>("hiddenListed");
+    QTest::addColumn<QVector<qint64>>("snap");
+    // Shown rows: the hidden track (20 s, 5 s) above the track of the selected (0 s, 10 s) and
+    // the unselected (12 s, 3 s); each unselected block adds a mark 1 s after its start.
+    QTest::newRow("visible tracks listed") << false << false << QVector<qint64>{0, 21, 12, 15, 13};
+    QTest::newRow("hidden tracks listed") << true << true << QVector<qint64>{0, 20, 25, 21, 12, 15, 13};
+}
+
+void tst_QTLBlockEditor::pressState()
+{
+    QFETCH(bool, saveUndo);
+    QFETCH(bool, hiddenListed);
+    QFETCH(QVector<qint64>, snap);
+    Rows f({{{0, 10}, {12, 3}}, {{20, 5}}});
+    f.track(1)->setTrackVisible(false);
+    auto* selected = static_cast<QMediaBlockChunk*>(f.track(0)->getChildren(0));
+    auto* other = static_cast<QMediaBlockChunk*>(f.track(0)->getChildren(1));
+    selected->SetCheck(2);
+    const int untouchedRow = selected->getPressUndoRow();
+    auto marks = [](QMediaBlockChunk* block, std::vector<qint64>& out) {
+        out.push_back(block->getBlockStartTime() + kSecond);
+    };
+    std::vector<qint64> found =
+        QTLBlockEditor::savePressState({f.track(1), f.track(0)}, saveUndo, false, hiddenListed, marks);
+    for (qint64& t : found)
+        t /= kSecond;
+    QCOMPARE(QVector<qint64>(found.begin(), found.end()), snap);
+    // What the gesture then changes leaves the snapshot as it was at the press.
+    selected->setBlockStartTime(4 * kSecond);
+    other->setBlockStartTime(30 * kSecond);
+    QCOMPARE(selected->getPressStartTime(), qint64(0));
+    QCOMPARE(selected->getPressDurationTime(), 10 * kSecond);
+    QCOMPARE(selected->getPressSortTime(), qint64(0));
+    QCOMPARE(other->getPressSortTime(), 12 * kSecond);
+    // Undo rows are the rows as shown.
+    QCOMPARE(selected->getPressUndoRow(), saveUndo ? 1 : untouchedRow);
 }
 
 void tst_QTLBlockEditor::addAtTime_data()

@@ -1,11 +1,13 @@
 #include "timeline/model/QTLBlockEditor.h"
 
+#include "timeline/effects/QEffectHeadTailChunk.h"
 #include "timeline/effects/QTLMotionManager.h"
 #include "timeline/effects/TLMediaTransInfo.h"
 #include "timeline/effects/QTLTransitionController.h"
 #include "timeline/effects/QTLTransitionManager.h"
 #include "timeline/effects/QTransitionBlockChunk.h"
 #include "timeline/effects/QTransitionBridgeChunk.h"
+#include "timeline/model/QEffectController.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
@@ -818,6 +820,46 @@ void QTLBlockEditor::restorePastedTransitions(QMediaBlockChunk* block)
         manager->addTransBridge(bridge);
         controller->clearTempTransInfo();
     }
+}
+
+std::vector<qint64> QTLBlockEditor::savePressState(
+    const QList<QTrackItemChunk*>& tracks, bool saveUndo, bool abut, bool hiddenListed,
+    const std::function<void(QMediaBlockChunk*, std::vector<qint64>&)>& blockMarks)
+{
+    std::vector<qint64> snap{0};
+    for (int row = 0; row < tracks.size(); ++row) {
+        QTrackItemChunk* track = tracks[row];
+        if (!track)
+            continue;
+        if (abut)
+            track->saveMediaTempSortID();
+        const bool listed = track->trackIsVisible() || hiddenListed;
+        for (QTreeNode* node : track->getChildrenList()) {
+            auto* block = static_cast<QMediaBlockChunk*>(node);
+            block->svaePressSortTime();
+            if (block->GetCheck() == 2) {
+                block->savePressValue();
+                if (saveUndo) {
+                    block->savePressUndoRow(row);
+                    block->savePressUndoValue();
+                }
+            } else {
+                if (listed) {
+                    snap.push_back(block->getBlockStartTime());
+                    snap.push_back(block->getBlockStartTime() + block->getBlockDuration());
+                }
+                if (blockMarks)
+                    blockMarks(block, snap);
+            }
+            QEffectController* effects = block->getEffectController();
+            for (bool head : {true, false}) {
+                QEffectHeadTailChunk* effect = effects->getHeadTail(head);
+                if (effect && effect->GetCheck() == 2)
+                    effect->savePressValue();
+            }
+        }
+    }
+    return snap;
 }
 
 void QTLBlockEditor::changeMediaSortList(const std::vector<IBaseChunk*>& list)

@@ -101,6 +101,15 @@ public:
     // speed set is written back. False when nothing was set. Not recorded.
     bool changeBkChunkSpeed(QMediaBlockChunk* block, unsigned int& speed);
 
+    // The state a gesture starts from, on the tracks of the rows as shown: every block's
+    // sort time, the selected blocks' and selected head and tail effects' press values (and
+    // their undo values and rows when the gesture records), the tracks' order when blocks
+    // abut. Returns the snap positions: time 0, then the edges of the unselected blocks on
+    // the listed tracks (visible ones, or all) and the marks each unselected block adds.
+    static std::vector<qint64> savePressState(
+        const QList<QTrackItemChunk*>& tracks, bool saveUndo, bool abut, bool hiddenListed,
+        const std::function<void(QMediaBlockChunk*, std::vector<qint64>&)>& blockMarks = nullptr);
+
     // Lays the listed blocks end to end from time 0 in list order, each move recorded; drag
     // ghosts are skipped. The track of the first block laid; null when none was.
     QTrackItemChunk* layEndToEnd(const std::vector<IBaseChunk*>& list);

@@ -1431,42 +1431,12 @@ int QTrackView::getTrackSourceRow(const QPoint& pos)
 // Snap positions: time 0, the edges of the blocks that stay, the playhead and the markers.
 void QTrackView::saveBlockPressPos(bool saveUndo)
 {
+    std::function<void(QMediaBlockChunk*, std::vector<qint64>&)> marks;
+    if (QTLMediaSignEventFilter* signs = d->signFilter)
+        marks = [signs](QMediaBlockChunk* block, std::vector<qint64>& snap) { signs->getMediaValidSignTime(block, snap); };
     std::vector<qint64>& snap = d->snapPositions;
-    snap.clear();
-    snap.push_back(0);
-    const bool abut = isBlockAbutSortEnable();
-    for (int row = 0; model() && row < model()->rowCount(); ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        if (!track)
-            continue;
-        if (abut)
-            track->saveMediaTempSortID();
-        const bool listed = track->trackIsVisible() || d->trackMode == TrackOperateHiddenToo;
-        for (QTreeNode* node : track->getChildrenList()) {
-            auto* block = static_cast<QMediaBlockChunk*>(node);
-            block->svaePressSortTime();
-            if (block->GetCheck() == 2) {
-                block->savePressValue();
-                if (saveUndo) {
-                    block->savePressUndoRow(row);
-                    block->savePressUndoValue();
-                }
-            } else {
-                if (listed) {
-                    snap.push_back(block->getBlockStartTime());
-                    snap.push_back(block->getBlockStartTime() + block->getBlockDuration());
-                }
-                if (d->signFilter)
-                    d->signFilter->getMediaValidSignTime(block, snap);
-            }
-            QEffectController* effects = block->getEffectController();
-            for (bool head : {true, false}) {
-                QEffectHeadTailChunk* effect = effects->getHeadTail(head);
-                if (effect && effect->GetCheck() == 2)
-                    effect->savePressValue();
-            }
-        }
-    }
+    snap = QTLBlockEditor::savePressState(shownTracks(), saveUndo, isBlockAbutSortEnable(),
+                                          d->trackMode == TrackOperateHiddenToo, marks);
     if (d->playControl && d->playControl->playEnable())
         snap.push_back(d->playControl->playTime());
     if (d->signView)
