@@ -143,6 +143,8 @@ private slots:
     void changeDurationMovesLaterBlocks();
     void layEndToEnd();
     void sortListIsOneStep();
+    void seekTargets_data();
+    void seekTargets();
     void pressState_data();
     void pressState();
     void addAtTime_data();
@@ -574,6 +576,35 @@ void tst_QTLBlockEditor::sortListIsOneStep()
     QCOMPARE(gesture.childCount(), 2);
     QCOMPARE(undo.currtCommand(), &gesture);
     undo.setCurrtCommand(nullptr);
+}
+
+void tst_QTLBlockEditor::seekTargets_data()
+{
+    QTest::addColumn<int>("time");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<int>("target");
+    // Starts at 2 s and 8 s on one track, 5 s on a second; a hidden track's 6 s is passed.
+    // The content ends at 30 s.
+    QTest::newRow("forward to the nearest start") << 3 << true << 5;
+    QTest::newRow("forward from a start") << 5 << true << 8;
+    QTest::newRow("forward past the last start") << 9 << true << 30;
+    QTest::newRow("back to the nearest start") << 7 << false << 5;
+    QTest::newRow("back from a start") << 8 << false << 5;
+    QTest::newRow("back before the first start") << 1 << false << 0;
+}
+
+void tst_QTLBlockEditor::seekTargets()
+{
+    QFETCH(int, time);
+    QFETCH(bool, forward);
+    QFETCH(int, target);
+    Rows f({{{2, 1}, {8, 1}}, {{5, 1}}, {{6, 1}}, {}});
+    f.track(2)->setTrackVisible(false);
+    const QList<QTrackItemChunk*> tracks{f.track(0), f.track(1), f.track(2), f.track(3)};
+    QCOMPARE(QTLBlockEditor::neighbourBlockStart(tracks, time * kSecond, forward, 30 * kSecond), target * kSecond);
+    QVERIFY(QTLBlockEditor::hasVisibleBlocks(tracks));
+    // Hidden or empty tracks give nothing to seek to.
+    QVERIFY(!QTLBlockEditor::hasVisibleBlocks({f.track(2), f.track(3)}));
 }
 
 void tst_QTLBlockEditor::pressState_data()

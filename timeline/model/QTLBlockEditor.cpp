@@ -822,6 +822,30 @@ void QTLBlockEditor::restorePastedTransitions(QMediaBlockChunk* block)
     }
 }
 
+bool QTLBlockEditor::hasVisibleBlocks(const QList<QTrackItemChunk*>& tracks)
+{
+    for (QTrackItemChunk* track : tracks) {
+        if (track && track->trackIsVisible() && track->getChildrenCount() > 0)
+            return true;
+    }
+    return false;
+}
+
+qint64 QTLBlockEditor::neighbourBlockStart(const QList<QTrackItemChunk*>& tracks, qint64 time, bool forward, qint64 end)
+{
+    qint64 target = forward ? end : 0;
+    for (QTrackItemChunk* track : tracks) {
+        if (!track || !track->trackIsVisible())
+            continue;
+        for (QTreeNode* node : track->getChildrenList()) {
+            const qint64 start = static_cast<QMediaBlockChunk*>(node)->getPlayStartTime();
+            if (forward ? (start > time && start < target) : (start < time && start > target))
+                target = start;
+        }
+    }
+    return target;
+}
+
 std::vector<qint64> QTLBlockEditor::savePressState(
     const QList<QTrackItemChunk*>& tracks, bool saveUndo, bool abut, bool hiddenListed,
     const std::function<void(QMediaBlockChunk*, std::vector<qint64>&)>& blockMarks)

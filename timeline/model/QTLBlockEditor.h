@@ -101,6 +101,11 @@ public:
     // speed set is written back. False when nothing was set. Not recorded.
     bool changeBkChunkSpeed(QMediaBlockChunk* block, unsigned int& speed);
 
+    // Seeking from block to block over the visible tracks: whether one holds a block, and
+    // the nearest block start after (forward) or before the time, else the end or 0.
+    static bool hasVisibleBlocks(const QList<QTrackItemChunk*>& tracks);
+    static qint64 neighbourBlockStart(const QList<QTrackItemChunk*>& tracks, qint64 time, bool forward, qint64 end);
+
     // The state a gesture starts from, on the tracks of the rows as shown: every block's
     // sort time, the selected blocks' and selected head and tail effects' press values (and
     // their undo values and rows when the gesture records), the tracks' order when blocks

@@ -1352,12 +1352,7 @@ bool QTrackView::canSeekToMedia(bool forward)
 {
     if (!d->trackManager || !d->playControl || d->trackManager->getBlockChunkCount() == 0)
         return false;
-    bool anyVisible = false;
-    for (int row = 0; model() && row < model()->rowCount() && !anyVisible; ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        anyVisible = track && track->trackIsVisible() && track->getChildrenCount() > 0;
-    }
-    if (!anyVisible)
+    if (!QTLBlockEditor::hasVisibleBlocks(shownTracks()))
         return false;
     const qint64 now = d->playControl->playTime();
     return forward ? now <= playValidDuration() : now != 0;
@@ -1367,18 +1362,8 @@ void QTrackView::seekToMedia(bool forward)
 {
     if (!d->playControl)
         return;
-    const qint64 now = d->playControl->playTime();
-    qint64 target = forward ? playValidDuration() : 0;
-    for (int row = 0; model() && row < model()->rowCount(); ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        if (!track || !track->trackIsVisible())
-            continue;
-        for (QTreeNode* node : track->getChildrenList()) {
-            const qint64 start = static_cast<QMediaBlockChunk*>(node)->getPlayStartTime();
-            if (forward ? (start > now && start < target) : (start < now && start > target))
-                target = start;
-        }
-    }
+    const qint64 target = QTLBlockEditor::neighbourBlockStart(shownTracks(), d->playControl->playTime(), forward,
+                                                              playValidDuration());
     d->playControl->setCurrentTime(target, true);
     emit d->playControl->emitPlayTimeEdit(target);
 }
