@@ -143,6 +143,8 @@ private slots:
     void changeDurationMovesLaterBlocks();
     void layEndToEnd();
     void sortListIsOneStep();
+    void deleteSelected_data();
+    void deleteSelected();
     void seekTargets_data();
     void seekTargets();
     void pressState_data();
@@ -576,6 +578,68 @@ void tst_QTLBlockEditor::sortListIsOneStep()
     QCOMPARE(gesture.childCount(), 2);
     QCOMPARE(undo.currtCommand(), &gesture);
     undo.setCurrtCommand(nullptr);
+}
+
+void tst_QTLBlockEditor::deleteSelected_data()
+{
+    QTest::addColumn<bool>("abut");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<int>("moveSteps");
+    // Track 0: (0, 2) (2, 3) (5, 4), track 1: (0, 1) (1, 1); (2, 3) and (0, 1) are selected.
+    QTest::newRow("gaps stay") << false << QStringList{"0:0-2", "0:5-9", "1:1-2"} << 0;
+    QTest::newRow("abutted tracks close the gaps") << true << QStringList{"0:0-2", "0:2-6", "1:0-1"} << 1;
+}
+
+void tst_QTLBlockEditor::deleteSelected()
+{
+    QFETCH(bool, abut);
+    QFETCH(QStringList, left);
+    QFETCH(int, moveSteps);
+    Rows f({{{0, 2}, {2, 3}, {5, 4}}, {{0, 1}, {1, 1}}});
+    static_cast<QMediaBlockChunk*>(f.track(0)->getChildren(1))->SetCheck(2);
+    static_cast<QMediaBlockChunk*>(f.track(1)->getChildren(0))->SetCheck(2);
+    f.manager.updateMaxTime(-1);
+    QRNTLUndoManager undo;
+    QUndoStack stack;
+    undo.setUndoStack(&stack);
+    QTLBlockEditor editor(&f.manager, &undo);
+    int selectedAtGroups = -1;
+    QList<QTrackItemChunk*> resorted;
+    QTLBlockEditor::Hooks hooks;
+    hooks.deleteSelectedGroups = [&] { selectedAtGroups = f.manager.getBlockChunkSelectCount(); };
+    hooks.resortTrack = [&](QTrackItemChunk* track) {
+        resorted << track;
+        std::vector<IBaseChunk*> list;
+        track->getLocationSortList(list, true, false);
+        editor.layEndToEnd(list);
+        return true;
+    };
+    editor.setHooks(hooks);
+    {
+        QRNTLUndoBracket bracket(&undo, QStringLiteral("delete"));
+        editor.deleteSelected(abut, [&] { return QList<QTrackItemChunk*>{f.track(0), f.track(1)}; });
+    }
+    // The groups are dropped while the blocks are still there.
+    QCOMPARE(selectedAtGroups, 2);
+    QStringList found;
+    for (int row : {0, 1}) {
+        for (QTreeNode* node : f.track(row)->getChildrenList()) {
+            auto* block = static_cast<QMediaBlockChunk*>(node);
+            found << QStringLiteral("%1:%2-%3")
+                         .arg(row)
+                         .arg(block->getBlockStartTime() / kSecond)
+                         .arg((block->getBlockStartTime() + block->getBlockDuration()) / kSecond);
+        }
+    }
+    found.sort();
+    QCOMPARE(found, left);
+    QCOMPARE(resorted.size(), abut ? 2 : 0);
+    QCOMPARE(f.manager.getPlayDuration(), abut ? 6 * kSecond : 9 * kSecond);
+    QCOMPARE(stack.count(), 1);
+    int moves = 0;
+    for (int i = 0; i < stack.command(0)->childCount(); ++i)
+        moves += dynamic_cast<const RNTLMediaMoveRelaseCommands*>(stack.command(0)->child(i)) ? 1 : 0;
+    QCOMPARE(moves, moveSteps);
 }
 
 void tst_QTLBlockEditor::seekTargets_data()

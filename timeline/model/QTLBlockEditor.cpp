@@ -822,6 +822,37 @@ void QTLBlockEditor::restorePastedTransitions(QMediaBlockChunk* block)
     }
 }
 
+void QTLBlockEditor::deleteSelected(bool abut, const std::function<QList<QTrackItemChunk*>()>& tracks)
+{
+    if (!m_manager)
+        return;
+    RNTLMediaMoveRelaseCommands* moveCommand = nullptr;
+    QRNTimeLineWgt* wgt = m_timeline;
+    if (abut && m_undo)
+        m_undo->pushCommand([&]() -> QUndoCommand* {
+            moveCommand = new RNTLMediaMoveRelaseCommands(wgt);
+            return moveCommand;
+        });
+    if (m_hooks.deleteSelectedGroups)
+        m_hooks.deleteSelectedGroups();
+    m_manager->deleteSelectBlockChunk();
+    if (m_manager->getCombinedMediaChunk()) {
+        m_manager->delectEmptyTrack();
+        if (m_hooks.tracksDropped)
+            m_hooks.tracksDropped();
+    }
+    if (abut && m_hooks.resortTrack && tracks) {
+        for (QTrackItemChunk* track : tracks()) {
+            if (m_hooks.resortTrack(track)) {
+                m_manager->trackMediaSortChange(track);
+                if (moveCommand)
+                    moveCommand->setEmitTrackSort(true);
+            }
+        }
+    }
+    m_manager->updateMaxTime(-1);
+}
+
 bool QTLBlockEditor::hasVisibleBlocks(const QList<QTrackItemChunk*>& tracks)
 {
     for (QTrackItemChunk* track : tracks) {

@@ -52,6 +52,12 @@ public:
         // recorded, or the pieces join their blocks' groups.
         std::function<void(QList<QMediaBlockChunk*>&)> ungroupSplit;
         std::function<void(QList<QMediaBlockChunk*>&)> groupPieces;
+        // Deleting the selection: the selected blocks' groups go first; the rows are rebuilt
+        // once empty tracks were dropped; a track's blocks are laid end to end again, true
+        // when their order changed.
+        std::function<void()> deleteSelectedGroups;
+        std::function<void()> tracksDropped;
+        std::function<bool(QTrackItemChunk*)> resortTrack;
     };
 
     explicit QTLBlockEditor(QTrackManager* manager, QRNTLUndoManager* undoManager = nullptr,
@@ -100,6 +106,11 @@ public:
     // Lowers the speed so that the block fits before the next one and above its minimum; the
     // speed set is written back. False when nothing was set. Not recorded.
     bool changeBkChunkSpeed(QMediaBlockChunk* block, unsigned int& speed);
+
+    // Deletes the selected blocks, recorded in the open undo event. With a combined block the
+    // tracks left empty go too. Where blocks abut, each track then closes its gaps, the moves
+    // filed under one step; the tracks are asked for once the deletion is done.
+    void deleteSelected(bool abut, const std::function<QList<QTrackItemChunk*>()>& tracks);
 
     // Seeking from block to block over the visible tracks: whether one holds a block, and
     // the nearest block start after (forward) or before the time, else the end or 0.

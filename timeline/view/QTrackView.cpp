@@ -24,7 +24,6 @@
 #include "timeline/undo/QRNTLGroupChangeCommand.h"
 #include "timeline/undo/QRNTLUndoBracket.h"
 #include "timeline/undo/QRNTLUndoManager.h"
-#include "timeline/undo/RNTLMediaMoveRelaseCommands.h"
 #include "timeline/undo/RNTLResetSelectCommand.h"
 #include "timeline/view/QAuxiliaryLineDelegate.h"
 #include "timeline/view/QBlockTipsWgt.h"
@@ -684,35 +683,7 @@ void QTrackView::deleteAllSelectBlock()
     d->trackManager->trackOpeateChange();
     {
         QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("delete All Select Block"));
-        const bool abut = isBlockAbutSortEnable();
-        RNTLMediaMoveRelaseCommands* moveCommand = nullptr;
-        QRNTLUndoManager* undo = d->undoManager;
-        if (abut && undo)
-            undo->pushCommand([&]() -> QUndoCommand* {
-                moveCommand = new RNTLMediaMoveRelaseCommands(timeline());
-                return moveCommand;
-            });
-        if (QRNTimeLineWgt* wgt = timeline())
-            wgt->groupManager()->deleteSelectMediaGroup();
-        d->trackManager->deleteSelectBlockChunk();
-        if (d->trackManager->getCombinedMediaChunk()) {
-            d->trackManager->delectEmptyTrack();
-            if (QRNTimeLineWgt* wgt = timeline())
-                wgt->refreshModel();
-        }
-        if (abut) {
-            // Abutted tracks close the gaps the deletion left.
-            for (int row = 0; model() && row < model()->rowCount(); ++row) {
-                QTrackItemChunk* track = trackOfRow(row);
-                if (d->blockEvent->trackAutoResort(track)) {
-                    d->trackManager->trackMediaSortChange(track);
-                    if (moveCommand)
-                        moveCommand->setEmitTrackSort(true);
-                }
-            }
-            qDebug() << "-------deleteAllSelectBlock---updateMaxTime---";
-        }
-        d->trackManager->updateMaxTime(-1);
+        blockEditor().deleteSelected(isBlockAbutSortEnable(), [this] { return shownTracks(); });
     }
     emit emitIsCanSplit(checkIsSelectInPlayhead());
     viewport()->update();
@@ -1632,7 +1603,12 @@ QTLBlockEditor QTrackView::blockEditor()
                 });
         };
         hooks.groupPieces = [groups](QList<QMediaBlockChunk*>& pieces) { groups->synchrMediaGroup(pieces); };
+        hooks.deleteSelectedGroups = [groups] { groups->deleteSelectMediaGroup(); };
     }
+    if (wgt)
+        hooks.tracksDropped = [wgt] { wgt->refreshModel(); };
+    QTLMediaBlockEvent* gestures = d->blockEvent;
+    hooks.resortTrack = [gestures](QTrackItemChunk* track) { return gestures->trackAutoResort(track); };
     editor.setHooks(hooks);
     editor.setRightAppend(d->rightAppend);
     editor.setFixedLength(fixedTimeLenght());
