@@ -2039,7 +2039,7 @@ qint64 QTrackView::dropTimeAt(const QPoint& pos)
     return info ? info->PosConvertTime(pos.x() + info->scrollValue()) : 0;
 }
 
-int QTrackView::dropKind(bool fileDrop)
+QTLBlockDropper::DropKind QTrackView::dropKind(bool fileDrop)
 {
     if (fileDrop)
         return QTLBlockDropper::FileDrop;
@@ -2051,8 +2051,7 @@ void QTrackView::dropFinishRefresh(bool fileDrop)
     releaseDragGhosts();
     const QPoint pos = fileDrop ? d->dropPoint : d->dragPoint;
     int row = -1;
-    const auto kind = QTLBlockDropper::DropKind(dropKind(fileDrop));
-    if (!d->dropper.drop(dropRowAt(pos), dropTimeAt(pos), kind, getIsReverse(),
+    if (!d->dropper.drop(dropRowAt(pos), dropTimeAt(pos), dropKind(fileDrop), getIsReverse(),
                          &d->blockEvent->getMoveFakeBlockChunks(), row))
         return;
     resizeMaxWidth();
@@ -2069,8 +2068,8 @@ void QTrackView::dropFinishRefresh(bool fileDrop)
 
 QTrackItemChunk* QTrackView::findAcceptDropTrack(QPoint& pos, qint64 total, int& row, bool fileDrop)
 {
-    return d->dropper.findAcceptDropTrack(dropRowAt(pos), dropTimeAt(pos), total,
-                                          QTLBlockDropper::DropKind(dropKind(fileDrop)), getIsReverse(), row);
+    return d->dropper.findAcceptDropTrack(dropRowAt(pos), dropTimeAt(pos), total, dropKind(fileDrop),
+                                          getIsReverse(), row);
 }
 
 // Drags arriving through the header act at the left end of the same row.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timeline/model/QTLBlockDropper.h"
 #include "timeline/model/blockMediaType.h"
 
 #include <QColor>
@@ -377,7 +378,7 @@ private:
     // the dropper's kind of drop.
     int dropRowAt(const QPoint& pos);
     qint64 dropTimeAt(const QPoint& pos);
-    int dropKind(bool fileDrop);
+    QTLBlockDropper::DropKind dropKind(bool fileDrop);
 
     struct Private;
     Private* d;
