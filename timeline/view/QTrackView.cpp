@@ -14,7 +14,6 @@
 #include "timeline/effects/QTransitionBlockChunk.h"
 #include "timeline/effects/QTransitionBridgeChunk.h"
 #include "timeline/model/QBaseVideoRefreshObject.h"
-#include "timeline/model/QEffectController.h"
 #include "timeline/model/QTLBlockDropper.h"
 #include "timeline/model/QTLBlockEditor.h"
 #include "timeline/model/QMediaBlockChunk.h"
