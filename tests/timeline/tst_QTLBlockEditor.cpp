@@ -4,6 +4,7 @@
 #include "timeline/model/QTrackManager.h"
 #include "timeline/undo/QRNTLUndoBracket.h"
 #include "timeline/undo/QRNTLUndoManager.h"
+#include "timeline/undo/RNTLMediaMoveRelaseCommands.h"
 
 #include <QUndoStack>
 #include <QtTest>
@@ -110,6 +111,7 @@ using TrackList = QVector<QVector<QPair<qint64, qint64>>>;
 Q_DECLARE_METATYPE(Edge)
 Q_DECLARE_METATYPE(TrackList)
 Q_DECLARE_METATYPE(QMediaBlockChunk*)
+Q_DECLARE_METATYPE(QTrackItemChunk*)
 
 class tst_QTLBlockEditor : public QObject
 {
@@ -120,6 +122,7 @@ private slots:
     {
         QTreeNode::useCorrectVersion(true);
         qRegisterMetaType<QMediaBlockChunk*>();
+        qRegisterMetaType<QTrackItemChunk*>();
     }
     void candidates_data();
     void candidates();
@@ -127,12 +130,25 @@ private slots:
     void cut();
     void cutHooks();
     void cutRecordsOneStep();
+    void splitEnabledAtTime_data();
+    void splitEnabledAtTime();
+    void apartCandidatesPerTrack_data();
+    void apartCandidatesPerTrack();
+    void cutListGroups_data();
+    void cutListGroups();
     void trimTrackToTime_data();
     void trimTrackToTime();
     void trimEdge_data();
     void trimEdge();
     void changeDurationMovesLaterBlocks();
     void layEndToEnd();
+    void sortListIsOneStep();
+    void deleteSelected_data();
+    void deleteSelected();
+    void seekTargets_data();
+    void seekTargets();
+    void pressState_data();
+    void pressState();
     void addAtTime_data();
     void addAtTime();
     void pasteKeepsRowsAndOffsets_data();
@@ -268,6 +284,128 @@ void tst_QTLBlockEditor::cutRecordsOneStep()
     // The selection, the left piece's times, the right piece and its times.
     QCOMPARE(step->childCount(), 4);
     QCOMPARE(step->child(0)->text(), QStringLiteral("MediaCheckState Command"));
+}
+
+void tst_QTLBlockEditor::splitEnabledAtTime_data()
+{
+    QTest::addColumn<qint64>("time");
+    QTest::addColumn<bool>("selectedOnly");
+    QTest::addColumn<bool>("enabled");
+    // Track 0: (0 s, 10 s) unselected; track 1: (20 s, 5 s) selected.
+    QTest::newRow("inside, any block") << 5 * kSecond << false << true;
+    QTest::newRow("inside an unselected block") << 5 * kSecond << true << false;
+    QTest::newRow("inside a selected block") << 22 * kSecond << true << true;
+    QTest::newRow("on an edge") << 10 * kSecond << false << false;
+    QTest::newRow("on the start of the selected") << 20 * kSecond << true << false;
+    QTest::newRow("in the gap") << 15 * kSecond << false << false;
+}
+
+void tst_QTLBlockEditor::splitEnabledAtTime()
+{
+    QFETCH(qint64, time);
+    QFETCH(bool, selectedOnly);
+    QFETCH(bool, enabled);
+    Rows f({{{0, 10}}, {{20, 5}}});
+    static_cast<QMediaBlockChunk*>(f.track(1)->getChildren(0))->SetCheck(2);
+    QCOMPARE(QTLBlockEditor::hasBlockAroundTime({f.track(0), f.track(1)}, time, selectedOnly), enabled);
+}
+
+void tst_QTLBlockEditor::apartCandidatesPerTrack_data()
+{
+    QTest::addColumn<bool>("hiddenEditable");
+    QTest::addColumn<bool>("reversed");
+    QTest::addColumn<QStringList>("candidates");
+    QTest::newRow("hidden tracks not editable") << false << false << QStringList{"0:0-10", "2:5-15"};
+    QTest::newRow("hidden tracks editable") << true << false << QStringList{"0:0-10", "2:5-15", "3:0-10"};
+    QTest::newRow("in the order given") << true << true << QStringList{"3:0-10", "2:5-15", "0:0-10"};
+}
+
+void tst_QTLBlockEditor::apartCandidatesPerTrack()
+{
+    QFETCH(bool, hiddenEditable);
+    QFETCH(bool, reversed);
+    QFETCH(QStringList, candidates);
+    // Track 1 is locked, track 3 hidden; on track 2 only the second block is around 7 s.
+    Rows f({{{0, 10}}, {{-1, 0}, {0, 10}}, {{0, 4}, {5, 10}}, {{0, 10}}});
+    f.track(3)->setTrackVisible(false);
+    f.manager.setHiddenTrackEditable(hiddenEditable);
+    QList<QTrackItemChunk*> tracks{f.track(0), f.track(1), f.track(2), f.track(3)};
+    if (reversed)
+        std::reverse(tracks.begin(), tracks.end());
+    QTLBlockEditor editor(&f.manager);
+    QStringList found;
+    for (QMediaBlockChunk* block : editor.apartCandidates(tracks, 7 * kSecond, false)) {
+        const int row = f.manager.trackChunks()->indexOf(block->getParent());
+        found << QStringLiteral("%1:%2-%3")
+                     .arg(row)
+                     .arg(block->getBlockStartTime() / kSecond)
+                     .arg((block->getBlockStartTime() + block->getBlockDuration()) / kSecond);
+    }
+    QCOMPARE(found, candidates);
+}
+
+void tst_QTLBlockEditor::cutListGroups_data()
+{
+    QTest::addColumn<bool>("selectedOnly");
+    QTest::addColumn<bool>("selectedPolicy");
+    QTest::addColumn<bool>("keepGroups");
+    QTest::addColumn<int>("ungrouped");
+    QTest::addColumn<int>("grouped");
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<int>("pieceGroup");
+    // Two grouped blocks (group 3), the first selected; -1 for a hook never called.
+    QTest::newRow("selected, groups dissolved") << true << true << false << 2 << -1 << 1 << 3;
+    QTest::newRow("selected, groups kept") << true << true << true << -1 << 1 << 1 << 3;
+    QTest::newRow("policy splits all, groups kept") << true << false << true << -1 << 2 << 2 << 3;
+    QTest::newRow("not selected only") << false << true << false << -1 << -1 << 2 << -1;
+}
+
+void tst_QTLBlockEditor::cutListGroups()
+{
+    QFETCH(bool, selectedOnly);
+    QFETCH(bool, selectedPolicy);
+    QFETCH(bool, keepGroups);
+    QFETCH(int, ungrouped);
+    QFETCH(int, grouped);
+    QFETCH(int, cut);
+    QFETCH(int, pieceGroup);
+    Rows f({{{0, 10}}, {{0, 10}}});
+    QList<QMediaBlockChunk*> list;
+    for (int row : {0, 1}) {
+        auto* block = static_cast<QMediaBlockChunk*>(f.track(row)->getChildren(0));
+        block->setGroupIndex(3);
+        list << block;
+    }
+    list.first()->SetCheck(2);
+    int ungroupCalls = -1;
+    QList<QMediaBlockChunk*> groupedPieces;
+    bool groupHookCalled = false;
+    QTLBlockEditor::Hooks hooks;
+    hooks.ungroupSplit = [&](QList<QMediaBlockChunk*>& blocks) { ungroupCalls = blocks.size(); };
+    hooks.groupPieces = [&](QList<QMediaBlockChunk*>& pieces) {
+        groupHookCalled = true;
+        groupedPieces = pieces;
+    };
+    QTLBlockEditor editor(&f.manager);
+    editor.setHooks(hooks);
+    QCOMPARE(editor.cutApartList(list, 4 * kSecond, selectedOnly, selectedPolicy, nullptr, keepGroups), true);
+    QCOMPARE(ungroupCalls, ungrouped);
+    QCOMPARE(groupHookCalled ? groupedPieces.size() : -1, grouped);
+    QList<QMediaBlockChunk*> pieces;
+    for (int row : {0, 1}) {
+        QCOMPARE(list[row]->getBlockDuration(), row < cut ? 4 * kSecond : 10 * kSecond);
+        if (f.track(row)->getChildrenCount() == 2)
+            pieces << static_cast<QMediaBlockChunk*>(f.track(row)->getChildren(1));
+    }
+    QCOMPARE(pieces.size(), cut);
+    for (QMediaBlockChunk* piece : pieces) {
+        QCOMPARE(piece->getBlockStartTime(), 4 * kSecond);
+        QCOMPARE(piece->getGroupIndex(), pieceGroup);
+    }
+    if (groupHookCalled)
+        QCOMPARE(groupedPieces, pieces);
+    // The blocks keep their group: only the hook may dissolve it.
+    QCOMPARE(list.last()->getGroupIndex(), 3);
 }
 
 void tst_QTLBlockEditor::trimTrackToTime_data()
@@ -407,6 +545,171 @@ void tst_QTLBlockEditor::layEndToEnd()
     QCOMPARE(stack.count(), 1);
     QCOMPARE(stack.command(0)->childCount(), 2);
     blockAt(3)->setRealBodyChunk(nullptr);
+}
+
+void tst_QTLBlockEditor::sortListIsOneStep()
+{
+    Rows f(TrackList{{{5, 2}, {0, 3}}});
+    QTrackItemChunk* track = f.track(0);
+    auto blockAt = [&](int i) { return static_cast<QMediaBlockChunk*>(track->getChildren(unsigned(i))); };
+    QRNTLUndoManager undo;
+    QUndoStack stack;
+    undo.setUndoStack(&stack);
+    QTLBlockEditor editor(&f.manager, &undo);
+    QSignalSpy sorted(&f.manager, &QTrackManager::emitTrackMediaSortChange);
+
+    // Outside a gesture the sort is a step of its own holding both moves, and no parent
+    // command stays open after it.
+    editor.changeMediaSortList({blockAt(0), blockAt(1)});
+    QCOMPARE(blockAt(0)->getBlockStartTime(), qint64(0));
+    QCOMPARE(blockAt(1)->getBlockStartTime(), 2 * kSecond);
+    QCOMPARE(stack.count(), 1);
+    QVERIFY(dynamic_cast<const RNTLMediaMoveRelaseCommands*>(stack.command(0)));
+    QCOMPARE(stack.command(0)->childCount(), 2);
+    QVERIFY(!undo.currtCommand());
+    QCOMPARE(sorted.count(), 1);
+
+    // Inside a gesture the moves go under the gesture's parent, which stays open.
+    QUndoCommand gesture;
+    undo.setCurrtCommand(&gesture);
+    editor.changeMediaSortList({blockAt(1), blockAt(0)});
+    QCOMPARE(blockAt(1)->getBlockStartTime(), qint64(0));
+    QCOMPARE(blockAt(0)->getBlockStartTime(), 3 * kSecond);
+    QCOMPARE(gesture.childCount(), 2);
+    QCOMPARE(undo.currtCommand(), &gesture);
+    undo.setCurrtCommand(nullptr);
+}
+
+void tst_QTLBlockEditor::deleteSelected_data()
+{
+    QTest::addColumn<bool>("abut");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<int>("moveSteps");
+    // Track 0: (0, 2) (2, 3) (5, 4), track 1: (0, 1) (1, 1); (2, 3) and (0, 1) are selected.
+    QTest::newRow("gaps stay") << false << QStringList{"0:0-2", "0:5-9", "1:1-2"} << 0;
+    QTest::newRow("abutted tracks close the gaps") << true << QStringList{"0:0-2", "0:2-6", "1:0-1"} << 1;
+}
+
+void tst_QTLBlockEditor::deleteSelected()
+{
+    QFETCH(bool, abut);
+    QFETCH(QStringList, left);
+    QFETCH(int, moveSteps);
+    Rows f({{{0, 2}, {2, 3}, {5, 4}}, {{0, 1}, {1, 1}}});
+    static_cast<QMediaBlockChunk*>(f.track(0)->getChildren(1))->SetCheck(2);
+    static_cast<QMediaBlockChunk*>(f.track(1)->getChildren(0))->SetCheck(2);
+    f.manager.updateMaxTime(-1);
+    QRNTLUndoManager undo;
+    QUndoStack stack;
+    undo.setUndoStack(&stack);
+    QTLBlockEditor editor(&f.manager, &undo);
+    int selectedAtGroups = -1;
+    QList<QTrackItemChunk*> resorted;
+    QTLBlockEditor::Hooks hooks;
+    hooks.deleteSelectedGroups = [&] { selectedAtGroups = f.manager.getBlockChunkSelectCount(); };
+    hooks.resortTrack = [&](QTrackItemChunk* track) {
+        resorted << track;
+        std::vector<IBaseChunk*> list;
+        track->getLocationSortList(list, true, false);
+        editor.layEndToEnd(list);
+        return true;
+    };
+    editor.setHooks(hooks);
+    {
+        QRNTLUndoBracket bracket(&undo, QStringLiteral("delete"));
+        editor.deleteSelected(abut, [&] { return QList<QTrackItemChunk*>{f.track(0), f.track(1)}; });
+    }
+    // The groups are dropped while the blocks are still there.
+    QCOMPARE(selectedAtGroups, 2);
+    QStringList found;
+    for (int row : {0, 1}) {
+        for (QTreeNode* node : f.track(row)->getChildrenList()) {
+            auto* block = static_cast<QMediaBlockChunk*>(node);
+            found << QStringLiteral("%1:%2-%3")
+                         .arg(row)
+                         .arg(block->getBlockStartTime() / kSecond)
+                         .arg((block->getBlockStartTime() + block->getBlockDuration()) / kSecond);
+        }
+    }
+    found.sort();
+    QCOMPARE(found, left);
+    QCOMPARE(resorted.size(), abut ? 2 : 0);
+    QCOMPARE(f.manager.getPlayDuration(), abut ? 6 * kSecond : 9 * kSecond);
+    QCOMPARE(stack.count(), 1);
+    int moves = 0;
+    for (int i = 0; i < stack.command(0)->childCount(); ++i)
+        moves += dynamic_cast<const RNTLMediaMoveRelaseCommands*>(stack.command(0)->child(i)) ? 1 : 0;
+    QCOMPARE(moves, moveSteps);
+}
+
+void tst_QTLBlockEditor::seekTargets_data()
+{
+    QTest::addColumn<int>("time");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<int>("target");
+    // Starts at 2 s and 8 s on one track, 5 s on a second; a hidden track's 6 s is passed.
+    // The content ends at 30 s.
+    QTest::newRow("forward to the nearest start") << 3 << true << 5;
+    QTest::newRow("forward from a start") << 5 << true << 8;
+    QTest::newRow("forward past the last start") << 9 << true << 30;
+    QTest::newRow("back to the nearest start") << 7 << false << 5;
+    QTest::newRow("back from a start") << 8 << false << 5;
+    QTest::newRow("back before the first start") << 1 << false << 0;
+}
+
+void tst_QTLBlockEditor::seekTargets()
+{
+    QFETCH(int, time);
+    QFETCH(bool, forward);
+    QFETCH(int, target);
+    Rows f({{{2, 1}, {8, 1}}, {{5, 1}}, {{6, 1}}, {}});
+    f.track(2)->setTrackVisible(false);
+    const QList<QTrackItemChunk*> tracks{f.track(0), f.track(1), f.track(2), f.track(3)};
+    QCOMPARE(QTLBlockEditor::neighbourBlockStart(tracks, time * kSecond, forward, 30 * kSecond), target * kSecond);
+    QVERIFY(QTLBlockEditor::hasVisibleBlocks(tracks));
+    // Hidden or empty tracks give nothing to seek to.
+    QVERIFY(!QTLBlockEditor::hasVisibleBlocks({f.track(2), f.track(3)}));
+}
+
+void tst_QTLBlockEditor::pressState_data()
+{
+    QTest::addColumn<bool>("saveUndo");
+    QTest::addColumn<bool>("hiddenListed");
+    QTest::addColumn<QVector<qint64>>("snap");
+    // Shown rows: the hidden track (20 s, 5 s) above the track of the selected (0 s, 10 s) and
+    // the unselected (12 s, 3 s); each unselected block adds a mark 1 s after its start.
+    QTest::newRow("visible tracks listed") << false << false << QVector<qint64>{0, 21, 12, 15, 13};
+    QTest::newRow("hidden tracks listed") << true << true << QVector<qint64>{0, 20, 25, 21, 12, 15, 13};
+}
+
+void tst_QTLBlockEditor::pressState()
+{
+    QFETCH(bool, saveUndo);
+    QFETCH(bool, hiddenListed);
+    QFETCH(QVector<qint64>, snap);
+    Rows f({{{0, 10}, {12, 3}}, {{20, 5}}});
+    f.track(1)->setTrackVisible(false);
+    auto* selected = static_cast<QMediaBlockChunk*>(f.track(0)->getChildren(0));
+    auto* other = static_cast<QMediaBlockChunk*>(f.track(0)->getChildren(1));
+    selected->SetCheck(2);
+    const int untouchedRow = selected->getPressUndoRow();
+    auto marks = [](QMediaBlockChunk* block, std::vector<qint64>& out) {
+        out.push_back(block->getBlockStartTime() + kSecond);
+    };
+    std::vector<qint64> found =
+        QTLBlockEditor::savePressState({f.track(1), f.track(0)}, saveUndo, false, hiddenListed, marks);
+    for (qint64& t : found)
+        t /= kSecond;
+    QCOMPARE(QVector<qint64>(found.begin(), found.end()), snap);
+    // What the gesture then changes leaves the snapshot as it was at the press.
+    selected->setBlockStartTime(4 * kSecond);
+    other->setBlockStartTime(30 * kSecond);
+    QCOMPARE(selected->getPressStartTime(), qint64(0));
+    QCOMPARE(selected->getPressDurationTime(), 10 * kSecond);
+    QCOMPARE(selected->getPressSortTime(), qint64(0));
+    QCOMPARE(other->getPressSortTime(), 12 * kSecond);
+    // Undo rows are the rows as shown.
+    QCOMPARE(selected->getPressUndoRow(), saveUndo ? 1 : untouchedRow);
 }
 
 void tst_QTLBlockEditor::addAtTime_data()

@@ -1,11 +1,13 @@
 #include "timeline/model/QTLBlockEditor.h"
 
+#include "timeline/effects/QEffectHeadTailChunk.h"
 #include "timeline/effects/QTLMotionManager.h"
 #include "timeline/effects/TLMediaTransInfo.h"
 #include "timeline/effects/QTLTransitionController.h"
 #include "timeline/effects/QTLTransitionManager.h"
 #include "timeline/effects/QTransitionBlockChunk.h"
 #include "timeline/effects/QTransitionBridgeChunk.h"
+#include "timeline/model/QEffectController.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
@@ -16,6 +18,7 @@
 #include "timeline/undo/RNTLBridgeAddTransCommand.h"
 #include "timeline/undo/RNTLBridgeRemoveTransCommand.h"
 #include "timeline/undo/RNTLMediaCheckStateCommand.h"
+#include "timeline/undo/RNTLMediaMoveRelaseCommands.h"
 #include "timeline/undo/RNTLSetMediaCheckCommand.h"
 #include "timeline/undo/RNTLSetMediaTimeCommand.h"
 #include "timeline/undo/RNTLSetTrackEmptyCommand.h"
@@ -82,6 +85,59 @@ QMediaBlockChunk* QTLBlockEditor::apartCandidate(QTrackItemChunk* track, qint64 
             return block;
     }
     return nullptr;
+}
+
+bool QTLBlockEditor::hasBlockAroundTime(const QList<QTrackItemChunk*>& tracks, qint64 time, bool selectedOnly)
+{
+    for (QTrackItemChunk* track : tracks) {
+        for (int i = 0; track && i < track->getChildrenCount(); ++i) {
+            auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(i));
+            if (!block || (selectedOnly && block->GetCheck() != 2))
+                continue;
+            if (block->getBlockStartTime() < time && block->getBlockStartTime() + block->getBlockDuration() > time)
+                return true;
+        }
+    }
+    return false;
+}
+
+QList<QMediaBlockChunk*> QTLBlockEditor::apartCandidates(const QList<QTrackItemChunk*>& tracks, qint64 time,
+                                                         bool selectedOnly)
+{
+    QList<QMediaBlockChunk*> list;
+    for (QTrackItemChunk* track : tracks) {
+        if (!m_manager || !m_manager->trackIsEditEnable(track))
+            continue;
+        if (QMediaBlockChunk* block = apartCandidate(track, time, selectedOnly))
+            list.append(block);
+    }
+    return list;
+}
+
+bool QTLBlockEditor::cutApartList(const QList<QMediaBlockChunk*>& list, qint64 time, bool selectedOnly,
+                                  bool selectedPolicy, QMediaBlockChunk* dropped, bool keepGroups)
+{
+    if (list.isEmpty() || !m_manager)
+        return false;
+    if (selectedOnly && !keepGroups && m_hooks.ungroupSplit) {
+        QList<QMediaBlockChunk*> blocks = list;
+        m_hooks.ungroupSplit(blocks);
+    }
+    QList<QMediaBlockChunk*> pieces;
+    for (QMediaBlockChunk* block : list) {
+        const bool mayCut = block->GetCheck() == 2 || !selectedOnly || !selectedPolicy;
+        if (!mayCut || !block->getParent())
+            continue;
+        QMediaBlockChunk* piece = cutApartBlock(block, time, selectedOnly, dropped, false);
+        if (!piece)
+            continue;
+        if (!selectedOnly)
+            piece->setGroupIndex(-1);
+        pieces.append(piece);
+    }
+    if (selectedOnly && keepGroups && m_hooks.groupPieces)
+        m_hooks.groupPieces(pieces);
+    return !pieces.isEmpty();
 }
 
 QMediaBlockChunk* QTLBlockEditor::cutApartBlock(QMediaBlockChunk* block, qint64 time, bool selectedOnly,
@@ -441,11 +497,12 @@ bool QTLBlockEditor::isFixedMainTrack(QTrackItemChunk* track)
     return track->getIsMainTrack() && (track->getMainTrackAttribute() & 1);
 }
 
-bool QTLBlockEditor::correctBlockChunk(QMediaBlockChunk* block)
+bool QTLBlockEditor::correctBlockChunk(QMediaBlockChunk* block) { return fitBlockToLength(block, m_fixedLength); }
+
+bool QTLBlockEditor::fitBlockToLength(QMediaBlockChunk* block, qint64 fixed)
 {
     if (!block)
         return false;
-    const qint64 fixed = m_fixedLength;
     if (fixed <= 0)
         return true;
     const qint64 start = block->getBlockStartTime();
@@ -763,6 +820,134 @@ void QTLBlockEditor::restorePastedTransitions(QMediaBlockChunk* block)
         manager->addTransBridge(bridge);
         controller->clearTempTransInfo();
     }
+}
+
+void QTLBlockEditor::deleteSelected(bool abut, const std::function<QList<QTrackItemChunk*>()>& tracks)
+{
+    if (!m_manager)
+        return;
+    RNTLMediaMoveRelaseCommands* moveCommand = nullptr;
+    QRNTimeLineWgt* wgt = m_timeline;
+    if (abut && m_undo)
+        m_undo->pushCommand([&]() -> QUndoCommand* {
+            moveCommand = new RNTLMediaMoveRelaseCommands(wgt);
+            return moveCommand;
+        });
+    if (m_hooks.deleteSelectedGroups)
+        m_hooks.deleteSelectedGroups();
+    m_manager->deleteSelectBlockChunk();
+    if (m_manager->getCombinedMediaChunk()) {
+        m_manager->delectEmptyTrack();
+        if (m_hooks.tracksDropped)
+            m_hooks.tracksDropped();
+    }
+    if (abut && m_hooks.resortTrack && tracks) {
+        for (QTrackItemChunk* track : tracks()) {
+            if (m_hooks.resortTrack(track)) {
+                m_manager->trackMediaSortChange(track);
+                if (moveCommand)
+                    moveCommand->setEmitTrackSort(true);
+            }
+        }
+    }
+    m_manager->updateMaxTime(-1);
+}
+
+bool QTLBlockEditor::hasVisibleBlocks(const QList<QTrackItemChunk*>& tracks)
+{
+    for (QTrackItemChunk* track : tracks) {
+        if (track && track->trackIsVisible() && track->getChildrenCount() > 0)
+            return true;
+    }
+    return false;
+}
+
+qint64 QTLBlockEditor::neighbourBlockStart(const QList<QTrackItemChunk*>& tracks, qint64 time, bool forward, qint64 end)
+{
+    qint64 target = forward ? end : 0;
+    for (QTrackItemChunk* track : tracks) {
+        if (!track || !track->trackIsVisible())
+            continue;
+        for (QTreeNode* node : track->getChildrenList()) {
+            const qint64 start = static_cast<QMediaBlockChunk*>(node)->getPlayStartTime();
+            if (forward ? (start > time && start < target) : (start < time && start > target))
+                target = start;
+        }
+    }
+    return target;
+}
+
+std::vector<qint64> QTLBlockEditor::savePressState(
+    const QList<QTrackItemChunk*>& tracks, bool saveUndo, bool abut, bool hiddenListed,
+    const std::function<void(QMediaBlockChunk*, std::vector<qint64>&)>& blockMarks)
+{
+    std::vector<qint64> snap{0};
+    for (int row = 0; row < tracks.size(); ++row) {
+        QTrackItemChunk* track = tracks[row];
+        if (!track)
+            continue;
+        if (abut)
+            track->saveMediaTempSortID();
+        const bool listed = track->trackIsVisible() || hiddenListed;
+        for (QTreeNode* node : track->getChildrenList()) {
+            auto* block = static_cast<QMediaBlockChunk*>(node);
+            block->svaePressSortTime();
+            if (block->GetCheck() == 2) {
+                block->savePressValue();
+                if (saveUndo) {
+                    block->savePressUndoRow(row);
+                    block->savePressUndoValue();
+                }
+            } else {
+                if (listed) {
+                    snap.push_back(block->getBlockStartTime());
+                    snap.push_back(block->getBlockStartTime() + block->getBlockDuration());
+                }
+                if (blockMarks)
+                    blockMarks(block, snap);
+            }
+            QEffectController* effects = block->getEffectController();
+            for (bool head : {true, false}) {
+                QEffectHeadTailChunk* effect = effects->getHeadTail(head);
+                if (effect && effect->GetCheck() == 2)
+                    effect->savePressValue();
+            }
+        }
+    }
+    return snap;
+}
+
+void QTLBlockEditor::changeMediaSortList(const std::vector<IBaseChunk*>& list)
+{
+    if (list.empty())
+        return;
+    QRNTLUndoManager* undo = m_undo;
+    RNTLMediaMoveRelaseCommands* moveCommand = nullptr;
+    bool ownParent = false;
+    QRNTimeLineWgt* wgt = m_timeline;
+    const bool recorded = undo && undo->pushCommand(
+        [&]() -> QUndoCommand* {
+            moveCommand = new RNTLMediaMoveRelaseCommands(wgt);
+            moveCommand->setText(QStringLiteral("changeMediaSort"));
+            return moveCommand;
+        },
+        QRNTLUndoManager::WhenStackExists);
+    if (recorded && !undo->currtCommand()) {
+        undo->setCurrtCommand(moveCommand);
+        ownParent = true;
+    }
+    const bool event = undo && undo->getUndoEable();
+    if (event)
+        undo->beginUndoEvents(QStringLiteral("change Media Sort Undo Operate!"));
+    QTrackItemChunk* track = layEndToEnd(list);
+    if (m_manager && track)
+        m_manager->trackMediaSortChange(track);
+    if (moveCommand)
+        moveCommand->setEmitTrackSort(true);
+    if (event)
+        undo->endUndoEvents();
+    if (ownParent || (undo && undo->currtCommand() == moveCommand))
+        undo->setCurrtCommand(nullptr);
 }
 
 QTrackItemChunk* QTLBlockEditor::layEndToEnd(const std::vector<IBaseChunk*>& list)

@@ -48,6 +48,16 @@ public:
         std::function<QMediaBlockChunk*(QMediaBlockChunk*, bool head)> touchingBlock;
         // Pasted copies of one group form a new group.
         std::function<void(QList<QMediaBlockChunk*>&)> groupPasted;
+        // Splitting selected grouped blocks: their groups are dissolved and the change is
+        // recorded, or the pieces join their blocks' groups.
+        std::function<void(QList<QMediaBlockChunk*>&)> ungroupSplit;
+        std::function<void(QList<QMediaBlockChunk*>&)> groupPieces;
+        // Deleting the selection: the selected blocks' groups go first; the rows are rebuilt
+        // once empty tracks were dropped; a track's blocks are laid end to end again, true
+        // when their order changed.
+        std::function<void()> deleteSelectedGroups;
+        std::function<void()> tracksDropped;
+        std::function<bool(QTrackItemChunk*)> resortTrack;
     };
 
     explicit QTLBlockEditor(QTrackManager* manager, QRNTLUndoManager* undoManager = nullptr,
@@ -66,6 +76,17 @@ public:
     static bool isApartCandidate(QMediaBlockChunk* block, qint64 time, bool selectedOnly);
     // The first candidate among the track's blocks, in child order.
     static QMediaBlockChunk* apartCandidate(QTrackItemChunk* track, qint64 time, bool selectedOnly);
+    // Whether a block (only a selected one, when asked) lies strictly around the time, on any
+    // of the tracks: what enables the split at the playhead.
+    static bool hasBlockAroundTime(const QList<QTrackItemChunk*>& tracks, qint64 time, bool selectedOnly);
+    // The first candidate of each editable track, in the order of the tracks given.
+    QList<QMediaBlockChunk*> apartCandidates(const QList<QTrackItemChunk*>& tracks, qint64 time, bool selectedOnly);
+    // Cuts each listed block at the time. Selected-only cuts only selected blocks unless the
+    // policy splits every block, and dissolves the blocks' groups (or, keeping groups, puts
+    // each piece in its block's group); otherwise the pieces join no group. False when
+    // nothing was cut.
+    bool cutApartList(const QList<QMediaBlockChunk*>& list, qint64 time, bool selectedOnly, bool selectedPolicy,
+                      QMediaBlockChunk* dropped, bool keepGroups);
     // Cuts the block at the time: it keeps the left part, a copy added beside it takes the
     // right part and is returned. Selected-only moves the selection to the right piece. A
     // tail transition goes with the right piece unless it is bound to the dropped ghost.
@@ -86,9 +107,31 @@ public:
     // speed set is written back. False when nothing was set. Not recorded.
     bool changeBkChunkSpeed(QMediaBlockChunk* block, unsigned int& speed);
 
+    // Deletes the selected blocks, recorded in the open undo event. With a combined block the
+    // tracks left empty go too. Where blocks abut, each track then closes its gaps, the moves
+    // filed under one step; the tracks are asked for once the deletion is done.
+    void deleteSelected(bool abut, const std::function<QList<QTrackItemChunk*>()>& tracks);
+
+    // Seeking from block to block over the visible tracks: whether one holds a block, and
+    // the nearest block start after (forward) or before the time, else the end or 0.
+    static bool hasVisibleBlocks(const QList<QTrackItemChunk*>& tracks);
+    static qint64 neighbourBlockStart(const QList<QTrackItemChunk*>& tracks, qint64 time, bool forward, qint64 end);
+
+    // The state a gesture starts from, on the tracks of the rows as shown: every block's
+    // sort time, the selected blocks' and selected head and tail effects' press values (and
+    // their undo values and rows when the gesture records), the tracks' order when blocks
+    // abut. Returns the snap positions: time 0, then the edges of the unselected blocks on
+    // the listed tracks (visible ones, or all) and the marks each unselected block adds.
+    static std::vector<qint64> savePressState(
+        const QList<QTrackItemChunk*>& tracks, bool saveUndo, bool abut, bool hiddenListed,
+        const std::function<void(QMediaBlockChunk*, std::vector<qint64>&)>& blockMarks = nullptr);
+
     // Lays the listed blocks end to end from time 0 in list order, each move recorded; drag
     // ghosts are skipped. The track of the first block laid; null when none was.
     QTrackItemChunk* layEndToEnd(const std::vector<IBaseChunk*>& list);
+    // The same as one undo step announcing the track's new order: under the gesture's open
+    // parent command when there is one, else a step of its own.
+    void changeMediaSortList(const std::vector<IBaseChunk*>& list);
 
     // Adding and pasting at a time. The blocks go to the first row free over their stretch,
     // or to a new track, end up selected and are recorded on the stack.
@@ -97,6 +140,8 @@ public:
     static bool isFixedMainTrack(QTrackItemChunk* track);
     // Fits the block into the fixed length: cut back at the end, or refused.
     bool correctBlockChunk(QMediaBlockChunk* block);
+    // The same for a given fixed length; 0 for none.
+    static bool fitBlockToLength(QMediaBlockChunk* block, qint64 fixed);
     // -1 when no row is free.
     int findCanAddStartRow(qint64 time, qint64 length, int startRow, bool searchBelow);
     int findCanPasteStartRow(qint64 time, int startRow, bool rowGiven);

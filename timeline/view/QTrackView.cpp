@@ -14,7 +14,7 @@
 #include "timeline/effects/QTransitionBlockChunk.h"
 #include "timeline/effects/QTransitionBridgeChunk.h"
 #include "timeline/model/QBaseVideoRefreshObject.h"
-#include "timeline/model/QEffectController.h"
+#include "timeline/model/QTLBlockDropper.h"
 #include "timeline/model/QTLBlockEditor.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
@@ -23,8 +23,6 @@
 #include "timeline/undo/QRNTLGroupChangeCommand.h"
 #include "timeline/undo/QRNTLUndoBracket.h"
 #include "timeline/undo/QRNTLUndoManager.h"
-#include "timeline/undo/RNTLAddMediaCommand.h"
-#include "timeline/undo/RNTLMediaMoveRelaseCommands.h"
 #include "timeline/undo/RNTLResetSelectCommand.h"
 #include "timeline/view/QAuxiliaryLineDelegate.h"
 #include "timeline/view/QBlockTipsWgt.h"
@@ -96,10 +94,8 @@ struct QTrackView::Private
     bool dragEnterAllowed = true;
     BlockOperateMode blockMode = BlockOperateDirect;
     TrackOperateMode trackMode = TrackOperateVisibleOnly;
-    std::vector<QMediaBlockChunk*> droppedBlocks;
-    std::vector<QMediaBlockChunk*> placedFileBlocks;
+    QTLBlockDropper dropper;
     bool foldersAccepted = true;
-    QTrackItemChunk* dragTrack = nullptr;
     QPoint bandPress = QPoint(-1, -1);
     QPoint bandCurrent = QPoint(-1, -1);
     bool bandActive = false;
@@ -177,6 +173,24 @@ QTrackView::QTrackView(QWidget* parent)
     d->cutFilter = new QTLCutEventFilter(this);
     d->filters << d->headTailFilter << d->speedFilter << d->audioFilter << d->motionFilter << d->keyframeFilter
                << d->transitionFilter << d->signFilter;
+    d->dropper.setMotionManager(motionManager());
+    QTLBlockDropper::Hooks drops;
+    drops.rowCount = [this] { return model() ? model()->rowCount() : 0; };
+    drops.trackOfRow = [this](int row) { return trackOfRow(row); };
+    drops.appendTrack = [this](int& row) -> QTrackItemChunk* {
+        QRNTimeLineWgt* wgt = timeline();
+        QTrackItemChunk* track = wgt ? wgt->addTrackItemChunk(QRNTimeLineWgt::TrackItemNormal) : nullptr;
+        row = viewRowOf(track);
+        return track;
+    };
+    drops.clearSelection = [this] { clearPlacementSelection(); };
+    drops.initSpeedSections = [](QMediaBlockChunk* block) {
+        QList<QTLSpeedRateInfo> sections;
+        QTLSpeedRateEventFilter::initMediaMultiSpeedData(block, sections);
+    };
+    drops.fixedLength = [this] { return fixedTimeLenght(); };
+    drops.refreshEmptyTracks = [this] { refreshEmptyTrack(); };
+    d->dropper.setHooks(drops);
 
     d->bandPress = QPoint(-1, -1);
     d->bandCurrent = QPoint(-1, -1);
@@ -189,15 +203,7 @@ QTrackView::~QTrackView()
     // A drag cut short by the view's end: its ghosts and listed blocks leave their tracks
     // first, so that each is deleted here once and never again with its track.
     releaseDragGhosts();
-    for (QMediaBlockChunk* block : d->droppedBlocks) {
-        auto* track = dynamic_cast<QTrackItemChunk*>(block->getParent());
-        if (track && d->trackManager)
-            d->trackManager->removeBlockChunk(track, block, true);
-        else if (track)
-            track->removeChildNote(block, false);
-        delete block;
-    }
-    d->droppedBlocks.clear();
+    d->dropper.removeBlocks(false);
     delete d->blockEvent;
     d->blockEvent = nullptr;
     delete d->speedFilter;
@@ -311,6 +317,7 @@ void QTrackView::setUndoManager(QRNTLUndoManager* undoManager)
 {
     d->undoManager = undoManager;
     QRNTimeLineWgt* wgt = timeline();
+    d->dropper.setUndoManager(undoManager, wgt);
     if (QTLHeadTailManager* manager = headTailManager()) {
         manager->setUndoManager(undoManager);
         manager->setTimelineWgt(wgt);
@@ -359,6 +366,7 @@ void QTrackView::setTrackManager(QTrackManager* manager)
         disconnect(d->trackManager, nullptr, this, nullptr);
     d->trackManager = manager;
     d->blockEvent->setTrackManager(manager);
+    d->dropper.setTrackManager(manager);
     if (!manager)
         return;
     manager->setTransitionMgr(transitionManager());
@@ -550,11 +558,7 @@ void QTrackView::resetEffectCheckState()
         d->headTailFilter->resetHeadTailCheckState();
 }
 
-void QTrackView::setBlockDragState(bool dragging)
-{
-    for (QMediaBlockChunk* block : d->droppedBlocks)
-        block->setIsDraging(dragging);
-}
+void QTrackView::setBlockDragState(bool dragging) { d->dropper.setDragging(dragging); }
 
 void QTrackView::sectionResizedItem(int row, int, int newSize)
 {
@@ -594,35 +598,8 @@ void QTrackView::changeMediaSortList(std::vector<IBaseChunk*>& list)
 {
     if (list.empty())
         return;
-    QRNTLUndoManager* undo = d->undoManager;
-    RNTLMediaMoveRelaseCommands* moveCommand = nullptr;
-    bool ownParent = false;
-    const bool recorded = undo && undo->pushCommand(
-        [&]() -> QUndoCommand* {
-            moveCommand = new RNTLMediaMoveRelaseCommands(timeline());
-            moveCommand->setText(QStringLiteral("changeMediaSort"));
-            return moveCommand;
-        },
-        QRNTLUndoManager::WhenStackExists);
-    if (recorded) {
-        if (!undo->currtCommand()) {
-            undo->setCurrtCommand(moveCommand);
-            ownParent = true;
-        }
-    }
-    const bool event = undo && undo->getUndoEable();
-    if (event)
-        undo->beginUndoEvents(QStringLiteral("change Media Sort Undo Operate!"));
-    QTrackItemChunk* track = blockEditor().layEndToEnd(list);
-    if (d->trackManager && track)
-        d->trackManager->trackMediaSortChange(track);
-    if (moveCommand)
-        moveCommand->setEmitTrackSort(true);
-    if (event)
-        undo->endUndoEvents();
+    blockEditor().changeMediaSortList(list);
     viewport()->update();
-    if (ownParent || (undo && undo->currtCommand() == moveCommand))
-        undo->setCurrtCommand(nullptr);
 }
 
 void QTrackView::setMediaReverse(QMediaBlockChunk* block, bool reversed)
@@ -705,35 +682,7 @@ void QTrackView::deleteAllSelectBlock()
     d->trackManager->trackOpeateChange();
     {
         QRNTLUndoBracket bracket(d->undoManager, QStringLiteral("delete All Select Block"));
-        const bool abut = isBlockAbutSortEnable();
-        RNTLMediaMoveRelaseCommands* moveCommand = nullptr;
-        QRNTLUndoManager* undo = d->undoManager;
-        if (abut && undo)
-            undo->pushCommand([&]() -> QUndoCommand* {
-                moveCommand = new RNTLMediaMoveRelaseCommands(timeline());
-                return moveCommand;
-            });
-        if (QRNTimeLineWgt* wgt = timeline())
-            wgt->groupManager()->deleteSelectMediaGroup();
-        d->trackManager->deleteSelectBlockChunk();
-        if (d->trackManager->getCombinedMediaChunk()) {
-            d->trackManager->delectEmptyTrack();
-            if (QRNTimeLineWgt* wgt = timeline())
-                wgt->refreshModel();
-        }
-        if (abut) {
-            // Abutted tracks close the gaps the deletion left.
-            for (int row = 0; model() && row < model()->rowCount(); ++row) {
-                QTrackItemChunk* track = trackOfRow(row);
-                if (d->blockEvent->trackAutoResort(track)) {
-                    d->trackManager->trackMediaSortChange(track);
-                    if (moveCommand)
-                        moveCommand->setEmitTrackSort(true);
-                }
-            }
-            qDebug() << "-------deleteAllSelectBlock---updateMaxTime---";
-        }
-        d->trackManager->updateMaxTime(-1);
+        blockEditor().deleteSelected(isBlockAbutSortEnable(), [this] { return shownTracks(); });
     }
     emit emitIsCanSplit(checkIsSelectInPlayhead());
     viewport()->update();
@@ -1373,12 +1322,7 @@ bool QTrackView::canSeekToMedia(bool forward)
 {
     if (!d->trackManager || !d->playControl || d->trackManager->getBlockChunkCount() == 0)
         return false;
-    bool anyVisible = false;
-    for (int row = 0; model() && row < model()->rowCount() && !anyVisible; ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        anyVisible = track && track->trackIsVisible() && track->getChildrenCount() > 0;
-    }
-    if (!anyVisible)
+    if (!QTLBlockEditor::hasVisibleBlocks(shownTracks()))
         return false;
     const qint64 now = d->playControl->playTime();
     return forward ? now <= playValidDuration() : now != 0;
@@ -1388,18 +1332,8 @@ void QTrackView::seekToMedia(bool forward)
 {
     if (!d->playControl)
         return;
-    const qint64 now = d->playControl->playTime();
-    qint64 target = forward ? playValidDuration() : 0;
-    for (int row = 0; model() && row < model()->rowCount(); ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        if (!track || !track->trackIsVisible())
-            continue;
-        for (QTreeNode* node : track->getChildrenList()) {
-            const qint64 start = static_cast<QMediaBlockChunk*>(node)->getPlayStartTime();
-            if (forward ? (start > now && start < target) : (start < now && start > target))
-                target = start;
-        }
-    }
+    const qint64 target = QTLBlockEditor::neighbourBlockStart(shownTracks(), d->playControl->playTime(), forward,
+                                                              playValidDuration());
     d->playControl->setCurrentTime(target, true);
     emit d->playControl->emitPlayTimeEdit(target);
 }
@@ -1452,42 +1386,12 @@ int QTrackView::getTrackSourceRow(const QPoint& pos)
 // Snap positions: time 0, the edges of the blocks that stay, the playhead and the markers.
 void QTrackView::saveBlockPressPos(bool saveUndo)
 {
+    std::function<void(QMediaBlockChunk*, std::vector<qint64>&)> marks;
+    if (QTLMediaSignEventFilter* signs = d->signFilter)
+        marks = [signs](QMediaBlockChunk* block, std::vector<qint64>& snap) { signs->getMediaValidSignTime(block, snap); };
     std::vector<qint64>& snap = d->snapPositions;
-    snap.clear();
-    snap.push_back(0);
-    const bool abut = isBlockAbutSortEnable();
-    for (int row = 0; model() && row < model()->rowCount(); ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        if (!track)
-            continue;
-        if (abut)
-            track->saveMediaTempSortID();
-        const bool listed = track->trackIsVisible() || d->trackMode == TrackOperateHiddenToo;
-        for (QTreeNode* node : track->getChildrenList()) {
-            auto* block = static_cast<QMediaBlockChunk*>(node);
-            block->svaePressSortTime();
-            if (block->GetCheck() == 2) {
-                block->savePressValue();
-                if (saveUndo) {
-                    block->savePressUndoRow(row);
-                    block->savePressUndoValue();
-                }
-            } else {
-                if (listed) {
-                    snap.push_back(block->getBlockStartTime());
-                    snap.push_back(block->getBlockStartTime() + block->getBlockDuration());
-                }
-                if (d->signFilter)
-                    d->signFilter->getMediaValidSignTime(block, snap);
-            }
-            QEffectController* effects = block->getEffectController();
-            for (bool head : {true, false}) {
-                QEffectHeadTailChunk* effect = effects->getHeadTail(head);
-                if (effect && effect->GetCheck() == 2)
-                    effect->savePressValue();
-            }
-        }
-    }
+    snap = QTLBlockEditor::savePressState(shownTracks(), saveUndo, isBlockAbutSortEnable(),
+                                          d->trackMode == TrackOperateHiddenToo, marks);
     if (d->playControl && d->playControl->playEnable())
         snap.push_back(d->playControl->playTime());
     if (d->signView)
@@ -1687,30 +1591,41 @@ QTLBlockEditor QTrackView::blockEditor()
         return transitions->findBridgeChunkForLogic(block, head);
     };
     QTLBlockGroupManager* groups = wgt ? wgt->groupManager() : nullptr;
-    if (groups)
+    if (groups) {
         hooks.groupPasted = [groups](QList<QMediaBlockChunk*>& blocks) { groups->refreshAddMediaGroup(blocks); };
+        QRNTLUndoManager* undo = d->undoManager;
+        hooks.ungroupSplit = [groups, undo, wgt](QList<QMediaBlockChunk*>& blocks) {
+            const QTLBlockGroupManager::GroupMap before = groups->getcurrtGroup();
+            if (groups->setUnGroup(blocks) && undo)
+                undo->pushCommand([&]() -> QUndoCommand* {
+                    return new QRNTLGroupChangeCommand(wgt, before, groups->getcurrtGroup());
+                });
+        };
+        hooks.groupPieces = [groups](QList<QMediaBlockChunk*>& pieces) { groups->synchrMediaGroup(pieces); };
+        hooks.deleteSelectedGroups = [groups] { groups->deleteSelectMediaGroup(); };
+    }
+    if (wgt)
+        hooks.tracksDropped = [wgt] { wgt->refreshModel(); };
+    QTLMediaBlockEvent* gestures = d->blockEvent;
+    hooks.resortTrack = [gestures](QTrackItemChunk* track) { return gestures->trackAutoResort(track); };
     editor.setHooks(hooks);
     editor.setRightAppend(d->rightAppend);
     editor.setFixedLength(fixedTimeLenght());
     return editor;
 }
 
+QList<QTrackItemChunk*> QTrackView::shownTracks()
+{
+    QList<QTrackItemChunk*> tracks;
+    for (int row = 0; model() && row < model()->rowCount(); ++row)
+        tracks << trackOfRow(row);
+    return tracks;
+}
+
 bool QTrackView::checkIsSelectInPlayhead()
 {
-    if (!d->playControl)
-        return false;
-    const qint64 time = d->playControl->playTime();
-    for (int row = 0; model() && row < model()->rowCount(); ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        for (int i = 0; track && i < track->getChildrenCount(); ++i) {
-            auto* block = dynamic_cast<QMediaBlockChunk*>(track->getChildren(i));
-            if (!block || (d->apartPolicy == ApartSelected && block->GetCheck() != 2))
-                continue;
-            if (block->getBlockStartTime() < time && block->getBlockStartTime() + block->getBlockDuration() > time)
-                return true;
-        }
-    }
-    return false;
+    return d->playControl && QTLBlockEditor::hasBlockAroundTime(shownTracks(), d->playControl->playTime(),
+                                                               d->apartPolicy == ApartSelected);
 }
 
 void QTrackView::checkSplitEnable(qint64) { emit emitIsCanSplit(checkIsSelectInPlayhead()); }
@@ -1754,13 +1669,7 @@ void QTrackView::cutApartSelectChunkForTime(qint64 time)
 
 void QTrackView::getApartMediaListForTime(QList<QMediaBlockChunk*>& list, qint64 time)
 {
-    for (int row = 0; model() && row < model()->rowCount(); ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        if (!trackIsEditEnable(track))
-            continue;
-        if (QMediaBlockChunk* block = getApartTrackMediaForTime(track, time, true))
-            list.append(block);
-    }
+    list << blockEditor().apartCandidates(shownTracks(), time, d->apartPolicy == ApartSelected);
 }
 
 QMediaBlockChunk* QTrackView::getApartTrackMediaForTime(QTrackItemChunk* track, qint64 time, bool selectedOnly)
@@ -1771,31 +1680,7 @@ QMediaBlockChunk* QTrackView::getApartTrackMediaForTime(QTrackItemChunk* track, 
 bool QTrackView::cutApartMediaListForTime(QList<QMediaBlockChunk*> list, qint64 time, bool selectedOnly,
                                           QMediaBlockChunk* dropped, bool keepGroups)
 {
-    if (list.isEmpty() || !d->trackManager)
-        return false;
-    QTLBlockGroupManager* groups = timeline() ? timeline()->groupManager() : nullptr;
-    if (groups && selectedOnly && !keepGroups) {
-        const QMap<int, QList<QMediaBlockChunk*> > before = groups->getcurrtGroup();
-        QRNTLUndoManager* undo = d->undoManager;
-        if (groups->setUnGroup(list) && undo)
-            undo->pushCommand([&]() -> QUndoCommand* {
-                return new QRNTLGroupChangeCommand(timeline(), before, groups->getcurrtGroup());
-            });
-    }
-    QList<QMediaBlockChunk*> pieces;
-    QTLBlockEditor editor = blockEditor();
-    for (QMediaBlockChunk* block : list) {
-        const bool mayCut = block->GetCheck() == 2 || !selectedOnly || d->apartPolicy != ApartSelected;
-        if (!mayCut || !block->getParent())
-            continue;
-        QMediaBlockChunk* piece = editor.cutApartBlock(block, time, selectedOnly, dropped, false);
-        if (!selectedOnly)
-            piece->setGroupIndex(-1);
-        pieces.append(piece);
-    }
-    if (groups && selectedOnly && keepGroups)
-        groups->synchrMediaGroup(pieces);
-    return !pieces.isEmpty();
+    return blockEditor().cutApartList(list, time, selectedOnly, d->apartPolicy == ApartSelected, dropped, keepGroups);
 }
 
 bool QTrackView::cutApartTrackForTime(QTrackItemChunk* track, qint64 time, bool selectedOnly, QMediaBlockChunk* dropped)
@@ -1954,9 +1839,8 @@ bool QTrackView::acceptDragEnterEvent(QDragEnterEvent* event)
     }
     if (mime->hasFormat(d->blockFormat)) {
         dragLeaveRemoveTempBlock();
-        d->dragTrack = nullptr;
         emit emitDropAddChunk(const_cast<QMimeData*>(mime));
-        if (d->droppedBlocks.empty() || !d->trackManager)
+        if (!d->dropper.hasBlocks() || !d->trackManager)
             return false;
         setBlockDragState(true);
         d->dragPoint = event->pos();
@@ -2031,12 +1915,11 @@ bool QTrackView::acceptDragLeaveEvent(QDragLeaveEvent* event)
         return true;
     if (d->rowPainter)
         d->rowPainter->showAcceptHeadTail(false);
-    const bool hadBlocks = !d->droppedBlocks.empty();
+    const bool hadBlocks = d->dropper.hasBlocks();
     dragLeaveRemoveTempBlock();
     refreshEmptyTrack();
     if (hadBlocks && d->trackManager)
         d->trackManager->checkStateChanged();
-    d->dragTrack = nullptr;
     d->blockDragAccepted = false;
     d->blockDragMoving = false;
     d->blockEvent->setDragFile(false);
@@ -2049,40 +1932,19 @@ void QTrackView::releaseDragGhosts()
 {
     if (!d->blockEvent)
         return;
-    for (QMediaBlockChunk* ghost : d->blockEvent->getMoveFakeBlockChunks()) {
-        if (QBaseTrackChunk* real = ghost->getRealBodyChunk())
-            real->setFakeBodyChunk(nullptr);
-        ghost->setRealBodyChunk(nullptr);
-        auto* track = dynamic_cast<QTrackItemChunk*>(ghost->getParent());
-        if (track && d->trackManager)
-            d->trackManager->removeBlockChunk(track, ghost, false);
-        else if (track)
-            track->removeChildNote(ghost, false);
-    }
+    d->dropper.detachGhosts(d->blockEvent->getMoveFakeBlockChunks());
     d->blockEvent->releaseMoveChunk();
 }
 
 void QTrackView::dragLeaveRemoveTempBlock()
 {
-    qint64 greatestEnd = 0;
     if (d->blockMode == BlockOperateGhost)
         releaseDragGhosts();
-    const bool hadBlocks = !d->droppedBlocks.empty();
-    for (QMediaBlockChunk* block : d->droppedBlocks) {
-        greatestEnd = qMax(greatestEnd, block->getBlockStartTime() + block->getBlockDuration());
-        block->setFakeBodyChunk(nullptr);
-        auto* track = dynamic_cast<QTrackItemChunk*>(block->getParent());
-        if (track && d->trackManager)
-            d->trackManager->removeBlockChunk(track, block, true);
-        delete block;
-    }
-    if (hadBlocks && d->trackManager && d->trackManager->blockChunkCompareMaxTime(greatestEnd) != -1)
-        d->trackManager->updateMaxTime(-1);
+    d->dropper.removeBlocks();
     QRNTimeLineWgt* wgt = timeline();
-    if (d->dragTrack && wgt)
-        wgt->removeTrackItemChunk(wgt->indexOf(d->dragTrack));
-    d->dragTrack = nullptr;
-    d->droppedBlocks.clear();
+    if (d->dropper.dragTrack() && wgt)
+        wgt->removeTrackItemChunk(wgt->indexOf(d->dropper.dragTrack()));
+    d->dropper.forgetDragTrack();
     resizeMaxWidth();
     viewport()->update();
 }
@@ -2102,7 +1964,6 @@ void QTrackView::dropEvent(QDropEvent* event)
 bool QTrackView::acceptDropEvent(QDropEvent* event)
 {
     const QMimeData* mime = event->mimeData();
-    QRNTimeLineWgt* wgt = timeline();
     QRNTLUndoManager* undo = d->undoManager;
     if (mime->hasFormat(QLatin1String(kFileFormat))) {
         if (d->droppedFiles.isEmpty() || !d->trackManager)
@@ -2113,10 +1974,10 @@ bool QTrackView::acceptDropEvent(QDropEvent* event)
         d->blockEvent->allMainTrackSort();
         refreshEmptyTrack();
     } else if (mime->hasFormat(d->blockFormat)) {
-        if (d->droppedBlocks.empty() || !d->trackManager)
+        if (!d->dropper.hasBlocks() || !d->trackManager)
             return false;
         d->blockEvent->allMainTrackSort();
-        d->dragTrack = nullptr;
+        d->dropper.forgetDragTrack();
         setBlockDragState(false);
         d->blockDragAccepted = false;
         d->blockDragMoving = false;
@@ -2131,22 +1992,11 @@ bool QTrackView::acceptDropEvent(QDropEvent* event)
             }
             if (undo)
                 undo->setCurrtCommand(nullptr);
+            d->dropper.keepBlocks();
         } else {
             QRNTLUndoBracket bracket(undo, QStringLiteral("drag add inside medias"));
-            if (undo)
-                undo->pushCommand([&]() -> QUndoCommand* { return new RNTLResetSelectCommand(wgt); },
-                                  QRNTLUndoManager::WhenStackExists);
-            refreshEmptyTrack();
-            for (QMediaBlockChunk* block : d->droppedBlocks) {
-                if (undo)
-                    undo->pushCommand([&]() -> QUndoCommand* { return new RNTLAddMediaCommand(wgt, block); },
-                                      QRNTLUndoManager::WhenStackExists);
-                if (QTLMotionManager* motions = motionManager())
-                    motions->synchrAddMotionUndoCommand(block);
-            }
+            d->dropper.commitBlocks();
         }
-        // The blocks stay on their tracks: the list no longer owns them.
-        d->droppedBlocks.clear();
         viewport()->repaint();
         d->autoScrollTimer.stop();
         d->blockEvent->dropBlockEvent(event);
@@ -2162,12 +2012,7 @@ bool QTrackView::acceptDropEvent(QDropEvent* event)
 
 QMediaBlockChunk* QTrackView::addDragFileBlockChunk(qint64 duration, blockMediaType type)
 {
-    if (duration < 1 || !d->trackManager)
-        return nullptr;
-    QMediaBlockChunk* block = d->trackManager->creatBlockChunk(duration, type);
-    if (block)
-        d->droppedBlocks.push_back(block);
-    return block;
+    return d->dropper.listBlock(duration, type);
 }
 
 int QTrackView::viewRowOf(QTrackItemChunk* track)
@@ -2179,79 +2024,39 @@ int QTrackView::viewRowOf(QTrackItemChunk* track)
     return -1;
 }
 
+int QTrackView::dropRowAt(const QPoint& pos)
+{
+    if (pos.x() < 0 || pos.y() < 0 || !model())
+        return -1;
+    const QModelIndex index = indexAt(pos);
+    return index.isValid() ? index.row() : -1;
+}
+
+qint64 QTrackView::dropTimeAt(const QPoint& pos)
+{
+    QTimelinePrivate* info = TimelineInfo();
+    return info ? info->PosConvertTime(pos.x() + info->scrollValue()) : 0;
+}
+
+QTLBlockDropper::DropKind QTrackView::dropKind(bool fileDrop)
+{
+    if (fileDrop)
+        return QTLBlockDropper::FileDrop;
+    return d->blockMode == BlockOperateGhost ? QTLBlockDropper::GhostDrag : QTLBlockDropper::BlockDrag;
+}
+
 void QTrackView::dropFinishRefresh(bool fileDrop)
 {
-    d->placedFileBlocks.clear();
     releaseDragGhosts();
-    if (d->droppedBlocks.empty() || !d->trackManager)
-        return;
-    qint64 total = 0;
-    for (QMediaBlockChunk* block : d->droppedBlocks)
-        total += block->getBlockDuration();
-    if (total < 1)
-        return;
-    QRNTimeLineWgt* wgt = timeline();
-    QTimelinePrivate* info = TimelineInfo();
-    QPoint pos = fileDrop ? d->dropPoint : d->dragPoint;
+    const QPoint pos = fileDrop ? d->dropPoint : d->dragPoint;
     int row = -1;
-    QTrackItemChunk* track = findAcceptDropTrack(pos, total, row, fileDrop);
-    const qint64 start = info ? info->PosConvertTime(pos.x() + info->scrollValue()) : 0;
-    if (!track) {
-        if (!wgt)
-            return;
-        track = wgt->addTrackItemChunk(QRNTimeLineWgt::TrackItemNormal);
-        row = viewRowOf(track);
-        if (!fileDrop)
-            d->dragTrack = track;
-    }
-    clearPlacementSelection();
-
-    const bool ghosts = !fileDrop && d->blockMode == BlockOperateGhost;
-    qint64 next = start;
-    qint64 greatestEnd = 0;
-    for (QMediaBlockChunk* block : d->droppedBlocks) {
-        block->setBlockStartTime(next);
-        if (!correctBlockChunk(block))
-            break;
-        greatestEnd = qMax(greatestEnd, block->getBlockStartTime() + block->getBlockDuration());
-        if (d->speedFilter) {
-            QList<QTLSpeedRateInfo> sections;
-            QTLSpeedRateEventFilter::initMediaMultiSpeedData(block, sections);
-        }
-        if (ghosts && wgt) {
-            QMediaBlockChunk* ghost = wgt->copyCreateBlockChunk(block);
-            ghost->setRealBodyChunk(block);
-            block->setFakeBodyChunk(ghost);
-            d->blockEvent->getMoveFakeBlockChunks().push_back(ghost);
-            d->trackManager->addTrackBlockChunk(track, ghost);
-            ghost->SetCheck(2);
-        } else {
-            d->trackManager->addTrackBlockChunk(track, block);
-            block->SetCheck(2);
-            if (fileDrop)
-                d->placedFileBlocks.push_back(block);
-        }
-        next = block->getBlockStartTime() + block->getBlockDuration();
-    }
-    if (!ghosts && d->trackManager->blockChunkCompareMaxTime(greatestEnd) != -1)
-        d->trackManager->updateMaxTime(greatestEnd);
+    if (!d->dropper.drop(dropRowAt(pos), dropTimeAt(pos), dropKind(fileDrop), getIsReverse(),
+                         &d->blockEvent->getMoveFakeBlockChunks(), row))
+        return;
     resizeMaxWidth();
     viewport()->repaint();
     showIndexValidLocation(row);
-
-    if (fileDrop) {
-        for (QMediaBlockChunk* block : d->droppedBlocks) {
-            if (!block->getParent())
-                delete block;
-        }
-        d->droppedBlocks.clear();
-        QRNTLUndoManager* undo = d->undoManager;
-        for (QMediaBlockChunk* block : d->placedFileBlocks) {
-            if (undo)
-                undo->pushCommand([&]() -> QUndoCommand* { return new RNTLAddMediaCommand(wgt, block); });
-        }
-        d->placedFileBlocks.clear();
-    } else {
+    if (!fileDrop) {
         QPoint press(d->dragPoint.x(), visualRect(model()->index(row, 0)).top());
         d->blockEvent->initBlockPressOperate(press);
     }
@@ -2262,37 +2067,8 @@ void QTrackView::dropFinishRefresh(bool fileDrop)
 
 QTrackItemChunk* QTrackView::findAcceptDropTrack(QPoint& pos, qint64 total, int& row, bool fileDrop)
 {
-    if (pos.x() < 0 || pos.y() < 0 || !model())
-        return nullptr;
-    const QModelIndex index = indexAt(pos);
-    if (!index.isValid())
-        return nullptr;
-    QTimelinePrivate* info = TimelineInfo();
-    const qint64 time = info ? info->PosConvertTime(pos.x() + info->scrollValue()) : 0;
-    int step = 1;
-    if (getIsReverse()) {
-        QTrackItemChunk* under = trackOfRow(index.row());
-        step = under && under->getIsReverseTrack() ? 1 : -1;
-    }
-    const bool anyPlace = d->blockMode == BlockOperateGhost && !fileDrop;
-    for (int r = index.row(); r >= 0 && r < model()->rowCount(); r += step) {
-        QTrackItemChunk* track = trackOfRow(r);
-        if (!track || track->getIsReverseTrack())
-            continue;
-        if (track->getIsMainTrack()) {
-            if (QTLBlockEditor::isFixedMainTrack(track))
-                continue;
-            row = r;
-            return track;
-        }
-        if (!trackIsEditEnable(track))
-            continue;
-        if (anyPlace || !QTLBlockEditor::trackHasOverlap(track, time, total)) {
-            row = r;
-            return track;
-        }
-    }
-    return nullptr;
+    return d->dropper.findAcceptDropTrack(dropRowAt(pos), dropTimeAt(pos), total, dropKind(fileDrop),
+                                          getIsReverse(), row);
 }
 
 // Drags arriving through the header act at the left end of the same row.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timeline/model/QTLBlockDropper.h"
 #include "timeline/model/blockMediaType.h"
 
 #include <QColor>
@@ -371,6 +372,13 @@ private:
     // Takes the drag ghosts off their tracks, unlinks them and deletes them.
     void releaseDragGhosts();
     int viewRowOf(QTrackItemChunk* track);
+    // The tracks of the rows as shown, top to bottom.
+    QList<QTrackItemChunk*> shownTracks();
+    // Where a drop at the viewport point lands: the row under it (-1 for none), its time and
+    // the dropper's kind of drop.
+    int dropRowAt(const QPoint& pos);
+    qint64 dropTimeAt(const QPoint& pos);
+    QTLBlockDropper::DropKind dropKind(bool fileDrop);
 
     struct Private;
     Private* d;
