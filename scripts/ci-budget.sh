@@ -4,14 +4,19 @@
 # and the ten slowest tests.
 # --cache: with the compiler cache instead (a warm cache gives what a second clone pays), and
 # ccache's statistics of that build.
-# Usage: bash scripts/ci-budget.sh [--cache] [COMMIT]   (default: HEAD of this checkout)
+# --cores N: on the first N cores instead of two.
+# Usage: bash scripts/ci-budget.sh [--cache] [--cores N] [COMMIT]   (default: HEAD of this checkout)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cache=0
-if [ "${1:-}" = "--cache" ]; then
-  cache=1
-  shift
-fi
+cores=0,1
+while [ $# -gt 0 ]; do
+  case $1 in
+    --cache) cache=1; shift ;;
+    --cores) cores=0-$(($2 - 1)); shift 2 ;;
+    *) break ;;
+  esac
+done
 rev=${1:-HEAD}
 work=$(mktemp -d "${TMPDIR:-/tmp}/sonavex-ci-budget.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -32,7 +37,7 @@ else
   cache_word=off
 fi
 env "${cache_env[@]}" SONAVEX_TIMES="$work/times" CI=true \
-  taskset -c 0,1 bash "$work/src/.ci/run" >"$work/log" 2>&1 </dev/null || status=$?
+  taskset -c "$cores" bash "$work/src/.ci/run" >"$work/log" 2>&1 </dev/null || status=$?
 total=$((SECONDS - start))
 # Kept past the clone's removal: a failed run's log is what explains it.
 log=${TMPDIR:-/tmp}/sonavex-ci-budget.log
@@ -40,7 +45,7 @@ cp "$work/log" "$log"
 # The reports below stop reading early; that is not a failure of the run.
 set +o pipefail
 
-echo "cores: $(taskset -c 0,1 nproc), compiler cache: $cache_word, commit: $(git -C "$work/src" rev-parse --short HEAD)"
+echo "cores: $(taskset -c "$cores" nproc), compiler cache: $cache_word, commit: $(git -C "$work/src" rev-parse --short HEAD)"
 while read -r name secs; do
   printf '%-10s %4d min %02d s\n' "$name" $((secs / 60)) $((secs % 60))
 done <"$work/times"
