@@ -440,11 +440,14 @@ int LiveCaptureServer::serve(int listener)
     timespec nextPass = monotonicNow();
     while (!m_done && pa_mainloop_iterate(m_loop, 1, nullptr) >= 0) {
         // The sound server hands over several blocks in one pass: they leave in one write.
-        const bool carried = passOnGathered();
+        passOnGathered();
         if (m_writer && !m_writer->flush())
             closeConnection();
-        if (!carried)
+        // Silent blocks are rested on as well: a stream that plays silence costs a pass no more
+        // often than one that plays sound.
+        if (!m_readBlocks)
             continue;
+        m_readBlocks = false;
         nextPass.tv_nsec += kPassNsec;
         if (nextPass.tv_nsec >= 1000000000L) {
             nextPass.tv_sec += 1;
@@ -742,6 +745,7 @@ void LiveCaptureServer::readSegment(Segment *segment)
         size_t size = 0;
         if (pa_stream_peek(stream, &data, &size) < 0 || size == 0)
             break;
+        m_readBlocks = true;
         // A hole is sound the server lost, not silence that was played: nothing to pass on.
         if (data && m_writer && sent && segment->announced)
             sent = gatherSound(segment, static_cast<const char *>(data), size);
@@ -751,20 +755,16 @@ void LiveCaptureServer::readSegment(Segment *segment)
         closeConnection();
 }
 
-bool LiveCaptureServer::passOnGathered()
+void LiveCaptureServer::passOnGathered()
 {
     if (!m_writer)
-        return false;
-    bool carried = false;
+        return;
     bool sent = true;
-    for (Segment *segment : qAsConst(m_segments)) {
-        carried = carried || !segment->gathered.isEmpty();
+    for (Segment *segment : qAsConst(m_segments))
         sent = sent && passOn(segment);
-    }
     // Closing takes the segments: not while going through them.
     if (!sent)
         closeConnection();
-    return carried;
 }
 
 bool LiveCaptureServer::passOn(Segment *segment)

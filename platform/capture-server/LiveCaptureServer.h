@@ -62,8 +62,8 @@ private:
     bool gather(Segment *segment, const char *data, size_t size);
     // Sends what a segment gathered in this pass; false once the peer has gone.
     bool passOn(Segment *segment);
-    // Sends what every segment gathered; whether any had sound.
-    bool passOnGathered();
+    // Sends what every segment gathered.
+    void passOnGathered();
     void closeSegment(uint32_t input, bool tellPeer);
     // Ends the connection; with `once`, the server too.
     void closeConnection();
@@ -98,5 +98,6 @@ private:
     std::unique_ptr<CaptureMessageWriter> m_writer;
     qint64 m_nextSegmentId = 1;
     QHash<uint32_t, Segment *> m_segments; // by sink input
-    timespec m_restUntil{}; // when the next pass of sound may come; zero: no rest
+    bool m_readBlocks = false; // in this pass
+    timespec m_restUntil{};    // when the next pass of sound may come; zero: no rest
 };
