@@ -444,10 +444,12 @@ int LiveCaptureServer::serve(int listener)
         if (m_writer && !m_writer->flush())
             closeConnection();
         // Silent blocks are rested on as well: a stream that plays silence costs a pass no more
-        // often than one that plays sound.
-        if (!m_readBlocks)
-            continue;
+        // often than one that plays sound. Passes the loop ran without waiting belong to the
+        // rest still to come.
+        const bool read = m_readBlocks;
         m_readBlocks = false;
+        if (!read || resting())
+            continue;
         nextPass.tv_nsec += kPassNsec;
         if (nextPass.tv_nsec >= 1000000000L) {
             nextPass.tv_sec += 1;
@@ -469,7 +471,7 @@ int LiveCaptureServer::serve(int listener)
 int LiveCaptureServer::restingPoll(pollfd *descriptors, unsigned long count, int timeout, void *data)
 {
     auto *server = static_cast<LiveCaptureServer *>(data);
-    if (server->m_restUntil.tv_sec != 0 || server->m_restUntil.tv_nsec != 0) {
+    if (server->resting()) {
         // A signal ends the rest early.
         clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &server->m_restUntil, nullptr);
         server->m_restUntil = timespec{};
@@ -477,6 +479,11 @@ int LiveCaptureServer::restingPoll(pollfd *descriptors, unsigned long count, int
         timeout = 0;
     }
     return ::poll(descriptors, nfds_t(count), timeout);
+}
+
+bool LiveCaptureServer::resting() const
+{
+    return m_restUntil.tv_sec != 0 || m_restUntil.tv_nsec != 0;
 }
 
 void LiveCaptureServer::quit(int status)

@@ -71,6 +71,7 @@ private:
     void dropConnection();
     void restore();
     static int restingPoll(struct pollfd *descriptors, unsigned long count, int timeout, void *data);
+    bool resting() const;
     // A process of its own that puts the sound server back as restore() does when this one
     // ends without doing it itself (killed with SIGKILL, say).
     void startGuard();
