@@ -1,9 +1,13 @@
-// Usage: bench_live_capture [seconds of sound, default 60] [parec's latency in ms, default: its own]
+// Usage: bench_live_capture [seconds of sound, default 60] [parec's latency in ms, default 100]
 //
 // Plays a 48 kHz stereo stream through a private sound server into the live capture server,
 // received by the capture client, and then the same stream recorded alone by parec from an
-// output listened to the same way. Prints each one's processor time per minute of sound and
-// the ratio of the two.
+// output listened to the same way. Our figure is the whole road: the server's processor time
+// and the client's together. Prints each one's processor time per minute and per hour of sound
+// and the ratio of the two.
+//
+// parec's default latency is the live server's block (100 ms), so both are woken as often;
+// "0" leaves parec its own.
 
 #include "capture/channel/CMCaptureFrameData.h"
 #include "capture/client/MMCaptureClientController.h"
@@ -11,6 +15,7 @@
 #include "common/PrivateSoundServer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -18,6 +23,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -44,16 +50,35 @@ public:
     std::atomic<bool> ended{false};
 };
 
-// Processor time of a process so far, user and system, in seconds.
-double cpuSeconds(qint64 pid)
+// Processor time so far, user and system, in seconds, of the process or thread whose stat file
+// this is.
+double statSeconds(const QString &path)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile stat(path);
     if (!stat.open(QIODevice::ReadOnly))
         return -1;
     const QByteArray text = stat.readAll();
     const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
     // utime and stime are the 14th and 15th fields; the list starts at the 3rd.
     return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+double cpuSeconds(qint64 pid)
+{
+    return statSeconds(QStringLiteral("/proc/%1/stat").arg(pid));
+}
+
+// Processor time of this process's threads but the main one, where the capture client
+// receives: the main thread only waits.
+double clientCpuSeconds()
+{
+    double sum = 0;
+    const QString self = QString::number(getpid());
+    for (const QString &thread : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (thread != self)
+            sum += std::max(0.0, statSeconds(QStringLiteral("/proc/self/task/%1/stat").arg(thread)));
+    }
+    return sum;
 }
 
 bool writeStream(const QString &path, double seconds)
@@ -99,7 +124,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const double seconds = argc > 1 ? QString(argv[1]).toDouble() : 60.0;
-    const QString latency = argc > 2 ? QString(argv[2]) : QString();
+    const QString latency = argc > 2 ? QString(argv[2]) : QStringLiteral("100");
     PrivateSoundServer sound;
     QString reason;
     if (!sound.start(&reason)) {
@@ -118,15 +143,18 @@ int main(int argc, char *argv[])
         return 1;
     const quint16 port = quint16(server.readLine().mid(int(strlen("listening on 127.0.0.1:"))).trimmed().toUInt());
     Counter counter;
-    double ours = 0;
+    double serverTime = 0;
+    double clientTime = 0;
     {
         MMCaptureClientController client(port, &counter);
         QProcess *player = play(stream, QStringLiteral("Aurivox"));
         waitUntil([&] { return counter.bytes > 0; });
-        const double before = cpuSeconds(server.processId());
+        const double serverBefore = cpuSeconds(server.processId());
+        const double clientBefore = clientCpuSeconds();
         player->waitForFinished(int(seconds * 1000) + 60000);
         waitUntil([&] { return counter.ended.load(); });
-        ours = cpuSeconds(server.processId()) - before;
+        serverTime = cpuSeconds(server.processId()) - serverBefore;
+        clientTime = clientCpuSeconds() - clientBefore;
         delete player;
     }
     const double oursMinutes = double(counter.bytes) / kFrameBytes / kRate / 60;
@@ -162,7 +190,7 @@ int main(int argc, char *argv[])
     parec.setStandardOutputFile(recorded);
     QStringList arguments{"-d", "Speakers.monitor", "--monitor-stream=" + QString::fromLatin1(input), "--raw",
                           "--format=float32le", "--rate=48000", "--channels=2"};
-    if (!latency.isEmpty())
+    if (latency != QLatin1String("0"))
         arguments << "--latency-msec=" + latency;
     parec.start(QStringLiteral("parec"), arguments);
     parec.waitForStarted(10000);
@@ -173,12 +201,17 @@ int main(int argc, char *argv[])
     delete player;
     const double theirsMinutes = double(QFileInfo(recorded).size()) / kFrameBytes / kRate / 60;
 
-    const double oursPerMinute = ours / oursMinutes;
+    const double serverPerMinute = serverTime / oursMinutes;
+    const double clientPerMinute = clientTime / oursMinutes;
+    const double oursPerMinute = serverPerMinute + clientPerMinute;
     const double theirsPerMinute = theirs / theirsMinutes;
-    std::printf("live capture server: %.3f s of processor time per minute of sound (%.2f min)\n", oursPerMinute,
-                oursMinutes);
-    std::printf("parec alone:         %.3f s of processor time per minute of sound (%.2f min)\n", theirsPerMinute,
-                theirsMinutes);
-    std::printf("ratio: %.2f (goal: at most 1.5)\n", oursPerMinute / theirsPerMinute);
+    std::printf("server + client: %.3f s of processor time per minute of sound, %.1f s per hour (%.2f min; "
+                "server %.3f, client %.3f)\n",
+                oursPerMinute, oursPerMinute * 60, oursMinutes, serverPerMinute, clientPerMinute);
+    std::printf("parec alone:     %.3f s of processor time per minute of sound, %.1f s per hour (%.2f min; "
+                "latency %s)\n",
+                theirsPerMinute, theirsPerMinute * 60, theirsMinutes,
+                latency == QLatin1String("0") ? "its own" : qPrintable(latency + " ms"));
+    std::printf("ratio: %.2f (goal: at most 1.0)\n", oursPerMinute / theirsPerMinute);
     return 0;
 }

@@ -11,18 +11,23 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
 
 const char kDevice[] = "Aurivox";
 const char kDeviceMonitor[] = "Aurivox.monitor";
-// Each segment's samples are passed on in blocks of this length, so the recorder sees them
-// within a fraction of a second and pauses and ends arrive after the samples before them.
+// The sound server hands each segment's samples over in blocks of about this length.
 constexpr pa_usec_t kBlockUsec = 100 * PA_USEC_PER_MSEC;
+// What the blocks carry is passed on at most this often, each segment's as one message: every
+// pass wakes this process and the recorder whatever it carries, and the recorder still sees the
+// sound within a fraction of a second. Pauses and ends arrive after the samples before them.
+constexpr long kPassNsec = 250L * 1000 * 1000;
 // No message carries more sound: the recorder cuts off a peer whose messages grow without end.
 constexpr size_t kLargestSoundBlock = 1024 * 1024;
 // A recorder that takes nothing for this long has gone.
@@ -206,6 +211,7 @@ struct LiveCaptureServer::Segment
     size_t frameBytes = 1;
     size_t heldSilence = 0; // bytes of trailing silence not passed on yet
     bool starting = true;   // no sound passed on since the start or the last resume
+    QByteArray gathered;    // sound of this pass, from frame `frames` on; its room is kept
 };
 
 namespace {
@@ -223,10 +229,20 @@ void onSegmentState(pa_stream *stream, void *data)
         segment->server->announceSegment(segment);
 }
 
+// Silent blocks are looked through whole: a word at a time.
+bool zeroWord(const char *data)
+{
+    quint64 word;
+    std::memcpy(&word, data, sizeof word);
+    return word == 0;
+}
+
 // Where the sound ends in a block: the length up to the last frame that is not all zero bytes.
 size_t soundLength(const char *data, size_t size, size_t frameBytes)
 {
     size_t end = size;
+    while (end >= sizeof(quint64) && zeroWord(data + end - sizeof(quint64)))
+        end -= sizeof(quint64);
     while (end > 0 && data[end - 1] == 0)
         --end;
     return end == 0 ? 0 : std::min(size, (end + frameBytes - 1) / frameBytes * frameBytes);
@@ -236,9 +252,18 @@ size_t soundLength(const char *data, size_t size, size_t frameBytes)
 size_t silenceLength(const char *data, size_t size, size_t frameBytes)
 {
     size_t start = 0;
+    while (start + sizeof(quint64) <= size && zeroWord(data + start))
+        start += sizeof(quint64);
     while (start < size && data[start] == 0)
         ++start;
     return start / frameBytes * frameBytes;
+}
+
+timespec monotonicNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now;
 }
 
 } // namespace
@@ -411,13 +436,54 @@ int LiveCaptureServer::serve(int listener)
     for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
         pa_signal_new(number, onSignal, this);
     m_listenEvent = m_api->io_new(m_api, listener, PA_IO_EVENT_INPUT, onListener, this);
+    pa_mainloop_set_poll_func(m_loop, restingPoll, this);
+    timespec nextPass = monotonicNow();
     while (!m_done && pa_mainloop_iterate(m_loop, 1, nullptr) >= 0) {
         // The sound server hands over several blocks in one pass: they leave in one write.
+        passOnGathered();
         if (m_writer && !m_writer->flush())
             closeConnection();
+        // Silent blocks are rested on as well: a stream that plays silence costs a pass no more
+        // often than one that plays sound. Passes the loop ran without waiting belong to the
+        // rest still to come.
+        const bool read = m_readBlocks;
+        m_readBlocks = false;
+        if (!read || resting())
+            continue;
+        nextPass.tv_nsec += kPassNsec;
+        if (nextPass.tv_nsec >= 1000000000L) {
+            nextPass.tv_sec += 1;
+            nextPass.tv_nsec -= 1000000000L;
+        }
+        const timespec now = monotonicNow();
+        if (now.tv_sec > nextPass.tv_sec || (now.tv_sec == nextPass.tv_sec && now.tv_nsec >= nextPass.tv_nsec))
+            nextPass = now; // behind: no rest, and no catching up in a burst
+        else
+            m_restUntil = nextPass;
     }
     restore();
     return m_status;
+}
+
+// Until the next pass the sound server gathers the blocks. The rest is taken where the loop
+// waits, so signals and connections are still seen: while blocks keep coming, the loop does
+// not wait at all and a rest outside it would never let them in.
+int LiveCaptureServer::restingPoll(pollfd *descriptors, unsigned long count, int timeout, void *data)
+{
+    auto *server = static_cast<LiveCaptureServer *>(data);
+    if (server->resting()) {
+        // A signal ends the rest early.
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &server->m_restUntil, nullptr);
+        server->m_restUntil = timespec{};
+        // What came meanwhile is taken now; the next wait is a whole one again.
+        timeout = 0;
+    }
+    return ::poll(descriptors, nfds_t(count), timeout);
+}
+
+bool LiveCaptureServer::resting() const
+{
+    return m_restUntil.tv_sec != 0 || m_restUntil.tv_nsec != 0;
 }
 
 void LiveCaptureServer::quit(int status)
@@ -604,7 +670,7 @@ void LiveCaptureServer::streamInfo(const pa_sink_input_info *info)
         readSegment(segment);
         segment->heldSilence = 0;
         segment->starting = true;
-        if (m_writer && !(m_writer->playState(segment->id, !segment->corked) && m_writer->flush()))
+        if (m_writer && !(passOn(segment) && m_writer->playState(segment->id, !segment->corked) && m_writer->flush()))
             closeConnection();
     }
 }
@@ -629,6 +695,7 @@ void LiveCaptureServer::openSegment(const pa_sink_input_info *info)
     segment->recorded = spec;
     segment->format = formatCode(spec.format);
     segment->layout = layout;
+    segment->gathered.reserve(int(std::min(size_t(kLargestSoundBlock), 2 * pa_usec_to_bytes(kBlockUsec, &spec))));
     ApplicationIdentifier::StreamOrigin origin;
     origin.applicationId = property(info->proplist, PA_PROP_APPLICATION_ID);
     origin.sandboxApplicationId = property(info->proplist, "pipewire.access.portal.app_id");
@@ -676,27 +743,79 @@ void LiveCaptureServer::announceSegment(Segment *segment)
 void LiveCaptureServer::readSegment(Segment *segment)
 {
     pa_stream *stream = segment->stream;
-    if (!stream || pa_stream_get_state(stream) != PA_STREAM_READY)
+    if (!stream)
         return;
     bool sent = true;
-    while (pa_stream_readable_size(stream) > 0) {
+    // A stream that is not recording (yet, or any more) refuses the peek.
+    for (;;) {
         const void *data = nullptr;
         size_t size = 0;
         if (pa_stream_peek(stream, &data, &size) < 0 || size == 0)
             break;
+        m_readBlocks = true;
         // A hole is sound the server lost, not silence that was played: nothing to pass on.
         if (data && m_writer && sent && segment->announced)
-            sent = sendSound(segment, static_cast<const char *>(data), size);
+            sent = gatherSound(segment, static_cast<const char *>(data), size);
         pa_stream_drop(stream);
     }
     if (m_writer && !sent)
         closeConnection();
 }
 
+void LiveCaptureServer::passOnGathered()
+{
+    if (!m_writer)
+        return;
+    bool sent = true;
+    for (Segment *segment : qAsConst(m_segments))
+        sent = sent && passOn(segment);
+    // Closing takes the segments: not while going through them.
+    if (!sent)
+        closeConnection();
+}
+
+bool LiveCaptureServer::passOn(Segment *segment)
+{
+    const size_t size = size_t(segment->gathered.size());
+    if (size == 0)
+        return true;
+    const char *data = segment->gathered.constData();
+    const size_t largest = kLargestSoundBlock - kLargestSoundBlock % segment->frameBytes;
+    for (size_t at = 0; at < size;) {
+        const size_t block = std::min(size - at, largest);
+        if (!m_writer->frameData(segment->id, segment->frames, data + at, int(block)))
+            return false;
+        segment->frames += qint64(block / segment->frameBytes);
+        at += block;
+    }
+    segment->gathered.resize(0);
+    return true;
+}
+
+// Adds sound to the segment's pass; a pass that reaches the largest message leaves at once.
+bool LiveCaptureServer::gather(Segment *segment, const char *data, size_t size)
+{
+    const size_t largest = kLargestSoundBlock - kLargestSoundBlock % segment->frameBytes;
+    while (size > 0) {
+        const size_t room = largest - std::min(largest, size_t(segment->gathered.size()));
+        const size_t part = std::min(size, room);
+        if (data)
+            segment->gathered.append(data, int(part));
+        else
+            segment->gathered.append(int(part), '\0');
+        if (data)
+            data += part;
+        size -= part;
+        if (size_t(segment->gathered.size()) >= largest && !passOn(segment))
+            return false;
+    }
+    return true;
+}
+
 // A stream plays silence of the sound server's before its first sound (when it starts or
 // resumes) and after its last (until it is drained or paused). The first is left out; the
 // second is held back and passed on only when more sound follows it.
-bool LiveCaptureServer::sendSound(Segment *segment, const char *data, size_t size)
+bool LiveCaptureServer::gatherSound(Segment *segment, const char *data, size_t size)
 {
     if (segment->starting) {
         const size_t silence = silenceLength(data, size, segment->frameBytes);
@@ -711,24 +830,9 @@ bool LiveCaptureServer::sendSound(Segment *segment, const char *data, size_t siz
         segment->heldSilence += size;
         return true;
     }
-    static const QByteArray zeros(64 * 1024, '\0');
-    while (segment->heldSilence > 0) {
-        const size_t block = std::min(segment->heldSilence, size_t(zeros.size()));
-        if (!m_writer->frameData(segment->id, segment->frames, zeros.constData(), int(block)))
-            return false;
-        segment->frames += qint64(block / segment->frameBytes);
-        segment->heldSilence -= block;
-    }
+    const size_t held = segment->heldSilence;
     segment->heldSilence = size - sound;
-    const size_t largest = kLargestSoundBlock - kLargestSoundBlock % segment->frameBytes;
-    for (size_t at = 0; at < sound;) {
-        const size_t block = std::min(sound - at, largest);
-        if (!m_writer->frameData(segment->id, segment->frames, data + at, int(block)))
-            return false;
-        segment->frames += qint64(block / segment->frameBytes);
-        at += block;
-    }
-    return true;
+    return gather(segment, nullptr, held) && gather(segment, data, sound);
 }
 
 void LiveCaptureServer::closeSegment(uint32_t input, bool tellPeer)
@@ -738,7 +842,7 @@ void LiveCaptureServer::closeSegment(uint32_t input, bool tellPeer)
         return;
     if (tellPeer && m_writer && segment->announced) {
         readSegment(segment);
-        if (m_writer && !(m_writer->endSegment(segment->id) && m_writer->flush()))
+        if (m_writer && !(passOn(segment) && m_writer->endSegment(segment->id) && m_writer->flush()))
             closeConnection();
     }
     pa_stream_set_read_callback(segment->stream, nullptr, nullptr);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <time.h>
 
 #include <pulse/pulseaudio.h>
 
@@ -56,13 +57,21 @@ private:
     void unloadStrayLoopbacks();
     void setDefaultSink(const QByteArray &name);
     void openSegment(const pa_sink_input_info *info);
-    bool sendSound(Segment *segment, const char *data, size_t size);
+    bool gatherSound(Segment *segment, const char *data, size_t size);
+    // `data` null: that many zero bytes.
+    bool gather(Segment *segment, const char *data, size_t size);
+    // Sends what a segment gathered in this pass; false once the peer has gone.
+    bool passOn(Segment *segment);
+    // Sends what every segment gathered.
+    void passOnGathered();
     void closeSegment(uint32_t input, bool tellPeer);
     // Ends the connection; with `once`, the server too.
     void closeConnection();
     // Ends the connection only: a newer one takes its place.
     void dropConnection();
     void restore();
+    static int restingPoll(struct pollfd *descriptors, unsigned long count, int timeout, void *data);
+    bool resting() const;
     // A process of its own that puts the sound server back as restore() does when this one
     // ends without doing it itself (killed with SIGKILL, say).
     void startGuard();
@@ -90,4 +99,6 @@ private:
     std::unique_ptr<CaptureMessageWriter> m_writer;
     qint64 m_nextSegmentId = 1;
     QHash<uint32_t, Segment *> m_segments; // by sink input
+    bool m_readBlocks = false; // in this pass
+    timespec m_restUntil{};    // when the next pass of sound may come; zero: no rest
 };

@@ -21,6 +21,14 @@
 #include <complex>
 #include <csignal>
 
+// A stretch of what a test player plays.
+struct Piece
+{
+    bool tone;
+    double seconds;
+};
+Q_DECLARE_METATYPE(QVector<Piece>)
+
 namespace {
 
 // Our live capture server on a free port, with the private sound server's applications playing
@@ -180,6 +188,24 @@ int modulesNamed(const char *name)
     return PrivateSoundServer::names(QStringLiteral("modules")).count(name);
 }
 
+// Interleaved 32-bit float: a tone (no frame of it all zero bytes) or silence, per piece.
+QByteArray floatSound(const QVector<Piece> &pieces, int rate, int channels)
+{
+    QByteArray out;
+    for (const Piece &piece : pieces) {
+        const qint64 frames = qint64(piece.seconds * rate);
+        for (qint64 frame = 0; frame < frames; ++frame) {
+            // Half a sample off zero: sin never gives an exact zero here.
+            const float value = piece.tone ? float(0.5 * std::sin(2 * M_PI * 440.0 * (double(frame) + 0.5) / rate)) : 0.0f;
+            char bytes[4];
+            qToLittleEndian(value, bytes);
+            for (int channel = 0; channel < channels; ++channel)
+                out.append(bytes, 4);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 class tst_LiveCapture : public QObject
@@ -195,6 +221,8 @@ private slots:
     void otherUserHearsNothing();
     void otherUsersServerIsNotTrusted();
     void refusesToRunWithoutSoundServer();
+    void passesOnWhatWasPlayed_data();
+    void passesOnWhatWasPlayed();
 
 private:
     std::unique_ptr<PrivateSoundServer> m_sound;
@@ -471,6 +499,91 @@ void tst_LiveCapture::refusesToRunWithoutSoundServer()
     const QList<QByteArray> lines = server.readAllStandardError().trimmed().split('\n');
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().contains("no sound server"), lines.first().constData());
+}
+
+void tst_LiveCapture::passesOnWhatWasPlayed_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<QVector<Piece>>("played");
+    // Empty: what was played from its first sound to its last, byte for byte.
+    QTest::addColumn<QVector<Piece>>("expected");
+
+    // The sound server's silence before the first sound and after the last is left out; the
+    // silence between is sound of the segment.
+    QTest::newRow("silence between sounds")
+        << 48000 << 2 << QVector<Piece>{{false, 1.0}, {true, 0.7}, {false, 0.4}, {true, 0.9}, {false, 0.5}}
+        << QVector<Piece>{{true, 0.7}, {false, 0.4}, {true, 0.9}};
+    QTest::newRow("silent throughout") << 48000 << 2 << QVector<Piece>{{false, 1.5}} << QVector<Piece>{};
+    // More sound in one pass than one message carries (the sound server resamples it: not
+    // compared byte for byte).
+    QTest::newRow("passes larger than a message")
+        << 192000 << 8 << QVector<Piece>{{false, 1.0}, {true, 2.0}} << QVector<Piece>();
+}
+
+// What one application played reaches the recorder as one segment: its announcement, sample
+// blocks whose positions follow on, and its end; a segment that stayed silent has no blocks.
+void tst_LiveCapture::passesOnWhatWasPlayed()
+{
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(QVector<Piece>, played);
+    QFETCH(QVector<Piece>, expected);
+    if (!m_sound)
+        QSKIP(qPrintable(m_missing));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("played.raw"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(floatSound(played, rate, channels)) > 0);
+    file.close();
+
+    CaptureServerProcess server;
+    QVERIFY(startLiveServer(server));
+    CaptureEventLog log;
+    log.setKeepSamples(true);
+    MMCaptureClientController client(server.port, &log);
+    QTRY_VERIFY_WITH_TIMEOUT(connectedTo(server.port), 30000);
+    QProcess player;
+    player.start(QStringLiteral("pacat"), {"--playback", "--raw", "--format=float32le",
+                                           "--rate=" + QString::number(rate), "--channels=" + QString::number(channels),
+                                           "--property=application.id=org.example.Exact", "-d", "Aurivox", path});
+    QVERIFY(player.waitForStarted(10000));
+    QVERIFY(player.waitForFinished(60000));
+    QTRY_VERIFY_WITH_TIMEOUT(segmentOf(log, "org.example.Exact").id, 30000);
+    const qint64 id = segmentOf(log, "org.example.Exact").id;
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(QStringLiteral("end %1").arg(id)), 1, 30000);
+    stopServer(server);
+
+    const int frameBytes = 4 * channels;
+    // Players of earlier tests may still be going: only this segment's lines count.
+    QStringList frames;
+    QStringList others;
+    for (const QString &line : log.lines()) {
+        if (line.section(QLatin1Char(' '), 1, 1) == QString::number(id))
+            (line.startsWith(QLatin1String("frame ")) ? frames : others) << line;
+    }
+    QCOMPARE(others.size(), 2);
+    QVERIFY2(others.first().startsWith(QStringLiteral("new %1 ").arg(id)), qPrintable(others.first()));
+    QCOMPARE(others.last(), QStringLiteral("end %1").arg(id));
+    QVERIFY(log.valuesContinuous(id));
+    qint64 largest = 0;
+    for (const QString &line : qAsConst(frames))
+        largest = qMax(largest, line.section(QStringLiteral("bytes="), 1).toLongLong());
+    QVERIFY2(largest <= 1024 * 1024, qPrintable(QString::number(largest)));
+
+    const QByteArray sound = floatSound(expected, rate, channels);
+    if (!expected.isEmpty()) {
+        QCOMPARE(log.bytes(id), qint64(sound.size()));
+        QVERIFY(log.samples(id) == sound);
+    } else if (played.size() == 1) {
+        QCOMPARE(frames.size(), 0);
+    } else {
+        // The whole tone, cut into the largest messages where a pass holds more.
+        const qint64 tone = qint64(played.last().seconds * rate) * frameBytes;
+        QVERIFY2(qAbs(log.bytes(id) - tone) < tone / 50, qPrintable(QString::number(log.bytes(id))));
+        QVERIFY2(frames.filter(QStringLiteral("bytes=%1").arg(1024 * 1024)).size() > 0, qPrintable(frames.join('\n')));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_LiveCapture)
