@@ -30,25 +30,8 @@ QMediaBlockChunk* realOfGhost(QMediaBlockChunk* ghost)
     return dynamic_cast<QMediaBlockChunk*>(ghost->getRealBodyChunk());
 }
 
-// A fixed main track keeps its blocks; a gap-free one is re-laid at the release.
+// A fixed main track keeps its blocks.
 bool isFixedMainTrack(QTrackItemChunk* track) { return track->getIsMainTrack() && (track->getMainTrackAttribute() & 1); }
-bool isGapFreeMainTrack(QTrackItemChunk* track)
-{
-    return track->getIsMainTrack() && (track->getMainTrackAttribute() & 2);
-}
-
-std::vector<QMediaBlockChunk*> dragBlocksInOrder(QTrackItemChunk* track, bool ascending)
-{
-    std::vector<IBaseChunk*> list;
-    track->getLocationSortList(list, ascending, false);
-    std::vector<QMediaBlockChunk*> blocks;
-    blocks.reserve(list.size());
-    for (IBaseChunk* chunk : list) {
-        if (auto* block = dynamic_cast<QMediaBlockChunk*>(chunk))
-            blocks.push_back(block);
-    }
-    return blocks;
-}
 
 std::vector<QMediaBlockChunk*> dragTrackBlocks(QTrackItemChunk* track)
 {
@@ -61,6 +44,25 @@ std::vector<QMediaBlockChunk*> dragTrackBlocks(QTrackItemChunk* track)
 }
 
 } // namespace
+
+// A gap-free main track is re-laid at the release.
+bool QTLBlockDragEdit::isGapFreeMainTrack(QTrackItemChunk* track)
+{
+    return track->getIsMainTrack() && (track->getMainTrackAttribute() & 2);
+}
+
+std::vector<QMediaBlockChunk*> QTLBlockDragEdit::blocksInOrder(QTrackItemChunk* track, bool ascending)
+{
+    std::vector<IBaseChunk*> list;
+    track->getLocationSortList(list, ascending, false);
+    std::vector<QMediaBlockChunk*> blocks;
+    blocks.reserve(list.size());
+    for (IBaseChunk* chunk : list) {
+        if (auto* block = dynamic_cast<QMediaBlockChunk*>(chunk))
+            blocks.push_back(block);
+    }
+    return blocks;
+}
 
 QTLBlockDragEdit::QTLBlockDragEdit(QTrackManager* manager, QRNTLUndoManager* undoManager, QRNTimeLineWgt* timeLineWgt)
     : m_manager(manager)
@@ -182,7 +184,7 @@ void QTLBlockDragEdit::moveRanges(QTrackItemChunk* track, std::vector<Range>& ra
 {
     if (!track)
         return;
-    const std::vector<QMediaBlockChunk*> list = dragBlocksInOrder(track, dt > 0);
+    const std::vector<QMediaBlockChunk*> list = blocksInOrder(track, dt > 0);
     const bool obstacles = !track->getIsMainTrack() && !ghost;
     for (QMediaBlockChunk* block : list) {
         if (!dragSelected(block))
@@ -316,7 +318,7 @@ void QTLBlockDragEdit::eachSelectedInOrder(
         QTrackItemChunk* track = trackOfRow(row);
         if (!track)
             continue;
-        const std::vector<QMediaBlockChunk*> list = dragBlocksInOrder(track, ascending);
+        const std::vector<QMediaBlockChunk*> list = blocksInOrder(track, ascending);
         for (size_t i = 0; i < list.size(); ++i) {
             if (dragSelected(list[i]))
                 visit(track, list, i);
@@ -422,7 +424,7 @@ void QTLBlockDragEdit::resizeHeadTailStep(qint64 dt, bool head)
         QTrackItemChunk* track = trackOfRow(row);
         if (!track)
             continue;
-        for (QMediaBlockChunk* block : dragBlocksInOrder(track, false)) {
+        for (QMediaBlockChunk* block : blocksInOrder(track, false)) {
             QEffectController* controller = block->getEffectController();
             QEffectHeadTailChunk* headEffect = controller->getHeadTail(true);
             QEffectHeadTailChunk* tailEffect = controller->getHeadTail(false);
@@ -665,7 +667,7 @@ bool QTLBlockDragEdit::ghostsChanged()
         if (!track)
             continue;
         qint64 sum = 0;
-        for (QMediaBlockChunk* block : dragBlocksInOrder(track, true)) {
+        for (QMediaBlockChunk* block : blocksInOrder(track, true)) {
             if (block->getFakebodyChunk())
                 continue;
             QMediaBlockChunk* real = block->getRealBodyChunk() ? realOfGhost(block) : block;
@@ -735,7 +737,7 @@ void QTLBlockDragEdit::cutAndShiftUnder()
         }
         qint64 shift = 0;
         bool shifting = false;
-        for (QMediaBlockChunk* block : dragBlocksInOrder(track, true)) {
+        for (QMediaBlockChunk* block : blocksInOrder(track, true)) {
             if (block->getRealBodyChunk() || block->getFakebodyChunk())
                 continue;
             const qint64 start = block->getBlockStartTime();
@@ -866,7 +868,7 @@ void QTLBlockDragEdit::layGapFree(QTrackItemChunk* track, int operation)
     if (!track)
         return;
     qint64 position = 0;
-    for (QMediaBlockChunk* block : dragBlocksInOrder(track, true)) {
+    for (QMediaBlockChunk* block : blocksInOrder(track, true)) {
         if (block->getBlockStartTime() != position)
             block->setBlockStartTime(position);
         m_manager->blockMoveOperated(block, operation);

@@ -117,6 +117,9 @@ public:
     bool layEndToEnd(QTrackItemChunk* track, bool leftEdgeOrder);
     // Gap-free main tracks: blocks laid from 0 in time order, each reported with the operation.
     void layGapFree(QTrackItemChunk* track, int operation);
+    static bool isGapFreeMainTrack(QTrackItemChunk* track);
+    // The track's blocks in time order.
+    static std::vector<QMediaBlockChunk*> blocksInOrder(QTrackItemChunk* track, bool ascending);
 
 private:
     int rowCount();

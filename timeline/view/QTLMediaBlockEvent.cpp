@@ -38,25 +38,6 @@ constexpr int kOperateInterval = 100;
 constexpr int kSnapPixels = 9;
 constexpr unsigned int kLastPressSerial = 1000001;
 
-// A gap-free main track is re-laid at the release.
-bool isGapFreeMain(QTrackItemChunk* track)
-{
-    return track->getIsMainTrack() && (track->getMainTrackAttribute() & 2);
-}
-
-std::vector<QMediaBlockChunk*> blocksInOrder(QTrackItemChunk* track, bool ascending)
-{
-    std::vector<IBaseChunk*> list;
-    track->getLocationSortList(list, ascending, false);
-    std::vector<QMediaBlockChunk*> blocks;
-    blocks.reserve(list.size());
-    for (IBaseChunk* chunk : list) {
-        if (auto* block = dynamic_cast<QMediaBlockChunk*>(chunk))
-            blocks.push_back(block);
-    }
-    return blocks;
-}
-
 bool onlyModifier(Qt::KeyboardModifiers modifiers, Qt::KeyboardModifier key) { return modifiers == key; }
 bool multiSelect(Qt::KeyboardModifiers modifiers)
 {
@@ -218,7 +199,7 @@ QMediaBlockChunk* QTLMediaBlockEvent::blockUnder(QTrackItemChunk* track, int x)
     if (!track || !info)
         return nullptr;
     // Of two overlapping blocks the later-starting one is on top.
-    for (QMediaBlockChunk* block : blocksInOrder(track, false)) {
+    for (QMediaBlockChunk* block : QTLBlockDragEdit::blocksInOrder(track, false)) {
         const int start = block->getVisibleStartX(info, false);
         if (start <= x && x < start + block->getVisibleLength(info, false))
             return block;
@@ -971,7 +952,7 @@ void QTLMediaBlockEvent::allMainTrackSort()
 {
     for (int row = 0; row < rowCount(); ++row) {
         QTrackItemChunk* track = trackOfRow(row);
-        if (track && isGapFreeMain(track))
+        if (track && QTLBlockDragEdit::isGapFreeMainTrack(track))
             mainTrackResort(track);
     }
 }
