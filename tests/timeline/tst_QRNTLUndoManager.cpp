@@ -253,6 +253,7 @@ void tst_QRNTLUndoManager::recordingRule()
     if (eventOpen)
         manager.beginUndoEvents(QStringLiteral("edit"));
 
+    QCOMPARE(manager.willRecord(QRNTLUndoManager::RecordRule(rule)), recorded);
     int viaRecord = 1;
     int made = 0;
     QUndoCommand* filedUnder = nullptr;

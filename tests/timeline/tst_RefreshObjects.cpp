@@ -6,6 +6,7 @@
 #include "timeline/model/QMediaRefreshObjectCreator.h"
 #include "timeline/model/QTLAudioController.h"
 #include "timeline/model/QTLVideImageDataInfo.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
 
@@ -33,6 +34,23 @@ protected:
         while (!isStoped())
             QThread::yieldCurrentThread();
     }
+};
+
+// A waveform loader that only notes the pages it is asked for.
+class PageRecorder : public QBaseAudioRefreshObject
+{
+public:
+    PageRecorder()
+        : QBaseAudioRefreshObject(nullptr, nullptr)
+    {
+    }
+    void startRefresh(qint64, qint64, int, qint64 timePerPixel) override
+    {
+        ++pages;
+        lastTimePerPixel = timePerPixel;
+    }
+    int pages = 0;
+    qint64 lastTimePerPixel = 0;
 };
 
 // A thumbnail loader whose run makes each pending record's image at the record's size.
@@ -143,6 +161,7 @@ private slots:
     void mediaIds();
     void recordCopies();
     void coordinator();
+    void coordinatorWithoutView();
 };
 
 void tst_RefreshObjects::restartRule()
@@ -385,6 +404,57 @@ void tst_RefreshObjects::coordinator()
         QVERIFY(!deleted);
     }
     QVERIFY(deleted);
+}
+
+// The coordinator reaches the view only through the hooks the timeline widget gives it.
+void tst_RefreshObjects::coordinatorWithoutView()
+{
+    QTrackManager manager;
+    QMediaDataRefresh* refresh = manager.mediaDataRefreshObject();
+    PageRecorder loader;
+    refresh->setFixedTrackAudioRefreshObject(&loader, false);
+    QCOMPARE(refresh->getFixedTrackAudioRefreshObject(), nullptr); // no painter to hold it
+
+    QBaseAudioRefreshObject* held = nullptr;
+    bool heldOwned = true;
+    int repaints = 0;
+    bool drawsWave = false;
+    QTimelinePrivate info;
+    info.setSecondPixelLen(10);
+    QMediaDataRefresh::ViewHooks hooks;
+    hooks.repaint = [&] { ++repaints; };
+    hooks.hasBlockPainter = [] { return true; };
+    hooks.setTrackAudioLoader = [&](QBaseAudioRefreshObject* given, bool owned) {
+        held = given;
+        heldOwned = owned;
+    };
+    hooks.trackAudioLoader = [&] { return held; };
+    hooks.refreshTrackAudio = [&] { return drawsWave; };
+    hooks.timeInfo = [&] { return &info; };
+    refresh->setViewHooks(hooks);
+    refresh->setAudioWavePolicy(QBaseAudioRefreshObject::WaveLowHigh);
+
+    refresh->setFixedTrackAudioRefreshObject(&loader, false);
+    QCOMPARE(held, &loader);
+    QVERIFY(!heldOwned);
+    QCOMPARE(refresh->getFixedTrackAudioRefreshObject(), &loader);
+    QCOMPARE(loader.audioWavePolicy(), QBaseAudioRefreshObject::WaveLowHigh);
+    emit loader.emitAudioDataFinish(nullptr);
+    QCOMPARE(repaints, 1);
+
+    // The page is asked for only while the painter draws the whole-track wave.
+    refresh->refreshTrackData();
+    QCOMPARE(loader.pages, 0);
+    drawsWave = true;
+    refresh->refreshTrackData();
+    QCOMPARE(loader.pages, 1);
+    QCOMPARE(loader.lastTimePerPixel, qint64(100000));
+
+    // Unlinked from its timeline, the coordinator no longer reaches the view.
+    refresh->setTimelineWgt(nullptr);
+    QCOMPARE(refresh->getFixedTrackAudioRefreshObject(), nullptr);
+    emit loader.emitAudioDataFinish(nullptr);
+    QCOMPARE(repaints, 1);
 }
 
 QTEST_MAIN(tst_RefreshObjects)

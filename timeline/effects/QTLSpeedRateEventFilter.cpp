@@ -413,7 +413,7 @@ public:
         : m_manager(manager)
         , m_bracket(manager, text, false)
     {
-        if (!manager || !manager->isBeginUndoEvents() || !manager->undoStack() || manager->currtCommand())
+        if (!manager || !manager->willRecord() || manager->currtCommand())
             return;
         m_command = new MadeStepCommand(text);
         manager->setCurrtCommand(m_command);

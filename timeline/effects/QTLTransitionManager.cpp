@@ -47,11 +47,6 @@ struct QTLTransitionManager::Private
     // Every transition made here and not yet deleted, bridged or not.
     std::unordered_set<QTransitionBlockChunk*> made;
 
-    bool recordingOpen() const
-    {
-        return undoManager && undoManager->isBeginUndoEvents() && undoManager->undoStack();
-    }
-
     // A child of the current command when there is one, else pushed (its first redo skipped).
     template <typename Make> void record(Make make)
     {

@@ -1,7 +1,7 @@
 #include "timeline/model/QBaseTrackChunk.h"
 
 #include "timeline/model/QTrackItemChunk.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 
 #include <QDebug>
 

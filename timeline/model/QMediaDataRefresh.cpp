@@ -5,11 +5,7 @@
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QMediaRefreshObjectCreator.h"
 #include "timeline/model/QTLAudioController.h"
-#include "timeline/view/QRNTimeLineWgt.h"
-#include "timeline/view/QTimelinePrivate.h"
-#include "timeline/view/QTrackBlockDelegate.h"
-#include "timeline/view/QTrackDelegate.h"
-#include "timeline/view/QTrackView.h"
+#include "timeline/model/QTimelinePrivate.h"
 
 QMediaDataRefresh::QMediaDataRefresh(QObject* parent)
     : QObject(parent)
@@ -22,7 +18,14 @@ QMediaDataRefresh::~QMediaDataRefresh()
         delete m_creator;
 }
 
-void QMediaDataRefresh::setTimelineWgt(QRNTimeLineWgt* timeLineWgt) { m_timeLineWgt = timeLineWgt; }
+void QMediaDataRefresh::setTimelineWgt(QRNTimeLineWgt* timeLineWgt)
+{
+    m_timeLineWgt = timeLineWgt;
+    if (!timeLineWgt)
+        m_view = ViewHooks();
+}
+
+void QMediaDataRefresh::setViewHooks(const ViewHooks& hooks) { m_view = hooks; }
 
 void QMediaDataRefresh::setRefreshObjectCreator(QMediaRefreshObjectCreator* creator, bool owned)
 {
@@ -79,27 +82,21 @@ QBaseAudioRefreshObject::AudioWavePolicy QMediaDataRefresh::audioWavePolicy() { 
 
 void QMediaDataRefresh::repaintTrackView()
 {
-    if (m_timeLineWgt && m_timeLineWgt->trackViewView())
-        m_timeLineWgt->trackViewView()->update();
+    if (m_view.repaint)
+        m_view.repaint();
 }
 
 void QMediaDataRefresh::AudioDataFinishRefresh(QMediaBlockChunk*) { repaintTrackView(); }
 void QMediaDataRefresh::ImageDataFinishRefresh(QMediaBlockChunk*) { repaintTrackView(); }
 void QMediaDataRefresh::trackDataFinishRefresh() { repaintTrackView(); }
 
-QTrackBlockDelegate* QMediaDataRefresh::blockDelegate()
-{
-    QTrackView* view = m_timeLineWgt ? m_timeLineWgt->trackViewView() : nullptr;
-    QTrackDelegate* rows = view ? view->trackDelegate() : nullptr;
-    return rows ? rows->trackBlockDelegate() : nullptr;
-}
+bool QMediaDataRefresh::hasBlockPainter() { return m_view.hasBlockPainter && m_view.hasBlockPainter(); }
 
 void QMediaDataRefresh::setFixedTrackRefreshObject(QBaseTrackDataRefreshObject* loader, bool owned)
 {
-    QTrackBlockDelegate* painter = blockDelegate();
-    if (!painter)
+    if (!hasBlockPainter())
         return;
-    painter->setTrackDataRereshObj(loader, owned);
+    m_view.setTrackLoader(loader, owned);
     if (loader)
         connect(loader, &QBaseImageDataRefreshObject::emitParseFinish, this, &QMediaDataRefresh::trackDataFinishRefresh,
                 Qt::UniqueConnection);
@@ -107,16 +104,14 @@ void QMediaDataRefresh::setFixedTrackRefreshObject(QBaseTrackDataRefreshObject* 
 
 QBaseTrackDataRefreshObject* QMediaDataRefresh::getFixedTrackRefreshObject()
 {
-    QTrackBlockDelegate* painter = blockDelegate();
-    return painter ? painter->getTrackDataRefreshObj() : nullptr;
+    return hasBlockPainter() ? m_view.trackLoader() : nullptr;
 }
 
 void QMediaDataRefresh::setFixedTrackAudioRefreshObject(QBaseAudioRefreshObject* loader, bool owned)
 {
-    QTrackBlockDelegate* painter = blockDelegate();
-    if (!painter)
+    if (!hasBlockPainter())
         return;
-    painter->setTrackDataAudioRereshObj(loader, owned);
+    m_view.setTrackAudioLoader(loader, owned);
     if (loader) {
         loader->setAudioWavePolicy(m_policy);
         connect(loader, &QBaseAudioRefreshObject::emitAudioDataFinish, this, &QMediaDataRefresh::AudioDataFinishRefresh,
@@ -126,16 +121,14 @@ void QMediaDataRefresh::setFixedTrackAudioRefreshObject(QBaseAudioRefreshObject*
 
 QBaseAudioRefreshObject* QMediaDataRefresh::getFixedTrackAudioRefreshObject()
 {
-    QTrackBlockDelegate* painter = blockDelegate();
-    return painter ? painter->getTrackDataAudioRefreshObj() : nullptr;
+    return hasBlockPainter() ? m_view.trackAudioLoader() : nullptr;
 }
 
 void QMediaDataRefresh::refreshTrackData()
 {
-    QTrackBlockDelegate* painter = blockDelegate();
-    QBaseAudioRefreshObject* loader = painter ? painter->getTrackDataAudioRefreshObj() : nullptr;
-    QTimelinePrivate* info = m_timeLineWgt ? m_timeLineWgt->TimelineInfo() : nullptr;
-    if (!loader || !info || !painter->isRefreshTrackAudioData())
+    QBaseAudioRefreshObject* loader = getFixedTrackAudioRefreshObject();
+    QTimelinePrivate* info = m_view.timeInfo ? m_view.timeInfo() : nullptr;
+    if (!loader || !info || !m_view.refreshTrackAudio())
         return;
     loader->startRefresh(info->PosConvertTime(info->scrollValue()), info->PosConvertTime(info->pageStep()),
                          info->pageStep(), info->PosConvertTime(1));

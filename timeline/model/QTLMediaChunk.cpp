@@ -4,7 +4,6 @@
 #include "timeline/effects/QTLMediaSignController.h"
 #include "timeline/effects/QTLSpeedRateController.h"
 #include "timeline/model/QBaseMediaDataController.h"
-#include "timeline/view/QTLBasePrivateCommonApi.h"
 
 struct QTLMediaChunk::Private
 {
@@ -119,9 +118,16 @@ int QTLMediaChunk::getGroupTempIndex() { return d->groupTempIndex; }
 void QTLMediaChunk::setEditingSign(bool sign) { d->editingSign = sign ? 1 : 0; }
 bool QTLMediaChunk::getEditingSign() { return d->editingSign != 0; }
 
+namespace {
+bool s_speedEditEnable = false;
+}
+
+void QTLMediaChunk::setSpeedEditEnable(bool enable) { s_speedEditEnable = enable; }
+bool QTLMediaChunk::speedEditEnable() { return s_speedEditEnable; }
+
 QTLSpeedRateController* QTLMediaChunk::getSpeedRateController()
 {
-    if (!d->speedController && QTLBasePrivateCommonApi::getEditSpeedEnable())
+    if (!d->speedController && s_speedEditEnable)
         d->speedController = new QTLSpeedRateController(this);
     return d->speedController;
 }

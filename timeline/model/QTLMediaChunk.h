@@ -69,6 +69,10 @@ public:
 
     // Null while speed editing is off and none was made before.
     QTLSpeedRateController* getSpeedRateController();
+    // Whether blocks get speed sections, for every block of the process; the view's common
+    // settings set it.
+    static void setSpeedEditEnable(bool enable);
+    static bool speedEditEnable();
     QTLMediaSignController* getSignController();
     QTLKeyframeController* getKeyframeController();
 

@@ -71,7 +71,7 @@ bool QRNTLUndoManager::isBeginUndoEvents() { return d->enabled && d->depth != 0;
 void QRNTLUndoManager::setCurrtCommand(QUndoCommand* command) { d->current = command; }
 QUndoCommand* QRNTLUndoManager::currtCommand() { return d->current; }
 
-bool QRNTLUndoManager::records(RecordRule rule)
+bool QRNTLUndoManager::willRecord(RecordRule rule)
 {
     return undoStack() && (rule == WhenStackExists || isBeginUndoEvents());
 }
@@ -79,7 +79,7 @@ bool QRNTLUndoManager::records(RecordRule rule)
 void QRNTLUndoManager::recordCommand(const std::function<RNTLBaseUndoCommand*(QUndoCommand*)>& make,
                                      RecordRule rule)
 {
-    if (!records(rule))
+    if (!willRecord(rule))
         return;
     if (QUndoCommand* parent = currtCommand())
         make(parent)->setFirstHaveRedo();
@@ -89,7 +89,7 @@ void QRNTLUndoManager::recordCommand(const std::function<RNTLBaseUndoCommand*(QU
 
 bool QRNTLUndoManager::pushCommand(const std::function<QUndoCommand*()>& make, RecordRule rule)
 {
-    if (!records(rule))
+    if (!willRecord(rule))
         return false;
     undoStack()->push(make());
     return true;

@@ -49,9 +49,11 @@ public:
     // Records a command always on the stack itself, never under the current parent command.
     // `make` runs only when the command is recorded; the result tells whether it was.
     bool pushCommand(const std::function<QUndoCommand*()>& make, RecordRule rule = InOpenEvent);
+    // Whether a command recorded now under the rule would be kept, for edits that assemble
+    // their own parent command first.
+    bool willRecord(RecordRule rule = InOpenEvent);
 
 private:
-    bool records(RecordRule rule);
 
     struct Private;
     Private* d;

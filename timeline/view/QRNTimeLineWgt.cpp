@@ -29,6 +29,7 @@
 #include "timeline/view/QTLPlayControl.h"
 #include "timeline/view/QTimeSignView.h"
 #include "timeline/view/QTimeTickView.h"
+#include "timeline/view/QTrackBlockDelegate.h"
 #include "timeline/view/QTimelinePrivate.h"
 #include "timeline/view/QTrackDelegate.h"
 #include "timeline/view/QTrackHeaderView.h"
@@ -57,6 +58,34 @@ void refreshWholeTrackWave(QTrackManager* tracks)
 {
     if (QMediaDataRefresh* refresh = tracks ? tracks->mediaDataRefreshObject() : nullptr)
         refresh->refreshTrackData();
+}
+
+// The media coordinator keeps the whole-track loaders in the track view's block painter and
+// repaints the view when loaders finish.
+QMediaDataRefresh::ViewHooks blockPainterHooks(QRNTimeLineWgt* wgt)
+{
+    auto painter = [wgt]() -> QTrackBlockDelegate* {
+        QTrackView* view = wgt->trackViewView();
+        QTrackDelegate* rows = view ? view->trackDelegate() : nullptr;
+        return rows ? rows->trackBlockDelegate() : nullptr;
+    };
+    QMediaDataRefresh::ViewHooks hooks;
+    hooks.repaint = [wgt] {
+        if (QTrackView* view = wgt->trackViewView())
+            view->update();
+    };
+    hooks.hasBlockPainter = [painter] { return painter() != nullptr; };
+    hooks.setTrackLoader = [painter](QBaseTrackDataRefreshObject* loader, bool owned) {
+        painter()->setTrackDataRereshObj(loader, owned);
+    };
+    hooks.trackLoader = [painter] { return painter()->getTrackDataRefreshObj(); };
+    hooks.setTrackAudioLoader = [painter](QBaseAudioRefreshObject* loader, bool owned) {
+        painter()->setTrackDataAudioRereshObj(loader, owned);
+    };
+    hooks.trackAudioLoader = [painter] { return painter()->getTrackDataAudioRefreshObj(); };
+    hooks.refreshTrackAudio = [painter] { return painter()->isRefreshTrackAudioData(); };
+    hooks.timeInfo = [wgt] { return wgt->TimelineInfo(); };
+    return hooks;
 }
 
 QTrackItemChunk* trackOf(const QModelIndex& index)
@@ -270,6 +299,7 @@ void QRNTimeLineWgt::initViewParts()
 
     d->trackManager = new QTrackManager;
     d->trackManager->setTimelineWgt(this);
+    d->trackManager->mediaDataRefreshObject()->setViewHooks(blockPainterHooks(this));
 
     d->groupManager = new QTLBlockGroupManager(this);
     d->groupManager->setTimeLineView(this);

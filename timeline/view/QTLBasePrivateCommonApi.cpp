@@ -1,13 +1,12 @@
 #include "timeline/view/QTLBasePrivateCommonApi.h"
 
+#include "timeline/model/QTLMediaChunk.h"
 #include "timeline/view/QRNTimeLineWgt.h"
 #include "timeline/view/QTrackView.h"
 
 #include <QDebug>
 #include <QLinearGradient>
 #include <QPainter>
-
-bool QTLBasePrivateCommonApi::s_editSpeedEnable = false;
 
 QTLBasePrivateCommonApi::QTLBasePrivateCommonApi(QString selfName)
     : m_selfName(std::move(selfName))
@@ -46,9 +45,9 @@ bool QTLBasePrivateCommonApi::trackIsEditEnable(QTrackItemChunk* track)
     return view && view->trackIsEditEnable(track);
 }
 
-void QTLBasePrivateCommonApi::setEitdSpeedEnable(bool enable) { s_editSpeedEnable = enable; }
+void QTLBasePrivateCommonApi::setEitdSpeedEnable(bool enable) { QTLMediaChunk::setSpeedEditEnable(enable); }
 
-bool QTLBasePrivateCommonApi::getEditSpeedEnable() { return s_editSpeedEnable; }
+bool QTLBasePrivateCommonApi::getEditSpeedEnable() { return QTLMediaChunk::speedEditEnable(); }
 
 void QTLBasePrivateCommonApi::fillAcceptBands(QPainter* painter, const QRect& rect, const QColor& edge)
 {

@@ -55,7 +55,6 @@ protected:
     QRNTimeLineWgt* m_tlWgt = nullptr;
 
 private:
-    static bool s_editSpeedEnable;
 
     QList<QTLBasePrivateCommonApi*> m_children;
     QString m_selfName;

@@ -4,20 +4,14 @@
 #include "timeline/effects/QTLAudioEventFilter.h"
 #include "timeline/effects/QTLHeadTailEventFilter.h"
 #include "timeline/effects/QTLHeadTailManager.h"
-#include "timeline/effects/QTLMotionManager.h"
 #include "timeline/effects/QTLTransitionEventFilter.h"
 #include "timeline/model/QEffectController.h"
 #include "timeline/model/QMediaBlockChunk.h"
-#include "timeline/model/QTLBlockEditor.h"
+#include "timeline/model/QTLBlockDragEdit.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
 #include "timeline/model/RNTLMediaTimeInfo.h"
 #include "timeline/undo/QRNTLUndoManager.h"
-#include "timeline/undo/RNTLAddMediaCommand.h"
-#include "timeline/undo/RNTLHeadTailMoveCommand.h"
-#include "timeline/undo/RNTLMediaMoveCommands.h"
-#include "timeline/undo/RNTLMediaMoveRelaseCommands.h"
-#include "timeline/undo/RNTLSetMediaTimeCommand.h"
 #include "timeline/view/QBlockTipsWgt.h"
 #include "timeline/view/QRNTimeLineWgt.h"
 #include "timeline/view/QTLBlockGroupManager.h"
@@ -34,7 +28,6 @@
 #include <QPersistentModelIndex>
 #include <QScrollBar>
 #include <QTimerEvent>
-#include <QUndoStack>
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,30 +37,6 @@ namespace {
 constexpr int kOperateInterval = 100;
 constexpr int kSnapPixels = 9;
 constexpr unsigned int kLastPressSerial = 1000001;
-
-qint64 blockEnd(QBaseTrackChunk* block) { return block->getBlockStartTime() + block->getBlockDuration(); }
-
-bool isSelected(IBaseChunk* node) { return node->GetCheck() == 2; }
-
-// A fixed main track keeps its blocks; a gap-free one is re-laid at the release.
-bool isFixedMain(QTrackItemChunk* track) { return track->getIsMainTrack() && (track->getMainTrackAttribute() & 1); }
-bool isGapFreeMain(QTrackItemChunk* track)
-{
-    return track->getIsMainTrack() && (track->getMainTrackAttribute() & 2);
-}
-
-std::vector<QMediaBlockChunk*> blocksInOrder(QTrackItemChunk* track, bool ascending)
-{
-    std::vector<IBaseChunk*> list;
-    track->getLocationSortList(list, ascending, false);
-    std::vector<QMediaBlockChunk*> blocks;
-    blocks.reserve(list.size());
-    for (IBaseChunk* chunk : list) {
-        if (auto* block = dynamic_cast<QMediaBlockChunk*>(chunk))
-            blocks.push_back(block);
-    }
-    return blocks;
-}
 
 bool onlyModifier(Qt::KeyboardModifiers modifiers, Qt::KeyboardModifier key) { return modifiers == key; }
 bool multiSelect(Qt::KeyboardModifiers modifiers)
@@ -96,11 +65,10 @@ struct QTLMediaBlockEvent::Private
     // Written by the press classification for hosts; nothing reads them.
     QMediaBlockChunk* zoneBlock = nullptr;
     QEffectHeadTailChunk* zoneHeadTail = nullptr;
-    QMediaBlockChunk* maxEndUnselected = nullptr;
-    QMediaBlockChunk* maxEndSelected = nullptr;
     unsigned int pressSerial = 0;
     bool dragFile = false;
-    std::vector<QMediaBlockChunk*> moveFakeBlockChunks;
+    // The model side of the gestures; it also holds the drag ghosts and the press ends.
+    QTLBlockDragEdit edit{nullptr};
 };
 
 QTLMediaBlockEvent::QTLMediaBlockEvent(QTrackView* parent)
@@ -114,6 +82,19 @@ QTLMediaBlockEvent::QTLMediaBlockEvent(QTrackView* parent)
     palette.setColor(QPalette::All, QPalette::Window, QColor(31, 36, 42));
     d->tipWidget->setPalette(palette);
     d->tipWidget->hide();
+
+    QTLBlockDragEdit::Hooks hooks;
+    hooks.rowCount = [this] { return rowCount(); };
+    hooks.trackOfRow = [this](int row) { return trackOfRow(row); };
+    hooks.trackEditable = [this](QTrackItemChunk* track) { return d->view->trackIsEditEnable(track); };
+    hooks.effectsFollowLength = [this](QMediaBlockChunk* block) {
+        QTLHeadTailEventFilter* headTail = d->view->headTailFilter();
+        return headTail && headTail->getIsChangeRatioFollowParent(block);
+    };
+    hooks.cutAt = [this](QMediaBlockChunk* block, qint64 time, QMediaBlockChunk* dropped) {
+        d->view->cutApartMediaListForTime({block}, time, false, dropped, false);
+    };
+    d->edit.setHooks(hooks);
 }
 
 QTLMediaBlockEvent::~QTLMediaBlockEvent()
@@ -136,8 +117,7 @@ void QTLMediaBlockEvent::reRefresh()
 {
     d->pressBlock = nullptr;
     d->pressHeadTail = nullptr;
-    d->maxEndSelected = nullptr;
-    d->maxEndUnselected = nullptr;
+    d->edit.forgetBlock(nullptr);
 }
 
 void QTLMediaBlockEvent::mediaDeleted(QMediaBlockChunk* block)
@@ -148,11 +128,8 @@ void QTLMediaBlockEvent::mediaDeleted(QMediaBlockChunk* block)
         d->pressBlock = nullptr;
         d->pressHeadTail = nullptr;
     }
-    // The play-duration updates of later steps read these two.
-    if (block == d->maxEndSelected)
-        d->maxEndSelected = nullptr;
-    if (block == d->maxEndUnselected)
-        d->maxEndUnselected = nullptr;
+    // The play-duration updates of later steps read the press ends.
+    d->edit.forgetBlock(block);
 }
 
 void QTLMediaBlockEvent::headTailMediaDeleted(QEffectHeadTailChunk* effect)
@@ -178,6 +155,21 @@ int QTLMediaBlockEvent::getPressRespondWidth() { return d->view->getPressRespond
 int QTLMediaBlockEvent::getPressHTEffRespondWidth() { return d->view->getPressHTEffRespondWidth(); }
 void QTLMediaBlockEvent::resetBlockCheckState() { d->view->resetBlockCheckState(); }
 QRNTimeLineWgt* QTLMediaBlockEvent::timeline() { return qobject_cast<QRNTimeLineWgt*>(d->view->parent()); }
+
+// The view's settings can change between gestures: each use reads them again.
+QTLBlockDragEdit& QTLMediaBlockEvent::dragEdit()
+{
+    QTLBlockDragEdit& edit = d->edit;
+    edit.setTrackManager(d->trackManager);
+    edit.setUndoManager(undoManager(), timeline());
+    edit.setMotionManager(d->view->motionManager());
+    edit.setAbut(d->view->isBlockAbutSortEnable());
+    edit.setRightAppend(d->view->getRightAppendEnable());
+    edit.setFixedLength(fixedTimeLenght());
+    edit.setSwapTracks(d->view->isMediaSwapTrackEnable());
+    edit.setGhostMode(d->view->blockOperateMode() == QTrackView::BlockOperateGhost);
+    return edit;
+}
 
 int QTLMediaBlockEvent::hScrollValue()
 {
@@ -207,7 +199,7 @@ QMediaBlockChunk* QTLMediaBlockEvent::blockUnder(QTrackItemChunk* track, int x)
     if (!track || !info)
         return nullptr;
     // Of two overlapping blocks the later-starting one is on top.
-    for (QMediaBlockChunk* block : blocksInOrder(track, false)) {
+    for (QMediaBlockChunk* block : QTLBlockDragEdit::blocksInOrder(track, false)) {
         const int start = block->getVisibleStartX(info, false);
         if (start <= x && x < start + block->getVisibleLength(info, false))
             return block;
@@ -341,22 +333,13 @@ int QTLMediaBlockEvent::mouseBlockDown(QPoint pos, QTrackItemChunk** outTrack, Q
 }
 
 // Press.
-void QTLMediaBlockEvent::dropStaleGhosts()
-{
-    for (QMediaBlockChunk* ghost : d->moveFakeBlockChunks) {
-        if (auto* real = ghost->getRealBodyChunk())
-            real->setFakeBodyChunk(nullptr);
-        if (auto* track = dynamic_cast<QTrackItemChunk*>(ghost->getParent()))
-            d->trackManager->removeBlockChunk(track, ghost, false);
-    }
-    releaseMoveChunk();
-}
+void QTLMediaBlockEvent::dropStaleGhosts() { d->edit.dropGhosts(); }
 
 bool QTLMediaBlockEvent::mousePressEvent(QMouseEvent* event)
 {
     if (d->moveState != MoveNone) {
         // The release of the last gesture never arrived.
-        if (!d->moveFakeBlockChunks.empty()) {
+        if (!d->edit.ghosts().empty()) {
             mouseReleaseEvent(event);
             return false;
         }
@@ -486,33 +469,11 @@ void QTLMediaBlockEvent::initBlockPressOperate(QPoint& pos)
     d->pressIndex = (index.row() >= 0 && index.column() >= 0 && index.model()) ? index : QModelIndex();
 }
 
-void QTLMediaBlockEvent::saveBlockPressMaxTime()
-{
-    d->maxEndSelected = nullptr;
-    d->maxEndUnselected = nullptr;
-    for (int row = 0; row < rowCount(); ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        if (!track)
-            continue;
-        for (QTreeNode* node : track->getChildrenList()) {
-            auto* block = dynamic_cast<QMediaBlockChunk*>(node);
-            if (!block)
-                continue;
-            QMediaBlockChunk*& latest = isSelected(block) ? d->maxEndSelected : d->maxEndUnselected;
-            if (!latest || blockEnd(block) > blockEnd(latest))
-                latest = block;
-        }
-    }
-}
+void QTLMediaBlockEvent::saveBlockPressMaxTime() { dragEdit().savePressEnds(); }
 
-qint64 QTLMediaBlockEvent::currentMaxEnd()
-{
-    const qint64 selected = d->maxEndSelected ? blockEnd(d->maxEndSelected) : 0;
-    const qint64 unselected = d->maxEndUnselected ? blockEnd(d->maxEndUnselected) : 0;
-    return std::max(selected, unselected);
-}
+qint64 QTLMediaBlockEvent::currentMaxEnd() { return d->edit.pressMaxEnd(); }
 
-void QTLMediaBlockEvent::updatePlayMaxTime() { d->trackManager->updateMaxTime(currentMaxEnd()); }
+void QTLMediaBlockEvent::updatePlayMaxTime() { dragEdit().updatePlayMaxTime(); }
 
 // Drag.
 bool QTLMediaBlockEvent::mouseMoveEvent(QMouseEvent* event) { return mouseMoveBlockOperate(event); }
@@ -571,46 +532,8 @@ bool QTLMediaBlockEvent::mouseMoveBlockOperate(QMouseEvent* event)
 
 void QTLMediaBlockEvent::updataMoveCommands()
 {
-    QRNTLUndoManager* undo = undoManager();
-    if (d->dragFile || !undo || !undo->undoStack())
-        return;
-    std::vector<QMediaBlockChunk*> blocks;
-    std::vector<QEffectHeadTailChunk*> effects;
-    for (int row = 0; row < rowCount(); ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        if (!track)
-            continue;
-        for (QTreeNode* node : track->getChildrenList()) {
-            auto* block = dynamic_cast<QMediaBlockChunk*>(node);
-            if (!block)
-                continue;
-            if (isSelected(block))
-                blocks.push_back(block);
-            QEffectController* controller = block->getEffectController();
-            for (bool head : {true, false}) {
-                QEffectHeadTailChunk* effect = controller->getHeadTail(head);
-                if (effect && isSelected(effect))
-                    effects.push_back(effect);
-            }
-        }
-    }
-    if (blocks.empty() && effects.empty())
-        return;
-    // The first command of a press stays the parent of what the release records; later
-    // ones merge into it and are deleted by the push.
-    const bool first = !undo->currtCommand();
-    QUndoCommand* command = nullptr;
-    undo->pushCommand(
-        [&]() -> QUndoCommand* {
-            if (!blocks.empty())
-                command = new RNTLMediaMoveCommands(timeline(), blocks, d->moveState, d->pressSerial);
-            else
-                command = new RNTLHeadTailMoveCommand(timeline(), effects, d->pressSerial);
-            return command;
-        },
-        QRNTLUndoManager::WhenStackExists);
-    if (first)
-        undo->setCurrtCommand(command);
+    if (!d->dragFile)
+        dragEdit().recordStep(d->moveState, d->pressSerial);
 }
 
 void QTLMediaBlockEvent::updateOperateBlock()
@@ -632,17 +555,7 @@ void QTLMediaBlockEvent::updateOperateBlock()
         }
         return;
     }
-    const int operation = d->dragFile ? QTrackManager::BlockMoved : d->moveState;
-    for (int row = 0; row < rowCount(); ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        if (!track || isGapFreeMain(track))
-            continue;
-        for (QTreeNode* node : track->getChildrenList()) {
-            auto* block = dynamic_cast<QMediaBlockChunk*>(node);
-            if (block && isSelected(block))
-                d->trackManager->blockMoveOperated(block, operation);
-        }
-    }
+    dragEdit().reportSelectedMoved(d->dragFile ? QTrackManager::BlockMoved : d->moveState);
 }
 
 void QTLMediaBlockEvent::stopOperateTimer()
@@ -922,252 +835,29 @@ void QTLMediaBlockEvent::timerEvent(QTimerEvent* event)
 }
 
 // Drag ghosts: the ghost-move mode places them; the gestures only keep the list clean.
-std::vector<QMediaBlockChunk*>& QTLMediaBlockEvent::getMoveFakeBlockChunks() { return d->moveFakeBlockChunks; }
+std::vector<QMediaBlockChunk*>& QTLMediaBlockEvent::getMoveFakeBlockChunks() { return d->edit.ghosts(); }
 
-void QTLMediaBlockEvent::releaseMoveChunk()
-{
-    for (QMediaBlockChunk* ghost : d->moveFakeBlockChunks)
-        delete ghost;
-    d->moveFakeBlockChunks.clear();
-}
+void QTLMediaBlockEvent::releaseMoveChunk() { d->edit.deleteGhosts(); }
 
-namespace {
-
-void recordUnder(QRNTLUndoManager* undo, const std::function<RNTLBaseUndoCommand*(QUndoCommand*)>& make)
-{
-    if (undo)
-        undo->recordCommand(make);
-}
-
-
-qint64 endOf(QMediaBlockChunk* block) { return block->getBlockStartTime() + block->getBlockDuration(); }
-
-QMediaBlockChunk* realOf(QMediaBlockChunk* ghost) { return dynamic_cast<QMediaBlockChunk*>(ghost->getRealBodyChunk()); }
-
-} // namespace
 
 void QTLMediaBlockEvent::startMoveChunkInit()
 {
-    QRNTimeLineWgt* wgt = timeline();
-    if (d->view->blockOperateMode() == QTrackView::BlockOperateDirect || !d->moveFakeBlockChunks.empty() || !wgt)
+    if (d->view->blockOperateMode() == QTrackView::BlockOperateDirect || !timeline())
         return;
-    std::vector<qint64>& snaps = d->view->getNearPosList();
-    for (int row = 0; row < rowCount(); ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        if (!track)
-            continue;
-        for (QTreeNode* node : track->getChildrenList()) {
-            auto* block = dynamic_cast<QMediaBlockChunk*>(node);
-            if (!block || block->GetCheck() != 2 || block->getRealBodyChunk())
-                continue;
-            snaps.push_back(block->getBlockStartTime());
-            snaps.push_back(endOf(block));
-            QMediaBlockChunk* ghost = wgt->copyCreateBlockChunk(block);
-            ghost->setRealBodyChunk(block);
-            block->setFakeBodyChunk(ghost);
-            d->moveFakeBlockChunks.push_back(ghost);
-            ghost->savePressUndoRow(row);
-            ghost->savePressUndoValue();
-            ghost->savePressValue();
-        }
-    }
-    if (d->moveFakeBlockChunks.empty())
-        return;
-    d->trackManager->trackChunks()->setCheckAllItem(false);
-    for (QMediaBlockChunk* ghost : d->moveFakeBlockChunks) {
-        d->trackManager->addTrackBlockChunk(static_cast<QTrackItemChunk*>(realOf(ghost)->getParent()), ghost);
-        ghost->SetCheck(2);
-    }
+    dragEdit().createGhosts(d->view->getNearPosList());
 }
 
-bool QTLMediaBlockEvent::isOperateChunkLocationChange()
-{
-    bool moved = false;
-    for (QMediaBlockChunk* ghost : d->moveFakeBlockChunks) {
-        QMediaBlockChunk* real = realOf(ghost);
-        if (!real)
-            continue;
-        if (ghost->getParent() != real->getParent() || ghost->getBlockDuration() != real->getBlockDuration()
-            || ghost->getTrimLeftTimeLeng() != real->getTrimLeftTimeLeng()
-            || ghost->getTrimRightTimeLeng() != real->getTrimRightTimeLeng()
-            || ghost->getBlockRightAppendLeng() != real->getBlockRightAppendLeng())
-            return true;
-        moved = moved || ghost->getBlockStartTime() != real->getBlockStartTime();
-    }
-    if (!moved)
-        return false;
-    if (!d->view->isBlockAbutSortEnable())
-        return true;
-    // Abutted tracks change only when the new order leaves a gap or an overlap.
-    for (int row = 0; row < rowCount(); ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        if (!track)
-            continue;
-        std::vector<IBaseChunk*> list;
-        track->getLocationSortList(list, true, false);
-        qint64 sum = 0;
-        for (IBaseChunk* chunk : list) {
-            auto* block = dynamic_cast<QMediaBlockChunk*>(chunk);
-            if (!block || block->getFakebodyChunk())
-                continue;
-            QMediaBlockChunk* real = block->getRealBodyChunk() ? realOf(block) : block;
-            if (real->getBlockStartTime() != sum)
-                return true;
-            sum += block->getBlockDuration();
-        }
-    }
-    return false;
-}
+bool QTLMediaBlockEvent::isOperateChunkLocationChange() { return dragEdit().ghostsChanged(); }
 
 void QTLMediaBlockEvent::endMoveChunkSet(bool add)
 {
-    if (d->moveFakeBlockChunks.empty())
+    if (d->edit.ghosts().empty())
         return;
-    auto takeGhostsOff = [this] {
-        for (QMediaBlockChunk* ghost : d->moveFakeBlockChunks) {
-            if (auto* track = dynamic_cast<QTrackItemChunk*>(ghost->getParent()))
-                d->trackManager->removeBlockChunk(track, ghost, false);
-        }
-    };
-    if (!isOperateChunkLocationChange()) {
-        for (QMediaBlockChunk* ghost : d->moveFakeBlockChunks) {
-            if (QMediaBlockChunk* real = realOf(ghost)) {
-                real->setFakeBodyChunk(nullptr);
-                real->SetCheck(2);
-            }
-        }
-        takeGhostsOff();
-        releaseMoveChunk();
-        update();
-        return;
-    }
-
-    QRNTimeLineWgt* wgt = timeline();
-    QRNTLUndoManager* undo = undoManager();
-    RNTLMediaMoveRelaseCommands* release = nullptr;
-    const bool recorded = undo && undo->pushCommand(
-        [&]() -> QUndoCommand* {
-            release = new RNTLMediaMoveRelaseCommands(wgt);
-            release->setText(QStringLiteral("endMoveChunkSet"));
-            return release;
-        },
-        QRNTLUndoManager::WhenStackExists);
-    if (recorded && !undo->currtCommand())
-        undo->setCurrtCommand(release);
-    QTLMotionManager* motions = d->view->motionManager();
-    const bool event = undo && undo->getUndoEable();
-    if (event)
-        undo->beginUndoEvents(QStringLiteral("endMoveChunkSet Undo Operate!"));
-    const bool abut = d->view->isBlockAbutSortEnable();
-
-    if (!abut) {
-        // A ghost dropped into a block cuts it; the rest of the track moves right past the ghosts.
-        for (int row = 0; row < rowCount(); ++row) {
-            QTrackItemChunk* track = trackOfRow(row);
-            if (!track)
-                continue;
-            std::vector<QMediaBlockChunk*> ghosts;
-            for (QMediaBlockChunk* ghost : d->moveFakeBlockChunks) {
-                if (ghost->getParent() == track)
-                    ghosts.push_back(ghost);
-            }
-            if (ghosts.empty())
-                continue;
-            std::sort(ghosts.begin(), ghosts.end(), [](QMediaBlockChunk* a, QMediaBlockChunk* b) {
-                return a->getBlockStartTime() < b->getBlockStartTime();
-            });
-            const qint64 spanStart = ghosts.front()->getBlockStartTime();
-            qint64 spanEnd = spanStart;
-            for (QMediaBlockChunk* ghost : ghosts)
-                spanEnd = std::max(spanEnd, endOf(ghost));
-            const qint64 unselectedEnd = d->maxEndUnselected ? endOf(d->maxEndUnselected) : 0;
-            if (QMediaBlockChunk* cut = d->view->getApartTrackMediaForTime(track, spanStart, false)) {
-                QList<QMediaBlockChunk*> list{cut};
-                d->view->cutApartMediaListForTime(list, spanStart, false, ghosts.front(), false);
-            }
-            std::vector<IBaseChunk*> list;
-            track->getLocationSortList(list, true, false);
-            qint64 shift = 0;
-            bool shifting = false;
-            for (IBaseChunk* chunk : list) {
-                auto* block = dynamic_cast<QMediaBlockChunk*>(chunk);
-                if (!block || block->getRealBodyChunk() || block->getFakebodyChunk())
-                    continue;
-                const qint64 start = block->getBlockStartTime();
-                if (!shifting && std::max(start, spanStart) < std::min(endOf(block), spanEnd)) {
-                    shifting = true;
-                    shift = spanEnd - start;
-                }
-                const RNTLMediaTimeInfo times = RNTLMediaTimeInfo::movedTo(block, start + shift);
-                recordUnder(undo, [&](QUndoCommand* parent) {
-                    return new RNTLSetMediaTimeCommand(wgt, block, times, QTrackManager::BlockMoved, parent);
-                });
-                block->setBlockStartTime(start + shift);
-                if (endOf(block) > unselectedEnd)
-                    d->maxEndUnselected = block;
-                d->trackManager->blockMoveOperated(block, QTrackManager::BlockMoved);
-            }
-        }
-    }
-
-    std::vector<QMediaBlockChunk*> placed;
-    for (QMediaBlockChunk* ghost : d->moveFakeBlockChunks) {
-        QMediaBlockChunk* real = realOf(ghost);
-        auto* track = dynamic_cast<QTrackItemChunk*>(ghost->getParent());
-        if (!real || !track)
-            continue;
-        auto* from = dynamic_cast<QTrackItemChunk*>(real->getParent());
-        real->setBlockStartTime(ghost->getBlockStartTime());
-        if (from != track) {
-            if (from)
-                d->trackManager->removeBlockChunk(from, real, false);
-            d->trackManager->addTrackBlockChunk(track, real);
-        }
-        if (abut) {
-            real->setBlockDuration(ghost->getBlockDuration());
-            real->setTrimLeftTimeLeng(ghost->getTrimLeftTimeLeng());
-            real->setTrimRightTimeLeng(ghost->getTrimRightTimeLeng());
-        }
-        real->setFakeBodyChunk(nullptr);
-        real->SetCheck(2);
-        placed.push_back(real);
-    }
-    if (add) {
-        for (QMediaBlockChunk* block : placed) {
-            if (undo)
-                undo->recordCommand([&](QUndoCommand* parent) { return new RNTLAddMediaCommand(wgt, block, parent); },
-                                    QRNTLUndoManager::WhenStackExists);
-            if (motions)
-                motions->synchrAddMotionUndoCommand(block);
-        }
-    } else if (!placed.empty()) {
-        if (undo)
-            undo->recordCommand(
-                [&](QUndoCommand* parent) {
-                    return new RNTLMediaMoveCommands(wgt, placed, d->moveState, d->pressSerial, parent);
-                },
-                QRNTLUndoManager::WhenStackExists);
-    }
-    if (abut) {
-        for (int row = 0; row < rowCount(); ++row) {
-            QTrackItemChunk* track = trackOfRow(row);
-            if (trackAutoResort(track)) {
-                d->trackManager->trackMediaSortChange(track);
-                if (release)
-                    release->setEmitTrackSort(true);
-            }
-        }
-    }
-    if (event)
-        undo->endUndoEvents();
-    takeGhostsOff();
-    if (abut) {
-        d->trackManager->updateMaxTime(-1);
+    QTLBlockDragEdit& edit = dragEdit();
+    const bool widen = d->view->isBlockAbutSortEnable() && edit.ghostsChanged();
+    edit.commitGhosts(add, d->moveState, d->pressSerial);
+    if (widen)
         d->view->resizeMaxWidth();
-    } else {
-        updatePlayMaxTime();
-    }
-    releaseMoveChunk();
     update();
 }
 
@@ -1175,14 +865,10 @@ bool QTLMediaBlockEvent::trackAutoResort(QTrackItemChunk* track)
 {
     if (!track)
         return false;
-    std::vector<IBaseChunk*> list;
-    track->getLocationSortList(list, true, d->moveState == MoveLeftEdge);
-    if (list.empty())
-        return false;
     qDebug() << "----QTLMediaBlockEvent::trackAutoResort----";
-    QTLBlockEditor(d->trackManager, undoManager(), timeline()).layEndToEnd(list);
+    const bool changed = dragEdit().layEndToEnd(track, d->moveState == MoveLeftEdge);
     update();
-    return d->view->isBlockAbutSortEnable() && !track->isSameMediaSort();
+    return changed;
 }
 
 // Moves.
@@ -1210,108 +896,22 @@ bool QTLMediaBlockEvent::isCanGlobalVerticalMove(int rowOffset, QMouseEvent* eve
 {
     if (!d->view->isMediaSwapTrackEnable())
         return false;
-    QTimelinePrivate* info = TimelineInfo();
     const int x = std::max(contentPoint(event->localPos().toPoint()).x(), 0);
-    const qint64 dt = info->PosConvertTime(x - d->pressPos.x());
-    const bool ghost =
-        d->view->blockOperateMode() == QTrackView::BlockOperateGhost && !d->moveFakeBlockChunks.empty();
-    for (int row = 0; row < rowCount(); ++row) {
-        QTrackItemChunk* source = trackOfRow(row);
-        if (!source)
-            continue;
-        QTrackItemChunk* target = trackOfRow(row + rowOffset);
-        for (QTreeNode* node : source->getChildrenList()) {
-            auto* block = dynamic_cast<QMediaBlockChunk*>(node);
-            if (!block || !isSelected(block))
-                continue;
-            if (!target) {
-                qDebug() << "trackChange is null" << row;
-                return false;
-            }
-            if (target->getIsReverseTrack() || !d->view->trackIsEditEnable(target) || isFixedMain(source))
-                return false;
-            if (target->getIsMainTrack())
-                return !(target->getMainTrackAttribute() & 1);
-            if (ghost)
-                continue;
-            const qint64 start = std::max(block->getPressStartTime() + dt, qint64(0));
-            const qint64 end = start + block->getPressDurationTime();
-            for (QTreeNode* otherNode : target->getChildrenList()) {
-                auto* other = dynamic_cast<QMediaBlockChunk*>(otherNode);
-                if (other && !isSelected(other)
-                    && std::max(start, other->getBlockStartTime()) < std::min(end, blockEnd(other)))
-                    return false;
-            }
-        }
-    }
-    return true;
+    return dragEdit().canMoveRows(rowOffset, TimelineInfo()->PosConvertTime(x - d->pressPos.x()));
 }
 
 bool QTLMediaBlockEvent::vertiacalMoveToRow(int rowOffset)
 {
-    for (int row = 0; row < rowCount(); ++row) {
-        QTrackItemChunk* source = trackOfRow(row);
-        QTrackItemChunk* target = trackOfRow(row + rowOffset);
-        if (!source || !target)
-            continue;
-        // Arrivals wait in the target's list so that no block moves twice in one step.
-        for (int i = 0; i < source->getChildrenCount();) {
-            auto* block = dynamic_cast<QMediaBlockChunk*>(source->getChildren(i));
-            if (block && isSelected(block)) {
-                d->trackManager->removeBlockChunk(source, block, false);
-                target->addTempBlock(block);
-            } else {
-                ++i;
-            }
-        }
-    }
-    for (int row = 0; row < rowCount(); ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        if (!track)
-            continue;
-        const QList<QTreeNode*> arrived = track->getTempBlock();
-        for (QTreeNode* node : arrived) {
-            auto* block = static_cast<QMediaBlockChunk*>(node);
-            d->trackManager->addTrackBlockChunk(track, block);
-            block->SetCheck(2);
-        }
-        track->clearTempBlockList();
-    }
+    dragEdit().moveSelectedRows(rowOffset);
     return true;
 }
 
 bool QTLMediaBlockEvent::globalhorizontalMove(QMouseEvent* event)
 {
-    QTimelinePrivate* info = TimelineInfo();
     QPoint pos = event->localPos().toPoint();
     const QPoint global = d->view->viewGlobalPos(pos);
-    const int pixels = global.x() - d->pressPos.x();
-    const qint64 dt = info->PosConvertTime(pixels);
-    std::vector<rangePoint> ranges{pixels > 0 ? rangePoint{0, dt} : rangePoint{dt, 0}};
-    const bool ghost =
-        d->view->blockOperateMode() == QTrackView::BlockOperateGhost && !d->moveFakeBlockChunks.empty();
-    for (int row = 0; row < rowCount() && !ranges.empty(); ++row)
-        getMoveEnableRange(trackOfRow(row), ranges, d->pressPos.x(), global.x(), ghost);
-
-    qint64 offset = 0;
-    qint64 otherEnd = 0;
-    if (!ranges.empty()) {
-        const rangePoint last = ranges.back();
-        offset = dt > 0 ? last.high : last.low;
-        otherEnd = dt > 0 ? last.low : last.high;
-    }
-    for (int row = 0; row < rowCount(); ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        if (!track)
-            continue;
-        for (QTreeNode* node : track->getChildrenList()) {
-            auto* block = dynamic_cast<QMediaBlockChunk*>(node);
-            if (block && isSelected(block))
-                block->setBlockStartTime(block->getPressStartTime() + offset);
-        }
-    }
     // A jump over an obstacle: later steps count from the new place.
-    if (otherEnd != 0) {
+    if (dragEdit().moveSelected(TimelineInfo()->PosConvertTime(global.x() - d->pressPos.x()))) {
         d->pressPos = global;
         d->view->saveBlockPressPos(false);
     }
@@ -1321,70 +921,8 @@ bool QTLMediaBlockEvent::globalhorizontalMove(QMouseEvent* event)
 void QTLMediaBlockEvent::getMoveEnableRange(QTrackItemChunk* track, std::vector<rangePoint>& ranges, int pressX,
                                             int currentX, bool ghost)
 {
-    if (!track)
-        return;
-    const qint64 dt = TimelineInfo()->PosConvertTime(currentX - pressX);
-    const std::vector<QMediaBlockChunk*> list = blocksInOrder(track, dt > 0);
-    const qint64 fixed = fixedTimeLenght();
-    const bool obstacles = !track->getIsMainTrack() && !ghost;
-    for (QMediaBlockChunk* block : list) {
-        if (!isSelected(block))
-            continue;
-        const qint64 pressStart = block->getPressStartTime();
-        const qint64 duration = block->getPressDurationTime();
-        // The span the block sweeps between its press place and its wanted place.
-        qint64 lo = std::max(pressStart + std::min(dt, qint64(0)), qint64(0));
-        qint64 hi = pressStart + std::max(dt, qint64(0)) + duration;
-        if (fixed != 0 && hi >= fixed)
-            hi = fixed;
-        std::vector<rangePoint> free;
-        bool usedUp = false;
-        for (QMediaBlockChunk* other : list) {
-            if (!obstacles || lo + duration > hi)
-                break;
-            if (isSelected(other))
-                continue;
-            const qint64 otherStart = other->getBlockStartTime();
-            const qint64 otherEnd = blockEnd(other);
-            if (std::max(otherStart, lo) >= std::min(otherEnd, hi))
-                continue;
-            if (dt > 0) {
-                if (otherStart - duration >= lo)
-                    free.push_back({lo, otherStart - duration});
-                if (otherEnd < hi) {
-                    lo = otherEnd;
-                } else {
-                    usedUp = true;
-                    break;
-                }
-            } else {
-                if (otherEnd + duration <= hi)
-                    free.push_back({otherEnd, hi - duration});
-                if (otherStart > lo) {
-                    hi = otherStart;
-                } else {
-                    usedUp = true;
-                    break;
-                }
-            }
-        }
-        if (!usedUp && lo + duration <= hi)
-            free.push_back({lo, hi - duration});
-
-        std::vector<rangePoint> narrowed;
-        for (const rangePoint& place : free) {
-            const qint64 a = place.low - pressStart;
-            const qint64 b = place.high - pressStart;
-            for (const rangePoint& allowed : ranges) {
-                const rangePoint both{std::max(a, allowed.low), std::min(b, allowed.high)};
-                if (both.low <= both.high)
-                    narrowed.push_back(both);
-            }
-        }
-        ranges.swap(narrowed);
-        if (ranges.empty())
-            return;
-    }
+    if (track)
+        dragEdit().moveRanges(track, ranges, TimelineInfo()->PosConvertTime(currentX - pressX), ghost);
 }
 
 bool QTLMediaBlockEvent::dragMoveBlockEvent(QMouseEvent* event)
@@ -1414,7 +952,7 @@ void QTLMediaBlockEvent::allMainTrackSort()
 {
     for (int row = 0; row < rowCount(); ++row) {
         QTrackItemChunk* track = trackOfRow(row);
-        if (track && isGapFreeMain(track))
+        if (track && QTLBlockDragEdit::isGapFreeMainTrack(track))
             mainTrackResort(track);
     }
 }
@@ -1423,16 +961,8 @@ void QTLMediaBlockEvent::mainTrackResort(QTrackItemChunk* track)
 {
     if (!track)
         return;
-    const int operation = d->dragFile ? QTrackManager::BlockMoved : d->moveState;
-    qint64 position = 0;
-    for (QMediaBlockChunk* block : blocksInOrder(track, true)) {
-        if (block->getBlockStartTime() != position)
-            block->setBlockStartTime(position);
-        d->trackManager->blockMoveOperated(block, operation);
-        position += block->getBlockDuration();
-    }
+    dragEdit().layGapFree(track, d->dragFile ? QTrackManager::BlockMoved : d->moveState);
     update();
-    d->trackManager->updateMaxTime(-1);
 }
 
 // Trims.
@@ -1442,117 +972,18 @@ qint64 QTLMediaBlockEvent::pressOffset(QMouseEvent* event)
     return TimelineInfo()->PosConvertTime(d->view->viewGlobalPos(pos).x() - d->pressPos.x());
 }
 
-void QTLMediaBlockEvent::eachSelectedInOrder(
-    bool ascending, const std::function<void(QTrackItemChunk*, const std::vector<QMediaBlockChunk*>&, size_t)>& visit)
-{
-    for (int row = 0; row < rowCount(); ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        if (!track)
-            continue;
-        const std::vector<QMediaBlockChunk*> list = blocksInOrder(track, ascending);
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (isSelected(list[i]))
-                visit(track, list, i);
-        }
-    }
-}
-
 bool QTLMediaBlockEvent::mouseGlobalMoveLeftBlockEvent(QMouseEvent* event)
 {
-    const qint64 dt = pressOffset(event);
-    const bool abut = d->view->isBlockAbutSortEnable();
-    const bool rightAppend = d->view->getRightAppendEnable();
-    QTLHeadTailEventFilter* headTail = d->view->headTailFilter();
-    // Descending: the blocks after one in the list lie to its left.
-    eachSelectedInOrder(false, [&](QTrackItemChunk* track, const std::vector<QMediaBlockChunk*>& list, size_t i) {
-        QMediaBlockChunk* block = list[i];
-        const qint64 end = block->getPressStartTime() + block->getPressDurationTime();
-        const qint64 want = block->getPressDurationTime() - dt;
-        const qint64 sourceLongest = block->getPressTrimLeftTimeLeng() + block->getPressDurationTime();
-        qint64 duration = block->stretchEnable() ? want : std::min(want, sourceLongest);
-        if (!abut && !track->getIsMainTrack()) {
-            for (size_t j = i + 1; j < list.size(); ++j) {
-                if (blockEnd(list[j]) >= end - duration) {
-                    duration = end - blockEnd(list[j]);
-                    break;
-                }
-            }
-        }
-        const bool include = !(headTail && headTail->getIsChangeRatioFollowParent(block));
-        qint64 minimum = block->getMinimumDurationNoEffect(include);
-        if (rightAppend && duration < block->getBlockRightAppendLeng())
-            minimum += block->getBlockRightAppendLeng();
-        duration = std::max(duration, minimum);
-        if (block->getMaximumDuration() > 0)
-            duration = std::min(duration, block->getMaximumDuration());
-        qint64 newEnd = end;
-        if (duration > end) {
-            // A block never starts before time 0, on a main track neither.
-            if (abut && (!track->getIsMainTrack() || isFixedMain(track)))
-                newEnd = duration;
-            else
-                duration = end;
-        }
-        block->setBlockStartTime(newEnd - duration);
-        block->setBlockDuration(duration);
-        if (!block->stretchEnable())
-            block->setTrimLeftTimeLeng(sourceLongest - duration);
-    });
+    dragEdit().trimLeftStep(pressOffset(event));
     blockNearOperate(event, OperateLeftEdge);
     update();
     return true;
 }
 
-namespace {
-// The trims of a block whose end moved: past the source end only with right-append on.
-void setEndTrims(QMediaBlockChunk* block, qint64 duration, qint64 sourceLongest, bool rightAppend)
-{
-    if (block->stretchEnable())
-        return;
-    qint64 trimRight = sourceLongest - duration;
-    qint64 append = 0;
-    if (rightAppend) {
-        const qint64 x = block->getTrimLeftTimeLeng() + duration;
-        const qint64 source = block->getSourceDuration();
-        trimRight = x <= source ? source - x : 0;
-        append = x > source ? x - source : 0;
-    }
-    block->setTrimRightTimeLeng(trimRight);
-    block->setBlockRightAppendLeng(append);
-}
-} // namespace
 
 bool QTLMediaBlockEvent::mouseGlobalMoveRightBlockEvent(QMouseEvent* event)
 {
-    const qint64 dt = pressOffset(event);
-    const bool abut = d->view->isBlockAbutSortEnable();
-    const bool rightAppend = d->view->getRightAppendEnable();
-    const qint64 fixed = fixedTimeLenght();
-    QTLHeadTailEventFilter* headTail = d->view->headTailFilter();
-    // Ascending: the blocks after one in the list lie to its right.
-    eachSelectedInOrder(true, [&](QTrackItemChunk* track, const std::vector<QMediaBlockChunk*>& list, size_t i) {
-        QMediaBlockChunk* block = list[i];
-        const qint64 pressStart = block->getPressStartTime();
-        const qint64 want = block->getPressDurationTime() + dt;
-        const qint64 sourceLongest = block->getPressTrimRightTimeLeng() + block->getPressDurationTime();
-        qint64 duration = (block->stretchEnable() || rightAppend || want <= sourceLongest) ? want : sourceLongest;
-        if (!abut && !track->getIsMainTrack()) {
-            for (size_t j = i + 1; j < list.size(); ++j) {
-                if (list[j]->getBlockStartTime() <= pressStart + duration) {
-                    duration = list[j]->getBlockStartTime() - pressStart;
-                    break;
-                }
-            }
-        }
-        const bool include = !(headTail && headTail->getIsChangeRatioFollowParent(block));
-        duration = std::max(duration, block->getMinimumDurationNoEffect(include));
-        if (block->getMaximumDuration() > 0)
-            duration = std::min(duration, block->getMaximumDuration());
-        if (fixed > 0 && block->getBlockStartTime() + duration >= fixed)
-            duration = fixed - block->getBlockStartTime();
-        block->setBlockDuration(duration);
-        setEndTrims(block, duration, sourceLongest, rightAppend);
-    });
+    dragEdit().trimRightStep(pressOffset(event));
     blockNearOperate(event, OperateRightEdge);
     updatePlayMaxTime();
     update();
@@ -1561,31 +992,7 @@ bool QTLMediaBlockEvent::mouseGlobalMoveRightBlockEvent(QMouseEvent* event)
 
 bool QTLMediaBlockEvent::mouseGlobalMoveResizeTranEvent(QMouseEvent* event)
 {
-    const qint64 dt = pressOffset(event);
-    const qint64 sign = (d->pressHeadTail && d->pressHeadTail->getIsHeadHeadTail()) ? 1 : -1;
-    auto resize = [sign, dt](QEffectHeadTailChunk* effect, qint64 limit) {
-        if (effect->getMaximumDuration() > 0)
-            limit = std::min(limit, effect->getMaximumDuration());
-        qint64 duration = effect->getPressDurationTime() + sign * dt;
-        duration = std::max(duration, effect->getMinimumDuration());
-        duration = std::min(duration, limit); // the limit wins over the minimum
-        effect->setBlockDuration(duration);
-        effect->syncHeadTailTimeToRatio();
-    };
-    for (int row = 0; row < rowCount(); ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        if (!track)
-            continue;
-        for (QMediaBlockChunk* block : blocksInOrder(track, false)) {
-            QEffectController* controller = block->getEffectController();
-            QEffectHeadTailChunk* head = controller->getHeadTail(true);
-            QEffectHeadTailChunk* tail = controller->getHeadTail(false);
-            if (head && isSelected(head))
-                resize(head, block->getBlockDuration() - (tail ? tail->getBlockDuration() : 0));
-            if (tail && isSelected(tail))
-                resize(tail, block->getBlockDuration() - (head ? head->getBlockDuration() : 0));
-        }
-    }
+    dragEdit().resizeHeadTailStep(pressOffset(event), d->pressHeadTail && d->pressHeadTail->getIsHeadHeadTail());
     update();
     return true;
 }
@@ -1606,122 +1013,17 @@ void QTLMediaBlockEvent::blockNearOperate(QMouseEvent* event, MouseBlockOperate 
 
 void QTLMediaBlockEvent::getBlockTimeList(std::vector<qint64>& times, bool selected, MouseBlockOperate operate)
 {
-    const qint64 fixed = fixedTimeLenght();
-    for (int row = 0; row < rowCount(); ++row) {
-        QTrackItemChunk* track = trackOfRow(row);
-        if (!track)
-            continue;
-        for (QTreeNode* node : track->getChildrenList()) {
-            auto* block = dynamic_cast<QMediaBlockChunk*>(node);
-            if (!block || isSelected(block) != selected)
-                continue;
-            const qint64 start = block->getBlockStartTime();
-            const qint64 end = blockEnd(block);
-            // An edge held at time 0, at its minimum or at the fixed length snaps nowhere.
-            if (operate == OperateLeftEdge && start <= 0) {
-                times.clear();
-                return;
-            }
-            if (operate == OperateRightEdge
-                && (block->getBlockDuration() <= block->getMinimumDuration() || (fixed > 0 && end >= fixed))) {
-                times.clear();
-                return;
-            }
-            if (!(selected && operate == OperateRightEdge))
-                times.push_back(start);
-            if (!(selected && operate == OperateLeftEdge))
-                times.push_back(end);
-        }
-    }
+    dragEdit().snapTimes(times, selected, QTLBlockDragEdit::Operate(operate));
 }
 
 qint64 QTLMediaBlockEvent::fineBlockNearOffest(std::vector<qint64>& candidates, std::vector<qint64>& times)
 {
-    qint64 best = 0;
-    bool found = false;
-    for (qint64 candidate : candidates) {
-        for (qint64 time : times) {
-            const qint64 difference = time - candidate;
-            if (!found || std::llabs(difference) < std::llabs(best)) {
-                best = difference;
-                found = true;
-            }
-        }
-    }
-    return best;
+    return QTLBlockDragEdit::nearestOffset(candidates, times);
 }
 
 void QTLMediaBlockEvent::blockOffestToTime(qint64 offset, MouseBlockOperate operate)
 {
-    if (offset == 0 || rowCount() == 0)
-        return;
-    if (operate == OperateMove) {
-        for (int row = 0; row < rowCount(); ++row) {
-            QTrackItemChunk* track = trackOfRow(row);
-            for (QTreeNode* node : track ? track->getChildrenList() : std::vector<QTreeNode*>()) {
-                auto* block = dynamic_cast<QMediaBlockChunk*>(node);
-                if (block && isSelected(block))
-                    block->setBlockStartTime(block->getBlockStartTime() - offset);
-            }
-        }
-        return;
-    }
-    const bool abut = d->view->isBlockAbutSortEnable();
-    const bool rightAppend = d->view->getRightAppendEnable();
-    const qint64 fixed = fixedTimeLenght();
-    const qint64 distance = std::llabs(offset);
-    // From the blocks' current values: the step placed them from the press already.
-    eachSelectedInOrder(operate == OperateRightEdge,
-                        [&](QTrackItemChunk* track, const std::vector<QMediaBlockChunk*>& list, size_t i) {
-        QMediaBlockChunk* block = list[i];
-        const bool neighbours = !abut && !track->getIsMainTrack();
-        const qint64 start = block->getBlockStartTime();
-        const qint64 duration = block->getBlockDuration();
-        const qint64 end = start + duration;
-        if (operate == OperateLeftEdge) {
-            const qint64 want = duration + offset;
-            const qint64 sourceLongest = duration + block->getTrimLeftTimeLeng();
-            qint64 n = (want <= sourceLongest || block->stretchEnable()) ? want : sourceLongest;
-            if (neighbours) {
-                for (size_t j = i + 1; j < list.size(); ++j) {
-                    if (blockEnd(list[j]) >= start - distance) {
-                        n = end - blockEnd(list[j]);
-                        break;
-                    }
-                }
-            }
-            qint64 minimum = block->getMinimumDuration();
-            if (rightAppend && n < block->getBlockRightAppendLeng())
-                minimum += block->getBlockRightAppendLeng();
-            n = std::max(n, minimum);
-            if (block->getMaximumDuration() > 0)
-                n = std::min(n, block->getMaximumDuration());
-            n = std::min(n, end);
-            block->setBlockStartTime(end - n);
-            block->setBlockDuration(n);
-            if (!block->stretchEnable())
-                block->setTrimLeftTimeLeng(sourceLongest - n);
-            return;
-        }
-        const qint64 want = duration - offset;
-        const qint64 sourceLongest = duration + block->getTrimRightTimeLeng();
-        qint64 n = (want <= sourceLongest || rightAppend || block->stretchEnable()) ? want : sourceLongest;
-        if (neighbours) {
-            for (size_t j = i + 1; j < list.size(); ++j) {
-                if (list[j]->getBlockStartTime() <= end + distance) {
-                    n = list[j]->getBlockStartTime() - start;
-                    break;
-                }
-            }
-        }
-        n = std::max(n, block->getMinimumDuration());
-        if (block->getMaximumDuration() > 0)
-            n = std::min(n, block->getMaximumDuration());
-        if (fixed > 0 && start + n >= fixed)
-            n = fixed - start;
-        block->setBlockDuration(n);
-        setEndTrims(block, n, sourceLongest, rightAppend);
-    });
+    dragEdit().applySnap(offset, QTLBlockDragEdit::Operate(operate));
 }
 
 // Feedback.

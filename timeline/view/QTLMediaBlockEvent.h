@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timeline/model/QTLBlockDragEdit.h"
 #include "timeline/model/blockMediaType.h"
 
 #include <QModelIndex>
@@ -57,16 +58,12 @@ public:
     // Which block times a step lists and snaps.
     enum MouseBlockOperate
     {
-        OperateMove = 0,
-        OperateLeftEdge = 1,
-        OperateRightEdge = 2
+        OperateMove = QTLBlockDragEdit::OperateMove,
+        OperateLeftEdge = QTLBlockDragEdit::OperateLeftEdge,
+        OperateRightEdge = QTLBlockDragEdit::OperateRightEdge
     };
     // A closed interval: of time offsets for moves, of content pixels for edge zones.
-    struct rangePoint
-    {
-        qint64 low;
-        qint64 high;
-    };
+    using rangePoint = QTLBlockDragEdit::Range;
 
     explicit QTLMediaBlockEvent(QTrackView* parent);
     ~QTLMediaBlockEvent() override;
@@ -206,9 +203,7 @@ private:
     QMediaBlockChunk* blockUnder(QTrackItemChunk* track, int contentX);
     // The time the pointer lies from the press.
     qint64 pressOffset(QMouseEvent* event);
-    // Every selected block of every row, in its track's time order, with that order.
-    void eachSelectedInOrder(
-        bool ascending, const std::function<void(QTrackItemChunk*, const std::vector<QMediaBlockChunk*>&, size_t)>& visit);
+    QTLBlockDragEdit& dragEdit();
     QTrackItemChunk* trackOfIndex(const QModelIndex& index);
     QTrackItemChunk* trackOfRow(int row);
     int rowCount();

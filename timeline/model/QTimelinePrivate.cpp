@@ -1,4 +1,4 @@
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 
 #include <QFont>
 #include <QFontMetrics>
