@@ -6,7 +6,7 @@
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTLAudioController.h"
 #include "timeline/view/QRNTimeLineWgt.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/view/QTrackView.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "timeline/view/QRNTimeLineWgt.h"
 #include "timeline/view/QTLBasePrivateCommonApi.h"
 #include "timeline/view/QTimeTickView.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/view/QTrackView.h"
 
 #include <QFont>

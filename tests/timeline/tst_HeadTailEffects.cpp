@@ -12,7 +12,7 @@
 #include "timeline/undo/QRNTLUndoManager.h"
 #include "timeline/undo/RNTLHeadTailMoveCommand.h"
 #include "timeline/view/QRNTimeLineWgt.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/view/QTrackBlockDelegate.h"
 #include "timeline/view/QTrackDelegate.h"
 #include "timeline/view/QTrackOptionItem.h"

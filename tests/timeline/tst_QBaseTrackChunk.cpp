@@ -1,7 +1,7 @@
 #include "TimelineExpected.h"
 
 #include "timeline/model/QBaseTrackChunk.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 
 #include <QtTest>
 

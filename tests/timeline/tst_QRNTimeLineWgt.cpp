@@ -11,7 +11,7 @@
 #include "timeline/view/QRNTimeLineWgt.h"
 #include "timeline/view/QTLPlayControl.h"
 #include "timeline/view/QTimeTickView.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/view/QTrackHeaderView.h"
 #include "timeline/view/QTrackModel.h"
 #include "timeline/view/QTrackSortModel.h"

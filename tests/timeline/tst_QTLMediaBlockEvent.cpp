@@ -13,7 +13,7 @@
 #include "timeline/view/QRNTimeLineWgt.h"
 #include "timeline/view/QTLMediaBlockEvent.h"
 #include "timeline/view/QTLPlayControl.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/view/QTrackView.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "timeline/view/QRNTimeLineWgt.h"
 #include "timeline/view/QTLPlayControl.h"
 #include "timeline/view/QTimeTickView.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 
 #include <QScrollBar>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #include "TimelineExpected.h"
 
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -16,7 +16,7 @@
 #include "timeline/view/QTLMenuManager.h"
 #include "timeline/view/QTLMenuManagerDelegate.h"
 #include "timeline/view/QRNTimeLineWgt.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/view/QTrackView.h"
 
 #include <QAbstractSlider>

@@ -12,7 +12,7 @@
 #include "timeline/view/QRNTimeLineWgt.h"
 #include "timeline/view/QTLAudioDelegate.h"
 #include "timeline/view/QTLPlayControl.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/view/QTrackBlockDelegate.h"
 #include "timeline/view/QTrackDelegate.h"
 #include "timeline/view/QTrackOptionItem.h"

@@ -8,7 +8,7 @@
 #include "timeline/view/QTLBlockGroupManager.h"
 #include "timeline/view/QTLMediaBlockEvent.h"
 #include "timeline/view/QTLPlayControl.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/view/QTrackView.h"
 
 #include <QScrollBar>

@@ -7,7 +7,7 @@
 #include "timeline/undo/QRNTLUndoManager.h"
 #include "timeline/view/QRNTimeLineWgt.h"
 #include "timeline/view/QTLPlayControl.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/view/QTrackView.h"
 
 #include <QSignalSpy>

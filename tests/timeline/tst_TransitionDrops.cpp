@@ -12,7 +12,7 @@
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/undo/QRNTLUndoManager.h"
 #include "timeline/view/QRNTimeLineWgt.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/view/QTrackView.h"
 
 #include <QMimeData>

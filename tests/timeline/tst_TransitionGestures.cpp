@@ -12,7 +12,7 @@
 #include "timeline/undo/QRNTLUndoManager.h"
 #include "timeline/view/QBlockTipsWgt.h"
 #include "timeline/view/QRNTimeLineWgt.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/view/QTrackView.h"
 
 #include <QSignalSpy>

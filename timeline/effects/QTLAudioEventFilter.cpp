@@ -21,7 +21,7 @@
 #include "timeline/view/QBlockTipsWgt.h"
 #include "timeline/view/QRNTimeLineWgt.h"
 #include "timeline/view/QTLAudioDelegate.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/view/QTrackBlockDelegate.h"
 #include "timeline/view/QTrackDelegate.h"
 #include "timeline/view/QTrackView.h"

@@ -11,7 +11,7 @@
 #include "timeline/undo/QRNTLUndoManager.h"
 #include "timeline/undo/RNTLResetSelectCommand.h"
 #include "timeline/undo/RNTLSetHeadTailCheckCommand.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/view/QTrackBlockDelegate.h"
 #include "timeline/view/QTrackDelegate.h"
 #include "timeline/view/QTrackView.h"

@@ -4,7 +4,7 @@
 #include "timeline/effects/QTLKeyframeController.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/view/QTLAudioDelegate.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "widgets/views/QTreeNode.h"
 #include "widgets/windows/QBaseImageDraw.h"
 

@@ -13,7 +13,7 @@
 #include "timeline/undo/RNTLKeyframeTimeChangeCommand.h"
 #include "timeline/undo/RNTLRemoveKeyframeCommand.h"
 #include "timeline/view/QTLPlayControl.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/view/QTrackBlockDelegate.h"
 #include "timeline/view/QTrackDelegate.h"
 #include "timeline/view/QTrackView.h"

@@ -3,7 +3,7 @@
 #include "timeline/effects/QTLMediaSignController.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/view/QTimeSignInfo.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "widgets/windows/QBaseImageDraw.h"
 
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "timeline/effects/QTLSpeedRateController.h"
 #include "timeline/model/QMediaBlockChunk.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "widgets/views/QRNStyleButton.h"
 #include "widgets/windows/QBaseImageDraw.h"
 

@@ -5,7 +5,7 @@
 #include "timeline/effects/QTransitionBridgeChunk.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/view/QTrackOptionItem.h"
 #include "widgets/windows/QBaseImageDraw.h"
 

@@ -19,7 +19,7 @@
 #include "timeline/undo/RNTLSetTransBridgeCheckCommand.h"
 #include "timeline/undo/RNTLTrimTransitionCommand.h"
 #include "timeline/view/QBlockTipsWgt.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/view/QTrackBlockDelegate.h"
 #include "timeline/view/QTrackDelegate.h"
 #include "timeline/view/QTrackView.h"

@@ -5,7 +5,7 @@
 #include "timeline/view/QTLPlayControl.h"
 #include "timeline/view/QTimeSignInfo.h"
 #include "timeline/view/QTimeSignView.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 
 #include <QPainter>
 

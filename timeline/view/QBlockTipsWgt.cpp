@@ -1,6 +1,6 @@
 #include "timeline/view/QBlockTipsWgt.h"
 
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 
 #include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>

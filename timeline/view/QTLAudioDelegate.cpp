@@ -4,7 +4,7 @@
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTLAudioController.h"
 #include "timeline/model/QTrackItemChunk.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/view/QTrackOptionItem.h"
 #include "widgets/views/QRNStyleButton.h"
 #include "widgets/windows/QBaseImageDraw.h"

@@ -1,7 +1,7 @@
 #include "timeline/view/QTLBaseTrackViewEventFilter.h"
 
 #include "timeline/model/QMediaBlockChunk.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/view/QTrackView.h"
 
 #include <QDropEvent>

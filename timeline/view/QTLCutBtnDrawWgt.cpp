@@ -2,7 +2,7 @@
 
 #include "timeline/view/QRNTimeLineWgt.h"
 #include "timeline/view/QTLPlayControl.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "widgets/windows/QBaseImageDraw.h"
 
 #include <QPainter>

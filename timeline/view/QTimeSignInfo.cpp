@@ -1,6 +1,6 @@
 #include "timeline/view/QTimeSignInfo.h"
 
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -11,7 +11,7 @@
 #include "timeline/view/QTLMenuManager.h"
 #include "timeline/view/QTLPlayControl.h"
 #include "timeline/view/QTimeSignInfo.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/view/QTrackView.h"
 #include "widgets/controls/QRNMenu.h"
 #include "widgets/windows/QBaseImageDraw.h"

@@ -13,7 +13,7 @@
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/view/QTLAudioDelegate.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/view/QTrackBlockDelegateControl.h"
 #include "timeline/view/QTrackOptionItem.h"
 #include "widgets/windows/QBaseImageDraw.h"

@@ -2,7 +2,7 @@
 
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/effects/QTLTransitionDelegate.h"
 #include "timeline/view/QTrackBlockDelegate.h"
 #include "timeline/view/QTrackOptionItem.h"

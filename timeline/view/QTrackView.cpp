@@ -34,7 +34,7 @@
 #include "timeline/view/QTLPlayControl.h"
 #include "timeline/view/QTimeSignView.h"
 #include "timeline/view/QTimeTickView.h"
-#include "timeline/view/QTimelinePrivate.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/view/QTrackHeaderView.h"
 #include "timeline/view/QTrackBlockDelegate.h"
 #include "timeline/view/QTrackDelegate.h"
