@@ -16,7 +16,13 @@ function(sonavex_make_pch)
   target_link_libraries(sonavex_test_pch PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Xml Qt5::Network Qt5::Test)
   target_include_directories(sonavex_test_pch PUBLIC ${PROJECT_SOURCE_DIR})
   target_precompile_headers(sonavex_test_pch PRIVATE "<cmake/pch.h>" "<QtTest>")
+  target_compile_options(sonavex_test_pch PRIVATE ${SONAVEX_TEST_OPT})
 endfunction()
+
+# Test programs are compiled with less optimisation than the product they link: code generation
+# is about half of a test object's compile time, and the code under test keeps its own level.
+# The test precompiled header must be built at the same level, or the compiler ignores it.
+set(SONAVEX_TEST_OPT "$<$<CONFIG:Release>:-O1>")
 
 function(sonavex_use_pch target)
   target_precompile_headers(${target} REUSE_FROM sonavex_pch)
@@ -53,6 +59,7 @@ function(sonavex_test name)
   target_link_libraries(${name} PRIVATE Qt5::Test Qt5::Network ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_precompile_headers(${name} REUSE_FROM sonavex_test_pch)
+  target_compile_options(${name} PRIVATE ${SONAVEX_TEST_OPT})
   sonavex_test_moc(${name} ${ARG_SOURCES})
   add_test(NAME ${name} COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/run-test.sh $<TARGET_FILE:${name}>)
   if(NOT ARG_TIMEOUT)
@@ -69,11 +76,14 @@ endfunction()
 # for each of hundreds of test programs (seconds each) and compile an empty collection file
 # beside it. Our own headers must stay in view: the meta types they declare change the output.
 set(SONAVEX_MOC_PREDEFS ${CMAKE_BINARY_DIR}/moc_predefs.h)
+# Rewritten only when it changes: every test's moc step depends on it.
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dM -E -x c++ /dev/null
-  OUTPUT_FILE ${SONAVEX_MOC_PREDEFS} RESULT_VARIABLE predefs_status)
+  OUTPUT_FILE ${SONAVEX_MOC_PREDEFS}.new RESULT_VARIABLE predefs_status)
 if(predefs_status)
   message(FATAL_ERROR "${CMAKE_CXX_COMPILER} did not list its predefined macros")
 endif()
+file(COPY_FILE ${SONAVEX_MOC_PREDEFS}.new ${SONAVEX_MOC_PREDEFS} ONLY_IF_DIFFERENT)
+file(REMOVE ${SONAVEX_MOC_PREDEFS}.new)
 function(sonavex_test_moc target)
   set_target_properties(${target} PROPERTIES AUTOMOC OFF)
   # Where the automatic step put it: compile lines stay as they were, and so do cache entries.
