@@ -156,6 +156,7 @@ void tst_ProgramCapture::initTestCase()
     QAppItem player;
     player.setAppFilePath(m_player);
     QVERIFY(QAppList().save(m_run->dataFolder() + "/AppList.xml", {player}));
+    QVERIFY(m_run->installDriver());
 }
 
 void tst_ProgramCapture::cleanup()

@@ -116,6 +116,14 @@ int heardPeak(CodecPlayer player)
     return peak;
 }
 
+// Waits until the player has played `span` µs on from where it is now: what is heard then was
+// written after any change made before the call.
+bool playedOn(CodecPlayer player, qint64 span)
+{
+    const qint64 from = Player_GetTime(player);
+    return QTest::qWaitFor([&] { return Player_GetTime(player) >= from + span; }, 30000);
+}
+
 double rmsDb(const QVector<int16_t>& samples, int from, int to)
 {
     double sum = 0;
@@ -396,18 +404,24 @@ void tst_CodecPlayer::playsOnTheWallClockWithoutSoundServer()
 
     // Position against the wall clock, well into the file. The clock is read on both sides of
     // the play call and of the position, so that this thread's own delays count for the player.
+    // The position is what the player's thread last published, which lags while a busy machine
+    // keeps that thread waiting: readings are taken until one is fresh. A clock running fast or
+    // slow never gives one inside the window.
     QElapsedTimer sinceBeforePlay;
     sinceBeforePlay.start();
     Player_Play(player);
     QElapsedTimer sinceAfterPlay;
     sinceAfterPlay.start();
     QCOMPARE(Player_IsPlaying(player), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(Player_GetTime(player) >= 2500000, 30000);
-    const qint64 least = sinceAfterPlay.nsecsElapsed() / 1000;
-    const qint64 position = Player_GetTime(player);
-    const qint64 most = sinceBeforePlay.nsecsElapsed() / 1000;
-    QVERIFY2(position >= least - least / 20 && position <= most + most / 20,
-             qPrintable(QString("%1 µs between %2 µs and %3 µs").arg(position).arg(least).arg(most)));
+    qint64 least = 0, position = 0, most = 0;
+    const auto onTheWallClock = [&] {
+        least = sinceAfterPlay.nsecsElapsed() / 1000;
+        position = Player_GetTime(player);
+        most = sinceBeforePlay.nsecsElapsed() / 1000;
+        return position >= 1500000 && position <= 2800000 && position >= least - least / 20 && position <= most + most / 20;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(onTheWallClock(), qPrintable(QString("%1 µs between %2 µs and %3 µs").arg(position).arg(least).arg(most)),
+                              30000);
     QTRY_VERIFY_WITH_TIMEOUT(Player_IsEnd(player), 30000);
     QCOMPARE(Player_IsPlaying(player), 0);
     QVERIFY(qAbs(Player_GetTime(player) - 3000000) < 30000); // stays at the end
@@ -918,6 +932,9 @@ void tst_CodecPlayer::audioBlockFollowsTheSound()
     QVERIFY(SampleBlock_GetCount(block) > 0 && SampleBlock_GetCount(block) <= 2205); // one tick at most
     Player_ReleaseAudioBlock(player, block);
     Player_ReleaseAudioBlock(player, nullptr);
+    // The first block may hold only the tone's first samples, near zero: a whole tick later it
+    // holds whole periods.
+    QVERIFY(playedOn(player, 100000));
     const int peak = heardPeak(player);
     QVERIFY2(qAbs(peak - 8192) < 400, qPrintable(QString::number(peak)));
     QVERIFY(Player_Pause(player));
@@ -929,8 +946,9 @@ void tst_CodecPlayer::audioBlockFollowsTheSound()
 void tst_CodecPlayer::chosenProgramAndAudioStream()
 {
     NoSoundServer none;
-    const QString file = m_files.make("tracks.mkv", {"-f", "lavfi", "-i", "aevalsrc=0.125*sin(2*PI*440*t):s=44100:d=5",
-                                                     "-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*440*t):s=44100:d=5",
+    // Long enough that a slow machine still hears the tracks, not the silence after their end.
+    const QString file = m_files.make("tracks.mkv", {"-f", "lavfi", "-i", "aevalsrc=0.125*sin(2*PI*440*t):s=44100:d=20",
+                                                     "-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*440*t):s=44100:d=20",
                                                      "-map", "0", "-map", "1", "-c:a", "pcm_s16le"});
     CodecPlayer player = openPlayer(file, -1, 0);
     QVERIFY(player);
@@ -943,7 +961,7 @@ void tst_CodecPlayer::chosenProgramAndAudioStream()
     QCOMPARE(Player_IsPlaying(player), 1); // on from where it was
     // An index that names no sound track keeps the one playing.
     Player_SelectAudioStream(player, 2);
-    QTest::qWait(300);
+    QVERIFY(playedOn(player, 300000));
     QVERIFY(qAbs(heardPeak(player) - 32768) < 1600);
     Object_Release(player);
 }
@@ -952,7 +970,7 @@ void tst_CodecPlayer::chosenProgramAndAudioStream()
 void tst_CodecPlayer::updateBracketsDeferTheVolume()
 {
     NoSoundServer none;
-    const QString file = m_files.tone("brackets.wav", 5.0, 44100, 1);
+    const QString file = m_files.tone("brackets.wav", 20.0, 44100, 1); // outlasts a slow machine's steps
     CodecPlayer player = openPlayer(file, -1, 0);
     QVERIFY(player);
     Player_Play(player);
@@ -961,7 +979,7 @@ void tst_CodecPlayer::updateBracketsDeferTheVolume()
     Player_BeginUpdate(player);
     Player_SetVolume(player, 50);
     Player_EndUpdate(player);
-    QTest::qWait(400);
+    QVERIFY(playedOn(player, 400000));
     QVERIFY(qAbs(heardPeak(player) - 8192) < 400);
     Player_EndUpdate(player);
     QTRY_VERIFY(qAbs(heardPeak(player) - 4096) < 200);
