@@ -70,6 +70,34 @@ function(sonavex_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SONAVEX_BUNDLE_DIR=${SONAVEX_BUNDLE_DIR};SONAVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${home};${SONAVEX_SANITIZER_TEST_ENV};${ARG_ENV}")
 endfunction()
 
+# sonavex_test_part(<test> <part> CASES <function or function:data tag...>)
+# Runs those cases of <test> as an entry of its own, <test>_<part>, and <test>'s own entry runs
+# every other case: a program's long cases then run side by side, and no case is left out when
+# cases are added later. Call it in the folder that added <test>.
+function(sonavex_test_part name part)
+  cmake_parse_arguments(ARG "" "" "CASES" ${ARGN})
+  set(entry ${name}_${part})
+  add_test(NAME ${entry} COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/run-test.sh $<TARGET_FILE:${name}> ${ARG_CASES})
+  foreach(property TIMEOUT SKIP_RETURN_CODE RESOURCE_LOCK)
+    get_test_property(${name} ${property} value)
+    if(value)
+      set_tests_properties(${entry} PROPERTIES ${property} "${value}")
+    endif()
+  endforeach()
+  get_test_property(${name} ENVIRONMENT env)
+  list(FILTER env EXCLUDE REGEX "^(HOME|XDG_[A-Z_]+|SONAVEX_TEST_LEAVE_OUT)=")
+  sonavex_test_home(${entry} home)
+  set_tests_properties(${entry} PROPERTIES ENVIRONMENT "${env};${home}")
+  # The cases every part takes, "|" apart (data tags hold spaces and commas).
+  get_property(leave GLOBAL PROPERTY sonavex_leave_out_${name})
+  list(APPEND leave ${ARG_CASES})
+  set_property(GLOBAL PROPERTY sonavex_leave_out_${name} "${leave}")
+  string(REPLACE ";" "|" leave "${leave}")
+  get_test_property(${name} ENVIRONMENT env)
+  list(FILTER env EXCLUDE REGEX "^SONAVEX_TEST_LEAVE_OUT=")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env};SONAVEX_TEST_LEAVE_OUT=${leave}")
+endfunction()
+
 # sonavex_test_moc(<target> <sources...>)
 # A test source includes its own moc output; it is made from that source with the project's
 # include folders only. The automatic moc step would read all of the toolkit's headers again

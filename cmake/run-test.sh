@@ -1,7 +1,37 @@
 #!/bin/sh
 # Runs one test program. A run that passed but skipped some of its cases (no sound server, no
 # display …) reports itself skipped with 77; a failure stays a failure whatever else it printed.
+# SONAVEX_TEST_LEAVE_OUT: cases ("function" or "function:data tag", "|" apart) that other entries
+# run; this one then runs every case of the program but those.
 log=$(mktemp) || exit 1
+if [ -n "${SONAVEX_TEST_LEAVE_OUT:-}" ] && [ "$#" -eq 1 ]; then
+  program=$1
+  cases=$(mktemp) || exit 1
+  leave=$(mktemp) || exit 1
+  printf '%s\n' "$SONAVEX_TEST_LEAVE_OUT" | tr '|' '\n' >"$leave"
+  if ! "$program" -datatags >"$log" 2>/dev/null; then
+    cat "$log"
+    echo "could not list the cases of $program" >&2
+    rm -f "$log" "$cases" "$leave"
+    exit 1
+  fi
+  while read -r class function tag; do
+    [ -n "$function" ] || continue
+    case_name=$function${tag:+:$tag}
+    grep -qxF -e "$function" -e "$case_name" "$leave" || printf '%s\n' "$case_name"
+  done <"$log" >"$cases"
+  set --
+  while IFS= read -r case_name; do
+    set -- "$@" "$case_name"
+  done <"$cases"
+  rm -f "$cases" "$leave"
+  if [ "$#" -eq 0 ]; then
+    echo "every case of $program runs in another entry"
+    rm -f "$log"
+    exit 0
+  fi
+  set -- "$program" "$@"
+fi
 "$@" >"$log" 2>&1
 rc=$?
 cat "$log"
