@@ -3,6 +3,9 @@
 // holds about 1,000 and about 100,000 rows, side by side: the addition itself, and the turn of
 // the event loop after it (the view's deferred layout and the repaint of the visible rows).
 // Goal: flat, each ratio at most 1.5. Medians of 500 additions at each size.
+// The addition was 39 us at 1,000 rows and 194 us at 100,000 (ratio 4.95) while the list's sort
+// proxy was the toolkit's, which rebuilds its whole row mapping at every insertion; the list's
+// own flat sort model places a new row by a binary search.
 // Run by hand: build with -DSONAVEX_BUILD_BENCH=ON, then
 // `QT_QPA_PLATFORM=offscreen bench_CaptureListRows [small] [large]`.
 #include "app/QCaptureListWgt.h"
@@ -79,6 +82,7 @@ int main(int argc, char** argv)
     const Cost atLarge = perRowAt(large);
     std::printf("one added row:          %8.1f us at %d rows, %8.1f us at %d rows; ratio %.2f (goal: at most 1.5)\n",
                 atSmall.add, small, atLarge.add, large, atLarge.add / atSmall.add);
+    std::printf("(before the flat sort model:  39.3 us at 1000 rows,    194.3 us at 100000 rows; ratio 4.95)\n");
     std::printf("event-loop turn after:  %8.1f us at %d rows, %8.1f us at %d rows; ratio %.2f (goal: at most 1.5)\n",
                 atSmall.turn, small, atLarge.turn, large, atLarge.turn / atSmall.turn);
     return 0;
