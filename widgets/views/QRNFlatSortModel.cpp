@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+namespace {
+constexpr size_t kNothingStale = size_t(-1);
+}
+
 QRNFlatSortModel::QRNFlatSortModel(QObject* parent)
     : QAbstractProxyModel(parent)
 {
@@ -78,10 +82,11 @@ QModelIndex QRNFlatSortModel::mapFromSource(const QModelIndex& sourceIndex) cons
 {
     if (!sourceIndex.isValid() || sourceIndex.model() != sourceModel() || sourceIndex.parent().isValid())
         return QModelIndex();
+    const std::vector<int>& proxyRows = proxyRowsOfSource();
     const size_t row = size_t(sourceIndex.row());
-    if (row >= m_sourceToProxy.size() || m_sourceToProxy[row] < 0)
+    if (row >= proxyRows.size() || proxyRows[row] < 0)
         return QModelIndex();
-    return index(m_sourceToProxy[row], sourceIndex.column());
+    return index(proxyRows[row], sourceIndex.column());
 }
 
 QVariant QRNFlatSortModel::data(const QModelIndex& index, int role) const
@@ -135,8 +140,15 @@ bool QRNFlatSortModel::inPlace(int proxyRow) const
 
 void QRNFlatSortModel::renumberFrom(int proxyRow)
 {
-    for (size_t p = size_t(proxyRow); p < m_proxyToSource.size(); ++p)
+    m_staleFrom = std::min(m_staleFrom, size_t(proxyRow));
+}
+
+const std::vector<int>& QRNFlatSortModel::proxyRowsOfSource() const
+{
+    for (size_t p = m_staleFrom; p < m_proxyToSource.size(); ++p)
         m_sourceToProxy[size_t(m_proxyToSource[p])] = int(p);
+    m_staleFrom = kNothingStale;
+    return m_sourceToProxy;
 }
 
 void QRNFlatSortModel::sortRows()
@@ -152,6 +164,7 @@ void QRNFlatSortModel::rebuildFromSource()
     for (int r = 0; r < rows; ++r)
         m_proxyToSource[size_t(r)] = r;
     m_sourceToProxy = m_proxyToSource;
+    m_staleFrom = kNothingStale;
     if (m_sortColumn >= 0)
         sortRows();
 }
@@ -209,10 +222,11 @@ void QRNFlatSortModel::onRowsAboutToBeRemoved(const QModelIndex& parent, int fir
 {
     if (parent.isValid())
         return;
+    const std::vector<int>& proxyRows = proxyRowsOfSource();
     std::vector<int> rows;
-    for (int source = first; source <= last && size_t(source) < m_sourceToProxy.size(); ++source)
-        if (m_sourceToProxy[size_t(source)] >= 0)
-            rows.push_back(m_sourceToProxy[size_t(source)]);
+    for (int source = first; source <= last && size_t(source) < proxyRows.size(); ++source)
+        if (proxyRows[size_t(source)] >= 0)
+            rows.push_back(proxyRows[size_t(source)]);
     std::sort(rows.begin(), rows.end());
     // Each run of adjacent proxy rows goes in one removal, the last run first.
     while (!rows.empty()) {
@@ -252,8 +266,9 @@ void QRNFlatSortModel::onDataChanged(const QModelIndex& topLeft, const QModelInd
     const int firstSource = topLeft.row(), lastSource = bottomRight.row();
     bool outOfPlace = false;
     if (m_sortColumn >= topLeft.column() && m_sortColumn <= bottomRight.column()) {
-        for (int source = firstSource; source <= lastSource && !outOfPlace && size_t(source) < m_sourceToProxy.size(); ++source)
-            outOfPlace = m_sourceToProxy[size_t(source)] >= 0 && !inPlace(m_sourceToProxy[size_t(source)]);
+        const std::vector<int>& proxyRows = proxyRowsOfSource();
+        for (int source = firstSource; source <= lastSource && !outOfPlace && size_t(source) < proxyRows.size(); ++source)
+            outOfPlace = proxyRows[size_t(source)] >= 0 && !inPlace(proxyRows[size_t(source)]);
     }
     if (outOfPlace) {
         // The changed rows leave the order and take their places again, as one layout change.
@@ -277,8 +292,9 @@ void QRNFlatSortModel::onDataChanged(const QModelIndex& topLeft, const QModelInd
     }
     // One signal over the proxy rows that hold the changed source rows.
     int low = rowCount(), high = -1;
-    for (int source = firstSource; source <= lastSource && size_t(source) < m_sourceToProxy.size(); ++source) {
-        const int row = m_sourceToProxy[size_t(source)];
+    const std::vector<int>& proxyRows = proxyRowsOfSource();
+    for (int source = firstSource; source <= lastSource && size_t(source) < proxyRows.size(); ++source) {
+        const int row = proxyRows[size_t(source)];
         if (row >= 0) {
             low = std::min(low, row);
             high = std::max(high, row);

@@ -48,7 +48,11 @@ private:
     void placeRow(int sourceRow);
     bool inPlace(int proxyRow) const;
     void sortRows();
+    // The proxy rows from `proxyRow` on have moved: their entries in the source-to-proxy
+    // table are brought up to date when next read, so a run of insertions near the top
+    // renumbers the rows below once.
     void renumberFrom(int proxyRow);
+    const std::vector<int>& proxyRowsOfSource() const;
     void rebuildFromSource();
 
     // The source indexes behind the persistent indexes, taken before the order changes.
@@ -66,7 +70,8 @@ private:
     void onResetDone();
 
     std::vector<int> m_proxyToSource;
-    std::vector<int> m_sourceToProxy; // -1 for a source row not shown (yet)
+    mutable std::vector<int> m_sourceToProxy; // -1 for a source row not shown (yet)
+    mutable size_t m_staleFrom = size_t(-1);
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QVector<QPersistentModelIndex> m_layoutSources;
