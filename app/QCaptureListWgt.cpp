@@ -110,8 +110,6 @@ void QCaptureListWgt::setUpTable()
 
     m_model->setDatas(m_chunks);
     m_model->setHeaderList(QStringList{QString(), QString(), QString(), QString(), QString(), QString(), QString()});
-    m_sortModel->setDynamicSortFilter(true);
-    m_sortModel->setFilterKeyColumn(-1);
     m_sortModel->setSourceModel(m_model);
     m_view->setModel(m_sortModel);
     m_view->setSortModel(m_sortModel);

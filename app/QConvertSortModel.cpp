@@ -11,7 +11,7 @@ QCaptureMediaChunk* recordingOf(const QModelIndex& index)
 }
 
 QConvertSortModel::QConvertSortModel(QObject* parent)
-    : QRNBaseSortModel(parent)
+    : QRNFlatSortModel(parent)
 {
 }
 
@@ -37,5 +37,5 @@ bool QConvertSortModel::lessThan(const QModelIndex& left, const QModelIndex& rig
         return !ascending;
     if (left.column() == 5)
         return l->createTime() < r->createTime();
-    return QRNBaseSortModel::lessThan(left, right);
+    return QRNFlatSortModel::lessThan(left, right);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "widgets/views/QRNBaseSortModel.h"
+#include "widgets/views/QRNFlatSortModel.h"
 
 // Sorts the capture list so that recordings still being captured stay on top in both orders;
 // "Date added" sorts by creation time, the other columns by their text.
-class QConvertSortModel : public QRNBaseSortModel
+class QConvertSortModel : public QRNFlatSortModel
 {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include <vector>
 
 class IBaseChunk;
+class QRNBaseSortModel;
 
 // The media list's table over a caller-owned vector of rows whose location is a media
 // file: turns row actions into player signals and keeps the vector consistent when rows

@@ -95,6 +95,8 @@ private slots:
     void cells();
     void capturingFirst_data();
     void capturingFirst();
+    void arrivalsWhileSorted_data();
+    void arrivalsWhileSorted();
     void progressRing_data();
     void progressRing();
     void failedMarkAndFrame_data();
@@ -189,6 +191,46 @@ void tst_QCaptureTable::capturingFirst()
     for (int row = 0; row < m_list->getConvertCount(); ++row)
         shown << QString::fromStdString(m_list->chunkAtViewRow(row)->GetTitle());
     QCOMPARE(shown, titles);
+}
+
+void tst_QCaptureTable::arrivalsWhileSorted_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("name ascending") << 1 << int(Qt::AscendingOrder) << QStringList{"live a", "live f", "a", "b", "c", "e"};
+    QTest::newRow("name descending") << 1 << int(Qt::DescendingOrder) << QStringList{"live a", "live f", "e", "c", "b", "a"};
+    QTest::newRow("date ascending") << 5 << int(Qt::AscendingOrder) << QStringList{"live a", "live f", "a", "c", "e", "b"};
+    QTest::newRow("date descending") << 5 << int(Qt::DescendingOrder) << QStringList{"live a", "live f", "b", "e", "c", "a"};
+}
+
+// Recordings handed over while the list is sorted take their places in the order, live ones
+// among the live rows on top, and the row the user selected stays selected.
+void tst_QCaptureTable::arrivalsWhileSorted()
+{
+    QFETCH(int, column);
+    QFETCH(int, order);
+    QFETCH(QStringList, titles);
+    const qint64 minute = 1700000040000000LL;
+    add(make("b", QCaptureMediaChunk::Captured, 5000000, false, minute + 50000000), 0);
+    add(make("live a", QCaptureMediaChunk::Capturing, 5000000, false, minute + 1000000), 0);
+    add(make("c", QCaptureMediaChunk::Captured, 5000000, false, minute + 10000000), 0);
+    m_list->tableView()->sortByColumn(column, Qt::SortOrder(order));
+    QItemSelectionModel* selection = m_list->tableView()->selectionModel();
+    selection->select(m_list->sortModel()->mapFromSource(m_list->tableModel()->index(2, 0)),
+                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+    add(make("e", QCaptureMediaChunk::Captured, 5000000, false, minute + 30000000), 0);
+    add(make("live f", QCaptureMediaChunk::Capturing, 5000000, false, minute + 2000000), 0);
+    add(make("a", QCaptureMediaChunk::Captured, 5000000, false, minute + 5000000), 0);
+
+    QStringList shown;
+    for (int row = 0; row < m_list->getConvertCount(); ++row)
+        shown << QString::fromStdString(m_list->chunkAtViewRow(row)->GetTitle());
+    QCOMPARE(shown, titles);
+    const QModelIndexList selected = selection->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(QString::fromStdString(m_list->chunkAtViewRow(selected[0].row())->GetTitle()), QString("c"));
 }
 
 void tst_QCaptureTable::progressRing_data()

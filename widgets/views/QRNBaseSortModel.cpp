@@ -166,19 +166,9 @@ QVariant QRNBaseSortModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return QVariant();
-    const int row = index.row();
-    if (role == Qt::BackgroundRole) {
-        if (row == m_nHoverRow && m_clrHoverBg.alpha() != 0)
-            return QBrush(m_clrHoverBg);
-        return QBrush(row % 2 ? m_clrItemBgOdd : m_clrItemBgEven);
-    }
-    if (role == Qt::ForegroundRole) {
-        IBaseChunk* chunk = QBaseDetailsModel::chunkFromIndex(mapToSource(index));
-        if (chunk && chunk->isDeleted())
-            return QBrush(m_clrItemDeleteText);
-        if (row == m_nHoverRow && m_clrHoverText.alpha() != 0)
-            return QBrush(m_clrHoverText);
-        return QBrush(row % 2 ? m_clrItemTextOdd : m_clrItemTextEven);
+    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
+        IBaseChunk* chunk = role == Qt::ForegroundRole ? QBaseDetailsModel::chunkFromIndex(mapToSource(index)) : nullptr;
+        return rowBrush(role, index.row(), chunk && chunk->isDeleted());
     }
     return QSortFilterProxyModel::data(index, role);
 }

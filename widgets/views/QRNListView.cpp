@@ -1,7 +1,7 @@
 #include "widgets/views/QRNListView.h"
 
 #include "widgets/views/QBaseIconListDelegate.h"
-#include "widgets/views/QRNBaseSortModel.h"
+#include <QAbstractProxyModel>
 #include "widgets/views/QViewHoverTracker.h"
 
 #include <QKeyEvent>
@@ -41,7 +41,7 @@ void QRNListView::SetToolTip(bool on)
 void QRNListView::SetToolTipShowTime(int ms) { d->hover->setToolTipShowTime(ms); }
 void QRNListView::setToolTipCallBack(ToolTipCallBack callBack) { d->hover->setToolTipCallBack(std::move(callBack)); }
 void QRNListView::setSourceModel(QBaseDetailsModel* model) { d->hover->setSourceModel(model); }
-void QRNListView::setSortModel(QRNBaseSortModel* model) { d->hover->setSortModel(model); }
+void QRNListView::setSortModel(QAbstractProxyModel* model) { d->hover->setSortModel(model); }
 
 void QRNListView::setStyleDelegate(QBaseIconListDelegate* delegate)
 {
@@ -124,7 +124,7 @@ QString QRNListView::showToolTipText(const QModelIndex& index)
 {
     if (!index.isValid())
         return QString();
-    QRNBaseSortModel* sortModel = d->hover->sortModel();
+    QAbstractProxyModel* sortModel = d->hover->sortModel();
     const QModelIndex source = sortModel ? sortModel->mapToSource(index) : index;
     return source.data(Qt::DisplayRole).toString();
 }

@@ -6,7 +6,7 @@
 
 class QBaseDetailsModel;
 class QBaseIconListDelegate;
-class QRNBaseSortModel;
+class QAbstractProxyModel;
 class QScrollBar;
 
 // The icon grid of the program's lists: keeps the hover item of its models and delegate in
@@ -25,7 +25,7 @@ public:
     void SetToolTipShowTime(int ms);
     void setToolTipCallBack(ToolTipCallBack callBack);
     void setSourceModel(QBaseDetailsModel* model);
-    void setSortModel(QRNBaseSortModel* model);
+    void setSortModel(QAbstractProxyModel* model);
     void setStyleDelegate(QBaseIconListDelegate* delegate);
     bool mouseIsInCtrlRect() const;
     // Installs a replacement bar that still scrolls the view.

@@ -1,7 +1,7 @@
 #include "widgets/views/QRNTableView.h"
 
 #include "widgets/views/QBaseDetailsModel.h"
-#include "widgets/views/QRNBaseSortModel.h"
+#include <QAbstractProxyModel>
 #include "widgets/views/QRNBaseStyleDelegate.h"
 #include "widgets/views/QViewHoverTracker.h"
 
@@ -52,7 +52,7 @@ void QRNTableView::InitView()
 }
 
 void QRNTableView::setSourceModel(QBaseDetailsModel* model) { d->hover->setSourceModel(model); }
-void QRNTableView::setSortModel(QRNBaseSortModel* model) { d->hover->setSortModel(model); }
+void QRNTableView::setSortModel(QAbstractProxyModel* model) { d->hover->setSortModel(model); }
 
 void QRNTableView::setStyleDelegate(QRNBaseStyleDelegate* delegate)
 {
@@ -149,7 +149,7 @@ QString QRNTableView::showToolTipText(const QModelIndex& index)
 {
     if (!index.isValid())
         return QString();
-    if (QRNBaseSortModel* sortModel = d->hover->sortModel())
+    if (QAbstractProxyModel* sortModel = d->hover->sortModel())
         return sortModel->mapToSource(index).data(Qt::DisplayRole).toString();
     if (d->hover->sourceModel())
         return index.data(Qt::DisplayRole).toString();

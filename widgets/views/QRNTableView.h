@@ -5,7 +5,7 @@
 #include <functional>
 
 class QBaseDetailsModel;
-class QRNBaseSortModel;
+class QAbstractProxyModel;
 class QRNBaseStyleDelegate;
 
 // The table view of the program's lists: keeps the hover row of its models and delegate in
@@ -21,7 +21,7 @@ public:
 
     void InitView();
     void setSourceModel(QBaseDetailsModel* model);
-    void setSortModel(QRNBaseSortModel* model);
+    void setSortModel(QAbstractProxyModel* model);
     void setStyleDelegate(QRNBaseStyleDelegate* delegate);
     void SetToolTip(bool on);
     void SetToolTipShowTime(int ms);

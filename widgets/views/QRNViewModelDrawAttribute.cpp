@@ -1,5 +1,7 @@
 #include "widgets/views/QRNViewModelDrawAttribute.h"
 
+#include <QBrush>
+
 QRNViewModelDrawAttribute::QRNViewModelDrawAttribute()
     : m_clrHoverBg(51, 51, 51)
     , m_clrHoverText(255, 255, 255)
@@ -40,3 +42,20 @@ void QRNViewModelDrawAttribute::setItemTextColor(const QColor& odd, const QColor
 void QRNViewModelDrawAttribute::setItemDeleteTextColor(const QColor& color) { m_clrItemDeleteText = color; }
 void QRNViewModelDrawAttribute::setItemSize(const QSize& size) { m_sizeItem = size; }
 QSize QRNViewModelDrawAttribute::itemSize() const { return m_sizeItem; }
+
+QVariant QRNViewModelDrawAttribute::rowBrush(int role, int row, bool deleted) const
+{
+    if (role == Qt::BackgroundRole) {
+        if (row == m_nHoverRow && m_clrHoverBg.alpha() != 0)
+            return QBrush(m_clrHoverBg);
+        return QBrush(row % 2 ? m_clrItemBgOdd : m_clrItemBgEven);
+    }
+    if (role == Qt::ForegroundRole) {
+        if (deleted)
+            return QBrush(m_clrItemDeleteText);
+        if (row == m_nHoverRow && m_clrHoverText.alpha() != 0)
+            return QBrush(m_clrHoverText);
+        return QBrush(row % 2 ? m_clrItemTextOdd : m_clrItemTextEven);
+    }
+    return QVariant();
+}

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QSize>
+#include <QVariant>
 
 // Row colours, hover row and font shared by the details model and the sort model.
 class QRNViewModelDrawAttribute
@@ -21,6 +22,10 @@ public:
     QSize itemSize() const;
 
 protected:
+    // The background or text brush of a row counted in the view's order; an empty value for
+    // other roles.
+    QVariant rowBrush(int role, int row, bool deleted) const;
+
     int m_nHoverRow = -1;
     QColor m_clrHoverBg;
     QColor m_clrHoverText;

@@ -1,7 +1,9 @@
 #include "widgets/views/QViewHoverTracker.h"
 
 #include "widgets/views/QBaseDetailsModel.h"
-#include "widgets/views/QRNBaseSortModel.h"
+#include "widgets/views/QRNViewModelDrawAttribute.h"
+
+#include <QAbstractProxyModel>
 
 #include <QAbstractItemView>
 #include <QCursor>
@@ -19,7 +21,8 @@ struct QViewHoverTracker::Private
     int hoverRow = -1;
     int hoverColumn = -1;
     QBaseDetailsModel* sourceModel = nullptr;
-    QRNBaseSortModel* sortModel = nullptr;
+    QAbstractProxyModel* sortModel = nullptr;
+    QRNViewModelDrawAttribute* sortHover = nullptr;
     std::function<void(int)> delegateHover;
     std::function<bool(int, int)> restartTest;
     bool toolTip = false;
@@ -46,9 +49,14 @@ QViewHoverTracker::~QViewHoverTracker()
 }
 
 void QViewHoverTracker::setSourceModel(QBaseDetailsModel* model) { d->sourceModel = model; }
-void QViewHoverTracker::setSortModel(QRNBaseSortModel* model) { d->sortModel = model; }
+void QViewHoverTracker::setSortModel(QAbstractProxyModel* model)
+{
+    d->sortModel = model;
+    d->sortHover = dynamic_cast<QRNViewModelDrawAttribute*>(model);
+}
+
 QBaseDetailsModel* QViewHoverTracker::sourceModel() const { return d->sourceModel; }
-QRNBaseSortModel* QViewHoverTracker::sortModel() const { return d->sortModel; }
+QAbstractProxyModel* QViewHoverTracker::sortModel() const { return d->sortModel; }
 void QViewHoverTracker::setDelegateHover(std::function<void(int)> setHoverRow) { d->delegateHover = std::move(setHoverRow); }
 void QViewHoverTracker::setRestartTest(std::function<bool(int, int)> test) { d->restartTest = std::move(test); }
 void QViewHoverTracker::setToolTipEnabled(bool on) { d->toolTip = on; }
@@ -102,8 +110,8 @@ void QViewHoverTracker::updateRow(int row)
 {
     if (row == d->hoverRow)
         return;
-    if (d->sortModel)
-        d->sortModel->setHoverRow(row);
+    if (d->sortHover)
+        d->sortHover->setHoverRow(row);
     if (d->sourceModel)
         d->sourceModel->setHoverRow(row);
     if (d->sortModel || d->sourceModel) {
@@ -117,8 +125,8 @@ void QViewHoverTracker::updateRow(int row)
 
 void QViewHoverTracker::leave()
 {
-    if (d->sortModel)
-        d->sortModel->setHoverRow(-1);
+    if (d->sortHover)
+        d->sortHover->setHoverRow(-1);
     if (d->delegateHover)
         d->delegateHover(-1);
     if (d->sourceModel)

@@ -8,7 +8,7 @@ class QAbstractItemView;
 class QBaseDetailsModel;
 class QModelIndex;
 class QPoint;
-class QRNBaseSortModel;
+class QAbstractProxyModel;
 
 // The hover row and the delayed tool tip of an item view: keeps the hover row of the view's
 // models and style delegate in step with the mouse, repaints the rows it leaves and enters,
@@ -23,9 +23,10 @@ public:
     ~QViewHoverTracker() override;
 
     void setSourceModel(QBaseDetailsModel* model);
-    void setSortModel(QRNBaseSortModel* model);
+    // A proxy between the view and the source; its hover row is kept when it carries draw attributes.
+    void setSortModel(QAbstractProxyModel* model);
     QBaseDetailsModel* sourceModel() const;
-    QRNBaseSortModel* sortModel() const;
+    QAbstractProxyModel* sortModel() const;
     // Tells the style delegate the hover row; empty when the view has none.
     void setDelegateHover(std::function<void(int)> setHoverRow);
     // Decides whether a move to (row, column) starts a new rest; by default any other item does.
