@@ -5,6 +5,7 @@
 #include "capture/CaptureScript.h"
 #include "capture/CaptureServerProcess.h"
 #include "capture/ChannelPortsLock.h"
+#include "common/CaptureDriver.h"
 #include "common/PlatformFixtures.h"
 #include "common/ScreenShot.h"
 #include "app/MainWindow.h"
@@ -20,6 +21,7 @@
 #include "foundation/settings/QProjectSetting.h"
 #include "CaptureDevices.h"
 #include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
+#include "platform/audio-plugins/AudioPlugInFolder.h"
 #include "widgets/controls/QRNBaseButton.h"
 
 #include <QJsonArray>
@@ -73,6 +75,13 @@ void tst_CapturePageShot::initTestCase()
     QFile::remove(appData + "/History.xml");
     QFile::remove(appData + "/AppList.xml");
     QDir().mkpath(SHOT_DIR);
+    // The capture device as a returning user has it, installed and listed while its server runs,
+    // so that the window's start does not install it again (tries that cannot succeed beside the
+    // test's own server on the channel's port).
+    QVERIFY(installCaptureDriver(platform::AudioPlugInFolder::path()));
+    const QString idle = writeScript(m_dir, QJsonArray());
+    CaptureServerProcess device;
+    QVERIFY(device.start({"--port", "0", "--script", idle}));
     {
         // The first start of this version shows the tour over the page; a later one does not.
         MainWindow first;

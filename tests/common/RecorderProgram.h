@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/CaptureDriver.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -85,18 +86,9 @@ public:
         return false;
     }
 
-    // The capture device installed as a user who has been here before has it, so that a start
-    // does not install it again. Beside a capture server that a test runs on the channel's port,
-    // an installed server cannot start, and the program would try again and again before its
-    // window shows.
     bool installDriver() const
     {
-        const QString bundle = qEnvironmentVariable("SONAVEX_BUNDLE_DIR");
-        const QString target = home() + QStringLiteral("/.local/share/Audio/Plug-Ins/HAL/Aurivox.driver");
-        return QDir().mkpath(target + QStringLiteral("/Contents/MacOS"))
-            && QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-R"), bundle + QStringLiteral("/Resources/driver/Aurivox.driver/."),
-                                                        target}) == 0
-            && QFile::copy(bundle + QStringLiteral("/bin/aurivox-server"), target + QStringLiteral("/Contents/MacOS/aurivox-server"));
+        return installCaptureDriver(home() + QStringLiteral("/.local/share/Audio/Plug-Ins/HAL"));
     }
 
     // Ends a running program at once, as a crash or a power cut would.
