@@ -1,6 +1,7 @@
 // Tag rewrites of our library against a plain in-place write of the same bytes (and,
 // where TagLib is installed, against TagLib's rewrite) on the same files: the time of
-// each per format and file length, and the geometric mean of the ratios.
+// each per format and file length, and the geometric means of the ratios per length, per
+// format, per rewrite and over all.
 // The plain write is what a rewrite without any crash safety costs at least: open, a
 // look at the head, one write of the span of bytes our rewrite changed (and a cut or
 // extension to the new size), close. "plain+sync" adds the one fdatasync that makes
@@ -240,6 +241,7 @@ int main(int argc, char** argv)
     std::printf("\n");
 
     Means all, firsts, retags;
+    Means byFormat[std::size(kFormats)];
     for (const int duration : {20, 300}) {
         const int count = duration == 20 ? perFormat : perLongFormat;
         if (count == 0)
@@ -298,7 +300,8 @@ int main(int argc, char** argv)
                 std::snprintf(label, sizeof label, "%s %s %s", f.suffix, duration == 20 ? "20s" : "5min", rewrite.name);
                 std::printf("%-15s %9.3f %9.3f %6.2f %10.3f %6.2f", label, wo, wp, wo / wp, ws, wo / ws);
                 Means& byRewrite = rewrite.name == kRewrites[0].name ? firsts : retags;
-                for (Means* m : {&group, &all, &byRewrite}) {
+                Means& format = byFormat[size_t(&f - kFormats)];
+                for (Means* m : {&group, &all, &byRewrite, &format}) {
                     m->logPlain += std::log(wo / wp);
                     m->logSync += std::log(wo / ws);
                     ++m->rows;
@@ -306,7 +309,7 @@ int main(int argc, char** argv)
 #ifdef BENCH_WITH_TAGLIB
                 const double wt = median(theirs) * ms, ro = median(readMine) * ms, rt = median(readTheirs) * ms;
                 std::printf(" %9.3f %6.2f %9.3f %6.2f", wt, wo / wt, ro, ro / rt);
-                for (Means* m : {&group, &all, &byRewrite}) {
+                for (Means* m : {&group, &all, &byRewrite, &format}) {
                     m->logTaglib += std::log(wo / wt);
                     m->logRead += std::log(ro / rt);
                 }
@@ -323,6 +326,8 @@ int main(int argc, char** argv)
         }
         group.print(duration == 20 ? "the formats, 20 s files" : "the formats, 5 min files");
     }
+    for (const Format& f : kFormats)
+        byFormat[size_t(&f - kFormats)].print((std::string(f.suffix) + ", every length and rewrite").c_str());
     firsts.print("first rewrites");
     retags.print("retags");
     all.print("every format, length and rewrite");

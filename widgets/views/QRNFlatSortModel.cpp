@@ -163,7 +163,7 @@ void QRNFlatSortModel::rebuildFromSource()
     m_proxyToSource.resize(size_t(rows));
     for (int r = 0; r < rows; ++r)
         m_proxyToSource[size_t(r)] = r;
-    m_sourceToProxy = m_proxyToSource;
+    m_sourceToProxy.assign(m_proxyToSource.begin(), m_proxyToSource.end());
     m_staleFrom = kNothingStale;
     if (m_sortColumn >= 0)
         sortRows();

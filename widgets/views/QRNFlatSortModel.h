@@ -5,6 +5,7 @@
 #include <QAbstractProxyModel>
 #include <QPersistentModelIndex>
 
+#include <deque>
 #include <vector>
 
 // A sort proxy for a flat list (top-level rows only, no filter) that keeps its order as rows
@@ -69,7 +70,8 @@ private:
     void onResetStarted();
     void onResetDone();
 
-    std::vector<int> m_proxyToSource;
+    // A deque: the newest-first order adds every row at the front.
+    std::deque<int> m_proxyToSource;
     mutable std::vector<int> m_sourceToProxy; // -1 for a source row not shown (yet)
     mutable size_t m_staleFrom = size_t(-1);
     int m_sortColumn = -1;
