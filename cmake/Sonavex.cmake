@@ -143,19 +143,38 @@ function(sonavex_test_moc target)
   target_include_directories(${target} BEFORE PRIVATE ${dir})
 endfunction()
 
+# sonavex_virtual_display(<out>)
+# Sets <out> to the command that runs a program on a virtual X server of its own, or to nothing
+# without xvfb-run. Each test looks for a free display from a number of its own: from one shared
+# number, a test could take the display the test before it had just left, while that server was
+# still going down and about to remove the display's socket.
+function(sonavex_virtual_display out)
+  find_program(XVFB_RUN xvfb-run)
+  if(NOT XVFB_RUN)
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  get_property(display GLOBAL PROPERTY SONAVEX_NEXT_DISPLAY)
+  if(NOT display)
+    set(display 100)
+  endif()
+  math(EXPR next "${display} + 1")
+  set_property(GLOBAL PROPERTY SONAVEX_NEXT_DISPLAY ${next})
+  set(${out} ${XVFB_RUN} -a -n ${display} -s "-screen 0 1280x1024x24" PARENT_SCOPE)
+endfunction()
+
 # sonavex_x_twin(<test> [FUNCTIONS <test functions...>])
 # Runs the named functions of a test program (all without FUNCTIONS) again as <test>_x on a
 # virtual X server, where its screenshots are kept in tests/shots of the build. Without xvfb-run
 # there is no twin.
 function(sonavex_x_twin name)
   cmake_parse_arguments(ARG "" "" "FUNCTIONS" ${ARGN})
-  find_program(XVFB_RUN xvfb-run)
-  if(NOT XVFB_RUN)
+  sonavex_virtual_display(xvfb)
+  if(NOT xvfb)
     return()
   endif()
   add_test(NAME ${name}_x
-    COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/run-test.sh
-            ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}> ${ARG_FUNCTIONS})
+    COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/run-test.sh ${xvfb} $<TARGET_FILE:${name}> ${ARG_FUNCTIONS})
   sonavex_test_home(${name}_x home)
   set(sanitizer_env "")
   if(SONAVEX_SANITIZE)
