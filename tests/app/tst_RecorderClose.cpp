@@ -5,6 +5,7 @@
 #include "capture/CaptureScript.h"
 #include "capture/CaptureServerProcess.h"
 #include "capture/ChannelPortsLock.h"
+#include "common/CaptureDriver.h"
 #include "common/PlatformFixtures.h"
 
 #include "app/MainWindow.h"
@@ -71,6 +72,7 @@ private:
     double captureInWindow(MainWindow& window, double seconds);
 
     std::unique_ptr<QLockFile> m_ports;
+    std::unique_ptr<CaptureServerProcess> m_idleDevice;
     platform::InMemoryAudioDeviceBackend m_devices;
     QTemporaryDir m_dir;
     QString m_player;
@@ -95,10 +97,18 @@ void tst_RecorderClose::initTestCase()
     device.outputStreams = 1;
     m_devices.addDevice(device);
     QDir().mkpath(SHOT_DIR);
+    // The capture device as a returning user has it, installed and listed while a server of its
+    // runs, so that a window's start does not install it again: tries that cannot succeed beside
+    // the test's own server on the channel's port.
+    QVERIFY(installCaptureDriver(platform::AudioPlugInFolder::path()));
+    const QString idle = writeScript(m_dir, QJsonArray());
+    m_idleDevice = std::make_unique<CaptureServerProcess>();
+    QVERIFY(m_idleDevice->start({"--port", "0", "--script", idle}));
 }
 
 void tst_RecorderClose::cleanupTestCase()
 {
+    m_idleDevice.reset();
     platform::AudioDeviceBackend::install(nullptr);
     QFile pid(platform::AudioPlugInFolder::path() + "/.aurivox-server.pid");
     if (pid.open(QIODevice::ReadOnly)) {
