@@ -143,12 +143,12 @@ function(sonavex_test_moc target)
   target_include_directories(${target} BEFORE PRIVATE ${dir})
 endfunction()
 
-# sonavex_virtual_display(<out>)
+# sonavex_virtual_display(<out> <test>)
 # Sets <out> to the command that runs a program on a virtual X server of its own, or to nothing
-# without xvfb-run. Each test looks for a free display from a number of its own: from one shared
+# without xvfb-run. What the server says goes to tests/xvfb/<test>.log of the build. Each test looks for a free display from a number of its own: from one shared
 # number, a test could take the display the test before it had just left, while that server was
 # still going down and about to remove the display's socket.
-function(sonavex_virtual_display out)
+function(sonavex_virtual_display out test)
   find_program(XVFB_RUN xvfb-run)
   if(NOT XVFB_RUN)
     set(${out} "" PARENT_SCOPE)
@@ -160,7 +160,9 @@ function(sonavex_virtual_display out)
   endif()
   math(EXPR next "${display} + 1")
   set_property(GLOBAL PROPERTY SONAVEX_NEXT_DISPLAY ${next})
-  set(${out} ${XVFB_RUN} -a -n ${display} -s "-screen 0 1280x1024x24" PARENT_SCOPE)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tests/xvfb)
+  set(${out} ${XVFB_RUN} -a -n ${display} -e ${CMAKE_BINARY_DIR}/tests/xvfb/${test}.log
+      -s "-screen 0 1280x1024x24" PARENT_SCOPE)
 endfunction()
 
 # sonavex_x_twin(<test> [FUNCTIONS <test functions...>])
@@ -169,7 +171,7 @@ endfunction()
 # there is no twin.
 function(sonavex_x_twin name)
   cmake_parse_arguments(ARG "" "" "FUNCTIONS" ${ARGN})
-  sonavex_virtual_display(xvfb)
+  sonavex_virtual_display(xvfb ${name}_x)
   if(NOT xvfb)
     return()
   endif()
