@@ -145,9 +145,9 @@ endfunction()
 
 # sonavex_virtual_display(<out> <test>)
 # Sets <out> to the command that runs a program on a virtual X server of its own, or to nothing
-# without xvfb-run. What the server says goes to tests/xvfb/<test>.log of the build. Each test looks for a free display from a number of its own: from one shared
-# number, a test could take the display the test before it had just left, while that server was
-# still going down and about to remove the display's socket.
+# without xvfb-run. Each test looks for a free display from a number of its own, so that tests
+# run one after another never take turns on one display while its last server is going down.
+# What the server says goes to tests/xvfb/<test>.log of the build.
 function(sonavex_virtual_display out test)
   find_program(XVFB_RUN xvfb-run)
   if(NOT XVFB_RUN)
