@@ -2,6 +2,7 @@
 
 #include "common/CaptureDriver.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -75,6 +76,8 @@ public:
                 }
                 QTest::qWait(100);
             }
+            qWarning("no window of the program (%s); %s", process.state() == QProcess::Running ? "running" : "ended",
+                     qPrintable(displayState()));
             return false;
         }
         // The start banner comes after the program has taken its single-instance lock.
@@ -84,6 +87,22 @@ public:
             QTest::qWait(100);
         }
         return false;
+    }
+
+    // Whether the X display the program was given is still there: its socket and its server.
+    QString displayState() const
+    {
+        const QString display = env.value(QStringLiteral("DISPLAY"));
+        const QString number = display.mid(display.indexOf(':') + 1).section('.', 0, 0);
+        QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(number));
+        const QString server = lock.open(QIODevice::ReadOnly) ? QString::fromLatin1(lock.readAll()).trimmed() : QString();
+        return QStringLiteral("display %1: socket %2, server %3")
+            .arg(display,
+                 QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X") + number) ? QStringLiteral("present")
+                                                                                  : QStringLiteral("missing"),
+                 server.isEmpty() ? QStringLiteral("without a lock file")
+                                  : server + (QFileInfo::exists(QStringLiteral("/proc/") + server) ? QStringLiteral(" running")
+                                                                                                    : QStringLiteral(" gone")));
     }
 
     bool installDriver() const
