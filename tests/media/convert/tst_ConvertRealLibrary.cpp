@@ -1,6 +1,7 @@
 // Conversion jobs on the real codec library: files made with ffmpeg, results checked
 // with ffprobe and mutagen.
 #include "codec/MediaFixture.h"
+#include "common/ThreadSignalSpy.h"
 #include "media/convert/QBaseConvertController.h"
 #include "media/convert/QBaseConverterInfo.h"
 #include "media/convert/QRNConverter.h"
@@ -14,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -43,17 +43,11 @@ struct Watch
     int last() const { return states.isEmpty() ? -1 : states.last().at(0).toInt(); }
     bool waitForState(int state, int timeoutMs = 60000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!stateList().contains(state)) {
-            if (timer.elapsed() > timeoutMs)
-                return false;
-            states.wait(200);
-        }
-        return true;
+        return QTest::qWaitFor([&] { return stateList().contains(state); }, timeoutMs);
     }
-    QSignalSpy states;
-    QSignalSpy progress;
+    // The worker thread emits both.
+    ThreadSignalSpy states;
+    ThreadSignalSpy progress;
 };
 
 // What mutagen reads: the title, the ID3 version for MP3, and the md5 of the first cover.
