@@ -7,6 +7,7 @@
 // display, or with QT_QPA_PLATFORM=offscreen).
 #include "FirstPaint.h"
 #include "app/MainWindow.h"
+#include "common/CaptureDriver.h"
 #include "foundation/platform/QtSingleApplication.h"
 
 #include <QApplication>
@@ -140,13 +141,7 @@ int main(int argc, char** argv)
                 starts, e, l, r, e > 0 ? r / e : 0.0);
 
     // The capture server that the installation started, then the sound server.
-    const QString pidFile = home.path() + "/.local/share/Audio/Plug-Ins/HAL/.aurivox-server.pid";
-    QFile pid(pidFile);
-    if (pid.open(QIODevice::ReadOnly)) {
-        const qint64 server = pid.readAll().trimmed().toLongLong();
-        if (server > 0)
-            QProcess::execute("kill", {QString::number(server)});
-    }
+    stopInstalledCaptureServer(home.path() + "/.local/share/Audio/Plug-Ins/HAL");
     if (sound.state() != QProcess::NotRunning) {
         sound.terminate();
         sound.waitForFinished(5000);

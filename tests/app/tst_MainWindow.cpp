@@ -7,6 +7,7 @@
 #include "app/QMainWidget.h"
 #include "app/QQuickStartTip.h"
 #include "app/QQuickStartWidget.h"
+#include "common/CaptureDriver.h"
 #include "common/PrivateSoundServer.h"
 #include "foundation/paths/QProjectConfig.h"
 #include "foundation/paths/QRNProjectPath.h"
@@ -30,8 +31,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <csignal>
 
 // The main window in this process, as the program's entry builds it, over a home folder of its
 // own and a private sound server.
@@ -162,12 +161,7 @@ void tst_MainWindow::initTestCase()
 void tst_MainWindow::cleanupTestCase()
 {
     // The capture server the installation started, and only that one.
-    QFile pid(platform::AudioPlugInFolder::path() + "/.aurivox-server.pid");
-    if (pid.open(QIODevice::ReadOnly)) {
-        const pid_t server = pid_t(pid.readAll().trimmed().toLongLong());
-        if (server > 0 && QFile::exists(QStringLiteral("/proc/%1").arg(server)))
-            ::kill(server, SIGTERM);
-    }
+    stopInstalledCaptureServer(platform::AudioPlugInFolder::path());
 }
 
 // The first start installs the device, shows the quick start over a window of 918 x 610 and

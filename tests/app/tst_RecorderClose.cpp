@@ -29,7 +29,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
-#include <csignal>
 #include <memory>
 #include <sys/prctl.h>
 
@@ -110,12 +109,7 @@ void tst_RecorderClose::cleanupTestCase()
 {
     m_idleDevice.reset();
     platform::AudioDeviceBackend::install(nullptr);
-    QFile pid(platform::AudioPlugInFolder::path() + "/.aurivox-server.pid");
-    if (pid.open(QIODevice::ReadOnly)) {
-        const pid_t server = pid_t(pid.readAll().trimmed().toLongLong());
-        if (server > 0 && QFile::exists(QStringLiteral("/proc/%1").arg(server)))
-            ::kill(server, SIGTERM);
-    }
+    stopInstalledCaptureServer(platform::AudioPlugInFolder::path());
 }
 
 double tst_RecorderClose::captureInWindow(MainWindow& window, double seconds)

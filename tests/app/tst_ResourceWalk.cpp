@@ -4,6 +4,7 @@
 #include "app/QMainWidget.h"
 #include "app/QQuickStartTip.h"
 #include "app/QQuickStartWidget.h"
+#include "common/CaptureDriver.h"
 #include "common/PrivateSoundServer.h"
 #include "foundation/paths/QRNProjectPath.h"
 #include "widgets/controls/QRNBaseButton.h"
@@ -149,12 +150,7 @@ void tst_ResourceWalk::walk()
         QVERIFY(asked.contains(QStringLiteral("/image/QuickStart/eg_bg%1.png").arg(step)));
     QVERIFY(pictures > 20);
 
-    QFile pid(qEnvironmentVariable("XDG_DATA_HOME") + "/Audio/Plug-Ins/HAL/.aurivox-server.pid");
-    if (pid.open(QIODevice::ReadOnly)) {
-        const pid_t server = pid_t(pid.readAll().trimmed().toLongLong());
-        if (server > 0 && QFile::exists(QStringLiteral("/proc/%1").arg(server)))
-            ::kill(server, SIGTERM);
-    }
+    stopInstalledCaptureServer(qEnvironmentVariable("XDG_DATA_HOME") + "/Audio/Plug-Ins/HAL");
 }
 
 QTEST_MAIN(tst_ResourceWalk)

@@ -5,14 +5,13 @@
 #include "capture/client/MMCapture.h"
 #include "capture/client/MMCaptureClientController.h"
 #include "capture/client/MMiTunesController.h"
+#include "common/CaptureDriver.h"
 #include "common/PrivateSoundServer.h"
 #include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
 #include "platform/audio-devices/SoundServerAudioDeviceBackend.h"
 #include "platform/audio-plugins/AudioPlugInFolder.h"
 #include "platform/audio-plugins/CaptureDeviceBackend.h"
 #include "platform/privileged-launcher/PrivilegedTask.h"
-
-#include <csignal>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -327,7 +326,6 @@ void tst_CaptureServer::installerStartsTheServer()
     if (!soundServer)
         qputenv("PULSE_SERVER", "unix:" + dir.filePath(QStringLiteral("nothing-listens")).toUtf8());
     const QString plugins = dir.filePath(QStringLiteral("Plug-Ins/HAL"));
-    const QString pidFile = plugins + QStringLiteral("/.aurivox-server.pid");
     platform::AudioPlugInFolder::setPath(plugins);
     std::unique_ptr<platform::AudioDeviceBackend> system = platform::SoundServerAudioDeviceBackend::connect();
     QCOMPARE(system != nullptr, soundServer);
@@ -335,11 +333,7 @@ void tst_CaptureServer::installerStartsTheServer()
         system = std::make_unique<platform::InMemoryAudioDeviceBackend>();
     platform::CaptureDeviceBackend devices(system.get());
     platform::AudioDeviceBackend::install(&devices);
-    auto stopServer = [&pidFile] {
-        QFile file(pidFile);
-        if (file.open(QIODevice::ReadOnly))
-            ::kill(pid_t(file.readAll().trimmed().toInt()), SIGTERM);
-    };
+    auto stopServer = [&plugins] { stopInstalledCaptureServer(plugins); };
     auto cleanup = qScopeGuard([&] {
         stopServer();
         platform::AudioDeviceBackend::install(nullptr);

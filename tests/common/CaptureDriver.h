@@ -5,6 +5,10 @@
 #include <QProcess>
 #include <QString>
 
+#include <csignal>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 // The capture device installed in `pluginFolder` as for a user who has been here before, so that
 // a start does not install it again: beside a capture server that a test runs on the channel's
 // port, an installed server cannot start, and the program would try again and again (seconds
@@ -17,4 +21,26 @@ inline bool installCaptureDriver(const QString& pluginFolder)
     return QDir().mkpath(target + QStringLiteral("/Contents/MacOS"))
         && QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-R"), bundle + QStringLiteral("/Resources/driver/Aurivox.driver/."), target}) == 0
         && (QFile::exists(server) || QFile::copy(bundle + QStringLiteral("/bin/aurivox-server"), server));
+}
+
+// Ends the capture server that the installation in `pluginFolder` started, and only that
+// process. The id in its file may by now be another process's (ids come round within a minute
+// on a busy machine): the signal goes through a handle on the process that was checked to be
+// the capture server, so it cannot reach one that took the id since.
+inline void stopInstalledCaptureServer(const QString& pluginFolder)
+{
+    QFile file(pluginFolder + QStringLiteral("/.aurivox-server.pid"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    bool ok = false;
+    const pid_t pid = pid_t(file.readAll().trimmed().toLongLong(&ok));
+    if (!ok || pid <= 1)
+        return;
+    const int handle = int(::syscall(SYS_pidfd_open, pid, 0u));
+    if (handle < 0)
+        return;
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "aurivox-server")
+        ::syscall(SYS_pidfd_send_signal, handle, SIGTERM, nullptr, 0u);
+    ::close(handle);
 }

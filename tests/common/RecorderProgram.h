@@ -128,15 +128,7 @@ public:
     }
 
     // The capture server the program installed and started, if it still runs.
-    void killServer()
-    {
-        QFile pid(home() + QStringLiteral("/.local/share/Audio/Plug-Ins/HAL/.aurivox-server.pid"));
-        if (pid.open(QIODevice::ReadOnly)) {
-            const pid_t server = pid_t(pid.readAll().trimmed().toLongLong());
-            if (server > 0 && QFile::exists(QStringLiteral("/proc/%1").arg(server)))
-                ::kill(server, SIGTERM);
-        }
-    }
+    void killServer() { stopInstalledCaptureServer(home() + QStringLiteral("/.local/share/Audio/Plug-Ins/HAL")); }
 
     static QString xdotool(const QStringList& arguments)
     {
