@@ -337,11 +337,10 @@ int Player_OpenTracks(CodecPlayer player, CodecTrack video, CodecTrack audio, in
     auto a = lookup<Track>(audio);
     if (!p || !v || (audio && !a))
         return 0;
-    if (!p->openTracks(v, a))
-        return 0;
-    // The canvas is asked for and the first picture shown before the caller looks.
-    p->seek(0);
-    return 1;
+    // The playback starts with a seek to 0: the canvas is asked for once and the first picture
+    // shown without the caller asking. A second seek here would ask the system twice whenever
+    // the playback thread took the first before it came.
+    return p->openTracks(v, a) ? 1 : 0;
 }
 
 int Player_OpenFile(CodecPlayer player, const char* path, int width, int height, int, int)

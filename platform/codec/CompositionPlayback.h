@@ -61,7 +61,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_quit = false;
-    bool m_seekPending = true;
+    bool m_seekPending = true; // the canvas is asked for, and the first picture shown, at once
     int64_t m_seekTo = 0;
     bool m_refresh = true;
     std::atomic<bool> m_playing{false};
