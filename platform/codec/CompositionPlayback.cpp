@@ -47,10 +47,12 @@ void collect(const PlayerLayers::State& state, PlayerLayers::Group group, Make m
 } // namespace
 
 CompositionPlayback::CompositionPlayback(const CodecObject* owner, PlayerLayers& layers, const std::atomic<int>& volume,
-                                         const Ref<Track>& video, const Ref<Track>& audio)
+                                         const Ref<Track>& video, const Ref<Track>& audio, FrameCallback frame,
+                                         void* frameContext)
     : m_layers(layers), m_compositor(owner), m_volume(volume)
 {
     m_compositor.setTracks(video, audio);
+    m_frame.set(frame, frameContext);
     m_thread = std::thread([this] { run(); });
 }
 

@@ -25,9 +25,10 @@ class CompositionPlayback {
 public:
     using FrameCallback = void (*)(void* context, void* frame);
 
-    // volume: the player's gain in percent, read as the sound is mixed.
+    // volume: the player's gain in percent, read as the sound is mixed. The frame callback is
+    // there before the render thread starts, which asks for the canvas and shows time 0 at once.
     CompositionPlayback(const CodecObject* owner, PlayerLayers& layers, const std::atomic<int>& volume, const Ref<Track>& video,
-                        const Ref<Track>& audio);
+                        const Ref<Track>& audio, FrameCallback frame, void* frameContext);
     ~CompositionPlayback();
 
     void setFrameRate(int num, int den);
@@ -61,7 +62,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_quit = false;
-    bool m_seekPending = true; // the canvas is asked for, and the first picture shown, at once
+    bool m_seekPending = true;
     int64_t m_seekTo = 0;
     bool m_refresh = true;
     std::atomic<bool> m_playing{false};

@@ -116,9 +116,8 @@ bool Player::openTracks(const Ref<Track>& video, const Ref<Track>& audio)
     if (!video || video->type() != Track::Type::Video || (audio && audio->type() != Track::Type::Audio) || m_decodeOnly
         || m_decoder.isOpen() || m_composition || m_closed)
         return false;
-    m_composition = std::make_unique<CompositionPlayback>(this, m_layers, m_volume, video, audio);
     const auto [callback, context] = m_frame.current();
-    m_composition->setFrameCallback(callback, context);
+    m_composition = std::make_unique<CompositionPlayback>(this, m_layers, m_volume, video, audio, callback, context);
     m_hasVideo = true;
     m_hasAudio = bool(audio);
     return true;
