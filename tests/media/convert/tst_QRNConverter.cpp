@@ -1,13 +1,13 @@
 // The converter thread on the codec library's recording double: states, progress,
 // fall-backs, retries and handles, scripted call by call.
 #include "DoubleLog.h"
+#include "common/ThreadSignalSpy.h"
 #include "media/convert/QBaseConvertController.h"
 #include "media/convert/QBaseConverterInfo.h"
 #include "media/convert/QRNConvertStopObject.h"
 #include "media/convert/QRNConverter.h"
 
 #include <QCryptographicHash>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,7 +28,8 @@ struct Job
     QBaseConverterInfo& info() { return *controller->converterInfo(); }
 };
 
-// What one converter reported, and checks of the progress rule.
+// What one converter reported, and checks of the progress rule. Its worker thread sends
+// nearly all of it.
 struct Watch
 {
     explicit Watch(QRNConverter& c)
@@ -38,6 +39,13 @@ struct Watch
     {
     }
     bool waitForEnd() { return !finished.isEmpty() || finished.wait(20000); }
+    // Takes in what a run that has ended sent, and nothing else that is queued.
+    void flush()
+    {
+        states.flush();
+        progress.flush();
+        finished.flush();
+    }
     QList<int> stateList() const
     {
         QList<int> out;
@@ -56,9 +64,9 @@ struct Watch
         }
         return true;
     }
-    QSignalSpy states;
-    QSignalSpy progress;
-    QSignalSpy finished;
+    ThreadSignalSpy states;
+    ThreadSignalSpy progress;
+    ThreadSignalSpy finished;
 };
 
 
@@ -262,6 +270,8 @@ void tst_QRNConverter::secondJobKeepsItsConverter()
     Watch watch(converter);
     QVERIFY(converter.startConvert(first.controller));
     QVERIFY(converter.wait(20000)); // the first run's finish is still queued
+    // Its states come before the 0 that the second start sends at once.
+    watch.flush();
     codrava_double::script("Converter_IsFinished", {0, 0, 1});
     QVERIFY(converter.startConvert(second.controller));
     QTRY_COMPARE(watch.finished.size(), 2);
@@ -414,14 +424,15 @@ void tst_QRNConverter::stopThreads()
     CodecConverter a = Converter_Create(-1);
     CodecConverter b = Converter_Create(-1);
     auto* stopper = new QRNConvertStopObject;
-    QSignalSpy done(stopper, &QRNBaseStopThread::emitStopFinished);
+    ThreadSignalSpy done(stopper, &QRNBaseStopThread::emitStopFinished);
     QVERIFY(!stopper->startExecute(nullptr));
     QVERIFY(stopper->startExecute(a));
     QVERIFY(stopper->startExecute(b)); // waits for the first stop to return
     delete stopper; // and destruction waits for the second
     QCOMPARE(callsOf({"Converter_Stop"}),
              QStringList({"Converter_Stop(Converter#1)", "Converter_Stop(Converter#2)"}));
-    QTRY_COMPARE(done.size(), 2);
+    done.flush();
+    QCOMPARE(done.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(tst_QRNConverter)

@@ -1,10 +1,10 @@
 // The merge converter on the codec library's recording double.
 #include "DoubleLog.h"
+#include "common/ThreadSignalSpy.h"
 #include "media/convert/QBaseConvertController.h"
 #include "media/convert/QBaseConverterInfo.h"
 #include "media/convert/QRNMergeConverter.h"
 
-#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -25,7 +25,7 @@ struct Job
     QBaseConverterInfo& info() { return *controller->converterInfo(); }
 };
 
-QList<int> statesOf(const QSignalSpy& spy)
+QList<int> statesOf(const ThreadSignalSpy& spy)
 {
     QList<int> out;
     for (const auto& args : spy)
@@ -63,8 +63,8 @@ void tst_QRNMergeConverter::clipsRunOneAfterAnother()
     second.info().m_trimTime.m_startTime = 2000000;
     second.info().m_trimTime.m_duration = 1000000;
     QRNMergeConverter merger;
-    QSignalSpy states(&merger, &QRNConverter::emitConvertState);
-    QSignalSpy progress(&merger, &QRNConverter::emitConvertProgress);
+    ThreadSignalSpy states(&merger, &QRNConverter::emitConvertState);
+    ThreadSignalSpy progress(&merger, &QRNConverter::emitConvertProgress);
     QVERIFY(merger.startConvert(first.controller));
     QVERIFY(states.isEmpty());
 
@@ -126,7 +126,7 @@ void tst_QRNMergeConverter::clipTheMergerGivesUpOnFails()
 {
     Job job;
     QRNMergeConverter merger;
-    QSignalSpy states(&merger, &QRNConverter::emitConvertState);
+    ThreadSignalSpy states(&merger, &QRNConverter::emitConvertState);
     QVERIFY(merger.startConvert(job.controller));
     codrava_double::script("Merger_IsFinished", {0});
     codrava_double::script("Merger_IsStopped", {1});
@@ -138,7 +138,7 @@ void tst_QRNMergeConverter::stopEndsTheClipAndTheMerger()
 {
     Job job;
     QRNMergeConverter merger;
-    QSignalSpy states(&merger, &QRNConverter::emitConvertState);
+    ThreadSignalSpy states(&merger, &QRNConverter::emitConvertState);
     QVERIFY(merger.startConvert(job.controller));
     codrava_double::setDefault("Merger_IsFinished", 0);
     QVERIFY(merger.addMergerTask(job.controller));
@@ -147,6 +147,7 @@ void tst_QRNMergeConverter::stopEndsTheClipAndTheMerger()
     QVERIFY(callsOf({"Merger_Close"}).isEmpty());
     codrava_double::setDefault("Merger_IsStopped", 1);
     QVERIFY(merger.stopConvert(true));
+    states.flush();
     QCOMPARE(statesOf(states), QList<int>({5, 3}));
     QCOMPARE(callsOf({"Merger_Close", "Merger_Release"}),
              QStringList({"Merger_Close(Merger#1)", "Merger_Release(Merger#1)"}));
@@ -157,7 +158,7 @@ void tst_QRNMergeConverter::refusedClipStartsNothing()
 {
     Job job;
     QRNMergeConverter merger;
-    QSignalSpy states(&merger, &QRNConverter::emitConvertState);
+    ThreadSignalSpy states(&merger, &QRNConverter::emitConvertState);
     QVERIFY(!merger.addMergerTask(job.controller)); // no merger yet
     QVERIFY(merger.startConvert(job.controller));
     codrava_double::script("Merger_AddFile", {0});

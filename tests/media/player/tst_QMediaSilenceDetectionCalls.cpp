@@ -1,10 +1,10 @@
 // The silence scan's section rules on scripted frames of the codec library's
 // recording double.
 #include "CodravaDouble.h"
+#include "common/ThreadSignalSpy.h"
 #include "media/convert/DoubleLog.h"
 #include "media/player/QMediaSilenceDetectionThread.h"
 
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -71,8 +71,8 @@ void tst_QMediaSilenceDetectionCalls::init()
 QList<qint64> tst_QMediaSilenceDetectionCalls::detect(qint64 join, qint64 minimum, QList<int>* progress)
 {
     QMediaSilenceDetectionThread thread;
-    QSignalSpy progressSpy(&thread, &QMediaSilenceDetectionThread::emitProgress);
-    QSignalSpy finished(&thread, &QMediaSilenceDetectionThread::emitFinish);
+    ThreadSignalSpy progressSpy(&thread, &QMediaSilenceDetectionThread::emitProgress);
+    ThreadSignalSpy finished(&thread, &QMediaSilenceDetectionThread::emitFinish);
     thread.startDetect(m_file, join, minimum);
     // Generous: a loaded machine runs the scripted frames slowly.
     if (!finished.wait(60000))
@@ -142,8 +142,8 @@ void tst_QMediaSilenceDetectionCalls::stopSendsFinishWithoutSections()
     setDefault("Player_ReadFrame", 0x2000);
     setDefault("MediaFrame_GetTime", 5000001);
     QMediaSilenceDetectionThread thread;
-    QSignalSpy progress(&thread, &QMediaSilenceDetectionThread::emitProgress);
-    QSignalSpy finished(&thread, &QMediaSilenceDetectionThread::emitFinish);
+    ThreadSignalSpy progress(&thread, &QMediaSilenceDetectionThread::emitProgress);
+    ThreadSignalSpy finished(&thread, &QMediaSilenceDetectionThread::emitFinish);
     thread.startDetect(m_file, 0, 0);
     QTRY_COMPARE(progress.count(), 1);
     QVERIFY(thread.getIsProgressing());

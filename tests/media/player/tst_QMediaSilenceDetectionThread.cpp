@@ -1,11 +1,11 @@
 // The silence scan on the real codec library, against the engine's own silencedetect.
 #include "codec/MediaFixture.h"
+#include "common/ThreadSignalSpy.h"
 #include "media/player/QMediaSilenceDetectionThread.h"
 #include "platform/codec/Codrava.h"
 
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -92,8 +92,8 @@ void tst_QMediaSilenceDetectionThread::matchesEngine()
     }
 
     QMediaSilenceDetectionThread thread;
-    QSignalSpy progress(&thread, &QMediaSilenceDetectionThread::emitProgress);
-    QSignalSpy finished(&thread, &QMediaSilenceDetectionThread::emitFinish);
+    ThreadSignalSpy progress(&thread, &QMediaSilenceDetectionThread::emitProgress);
+    ThreadSignalSpy finished(&thread, &QMediaSilenceDetectionThread::emitFinish);
     QVERIFY(thread.startDetect(file, join, minimum));
     QVERIFY(finished.wait(60000));
     QCOMPARE(progress.last().at(0).toInt(), 100);

@@ -1,11 +1,11 @@
 // Reversible copies made by the real codec library, checked with ffprobe.
 #include "codec/MediaFixture.h"
+#include "common/ThreadSignalSpy.h"
 #include "media/player/QRNMediaInvertedConverter.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -77,8 +77,8 @@ void tst_QRNMediaInvertedConverter::framedumpCopies()
     QFETCH(QSize, size);
     const QString target = m_media.path(QString("copy-%1x%2").arg(request.width()).arg(request.height()));
     QRNMediaInvertedConverter converter;
-    QSignalSpy progress(&converter, &QRNMediaInvertedConverter::emitProgress);
-    QSignalSpy finished(&converter, &QRNMediaInvertedConverter::emitFinish);
+    ThreadSignalSpy progress(&converter, &QRNMediaInvertedConverter::emitProgress);
+    ThreadSignalSpy finished(&converter, &QRNMediaInvertedConverter::emitFinish);
     QVERIFY(converter.startInvertConverter(m_source, target, request.width(), request.height()));
     QVERIFY(finished.wait(120000));
     QVERIFY(converter.wait(10000));
@@ -121,8 +121,8 @@ void tst_QRNMediaInvertedConverter::stopLeavesNoTarget()
     QVERIFY(!longer.isEmpty());
     const QString target = m_media.path("stopped");
     QRNMediaInvertedConverter converter;
-    QSignalSpy progress(&converter, &QRNMediaInvertedConverter::emitProgress);
-    QSignalSpy finished(&converter, &QRNMediaInvertedConverter::emitFinish);
+    ThreadSignalSpy progress(&converter, &QRNMediaInvertedConverter::emitProgress);
+    ThreadSignalSpy finished(&converter, &QRNMediaInvertedConverter::emitFinish);
     QVERIFY(converter.startInvertConverter(longer, target, 1920, 1080));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(target), 60000);
     converter.stopInvertConverter();
@@ -152,7 +152,7 @@ void tst_QRNMediaInvertedConverter::failingSourceLeavesNoTarget()
     }
     const QString target = m_media.path("bad-target");
     QRNMediaInvertedConverter converter;
-    QSignalSpy finished(&converter, &QRNMediaInvertedConverter::emitFinish);
+    ThreadSignalSpy finished(&converter, &QRNMediaInvertedConverter::emitFinish);
     QVERIFY(converter.startInvertConverter(source, target, 640, 480));
     QVERIFY(finished.wait(60000));
     QVERIFY(!converter.getIsSuccessed());

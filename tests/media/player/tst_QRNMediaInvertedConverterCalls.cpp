@@ -1,10 +1,10 @@
 // The reverse converter's calls into the codec library, on its recording double.
 #include "CodravaDouble.h"
+#include "common/ThreadSignalSpy.h"
 #include "media/convert/DoubleLog.h"
 #include "media/player/QRNMediaInvertedConverter.h"
 
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -56,7 +56,7 @@ void tst_QRNMediaInvertedConverterCalls::outputParameters()
     QFETCH(QStringList, params);
     const QString target = m_dir.filePath("copy");
     QRNMediaInvertedConverter converter;
-    QSignalSpy finished(&converter, &QRNMediaInvertedConverter::emitFinish);
+    ThreadSignalSpy finished(&converter, &QRNMediaInvertedConverter::emitFinish);
     converter.startInvertConverter(m_dir.filePath("source.mp4"), target, request.width(), request.height());
     QVERIFY(finished.wait());
     QVERIFY(converter.wait(5000));
@@ -82,8 +82,8 @@ void tst_QRNMediaInvertedConverterCalls::failureReportedAsFinished()
     partial.close();
     setDefault("Converter_IsStopped", 1);
     QRNMediaInvertedConverter converter;
-    QSignalSpy progress(&converter, &QRNMediaInvertedConverter::emitProgress);
-    QSignalSpy finished(&converter, &QRNMediaInvertedConverter::emitFinish);
+    ThreadSignalSpy progress(&converter, &QRNMediaInvertedConverter::emitProgress);
+    ThreadSignalSpy finished(&converter, &QRNMediaInvertedConverter::emitFinish);
     converter.startInvertConverter(m_dir.filePath("source.mp4"), target, 640, 480);
     QVERIFY(finished.wait());
     QVERIFY(!converter.getIsSuccessed());
@@ -97,7 +97,7 @@ void tst_QRNMediaInvertedConverterCalls::pollsAreSpaced()
     setDefault("Converter_GetDuration", 1000);
     script("Converter_GetPosition", {100, 100, 500});
     QRNMediaInvertedConverter converter;
-    QSignalSpy progress(&converter, &QRNMediaInvertedConverter::emitProgress);
+    ThreadSignalSpy progress(&converter, &QRNMediaInvertedConverter::emitProgress);
     QElapsedTimer clock;
     clock.start();
     converter.startInvertConverter(m_dir.filePath("source.mp4"), m_dir.filePath("copy"), 640, 480);
@@ -110,6 +110,7 @@ void tst_QRNMediaInvertedConverterCalls::pollsAreSpaced()
     QCOMPARE(int(callsTo("Converter_Stop").size()), 1);
     QVERIFY(!converter.getIsSuccessed());
     QVERIFY(!converter.getIsProgressing());
+    progress.flush();
     QList<int> sent;
     for (const QList<QVariant>& p : progress)
         sent << p.at(0).toInt();
