@@ -1,6 +1,7 @@
 // The pieces of the player views: the frame view's fit, the control bar's default end of play,
 // the tick thread and the open thread, the latter on the codec library's recording double.
 #include "DoubleLog.h"
+#include "common/ThreadSignalSpy.h"
 #include "media/player/QBasePlayControl.h"
 #include "media/player/QBaseVideoWindow.h"
 #include "media/player/QPlayerOpenThread.h"
@@ -125,7 +126,7 @@ void tst_PlayerBuildingBlocks::tickThread()
     QVERIFY(timer.stopTimer()); // stopping a stopped thread returns at once
     QCOMPARE(timer.interval(), 20);
 
-    QSignalSpy ticks(&timer, &QTheadTimer::emitTimerUpdata);
+    ThreadSignalSpy ticks(&timer, &QTheadTimer::emitTimerUpdata);
     QVERIFY(timer.startTimer(requested));
     QCOMPARE(timer.interval(), interval);
     QVERIFY(timer.isActive());
@@ -134,6 +135,7 @@ void tst_PlayerBuildingBlocks::tickThread()
     QVERIFY(timer.stopTimer());
     QVERIFY(!timer.isActive());
     QVERIFY(timer.isFinished());
+    ticks.flush();
     const int after = ticks.count();
     QCoreApplication::processEvents();
     QCOMPARE(ticks.count(), after); // nothing comes after the loop ended
@@ -175,8 +177,8 @@ void tst_PlayerBuildingBlocks::openThreadCalls()
     QPlayerOpenThread thread;
     CodecPlayer player = nullptr;
     if (threaded) {
-        QSignalSpy started(&thread, &QPlayerOpenThread::emitStartOpen);
-        QSignalSpy finished(&thread, &QPlayerOpenThread::emitFinishOpen);
+        ThreadSignalSpy started(&thread, &QPlayerOpenThread::emitStartOpen);
+        ThreadSignalSpy finished(&thread, &QPlayerOpenThread::emitFinishOpen);
         QVERIFY(thread.setPlayFileForKey("/media/clip.mp4", 7, 640, 360));
         QVERIFY(finished.wait(10000));
         QCOMPARE(started.count(), 1);
@@ -213,7 +215,7 @@ void tst_PlayerBuildingBlocks::openThreadInterruptsOnlyItsOwnOpen()
     codrava_double::script("Player_OpenStream", {0}); // an interrupted open fails
 
     auto* thread = new QPlayerOpenThread;
-    QSignalSpy finished(thread, &QPlayerOpenThread::emitFinishOpen);
+    ThreadSignalSpy finished(thread, &QPlayerOpenThread::emitFinishOpen);
     thread->setPlayFileForKey("/media/slow.ts", 0, 0, 0);
     {
         std::unique_lock<std::mutex> lock(mutex);

@@ -2,6 +2,7 @@
 // sound server (recorded from the sink's monitor), its clock without a sound server, snapshots
 // of real video, and an open thread destroyed while another open runs.
 #include "codec/MediaFixture.h"
+#include "common/ThreadSignalSpy.h"
 #include "common/PrivateSoundServer.h"
 #include "common/SoundMonitor.h"
 #include "media/player/QBasePlayControl.h"
@@ -209,8 +210,8 @@ void tst_PlayerRealMedia::destroyingAnOpenLeavesOtherOpensAlone()
 
     auto* stuck = new QPlayerOpenThread;
     QPlayerOpenThread other;
-    QSignalSpy otherDone(&other, &QPlayerOpenThread::emitFinishOpen);
-    QSignalSpy stuckStarted(stuck, &QPlayerOpenThread::emitStartOpen);
+    ThreadSignalSpy otherDone(&other, &QPlayerOpenThread::emitFinishOpen);
+    ThreadSignalSpy stuckStarted(stuck, &QPlayerOpenThread::emitStartOpen);
     stuck->setPlayFileForKey(fifo, 0, 0, 0);
     QVERIFY(stuckStarted.wait(10000));
     other.setPlayFileForKey(m_tone, 0, 0, 0);

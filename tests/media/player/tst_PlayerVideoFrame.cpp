@@ -3,13 +3,13 @@
 // software OpenGL; elsewhere it reports itself skipped.
 #include "codec/MediaFixture.h"
 #include "common/PicturePsnr.h"
+#include "common/ThreadSignalSpy.h"
 #include "media/player/QBasePlayWidget.h"
 #include "media/player/QBaseVideoWindow.h"
 #include "widgets/video/QRNVideoShowWidget.h"
 
 #include <QOpenGLContext>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -65,8 +65,8 @@ void tst_PlayerVideoFrame::pausedFrameMatchesTheDecoder()
     // The seek has returned: every frame handed to the surface from now on is the one at 1 s,
     // but frames from before it may still wait in the surface's queue. Each frame queues one
     // draw, in order; a call queued after the draw of the first new frame runs once the
-    // surface has taken that frame.
-    QSignalSpy queued(surface, &QRNVideoShowWidget::emitDrawYUVImageData);
+    // surface has taken that frame. The player's thread hands the frames over.
+    ThreadSignalSpy queued(surface, &QRNVideoShowWidget::emitDrawYUVImageData);
     QTRY_VERIFY_WITH_TIMEOUT(queued.count() >= 1, 30000);
     bool taken = false;
     QMetaObject::invokeMethod(surface, [&taken] { taken = true; }, Qt::QueuedConnection);

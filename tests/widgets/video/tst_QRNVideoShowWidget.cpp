@@ -1,5 +1,6 @@
 // Video surface: the bounded frame queue from player threads, and real drawing of packed and
 // YUV frames on an OpenGL context, checked against an independent BT.601 conversion.
+#include "common/ThreadSignalSpy.h"
 #include "widgets/video/QRNVideoShowWidget.h"
 
 #include <QOpenGLContext>
@@ -178,8 +179,8 @@ void tst_QRNVideoShowWidget::queueKeepsAtMostNineFrames()
     QFETCH(QByteArray, message);
 
     QRNVideoShowWidget surface;
-    QSignalSpy announced(&surface, yuv ? &QRNVideoShowWidget::emitDrawYUVImageData
-                                       : &QRNVideoShowWidget::emitDrawImageData);
+    ThreadSignalSpy announced(&surface, yuv ? &QRNVideoShowWidget::emitDrawYUVImageData
+                                            : &QRNVideoShowWidget::emitDrawImageData);
     YuvFrame frame = YuvFrame::make(16, 8, 16, 8, 8, 1);
     QByteArray packed(16 * 8 * 4, char(0x40));
     int strides[3] = {16, 8, 8};
@@ -210,7 +211,9 @@ void tst_QRNVideoShowWidget::queueKeepsAtMostNineFrames()
     StdoutCapture capture;
     offer(10, true);
     const QByteArray firstOutput = capture.finish();
-    // Nine frames and the clearing frame were queued; the tenth picture was dropped.
+    // Nine frames and the clearing frame were queued; the tenth picture was dropped. Only the
+    // spy takes in its calls: the surface's draws stay queued.
+    announced.flush();
     QCOMPARE(announced.count(), 10);
     QCOMPARE(firstOutput, message);
 
@@ -219,6 +222,7 @@ void tst_QRNVideoShowWidget::queueKeepsAtMostNineFrames()
     StdoutCapture second;
     offer(9, false);
     QCOMPARE(second.finish(), QByteArray());
+    announced.flush();
     QCOMPARE(announced.count(), 19);
     QCoreApplication::processEvents();
 }
