@@ -1,3 +1,4 @@
+#include "common/ThreadSignalSpy.h"
 #include "timeline/model/QBaseAudioRefreshObject.h"
 #include "timeline/model/QBaseTrackDataRefreshObject.h"
 #include "timeline/model/QBaseVideoRefreshObject.h"
@@ -284,7 +285,7 @@ void tst_RefreshObjects::resultsOnGuiThread()
     PaintingLoader loader;
     int width = 40, height = 10;
     loader.setImageRefreshWH(width, height);
-    QSignalSpy finished(&loader, &QBaseImageDataRefreshObject::emitParseFinish);
+    ThreadSignalSpy finished(&loader, &QBaseImageDataRefreshObject::emitParseFinish);
     QList<qint64> times{3000000, 1000000, 2000500};
     loader.addDataTimeList(times, 1000000);
     QVERIFY(finished.wait());

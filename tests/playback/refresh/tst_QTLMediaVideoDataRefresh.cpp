@@ -2,13 +2,13 @@
 // run, hands over one item per requested time, and interrupts a decode before it stops.
 
 #include "CallLog.h"
+#include "common/ThreadSignalSpy.h"
 #include "playback/media/QTLVideoSetting.h"
 #include "playback/refresh/QTLMediaVideoDataRefresh.h"
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTLVideImageDataInfo.h"
 
 #include <QSemaphore>
-#include <QSignalSpy>
 #include <QtTest>
 
 class tst_QTLMediaVideoDataRefresh : public QObject
@@ -47,8 +47,8 @@ void tst_QTLMediaVideoDataRefresh::runOpensDecodesAndReleases()
     QCOMPARE(worker.pendingCount(), 0);
 
     giveSettings(block, settings, "clip.mp4");
-    QSignalSpy finished(&worker, &QBaseImageDataRefreshObject::emitParseFinish);
-    QSignalSpy items(&worker, &QBaseImageDataRefreshObject::emitParseOneInfo);
+    ThreadSignalSpy finished(&worker, &QBaseImageDataRefreshObject::emitParseFinish);
+    ThreadSignalSpy items(&worker, &QBaseImageDataRefreshObject::emitParseOneInfo);
     worker.addDataTimeList(times, 1000000);
     QVERIFY(finished.wait(60000));
     QCOMPARE(items.count(), 2);
@@ -78,7 +78,7 @@ void tst_QTLMediaVideoDataRefresh::stopInterruptsTheDecode()
             QThread::yieldCurrentThread();
     });
     codrava_double::onCall("Object_Interrupt", [&] { interrupted = true; });
-    QSignalSpy finished(&worker, &QBaseImageDataRefreshObject::emitParseFinish);
+    ThreadSignalSpy finished(&worker, &QBaseImageDataRefreshObject::emitParseFinish);
     QList<qint64> times{1000000};
     worker.addDataTimeList(times, 1000000);
     QVERIFY(opening.tryAcquire(1, 60000));

@@ -2,6 +2,7 @@
 // small Python oracle works out from ffmpeg's own decoding, at fit zoom and at 10 ms steps.
 
 #include "codec/MediaFixture.h"
+#include "common/ThreadSignalSpy.h"
 #include "playback/values/QBaseMediaInfo.h"
 #include "playback/refresh/QTLTrackAudioDataRefresh.h"
 #include "timeline/model/QMediaBlockChunk.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QSemaphore>
-#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -69,7 +69,7 @@ struct Load
 
 Load load(QTLTrackAudioDataRefresh& worker, qint64 start, int count, qint64 step)
 {
-    QSignalSpy finished(&worker, &QBaseAudioRefreshObject::emitAudioDataFinish);
+    ThreadSignalSpy finished(&worker, &QBaseAudioRefreshObject::emitAudioDataFinish);
     worker.startRefresh(start, step * count, count, step);
     Load result;
     result.finished = finished.wait(600000);
@@ -193,7 +193,7 @@ void tst_QTLTrackAudioDataRefresh::stopKeepsEarlierPointsWithoutFinish()
     worker.setAudioWavePolicy(QBaseAudioRefreshObject::WaveLowHigh);
     QBaseMediaInfo value = audioValue(m_wav);
     worker.setDataMedia(value);
-    QSignalSpy finished(&worker, &QBaseAudioRefreshObject::emitAudioDataFinish);
+    ThreadSignalSpy finished(&worker, &QBaseAudioRefreshObject::emitAudioDataFinish);
     // The run holds after point 20 until the stop has been asked for.
     QSemaphore held;
     connect(&worker, &QTLMediaAudioDataRefresh::emitCurrtPt, &worker, [&](int point) {
@@ -224,7 +224,7 @@ void tst_QTLTrackAudioDataRefresh::sameFileIsNotLoadedAgain()
     QBaseMediaInfo value = audioValue(m_wav);
     worker.setDataMedia(value);
     QVERIFY(load(worker, 0, 100, kDuration / 100).finished);
-    QSignalSpy finished(&worker, &QBaseAudioRefreshObject::emitAudioDataFinish);
+    ThreadSignalSpy finished(&worker, &QBaseAudioRefreshObject::emitAudioDataFinish);
     QBaseMediaInfo again = audioValue(m_wav);
     worker.setDataMedia(again);
     QVERIFY(!finished.wait(500));
@@ -248,12 +248,13 @@ void tst_QTLTrackAudioDataRefresh::unreadableSourcesEndTheRun()
         worker.setAudioWavePolicy(QBaseAudioRefreshObject::WaveLowHigh);
         QBaseMediaInfo value = audioValue(m_media.path("missing.mp3"));
         worker.setDataMedia(value);
-        QSignalSpy finished(&worker, &QBaseAudioRefreshObject::emitAudioDataFinish);
+        ThreadSignalSpy finished(&worker, &QBaseAudioRefreshObject::emitAudioDataFinish);
         worker.startRefresh(0, kDuration, kFitPoints, kDuration / kFitPoints);
         QTRY_VERIFY(worker.isFinished());
         QVector<Pair> pairs;
         worker.getAudioData(pairs);
         QCOMPARE(pairs.size(), 0);
+        finished.flush();
         QCOMPARE(finished.count(), 0);
     }
     // A cut file gives its tone up to the cut and every point after it.

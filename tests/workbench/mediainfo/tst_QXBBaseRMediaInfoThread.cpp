@@ -1,5 +1,6 @@
 #include "codec/MediaFixture.h"
 #include "common/PicturePsnr.h"
+#include "common/ThreadSignalSpy.h"
 #include "media/analysis/QVEBaseMediaAnalyzer.h"
 #include "media/analysis/QXBSrcVideoInfo.h"
 #include "media/lists/QXBBaseMediaChunk.h"
@@ -130,13 +131,14 @@ struct Rows : QObject
 
 bool readToEnd(QXBBaseRMediaInfoThread &reader)
 {
-    QSignalSpy finished(&reader, &QXBBaseRMediaInfoThread::emitReadFinish);
-    if (!reader.startRead())
+    ThreadSignalSpy finished(&reader, &QXBBaseRMediaInfoThread::emitReadFinish);
+    if (!reader.startRead() || !reader.wait(60000))
         return false;
-    return reader.wait(60000) && finished.count() == 1;
+    finished.flush();
+    return finished.count() == 1;
 }
 
-QList<int> progressOf(const QSignalSpy &spy)
+QList<int> progressOf(const ThreadSignalSpy &spy)
 {
     QList<int> values;
     for (const auto &args : spy)
@@ -248,8 +250,9 @@ private slots:
         QXBBaseRMediaInfoThread reader(job);
         job->release();
         Rows rows(reader);
-        QSignalSpy progress(&reader, &QXBBaseRMediaInfoThread::emitReadProgress);
+        ThreadSignalSpy progress(&reader, &QXBBaseRMediaInfoThread::emitReadProgress);
         QVERIFY(readToEnd(reader));
+        progress.flush();
         QCOMPARE(job->getFailFileList(), QStringList{aax});
         QCOMPARE(rows.count(), 1);
         QCOMPARE(progressOf(progress), (QList<int>{5000, 10000}));
@@ -275,9 +278,11 @@ private slots:
         job->release();
         Rows rows(reader);
         QCOMPARE(reader.getReadResult(), 2);
-        QSignalSpy progressSpy(&reader, &QXBBaseRMediaInfoThread::emitReadProgress);
-        QSignalSpy indexSpy(&reader, &QXBBaseRMediaInfoThread::emitCurrentReadIndex);
+        ThreadSignalSpy progressSpy(&reader, &QXBBaseRMediaInfoThread::emitReadProgress);
+        ThreadSignalSpy indexSpy(&reader, &QXBBaseRMediaInfoThread::emitCurrentReadIndex);
         QVERIFY(readToEnd(reader));
+        progressSpy.flush();
+        indexSpy.flush();
         QCOMPARE(progressOf(progressSpy), progress);
         QCOMPARE(reader.getReadResult(), result);
         QCOMPARE(rows.count(), files);
@@ -400,7 +405,7 @@ private slots:
                         gate.acquire();
                 },
                 Qt::DirectConnection);
-        QSignalSpy finished(&reader, &QXBBaseRMediaInfoThread::emitReadFinish);
+        ThreadSignalSpy finished(&reader, &QXBBaseRMediaInfoThread::emitReadFinish);
         QVERIFY(reader.startRead());
         QTRY_VERIFY(rows.count() >= 3);
         // The job holds still while it is read.
@@ -410,6 +415,7 @@ private slots:
         gate.release();
         reader.stopRead();
         QVERIFY(!reader.isRunning());
+        finished.flush();
         QCOMPARE(finished.count(), 1);
         const int atStop = rows.count();
         QVERIFY(atStop < 200);
@@ -432,7 +438,7 @@ private slots:
         job->setReadFileNames({fifo});
         auto *reader = new QXBBaseRMediaInfoThread(job);
         job->release();
-        QSignalSpy started(reader, &QXBBaseRMediaInfoThread::emitCurrentReadIndex);
+        ThreadSignalSpy started(reader, &QXBBaseRMediaInfoThread::emitCurrentReadIndex);
         QVERIFY(reader->startRead());
         QVERIFY(started.count() == 1 || started.wait(10000));
 
