@@ -4,9 +4,8 @@
 // and a capture started on them.
 #include "capture/engine/QAudioCaptureThread.h"
 #include "capture/targets/QAppItem.h"
+#include "common/ThreadSignalSpy.h"
 #include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
-
-#include <QSignalSpy>
 
 namespace CaptureDevices {
 
@@ -31,7 +30,8 @@ inline bool startCapturing(QAudioCaptureThread& controller, const QString& progr
     QAppItem app;
     app.setAppFilePath(program);
     controller.setCaptureApp(program, app);
-    QSignalSpy started(&controller, &QAudioCaptureThread::emitStartAppCompleted);
+    // Reported from the run's own thread.
+    ThreadSignalSpy started(&controller, &QAudioCaptureThread::emitStartAppCompleted);
     controller.startCapture();
     return (started.count() > 0 || started.wait(30000)) && started.first().first().toBool();
 }

@@ -7,6 +7,7 @@
 #include "capture/ChannelPortsLock.h"
 #include "ModalAnswerer.h"
 #include "common/PlatformFixtures.h"
+#include "common/ThreadSignalSpy.h"
 
 #include "app/QACWaitDlg.h"
 #include "app/QCaptureListWgt.h"
@@ -212,13 +213,12 @@ void tst_CaptureToHistory::captureSession(const QJsonArray& steps, int expectedR
     // Another server on the channel's port would answer the recorder in place of this session.
     QCOMPARE(server.port, quint16(13035));
 
-    QSignalSpy recordings(page->captureThread(), &QAudioCaptureThread::emitNewMediaChunk);
+    // Announced on the capture channel's socket queue. The list, connected before the spy, has
+    // taken each recording the spy counted: the check below finds every live row.
+    ThreadSignalSpy recordings(page->captureThread(), &QAudioCaptureThread::emitNewMediaChunk);
     page->startButton()->click();
     QCOMPARE(m_host->getActionType(), Sonavex::Capturing);
     QTRY_COMPARE_WITH_TIMEOUT(recordings.count(), expectedRecordings, 60000);
-    // The list takes each new recording by a queued call posted with the announcement counted
-    // above; let it arrive, or the check below finds no live row and stops the capture early.
-    QCoreApplication::processEvents();
     shot("capturing");
     // Every recording of the session has ended; the short ones may already be gone.
     auto stillCapturing = [page] {

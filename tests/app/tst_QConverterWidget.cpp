@@ -6,6 +6,7 @@
 #include "capture/CaptureServerProcess.h"
 #include "capture/ChannelPortsLock.h"
 #include "common/PlatformFixtures.h"
+#include "common/ThreadSignalSpy.h"
 
 #include "app/QCaptureListWgt.h"
 #include "app/QConverterBottomWgt.h"
@@ -358,7 +359,7 @@ void tst_QConverterWidget::addDialogPicksABundle()
         QTest::keyClick(name, Qt::Key_Return);
     });
     answer.start(20);
-    QSignalSpy analysed(page.analyticThread(), &QAppAnalyticThread::emitFinished);
+    ThreadSignalSpy analysed(page.analyticThread(), &QAppAnalyticThread::emitFinished);
     page.onBtnAddFile();
     answer.stop();
     QVERIFY(typed);

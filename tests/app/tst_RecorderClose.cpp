@@ -7,6 +7,7 @@
 #include "capture/ChannelPortsLock.h"
 #include "common/CaptureDriver.h"
 #include "common/PlatformFixtures.h"
+#include "common/ThreadSignalSpy.h"
 
 #include "app/MainWindow.h"
 #include "app/QACWaitDlg.h"
@@ -136,7 +137,8 @@ double tst_RecorderClose::captureInWindow(MainWindow& window, double seconds)
     QAppItem item;
     item.setAppFilePath(m_player);
     page->appListDialog()->addAppItem(item, true);
-    QSignalSpy recordings(page->captureThread(), &QAudioCaptureThread::emitNewMediaChunk);
+    // Announced on the capture channel's socket queue.
+    ThreadSignalSpy recordings(page->captureThread(), &QAudioCaptureThread::emitNewMediaChunk);
     page->startButton()->click();
     if (!QTest::qWaitFor([&] { return recordings.count() == 1; }, 60000))
         return -1;

@@ -5,6 +5,7 @@
 #include "ChannelPortsLock.h"
 #include "common/PlatformFixtures.h"
 #include "common/PrivateSoundServer.h"
+#include "common/ThreadSignalSpy.h"
 
 #include "capture/engine/QAudioCaptureThread.h"
 #include "capture/records/QCaptureMediaChunk.h"
@@ -200,7 +201,7 @@ void tst_PickAndCapture::recordsThePickedApplicationOnly()
         paths << entry.path();
     QCOMPARE(paths.size(), 2);
     QAppAnalyticThread analytic;
-    QSignalSpy analysed(&analytic, &QAppAnalyticThread::emitFinished);
+    ThreadSignalSpy analysed(&analytic, &QAppAnalyticThread::emitFinished);
     analytic.startAddFile(paths);
     QVERIFY(analysed.wait(30000));
     QVector<QAppItem> items;
@@ -258,7 +259,7 @@ void tst_PickAndCapture::recordsThePickedApplicationOnly()
     connect(&controller, &QAudioCaptureThread::emitNewMediaChunk, this,
             [&rows](QCaptureMediaChunk *row) { rows.append(row); });
     auto freeRows = qScopeGuard([&rows] { qDeleteAll(rows); });
-    QSignalSpy started(&controller, &QAudioCaptureThread::emitStartAppCompleted);
+    ThreadSignalSpy started(&controller, &QAudioCaptureThread::emitStartAppCompleted);
 
     // Start opens the picked entry's program, which plays into the device the run made the
     // default; an application the list does not hold plays there at the same time.

@@ -4,6 +4,7 @@
 #include "capture/engine/QAudioConverter.h"
 #include "capture/records/QCaptureMediaChunk.h"
 #include "capture/waveform/QAudioDataPainter.h"
+#include "common/ThreadSignalSpy.h"
 #include "media/setting/QBaseVEMediaSetting.h"
 #include "media/convert/DoubleLog.h"
 
@@ -96,8 +97,8 @@ void tst_QAudioConverter::callSequence()
 {
     auto record = makeRecord(mp3Format(16));
     QAudioConverter recorder(7);
-    QSignalSpy states(&recorder, &QAudioConverter::emitConvertStateChanged);
-    QSignalSpy finished(&recorder, &QAudioConverter::emitConvertFinish);
+    ThreadSignalSpy states(&recorder, &QAudioConverter::emitConvertStateChanged);
+    ThreadSignalSpy finished(&recorder, &QAudioConverter::emitConvertFinish);
     codrava_double::setDefault("Recognizer_IsCompleted", 0);
     const CMCaptureAudioFormat format = audioFormat(1);
     QVERIFY(recorder.startRecord(record.get(), &format));
@@ -198,6 +199,9 @@ void tst_QAudioConverter::callSequence()
     };
     QCOMPARE(recorderCalls(), expected);
     QCOMPARE(record->state(), QCaptureMediaChunk::Captured);
+    // The start reported at once; finishing, from the recorder's own thread.
+    states.flush();
+    finished.flush();
     QCOMPARE(states.size(), 2);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.first().first().toInt(), 3);
@@ -367,7 +371,7 @@ void tst_QAudioConverter::recognisedTags()
 
     auto record = makeRecord(mp3Format());
     QAudioConverter recorder(1);
-    QSignalSpy tagChanges(&recorder, &QAudioConverter::emitAudioTagChange);
+    ThreadSignalSpy tagChanges(&recorder, &QAudioConverter::emitAudioTagChange);
     const CMCaptureAudioFormat format = audioFormat(1);
     QVERIFY(recorder.startRecord(record.get(), &format));
     record->SetTitle("20260101000000000");
@@ -389,6 +393,7 @@ void tst_QAudioConverter::recognisedTags()
     // Once recognition is closed, later answers reach the record only through finishing.
     recorder.stopRecord();
     QVERIFY(recorder.wait(60000));
+    tagChanges.flush();
     QCOMPARE(tagChanges.size(), 1);
     QCOMPARE(recorderCalls().filter("Recognizer_GetTag").size(), 14);
 
@@ -396,7 +401,7 @@ void tst_QAudioConverter::recognisedTags()
     codrava_double::reset();
     auto second = makeRecord(mp3Format());
     QAudioConverter late(2);
-    QSignalSpy lateChanges(&late, &QAudioConverter::emitAudioTagChange);
+    ThreadSignalSpy lateChanges(&late, &QAudioConverter::emitAudioTagChange);
     codrava_double::setDefault("Recognizer_IsCompleted", 0);
     QVERIFY(late.startRecord(second.get(), &format));
     writeBlocks(late, 1, 1920);
@@ -408,6 +413,7 @@ void tst_QAudioConverter::recognisedTags()
     codrava_double::script("TagValue_GetSize", {png.size()});
     late.stopRecord();
     QVERIFY(late.wait(60000));
+    lateChanges.flush();
     QCOMPARE(lateChanges.size(), 1);
     QCOMPARE(second->tagInfo()->m_album, QString("Album"));
     QVERIFY(second->tagInfo()->m_title.isEmpty());
@@ -500,12 +506,13 @@ void tst_QAudioConverter::encoderThatNeverFinishes()
     codrava_double::setDefault("Recognizer_IsCompleted", 0);
     auto record = makeRecord(mp3Format());
     QAudioConverter recorder(1);
-    QSignalSpy finished(&recorder, &QAudioConverter::emitConvertFinish);
+    ThreadSignalSpy finished(&recorder, &QAudioConverter::emitConvertFinish);
     const CMCaptureAudioFormat format = audioFormat(1);
     QVERIFY(recorder.startRecord(record.get(), &format));
     writeBlocks(recorder, 1, 1920);
     recorder.stopRecord();
     QVERIFY(recorder.wait(60000));
+    finished.flush();
     QCOMPARE(finished.size(), 1);
     QCOMPARE(record->state(), QCaptureMediaChunk::Captured);
     QVERIFY(record->isIncomplete());
