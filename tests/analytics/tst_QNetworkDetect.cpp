@@ -1,8 +1,8 @@
 #include "analytics/QNetworkDetect.h"
 #include "analytics/QRNWebConfig.h"
+#include "common/ThreadSignalSpy.h"
 
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -38,7 +38,7 @@ void tst_QNetworkDetect::reportsEachAnswer()
     QRNWebConfig::setNetworkProbePort(port);
 
     QNetworkDetect detect;
-    QSignalSpy states(&detect, &QNetworkDetect::sendNetworkConnectState);
+    ThreadSignalSpy states(&detect, &QNetworkDetect::sendNetworkConnectState);
     detect.start();
     QTRY_COMPARE_WITH_TIMEOUT(states.size(), 1, 10000);
     QCOMPARE(states.at(0).at(0).toInt(), 0);
@@ -67,7 +67,7 @@ void tst_QNetworkDetect::stopEndsThePauseAtOnce()
     QRNWebConfig::setNetworkProbePort(probe.serverPort());
 
     auto* detect = new QNetworkDetect;
-    QSignalSpy states(detect, &QNetworkDetect::sendNetworkConnectState);
+    ThreadSignalSpy states(detect, &QNetworkDetect::sendNetworkConnectState);
     detect->start();
     QTRY_COMPARE_WITH_TIMEOUT(states.size(), 1, 10000);
     // Now in its ten-second pause.
@@ -81,6 +81,7 @@ void tst_QNetworkDetect::stopEndsThePauseAtOnce()
         delete detect;
     }
     QVERIFY2(clock.elapsed() < 5000, "the pause held its owner");
+    states.flush();
     QCOMPARE(states.size(), 1);
 }
 

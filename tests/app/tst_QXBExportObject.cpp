@@ -4,6 +4,7 @@
 #include "app/QXBExportObject.h"
 #include "capture/records/QCaptureMediaChunk.h"
 #include "codec/MediaFixture.h"
+#include "common/ThreadSignalSpy.h"
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
@@ -129,7 +130,8 @@ struct Outcome
     bool waitForEnd()
     {
         for (int i = 0; i < 600; ++i) {
-            // A copy announces from the job's own thread; the spies are read only while it is idle.
+            // A copy announces from the job's own thread: once that has ended, one round of
+            // events brings in all it sent.
             if (job->isRunning()) {
                 job->wait(200);
                 continue;
@@ -149,8 +151,8 @@ struct Outcome
         return out;
     }
     QXBExportObject* job;
-    QSignalSpy states;
-    QSignalSpy progress;
+    ThreadSignalSpy states;
+    ThreadSignalSpy progress;
     std::vector<std::unique_ptr<Sonavex::HistoryInfo>> records;
 };
 
