@@ -94,6 +94,13 @@ qint64 processRunning(const QString& program)
 // What the capture page sees of one run.
 struct Observed
 {
+    // The rows so far: the controller announces them on the socket queue or on its own thread.
+    QList<QCaptureMediaChunk*> rowsNow()
+    {
+        QMutexLocker lock(&mutex);
+        return rows;
+    }
+
     QMutex mutex;
     QList<QCaptureMediaChunk*> rows;
     QList<int> statesAtArrival;
@@ -393,7 +400,7 @@ void tst_QAudioCaptureThread::recordsASession()
         QTRY_VERIFY_WITH_TIMEOUT((target = processRunning(m_player + "/Contents/MacOS/player")) != 0, 30000);
 
         // Six recordings: 5 s and 4 s of tone, 2 s, 5 s of silence, and two of 1 s.
-        QTRY_COMPARE_WITH_TIMEOUT(observed.rows.size(), 6, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(observed.rowsNow().size(), 6, 60000);
         // Stop cuts what still arrives: it comes once the session has ended every segment.
         QTRY_VERIFY_WITH_TIMEOUT([&observed] {
             QMutexLocker lock(&observed.mutex);
@@ -598,7 +605,7 @@ void tst_QAudioCaptureThread::identifiersOfATarget()
     startAndWait(controller, observed, m_player);
     QCOMPARE(controller.acceptedIdentifiers(), (QStringList{"com.example.Player", "com.example.Player.Helper"}));
     controller.stopCapture();
-    QVERIFY(observed.rows.isEmpty());
+    QVERIFY(observed.rowsNow().isEmpty());
 }
 
 void tst_QAudioCaptureThread::identifierOfADesktopEntry()
@@ -617,7 +624,7 @@ void tst_QAudioCaptureThread::identifierOfADesktopEntry()
     startAndWait(controller, observed, entry);
     QCOMPARE(controller.acceptedIdentifiers(), QStringList{"org.example.Radio"});
     controller.stopCapture();
-    QVERIFY(observed.rows.isEmpty());
+    QVERIFY(observed.rowsNow().isEmpty());
 }
 
 namespace {
@@ -749,12 +756,13 @@ void tst_QAudioCaptureThread::soundBeforeTheTargetIsKnown()
         }
     }
     QTRY_COMPARE_WITH_TIMEOUT(observed.startCompleted, 1, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(observed.rows.size() == recordings.size()
-                                 && std::all_of(observed.rows.begin(), observed.rows.end(),
-                                                [](QCaptureMediaChunk* row) {
-                                                    return row->state() == QCaptureMediaChunk::Captured;
-                                                }),
-                             60000);
+    const auto allCaptured = [&] {
+        const QList<QCaptureMediaChunk*> rows = observed.rowsNow();
+        return rows.size() == recordings.size()
+            && std::all_of(rows.begin(), rows.end(),
+                           [](QCaptureMediaChunk* row) { return row->state() == QCaptureMediaChunk::Captured; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allCaptured(), 60000);
     controller.stopCapture();
     QTRY_COMPARE_WITH_TIMEOUT(observed.finished, 1, 60000);
     gate.close();
