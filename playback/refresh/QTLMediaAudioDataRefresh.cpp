@@ -244,9 +244,9 @@ CodecPlayer QTLMediaAudioDataRefresh::openSource()
     return m_player;
 }
 
-void QTLMediaAudioDataRefresh::appendPoint(int index, float first, float second)
+void QTLMediaAudioDataRefresh::appendPoint(int index, float first, float second, AudioWavePolicy policy)
 {
-    if (m_policy != WaveLowHigh)
+    if (policy != WaveLowHigh)
         m_columns[index] = std::fabs(first);
     QMutexLocker lock(&m_dataMutex);
     m_data.append({first, second});
@@ -341,10 +341,10 @@ void QTLMediaAudioDataRefresh::run()
         CodecFrame frame = held.get();
         if (policy == WaveLowHigh) {
             const audioDataRatio pair = frame ? lowHighValue(frame, first, step) : audioDataRatio{0.5f, 0.5f};
-            appendPoint(i, pair.first, pair.second);
+            appendPoint(i, pair.first, pair.second, policy);
         } else {
             const float value = !frame ? 0.0f : policy == WaveOutline ? outlineValue(frame, first) : linesValue(frame);
-            appendPoint(i, value, 0.0f);
+            appendPoint(i, value, 0.0f, policy);
         }
         emit emitCurrtPt(i);
     }

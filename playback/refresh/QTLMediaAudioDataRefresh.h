@@ -52,7 +52,7 @@ private:
     // Opens the copy's source unless a player is open already; the player to read, or null
     // when the run has nothing to decode.
     CodecPlayer openSource();
-    void appendPoint(int index, float first, float second);
+    void appendPoint(int index, float first, float second, AudioWavePolicy policy);
 
     QTrackMediaDelegate* m_mediaDelegate = nullptr;
     QBaseMediaSettings* m_settings = nullptr;

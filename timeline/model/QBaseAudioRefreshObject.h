@@ -67,5 +67,6 @@ protected:
     // Written by the run, read by the GUI thread.
     std::atomic<int> m_progress{0};
     QList<QTLSpeedRateInfo> m_speedSections;
-    AudioWavePolicy m_policy = WaveOutline;
+    // Set by the GUI thread, possibly while a run goes on: a run keeps the one it started with.
+    std::atomic<AudioWavePolicy> m_policy{WaveOutline};
 };
