@@ -33,7 +33,9 @@ void QMediaSilenceDetectionThread::getValidSection(QList<qint64>& sections) cons
 
 bool QMediaSilenceDetectionThread::startDetect(QString path, qlonglong joinDistance, qlonglong minimumLength)
 {
-    if (m_inProgress && isRunning()) {
+    // A run past its result still emits its end: it must be gone before the next starts, or
+    // start() would find the thread running and do nothing.
+    if (isRunning()) {
         m_stop = true;
         wait();
         m_inProgress = false;

@@ -40,7 +40,9 @@ QString QRNMediaInvertedConverter::getTempFileFullPath(const QString& name)
 
 bool QRNMediaInvertedConverter::startInvertConverter(QString source, QString target, int width, int height)
 {
-    if (m_inProgress && isRunning()) {
+    // A run past its result still emits its end: it must be gone before the next starts, or
+    // start() would find the thread running and do nothing.
+    if (isRunning()) {
         m_stop = true;
         wait();
         m_inProgress = false;

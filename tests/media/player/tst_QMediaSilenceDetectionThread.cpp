@@ -5,6 +5,7 @@
 #include "platform/codec/Codrava.h"
 
 #include <QProcess>
+#include <QSemaphore>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -53,6 +54,7 @@ class tst_QMediaSilenceDetectionThread : public QObject
 private slots:
     void matchesEngine_data();
     void matchesEngine();
+    void restartWhileTheLastRunEnds();
 
 private:
     MediaFixture m_media;
@@ -105,6 +107,36 @@ void tst_QMediaSilenceDetectionThread::matchesEngine()
     for (int i = 0; i < sections.size(); ++i)
         QVERIFY2(qAbs(sections[i] - expected[i]) <= frame,
                  qPrintable(QString("%1: %2 against %3 (frame %4)").arg(i).arg(sections[i]).arg(expected[i]).arg(frame)));
+}
+
+// A scan started while the last one is past its result but still emitting its end is a scan
+// of its own, not a call that the running thread swallows.
+void tst_QMediaSilenceDetectionThread::restartWhileTheLastRunEnds()
+{
+    const QString first = m_media.make("first.wav", {"-f", "lavfi", "-i", "aevalsrc='if(between(t,1,1.5),0.5*sin(2*PI*440*t),0)':s=44100:d=3"});
+    const QString second = m_media.make("second.wav", {"-f", "lavfi", "-i", "aevalsrc='0.5*sin(2*PI*440*t)':s=44100:d=2"});
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+
+    QMediaSilenceDetectionThread thread;
+    QSemaphore ending;
+    // Holds the first run in its last emits, where the next start comes.
+    const QMetaObject::Connection hold = connect(&thread, &QMediaSilenceDetectionThread::emitProgress, &thread, [&](int percent) {
+        if (percent == 100) {
+            ending.release();
+            QThread::msleep(300);
+        }
+    }, Qt::DirectConnection);
+    ThreadSignalSpy finished(&thread, &QMediaSilenceDetectionThread::emitFinish);
+    QVERIFY(thread.startDetect(first, 0, 0));
+    QVERIFY(ending.tryAcquire(1, 60000));
+    disconnect(hold);
+    QVERIFY(thread.startDetect(second, 0, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 60000);
+    QList<qint64> sections;
+    thread.getValidSection(sections);
+    QCOMPARE(sections.size(), 2);
+    // The second file's sound, from its start to its end: not the first file's half second.
+    QVERIFY2(sections[0] < 100000 && sections[1] > 1900000, qPrintable(QString("%1 to %2").arg(sections[0]).arg(sections[1])));
 }
 
 QTEST_GUILESS_MAIN(tst_QMediaSilenceDetectionThread)
