@@ -23,6 +23,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap "exit 143" TERM INT
 
 for tree in fresh load; do
   git clone --quiet --no-hardlinks "$repo" "$work/$tree/src"

@@ -67,6 +67,27 @@ QJsonObject probe(const QString& path)
     return QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
 }
 
+// The durations of many files: one ffprobe each, a few side by side, so that a run of many
+// short recordings does not spend minutes starting ffprobe one after another on a busy machine.
+QVector<double> durationsOf(const QStringList& paths)
+{
+    QVector<double> durations(paths.size(), -1);
+    const int batch = qMax(4, QThread::idealThreadCount());
+    for (int first = 0; first < paths.size(); first += batch) {
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (int i = first; i < qMin(first + batch, paths.size()); ++i) {
+            running.push_back(std::make_unique<QProcess>());
+            running.back()->start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "default=nw=1:nk=1",
+                                              paths[i]});
+        }
+        for (size_t k = 0; k < running.size(); ++k) {
+            if (running[k]->waitForFinished(60000) && running[k]->exitCode() == 0)
+                durations[first + int(k)] = running[k]->readAllStandardOutput().trimmed().toDouble();
+        }
+    }
+    return durations;
+}
+
 double meanVolume(const QString& path)
 {
     QProcess ffmpeg;
@@ -888,12 +909,14 @@ void tst_QAudioCaptureThread::hostileServer()
     std::vector<std::unique_ptr<QCaptureMediaChunk>> rows;
     for (QCaptureMediaChunk* row : qAsConst(observed.rows))
         rows.emplace_back(row);
+    QStringList paths;
     for (const auto& row : rows) {
-        const QString path = QString::fromStdString(row->getLocation());
         QVERIFY(!row->isIncomplete());
-        const double duration = probe(path)["format"].toObject()["duration"].toString().toDouble();
-        QVERIFY2(qAbs(duration - seconds) <= 0.05, qPrintable(QString("%1: %2 s").arg(path).arg(duration)));
+        paths << QString::fromStdString(row->getLocation());
     }
+    const QVector<double> durations = durationsOf(paths);
+    for (int i = 0; i < paths.size(); ++i)
+        QVERIFY2(qAbs(durations[i] - seconds) <= 0.05, qPrintable(QString("%1: %2 s").arg(paths[i]).arg(durations[i])));
     // The segment that waited longest kept its tone, not silence in its place.
     if (!rows.empty()) {
         const double volume = meanVolume(QString::fromStdString(rows.back()->getLocation()));
