@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/workspace/LaunchedProcess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QString>
-
-#include <csignal>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 // The capture device installed in `pluginFolder` as for a user who has been here before, so that
 // a start does not install it again: beside a capture server that a test runs on the channel's
@@ -24,23 +22,18 @@ inline bool installCaptureDriver(const QString& pluginFolder)
 }
 
 // Ends the capture server that the installation in `pluginFolder` started, and only that
-// process. The id in its file may by now be another process's (ids come round within a minute
-// on a busy machine): the signal goes through a handle on the process that was checked to be
-// the capture server, so it cannot reach one that took the id since.
+// process: the id in its file may by now be another process's (ids come round within a minute
+// on a busy machine), so the process is checked to be the capture server, and the signal goes
+// only to the process that was checked.
 inline void stopInstalledCaptureServer(const QString& pluginFolder)
 {
     QFile file(pluginFolder + QStringLiteral("/.aurivox-server.pid"));
     if (!file.open(QIODevice::ReadOnly))
         return;
-    bool ok = false;
-    const pid_t pid = pid_t(file.readAll().trimmed().toLongLong(&ok));
-    if (!ok || pid <= 1)
+    const platform::LaunchedProcess server = platform::LaunchedProcess::of(file.readAll().trimmed().toLongLong());
+    if (server.isEmpty())
         return;
-    const int handle = int(::syscall(SYS_pidfd_open, pid, 0u));
-    if (handle < 0)
-        return;
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(server.pid()));
     if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "aurivox-server")
-        ::syscall(SYS_pidfd_send_signal, handle, SIGTERM, nullptr, 0u);
-    ::close(handle);
+        server.terminate();
 }
