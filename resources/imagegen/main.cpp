@@ -282,6 +282,24 @@ void drawPicture(QPainter& p, const QRectF& cell, const Row& row, const Look& lo
         }
         return;
     }
+    if (row.shape == QLatin1String("bubble")) {
+        // A rounded box with a pointer on its top edge, its apex at x = arrow on the top line.
+        const double reach = row.options.value("reach", "8").toInt() * 2;
+        const double apex = cell.left() + row.options.value("arrow", "32").toInt() * 2;
+        const QRectF body = cell.adjusted(1, reach + 1, -1, -1);
+        QPainterPath outline;
+        outline.addRoundedRect(body, radius, radius);
+        QPainterPath pointer;
+        pointer.moveTo(apex - reach, body.top() + 2);
+        pointer.lineTo(apex, cell.top() + 1);
+        pointer.lineTo(apex + reach, body.top() + 2);
+        pointer.closeSubpath();
+        p.setPen(look.border.isValid() ? QPen(look.border, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
+                                       : QPen(Qt::NoPen));
+        p.setBrush(look.fill);
+        p.drawPath(outline.united(pointer).simplified());
+        return;
+    }
     const double inset = look.border.isValid() ? 1 : 0;
     const QRectF shape = cell.adjusted(inset, inset, -inset, -inset);
     p.setPen(look.border.isValid() ? QPen(look.border, 2) : QPen(Qt::NoPen));

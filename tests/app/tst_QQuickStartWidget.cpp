@@ -6,6 +6,9 @@
 #include "widgets/controls/QRNBaseButton.h"
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -23,9 +26,13 @@ private slots:
     void skipAndFinishEndTheGuide();
     void tipSizeFollowsTheText();
     void stepTextsFollowTheLanguage();
+    void tipPointsAtItsControl_data();
+    void tipPointsAtItsControl();
+    void picturesShowDifferentStates();
 
 private:
     static void checkButtonLine(QQuickStartTip* tip);
+    static QPoint pointerApex(QQuickStartTip* tip);
 };
 
 // The buttons sit on one line, 27 pixels above the bottom (35 for the turned bubble); Next and
@@ -209,6 +216,104 @@ void tst_QQuickStartWidget::stepTextsFollowTheLanguage()
     QCoreApplication::removeTranslator(&translator);
     QVERIFY(expected != QLatin1String("Select or add a third-party application as a capture target."));
     QCOMPARE(QString(german).replace('\n', ' '), QString(8, ' ') + expected);
+}
+
+// Where the bubble's pointer ends, in the tip's coordinates: the outermost drawn row on the side
+// it points to (up for direction 0, down for 1), which must be narrow, or there is no pointer.
+QPoint tst_QQuickStartWidget::pointerApex(QQuickStartTip* tip)
+{
+    QImage drawn(tip->size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    tip->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    const bool down = tip->direction() == 1;
+    for (int i = 0; i < drawn.height(); ++i) {
+        const int y = down ? drawn.height() - 1 - i : i;
+        int first = -1, last = -1;
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (qAlpha(drawn.pixel(x, y)) >= 128) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        }
+        if (first >= 0)
+            return last - first < 12 ? QPoint((first + last) / 2, y) : QPoint(-1, -1);
+    }
+    return QPoint(-1, -1);
+}
+
+void tst_QQuickStartWidget::tipPointsAtItsControl_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("1 the add area's button") << 1 << "add application";
+    QTest::newRow("2 Start") << 2 << "Start";
+    QTest::newRow("3 Stop") << 3 << "Stop";
+    QTest::newRow("4 Save") << 4 << "Save";
+    QTest::newRow("5 the history records") << 5 << "history records";
+}
+
+// Each step's picture is a shot of the recorder; the rectangle of the control its tip explains
+// was taken with the shot and is kept beside it. The pointer of the tip, where the step puts the
+// tip, ends next to that control, on the side it points to.
+void tst_QQuickStartWidget::tipPointsAtItsControl()
+{
+    QFETCH(int, step);
+    QFETCH(QString, control);
+    QFile file(QString(QUICKSTART_DIR) + QString("/eg_bg%1.json").arg(step));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QJsonObject about = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(about.value("step").toInt(), step);
+    QCOMPARE(about.value("control").toString(), control);
+    const QJsonArray r = about.value("rect").toArray();
+    const QRect rect(r.at(0).toInt(), r.at(1).toInt(), r.at(2).toInt(), r.at(3).toInt());
+    QVERIFY(!rect.isEmpty());
+
+    QQuickStartWidget guide;
+    guide.OnStart();
+    for (int i = 1; i < step; ++i)
+        guide.OnBtnNext();
+    QVERIFY(QRect(QPoint(), guide.size()).contains(rect));
+    QQuickStartTip* tip = guide.tip();
+    const QPoint apex = pointerApex(tip);
+    QVERIFY2(apex.x() >= 0, "the bubble has no pointer");
+    const QPoint at = guide.steps().at(step - 1).tipPos + apex;
+    const int dx = qMax(0, qMax(rect.left() - at.x(), at.x() - rect.right()));
+    const int dy = qMax(0, qMax(rect.top() - at.y(), at.y() - rect.bottom()));
+    const QString where = QString("pointer at (%1, %2), %3 at (%4, %5) %6 x %7")
+                              .arg(at.x()).arg(at.y()).arg(control).arg(rect.x()).arg(rect.y())
+                              .arg(rect.width()).arg(rect.height());
+    QVERIFY2(dx * dx + dy * dy <= 20 * 20, qPrintable(where));
+    if (tip->direction() == 1)
+        QVERIFY2(rect.bottom() > at.y(), qPrintable(where));
+    else
+        QVERIFY2(rect.top() < at.y(), qPrintable(where));
+}
+
+// Five states of the recorder, not one picture five times: any two pictures differ in a good
+// part of their pixels.
+void tst_QQuickStartWidget::picturesShowDifferentStates()
+{
+    QList<QImage> pictures;
+    for (int step = 1; step <= 5; ++step) {
+        const QImage picture(QRNProjectPath::getResourcePath(QString("/image/QuickStart/eg_bg%1.png").arg(step)));
+        QCOMPARE(picture.size(), QSize(1800, 1184));
+        pictures << picture.convertToFormat(QImage::Format_ARGB32);
+    }
+    for (int a = 0; a < pictures.size(); ++a) {
+        for (int b = a + 1; b < pictures.size(); ++b) {
+            qint64 differing = 0;
+            for (int y = 0; y < pictures[a].height(); ++y) {
+                const QRgb* pa = reinterpret_cast<const QRgb*>(pictures[a].constScanLine(y));
+                const QRgb* pb = reinterpret_cast<const QRgb*>(pictures[b].constScanLine(y));
+                for (int x = 0; x < pictures[a].width(); ++x)
+                    differing += pa[x] != pb[x];
+            }
+            const double share = double(differing) / (pictures[a].width() * pictures[a].height());
+            QVERIFY2(share > 0.02, qPrintable(QString("steps %1 and %2 differ in %3 of their pixels")
+                                                  .arg(a + 1).arg(b + 1).arg(share)));
+        }
+    }
 }
 
 QTEST_MAIN(tst_QQuickStartWidget)
