@@ -69,6 +69,27 @@ std::string resync(const uint8_t* p, size_t n)
     return out;
 }
 
+// Frame names are capital letters and digits.
+bool isFrameName(const uint8_t* p, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (!((p[i] >= 'A' && p[i] <= 'Z') || (p[i] >= '0' && p[i] <= '9')))
+            return false;
+    return true;
+}
+
+// Where the byte at `pos` of the resynchronised text came from in `raw`.
+size_t rawOffset(const std::string& raw, size_t pos)
+{
+    size_t from = 0;
+    for (size_t out = 0; out < pos && from < raw.size(); ++out) {
+        if (uint8_t(raw[from]) == 0xFF && from + 1 < raw.size() && raw[from + 1] == 0)
+            ++from;
+        ++from;
+    }
+    return from;
+}
+
 // Skips a string ended by a zero unit; returns the position behind it.
 size_t skipString(const uint8_t* p, size_t pos, size_t end, int encoding)
 {
@@ -198,30 +219,38 @@ int64_t Id3v2TagHandler::ReadTag(ITagStream* stream, TagFieldSet* fields, int32_
     const int64_t tagLength = size + 10 + (version >= 3 && (flags & 0x10) ? 10 : 0);
 
     // A tag may claim more than the file holds: read what is there, every frame
-    // checked against it.
+    // checked against it. Such a tag's length is where its frames and their padding
+    // end, never its claim: the claim is the room a write keeps for the new tag.
     const int64_t fileSize = stream->GetSize();
     const int64_t available = std::max<int64_t>(0, std::min<int64_t>(size, fileSize - 10));
+    const bool overclaimed = size > available;
+    // Without readable frames only the header is surely the tag's.
+    const int64_t unreadLength = overclaimed ? 10 : tagLength;
     std::string raw;
     if (!ReadStreamBytes(stream, 10, available, &raw))
-        return tagLength;
-    std::string body = version <= 3 && (flags & 0x80) ? resync(bytes(raw), raw.size()) : std::move(raw);
+        return unreadLength;
+    const bool resynced = version <= 3 && (flags & 0x80);
+    std::string body = resynced ? resync(bytes(raw), raw.size()) : std::move(raw);
+    const std::string& original = resynced ? raw : body;
     if (version <= 2 && (flags & 0x40))
-        return tagLength; // a compressed 2.2 tag has no defined layout
+        return unreadLength; // a compressed 2.2 tag has no defined layout
     const uint8_t* b = bytes(body);
     const size_t end = body.size();
 
     size_t pos = 0;
     if (version >= 3 && (flags & 0x40)) {
         if (end < 4)
-            return tagLength;
+            return unreadLength;
         if (version == 3) {
             pos = 4 + size_t(be32(b));
         } else {
             const int64_t ext = synchsafe(b);
             if (ext < 0)
-                return tagLength;
+                return unreadLength;
             pos = size_t(ext);
         }
+        if (pos > end)
+            return unreadLength;
     }
 
     const size_t headerSize = version <= 2 ? 6 : 10;
@@ -241,6 +270,8 @@ int64_t Id3v2TagHandler::ReadTag(ITagStream* stream, TagFieldSet* fields, int32_
         }
         if (frameSize < 0 || pos + headerSize + uint64_t(frameSize) > end)
             break;
+        if (overclaimed && !isFrameName(fh, version <= 2 ? 3 : 4))
+            break; // the audio behind the tag's real end
         const size_t dataStart = pos + headerSize;
         pos = dataStart + size_t(frameSize);
 
@@ -284,7 +315,12 @@ int64_t Id3v2TagHandler::ReadTag(ITagStream* stream, TagFieldSet* fields, int32_
         }
         readFrame(fields, slot, version, id, kind, data, dataSize);
     }
-    return tagLength;
+    if (!overclaimed)
+        return tagLength;
+    size_t rawEnd = resynced ? rawOffset(original, pos) : pos;
+    while (rawEnd < original.size() && original[rawEnd] == '\0')
+        ++rawEnd; // padding
+    return 10 + int64_t(rawEnd);
 }
 
 bool Id3v2TagHandler::BuildTag(std::string* tag)

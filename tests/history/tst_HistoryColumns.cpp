@@ -256,7 +256,7 @@ void tst_HistoryColumns::typedSorting()
 void tst_HistoryColumns::categoryFilter()
 {
     SortedList list({"Title=a;Category=Player", "Title=b;Category= Player ", "Title=c;Category=player",
-                     "Title=d;Category=Browser", "Title=ab;Category=Player"},
+                     "Title=d;Category=Browser", "Title=ab;Category=Player", "Title=e;Category=Player Plus"},
                     {"Title"});
     QHistorySortModel& proxy = list.proxy;
     proxy.setFilterKeyColumn(-1);
@@ -272,7 +272,7 @@ void tst_HistoryColumns::categoryFilter()
     proxy.invalidate();
     QCOMPARE(shownTitles(proxy), QStringList({"b", "ab"}));
     proxy.setCustomFilterFixedString(QString());
-    QCOMPARE(proxy.rowCount(), 5);
+    QCOMPARE(proxy.rowCount(), 6);
 }
 
 void tst_HistoryColumns::buttonRegistry()

@@ -535,15 +535,18 @@ void tst_HistoryPainting::filters_data()
     QTest::addColumn<QString>("search");
     QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("no filter") << "" << "" << false << "" << QStringList{"a live", "b live", "c", "d live"};
+    QTest::newRow("no filter") << "" << "" << false << "" << QStringList{"a live", "b live", "c", "d live", "e"};
     QTest::newRow("search only") << "" << "" << false << "LIVE" << QStringList{"a live", "b live", "d live"};
     QTest::newRow("category value") << "Category" << "Player" << false << "" << QStringList{"a live", "c"};
-    QTest::newRow("category any value") << "Category" << "" << false << "" << QStringList{"a live", "b live", "c", "d live"};
+    // One application's name begins the other's: each shows only its own rows.
+    QTest::newRow("category named by another's beginning") << "Category" << "Player Plus" << false << ""
+                                                          << QStringList{"e"};
+    QTest::newRow("category any value") << "Category" << "" << false << "" << QStringList{"a live", "b live", "c", "d live", "e"};
     QTest::newRow("unknown artist with search") << "Artist" << "" << true << "live" << QStringList{"b live", "d live"};
     QTest::newRow("artist differs in case") << "Artist" << "band" << false << "" << QStringList{};
     QTest::newRow("artist exact") << "Artist" << "Band" << false << "" << QStringList{"a live", "c"};
-    QTest::newRow("unknown album") << "Album" << "ignored" << true << "" << QStringList{"b live", "c", "d live"};
-    QTest::newRow("key the record does not know") << "Nothing" << "" << true << "" << QStringList{"a live", "b live", "c", "d live"};
+    QTest::newRow("unknown album") << "Album" << "ignored" << true << "" << QStringList{"b live", "c", "d live", "e"};
+    QTest::newRow("key the record does not know") << "Nothing" << "" << true << "" << QStringList{"a live", "b live", "c", "d live", "e"};
 }
 
 void tst_HistoryPainting::filters()
@@ -557,6 +560,7 @@ void tst_HistoryPainting::filters()
     table.add({"Title=b live", "Category=Browser"});
     table.add({"Title=c", "Artist=Band", "Category=Player"});
     table.add({"Title=d live", "Category=Browser"});
+    table.add({"Title=e", "Category=Player Plus"});
     QACHistorySortModel proxy;
     proxy.setSourceModel(&table.model);
     proxy.setFilterKeyColumn(-1);

@@ -157,6 +157,8 @@ private slots:
     void extendedHeaderIsSkipped();
     void malformedTags_data();
     void malformedTags();
+    void overclaimedTagKeepsItsRealRoom_data();
+    void overclaimedTagKeepsItsRealRoom();
     void readOnlyFileIsRefused();
     void failedWriteLeavesFileIntact_data();
     void failedWriteLeavesFileIntact();
@@ -671,7 +673,7 @@ void TestAudioTagFile::malformedTags_data()
     const QByteArray t = utf16Text("ok");
     const QByteArray good = "TIT2" + be32(t.size()) + QByteArray(2, '\0') + t;
     const auto id3 = [](const QByteArray& frames, int size) { return QByteArray("ID3\x03\0\0", 6) + synchsafe(size) + frames; };
-    QTest::newRow("tag claiming 256 MB") << id3(good, 0x0fffffff) << QByteArray() << QStringList{"0=ok"} << true;
+    QTest::newRow("tag claiming 256 MB") << id3(good, 0x0fffffff) << QByteArray() << QStringList{"0=ok"} << false;
     QTest::newRow("frame size past the tag") << id3(good + "TPE1" + be32(5000) + QByteArray(2, '\0') + t, good.size() + 10 + t.size())
                                              << QByteArray() << QStringList{"0=ok"} << false;
     QTest::newRow("frame size of 4 GB") << id3(good + "TPE1" + be32(0xffffffff) + QByteArray(2, '\0') + t, good.size() + 10 + t.size())
@@ -722,6 +724,58 @@ void TestAudioTagFile::malformedTags()
     QCOMPARE(file->Write(), writeFails ? -1 : 0);
     if (writeFails)
         QCOMPARE(readFile(path), original);
+}
+
+void TestAudioTagFile::overclaimedTagKeepsItsRealRoom_data()
+{
+    QTest::addColumn<QByteArray>("tag");
+    QTest::addColumn<int>("room"); // the bytes known to be the tag's
+
+    const QByteArray t = utf16Text("ok");
+    const QByteArray frame3 = "TIT2" + be32(t.size()) + QByteArray(2, '\0') + t;
+    const QByteArray frame4 = "TIT2" + synchsafe(t.size()) + QByteArray(2, '\0') + t;
+    const QByteArray claim = synchsafe(0x0fffffff);
+    QTest::newRow("2.3 claiming 256 MB") << QByteArray("ID3\x03\0\0", 6) + claim + frame3 << 10 + frame3.size();
+    QTest::newRow("2.4 claiming 256 MB") << QByteArray("ID3\x04\0\0", 6) + claim + frame4 << 10 + frame4.size();
+    QTest::newRow("padding, claiming just past the end")
+        << QByteArray("ID3\x03\0\0", 6) + synchsafe(1 << 20) + frame3 + QByteArray(300, '\0') << 10 + frame3.size() + 300;
+    const QByteArray ff = utf16Text(QString::fromUtf8("\xc3\xbf\xc3\xbf")); // U+00FF gives FF bytes
+    const QByteArray body = unsync("TIT2" + be32(ff.size()) + QByteArray(2, '\0') + ff);
+    QTest::newRow("unsynchronised, claiming 256 MB") << QByteArray("ID3\x03\0\x80", 6) + claim + body << 10 + body.size();
+    QTest::newRow("extended header past the end") << QByteArray("ID3\x03\0\x40", 6) + claim + be32(0x7fffffff) + frame3 << 10;
+}
+
+void TestAudioTagFile::overclaimedTagKeepsItsRealRoom()
+{
+    // A header whose size runs past the end of the file: the new tag takes the room the old
+    // one really had (or its own size), never the claim, and the audio behind it stays.
+    QFETCH(QByteArray, tag);
+    QFETCH(int, room);
+    const QString path = fixture("o.mp3", kMp3Args);
+    const QByteArray audio = readFile(path);
+    const QByteArray md5 = audioMd5(path);
+    QVERIFY(!md5.isEmpty());
+    QVERIFY(writeFile(path, tag + audio));
+    const QString title = "A new title";
+    {
+        ScopedTagFile file;
+        QCOMPARE(openPath(file.file, path), 0);
+        QCOMPARE(file->Clear(), 0);
+        QCOMPARE(file->Add(textField(0, text32(title))), 0);
+        QCOMPARE(file->Write(), 0);
+    }
+    const QByteArray written = readFile(path);
+    const int newTag = qMax(room, 10 + 10 + 3 + 2 * int(title.size()));
+    // What lies behind the room (an unreadable rest) stays as it was.
+    QCOMPARE(written.size(), newTag + tag.size() - room + audio.size());
+    QCOMPARE(written.mid(6, 4), synchsafe(newTag - 10));
+    QCOMPARE(written.mid(newTag), tag.mid(room) + audio);
+    QCOMPARE(jsonOf(python(kReadId3, {path})).value("TIT2").toString(), title);
+    QCOMPARE(audioMd5(path), md5);
+    const QJsonObject probe = jsonOf(run("ffprobe", {"-v", "error", "-show_entries", "format=format_name,duration",
+                                                     "-of", "json", path}))["format"].toObject();
+    QCOMPARE(probe["format_name"].toString(), QString("mp3"));
+    QVERIFY(probe["duration"].toString().toDouble() > 0);
 }
 
 static int asUnprivileged(const std::function<int()>& fn)

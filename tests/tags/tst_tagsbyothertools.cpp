@@ -158,6 +158,9 @@ void TestTagsByOtherTools::writesWhatOtherToolsRead()
         QCOMPARE(tags["title"].toString(), title);
         QCOMPARE(tags["artist"].toString(), artist);
         QCOMPARE(tags["tracknumber"].toString(), QString("5/12"));
+        // Our reader takes YEAR too; other tools read the year from DATE only.
+        QCOMPARE(tags["date"].toString(), QString("2024"));
+        QVERIFY(!tags.contains("year"));
         QCOMPARE(tags["lyricist"].toString(), QString("Lyrics"));
         QCOMPARE(tags["picture"].toObject()["md5"].toString(), cover);
         QCOMPARE(tags["picture"].toObject()["type"].toInt(), 3);
