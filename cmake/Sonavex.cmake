@@ -68,6 +68,24 @@ function(sonavex_test name)
   sonavex_test_home(${name} home)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} SKIP_RETURN_CODE 77
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SONAVEX_BUNDLE_DIR=${SONAVEX_BUNDLE_DIR};SONAVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${home};${SONAVEX_SANITIZER_TEST_ENV};${ARG_ENV}")
+  cmake_language(DEFER GET_CALL_IDS deferred)
+  if(NOT sonavex_private_network IN_LIST deferred)
+    cmake_language(DEFER ID sonavex_private_network CALL sonavex_private_network_tests)
+  endif()
+endfunction()
+
+# The calling folder's tests that take turns at the capture channel's fixed ports (RESOURCE_LOCK
+# capture_channel_ports) each run in a network of their own where the system allows it (see
+# cmake/run-test.sh). Called once the folder's build file has been read, so that every entry and
+# every lock set after its test was added counts.
+function(sonavex_private_network_tests)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    get_test_property(${test} RESOURCE_LOCK locks)
+    if(locks AND "capture_channel_ports" IN_LIST locks)
+      set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT SONAVEX_TEST_PRIVATE_NETWORK=1)
+    endif()
+  endforeach()
 endfunction()
 
 # sonavex_test_part(<test> <part> CASES <function or function:data tag...>)

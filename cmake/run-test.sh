@@ -32,6 +32,30 @@ if [ -n "${SONAVEX_TEST_LEAVE_OUT:-}" ] && [ "$#" -eq 1 ]; then
   fi
   set -- "$program" "$@"
 fi
+# SONAVEX_TEST_PRIVATE_NETWORK=1: the test uses the capture channel's fixed ports. Where the
+# system lets us, it then runs in network and process namespaces of its own: the ports are its
+# alone whatever else holds them on the machine, and every process it starts (capture servers,
+# sound servers, displays) is killed when it ends, even when it crashed. Its first process, a
+# shell, reaps what the test leaves behind; SONAVEX_PRIVATE_NETWORK tells the test where it is.
+if [ "${SONAVEX_TEST_PRIVATE_NETWORK:-}" = 1 ]; then
+  namespaces="--net --pid --fork --kill-child --mount-proc"
+  as_user=""
+  if [ "$(id -u)" -ne 0 ]; then
+    # Another user makes them in a user namespace of its own, and is itself again inside.
+    namespaces="--map-root-user $namespaces"
+    as_user="unshare --map-user=$(id -u) --map-group=$(id -g) --"
+  fi
+  # Not on every user's path.
+  ip=$(PATH=$PATH:/usr/sbin:/sbin command -v ip)
+  # shellcheck disable=SC2086
+  if [ -n "$ip" ] && unshare $namespaces "$ip" link set lo up >/dev/null 2>&1; then
+    # shellcheck disable=SC2086
+    set -- unshare $namespaces sh -c \
+      '"$0" link set lo up || exit 1; export SONAVEX_PRIVATE_NETWORK=1; '"$as_user"' "$@"; exit $?' "$ip" "$@"
+  else
+    echo "no private network namespace here: the test shares the machine's ports"
+  fi
+fi
 "$@" >"$log" 2>&1
 rc=$?
 cat "$log"

@@ -25,6 +25,8 @@ packages=(
   python3-shapely
   # tests: the setting files' second reader
   xmlstarlet
+  # tests: loopback in the private networks of the tests that use the capture channel's ports
+  iproute2
   # tests: reference masks for the region drawing tools
   python3-pil
 )

@@ -19,4 +19,22 @@ phase() {
 phase configure cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSONAVEX_BUILD_TESTS=ON >/dev/null
 phase build cmake --build "$build" --parallel "$jobs"
 cd "$build"
-phase test ctest --output-on-failure --parallel "$jobs" --timeout 600
+mkdir -p Testing
+status=0
+phase test ctest --output-on-failure --parallel "$jobs" --timeout 600 | tee Testing/ctest-output.log ||
+  status=$?
+
+# Every test that skipped cases, and why, from each test's whole output in ctest's log; then the
+# run's count again, so that it stays the last line. Never changes the run's status.
+report_skips() {
+  echo
+  echo "Cases skipped, by test:"
+  awk '
+    /^[0-9]+\/[0-9]+ Test: / { test = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", test); next }
+    /^SKIP   : / { line = $0; sub(/^SKIP   : /, "", line); print "  " test ": " line; found = 1 }
+    END { if (!found) print "  none" }
+  ' Testing/Temporary/LastTest.log
+  grep -E '^[0-9]+% tests passed' Testing/ctest-output.log | tail -1
+}
+report_skips || true
+exit "$status"

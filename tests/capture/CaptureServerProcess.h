@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QProcess>
+#include "common/TiedProcess.h"
+
 #include <QStringList>
 
 // Our capture server, run as the recorder meets it: a program of its own, from the built bundle.
+// It ends with the test.
 class CaptureServerProcess
 {
 public:
@@ -32,6 +34,6 @@ public:
         return port != 0;
     }
 
-    QProcess process;
+    TiedProcess process;
     quint16 port = 0;
 };

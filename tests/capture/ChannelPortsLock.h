@@ -1,16 +1,28 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QHostAddress>
 #include <QLockFile>
 #include <QTcpServer>
 #include <memory>
+#include <unistd.h>
 
 // The channel's ports and the capture server's process name belong to the whole machine: test
-// runs of several checkouts on one machine take turns at them.
+// runs of several checkouts on one machine take turns at them. A test in network and process
+// namespaces of its own (cmake/run-test.sh) has both to itself: its lock is named after its
+// network, and a lock of that name is a leftover of a network gone before (the kernel gives a
+// new network the number of an old one).
 inline std::unique_ptr<QLockFile> lockChannelPorts()
 {
-    auto lock = std::make_unique<QLockFile>(QDir::tempPath() + QStringLiteral("/sonavex-capture-channel.lock"));
+    QString path = QDir::tempPath() + QStringLiteral("/sonavex-capture-channel.lock");
+    char network[64] = {};
+    if (qEnvironmentVariableIsSet("SONAVEX_PRIVATE_NETWORK")
+        && ::readlink("/proc/self/ns/net", network, sizeof network - 1) > 0) {
+        path = QDir::tempPath() + QStringLiteral("/sonavex-capture-channel-%1.lock").arg(QString::fromLatin1(network));
+        QFile::remove(path);
+    }
+    auto lock = std::make_unique<QLockFile>(path);
     lock->setStaleLockTime(0);
     if (!lock->tryLock(120000))
         return nullptr;
