@@ -29,7 +29,7 @@ QVariant QConvertModel::data(const QModelIndex& index, int role) const
         case 3:
             return chunk->tagInfo()->m_album;
         case 4:
-            return QACUtils::timeToString(quint64(qMax<qint64>(0, chunk->duration())), 1);
+            return QACUtils::timeToString(quint64(chunk->keptDuration()), 1);
         case 5:
             return QACUtils::dateToString(quint64(qMax<qint64>(0, chunk->createTime())));
         default:

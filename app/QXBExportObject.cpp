@@ -6,6 +6,7 @@
 #include "foundation/log/MMLog.h"
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/platform/MD5.h"
+#include "foundation/platform/RnMacosInterface.h"
 #include "foundation/settings/QProjectSetting.h"
 #include "media/analysis/QRNMediaInterface.h"
 #include "media/convert/QBaseConverterInfo.h"
@@ -14,6 +15,7 @@
 #include "media/convert/QXBConvertController.h"
 #include "media/setting/QBaseVEMediaSetting.h"
 #include "platform/codec/Codrava.h"
+#include "tags/IAudioTagFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -24,6 +26,8 @@
 #include <QMutexLocker>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -461,6 +465,19 @@ bool QXBExportObject::addID3Tag(const QString& path)
     return written;
 }
 
+bool QXBExportObject::takesTags(const QString& path)
+{
+    IAudioTagFile* file = CreateAudioTagFile();
+    if (!file)
+        return false;
+    const std::optional<std::wstring> wide = RnMacosInterface::ConvertCharToUtft32(path.toUtf8().constData());
+    const bool opened = wide && file->Open(wide->c_str()) == 0;
+    if (opened)
+        file->Close();
+    ReleaseAudioTagFile(file);
+    return opened;
+}
+
 Sonavex::HistoryInfo* QXBExportObject::createHistoryInfo(const QString& path)
 {
     if (!QFileInfo(path).isFile())
@@ -555,6 +572,17 @@ void QXBExportObject::StartMerge()
         if (m_merger)
             m_merger->finishMerger();
         if (!m_writtenFiles.isEmpty()) {
+            // The merger writes no tags: the closed file gets those its history record shows,
+            // before it takes its name, as a copied recording does. A format without tags is
+            // saved as it is.
+            if (!addID3Tag(m_mergeTemporary) && takesTags(m_mergeTemporary)) {
+                m_writtenFiles.clear();
+                m_failedFiles.insert(m_mergeTarget);
+                SaveJournal::abandon(m_mergeTemporary);
+                m_mergeTemporary.clear();
+                fail(tr("The tags could not be written."));
+                return;
+            }
             // Every task wrote the one merged file: it takes its name now that it is closed.
             if (!SaveJournal::commit(m_mergeTemporary, &m_mergeTarget)) {
                 m_writtenFiles.clear();

@@ -90,6 +90,9 @@ private:
     QString beginSave(const QString& target);
     void clearPending();
     int clipCount() const;
+    // Whether the tag library can hold tags in the file; some formats (AIFF, AU, AC-3) carry
+    // none it writes.
+    static bool takesTags(const QString& path);
 
     QCaptureMediaChunk* m_chunk;
     QXBFormatInfo m_exportFormat;

@@ -150,6 +150,22 @@ int QCaptureMediaChunk::clips() const
     return m_mediaInfoList ? m_mediaInfoList->size() : 0;
 }
 
+qint64 QCaptureMediaChunk::keptDuration() const
+{
+    const qint64 whole = qMax<qint64>(0, duration());
+    if (!m_mediaInfoList || m_mediaInfoList->isEmpty())
+        return whole;
+    qint64 kept = 0;
+    for (const QXBBaseMediaEditInfo* clip : qAsConst(*m_mediaInfoList)) {
+        if (!clip)
+            continue;
+        // A clip reaching past the end keeps only the sound that exists.
+        const quint64 start = qMin<quint64>(clip->startTime(), quint64(whole));
+        kept += qint64(qMin<quint64>(clip->duration(), quint64(whole) - start));
+    }
+    return kept;
+}
+
 QList<QXBBaseMediaEditInfo*>* QCaptureMediaChunk::mediaInfoList()
 {
     return m_mediaInfoList;

@@ -74,6 +74,9 @@ public:
     void setUndoStack(QUndoStack* stack);
 
     int clips() const;
+    // Microseconds the saved file will last: the kept clips within the recording, or the whole
+    // recording while it has none.
+    qint64 keptDuration() const;
     // The clips export writes (empty: the whole recording) and the working copy the trim dialog
     // edits; the record owns both lists and every clip in them.
     QList<QXBBaseMediaEditInfo*>* mediaInfoList();

@@ -9,6 +9,7 @@
 #include "common/BandLevel.h"
 #include "common/PlatformFixtures.h"
 #include "app/QCaptureListWgt.h"
+#include "app/QConvertModel.h"
 #include "app/QConvertSortModel.h"
 #include "capture/engine/QAudioCaptureThread.h"
 #include "capture/records/QCaptureMediaChunk.h"
@@ -23,6 +24,7 @@
 #include "playback/cutter/QPlayAreaWgt.h"
 #include "playback/cutter/QPlayerCtrlWgt.h"
 #include "playback/cutter/QXBTimeLineWgt.h"
+#include "playback/cutter/ToolTipMediaStringCallback.h"
 #include "CaptureDevices.h"
 #include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
 #include "timeline/model/QMediaBlockChunk.h"
@@ -117,6 +119,8 @@ private slots:
     void keepTheMiddleTone();
     void removeTheMiddleTone();
     void cancelLeavesTheClips();
+    void rowShowsTheKeptLength();
+    void undoneTrimShowsTheWholeLength();
     void movesKeepEditsWhileCapturing();
     void trimWhileTheEngineCaptures();
 
@@ -124,6 +128,8 @@ private:
     QCaptureMediaChunk* add(const QString& title);
     void trim(QCaptureMediaChunk* chunk, std::function<void(ScriptedCutter&)> script);
     int badge(QCaptureMediaChunk* chunk) const;
+    // The row's "Duration" cell as the view shows it.
+    QString shownLength(QCaptureMediaChunk* chunk) const;
     QStringList save();
 
     MediaFixture m_files;
@@ -191,6 +197,12 @@ int tst_CaptureListTrim::badge(QCaptureMediaChunk* chunk) const
     return chunk->getChunkControl()->getControlAttribute(m_list->rowButton(QCaptureListWgt::BtnTrim))->nDigitalTag;
 }
 
+QString tst_CaptureListTrim::shownLength(QCaptureMediaChunk* chunk) const
+{
+    const int row = m_list->chunks().indexOf(chunk);
+    return m_list->sortModel()->mapFromSource(m_list->tableModel()->index(row, 4)).data().toString();
+}
+
 QStringList tst_CaptureListTrim::save()
 {
     QSignalSpy finished(m_list.get(), &QCaptureListWgt::emitExportFinish);
@@ -204,6 +216,7 @@ QStringList tst_CaptureListTrim::save()
 void tst_CaptureListTrim::keepTheMiddleTone()
 {
     QCaptureMediaChunk* chunk = add("tones");
+    QCOMPARE(shownLength(chunk), QString("00:00:15"));
     trim(chunk, [](ScriptedCutter& cutter) {
         QCOMPARE(cutter.blocks().size(), 1);
         cutter.splitAt(5);
@@ -215,6 +228,7 @@ void tst_CaptureListTrim::keepTheMiddleTone()
         cutter.applyButton()->click();
     });
     QCOMPARE(badge(chunk), 1);
+    QCOMPARE(shownLength(chunk), QString("00:00:05"));
     const QStringList files = save();
     QCOMPARE(files.size(), 1);
     const double seconds = MediaFixture::durationOf(files.first());
@@ -256,12 +270,58 @@ void tst_CaptureListTrim::cancelLeavesTheClips()
     });
     QVERIFY(chunk->mediaInfoList()->isEmpty());
     QCOMPARE(badge(chunk), 0);
+    QCOMPARE(shownLength(chunk), QString("00:00:15"));
     // Trim again: the whole recording, as before.
     trim(chunk, [](ScriptedCutter& cutter) {
         QCOMPARE(cutter.blocks().size(), 1);
         QCOMPARE(cutter.blocks().first()->getBlockDuration(), qint64(15000000));
         cutter.cancelButton()->click();
     });
+}
+
+// The row and each fragment's tool tip tell the times the saved file will have: the row the sum
+// of the kept fragments, the tool tip where a fragment starts in the recording.
+void tst_CaptureListTrim::rowShowsTheKeptLength()
+{
+    QCaptureMediaChunk* chunk = add("tones");
+    trim(chunk, [](ScriptedCutter& cutter) {
+        cutter.splitAt(3.03);
+        cutter.splitAt(12);
+        QCOMPARE(cutter.blocks().size(), 3);
+        const QStringList second = ToolTipMediaStringCallback(cutter.blocks().at(1)).split('\n');
+        QCOMPARE(second, (QStringList{"Name:Clip 2", "Start Time:00:00:03:030", "Duration:00:00:08:970"}));
+        QCOMPARE(ToolTipMediaStringCallback(cutter.blocks().at(2)).split('\n').value(1),
+                 QString("Start Time:00:00:12:000"));
+        cutter.removeBlock(1);
+        cutter.applyButton()->click();
+    });
+    // 3.03 s and 3 s kept: 6.03 s, shown to the nearest second.
+    QCOMPARE(shownLength(chunk), QString("00:00:06"));
+    QCOMPARE(chunk->duration(), qint64(15000000));
+    const QStringList files = save();
+    QCOMPARE(files.size(), 2);
+    const double seconds = MediaFixture::durationOf(files.at(0)) + MediaFixture::durationOf(files.at(1));
+    QVERIFY2(qAbs(seconds - 6.03) <= 4 * kMp3Frame, qPrintable(QString::number(seconds)));
+}
+
+// Undoing every edit before Apply keeps the whole recording, and the row says so.
+void tst_CaptureListTrim::undoneTrimShowsTheWholeLength()
+{
+    QCaptureMediaChunk* chunk = add("tones");
+    trim(chunk, [](ScriptedCutter& cutter) {
+        cutter.splitAt(5);
+        cutter.removeBlock(0);
+        QCOMPARE(cutter.blocks().size(), 1);
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(cutter.menuBarManager()->undoShortcut()->isEnabled());
+            emit cutter.menuBarManager()->undoShortcut()->activated();
+        }
+        QCOMPARE(cutter.blocks().size(), 1);
+        QCOMPARE(cutter.blocks().first()->getBlockDuration(), qint64(15000000));
+        cutter.applyButton()->click();
+    });
+    QCOMPARE(badge(chunk), 1);
+    QCOMPARE(shownLength(chunk), QString("00:00:15"));
 }
 
 // Next and Previous through the list keep each row's edits; rows that the capture adds while

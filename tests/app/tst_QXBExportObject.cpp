@@ -105,6 +105,31 @@ QJsonObject readTags(const QString& path)
     return QJsonDocument::fromJson(run("/usr/bin/python3", {"-c", kReadTags, path}).toUtf8()).object();
 }
 
+// Title, artist, album and the number of cover pictures, whatever tag format the file has.
+const char* kReadAnyTags = R"(
+import sys, json, mutagen
+f = mutagen.File(sys.argv[1])
+e = mutagen.File(sys.argv[1], easy=True)
+t = (e.tags if e is not None else None) or {}
+out = {k: str(t[k][0]) for k in ('title', 'artist', 'album') if k in t}
+covers = len(getattr(f, 'pictures', None) or [])
+tags = f.tags if f is not None else None
+if tags is not None:
+    if hasattr(tags, 'getall'):
+        covers += len(tags.getall('APIC'))
+    elif 'covr' in tags:
+        covers += len(tags['covr'])
+    elif 'metadata_block_picture' in tags:
+        covers += len(tags['metadata_block_picture'])
+out['covers'] = covers
+print(json.dumps(out))
+)";
+
+QJsonObject readAnyTags(const QString& path)
+{
+    return QJsonDocument::fromJson(run("/usr/bin/python3", {"-c", kReadAnyTags, path}).toUtf8()).object();
+}
+
 // Every file below `folder`.
 QStringList filesIn(const QString& folder)
 {
@@ -172,6 +197,8 @@ private slots:
     void convertsClips_data();
     void convertsClips();
     void mergesRecordings();
+    void mergedFileCarriesTheRecordsTags_data();
+    void mergedFileCarriesTheRecordsTags();
     void hostileTitlesStayInside_data();
     void hostileTitlesStayInside();
     void unwritableFolderFails_data();
@@ -446,6 +473,80 @@ void tst_QXBExportObject::mergesRecordings()
 
     QXBExportObject empty(QList<QXBBaseMediaEditInfo>{});
     QVERIFY(!empty.startExprot());
+}
+
+void tst_QXBExportObject::mergedFileCarriesTheRecordsTags_data()
+{
+    QTest::addColumn<QString>("muxer");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("encoder");
+    QTest::addColumn<bool>("copied"); // the sources are in the output format: streams copied
+    QTest::addColumn<bool>("cover");
+    QTest::addColumn<bool>("tagged"); // false: a format the tag library writes no tags into
+    QTest::newRow("MP3") << "mp3" << "mp3" << "MP3 " << false << true << true;
+    QTest::newRow("MP3, streams copied") << "mp3" << "mp3" << "MP3 " << true << true << true;
+    QTest::newRow("MP3, no cover") << "mp3" << "mp3" << "MP3 " << false << false << true;
+    QTest::newRow("M4A") << "ipod" << "m4a" << "AAC " << false << true << true;
+    QTest::newRow("FLAC") << "flac" << "flac" << "FLAC" << false << true << true;
+    QTest::newRow("AIFF, saved without tags") << "aiff" << "aiff" << "PB16" << false << true << false;
+}
+
+// The merged file holds the tags its history record shows: the first recording's.
+void tst_QXBExportObject::mergedFileCarriesTheRecordsTags()
+{
+    QFETCH(QString, muxer);
+    QFETCH(QString, suffix);
+    QFETCH(QString, encoder);
+    QFETCH(bool, copied);
+    QFETCH(bool, cover);
+    QFETCH(bool, tagged);
+    const QXBFormatInfo format = preset(muxer, suffix, encoder);
+    QList<QXBBaseMediaEditInfo> clips;
+    for (int i = 0; i < 2; ++i) {
+        QCaptureMediaChunk* chunk = copied ? recording(m_mp3, mp3(), 5000000)
+                                           : recording(m_wav, preset("wav", "wav", "PL16"), 5000000);
+        chunk->setOutputVideoFormat(format);
+        QXBBaseMediaEditInfo clip;
+        clip.setStartTime(0);
+        clip.setDuration(5000000);
+        clip.setFilePath(QString::fromStdString(chunk->getLocation()));
+        clip.setMediaSetting(chunk->mediaSetting());
+        clips << clip;
+    }
+    QXBAudioTagInfo tags;
+    tags.m_title = QString::fromUtf8(u8"Bl\u00e5 m\u00e5ne \u6708");
+    tags.m_artist = QString::fromUtf8(u8"S\u00f8ren");
+    tags.m_album = "Album";
+    if (cover) {
+        tags.m_coverData = m_cover;
+        tags.m_coverLength = m_cover.size();
+    }
+
+    QXBExportObject job(clips);
+    job.setExportFormat(format);
+    job.setLossless(copied);
+    job.setAudioTagInfo(tags);
+    Outcome outcome(job);
+    QVERIFY(job.startExprot());
+    QVERIFY(outcome.waitForEnd());
+    QCOMPARE(outcome.stateList(), QList<int>({7}));
+    const QString merged = m_out.path() + "/Merged audio." + format.m_suffix;
+    // Nothing staged by the tag writer stays behind.
+    QCOMPARE(filesIn(m_out.path()), QStringList{merged});
+    QVERIFY2(qAbs(MediaFixture::durationOf(merged) - 10.0) <= 0.1, qPrintable(QString::number(MediaFixture::durationOf(merged))));
+
+    QCOMPARE(int(outcome.records.size()), 1);
+    const Sonavex::HistoryInfo& record = *outcome.records.front();
+    QCOMPARE(record.title, tags.m_title);
+    const QJsonObject read = readAnyTags(merged);
+    if (!tagged) {
+        QCOMPARE(read, QJsonObject({{"covers", 0}}));
+        return;
+    }
+    QCOMPARE(read.value("title").toString(), record.title);
+    QCOMPARE(read.value("artist").toString(), record.artist);
+    QCOMPARE(read.value("album").toString(), record.album);
+    QCOMPARE(read.value("covers").toInt(), cover ? 1 : 0);
 }
 
 void tst_QXBExportObject::hostileTitlesStayInside_data()

@@ -36,6 +36,8 @@ class tst_QCaptureMediaChunk : public QObject
 private slots:
     void mediaHaveChange_data();
     void mediaHaveChange();
+    void keptDuration_data();
+    void keptDuration();
     void newRecord();
     void titleIsTheRowsOwn();
     void silenceFlag();
@@ -75,6 +77,39 @@ void tst_QCaptureMediaChunk::mediaHaveChange()
     }
     QCOMPARE(record.clips(), clips.size());
     QCOMPARE(record.mediaHaveChange(sameFormat ? format("mp3", 320000) : format("mp3", 128000)), change);
+}
+
+void tst_QCaptureMediaChunk::keptDuration_data()
+{
+    QTest::addColumn<QList<QPair<quint64, quint64>>>("clips"); // start, duration
+    QTest::addColumn<qint64>("kept");
+
+    using Clips = QList<QPair<quint64, quint64>>;
+    QTest::newRow("no clip: the whole recording") << Clips{} << qint64(9000000);
+    QTest::newRow("one fragment kept") << Clips{{0, 3030000}} << qint64(3030000);
+    QTest::newRow("fragments with a gap") << Clips{{0, 2000000}, {5000000, 1500000}} << qint64(3500000);
+    QTest::newRow("runs past the end") << Clips{{8000000, 3000000}} << qint64(1000000);
+    QTest::newRow("starts after the end") << Clips{{1000000, 1000000}, {9500000, 1000000}} << qint64(1000000);
+    QTest::newRow("huge range") << Clips{{0, ~quint64(0)}} << qint64(9000000);
+}
+
+void tst_QCaptureMediaChunk::keptDuration()
+{
+    using Clips = QList<QPair<quint64, quint64>>;
+    QFETCH(Clips, clips);
+    QFETCH(qint64, kept);
+
+    QCaptureMediaChunk record;
+    record.setDuration(9000000);
+    for (const auto& range : clips) {
+        auto* clip = new QXBBaseMediaEditInfo;
+        clip->setStartTime(range.first);
+        clip->setDuration(range.second);
+        record.mediaInfoList()->append(clip);
+    }
+    QCOMPARE(record.keptDuration(), kept);
+    // The recording itself keeps its whole length.
+    QCOMPARE(record.duration(), qint64(9000000));
 }
 
 void tst_QCaptureMediaChunk::newRecord()

@@ -238,7 +238,8 @@ void tst_CutterControls::toolTipLines()
     timeline->trackItemChunkAt(timeline->trackItemCount() - 1)->getLocationSortList(sorted, true, false);
     QCOMPARE(int(sorted.size()), 2);
     const QStringList lines = ToolTipMediaStringCallback(dynamic_cast<QMediaBlockChunk*>(sorted.at(1))).split('\n');
-    QCOMPARE(lines, (QStringList{"Name:Clip 2", "Start Time:00:00:00:000", "Duration:00:01:05:250"}));
+    // The second fragment starts 20 s into the recording.
+    QCOMPARE(lines, (QStringList{"Name:Clip 2", "Start Time:00:00:20:000", "Duration:00:01:05:250"}));
     dialog.setEditChunk(nullptr);
 }
 
