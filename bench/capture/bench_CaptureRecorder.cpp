@@ -11,6 +11,8 @@
 // capture) and the growth over that half (the slope of a straight line through the samples,
 // per hour of sound), not a short run's peak scaled to an hour.
 // The server sends in bursts with pauses, paced so that the encoder queue never overflows.
+// Where another program holds the port, run it in a network of its own:
+//   unshare -rn sh -c 'ip link set lo up && exec bench_capture_recorder'
 
 #include "ChannelPortsLock.h"
 #include "PairedRuns.h"
@@ -249,6 +251,8 @@ void memoryOf(const Capture& run, double* plateau, double* perHour)
 
 int main(int argc, char* argv[])
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const double seconds = argc > 1 ? QString(argv[1]).toDouble() : 600.0;
     const double burst = argc > 2 ? QString(argv[2]).toDouble() : 60.0;

@@ -4,7 +4,7 @@
 // Plays a 48 kHz stereo stream through a private sound server into the live capture server,
 // received by the capture client, which writes it to a file; and the same stream played to the
 // output and recorded by parec from that stream alone into a file. Both are counted over the
-// whole road, from the player's start to the last block: ours is the sound server's processor
+// whole road, from the start of recording to the last block: ours is the sound server's processor
 // time (the device's null sink, its loopback to the output the user hears, the per-stream
 // record), the capture server's and the client's; parec's is the sound server's and parec's.
 // The two run in turn (A B, then B A) and the figure is the median of the ratios pair by pair,
@@ -195,7 +195,6 @@ Run ours(const QString &stream, const QString &dir, qint64 soundServer, double s
 Run theirs(const QString &stream, const QString &dir, qint64 soundServer, double seconds, const QString &latency)
 {
     Run run;
-    const double soundBefore = cpuSeconds(soundServer);
     QProcess *player = play(stream, QStringLiteral("Speakers"));
     QByteArray input;
     const QList<QByteArray> sinks = PrivateSoundServer::names(QStringLiteral("sinks"), 1);
@@ -215,6 +214,8 @@ Run theirs(const QString &stream, const QString &dir, qint64 soundServer, double
                           "--format=float32le", "--rate=48000", "--channels=2"};
     if (latency != QLatin1String("0"))
         arguments << "--latency-msec=" + latency;
+    // Counted from parec's start: what plays before it is not in its file.
+    const double soundBefore = cpuSeconds(soundServer);
     parec.start(QStringLiteral("parec"), arguments);
     parec.waitForStarted(10000);
     player->waitForFinished(int(seconds * 1000) + 60000);

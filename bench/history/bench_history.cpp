@@ -33,13 +33,13 @@
 
 namespace {
 
-// Where the page host's parts stand in the main window (its shadow border included).
-const QPoint kHistoryButton(9 + 75, 9 + 186);
-const QPoint kSearchBox(9 + 820, 9 + 95);
+// Where the page host's parts stand in the main window (918 x 610 with its shadow border).
+const QPoint kHistoryButton(74, 193);
+const QPoint kSearchBox(770, 61);
 // The head of the page: its tools, the table's header and first rows.
-const QRect kPageHead(9 + 160, 9 + 60, 730, 220);
+const QRect kPageHead(160, 40, 740, 260);
 // The table's rows only.
-const QRect kRows(9 + 160, 9 + 160, 730, 120);
+const QRect kRows(165, 125, 730, 175);
 
 // A history written by the store itself, with every string a recording of the recorder has.
 bool writeHistory(const QString& path, const QString& folder, int records, int missingEvery)
