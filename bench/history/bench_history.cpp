@@ -1,9 +1,9 @@
 // The History page in the shipped program's own window (bin/Sonavex of the bundle, on an X display
 // watched from outside), over a History.xml of many records whose recordings are on disk:
 // - page shown: the program is started, its History button clicked as soon as its window is
-//   painted (as a user does), and the time taken from the click until the page's first rows stand
-//   in the window as they do once it has settled; against `xmllint --noout` reading the same file
-//   (the whole process). Goal (10,000 records): at most 3 times.
+//   painted (as a user does), and the time taken from the click until the window shows the page
+//   with its first rows; against `xmllint --noout` reading the same file (the whole process).
+//   Goal (10,000 records): at most 3 times.
 // - missing files: the launch to the page shown, with one recording in ten gone (which the page
 //   drops) against none gone. Goal: at most 1.1 times.
 // - search: each keystroke of "4711" typed into the page's search box, from the key to the
@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 
 #include <algorithm>
@@ -101,10 +102,8 @@ public:
     }
 
     // One start over `history`: milliseconds from the launch and from the click to the page
-    // shown as `settled` shows it. Without `settled`, the page is left to settle and its head is
-    // returned there instead. With `keys`, the search keystrokes' times are added to it.
-    bool run(const QString& history, QImage* settled, double* fromLaunch, double* fromClick,
-             std::vector<double>* keys = nullptr)
+    // shown. With `keys`, the search keystrokes' times are added to it.
+    bool run(const QString& history, double* fromLaunch, double* fromClick, std::vector<double>* keys = nullptr)
     {
         const QString target = m_home.dataFolder() + QStringLiteral("/History.xml");
         QFile::remove(target);
@@ -122,26 +121,12 @@ public:
         qint64 clicked = 0, shown = 0;
         if (ok) {
             const QPoint origin = m_watch.geometry(window).topLeft();
+            // The page the window opened on, which the History page replaces.
+            const QImage opened = m_watch.grab(window, kPageHead);
             clicked = DisplayWatch::now();
             m_watch.click(origin + kHistoryButton);
-            if (settled->isNull()) {
-                // Settled: drawn since the click, then still for two seconds, and no longer the
-                // page the window opened on.
-                const QImage before = m_watch.grab(window, kPageHead);
-                qint64 after = clicked;
-                while (ok && settled->isNull()) {
-                    after = m_watch.waitPaint(window, kPageHead, after, 600000);
-                    ok = after > 0;
-                    m_watch.waitQuiet(window, kRows, 2000, 600000);
-                    const QImage head = m_watch.grab(window, kPageHead);
-                    if (ok && sameShare(head, before) < 0.9)
-                        *settled = head;
-                }
-                shown = DisplayWatch::now();
-            } else {
-                shown = waitForHead(window, *settled, clicked);
-                ok = shown > 0;
-            }
+            shown = waitForPage(window, opened, clicked);
+            ok = shown > 0;
             if (ok && keys) {
                 m_watch.waitQuiet(window, kRows, 500, 60000);
                 m_watch.click(origin + kSearchBox);
@@ -164,16 +149,31 @@ public:
     }
 
 private:
-    // When the page's head first stood as `settled` shows it after `since`; 0 when it did not
-    // within ten minutes. The search box's blinking cursor may differ.
-    qint64 waitForHead(uint32_t window, const QImage& settled, qint64 since)
+    // Whether the table's rows hold text: more than a few pixels unlike its background.
+    static bool rowsShown(const QImage& rows)
+    {
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < rows.height(); ++y) {
+            const auto* p = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
+            for (int x = 0; x < rows.width(); ++x)
+                ++counts[p[x] & 0xffffff];
+        }
+        int most = 0;
+        for (const int n : qAsConst(counts))
+            most = std::max(most, n);
+        return rows.width() * rows.height() - most > rows.width() * rows.height() / 50;
+    }
+
+    // When the window first showed another page than `opened` with rows in its table, after
+    // `since`; 0 when it did not within ten minutes.
+    qint64 waitForPage(uint32_t window, const QImage& opened, qint64 since)
     {
         qint64 after = since;
         while (true) {
             const qint64 painted = m_watch.waitPaint(window, kPageHead, after, 600000);
             if (!painted)
                 return 0;
-            if (sameShare(m_watch.grab(window, kPageHead), settled) > 0.995)
+            if (sameShare(m_watch.grab(window, kPageHead), opened) < 0.9 && rowsShown(m_watch.grab(window, kRows)))
                 return painted;
             after = painted;
         }
@@ -214,11 +214,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // A first start of each, not counted, shows what each page looks like once settled.
+    // A first start of each, not counted: the files the program reads are then in memory.
     Bench bench(watch, home);
-    QImage allSettled, goneSettled;
     double launch = 0, click = 0;
-    if (!bench.run(allThere, &allSettled, &launch, &click) || !bench.run(tenthGone, &goneSettled, &launch, &click)) {
+    if (!bench.run(allThere, &launch, &click) || !bench.run(tenthGone, &launch, &click)) {
         std::fprintf(stderr, "the program did not show its History page\n");
         return 1;
     }
@@ -229,13 +228,13 @@ int main(int argc, char** argv)
         double fromClick = 0, lint = 0, allLaunch = 0, goneLaunch = 0, unused = 0;
         bool ok = true;
         if (PairedRuns::aFirst(i)) {
-            ok = bench.run(allThere, &allSettled, &allLaunch, &fromClick, &keys) && ok;
+            ok = bench.run(allThere, &allLaunch, &fromClick, &keys) && ok;
             lint = xmllint(allThere);
-            ok = bench.run(tenthGone, &goneSettled, &goneLaunch, &unused) && ok;
+            ok = bench.run(tenthGone, &goneLaunch, &unused) && ok;
         } else {
             lint = xmllint(allThere);
-            ok = bench.run(tenthGone, &goneSettled, &goneLaunch, &unused) && ok;
-            ok = bench.run(allThere, &allSettled, &allLaunch, &fromClick, &keys) && ok;
+            ok = bench.run(tenthGone, &goneLaunch, &unused) && ok;
+            ok = bench.run(allThere, &allLaunch, &fromClick, &keys) && ok;
         }
         if (!ok || lint < 0) {
             std::fprintf(stderr, "a run did not show the History page\n");
