@@ -13,6 +13,8 @@ packages=(
   libasio-dev libpulse-dev
   libass-dev
   libpng-dev
+  # benchmarks (compiled with the tests): watching and driving the X display
+  libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
   # tests: independent oracles, offscreen and software OpenGL, one fixed font
   libxml2-utils ffmpeg python3 python3-mutagen vorbis-tools flac openssl zip file
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core imagemagick xdotool strace

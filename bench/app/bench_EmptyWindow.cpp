@@ -1,5 +1,5 @@
 // The yardstick of bench_Startup: the empty window in a program that links nothing but the toolkit.
-#include "FirstPaint.h"
+#include "EmptyWindow.h"
 
 int main(int argc, char** argv)
 {

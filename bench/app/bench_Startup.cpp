@@ -1,150 +1,104 @@
-// Start-up of the recorder to its shown main window, against an empty widget window of the same
-// size shown the same way by a program that links only the toolkit (bench_EmptyWindow). Each
-// start is a fresh process timed from its launch to the moment its window is first painted; the
-// figure is the ratio of the medians. Goal: at most 1.5. This program's own empty window, which
-// loads every library the recorder links, tells how much of the difference is loading them.
-// Run by hand: build with -DSONAVEX_BUILD_BENCH=ON, then `bench_Startup [starts]` (under a
-// display, or with QT_QPA_PLATFORM=offscreen).
-#include "FirstPaint.h"
+// Start-up of the shipped program (bin/Sonavex of the bundle) to its first painted window, against
+// an empty widget window of the same size shown by a program that links only the toolkit
+// (bench_EmptyWindow). Both are timed the same way from outside: from the launch of the process to
+// the moment the X server receives the first drawing into its new top-level window (DAMAGE); then
+// the process is ended. The two are started in turn, A B then B A, and the figure is the median of
+// the ratios pair by pair. Goal: at most 1.5. An empty window in a program that loads every library
+// the recorder links (this program with --empty) tells how much of the difference is loading them.
+// The program starts in a home of its own as for a returning user (past the quick start, its
+// capture device installed, a private sound server).
+// Run by hand: build with -DSONAVEX_BUILD_BENCH=ON, then `bench_Startup [pairs]` (on $DISPLAY, or
+// on a virtual X server of its own without one).
+#include "DisplayWatch.h"
+#include "EmptyWindow.h"
+#include "PairedRuns.h"
+#include "RecorderHome.h"
+
 #include "app/MainWindow.h"
-#include "common/CaptureDriver.h"
-#include "foundation/platform/QtSingleApplication.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QThread>
 
-#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-// What the program's entry does, up to the shown window.
-int runRecorder(int argc, char** argv, bool first)
+// Milliseconds from launch to the first painted window; negative when none came.
+double timeStart(DisplayWatch& watch, const QString& program, const QStringList& arguments,
+                 const QProcessEnvironment& environment)
 {
-    QtSingleApplication app(argc, argv);
-    QFont font = QApplication::font();
-    font.setFamily(QStringLiteral("helvetica neue"));
-    font.setPixelSize(13);
-    QApplication::setFont(font);
-    if (app.isRunning())
-        return 1;
-    FirstPaint watch(first);
-    MainWindow window;
-    window.installEventFilter(&watch);
-    app.setActivationWindow(&window, true);
-    window.show();
-    return app.exec();
-}
-
-// Milliseconds from launch to the child's first paint; negative when it failed.
-double timeStart(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
-{
+    watch.forgetWindows();
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer clock;
-    clock.start();
+    child.setStandardOutputFile(QProcess::nullDevice());
+    const qint64 launched = DisplayWatch::now();
     child.start(program, arguments);
-    while (child.waitForReadyRead(60000)) {
-        if (child.readAll().contains("shown")) {
-            const double ms = clock.nsecsElapsed() / 1e6;
-            child.waitForFinished(10000);
-            return ms;
-        }
-    }
-    child.kill();
-    child.waitForFinished();
-    return -1;
-}
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+    const qint64 painted = watch.waitFirstPaint(60000, QSize(400, 300));
+    // Ended the same way on both sides: the recorder keeps nothing of a start to save.
+    if (child.state() != QProcess::NotRunning)
+        ::kill(pid_t(child.processId()), SIGKILL);
+    child.waitForFinished(30000);
+    return painted ? (painted - launched) / 1e6 : -1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "--empty") == 0)
+    // The libraries' share: this program, which links them all, shows the empty window.
+    if (argc > 1 && std::strcmp(argv[1], "--empty") == 0) {
+        // Keeps the recorder's code, and so every library it needs, in this program.
+        volatile const QMetaObject* recorderCode = &MainWindow::staticMetaObject;
+        (void)recorderCode;
         return showEmptyWindow(argc, argv);
-    if (argc > 1 && std::strcmp(argv[1], "--recorder") == 0)
-        return runRecorder(argc, argv, false);
-    if (argc > 1 && std::strcmp(argv[1], "--first") == 0)
-        return runRecorder(argc, argv, true);
-
-    QCoreApplication app(argc, argv);
-    const int starts = argc > 1 ? std::max(3, std::atoi(argv[1])) : 9;
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    // A home of its own, so the recorder starts as it does on every start after the first.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-    environment.insert("XDG_DATA_HOME", home.path() + "/.local/share");
-    environment.insert("XDG_CACHE_HOME", home.path() + "/.cache");
-    environment.insert("XDG_RUNTIME_DIR", home.path() + "/run");
-    QDir().mkpath(home.path() + "/run");
-    QFile::setPermissions(home.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-
-    // A private sound server keeps the installed capture server running, so that the device is
-    // found and not installed again at each start, as on a desktop.
-    QProcess sound;
-    const QString pulse = QStandardPaths::findExecutable("pulseaudio");
-    if (!pulse.isEmpty()) {
-        const QString socket = home.path() + "/run/native";
-        QProcessEnvironment soundEnvironment = environment;
-        sound.setProcessEnvironment(soundEnvironment);
-        sound.start(pulse, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "--system=false",
-                            "--load=module-native-protocol-unix socket=" + socket,
-                            "--load=module-null-sink sink_name=Speakers"});
-        sound.waitForStarted();
-        for (int i = 0; i < 100 && !QFile::exists(socket); ++i)
-            QThread::msleep(50);
-        environment.insert("PULSE_SERVER", "unix:" + socket);
-    } else {
-        std::printf("no sound server: the device is installed again at every start\n");
-        environment.insert("PULSE_SERVER", "unix:" + home.path() + "/run/none");
     }
 
-    // The first start installs the device, shows the quick start and stores the version that
-    // keeps it from showing again; it is not counted.
-    const QString self = QCoreApplication::applicationFilePath();
+    QCoreApplication app(argc, argv);
+    const int pairs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 9;
+    QString reason;
+    DisplayWatch watch;
+    RecorderHome home;
+    if (!watch.open(&reason) || !home.prepare(&reason)) {
+        std::fprintf(stderr, "%s\n", qPrintable(reason));
+        return 1;
+    }
+    const QProcessEnvironment environment = home.environment();
+    const QString recorder = RecorderHome::program();
     const QString yardstick = QCoreApplication::applicationDirPath() + "/bench_EmptyWindow";
-    if (timeStart(self, {"--first"}, environment) < 0) {
+    const QString self = QCoreApplication::applicationFilePath();
+
+    // One start of each first, not counted: the files the programs read are then in memory.
+    if (timeStart(watch, recorder, {}, environment) < 0) {
         std::fprintf(stderr, "the recorder did not show its window\n");
         return 1;
     }
-    if (timeStart(yardstick, {}, environment) < 0) {
-        std::fprintf(stderr, "bench_EmptyWindow did not show its window\n");
+    if (timeStart(watch, yardstick, {}, environment) < 0 || timeStart(watch, self, {"--empty"}, environment) < 0) {
+        std::fprintf(stderr, "the empty window did not show\n");
         return 1;
     }
-    QVector<double> empty, linked, recorder;
-    for (int i = 0; i < starts; ++i) {
-        empty << timeStart(yardstick, {}, environment);
-        linked << timeStart(self, {"--empty"}, environment);
-        recorder << timeStart(self, {"--recorder"}, environment);
+    PairedRuns starts, libraries;
+    for (int i = 0; i < pairs; ++i) {
+        double r = 0, e = 0;
+        if (PairedRuns::aFirst(i)) {
+            r = timeStart(watch, recorder, {}, environment);
+            e = timeStart(watch, yardstick, {}, environment);
+        } else {
+            e = timeStart(watch, yardstick, {}, environment);
+            r = timeStart(watch, recorder, {}, environment);
+        }
+        const double l = timeStart(watch, self, {"--empty"}, environment);
+        if (r < 0 || e < 0 || l < 0) {
+            std::fprintf(stderr, "a window did not show\n");
+            return 1;
+        }
+        starts.add(r, e);
+        libraries.add(l, e);
     }
-    const double e = median(empty), l = median(linked), r = median(recorder);
-    std::printf("starts: %d\n"
-                "empty window: %.1f ms\n"
-                "empty window with the recorder's libraries loaded: %.1f ms\n"
-                "recorder: %.1f ms\n"
-                "ratio: %.2f (goal: at most 1.50)\n",
-                starts, e, l, r, e > 0 ? r / e : 0.0);
-
-    // The capture server that the installation started, then the sound server.
-    stopInstalledCaptureServer(home.path() + "/.local/share/Audio/Plug-Ins/HAL");
-    if (sound.state() != QProcess::NotRunning) {
-        sound.terminate();
-        sound.waitForFinished(5000);
-    }
+    starts.print("start to the first painted window", "recorder", "empty window", "ms");
+    std::printf("goal: ratio at most 1.50\n");
+    libraries.print("empty window with the recorder's libraries loaded", "linked", "empty window", "ms");
     return 0;
 }

@@ -1,13 +1,21 @@
-// Usage: bench_capture_recorder [seconds of sound, default 3600] [seconds per burst, default 60]
+// Usage: bench_capture_recorder [seconds of sound, default 600] [seconds per burst, default 60]
+//                               [pairs, default 3]
 //
 // Sound of 48 kHz stereo float from our capture server (on the channel's first port, 13035)
 // through the capture client, the capture controller, the per-segment recorder (MP3 at
 // 320 kbit/s) and the waveform; then the same samples through the bare encoder of the codec
-// library, in the same process. Prints the processor time of both, the growth of the peak
-// resident memory during the capture scaled to an hour, and the ratio of processor times.
+// library, in the same process. The two run in turn (A B, then B A), and the ratio of processor
+// times is the median of the ratios pair by pair. The bare encoder is handed samples made before
+// its clock starts, as the capture road is handed the server's. The resident memory is sampled
+// every second of each capture: printed are its plateau (the median over the second half of the
+// capture) and the growth over that half (the slope of a straight line through the samples,
+// per hour of sound), not a short run's peak scaled to an hour.
 // The server sends in bursts with pauses, paced so that the encoder queue never overflows.
+// Where another program holds the port, run it in a network of its own:
+//   unshare -rn sh -c 'ip link set lo up && exec bench_capture_recorder'
 
 #include "ChannelPortsLock.h"
+#include "PairedRuns.h"
 
 #include "capture/engine/QAudioCaptureThread.h"
 #include "capture/engine/QAudioConverter.h"
@@ -28,8 +36,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <QVector>
+#include <QPointF>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -46,11 +60,17 @@ double cpuSeconds()
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-long peakKilobytes()
+// The resident memory of this process now, in kilobytes.
+long residentKilobytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
 }
 
 QXBFormatInfo mp3()
@@ -66,21 +86,26 @@ QXBFormatInfo mp3()
     return format;
 }
 
-// The server's tone: a sine of 440 Hz at amplitude 0.5, the same in both channels.
-void fillTone(QByteArray& block, qint64 firstFrame, int frames)
+// One second of the server's tone: a sine of 440 Hz at amplitude 0.5, the same in both channels,
+// and a block more, so that any block from within the second reads on without a wrap. 440 whole
+// periods a second: the second repeats.
+QByteArray toneTable()
 {
-    block.resize(frames * kChannels * int(sizeof(float)));
-    auto* out = reinterpret_cast<float*>(block.data());
-    for (int i = 0; i < frames; ++i) {
-        const float value = float(0.5 * std::sin(2 * M_PI * 440.0 * double(firstFrame + i) / kRate));
+    QByteArray table((kRate + kFrames) * kChannels * int(sizeof(float)), Qt::Uninitialized);
+    auto* out = reinterpret_cast<float*>(table.data());
+    for (int i = 0; i < kRate + kFrames; ++i) {
+        const float value = float(0.5 * std::sin(2 * M_PI * 440.0 * double(i) / kRate));
         for (int c = 0; c < kChannels; ++c)
             *out++ = value;
     }
+    return table;
 }
 
-// The same samples through the codec library alone: track, converter, end frame.
-bool bareEncoder(const QString& path, qint64 totalFrames)
+// The same samples through the codec library alone: track, converter, end frame. Returns the
+// processor time it took, negative when it failed.
+double bareEncoder(const QString& path, qint64 totalFrames, const QByteArray& tone)
 {
+    const double before = cpuSeconds();
     CodecOutputParams params = Param_Create();
     Param_SetVideoCodec(params, 0);
     Param_SetAudioCodec(params, 86017);
@@ -98,10 +123,9 @@ bool bareEncoder(const QString& path, qint64 totalFrames)
     const QByteArray target = path.toUtf8();
     bool ok = Converter_OpenTracks(converter, nullptr, track, nullptr, target.constData(), "mp3", params) == 1
         && Converter_Start(converter) == 1;
-    QByteArray block;
+    const auto* samples = reinterpret_cast<const float*>(tone.constData());
     for (qint64 at = 0; ok && at < totalFrames; at += kFrames) {
         const int frames = int(std::min<qint64>(kFrames, totalFrames - at));
-        fillTone(block, at, frames);
         while (Track_GetQueueSize(track) > 0x4000000)
             QThread::msleep(5);
         CodecFrame frame = MediaFrame_Create();
@@ -109,7 +133,7 @@ bool bareEncoder(const QString& path, qint64 totalFrames)
         MediaFrame_SetSampleRate(frame, kRate);
         MediaFrame_SetChannels(frame, kChannels);
         MediaFrame_SetChannelLayout(frame, 3);
-        MediaFrame_SetSamples(frame, block.constData(), frames);
+        MediaFrame_SetSamples(frame, samples + (at % kRate) * kChannels, frames);
         MediaFrame_SetTime(frame, at * 1000000 / kRate);
         Track_PushFrame(track, frame);
         MediaFrame_Release(frame);
@@ -128,16 +152,111 @@ bool bareEncoder(const QString& path, qint64 totalFrames)
     Converter_Release(converter);
     Track_Release(track);
     Param_Release(params);
-    return ok;
+    QFile::remove(path);
+    return ok ? cpuSeconds() - before : -1;
+}
+
+struct Capture
+{
+    double cpu = -1;
+    double wall = 0;
+    double recorded = 0;
+    bool dropped = false;
+    // (seconds into the capture, resident kilobytes), once a second.
+    QVector<QPointF> memory;
+};
+
+// One capture of the server's script through the capture controller and its recorder.
+Capture capture(const QString& script, const QString& app, QXBFormatSettingSubject& subject)
+{
+    Capture result;
+    QProcess server;
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(QStringLiteral(SONAVEX_CAPTURE_SERVER), {"--once", "--script", script});
+    if (!server.waitForReadyRead(10000) || !server.readLine().startsWith("listening on 127.0.0.1:13035")) {
+        std::fprintf(stderr, "the capture server did not start on port 13035\n");
+        return result;
+    }
+    QCaptureMediaChunk* row = nullptr;
+    QEventLoop loop;
+    QElapsedTimer wall;
+    wall.start();
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        result.memory << QPointF(wall.elapsed() / 1000.0, double(residentKilobytes()));
+    });
+    const double cpuBefore = cpuSeconds();
+    {
+        QAudioCaptureThread controller;
+        subject.attach(&controller);
+        QObject::connect(&controller, &QAudioCaptureThread::emitNewMediaChunk, &controller,
+                         [&row](QCaptureMediaChunk* record) { row = record; });
+        QObject::connect(&controller, &QAudioCaptureThread::emitChunkStateChanged, &controller,
+                         [&loop](QCaptureMediaChunk* record) {
+                             if (record->state() == QCaptureMediaChunk::Captured)
+                                 loop.quit();
+                         });
+        QAppItem target;
+        controller.setCaptureApp(app, target);
+        controller.startCapture();
+        sampler.start(1000);
+        loop.exec();
+        sampler.stop();
+        controller.stopConvert();
+        subject.detach(&controller);
+    }
+    result.cpu = cpuSeconds() - cpuBefore;
+    result.wall = wall.elapsed() / 1000.0;
+    server.waitForFinished(10000);
+    if (!row) {
+        std::fprintf(stderr, "no recording was made\n");
+        result.cpu = -1;
+        return result;
+    }
+    result.dropped = row->isIncomplete();
+    result.recorded = row->duration() / 1e6;
+    QFile::remove(QString::fromStdString(row->getLocation()));
+    delete row;
+    return result;
+}
+
+// The plateau (median over the second half) and the growth over that half, in megabytes and
+// megabytes per hour of sound (the capture runs faster than the sound: the slope per second of
+// capture is spread over the recorded length).
+void memoryOf(const Capture& run, double* plateau, double* perHour)
+{
+    const QVector<QPointF> half = run.memory.mid(run.memory.size() / 2);
+    *plateau = 0;
+    *perHour = 0;
+    if (half.isEmpty())
+        return;
+    std::vector<double> values;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const QPointF& p : half) {
+        values.push_back(p.y());
+        sx += p.x();
+        sy += p.y();
+        sxx += p.x() * p.x();
+        sxy += p.x() * p.y();
+    }
+    *plateau = PairedRuns::median(values) / 1024;
+    const double n = half.size();
+    if (half.size() < 2 || run.recorded <= 0)
+        return;
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx); // kilobytes per second of capture
+    *perHour = slope / 1024 * run.wall / run.recorded * 3600;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const double seconds = argc > 1 ? QString(argv[1]).toDouble() : 3600.0;
+    const double seconds = argc > 1 ? QString(argv[1]).toDouble() : 600.0;
     const double burst = argc > 2 ? QString(argv[2]).toDouble() : 60.0;
+    const int pairs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     const qint64 totalFrames = qint64(seconds * kRate + 0.5);
 
     QTemporaryDir dir;
@@ -178,67 +297,45 @@ int main(int argc, char* argv[])
 
     // Test runs use the same ports: take turns with them.
     const auto ports = lockChannelPorts();
-    QProcess server;
-    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(QStringLiteral(SONAVEX_CAPTURE_SERVER), {"--once", "--script", script});
-    if (!server.waitForReadyRead(10000) || !server.readLine().startsWith("listening on 127.0.0.1:13035")) {
-        std::fprintf(stderr, "the capture server did not start on port 13035\n");
-        return 1;
-    }
 
     QXBBaseFormatSetting setting;
     setting.setForamtInfo(mp3());
     QXBFormatSettingSubject subject;
     subject.setFormatSetting(&setting);
+    const QByteArray tone = toneTable();
 
-    QCaptureMediaChunk* row = nullptr;
-    QEventLoop loop;
-    const long peakBefore = peakKilobytes();
-    const double cpuBefore = cpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    {
-        QAudioCaptureThread controller;
-        subject.attach(&controller);
-        QObject::connect(&controller, &QAudioCaptureThread::emitNewMediaChunk, &controller,
-                         [&row](QCaptureMediaChunk* record) { row = record; });
-        QObject::connect(&controller, &QAudioCaptureThread::emitChunkStateChanged, &controller,
-                         [&loop](QCaptureMediaChunk* record) {
-                             if (record->state() == QCaptureMediaChunk::Captured)
-                                 loop.quit();
-                         });
-        QAppItem target;
-        controller.setCaptureApp(dir.filePath("Player.app"), target);
-        controller.startCapture();
-        loop.exec();
-        controller.stopConvert();
-        subject.detach(&controller);
+    PairedRuns cpu;
+    std::vector<double> plateaus, growths;
+    for (int pair = 0; pair < pairs; ++pair) {
+        Capture road;
+        double bare = 0;
+        if (PairedRuns::aFirst(pair)) {
+            road = capture(script, dir.filePath("Player.app"), subject);
+            bare = bareEncoder(dir.filePath("bare.mp3"), totalFrames, tone);
+        } else {
+            bare = bareEncoder(dir.filePath("bare.mp3"), totalFrames, tone);
+            road = capture(script, dir.filePath("Player.app"), subject);
+        }
+        if (road.cpu < 0 || bare < 0) {
+            std::fprintf(stderr, "the %s failed\n", road.cpu < 0 ? "capture" : "bare encoder");
+            return 1;
+        }
+        cpu.add(road.cpu, bare);
+        double plateau = 0, perHour = 0;
+        memoryOf(road, &plateau, &perHour);
+        plateaus.push_back(plateau);
+        growths.push_back(perHour);
+        std::printf("pair %d: capture road %.2f s CPU, %.0f s recorded%s, %.0f s wall; bare encoder %.2f s CPU; "
+                    "memory plateau %.1f MB, growth %.1f MB per hour\n",
+                    pair + 1, road.cpu, road.recorded, road.dropped ? " (SOUND DROPPED)" : "", road.wall, bare, plateau,
+                    perHour);
+        std::fflush(stdout);
     }
-    const double captureCpu = cpuSeconds() - cpuBefore;
-    const double captureWall = wall.elapsed() / 1000.0;
-    const long growth = peakKilobytes() - peakBefore;
-    server.waitForFinished(10000);
-    if (!row) {
-        std::fprintf(stderr, "no recording was made\n");
-        return 1;
-    }
-    const bool dropped = row->isIncomplete();
-    const double recorded = row->duration() / 1e6;
-    QFile::remove(QString::fromStdString(row->getLocation()));
-    delete row;
-
-    const double bareBefore = cpuSeconds();
-    if (!bareEncoder(dir.filePath("bare.mp3"), totalFrames)) {
-        std::fprintf(stderr, "the bare encoder failed\n");
-        return 1;
-    }
-    const double bareCpu = cpuSeconds() - bareBefore;
-
-    std::printf("%.0f s of 48 kHz stereo float to MP3 320k (%.0f s recorded%s, %.0f s wall)\n", seconds, recorded,
-                dropped ? ", SOUND DROPPED" : "", captureWall);
-    std::printf("capture road: %.2f s CPU; bare encoder: %.2f s CPU; ratio %.3f (goal at most 1.1)\n", captureCpu,
-                bareCpu, captureCpu / bareCpu);
-    std::printf("peak memory growth: %.1f MB, %.1f MB per hour (goal under 50)\n", growth / 1024.0,
-                growth / 1024.0 * 3600.0 / seconds);
+    std::printf("%.0f s of 48 kHz stereo float to MP3 320k, %d pairs\n", seconds, pairs);
+    cpu.print("processor time", "capture road", "bare encoder", "s");
+    std::printf("goal: ratio at most 1.1\n");
+    std::printf("resident memory during the capture: plateau %.1f MB, growth %.1f MB per hour of sound (medians "
+                "over the captures; goal: growth under 50)\n",
+                PairedRuns::median(plateaus), PairedRuns::median(growths));
     return 0;
 }

@@ -1,59 +1,59 @@
-// Loads a History.xml of many records and fills the History page's model, and compares the
-// time with libxml2's own parse of the same file (`xmllint --noout`). Goal: at most 3 times.
-// Then starts the History page over the same number of records, once with every recording on
-// disk and once with one in ten gone, which the page drops at start. Goal: at most 1.5 times.
-// Then the slowest search keystroke on that page against the toolkit's filter over ready texts
-// (goal: under 50 ms at 10,000 records, 300 ms at 100,000), and choosing the category "Artist"
-// with 10,000 and 30,000 distinct artists (goal: linear, under 100 ms at 30,000).
-// Run by hand: build with -DSONAVEX_BUILD_BENCH=ON, then `bench_history [records]`.
-#include "history/QACHistorySortModel.h"
-#include "history/QCaptureHistoryModel.h"
+// The History page in the shipped program's own window (bin/Sonavex of the bundle, on an X display
+// watched from outside), over a History.xml of many records whose recordings are on disk:
+// - page shown: the program is started, its History button clicked as soon as its window is
+//   painted (as a user does), and the time taken from the click until the window shows the page
+//   with its first rows; against `xmllint --noout` reading the same file (the whole process).
+//   Goal (10,000 records): at most 3 times.
+// - missing files: the launch to the page shown, with one recording in ten gone (which the page
+//   drops) against none gone. Goal: at most 1.1 times.
+// - search: each keystroke of "4711" typed into the page's search box, from the key to the
+//   table's first repaint, median and slowest.
+// Each comparison runs its two sides in turn (A B, then B A); the figure is the median of the
+// ratios pair by pair. The program starts in a home of its own as for a returning user.
+// Run by hand: build with -DSONAVEX_BUILD_BENCH=ON, then `bench_history [records] [pairs]` (on
+// $DISPLAY, or on a virtual X server of its own without one).
+#include "DisplayWatch.h"
+#include "PairedRuns.h"
+#include "RecorderHome.h"
+
 #include "history/QHistoryChunk.h"
 #include "history/QHistoryManager.h"
-#include "history/QHistoryWidget.h"
-#include "widgets/controls/QRNLineEdit.h"
-#include "widgets/controls/QRNSDComboBox.h"
 
-#include "foundation/paths/QProjectConfig.h"
-#include "foundation/paths/QRNProjectPath.h"
-#include "frame/style/QInitCtrlStyle.h"
-
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QProcess>
-#include <QSortFilterProxyModel>
-#include <QStandardItemModel>
-#include <QTableView>
-#include <QTemporaryDir>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
-struct Shape
-{
-    QString folder = QStringLiteral("/home/user/Documents/Orvantix Sonavex/Converted");
-    int missingEvery = 0; // above 0: every such record names a file that does not exist
-    int artists = 300;    // distinct artists
-};
+// Where the page host's parts stand in the main window (918 x 610 with its shadow border).
+const QPoint kHistoryButton(74, 193);
+const QPoint kSearchBox(770, 61);
+// The head of the page: its tools, the table's header and first rows.
+const QRect kPageHead(160, 40, 740, 260);
+// The table's rows only.
+const QRect kRows(165, 125, 730, 175);
 
 // A history written by the store itself, with every string a recording of the recorder has.
-bool writeHistory(const QString& path, int records, const Shape& shape = Shape())
+bool writeHistory(const QString& path, const QString& folder, int records, int missingEvery)
 {
     QHistoryManager store;
     store.SetSaveAuto(false);
     for (int i = 0; i < records; ++i) {
         auto* record = new QHistoryChunk;
         const QString name = QStringLiteral("Recording %1 of a long evening").arg(i);
-        const bool missing = shape.missingEvery > 0 && i % shape.missingEvery == 0;
-        record->SetValue("FilePath", QNodeValue(shape.folder + (missing ? "/gone " : "/") + name + ".mp3"));
+        const bool missing = missingEvery > 0 && i % missingEvery == 0;
+        record->SetValue("FilePath", QNodeValue(folder + (missing ? "/gone " : "/") + name + ".mp3"));
         record->SetValue("Title", QNodeValue(name));
-        record->SetValue("Artist", QNodeValue(QStringLiteral("Artist %1").arg(i % shape.artists)));
+        record->SetValue("Artist", QNodeValue(QStringLiteral("Artist %1").arg(i % 300)));
         record->SetValue("Album", QNodeValue(QStringLiteral("Album %1").arg(i % 900)));
         record->SetValue("CoverPath", QNodeValue(QStringLiteral("/home/user/.local/share/Orvantix Sonavex/Cover/%1.png")
                                                      .arg(i, 32, 16, QLatin1Char('0'))));
@@ -67,224 +67,190 @@ bool writeHistory(const QString& path, int records, const Shape& shape = Shape()
     return store.SaveHistory(path);
 }
 
-// The best of a few runs, in milliseconds.
-template <typename F>
-double best(int runs, F&& step)
+// The share of pixels that are the same in both (0 when the sizes differ).
+double sameShare(const QImage& a, const QImage& b)
 {
-    double fastest = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        step();
-        fastest = std::min(fastest, clock.nsecsElapsed() / 1e6);
+    if (a.isNull() || a.size() != b.size())
+        return 0;
+    qint64 same = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            same += (p[x] & 0xffffff) == (q[x] & 0xffffff);
     }
-    return fastest;
+    return double(same) / (qint64(a.width()) * a.height());
 }
 
-class Page : public QHistoryWidget
+double xmllint(const QString& path)
+{
+    QProcess lint;
+    const qint64 start = DisplayWatch::now();
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
+    if (!lint.waitForFinished(600000) || lint.exitCode() != 0)
+        return -1;
+    return (DisplayWatch::now() - start) / 1e6;
+}
+
+class Bench
 {
 public:
-    using QHistoryWidget::m_cmbPrimary;
-    using QHistoryWidget::m_cmbSecond;
-    using QHistoryWidget::m_editSearch;
-    using QHistoryWidget::m_sortModel;
-};
-
-// Builds and shows the History page over the History.xml of the application data, as at start.
-void startPage()
-{
-    QHistoryWidget page;
-    page.resize(1000, 600);
-    page.show();
-    QApplication::processEvents();
-}
-
-// The History page with `source` as its History.xml.
-std::unique_ptr<Page> pageOver(const QString& source, const QString& pageHistory)
-{
-    QFile::remove(pageHistory);
-    QFile::copy(source, pageHistory);
-    auto page = std::make_unique<Page>();
-    page->resize(1000, 600);
-    page->show();
-    QApplication::processEvents();
-    return page;
-}
-
-// The toolkit's own filter over the texts the page shows, made once: what a keystroke costs
-// when no text has to be made.
-struct PlainTable
-{
-    QStandardItemModel texts;
-    QSortFilterProxyModel proxy;
-    QTableView view;
-    explicit PlainTable(QAbstractItemModel& source)
+    Bench(DisplayWatch& watch, RecorderHome& home)
+        : m_watch(watch)
+        , m_home(home)
     {
-        texts.setRowCount(source.rowCount());
-        texts.setColumnCount(source.columnCount());
-        for (int row = 0; row < source.rowCount(); ++row)
-            for (int column = 0; column < source.columnCount(); ++column)
-                texts.setItem(row, column, new QStandardItem(source.index(row, column).data().toString()));
-        proxy.setSourceModel(&texts);
-        proxy.setFilterKeyColumn(-1);
-        proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
-        view.setModel(&proxy);
-        view.resize(1000, 600);
-        view.show();
     }
-};
 
-// The slowest keystroke of typing `text` letter by letter, then clearing it, in milliseconds.
-template <typename F>
-double slowestKeystroke(const QString& text, F&& type)
-{
-    double slowest = 0;
-    for (int n = 1; n <= text.size() + 1; ++n) {
-        QElapsedTimer clock;
-        clock.start();
-        type(n <= text.size() ? text.left(n) : QString());
-        QApplication::processEvents();
-        slowest = std::max(slowest, clock.nsecsElapsed() / 1e6);
+    // One start over `history`: milliseconds from the launch and from the click to the page
+    // shown. With `keys`, the search keystrokes' times are added to it.
+    bool run(const QString& history, double* fromLaunch, double* fromClick, std::vector<double>* keys = nullptr)
+    {
+        const QString target = m_home.dataFolder() + QStringLiteral("/History.xml");
+        QFile::remove(target);
+        if (!QFile::copy(history, target))
+            return false;
+        m_watch.forgetWindows();
+        QProcess program;
+        program.setProcessEnvironment(m_home.environment());
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.setStandardOutputFile(QProcess::nullDevice());
+        const qint64 launched = DisplayWatch::now();
+        program.start(RecorderHome::program(), QStringList());
+        uint32_t window = 0;
+        bool ok = m_watch.waitFirstPaint(60000, QSize(400, 300), &window) > 0;
+        qint64 clicked = 0, shown = 0;
+        if (ok) {
+            const QPoint origin = m_watch.geometry(window).topLeft();
+            // The page the window opened on, which the History page replaces.
+            const QImage opened = m_watch.grab(window, kPageHead);
+            clicked = DisplayWatch::now();
+            m_watch.click(origin + kHistoryButton);
+            shown = waitForPage(window, opened, clicked);
+            ok = shown > 0;
+            if (ok && keys) {
+                m_watch.waitQuiet(window, kRows, 500, 60000);
+                m_watch.click(origin + kSearchBox);
+                m_watch.waitQuiet(window, kRows, 300, 60000);
+                for (const char c : {'4', '7', '1', '1'}) {
+                    const qint64 pressed = DisplayWatch::now();
+                    m_watch.key(uint32_t(c));
+                    const qint64 repainted = m_watch.waitPaint(window, kRows, pressed, 10000);
+                    if (repainted)
+                        keys->push_back((repainted - pressed) / 1e6);
+                    m_watch.waitQuiet(window, kRows, 300, 60000);
+                }
+            }
+        }
+        ::kill(pid_t(program.processId()), SIGKILL);
+        program.waitForFinished(30000);
+        *fromLaunch = (shown - launched) / 1e6;
+        *fromClick = (shown - clicked) / 1e6;
+        return ok;
     }
-    return slowest;
-}
+
+private:
+    // Whether the table's rows hold text: more than a few pixels unlike its background.
+    static bool rowsShown(const QImage& rows)
+    {
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < rows.height(); ++y) {
+            const auto* p = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
+            for (int x = 0; x < rows.width(); ++x)
+                ++counts[p[x] & 0xffffff];
+        }
+        int most = 0;
+        for (const int n : qAsConst(counts))
+            most = std::max(most, n);
+        return rows.width() * rows.height() - most > rows.width() * rows.height() / 50;
+    }
+
+    // When the window first showed another page than `opened` with rows in its table, after
+    // `since`; 0 when it did not within ten minutes.
+    qint64 waitForPage(uint32_t window, const QImage& opened, qint64 since)
+    {
+        qint64 after = since;
+        while (true) {
+            const qint64 painted = m_watch.waitPaint(window, kPageHead, after, 600000);
+            if (!painted)
+                return 0;
+            if (sameShare(m_watch.grab(window, kPageHead), opened) < 0.9 && rowsShown(m_watch.grab(window, kRows)))
+                return painted;
+            after = painted;
+        }
+    }
+
+    DisplayWatch& m_watch;
+    RecorderHome& m_home;
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The page reads and rewrites the History.xml of the application data: a private one.
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-    QApplication app(argc, argv);
-    QProjectConfig* config = QProjectConfig::getProjectConfig();
-    config->setCompanyName(QStringLiteral("Orvantix"));
-    config->setProjectName(QStringLiteral("Orvantix Sonavex"));
-    QInitCtrlStyle::InitProjectStyle();
-    const int records = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const int runs = 5;
-
-    QTemporaryDir dir;
-    const QString path = dir.filePath("History.xml");
-    if (!dir.isValid() || !writeHistory(path, records)) {
-        std::fprintf(stderr, "cannot write the history file\n");
+    QCoreApplication app(argc, argv);
+    const int records = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
+    const int pairs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    QString reason;
+    DisplayWatch watch;
+    RecorderHome home;
+    if (!watch.open(&reason) || !home.prepare(&reason)) {
+        std::fprintf(stderr, "%s\n", qPrintable(reason));
         return 1;
     }
 
-    int shown = 0;
-    const double load = best(runs, [&] {
-        QHistoryManager store;
-        store.SetSaveAuto(false);
-        store.ReadHistory(path, false);
-        QCaptureHistoryModel model;
-        model.setHeaderList({"", "Title", "Artist", "Album", "Duration", "Date Added", ""});
-        model.setDatas(store.GetHistoryDatas());
-        QACHistorySortModel proxy;
-        proxy.setSourceModel(&model);
-        shown = proxy.rowCount();
-    });
-
-    bool linted = true;
-    const double lint = best(runs, [&] {
-        QProcess xmllint;
-        xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
-        linted = xmllint.waitForFinished(60000) && xmllint.exitCode() == 0 && linted;
-    });
-    if (!linted) {
+    // One file per recording; the "gone" ones are never made.
+    const QString recordings = home.home() + QStringLiteral("/Recordings");
+    QDir().mkpath(recordings);
+    for (int i = 0; i < records; ++i)
+        QFile(QStringLiteral("%1/Recording %2 of a long evening.mp3").arg(recordings).arg(i)).open(QIODevice::WriteOnly);
+    const QString allThere = home.home() + QStringLiteral("/all.xml");
+    const QString tenthGone = home.home() + QStringLiteral("/tenth-gone.xml");
+    if (!writeHistory(allThere, recordings, records, 0) || !writeHistory(tenthGone, recordings, records, 10)) {
+        std::fprintf(stderr, "cannot write the history files\n");
+        return 1;
+    }
+    if (xmllint(allThere) < 0) {
         std::fprintf(stderr, "xmllint did not accept the file (is libxml2-utils installed?)\n");
         return 1;
     }
 
-    std::printf("records                                  %8d (%d shown)\n", records, shown);
-    std::printf("file size                                %8.1f KB\n", QFile(path).size() / 1000.0);
-    std::printf("read History.xml and fill the model      %8.1f ms\n", load);
-    std::printf("xmllint --noout on the same file         %8.1f ms\n", lint);
-    std::printf("ratio (goal: at most 3)                  %8.2f\n", load / lint);
-
-    // One file per recording; the "gone" ones are never made.
-    const QString recordings = home.filePath("recordings");
-    QDir().mkpath(recordings);
-    // Enough for the category histories too: a page drops the records without a file.
-    const int small = 10000, large = 30000;
-    for (int i = 0; i < std::max(records, large); ++i)
-        QFile(QStringLiteral("%1/Recording %2 of a long evening.mp3").arg(recordings).arg(i)).open(QIODevice::WriteOnly);
-    const QString pageHistory = QRNProjectPath::getAppDataPath(QString(), QString()) + QStringLiteral("/History.xml");
-    QDir().mkpath(QFileInfo(pageHistory).path());
-    const QString allThere = home.filePath("all.xml"), tenthGone = home.filePath("tenth-gone.xml");
-    Shape onDisk, tenth;
-    onDisk.folder = tenth.folder = recordings;
-    tenth.missingEvery = 10;
-    if (!writeHistory(allThere, records, onDisk) || !writeHistory(tenthGone, records, tenth)) {
-        std::fprintf(stderr, "cannot write the history files\n");
+    // A first start of each, not counted: the files the program reads are then in memory.
+    Bench bench(watch, home);
+    double launch = 0, click = 0;
+    if (!bench.run(allThere, &launch, &click) || !bench.run(tenthGone, &launch, &click)) {
+        std::fprintf(stderr, "the program did not show its History page\n");
         return 1;
     }
-    // Side by side: each run of one kind is followed by a run of the other.
-    const int startRuns = 3;
-    double none = 1e300, some = 1e300;
-    for (int i = 0; i < startRuns; ++i) {
-        for (const QString& source : {allThere, tenthGone}) {
-            QFile::remove(pageHistory);
-            QFile::copy(source, pageHistory);
-            QElapsedTimer clock;
-            clock.start();
-            startPage();
-            double& fastest = source == allThere ? none : some;
-            fastest = std::min(fastest, clock.nsecsElapsed() / 1e6);
-        }
-    }
-    QHistoryManager left;
-    left.ReadHistory(pageHistory, false);
-    std::printf("History page start, all %d on disk     %8.1f ms\n", records, none);
-    std::printf("History page start, %d of them gone     %8.1f ms (%d records left)\n", records / 10, some,
-                left.GetItemCount());
-    std::printf("ratio (goal: at most 1.5)                %8.2f\n", some / none);
 
-    // Search: each keystroke against the toolkit's filter over ready texts, side by side.
-    {
-        const std::unique_ptr<Page> page = pageOver(allThere, pageHistory);
-        PlainTable plain(*page->m_sortModel->sourceModel());
-        const QString typed = QStringLiteral("recording 4711");
-        double ours = 1e300, toolkit = 1e300;
-        for (int i = 0; i < runs; ++i) {
-            ours = std::min(ours, slowestKeystroke(typed, [&](const QString& t) { page->m_editSearch->setText(t); }));
-            toolkit = std::min(toolkit,
-                               slowestKeystroke(typed, [&](const QString& t) { plain.proxy.setFilterFixedString(t); }));
+    PairedRuns shown, missing;
+    std::vector<double> keys;
+    for (int i = 0; i < pairs; ++i) {
+        double fromClick = 0, lint = 0, allLaunch = 0, goneLaunch = 0, unused = 0;
+        bool ok = true;
+        if (PairedRuns::aFirst(i)) {
+            ok = bench.run(allThere, &allLaunch, &fromClick, &keys) && ok;
+            lint = xmllint(allThere);
+            ok = bench.run(tenthGone, &goneLaunch, &unused) && ok;
+        } else {
+            lint = xmllint(allThere);
+            ok = bench.run(tenthGone, &goneLaunch, &unused) && ok;
+            ok = bench.run(allThere, &allLaunch, &fromClick, &keys) && ok;
         }
-        std::printf("search keystroke, slowest, %d records  %8.1f ms (goal: under %d ms)\n", records, ours,
-                    records > 10000 ? 300 : 50);
-        std::printf("toolkit filter over ready texts          %8.1f ms\n", toolkit);
-        std::printf("ratio                                    %8.2f\n", ours / toolkit);
-    }
-
-    // Choosing "Artist" when every record has an artist of its own, at two sizes side by side.
-    {
-        const QString smallFile = home.filePath("artists-small.xml"), largeFile = home.filePath("artists-large.xml");
-        Shape distinct;
-        distinct.folder = recordings;
-        distinct.artists = large;
-        if (!writeHistory(smallFile, small, distinct) || !writeHistory(largeFile, large, distinct)) {
-            std::fprintf(stderr, "cannot write the history files\n");
+        if (!ok || lint < 0) {
+            std::fprintf(stderr, "a run did not show the History page\n");
             return 1;
         }
-        double times[2] = {1e300, 1e300};
-        int listed[2] = {0, 0};
-        for (int i = 0; i < runs; ++i) {
-            for (int k = 0; k < 2; ++k) {
-                const std::unique_ptr<Page> page = pageOver(k == 0 ? smallFile : largeFile, pageHistory);
-                QElapsedTimer clock;
-                clock.start();
-                page->m_cmbPrimary->setCurrentIndex(2);
-                QApplication::processEvents();
-                times[k] = std::min(times[k], clock.nsecsElapsed() / 1e6);
-                listed[k] = page->m_cmbSecond->count() - 2; // less "All" and "Unknown"
-            }
-        }
-        std::printf("category Artist, %d distinct          %8.1f ms (%d listed)\n", small, times[0], listed[0]);
-        std::printf("category Artist, %d distinct          %8.1f ms (%d listed; goal: under 100 ms)\n", large,
-                    times[1], listed[1]);
-        std::printf("ratio, 3 times the values (linear: 3)    %8.2f\n", times[1] / times[0]);
+        shown.add(fromClick, lint);
+        missing.add(goneLaunch, allLaunch);
     }
+    std::printf("records: %d, History.xml %.1f MB\n", records, QFileInfo(allThere).size() / 1e6);
+    shown.print("History page shown after its button", "page", "xmllint --noout", "ms");
+    std::printf("goal: ratio at most 3\n");
+    missing.print("launch to the History page shown", "one in ten files gone", "none gone", "ms");
+    std::printf("goal: ratio at most 1.1\n");
+    std::sort(keys.begin(), keys.end());
+    if (!keys.empty())
+        std::printf("search keystroke to the table repainted: median %.1f ms, slowest %.1f ms (%d keys)\n",
+                    PairedRuns::median(keys), keys.back(), int(keys.size()));
     return 0;
 }

@@ -1,6 +1,6 @@
 // Tag rewrites of our library against a plain in-place write of the same bytes (and,
-// where TagLib is installed, against TagLib's rewrite) on the same files: the time of
-// each per format and file length, and the geometric means of the ratios per length, per
+// where TagLib is installed, against TagLib's rewrite and read) on the same files: the time of
+// each per format, file length and cover, and the geometric means of the ratios per length, per
 // format, per rewrite and over all.
 // The plain write is what a rewrite without any crash safety costs at least: open, a
 // look at the head, one write of the span of bytes our rewrite changed (and a cut or
@@ -9,8 +9,13 @@
 // Two rewrites: the first of a file as the encoder made it (a longer title than its
 // own), and a retag of a file we tagged before (a shorter title, as when a user
 // corrects one), where the new tag fits the old one's room.
+// Like with like against TagLib: both read tags only (TagLib is told not to read the audio
+// properties), each on fresh copies of the same file, and every format that can hold a cover is
+// tried with one (a 500 x 500 JPEG) as well as without. Ours and TagLib run in turn, A B then B A,
+// and each ratio is the median of the ratios run by run.
 // Usage: bench_tags [files per format] [runs] [files per format of 5 minutes]
 //        (needs ffmpeg to make the fixtures)
+#include "PairedRuns.h"
 #include "tags/IAudioTagFile.h"
 
 #ifdef BENCH_WITH_TAGLIB
@@ -40,16 +45,54 @@ struct Format
 {
     const char* suffix;
     const char* encoder; // ffmpeg arguments
+    // How ffmpeg stores a cover in the format: as an attached picture stream, or (Ogg) as a
+    // picture block in the comments; none for formats without covers.
+    enum Cover { NoCover, PictureStream, CommentBlock } cover;
 };
 
 const Format kFormats[] = {
-    {"mp3", "-c:a libmp3lame -b:a 128k"},
-    {"wav", "-c:a pcm_s16le"},
-    {"m4a", "-c:a aac -b:a 128k"},
-    {"ogg", "-c:a libvorbis -q:a 3"},
-    {"flac", "-c:a flac"},
-    {"wma", "-c:a wmav2 -b:a 128k"},
+    {"mp3", "-c:a libmp3lame -b:a 128k", Format::PictureStream},
+    {"wav", "-c:a pcm_s16le", Format::NoCover},
+    {"m4a", "-c:a aac -b:a 128k", Format::PictureStream},
+    {"ogg", "-c:a libvorbis -q:a 3", Format::CommentBlock},
+    {"flac", "-c:a flac", Format::PictureStream},
+    {"wma", "-c:a wmav2 -b:a 128k", Format::NoCover},
 };
+
+// The comment value that carries a picture in Ogg files: a FLAC picture block, base64.
+std::string pictureBlock(const std::vector<char>& jpeg)
+{
+    std::string block;
+    auto put32 = [&block](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            block.push_back(char((v >> shift) & 0xff));
+    };
+    const std::string mime = "image/jpeg";
+    put32(3); // front cover
+    put32(uint32_t(mime.size()));
+    block += mime;
+    put32(0); // no description
+    put32(500);
+    put32(500);
+    put32(24);
+    put32(0);
+    put32(uint32_t(jpeg.size()));
+    block.append(jpeg.begin(), jpeg.end());
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < block.size(); i += 3) {
+        uint32_t v = uint32_t(uint8_t(block[i])) << 16;
+        if (i + 1 < block.size())
+            v |= uint32_t(uint8_t(block[i + 1])) << 8;
+        if (i + 2 < block.size())
+            v |= uint32_t(uint8_t(block[i + 2]));
+        out.push_back(digits[(v >> 18) & 63]);
+        out.push_back(digits[(v >> 12) & 63]);
+        out.push_back(i + 1 < block.size() ? digits[(v >> 6) & 63] : '=');
+        out.push_back(i + 2 < block.size() ? digits[v & 63] : '=');
+    }
+    return out;
+}
 
 std::vector<uint32_t> text32(const std::string& ascii)
 {
@@ -152,10 +195,11 @@ void plainWrites(const std::vector<std::string>& files, const Change& change, bo
 }
 
 #ifdef BENCH_WITH_TAGLIB
+// Tags only, as ours: the audio properties are not read.
 void taglib(const std::vector<std::string>& files, const Rewrite* rewrite)
 {
     for (const std::string& path : files) {
-        TagLib::FileRef ref(path.c_str());
+        TagLib::FileRef ref(path.c_str(), false);
         if (ref.isNull() || !ref.tag()) {
             std::fprintf(stderr, "TagLib cannot open %s\n", path.c_str());
             continue;
@@ -211,7 +255,8 @@ struct Means
         std::printf("geometric mean over %s: ours/plain %.2f, ours/plain+sync %.2f", what, std::exp(logPlain / rows),
                     std::exp(logSync / rows));
 #ifdef BENCH_WITH_TAGLIB
-        std::printf(", ours/TagLib rewrite %.2f, read %.2f", std::exp(logTaglib / rows), std::exp(logRead / rows));
+        std::printf(", ours/TagLib paired: rewrite %.2f, tags-only read %.2f", std::exp(logTaglib / rows),
+                    std::exp(logRead / rows));
 #endif
         std::printf("\n");
     }
@@ -228,19 +273,27 @@ int main(int argc, char** argv)
     if (!mkdtemp(templ))
         return 1;
     const fs::path dir(templ);
+    const fs::path cover = dir / "cover.jpg";
+    if (std::system(("ffmpeg -v error -y -f lavfi -i testsrc=size=500x500 -frames:v 1 -q:v 3 " + cover.string())
+                        .c_str())
+        != 0) {
+        std::fprintf(stderr, "ffmpeg failed for the cover\n");
+        return 1;
+    }
+    const std::string coverBlock = pictureBlock(readAll(cover));
 
 #ifndef BENCH_WITH_TAGLIB
     std::printf("TagLib is not installed: compared with plain in-place writes only\n");
 #endif
-    std::printf("median of %d runs, ms per file; %d files per format of 20 s, %d of 5 min\n", runs, perFormat,
-                perLongFormat);
-    std::printf("%-15s %9s %9s %6s %10s %6s", "", "ours", "plain", "ratio", "plain+sync", "ratio");
+    std::printf("medians of %d runs, ms per file; %d files per format of 20 s, %d of 5 min; cover %lld bytes\n",
+                runs, perFormat, perLongFormat, static_cast<long long>(fs::file_size(cover)));
+    std::printf("%-21s %9s %9s %6s %10s %6s", "", "ours", "plain", "ratio", "plain+sync", "ratio");
 #ifdef BENCH_WITH_TAGLIB
-    std::printf(" %9s %6s %9s %6s", "TagLib", "ratio", "read", "ratio");
+    std::printf(" %9s %6s %9s %9s %6s", "TagLib", "paired", "read", "TL read", "paired");
 #endif
     std::printf("\n");
 
-    Means all, firsts, retags;
+    Means all, firsts, retags, covered, bare;
     Means byFormat[std::size(kFormats)];
     for (const int duration : {20, 300}) {
         const int count = duration == 20 ? perFormat : perLongFormat;
@@ -248,89 +301,118 @@ int main(int argc, char** argv)
             continue;
         Means group;
         for (const Format& f : kFormats) {
-            fs::path base = dir / ("base" + std::to_string(duration) + "." + f.suffix);
-            const std::string cmd = "ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration="
-                + std::to_string(duration) + " " + f.encoder
-                + " -metadata title=Original -metadata artist=Someone -metadata album=Album " + base.string();
-            if (std::system(cmd.c_str()) != 0) {
-                std::fprintf(stderr, "ffmpeg failed for %s\n", f.suffix);
-                return 1;
-            }
-            for (const Rewrite& rewrite : kRewrites) {
-                // What this rewrite makes of the base; the next one starts from that.
-                const fs::path next = dir / ("base" + std::to_string(duration) + rewrite.name + "." + f.suffix);
-                fs::copy_file(base, next, fs::copy_options::overwrite_existing);
-                ours({next.string()}, &rewrite);
-                const Change change = changeOf(readAll(base), readAll(next));
+            for (const bool withCover : {false, true}) {
+                if (withCover && f.cover == Format::NoCover)
+                    continue;
+                const std::string stem = "base" + std::to_string(duration) + (withCover ? "cover" : "");
+                fs::path base = dir / (stem + "." + f.suffix);
+                std::string cmd = "ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=" + std::to_string(duration);
+                if (withCover && f.cover == Format::PictureStream)
+                    cmd += " -i " + cover.string() + " -map 0:a -map 1:v -c:v copy -disposition:v attached_pic";
+                cmd += std::string(" ") + f.encoder;
+                if (withCover && f.cover == Format::CommentBlock)
+                    cmd += " -metadata METADATA_BLOCK_PICTURE=" + coverBlock;
+                if (std::string(f.suffix) == "mp3")
+                    cmd += " -id3v2_version 3";
+                cmd += " -metadata title=Original -metadata artist=Someone -metadata album=Album " + base.string();
+                if (std::system(cmd.c_str()) != 0) {
+                    std::fprintf(stderr, "ffmpeg failed for %s%s\n", f.suffix, withCover ? " with a cover" : "");
+                    return 1;
+                }
+                for (const Rewrite& rewrite : kRewrites) {
+                    // What this rewrite makes of the base; the next one starts from that.
+                    const fs::path next = dir / (stem + rewrite.name + "." + f.suffix);
+                    fs::copy_file(base, next, fs::copy_options::overwrite_existing);
+                    ours({next.string()}, &rewrite);
+                    const Change change = changeOf(readAll(base), readAll(next));
 
-                // Per run each contender works on fresh copies of its own, already on disk
-                // so that no sync pays for writing out the copy; one warm-up run is not
-                // counted.
-                std::vector<double> mine, plain, synced, theirs, readMine, readTheirs;
-                for (int run = 0; run <= runs; ++run) {
-                    const auto a = copies(dir, base, count, "ours");
-                    const auto b = copies(dir, base, count, "plain");
-                    const auto c = copies(dir, base, count, "synced");
+                    // Per run each contender works on fresh copies of its own, already on disk
+                    // so that no sync pays for writing out the copy; one warm-up run is not
+                    // counted.
+                    std::vector<double> mine, plain, synced;
+                    PairedRuns writes, reads;
+                    for (int run = 0; run <= runs; ++run) {
+                        const auto a = copies(dir, base, count, "ours");
+                        const auto b = copies(dir, base, count, "plain");
+                        const auto c = copies(dir, base, count, "synced");
 #ifdef BENCH_WITH_TAGLIB
-                    const auto d = copies(dir, base, count, "taglib");
+                        const auto d = copies(dir, base, count, "taglib");
+                        const auto ra = copies(dir, base, count, "readours");
+                        const auto rd = copies(dir, base, count, "readtaglib");
 #endif
-                    ::sync();
-                    const double w = seconds([&] { ours(a, &rewrite); });
-                    const double p = seconds([&] { plainWrites(b, change, false); });
-                    const double s = seconds([&] { plainWrites(c, change, true); });
+                        ::sync();
+                        double w = 0;
 #ifdef BENCH_WITH_TAGLIB
-                    const double t = seconds([&] { taglib(d, &rewrite); });
-                    const double r1 = seconds([&] { ours(a, nullptr); });
-                    const double r2 = seconds([&] { taglib(d, nullptr); });
+                        double t = 0, r1 = 0, r2 = 0;
+                        if (PairedRuns::aFirst(run)) {
+                            w = seconds([&] { ours(a, &rewrite); });
+                            t = seconds([&] { taglib(d, &rewrite); });
+                            r1 = seconds([&] { ours(ra, nullptr); });
+                            r2 = seconds([&] { taglib(rd, nullptr); });
+                        } else {
+                            t = seconds([&] { taglib(d, &rewrite); });
+                            w = seconds([&] { ours(a, &rewrite); });
+                            r2 = seconds([&] { taglib(rd, nullptr); });
+                            r1 = seconds([&] { ours(ra, nullptr); });
+                        }
+#else
+                        w = seconds([&] { ours(a, &rewrite); });
 #endif
-                    if (run == 0)
-                        continue;
-                    mine.push_back(w);
-                    plain.push_back(p);
-                    synced.push_back(s);
+                        const double p = seconds([&] { plainWrites(b, change, false); });
+                        const double s = seconds([&] { plainWrites(c, change, true); });
+                        if (run == 0)
+                            continue;
+                        mine.push_back(w);
+                        plain.push_back(p);
+                        synced.push_back(s);
 #ifdef BENCH_WITH_TAGLIB
-                    theirs.push_back(t);
-                    readMine.push_back(r1);
-                    readTheirs.push_back(r2);
+                        writes.add(w, t);
+                        reads.add(r1, r2);
 #endif
-                }
-                const double ms = 1000.0 / count;
-                const double wo = median(mine) * ms, wp = median(plain) * ms, ws = median(synced) * ms;
-                char label[32];
-                std::snprintf(label, sizeof label, "%s %s %s", f.suffix, duration == 20 ? "20s" : "5min", rewrite.name);
-                std::printf("%-15s %9.3f %9.3f %6.2f %10.3f %6.2f", label, wo, wp, wo / wp, ws, wo / ws);
-                Means& byRewrite = rewrite.name == kRewrites[0].name ? firsts : retags;
-                Means& format = byFormat[size_t(&f - kFormats)];
-                for (Means* m : {&group, &all, &byRewrite, &format}) {
-                    m->logPlain += std::log(wo / wp);
-                    m->logSync += std::log(wo / ws);
-                    ++m->rows;
-                }
+                    }
+                    const double ms = 1000.0 / count;
+                    const double wo = median(mine) * ms, wp = median(plain) * ms, ws = median(synced) * ms;
+                    char label[40];
+                    std::snprintf(label, sizeof label, "%s %s %s%s", f.suffix, duration == 20 ? "20s" : "5min",
+                                  rewrite.name, withCover ? " cover" : "");
+                    std::printf("%-21s %9.3f %9.3f %6.2f %10.3f %6.2f", label, wo, wp, wo / wp, ws, wo / ws);
+                    Means& byRewrite = rewrite.name == kRewrites[0].name ? firsts : retags;
+                    Means& format = byFormat[size_t(&f - kFormats)];
+                    Means& byCover = withCover ? covered : bare;
+                    for (Means* m : {&group, &all, &byRewrite, &format, &byCover}) {
+                        m->logPlain += std::log(wo / wp);
+                        m->logSync += std::log(wo / ws);
+                        ++m->rows;
+                    }
 #ifdef BENCH_WITH_TAGLIB
-                const double wt = median(theirs) * ms, ro = median(readMine) * ms, rt = median(readTheirs) * ms;
-                std::printf(" %9.3f %6.2f %9.3f %6.2f", wt, wo / wt, ro, ro / rt);
-                for (Means* m : {&group, &all, &byRewrite, &format}) {
-                    m->logTaglib += std::log(wo / wt);
-                    m->logRead += std::log(ro / rt);
-                }
+                    std::printf(" %9.3f %6.2f %9.3f %9.3f %6.2f", writes.medianB() * ms, writes.ratio(),
+                                reads.medianA() * ms, reads.medianB() * ms, reads.ratio());
+                    for (Means* m : {&group, &all, &byRewrite, &format, &byCover}) {
+                        m->logTaglib += std::log(writes.ratio());
+                        m->logRead += std::log(reads.ratio());
+                    }
 #endif
-                std::printf("   (%s %lld bytes changed)\n", change.resized ? "resized," : "same size,",
-                            static_cast<long long>(change.bytes.size()));
-                std::fflush(stdout);
-                for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
-                    if (e.path().filename().string().rfind("base", 0) != 0)
-                        fs::remove(e.path());
+                    std::printf("   (%s %lld bytes changed)\n", change.resized ? "resized," : "same size,",
+                                static_cast<long long>(change.bytes.size()));
+                    std::fflush(stdout);
+                    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+                        const std::string name = e.path().filename().string();
+                        if (name.rfind("base", 0) != 0 && name != "cover.jpg")
+                            fs::remove(e.path());
+                    }
+                    base = next;
                 }
-                base = next;
             }
         }
         group.print(duration == 20 ? "the formats, 20 s files" : "the formats, 5 min files");
     }
     for (const Format& f : kFormats)
         byFormat[size_t(&f - kFormats)].print((std::string(f.suffix) + ", every length and rewrite").c_str());
+    bare.print("files without a cover");
+    covered.print("files with a cover");
     firsts.print("first rewrites");
     retags.print("retags");
-    all.print("every format, length and rewrite");
+    all.print("every format, length, cover and rewrite");
     fs::remove_all(dir);
     return 0;
 }

@@ -1,0 +1,18 @@
+// The yardstick of the start-up benchmark: an empty widget window of the recorder's size and font
+// size, shown until the benchmark ends the process.
+#pragma once
+
+#include <QApplication>
+#include <QWidget>
+
+inline int showEmptyWindow(int& argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QFont font = QApplication::font();
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+    QWidget window;
+    window.resize(918, 610);
+    window.show();
+    return app.exec();
+}
