@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing the recorder needs.
 # Idempotent: when everything is present it does nothing and prints nothing.
-# --bench also installs what the benchmarks compare against (never needed for tests).
 set -euo pipefail
 
 packages=(
@@ -13,8 +12,9 @@ packages=(
   libasio-dev libpulse-dev
   libass-dev
   libpng-dev
-  # benchmarks (compiled with the tests): watching and driving the X display
-  libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
+  # benchmarks (compiled with the tests): watching and driving the X display, and the tag
+  # library the tag benchmark compares with (linked into that benchmark only)
+  libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev libtag1-dev
   # tests: independent oracles, offscreen and software OpenGL, one fixed font
   libxml2-utils ffmpeg python3 python3-mutagen vorbis-tools flac openssl zip file
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core imagemagick xdotool strace
@@ -32,10 +32,6 @@ packages=(
   # tests: reference masks for the region drawing tools
   python3-pil
 )
-
-if [ "${1:-}" = "--bench" ]; then
-  packages+=(libtag1-dev)
-fi
 
 # One query for all packages: a start with nothing to install must stay quick.
 declare -A installed=()
