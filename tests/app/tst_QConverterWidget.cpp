@@ -269,19 +269,20 @@ void tst_QConverterWidget::startFailures_data()
 
 // With the program's own device list: the device is there only while the server our
 // installation started runs. Another capture server of this user runs meanwhile, on the
-// channel's port when one is free, playing what other tests play: it is neither our device nor
-// a source of the target's sound.
+// channel's port when one is free, playing what other tests play at their pace: it is not our
+// device, and the client that a failed start leaves open may reach it, so the target is one
+// no other server plays for.
 void tst_QConverterWidget::startFailures()
 {
     QFETCH(bool, deviceListed);
     QFETCH(QString, message);
     QTemporaryDir dir;
-    const QJsonArray steps{CaptureScript::segment(1, "com.example.Player"), CaptureScript::tone(1, 4),
-                           QJsonObject{{"do", "wait"}, {"seconds", 600.0}}};
+    const QJsonArray steps{CaptureScript::segment(1, "com.example.Player"), CaptureScript::tone(1, 30),
+                           CaptureScript::end(1), QJsonObject{{"do", "wait"}, {"seconds", 600.0}}};
     const QString script = CaptureScript::writeScript(dir, steps);
     CaptureServerProcess stranger;
-    if (!stranger.start({"--script", script}))
-        QVERIFY(stranger.start({"--port", "0", "--script", script}));
+    if (!stranger.start({"--script", script, "--realtime"}))
+        QVERIFY(stranger.start({"--port", "0", "--script", script, "--realtime"}));
 
     const QString plugins = dir.filePath("Plug-Ins/HAL");
     platform::AudioPlugInFolder::setPath(plugins);
