@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs the virtual audio device "Aurivox": copies its package into the audio plug-in folder,
-# puts the capture server inside it and (re)starts the server.
+# puts the capture server inside it and (re)starts the server, whose id and start time it keeps in
+# the folder's .aurivox-server.pid: the recorder counts the device as present while that process
+# runs.
 # Usage: sh install.sh <package> [<plug-in folder>]
 set -eu
 
