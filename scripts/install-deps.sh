@@ -19,6 +19,9 @@ packages=(
   libxml2-utils ffmpeg python3 python3-mutagen vorbis-tools flac openssl zip file
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core imagemagick xdotool strace
   pngcheck
+  # the language list names Chinese and Japanese in their own scripts, which DejaVu lacks: the
+  # smallest font with their ideographs
+  fonts-wqy-microhei
   # tests: a private sound server and its tools
   pulseaudio pulseaudio-utils
   # tests: a German locale (decimal comma) under which effect text must keep its points

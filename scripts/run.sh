@@ -48,7 +48,14 @@ cat >"$demo/session.json" <<'JSON'
 JSON
 echo "No sound server answers: this is a demonstration session. In the recorder, add the application"
 echo "\"$player\" as capture target, press Start and wait for its two tunes."
+# The demonstration's server stands in for the device's: the package is installed as usual (the
+# live server it starts ends at once without a sound server), and the demonstration's server is
+# recorded as the one the installation started, so the recorder finds its device and installs
+# nothing.
+plugins=${XDG_DATA_HOME:-$HOME/.local/share}/Audio/Plug-Ins/HAL
+sh "$bundle/Resources/driver/install.sh" "$bundle/Resources/driver/Aurivox.driver" "$plugins"
 "$bundle/bin/aurivox-server" --script "$demo/session.json" --realtime &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
+echo "$server $(cut -d' ' -f22 "/proc/$server/stat")" >"$plugins/.aurivox-server.pid"
 "$program" "$@"

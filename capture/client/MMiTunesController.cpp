@@ -5,7 +5,6 @@
 #include "platform/audio-devices/AudioDeviceBackend.h"
 #include "platform/audio-plugins/AudioPlugInFolder.h"
 #include "platform/privileged-launcher/PrivilegedTask.h"
-#include "platform/process-list/ProcessTable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,13 +35,6 @@ bool deviceById(quint32 deviceId, platform::AudioDevice &found)
         }
     }
     return false;
-}
-
-// Without a sound system the device cannot appear, however often it is installed.
-bool soundSystemAnswers()
-{
-    QVector<platform::AudioDevice> devices;
-    return platform::AudioDeviceBackend::current().devices(devices);
 }
 
 bool sameVersion(const QString &carried, const QString &installed)
@@ -119,7 +111,10 @@ QList<QVariantMap> MMiTunesController::audioDeviceList(int kind)
 
 quint32 MMiTunesController::coreAudioDaemonPid()
 {
-    return quint32(platform::ProcessTable::current().findOwnProcessIdByName(platform::AudioPlugInFolder::daemonName()));
+    // The server this installation started: a capture server of another installation or test
+    // neither restarts nor stands for ours.
+    using platform::AudioPlugInFolder;
+    return quint32(AudioPlugInFolder::installedServer(AudioPlugInFolder::path()).pid());
 }
 
 void MMiTunesController::installAudioDriverWithPath(const QString &driverPath)
@@ -148,7 +143,9 @@ void MMiTunesController::installAudioDriverWithPath(const QString &driverPath)
     MMLog("[CC]Start install the driver");
 
     for (int attempt = 0; attempt < kInstallAttempts; ++attempt) {
-        if (attempt > 0 && !soundSystemAnswers()) {
+        // Without a sound server the server the script starts ends at once: the device cannot
+        // appear, however often it is installed.
+        if (attempt > 0 && !platform::AudioDeviceBackend::current().soundServerAnswered()) {
             MMLog("[CC]No sound server: the driver install stops");
             break;
         }

@@ -24,6 +24,7 @@ public:
     // the same version, and that its device exists; runs the package's install script otherwise.
     // Blocks until done; reports only to the log.
     static void installAudioDriverWithPath(const QString &driverPath);
-    // The process id of the audio daemon (the device's server); 0 when none runs.
+    // The process id of the audio daemon: the capture server that the installation in the audio
+    // plug-in folder started; 0 when it does not run.
     static quint32 coreAudioDaemonPid();
 };

@@ -24,6 +24,11 @@ bool AudioDeviceBackend::audioClients(QVector<AudioClient>& out) const
     return false;
 }
 
+bool AudioDeviceBackend::soundServerAnswered() const
+{
+    return false;
+}
+
 AudioDeviceBackend& AudioDeviceBackend::current()
 {
     AudioDeviceBackend* backend = g_installed.load();

@@ -49,6 +49,11 @@ public:
     // when it does not (the default).
     virtual bool audioClients(QVector<AudioClient>& out) const;
 
+    // Whether a sound server answered when this backend was made (false, the default, for a
+    // table of devices kept in memory). Without one the virtual device's server cannot run, so
+    // the device never appears however often it is installed.
+    virtual bool soundServerAnswered() const;
+
     // The backend the program uses. Until a sound-server backend is installed
     // it is an empty device table, as on a machine without audio hardware.
     static AudioDeviceBackend& current();

@@ -61,6 +61,18 @@ void InMemoryAudioDeviceBackend::setListFailing(bool failing)
     m_listFailing = failing;
 }
 
+void InMemoryAudioDeviceBackend::setSoundServerAnswered(bool answered)
+{
+    QMutexLocker lock(&m_mutex);
+    m_soundServer = answered;
+}
+
+bool InMemoryAudioDeviceBackend::soundServerAnswered() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_soundServer;
+}
+
 void InMemoryAudioDeviceBackend::setDefaultRefused(bool refused)
 {
     QMutexLocker lock(&m_mutex);

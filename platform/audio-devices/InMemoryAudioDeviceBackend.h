@@ -28,6 +28,8 @@ public:
     void setDefaultRefused(bool refused);
     // The programs it reports as connected.
     void setClients(const QVector<AudioClient>& clients);
+    // Makes the table stand for a sound server's device list.
+    void setSoundServerAnswered(bool answered);
 
     bool devices(QVector<AudioDevice>& out) const override;
     quint32 defaultDevice(AudioDirection direction) const override;
@@ -37,6 +39,7 @@ public:
     bool volume(quint32 deviceId, AudioDirection direction, float& scalar) const override;
     bool setVolume(quint32 deviceId, AudioDirection direction, float scalar) override;
     bool audioClients(QVector<AudioClient>& out) const override;
+    bool soundServerAnswered() const override;
 
 private:
     struct Levels {
@@ -59,6 +62,7 @@ private:
     quint32 m_defaultOutput = 0;
     bool m_listFailing = false;
     bool m_defaultRefused = false;
+    bool m_soundServer = false;
     QVector<AudioClient> m_clients;
 };
 

@@ -40,6 +40,8 @@ public:
     // The clients of the server with a process we can vouch for: one the server saw connect,
     // or one whose running program is the one the client names.
     bool audioClients(QVector<AudioClient>& out) const override;
+    // True: made only once the server answered.
+    bool soundServerAnswered() const override { return true; }
 
 private:
     SoundServerAudioDeviceBackend();

@@ -1,6 +1,7 @@
 #include "platform/audio-plugins/AudioPlugInFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
@@ -11,7 +12,6 @@ namespace {
 
 QMutex settingsMutex;
 QString folderSetting;
-QString daemonSetting;
 
 } // namespace
 
@@ -30,16 +30,20 @@ void AudioPlugInFolder::setPath(const QString &folder)
     folderSetting = folder;
 }
 
-QString AudioPlugInFolder::daemonName()
+LaunchedProcess AudioPlugInFolder::installedServer(const QString &folder)
 {
-    QMutexLocker locker(&settingsMutex);
-    return daemonSetting.isEmpty() ? QStringLiteral("aurivox-server") : daemonSetting;
-}
-
-void AudioPlugInFolder::setDaemonName(const QString &name)
-{
-    QMutexLocker locker(&settingsMutex);
-    daemonSetting = name;
+    QFile file(folder + QStringLiteral("/.aurivox-server.pid"));
+    if (!file.open(QIODevice::ReadOnly))
+        return LaunchedProcess();
+    // "<id> <start time>": an id alone (or a file of an older installation) could by now name
+    // any process, another capture server among them.
+    const QList<QByteArray> fields = file.read(64).simplified().split(' ');
+    if (fields.size() != 2)
+        return LaunchedProcess();
+    bool idOk = false;
+    bool startOk = false;
+    const LaunchedProcess server(fields.at(0).toLongLong(&idOk), fields.at(1).toULongLong(&startOk));
+    return idOk && startOk && server.isRunning() ? server : LaunchedProcess();
 }
 
 bool AudioPlugInFolder::needsAdministratorRights()

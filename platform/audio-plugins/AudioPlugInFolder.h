@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/workspace/LaunchedProcess.h"
+
 #include <QString>
 
 namespace platform {
 
-// The audio plug-in folder that the virtual device's package is installed into, and the name of
-// the process that serves the device (its capture server). Both are settings of this layer:
-// by default a folder of the user's own, so installing needs no administrator rights.
+// The audio plug-in folder that the virtual device's package is installed into, and the process
+// that serves the device (the capture server its installation started). The folder is a setting
+// of this layer: by default one of the user's own, so installing needs no administrator rights.
 class AudioPlugInFolder
 {
 public:
@@ -14,9 +16,10 @@ public:
     static QString path();
     static void setPath(const QString &folder);
 
-    // Default: "aurivox-server", the command name of the capture server.
-    static QString daemonName();
-    static void setDaemonName(const QString &name);
+    // The capture server that the installation in `folder` started, while that very process
+    // runs; empty otherwise. The install script keeps its id and start time in the folder's
+    // ".aurivox-server.pid".
+    static LaunchedProcess installedServer(const QString &folder);
 
     // True unless the folder, or the nearest folder above it that exists, is writable by us.
     static bool needsAdministratorRights();

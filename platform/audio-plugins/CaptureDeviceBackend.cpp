@@ -1,7 +1,6 @@
 #include "platform/audio-plugins/CaptureDeviceBackend.h"
 
 #include "platform/audio-plugins/AudioPlugInFolder.h"
-#include "platform/process-list/ProcessTable.h"
 
 #include <algorithm>
 
@@ -16,8 +15,9 @@ CaptureDeviceBackend::CaptureDeviceBackend(AudioDeviceBackend *system)
 
 bool CaptureDeviceBackend::serverRunning()
 {
-    // Another user's server serves that user's sound server, not ours.
-    return ProcessTable::current().findOwnProcessIdByName(AudioPlugInFolder::daemonName()) != 0;
+    // Only the server our installation started: another one (a test's, another session's, one
+    // left from another folder) is not the device this installation provides.
+    return !AudioPlugInFolder::installedServer(AudioPlugInFolder::path()).isEmpty();
 }
 
 bool CaptureDeviceBackend::devices(QVector<AudioDevice> &out) const
@@ -108,6 +108,11 @@ bool CaptureDeviceBackend::setVolume(quint32 deviceId, AudioDirection direction,
 bool CaptureDeviceBackend::audioClients(QVector<AudioClient> &out) const
 {
     return m_system->audioClients(out);
+}
+
+bool CaptureDeviceBackend::soundServerAnswered() const
+{
+    return m_system->soundServerAnswered();
 }
 
 } // namespace platform

@@ -6,10 +6,10 @@
 
 namespace platform {
 
-// The system's devices plus the virtual output device "Aurivox" while its capture server runs:
-// the sound server's own sink of that name when it has one (the live server made it), else a
-// device of this layer that can be made the default output. Everything else goes to the
-// system's backend.
+// The system's devices plus the virtual output device "Aurivox" while the capture server that
+// our installation started runs: the sound server's own sink of that name when it has one (the
+// live server made it), else a device of this layer that can be made the default output.
+// Everything else goes to the system's backend.
 class CaptureDeviceBackend : public AudioDeviceBackend
 {
 public:
@@ -26,7 +26,9 @@ public:
     bool volume(quint32 deviceId, AudioDirection direction, float &scalar) const override;
     bool setVolume(quint32 deviceId, AudioDirection direction, float scalar) override;
     bool audioClients(QVector<AudioClient> &out) const override;
+    bool soundServerAnswered() const override;
 
+    // Whether the capture server that our installation started runs.
     static bool serverRunning();
 
 private:

@@ -82,6 +82,7 @@ void tst_CapturePageShot::initTestCase()
     const QString idle = writeScript(m_dir, QJsonArray());
     CaptureServerProcess device;
     QVERIFY(device.start({"--port", "0", "--script", idle}));
+    QVERIFY(adoptCaptureServer(platform::AudioPlugInFolder::path(), platform::LaunchedProcess::of(device.process.processId())));
     {
         // The first start of this version shows the tour over the page; a later one does not.
         MainWindow first;
@@ -125,6 +126,8 @@ void tst_CapturePageShot::threeSongsAtOnce()
     // At the pace of real sound, so the rows are seen while they grow.
     QVERIFY(server.start({"--script", script, "--realtime"}));
     QCOMPARE(server.port, quint16(13035));
+    // The device is there while the installation's server runs: this one stands for it.
+    QVERIFY(adoptCaptureServer(platform::AudioPlugInFolder::path(), platform::LaunchedProcess::of(server.process.processId())));
 
     QCaptureListWgt* list = page->captureListWgt();
     page->startButton()->click();

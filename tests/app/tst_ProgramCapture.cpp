@@ -201,6 +201,10 @@ void tst_ProgramCapture::serve(QJsonArray steps, bool realtime)
     QVERIFY(m_server->start({"--script", script}));
     // Another server on the channel's port would answer the program in place of this session.
     QCOMPARE(m_server->port, quint16(13035));
+    // The program counts the device as present while the server its installation started runs:
+    // this one stands for it.
+    QVERIFY(adoptCaptureServer(m_run->home() + "/.local/share/Audio/Plug-Ins/HAL",
+                               platform::LaunchedProcess::of(m_server->process.processId())));
 }
 
 QStringList tst_ProgramCapture::captures() const

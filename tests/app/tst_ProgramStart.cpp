@@ -24,6 +24,7 @@ private slots:
     void secondStartHandsOver();
     void undeliveredMessage();
     void standardErrorStaysQuiet();
+    void installsOnceWithoutSoundServer();
 
 private:
     int startAgain();
@@ -203,6 +204,34 @@ void tst_ProgramStart::standardErrorStaysQuiet()
     const QString errors = QString::fromUtf8(run.process.readAllStandardError());
     QVERIFY2(!errors.contains("No file name specified"), qPrintable(errors));
     QVERIFY2(!errors.contains("-==-=-="), qPrintable(errors));
+}
+
+// Without a sound server the installed capture server ends at once, so the device never appears:
+// the start installs it once and opens its window, instead of trying again and again first.
+// The program runs from a copy of the bundle whose install script counts its runs.
+void tst_ProgramStart::installsOnceWithoutSoundServer()
+{
+    RecorderProgram run;
+    if (!run.haveX)
+        QSKIP("no X display with xdotool and ImageMagick");
+    const QString bundle = run.home() + "/bundle";
+    QCOMPARE(QProcess::execute("cp", {"-R", qEnvironmentVariable("SONAVEX_BUNDLE_DIR"), bundle}), 0);
+    const QString driver = bundle + "/Resources/driver";
+    const QString runs = run.home() + "/install-runs";
+    QVERIFY(QFile::rename(driver + "/install.sh", driver + "/install-counted.sh"));
+    QFile counting(driver + "/install.sh");
+    QVERIFY(counting.open(QIODevice::WriteOnly));
+    counting.write("echo run >> '" + runs.toUtf8() + "'\nexec /bin/sh \"$(dirname \"$0\")/install-counted.sh\" \"$@\"\n");
+    counting.close();
+    run.program = bundle + "/bin/Sonavex";
+    run.env.insert("PULSE_SERVER", "unix:" + run.home() + "/run/no-sound-server");
+
+    QVERIFY(run.start());
+    QFile counted(runs);
+    QVERIFY(counted.open(QIODevice::ReadOnly));
+    QCOMPARE(counted.readAll(), QByteArray("run\n"));
+    // It did install: the package and its server are in the plug-in folder.
+    QVERIFY(QFileInfo(run.home() + "/.local/share/Audio/Plug-Ins/HAL/Aurivox.driver/Contents/MacOS/aurivox-server").isExecutable());
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramStart)

@@ -5,6 +5,7 @@
 #include "capture/CaptureScript.h"
 #include "capture/CaptureServerProcess.h"
 #include "capture/ChannelPortsLock.h"
+#include "common/CaptureDriver.h"
 #include "common/PlatformFixtures.h"
 #include "common/ThreadSignalSpy.h"
 
@@ -25,6 +26,8 @@
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
 #include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
+#include "platform/audio-plugins/AudioPlugInFolder.h"
+#include "platform/audio-plugins/CaptureDeviceBackend.h"
 #include "platform/workspace/Workspace.h"
 #include "widgets/controls/QRNBaseButton.h"
 
@@ -264,11 +267,29 @@ void tst_QConverterWidget::startFailures_data()
                                        "firewall and run the current program again.";
 }
 
+// With the program's own device list: the device is there only while the server our
+// installation started runs. Another capture server of this user runs meanwhile, on the
+// channel's port when one is free, playing what other tests play at their pace: it is not our
+// device, and the client that a failed start leaves open may reach it, so the target is one
+// no other server plays for.
 void tst_QConverterWidget::startFailures()
 {
     QFETCH(bool, deviceListed);
     QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QJsonArray steps{CaptureScript::segment(1, "com.example.Player"), CaptureScript::tone(1, 30),
+                           CaptureScript::end(1), QJsonObject{{"do", "wait"}, {"seconds", 600.0}}};
+    const QString script = CaptureScript::writeScript(dir, steps);
+    CaptureServerProcess stranger;
+    if (!stranger.start({"--script", script, "--realtime"}))
+        QVERIFY(stranger.start({"--port", "0", "--script", script, "--realtime"}));
+
+    const QString plugins = dir.filePath("Plug-Ins/HAL");
+    platform::AudioPlugInFolder::setPath(plugins);
+    auto restore = qScopeGuard([] { platform::AudioPlugInFolder::setPath(QString()); });
     if (deviceListed) {
+        // This process stands for the installation's server; the system refuses the switch.
+        QVERIFY(adoptCaptureServer(plugins, platform::LaunchedProcess::of(QCoreApplication::applicationPid())));
         platform::AudioDevice device;
         device.id = 2;
         device.name = "Aurivox";
@@ -276,10 +297,17 @@ void tst_QConverterWidget::startFailures()
         m_devices.addDevice(device);
         m_devices.setDefaultRefused(true);
     }
+    platform::CaptureDeviceBackend devices(&m_devices);
+    platform::AudioDeviceBackend::install(&devices);
     QConverterWidget page;
     StateLog log;
     page.attach(&log);
-    addTarget(page, "Player");
+    // A target of its own: no other server plays for it.
+    const QString bundle = fixtures::makeBundle(m_apps.filePath("Failing/Player.app"),
+                                                QStringLiteral("com.example.Player.%1").arg(QCoreApplication::applicationPid()), "1");
+    QAppItem item;
+    item.setAppFilePath(bundle);
+    page.appListDialog()->addAppItem(item, true);
     QCOMPARE(page.selectedApp().appName(), QString("Player"));
 
     ModalAnswerer answerer;

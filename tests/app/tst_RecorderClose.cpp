@@ -104,6 +104,7 @@ void tst_RecorderClose::initTestCase()
     const QString idle = writeScript(m_dir, QJsonArray());
     m_idleDevice = std::make_unique<CaptureServerProcess>();
     QVERIFY(m_idleDevice->start({"--port", "0", "--script", idle}));
+    QVERIFY(adoptCaptureServer(platform::AudioPlugInFolder::path(), platform::LaunchedProcess::of(m_idleDevice->process.processId())));
 }
 
 void tst_RecorderClose::cleanupTestCase()

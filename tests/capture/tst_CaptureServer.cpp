@@ -21,6 +21,8 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 
 template <typename T>
@@ -314,8 +316,8 @@ void tst_CaptureServer::installerStartsTheServer()
     QFETCH(bool, soundServer);
     const auto ports = lockChannelPorts();
     QVERIFY(ports);
-    if (!channelPortsFree() || MMiTunesController::coreAudioDaemonPid() != 0)
-        QSKIP("a capture server already runs on this machine");
+    if (!channelPortsFree())
+        QSKIP("a capture server already runs on the channel's ports");
     // The installed server records from the sound server that PULSE_SERVER names.
     QTemporaryDir dir;
     PrivateSoundServer sound;
@@ -342,6 +344,11 @@ void tst_CaptureServer::installerStartsTheServer()
             previous.isNull() ? qunsetenv("PULSE_SERVER") : qputenv("PULSE_SERVER", previous);
     });
 
+    // Another capture server of this user (a test's, another session's) is not this
+    // installation's device.
+    ServerProcess stranger;
+    QVERIFY(stranger.start({"--port", "0", "--script", writeScript(dir, QJsonArray())}));
+
     // The carried package as the program ships it; the plug-in folder is ours, so no password.
     const QString package = qEnvironmentVariable("SONAVEX_BUNDLE_DIR") + QStringLiteral("/Resources/driver/Aurivox.driver");
     QVERIFY(!MMiTunesController::findAudioDeviceByName(QStringLiteral("Aurivox")));
@@ -359,6 +366,7 @@ void tst_CaptureServer::installerStartsTheServer()
     }
     const quint32 pid = MMiTunesController::coreAudioDaemonPid();
     QVERIFY(pid != 0);
+    QVERIFY(pid != quint32(stranger.process.processId()));
     QVERIFY(MMiTunesController::findAudioDeviceByName(QStringLiteral("Aurivox")));
 
     // Up to date and present: nothing runs again.
@@ -372,6 +380,15 @@ void tst_CaptureServer::installerStartsTheServer()
     QVERIFY(MMCapture_End());
     QCOMPARE(PrivateSoundServer::defaultSink(), QByteArray("Speakers"));
     QCOMPARE(log.lines(), QStringList{"disconnected"});
+
+    // Killed outright, the server is missed and started again at the next start.
+    QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+    QTRY_COMPARE(MMiTunesController::coreAudioDaemonPid(), 0u);
+    QVERIFY(!MMiTunesController::findAudioDeviceByName(QStringLiteral("Aurivox")));
+    MMiTunesController::installAudioDriverWithPath(package);
+    const quint32 again = MMiTunesController::coreAudioDaemonPid();
+    QVERIFY(again != 0 && again != pid);
+    QVERIFY(MMiTunesController::findAudioDeviceByName(QStringLiteral("Aurivox")));
 
     stopServer();
     QTRY_COMPARE(MMiTunesController::coreAudioDaemonPid(), 0u);

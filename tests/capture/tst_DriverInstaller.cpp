@@ -4,38 +4,14 @@
 #include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
 #include "platform/audio-plugins/AudioPlugInFolder.h"
 #include "platform/privileged-launcher/PrivilegedTask.h"
-#include "platform/process-list/ProcessTable.h"
+#include "platform/workspace/LaunchedProcess.h"
+
+#include "common/CaptureDriver.h"
 
 #include <QtTest>
 #include <unistd.h>
 
 namespace {
-
-// The audio daemon's process id as the installer reads it, call by call; the last one stays.
-class ScriptedProcessTable : public platform::ProcessTable
-{
-public:
-    void setDaemonIds(const QList<qint64> &ids)
-    {
-        m_ids = ids;
-        m_calls = 0;
-    }
-    bool processes(QVector<platform::ProcessInfo> &out) const override
-    {
-        out.clear();
-        const qint64 id = m_ids.isEmpty() ? 0 : m_ids.value(std::min(m_calls, m_ids.size() - 1));
-        ++m_calls;
-        out.append(platform::ProcessInfo{1, QStringLiteral("init"), QString()});
-        if (id != 0)
-            out.append(platform::ProcessInfo{id, platform::AudioPlugInFolder::daemonName(), QString(),
-                                                 qint64(::getuid())});
-        return true;
-    }
-
-private:
-    QList<qint64> m_ids;
-    mutable int m_calls = 0;
-};
 
 void writeFile(const QString &path, const QByteArray &content, bool executable = false)
 {
@@ -57,15 +33,35 @@ void writePackage(const QString &path, const QString &version)
 }
 
 // Stands in for the password dialog and the program it starts: records where and with what it
-// was called, and ends with the status the plan gives for that call.
-const QByteArray kFakeElevation = R"(#!/bin/sh
+// was called and ends with the status the plan gives for that call; when the plan says so, it
+// starts a new "server" first and records it in the plug-in folder (its last argument) as the
+// install script does.
+const QByteArray kFakeElevation = R"SH(#!/bin/sh
 here=$(dirname "$0")
 n=$(( $(cat "$here/count" 2>/dev/null || echo 0) + 1 ))
 echo $n > "$here/count"
 { pwd; for argument in "$@"; do printf '%s\n' "$argument"; done; } > "$here/call$n"
-status=$(sed -n "${n}p" "$here/plan")
-exit ${status:-0}
-)";
+for plugins in "$@"; do :; done
+set -- $(sed -n "${n}p" "$here/plan")
+if [ "${2:-0}" = 1 ]; then
+    mkdir -p "$plugins"
+    sleep 600 </dev/null >/dev/null 2>&1 &
+    echo $! >> "$here/servers"
+    echo "$! $(cut -d' ' -f22 /proc/$!/stat)" > "$plugins/.aurivox-server.pid"
+fi
+exit ${1:-0}
+)SH";
+
+// Ends every "server" the fake started, and only those processes.
+void stopServers(const QString &list)
+{
+    QFile file(list);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        if (!line.isEmpty())
+            platform::LaunchedProcess::of(line.toLongLong()).terminate();
+}
 
 QStringList logLines(const QString &path)
 {
@@ -98,14 +94,12 @@ private slots:
 
 private:
     platform::InMemoryAudioDeviceBackend m_devices;
-    ScriptedProcessTable m_processes;
     QTemporaryDir m_logs;
 };
 
 void tst_DriverInstaller::initTestCase()
 {
     platform::AudioDeviceBackend::install(&m_devices);
-    platform::ProcessTable::install(&m_processes);
     platform::PrivilegedTask::setElevation(platform::PrivilegedTask::Elevation::Always);
     MMLogEnable(1);
 }
@@ -114,7 +108,6 @@ void tst_DriverInstaller::cleanupTestCase()
 {
     MMLogClose();
     platform::AudioDeviceBackend::install(nullptr);
-    platform::ProcessTable::install(nullptr);
     platform::PrivilegedTask::setElevation(platform::PrivilegedTask::Elevation::Automatic);
     platform::PrivilegedTask::setElevationProgram(QString());
     platform::AudioPlugInFolder::setPath(QString());
@@ -126,49 +119,51 @@ void tst_DriverInstaller::install_data()
     QTest::addColumn<QString>("installed"); // version of the installed one; empty: none
     QTest::addColumn<bool>("present");      // the device "Aurivox" exists
     QTest::addColumn<bool>("launchable");   // the password dialog can be shown
-    QTest::addColumn<QList<int>>("plan");   // exit status of each run of the script
-    QTest::addColumn<QList<qint64>>("daemonIds");
-    QTest::addColumn<QStringList>("log");
+    // Each run of the script: its exit status, and 1 when it starts a new server.
+    QTest::addColumn<QStringList>("plan");
+    QTest::addColumn<bool>("serverBefore"); // the installation's server runs before
+    QTest::addColumn<QStringList>("log");   // %OLD%, %NEW%: the server before and after
     QTest::addColumn<int>("runs");
-    QTest::addColumn<bool>("soundServer"); // the device list can be read
+    QTest::addColumn<bool>("soundServer"); // a sound server answered when the list was made
 
     const QString pid = QStringLiteral("[CC]coreaudiod PID is: %1 (%2)");
     const QString start = QStringLiteral("[CC]Start install the driver");
-    const QString success = QStringLiteral("[CC]Install driver successfully! (%1)");
+    const QString success = QStringLiteral("[CC]Install driver successfully! (%NEW%)");
 
-    QTest::newRow("up to date and present") << "2.1.0" << "2.1.0" << true << true << QList<int>{}
-        << QList<qint64>{100} << QStringList{} << 0 << true;
-    QTest::newRow("same version, device missing") << "2.1.0" << "2.1.0" << false << true << QList<int>{0}
-        << QList<qint64>{100, 200} << QStringList{pid.arg(100).arg(0), start, success.arg(200)} << 1 << true;
+    QTest::newRow("up to date and present") << "2.1.0" << "2.1.0" << true << true << QStringList{}
+        << true << QStringList{} << 0 << true;
+    QTest::newRow("same version, device missing") << "2.1.0" << "2.1.0" << false << true << QStringList{"0 1"}
+        << true << QStringList{pid.arg("%OLD%").arg(0), start, success} << 1 << true;
     QTest::newRow("installed version differs in the bug-fix number") << "2.1.1" << "2.1.0.7" << true << true
-        << QList<int>{0} << QList<qint64>{100, 200} << QStringList{pid.arg(100).arg(1), start, success.arg(200)} << 1 << true;
+        << QStringList{"0 1"} << true << QStringList{pid.arg("%OLD%").arg(1), start, success} << 1 << true;
     QTest::newRow("versions equal in their first three parts") << "2.1.0.1" << "2.1" << true << true
-        << QList<int>{} << QList<qint64>{100} << QStringList{} << 0 << true;
-    QTest::newRow("nothing installed, no daemon before") << "2.1.0" << "" << false << true << QList<int>{0}
-        << QList<qint64>{0, 321} << QStringList{pid.arg(0).arg(0), start, success.arg(321)} << 1 << true;
-    QTest::newRow("carried package missing, device missing") << "" << "2.1.0" << false << true << QList<int>{}
-        << QList<qint64>{100} << QStringList{"[CC]No driver to install: %PACKAGE% is missing"} << 0 << true;
-    QTest::newRow("carried package missing, device present") << "" << "" << true << true << QList<int>{}
-        << QList<qint64>{100} << QStringList{} << 0 << true;
-    QTest::newRow("script fails twice, then succeeds") << "2.1.0" << "" << false << true << QList<int>{3, 3, 0}
-        << QList<qint64>{100, 200}
-        << QStringList{pid.arg(100).arg(0), start, "[CC]Install driver failure*** <<(3)",
-                       "[CC]Install driver failure*** <<(3)", success.arg(200)} << 3 << true;
-    QTest::newRow("daemon restarts only after the second run") << "2.1.0" << "" << false << true << QList<int>{0, 0}
-        << QList<qint64>{100, 100, 200}
-        << QStringList{pid.arg(100).arg(0), start, "[CC]Installing driver...", success.arg(200)} << 2 << true;
+        << QStringList{} << true << QStringList{} << 0 << true;
+    QTest::newRow("nothing installed, no daemon before") << "2.1.0" << "" << false << true << QStringList{"0 1"}
+        << false << QStringList{pid.arg(0).arg(0), start, success} << 1 << true;
+    QTest::newRow("carried package missing, device missing") << "" << "2.1.0" << false << true << QStringList{}
+        << true << QStringList{"[CC]No driver to install: %PACKAGE% is missing"} << 0 << true;
+    QTest::newRow("carried package missing, device present") << "" << "" << true << true << QStringList{}
+        << true << QStringList{} << 0 << true;
+    QTest::newRow("script fails twice, then succeeds") << "2.1.0" << "" << false << true
+        << QStringList{"3", "3", "0 1"} << true
+        << QStringList{pid.arg("%OLD%").arg(0), start, "[CC]Install driver failure*** <<(3)",
+                       "[CC]Install driver failure*** <<(3)", success} << 3 << true;
+    QTest::newRow("daemon restarts only after the second run") << "2.1.0" << "" << false << true
+        << QStringList{"0", "0 1"} << true
+        << QStringList{pid.arg("%OLD%").arg(0), start, "[CC]Installing driver...", success} << 2 << true;
     QTest::newRow("user cancels the password dialog") << "2.1.0" << "" << false << true
-        << QList<int>{platform::PrivilegedTask::StatusDismissed} << QList<qint64>{100}
-        << QStringList{pid.arg(100).arg(0), start, "[CC]Install driver failure*** >>(126)",
+        << QStringList{QString::number(platform::PrivilegedTask::StatusDismissed)} << true
+        << QStringList{pid.arg("%OLD%").arg(0), start, "[CC]Install driver failure*** >>(126)",
                        "[CC]Install driver cancelled"} << 1 << true;
-    QStringList launchFailures{pid.arg(100).arg(0), start};
+    QStringList launchFailures{pid.arg("%OLD%").arg(0), start};
     for (int i = 0; i < 10; ++i)
         launchFailures << QStringLiteral("[CC]Install driver failure*** >>(%1)").arg(platform::PrivilegedTask::StartFailed);
-    QTest::newRow("password dialog cannot be shown") << "2.1.0" << "" << false << false << QList<int>{}
-        << QList<qint64>{100} << launchFailures << 0 << true;
+    QTest::newRow("password dialog cannot be shown") << "2.1.0" << "" << false << false << QStringList{}
+        << true << launchFailures << 0 << true;
     // No sound server: the server the script starts ends at once, so the daemon never changes;
-    // once that is known no further run can help.
-    QTest::newRow("no sound server") << "2.1.0" << "" << false << true << QList<int>{0, 0, 0} << QList<qint64>{0}
+    // once that is known no further run can help. The device list itself reads fine, as the
+    // program's own list without a sound server does.
+    QTest::newRow("no sound server") << "2.1.0" << "" << false << true << QStringList{"0", "0", "0"} << false
         << QStringList{pid.arg(0).arg(0), start, "[CC]Installing driver...", "[CC]No sound server: the driver install stops"}
         << 1 << false;
 }
@@ -179,8 +174,8 @@ void tst_DriverInstaller::install()
     QFETCH(QString, installed);
     QFETCH(bool, present);
     QFETCH(bool, launchable);
-    QFETCH(QList<int>, plan);
-    QFETCH(QList<qint64>, daemonIds);
+    QFETCH(QStringList, plan);
+    QFETCH(bool, serverBefore);
     QFETCH(QStringList, log);
     QFETCH(int, runs);
     QFETCH(bool, soundServer);
@@ -199,14 +194,11 @@ void tst_DriverInstaller::install()
         writePackage(plugins + QStringLiteral("/Aurivox.driver"), installed);
     platform::AudioPlugInFolder::setPath(plugins);
     writeFile(fakes + QStringLiteral("/elevate"), kFakeElevation, true);
-    QStringList planLines;
-    for (int status : plan)
-        planLines << QString::number(status);
-    writeFile(fakes + QStringLiteral("/plan"), planLines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    writeFile(fakes + QStringLiteral("/plan"), plan.join(QLatin1Char('\n')).toUtf8() + '\n');
     platform::PrivilegedTask::setElevationProgram(launchable ? fakes + QStringLiteral("/elevate")
                                                              : fakes + QStringLiteral("/missing"));
     m_devices.clear();
-    m_devices.setListFailing(!soundServer);
+    m_devices.setSoundServerAnswered(soundServer);
     if (present) {
         platform::AudioDevice device;
         device.id = 7;
@@ -214,7 +206,19 @@ void tst_DriverInstaller::install()
         device.outputStreams = 1;
         m_devices.addDevice(device);
     }
-    m_processes.setDaemonIds(daemonIds);
+    QProcess before;
+    platform::LaunchedProcess oldServer;
+    if (serverBefore) {
+        before.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        QVERIFY(before.waitForStarted());
+        oldServer = platform::LaunchedProcess::of(before.processId());
+        QVERIFY(adoptCaptureServer(plugins, oldServer));
+    }
+    auto stop = qScopeGuard([&] {
+        stopServers(fakes + QStringLiteral("/servers"));
+        before.kill();
+        before.waitForFinished();
+    });
 
     const QString logName = QStringLiteral("%1.txt").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
     MMLogClose();
@@ -224,6 +228,8 @@ void tst_DriverInstaller::install()
     MMLogClose();
 
     log.replaceInStrings(QStringLiteral("%PACKAGE%"), package);
+    log.replaceInStrings(QStringLiteral("%OLD%"), QString::number(oldServer.pid()));
+    log.replaceInStrings(QStringLiteral("%NEW%"), QString::number(MMiTunesController::coreAudioDaemonPid()));
     QCOMPARE(logLines(m_logs.filePath(logName)), log);
     QFile count(fakes + QStringLiteral("/count"));
     QCOMPARE(count.open(QIODevice::ReadOnly) ? count.readAll().trimmed().toInt() : 0, runs);
@@ -250,7 +256,6 @@ void tst_DriverInstaller::pluginFolderRights()
     QFile::setPermissions(root.filePath(QStringLiteral("locked")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     platform::AudioPlugInFolder::setPath(QString());
     QVERIFY(platform::AudioPlugInFolder::path().endsWith(QLatin1String("/Audio/Plug-Ins/HAL")));
-    QCOMPARE(platform::AudioPlugInFolder::daemonName(), QStringLiteral("aurivox-server"));
 }
 
 QTEST_GUILESS_MAIN(tst_DriverInstaller)

@@ -6,6 +6,7 @@
 #include "capture/client/MMCapture.h"
 #include "capture/client/MMCaptureClientController.h"
 #include "capture/client/MMiTunesController.h"
+#include "common/CaptureDriver.h"
 #include "common/PlatformFixtures.h"
 #include "common/PrivateSoundServer.h"
 #include "platform/audio-devices/SoundServerAudioDeviceBackend.h"
@@ -256,7 +257,14 @@ void tst_LiveCapture::recordsEachApplication()
     QVERIFY(system);
     platform::CaptureDeviceBackend devices(system.get());
     platform::AudioDeviceBackend::install(&devices);
-    auto uninstall = qScopeGuard([] { platform::AudioDeviceBackend::install(nullptr); });
+    // The test's server stands for the one the installation started.
+    QTemporaryDir plugins;
+    platform::AudioPlugInFolder::setPath(plugins.path());
+    QVERIFY(adoptCaptureServer(plugins.path(), platform::LaunchedProcess::of(server.process.processId())));
+    auto uninstall = qScopeGuard([] {
+        platform::AudioDeviceBackend::install(nullptr);
+        platform::AudioPlugInFolder::setPath(QString());
+    });
     QVERIFY(MMiTunesController::findAudioDeviceByName(QStringLiteral("Aurivox")));
     char previous[256] = {};
     QVERIFY(setDefaultOutputDevice("Aurivox", previous));

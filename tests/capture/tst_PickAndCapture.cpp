@@ -3,6 +3,7 @@
 // and the capture engine, while a stream of an application that is not in the list is refused.
 #include "CaptureServerProcess.h"
 #include "ChannelPortsLock.h"
+#include "common/CaptureDriver.h"
 #include "common/PlatformFixtures.h"
 #include "common/PrivateSoundServer.h"
 #include "common/ThreadSignalSpy.h"
@@ -238,7 +239,14 @@ void tst_PickAndCapture::recordsThePickedApplicationOnly()
     QVERIFY(system);
     platform::CaptureDeviceBackend devices(system.get());
     platform::AudioDeviceBackend::install(&devices);
-    auto uninstall = qScopeGuard([] { platform::AudioDeviceBackend::install(nullptr); });
+    // The test's server stands for the one the installation started.
+    QTemporaryDir plugins;
+    platform::AudioPlugInFolder::setPath(plugins.path());
+    QVERIFY(adoptCaptureServer(plugins.path(), platform::LaunchedProcess::of(server.process.processId())));
+    auto uninstall = qScopeGuard([] {
+        platform::AudioDeviceBackend::install(nullptr);
+        platform::AudioPlugInFolder::setPath(QString());
+    });
 
     QXBFormatInfo mp3;
     mp3.m_audioOnly = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/workspace/LaunchedProcess.h"
+#include "platform/audio-plugins/AudioPlugInFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,19 +21,20 @@ inline bool installCaptureDriver(const QString& pluginFolder)
         && (QFile::exists(server) || QFile::copy(bundle + QStringLiteral("/bin/aurivox-server"), server));
 }
 
-// Ends the capture server that the installation in `pluginFolder` started, and only that
-// process: the id in its file may by now be another process's (ids come round within a minute
-// on a busy machine), so the process is checked to be the capture server, and the signal goes
-// only to the process that was checked.
-inline void stopInstalledCaptureServer(const QString& pluginFolder)
+// Makes `server` the capture server that the installation in `pluginFolder` started, as its
+// install script records it: the recorder counts the device as present only while that process
+// runs.
+inline bool adoptCaptureServer(const QString& pluginFolder, const platform::LaunchedProcess& server)
 {
     QFile file(pluginFolder + QStringLiteral("/.aurivox-server.pid"));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const platform::LaunchedProcess server = platform::LaunchedProcess::of(file.readAll().trimmed().toLongLong());
-    if (server.isEmpty())
-        return;
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(server.pid()));
-    if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "aurivox-server")
-        server.terminate();
+    return !server.isEmpty() && QDir().mkpath(pluginFolder) && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(QByteArray::number(server.pid()) + ' ' + QByteArray::number(server.startTime()) + '\n') > 0;
+}
+
+// Ends the capture server that the installation in `pluginFolder` started, and only that
+// process: the id in its file may by now be another process's, so the process must still be the
+// one started then, and the signal goes only to it.
+inline void stopInstalledCaptureServer(const QString& pluginFolder)
+{
+    platform::AudioPlugInFolder::installedServer(pluginFolder).terminate();
 }

@@ -15,6 +15,7 @@
 #include "widgets/controls/QRNTabScrollView.h"
 #include "widgets/windows/QRNMessageBox.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -105,6 +106,27 @@ private slots:
         QCOMPARE(host.general->height(), 240);
         QCOMPARE(host.capture->height(), 244);
         QCOMPARE(host.output->height(), 300);
+    }
+
+    // Each language is listed by its own name in its own script: every character of every name
+    // has a glyph in the font the list draws with or in the fallback fontconfig picks for its
+    // script, so none shows as an empty box.
+    void languageNamesReadable()
+    {
+        GeneralWidget general;
+        QRNSDComboBox* box = general.languageCombo();
+        QVERIFY(box->count() >= 2);
+        for (const QFont& font : {box->font(), box->view()->font()}) {
+            const QFontMetrics metrics(font);
+            for (int i = 0; i < box->count(); ++i) {
+                const QString name = box->itemText(i);
+                for (const uint c : name.toUcs4())
+                    QVERIFY2(metrics.inFontUcs4(c), qPrintable(QStringLiteral("%1: U+%2 (font %3)")
+                                                                   .arg(name)
+                                                                   .arg(c, 4, 16, QLatin1Char('0'))
+                                                                   .arg(QFontInfo(font).family())));
+            }
+        }
     }
 
     void applyWithoutChanges()

@@ -3,6 +3,7 @@
 #include "platform/audio-plugins/SystemAudioDevices.h"
 #include "platform/process-list/FixedProcessTable.h"
 
+#include "common/CaptureDriver.h"
 #include "common/PrivateSoundServer.h"
 
 #include <QTemporaryDir>
@@ -164,28 +165,40 @@ void tst_SoundServerDevices::noServerNoBackend()
 
 void tst_SoundServerDevices::programInstallsTheSoundServer_data()
 {
-    QTest::addColumn<qint64>("serverOwner"); // -1: no capture server runs
+    QTest::addColumn<QString>("server");
     QTest::addColumn<bool>("listed");
-    const qint64 us = qint64(getuid());
-    QTest::newRow("no capture server") << qint64(-1) << false;
-    QTest::newRow("another user's capture server") << us + 1 << false;
-    QTest::newRow("our capture server") << us << true;
+    QTest::newRow("no capture server") << "none" << false;
+    QTest::newRow("another user's capture server") << "another user's" << false;
+    QTest::newRow("another capture server of ours, not the installed one") << "not installed" << false;
+    QTest::newRow("the installed capture server") << "installed" << true;
 }
 
 void tst_SoundServerDevices::programInstallsTheSoundServer()
 {
     if (!m_sound)
         QSKIP(qPrintable(m_missing));
-    QFETCH(qint64, serverOwner);
+    QFETCH(QString, server);
     QFETCH(bool, listed);
     // The machine's own processes stay out: other users may run a capture server at any time.
+    const qint64 us = qint64(getuid());
     FixedProcessTable processes;
-    if (serverOwner != -1)
-        processes.setProcesses({ProcessInfo{4242, AudioPlugInFolder::daemonName(), QString(), serverOwner}});
+    if (server == QLatin1String("another user's"))
+        processes.setProcesses({ProcessInfo{4242, QStringLiteral("aurivox-server"), QString(), us + 1}});
+    if (server == QLatin1String("not installed"))
+        processes.setProcesses({ProcessInfo{4242, QStringLiteral("aurivox-server"), QString(), us}});
     ProcessTable *previous = ProcessTable::install(&processes);
-    auto restore = qScopeGuard([previous] { ProcessTable::install(previous); });
+    // This process stands for the server that the installation started.
+    QTemporaryDir plugins;
+    AudioPlugInFolder::setPath(plugins.path());
+    if (server == QLatin1String("installed"))
+        QVERIFY(adoptCaptureServer(plugins.path(), LaunchedProcess::of(::getpid())));
+    auto restore = qScopeGuard([previous] {
+        ProcessTable::install(previous);
+        AudioPlugInFolder::setPath(QString());
+    });
 
     QVERIFY(SystemAudioDevices::install());
+    QVERIFY(AudioDeviceBackend::current().soundServerAnswered());
     QVector<AudioDevice> devices;
     QVERIFY(AudioDeviceBackend::current().devices(devices));
     QVERIFY(idOf(devices, "Speakers") != 0);
