@@ -96,10 +96,23 @@ void tst_ProgramStart::firstStartAndQuickStart()
         }
         QVERIFY2(bubble.width() > 200, qPrintable(QString::number(step + 1)));
         // Next (and on the last step Finish) is the accent button at the bubble's right.
+        // Only the first button from the top: the picture under the bubble may show the
+        // recorder's own accent buttons (Save, below step 4's bubble). A button's rows are broken
+        // by its text; its outline's single rows are not a button.
         const QRect right(bubble.center().x(), bubble.top(), bubble.width() / 2, bubble.height());
-        QRect button = RecorderProgram::blob(shot, right, kAccent, 30, 120);
-        if (button.isEmpty())
-            button = RecorderProgram::blob(shot, right, kAccentHover, 30, 120);
+        QRect button;
+        for (int y = right.top(); y <= right.bottom(); ++y) {
+            const QRect row(right.left(), y, right.width(), 1);
+            QRect run = RecorderProgram::blob(shot, row, kAccent, 30, 120);
+            if (run.isEmpty())
+                run = RecorderProgram::blob(shot, row, kAccentHover, 30, 120);
+            if (!run.isEmpty() && !button.isEmpty() && y - button.bottom() > 12) {
+                if (button.height() >= 15)
+                    break;
+                button = QRect();
+            }
+            button |= run;
+        }
         QVERIFY2(button.width() >= 40 && button.height() >= 15, qPrintable(QString::number(step + 1)));
         RecorderProgram::click(button.center());
     }

@@ -140,6 +140,7 @@ void tst_QuickStartPictures::initTestCase()
     const QString idle = writeScript(m_dir, QJsonArray());
     CaptureServerProcess device;
     QVERIFY(device.start({"--port", "0", "--script", idle}));
+    QVERIFY(adoptCaptureServer(platform::AudioPlugInFolder::path(), platform::LaunchedProcess::of(device.process.processId())));
 
     m_window = std::make_unique<MainWindow>();
     QProjectSetting::current()->s_default_export_path = m_dir.filePath("Saved");
@@ -223,6 +224,8 @@ void tst_QuickStartPictures::fivePictures()
     // At the pace of real sound, so the rows are seen while they grow.
     QVERIFY(server.start({"--script", script, "--realtime"}));
     QCOMPARE(server.port, quint16(13035));
+    // The device is there while the installation's server runs: this one stands for it.
+    QVERIFY(adoptCaptureServer(platform::AudioPlugInFolder::path(), platform::LaunchedProcess::of(server.process.processId())));
     page->startButton()->click();
     auto rowsIn = [list](QCaptureMediaChunk::CaptureState state, qint64 atLeast) {
         int rows = 0;
