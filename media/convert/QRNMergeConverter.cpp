@@ -174,10 +174,10 @@ bool QRNMergeConverter::finishMerger()
 {
     bool completed = true;
     if (m_merger) {
-        const bool stoppedBefore = Merger_IsStopped(m_merger) == 1;
         Merger_Close(m_merger);
-        // Closing writes the end of the file: a full disk refuses it there.
-        if (!stoppedBefore && Merger_IsStopped(m_merger) == 1) {
+        // Closing writes the end of the file: a full disk refuses it there, and a merger that
+        // gave up on a clip never completed it.
+        if (Merger_IsStopped(m_merger) == 1) {
             completed = false;
             m_errorText = mergerError(m_merger);
         }
@@ -194,7 +194,14 @@ void QRNMergeConverter::run()
     m_processState = 0;
     emit emitConvertState(5);
     int finalState = 4;
-    if (Merger_IsFinished(m_merger) != 1) {
+    if (Merger_IsFinished(m_merger) == 1) {
+        // Over before this poll began; a merger that gave up on the clip did not write it.
+        if (Merger_IsStopped(m_merger) == 1) {
+            finalState = m_stopRequested ? 3 : 6;
+            if (finalState == 6)
+                m_errorText = mergerError(m_merger);
+        }
+    } else {
         uint last = 0;
         for (;;) {
             // A stop asked without waiting is carried out here, where the merger is polled.

@@ -354,6 +354,8 @@ void tst_QCaptureSaveQueue::failureSaysWhy()
     QVERIFY(save.queue->onStartExport({row}, copied ? wav() : mp3(), merge));
     QVERIFY(save.waitForEnd());
 
+    // Nothing was saved: the recording stays, marked failed.
+    QCOMPARE(save.rows, std::vector<IBaseChunk*>{row});
     QCOMPARE(int(row->state()), int(QCaptureMediaChunk::ExportFailed));
     const QString why = save.queue->failureReason(row);
     QVERIFY2(why.startsWith(reason) && why.contains(cause), qPrintable(why));
