@@ -109,6 +109,7 @@ void QCaptureListWgt::setUpTable()
     m_saveQueue = new QCaptureSaveQueue(m_chunks, this);
 
     m_model->setDatas(m_chunks);
+    m_model->setSaveQueue(m_saveQueue);
     m_model->setHeaderList(QStringList{QString(), QString(), QString(), QString(), QString(), QString(), QString()});
     m_sortModel->setSourceModel(m_model);
     m_view->setModel(m_sortModel);

@@ -1,5 +1,6 @@
 #include "app/QConvertModel.h"
 
+#include "app/QCaptureSaveQueue.h"
 #include "capture/records/QCaptureMediaChunk.h"
 #include "capture/utils/QACUtils.h"
 
@@ -36,6 +37,14 @@ QVariant QConvertModel::data(const QModelIndex& index, int role) const
             return QString();
         }
     }
+    case Qt::ToolTipRole: {
+        // The "Failed" mark's reason; the row tools that show there under the mouse tip their own.
+        auto* chunk = dynamic_cast<QCaptureMediaChunk*>(chunkAt(index.row()));
+        if (index.column() != kToolsColumn || !chunk || !m_saveQueue)
+            return QVariant();
+        const QString reason = m_saveQueue->failureReason(chunk);
+        return reason.isEmpty() ? QVariant() : QVariant(reason);
+    }
     case Qt::CheckStateRole:
         return QVariant();
     case Qt::FontRole: {
@@ -48,6 +57,11 @@ QVariant QConvertModel::data(const QModelIndex& index, int role) const
     default:
         return QBaseDetailsModel::data(index, role);
     }
+}
+
+void QConvertModel::setSaveQueue(const QCaptureSaveQueue* queue)
+{
+    m_saveQueue = queue;
 }
 
 Qt::ItemFlags QConvertModel::flags(const QModelIndex&) const

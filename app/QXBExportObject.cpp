@@ -25,9 +25,11 @@
 #include <QImage>
 #include <QMutexLocker>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -43,6 +45,18 @@ QString exportFolder()
     if (folder.isEmpty())
         folder = QRNProjectPath::getDocumentPath(QString(), QString()) + QStringLiteral("/Converted");
     return QDir::fromNativeSeparators(folder);
+}
+
+// Makes the folder with its parents; on failure `reason` is the file system's own word for it.
+bool makeFolder(const QString& folder, QString* reason)
+{
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+    if (error && !QFileInfo(folder).isDir()) {
+        *reason = QString::fromLocal8Bit(error.message().c_str());
+        return false;
+    }
+    return true;
 }
 
 QString suffixOf(QBaseVEMediaSetting* setting)
@@ -211,9 +225,12 @@ QString QXBExportObject::beginSave(const QString& target)
     entry.album = m_tagInfo.m_album;
     entry.category = m_appInfo.appName();
     entry.data = m_appInfo.iconPath();
-    if (!SaveJournal::begin(entry)) {
+    QString why;
+    if (!SaveJournal::begin(entry, &why)) {
         MMLog("[Export] cannot start writing %s", target.toUtf8().constData());
         m_failedFiles.insert(target);
+        if (!m_ended)
+            m_failureReason = tr("The file cannot be written: %1").arg(why);
         return QString();
     }
     return entry.temporary;
@@ -238,9 +255,10 @@ void QXBExportObject::InitConverter()
     const QList<QXBBaseMediaEditInfo*> clips = *m_chunk->mediaInfoList();
     if (clips.size() > 1)
         folder = QACUtils::getValidDirName(folder + '/' + title);
-    if (!QDir().mkpath(folder)) {
-        MMLog("[Export] cannot create %s", folder.toUtf8().constData());
-        fail(tr("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder)));
+    QString why;
+    if (!makeFolder(folder, &why)) {
+        MMLog("[Export] cannot create %s: %s", folder.toUtf8().constData(), why.toUtf8().constData());
+        fail(tr("The folder %1 cannot be created: %2").arg(QDir::toNativeSeparators(folder), why));
         return;
     }
     folder += '/';
@@ -333,17 +351,20 @@ void QXBExportObject::convertState(int state)
         SaveJournal::abandon(m_currentTarget);
         finish(kStopped);
         break;
-    case 6:
+    case 6: {
         m_failedFiles.insert(m_currentFinal);
         SaveJournal::abandon(m_currentTarget);
-        fail(tr("The conversion failed."));
+        const QString why = converter ? converter->errorText() : QString();
+        fail(why.isEmpty() ? tr("The conversion failed.") : tr("The conversion failed: %1").arg(why));
         break;
+    }
     case 4: {
         QString target = m_currentFinal;
-        if (!SaveJournal::commit(m_currentTarget, &target)) {
+        QString why;
+        if (!SaveJournal::commit(m_currentTarget, &target, &why)) {
             m_failedFiles.insert(target);
             SaveJournal::abandon(m_currentTarget);
-            finish(kFailed);
+            fail(tr("The file cannot be written: %1").arg(why));
             break;
         }
         createHistoryInfo(target);
@@ -429,8 +450,9 @@ void QXBExportObject::run()
         m_failedFiles.insert(m_copyTarget);
         m_failureReason = tr("The tags could not be written.");
         state = kFailed;
-    } else if (!SaveJournal::commit(m_copyTemporary, &m_copyTarget)) {
+    } else if (QString why; !SaveJournal::commit(m_copyTemporary, &m_copyTarget, &why)) {
         m_failedFiles.insert(m_copyTarget);
+        m_failureReason = tr("The file cannot be written: %1").arg(why);
         state = kFailed;
     } else if (!createHistoryInfo(m_copyTarget)) {
         m_failureReason = tr("The saved file cannot be found.");
@@ -531,7 +553,12 @@ void QXBExportObject::InitMerge()
 
     const QString outputFolder = exportFolder();
     // Created like a recording job's folder: a merge into a missing folder would fail to open.
-    QDir().mkpath(outputFolder);
+    QString why;
+    if (!makeFolder(outputFolder, &why)) {
+        MMLog("[Export] cannot create %s: %s", outputFolder.toUtf8().constData(), why.toUtf8().constData());
+        fail(tr("The folder %1 cannot be created: %2").arg(QDir::toNativeSeparators(outputFolder), why));
+        return;
+    }
     const QString folder = outputFolder + '/';
     QString extension;
     for (const QXBBaseMediaEditInfo& clip : qAsConst(m_mergeClips)) {
@@ -569,8 +596,15 @@ void QXBExportObject::StartMerge()
 {
     m_currentTarget.clear();
     if (m_pending.isEmpty()) {
-        if (m_merger)
-            m_merger->finishMerger();
+        if (m_merger && !m_merger->finishMerger()) {
+            // The end of the file did not reach the disk: what is there is no whole file.
+            m_writtenFiles.clear();
+            m_failedFiles.insert(m_mergeTarget);
+            SaveJournal::abandon(m_mergeTemporary);
+            m_mergeTemporary.clear();
+            fail(mergeFailure(m_merger->errorText()));
+            return;
+        }
         if (!m_writtenFiles.isEmpty()) {
             // The merger writes no tags: the closed file gets those its history record shows,
             // before it takes its name, as a copied recording does. A format without tags is
@@ -584,12 +618,13 @@ void QXBExportObject::StartMerge()
                 return;
             }
             // Every task wrote the one merged file: it takes its name now that it is closed.
-            if (!SaveJournal::commit(m_mergeTemporary, &m_mergeTarget)) {
+            QString why;
+            if (!SaveJournal::commit(m_mergeTemporary, &m_mergeTarget, &why)) {
                 m_writtenFiles.clear();
                 m_failedFiles.insert(m_mergeTarget);
                 SaveJournal::abandon(m_mergeTemporary);
                 m_mergeTemporary.clear();
-                finish(kFailed);
+                fail(tr("The file cannot be written: %1").arg(why));
                 return;
             }
             m_writtenFiles = {m_mergeTarget};
@@ -621,7 +656,13 @@ void QXBExportObject::StartMerge()
     m_failedFiles.insert(m_mergeTarget);
     SaveJournal::abandon(m_mergeTemporary);
     m_mergeTemporary.clear();
-    fail(tr("The merge could not start."));
+    const QString why = m_merger->errorText();
+    fail(why.isEmpty() ? tr("The merge could not start.") : tr("The merge failed: %1").arg(why));
+}
+
+QString QXBExportObject::mergeFailure(const QString& why)
+{
+    return why.isEmpty() ? tr("The merge failed.") : tr("The merge failed: %1").arg(why);
 }
 
 void QXBExportObject::mergeState(int state)
@@ -638,7 +679,7 @@ void QXBExportObject::mergeState(int state)
         m_failedFiles.insert(m_mergeTarget);
         SaveJournal::abandon(m_mergeTemporary);
         m_mergeTemporary.clear();
-        fail(tr("The merge failed."));
+        fail(mergeFailure(m_merger ? m_merger->errorText() : QString()));
         break;
     case 3:
         m_writtenFiles.clear();

@@ -85,6 +85,7 @@ private:
     void InitMerge();
     void finish(int state, bool progressFirst = true);
     void fail(const QString& reason);
+    static QString mergeFailure(const QString& why);
     void setChunkState(int state);
     // Starts writing `target` under a journaled temporary name; empty when that cannot be made.
     QString beginSave(const QString& target);

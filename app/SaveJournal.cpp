@@ -81,7 +81,18 @@ QList<SaveJournal::Entry> readSaveJournal()
     return entries;
 }
 
-bool writeSaveJournal(const QList<SaveJournal::Entry>& entries)
+// "<file>: <the file system's reason>", as the user reads it.
+QString fileError(const QString& path, const QString& reason)
+{
+    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+bool writeSaveJournal(const QList<SaveJournal::Entry>& entries, QString* why = nullptr)
 {
     const QString path = SaveJournal::journalPath();
     if (entries.isEmpty())
@@ -94,6 +105,11 @@ bool writeSaveJournal(const QList<SaveJournal::Entry>& entries)
     if (AtomicFileWriter::write(path, QJsonDocument(array).toJson(QJsonDocument::Compact), &error))
         return true;
     MMLog("[SaveJournal] %s not written: %s", path.toUtf8().constData(), error.toUtf8().constData());
+    if (why) {
+        // The writer says which step failed ("write: ..."); the user is told the reason alone.
+        const int colon = error.indexOf(QLatin1String(": "));
+        *why = fileError(path, colon >= 0 ? error.mid(colon + 2) : error);
+    }
     return false;
 }
 
@@ -166,7 +182,7 @@ QString SaveJournal::journalPath()
     return QRNProjectPath::getAppDataPath(QString(), QString()) + QStringLiteral("/SavesInProgress.json");
 }
 
-bool SaveJournal::begin(Entry& entry)
+bool SaveJournal::begin(Entry& entry, QString* error)
 {
     const QFileInfo target(entry.target);
     const QString suffix = target.suffix().isEmpty() ? QString() : QLatin1Char('.') + target.suffix();
@@ -177,7 +193,7 @@ bool SaveJournal::begin(Entry& entry)
             + QString::number(QRandomGenerator::global()->generate(), 16) + suffix;
         // Journaled before the file exists, so that no kill can leave one the journal does not know.
         entries.append(entry);
-        if (!writeSaveJournal(entries))
+        if (!writeSaveJournal(entries, error))
             break;
         const int fd = ::open(QFile::encodeName(entry.temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                               0666);
@@ -189,6 +205,8 @@ bool SaveJournal::begin(Entry& entry)
         entries.removeLast();
         if (code != EEXIST) {
             MMLog("[SaveJournal] cannot create %s: %s", entry.temporary.toUtf8().constData(), std::strerror(code));
+            if (error)
+                *error = fileError(entry.target, systemError(code));
             break;
         }
     }
@@ -197,15 +215,18 @@ bool SaveJournal::begin(Entry& entry)
     return false;
 }
 
-bool SaveJournal::commit(const QString& temporary, QString* target)
+bool SaveJournal::commit(const QString& temporary, QString* target, QString* error)
 {
     const QByteArray from = QFile::encodeName(temporary);
     // Whole on the disk before its name says it is saved.
     const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) {
+        const int code = errno;
         if (fd >= 0)
             ::close(fd);
         MMLog("[SaveJournal] %s cannot be flushed", temporary.toUtf8().constData());
+        if (error)
+            *error = fileError(*target, systemError(code));
         return false;
     }
     ::close(fd);
@@ -218,6 +239,8 @@ bool SaveJournal::commit(const QString& temporary, QString* target)
         if (code != EEXIST) {
             MMLog("[SaveJournal] %s not renamed to %s: %s", temporary.toUtf8().constData(),
                   target->toUtf8().constData(), std::strerror(code));
+            if (error)
+                *error = fileError(*target, systemError(code));
             return false;
         }
         // Another file took the name while this one was written.
@@ -227,9 +250,11 @@ bool SaveJournal::commit(const QString& temporary, QString* target)
             if (entry.temporary == temporary)
                 entry.target = *target;
         }
-        if (!writeSaveJournal(entries))
+        if (!writeSaveJournal(entries, error))
             return false;
     }
+    if (error)
+        *error = fileError(*target, systemError(EEXIST));
     return false;
 }
 

@@ -24,11 +24,13 @@ public:
     };
 
     // Journals the save of `entry.target`, then makes its empty temporary file in the
-    // target's folder and sets `entry.temporary`. False, with nothing made, when it cannot.
-    static bool begin(Entry& entry);
+    // target's folder and sets `entry.temporary`. False, with nothing made, when it cannot;
+    // `error` then names the file and the file system's reason.
+    static bool begin(Entry& entry, QString* error = nullptr);
     // Moves the whole temporary file to its target and never over another file: when that
-    // name was taken meanwhile, the next free "(n)" name is used and put into `target`.
-    static bool commit(const QString& temporary, QString* target);
+    // name was taken meanwhile, the next free "(n)" name is used and put into `target`. On
+    // failure `error` names the file and the file system's reason.
+    static bool commit(const QString& temporary, QString* target, QString* error = nullptr);
     // The save ended without a file: its temporary file and its entry go.
     static void abandon(const QString& temporary);
     // The saved file's history record is stored: the entry goes.

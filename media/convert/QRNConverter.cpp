@@ -30,6 +30,13 @@ const char* orNull(const QByteArray& text)
     return text.isEmpty() ? nullptr : text.constData();
 }
 
+QString converterError(CodecConverter converter)
+{
+    char text[512] = {};
+    Converter_GetError(converter, text, int(sizeof text));
+    return QString::fromUtf8(text);
+}
+
 QString now()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
@@ -206,6 +213,11 @@ void QRNConverter::setAllFinishRestore()
     Codec_SetMaxConverters(0);
 }
 
+QString QRNConverter::errorText() const
+{
+    return m_errorText;
+}
+
 bool QRNConverter::IsHighCpuEncID(int codecId)
 {
     return codecId == 0x48323635;
@@ -253,6 +265,7 @@ void QRNConverter::run()
     qDebug().noquote() << "---run+++++++++++++start" << now();
     m_processState = 0;
     m_targetUntouched = false;
+    m_errorText.clear();
     emit emitConvertProgress(1);
     CodecOutputParams param = Param_Create();
 
@@ -279,6 +292,8 @@ void QRNConverter::run()
         finalState = 3;
     else if (result == RunResult::Finished)
         finalState = 4;
+    if (finalState == 6 && m_errorText.isEmpty() && m_pConverter)
+        m_errorText = converterError(m_pConverter);
     m_processState = finalState;
     qDebug().noquote() << "---run+++++++++++++start ++++" << now();
     m_runEnded = true;
@@ -434,8 +449,10 @@ QRNConverter::RunResult QRNConverter::copyOnly()
     bool readFailed = false;
 
     if (info.m_srcStream) {
-        if (!target.open(QIODevice::WriteOnly))
+        if (!target.open(QIODevice::WriteOnly)) {
+            m_errorText = target.errorString();
             return RunResult::Failed;
+        }
         expected = Stream_GetSize(info.m_srcStream);
         while (copied < expected && !m_stopRequested) {
             const int64_t n = Stream_Read(info.m_srcStream, block.data(), std::min(kCopyBlock, expected - copied));
@@ -449,10 +466,13 @@ QRNConverter::RunResult QRNConverter::copyOnly()
         }
     } else {
         QFile source(info.m_srcPath);
-        if (!source.open(QIODevice::ReadOnly))
+        if (!source.open(QIODevice::ReadOnly)) {
+            m_errorText = source.errorString();
             return RunResult::Failed;
+        }
         // Like a file system copy: an existing target is never overwritten.
         if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            m_errorText = target.errorString();
             m_targetUntouched = true;
             return RunResult::Failed;
         }
@@ -461,6 +481,7 @@ QRNConverter::RunResult QRNConverter::copyOnly()
         while (copied < expected && !m_stopRequested) {
             const qint64 n = source.read(block.data(), std::min(kCopyBlock, expected - copied));
             if (n <= 0) {
+                m_errorText = n < 0 ? source.errorString() : QStringLiteral("the source ended early");
                 readFailed = true;
                 break;
             }
@@ -470,6 +491,8 @@ QRNConverter::RunResult QRNConverter::copyOnly()
         }
     }
     const bool complete = !readFailed && copied == expected && target.flush();
+    if (!complete && m_errorText.isEmpty() && target.error() != QFileDevice::NoError)
+        m_errorText = target.errorString();
     target.close();
     if (m_stopRequested)
         return RunResult::Stopped;

@@ -36,6 +36,10 @@ public:
     static void setAllFinishRestore();
     static bool IsHighCpuEncID(int codecId);
 
+    // Why the last run failed (state 6), as the file system or the codec library words it; read
+    // once the failed state has arrived. Empty otherwise.
+    QString errorText() const;
+
 public slots:
     bool startConvert(QBaseConvertController* controller) override;
     // With wait, returns only after the worker has ended.
@@ -67,6 +71,7 @@ protected:
     CodecConverter m_pConverter;
     std::atomic<bool> m_opening;
     QRNBaseStopThread* m_stopThread;
+    QString m_errorText;
 
 private:
     enum class RunResult { Failed, Finished, Stopped };

@@ -14,6 +14,13 @@ const char* orNull(const QByteArray& text)
     return text.isEmpty() ? nullptr : text.constData();
 }
 
+QString mergerError(CodecMerger merger)
+{
+    char text[512] = {};
+    Merger_GetError(merger, text, int(sizeof text));
+    return QString::fromUtf8(text);
+}
+
 int openAndStart(CodecMerger merger, const QByteArray& output, const QByteArray& format,
                  CodecOutputParams param)
 {
@@ -77,6 +84,7 @@ bool QRNMergeConverter::startConvert(QBaseConvertController* controller)
     }
     if (param)
         Param_Release(param);
+    m_errorText = r == 1 ? QString() : mergerError(m_merger);
     return r == 1;
 }
 
@@ -112,6 +120,8 @@ bool QRNMergeConverter::addMergerTask(QBaseConvertController* controller)
     }
     if (param)
         Param_Release(param);
+    if (added != 1)
+        m_errorText = mergerError(m_merger);
     return added == 1;
 }
 
@@ -162,12 +172,19 @@ bool QRNMergeConverter::continueConvert()
 
 bool QRNMergeConverter::finishMerger()
 {
+    bool completed = true;
     if (m_merger) {
         Merger_Close(m_merger);
+        // Closing writes the end of the file: a full disk refuses it there, and a merger that
+        // gave up on a clip never completed it.
+        if (Merger_IsStopped(m_merger) == 1) {
+            completed = false;
+            m_errorText = mergerError(m_merger);
+        }
         Merger_Release(m_merger);
         m_merger = nullptr;
     }
-    return true;
+    return completed;
 }
 
 void QRNMergeConverter::convertFinished() {}
@@ -177,7 +194,14 @@ void QRNMergeConverter::run()
     m_processState = 0;
     emit emitConvertState(5);
     int finalState = 4;
-    if (Merger_IsFinished(m_merger) != 1) {
+    if (Merger_IsFinished(m_merger) == 1) {
+        // Over before this poll began; a merger that gave up on the clip did not write it.
+        if (Merger_IsStopped(m_merger) == 1) {
+            finalState = m_stopRequested ? 3 : 6;
+            if (finalState == 6)
+                m_errorText = mergerError(m_merger);
+        }
+    } else {
         uint last = 0;
         for (;;) {
             // A stop asked without waiting is carried out here, where the merger is polled.
@@ -196,6 +220,7 @@ void QRNMergeConverter::run()
                 } else {
                     // The merger gave up on the clip by itself: the file is broken.
                     finalState = 6;
+                    m_errorText = mergerError(m_merger);
                 }
                 break;
             }
@@ -208,6 +233,8 @@ void QRNMergeConverter::run()
             }
             if (Merger_IsFinished(m_merger) == 1) {
                 finalState = m_stopRequested ? 3 : (Merger_IsStopped(m_merger) == 1 ? 6 : 4);
+                if (finalState == 6)
+                    m_errorText = mergerError(m_merger);
                 break;
             }
         }

@@ -22,6 +22,7 @@ public slots:
     bool stopConvert();
     bool pauseConvert() override;
     bool continueConvert() override;
+    // False when the file could not be completed (errorText says why).
     virtual bool finishMerger();
     void convertFinished() override;
 

@@ -5,6 +5,8 @@
 #include "platform/codec/Merger.h"
 #include "platform/codec/Track.h"
 
+#include <algorithm>
+
 using namespace codrava;
 
 namespace {
@@ -39,6 +41,16 @@ void act(const void* handle, M member)
 {
     if (auto o = lookup<T>(handle))
         ((*o).*member)();
+}
+
+int copyText(const std::string& from, char* buffer, int size)
+{
+    if (buffer && size > 0) {
+        const size_t n = std::min(from.size(), size_t(size - 1));
+        from.copy(buffer, n);
+        buffer[n] = '\0';
+    }
+    return int(from.size());
 }
 
 } // namespace
@@ -263,4 +275,16 @@ void Merger_Release(CodecMerger merger)
         m->close();
         m->release();
     }
+}
+
+int Converter_GetError(CodecConverter converter, char* buffer, int size)
+{
+    auto c = lookup<Converter>(converter);
+    return copyText(c ? c->error() : std::string(), buffer, size);
+}
+
+int Merger_GetError(CodecMerger merger, char* buffer, int size)
+{
+    auto m = lookup<Merger>(merger);
+    return copyText(m ? m->error() : std::string(), buffer, size);
 }

@@ -1,5 +1,6 @@
 #include "platform/codec/ByteStream.h"
 
+#include "platform/codec/FailureNote.h"
 #include "platform/codec/StreamCipher.h"
 
 #include <algorithm>
@@ -26,8 +27,10 @@ protected:
         int64_t done = 0;
         while (done < count) {
             ssize_t n = ::pread(m_fd, static_cast<char*>(buffer) + done, size_t(count - done), position + done);
-            if (n < 0)
+            if (n < 0) {
+                noteSystemFailure(errno);
                 return done > 0 ? done : -1;
+            }
             if (n == 0)
                 break;
             done += n;
@@ -39,8 +42,13 @@ protected:
         int64_t done = 0;
         while (done < count) {
             ssize_t n = ::pwrite(m_fd, static_cast<const char*>(data) + done, size_t(count - done), position + done);
-            if (n <= 0)
+            if (n <= 0) {
+                // Kept in errno for the caller, which hands it on to the engine.
+                const int code = n < 0 ? errno : ENOSPC;
+                noteSystemFailure(code);
+                errno = code;
                 return -1;
+            }
             done += n;
         }
         return done;
@@ -203,8 +211,10 @@ ByteStream* ByteStream::openFile(const std::string& path, bool write)
     // where an interrupt can end the wait.
     const int flags = write ? (O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC) : (O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     const int fd = ::open(path.c_str(), flags, 0644);
-    if (fd < 0)
+    if (fd < 0) {
+        noteSystemFailure(errno);
         return nullptr;
+    }
     struct stat st;
     if (!write && ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode))
         return new PipeStream(fd);

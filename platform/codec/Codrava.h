@@ -365,6 +365,10 @@ int64_t Converter_GetPosition(CodecConverter converter);
 int64_t Converter_GetDuration(CodecConverter converter);
 void Converter_Close(CodecConverter converter);
 void Converter_Release(CodecConverter converter);
+/* Why the converter's last open, start or run failed, as the system or the media engine words it
+   ("No space left on device"); empty when nothing failed. At most size - 1 bytes and a zero go
+   into buffer; returns the length of the whole text. */
+int Converter_GetError(CodecConverter converter, char* buffer, int size);
 
 /* ---- Mergers: several clips to one output ---- */
 CodecMerger Merger_Create(int features);
@@ -387,6 +391,9 @@ void Merger_Stop(CodecMerger merger);
 /* Completes the output file. */
 void Merger_Close(CodecMerger merger);
 void Merger_Release(CodecMerger merger);
+/* As Converter_GetError, for the open, a clip or the completion of the file; a completion that
+   fails leaves the merger stopped. */
+int Merger_GetError(CodecMerger merger, char* buffer, int size);
 
 /* ---- Tracks fed by the system, frames and sample blocks ---- */
 /* 1 video, 2 audio. */

@@ -3,6 +3,7 @@
 #include "platform/codec/ClipLook.h"
 #include "platform/codec/CompositionSource.h"
 #include "platform/codec/ConverterGate.h"
+#include "platform/codec/FailureNote.h"
 #include "platform/codec/InputMedia.h"
 #include "platform/codec/SubtitleStream.h"
 #include "platform/codec/SubtitleTrack.h"
@@ -18,6 +19,10 @@ extern "C" {
 }
 
 namespace codrava {
+
+namespace {
+const char kConverterOpenFailed[] = "the source or the output cannot be opened";
+}
 
 Converter::Converter(bool copy) : CodecObject(kKind), m_copy(copy) {}
 
@@ -42,6 +47,7 @@ void Converter::discard()
     m_composition.reset();
     m_state = State::Idle;
     m_paused = m_finished = m_stopped = false;
+    m_error.clear();
     m_stopRequested = false;
     m_position = 0;
     setLibraryInterruptible(true);
@@ -113,12 +119,16 @@ bool Converter::openFile(const std::string& source, const Target& target, const 
     if (m_state == State::Running)
         return false;
     discard();
+    clearFailure();
     // Writing over the source would destroy it before it is read.
-    if (!target.path.empty() && ByteStream::sameFile(source, target.path))
+    if (!target.path.empty() && ByteStream::sameFile(source, target.path)) {
+        m_error = "the output would overwrite the source";
         return false;
+    }
     auto input = std::make_unique<InputMedia>(this);
     if (!input->openFile(source) || !openInput(std::move(input), target, params)) {
         discard();
+        m_error = failureOr(kConverterOpenFailed);
         return false;
     }
     chooseSubtitles(params, source, Ref<ByteStream>());
@@ -132,11 +142,15 @@ bool Converter::openStream(const Ref<ByteStream>& source, const Target& target, 
     if (m_state == State::Running)
         return false;
     discard();
-    if (!target.path.empty() && source->readsFile(target.path))
+    clearFailure();
+    if (!target.path.empty() && source->readsFile(target.path)) {
+        m_error = "the output would overwrite the source";
         return false;
+    }
     auto input = std::make_unique<InputMedia>(this);
     if (!input->openStream(source) || !openInput(std::move(input), target, params)) {
         discard();
+        m_error = failureOr(kConverterOpenFailed);
         return false;
     }
     chooseSubtitles(params, std::string(), source);
@@ -150,6 +164,7 @@ bool Converter::openTracks(const Ref<Track>& video, const Ref<Track>& audio, con
     if (m_state == State::Running || m_copy || (!video && !audio))
         return false;
     discard();
+    clearFailure();
     const OutputParams::Settings s = params.settings();
     if (video) {
         // Moving pictures from tracks are a composition's canvas.
@@ -158,6 +173,7 @@ bool Converter::openTracks(const Ref<Track>& video, const Ref<Track>& audio, con
         if (!composition->valid() || (!target.path.empty() && composition->reads(target.path)) || !openOutput(target) || !m_output->addEncoders(s, composition->format())
             || !m_output->headerAccepted()) {
             discard();
+            m_error = failureOr(kConverterOpenFailed);
             return false;
         }
         m_composition = std::move(composition);
@@ -168,6 +184,7 @@ bool Converter::openTracks(const Ref<Track>& video, const Ref<Track>& audio, con
     if (!source->valid() || !openOutput(target) || !m_output->addEncoders(s, source->format())
         || !m_output->headerAccepted()) {
         discard();
+        m_error = failureOr(kConverterOpenFailed);
         return false;
     }
     m_tracks = std::move(source);
@@ -224,7 +241,9 @@ bool Converter::start()
         m_worker.join(); // the run of an earlier open, already over
     if (m_input)
         m_input->setRange(m_start, m_length);
+    clearFailure();
     if (!m_output->writeHeader()) {
+        m_error = failureOr("the output cannot be written");
         // Final like any other failure after the open, so that pollers see an end.
         m_output.reset();
         m_state = State::Ended;
@@ -320,6 +339,12 @@ bool Converter::isPaused()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_state == State::Running && m_paused;
+}
+
+std::string Converter::error()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_error;
 }
 
 bool Converter::isFinished()
@@ -433,6 +458,7 @@ bool Converter::pump()
 
 void Converter::run()
 {
+    clearFailure();
     bool ok = false;
     // A recording takes what the system pushes as it comes: it never waits for a
     // place among the conversions, nor holds one while it idles between blocks.
@@ -455,6 +481,8 @@ void Converter::run()
     } else {
         // Stopped on request, or failed: both are final and reported as stopped.
         m_stopped = true;
+        if (!wasCancelled)
+            m_error = failureOr(written ? "a frame could not be converted" : "the output cannot be written");
     }
     m_finished = true;
     m_paused = false;

@@ -59,6 +59,8 @@ public:
     bool isStopped();
     int64_t position() const { return m_position.load(); }
     int64_t duration();
+    // Why the last open, start or run failed; empty when it did not.
+    std::string error();
 
     void setInterrupted(bool on) override;
 
@@ -89,6 +91,7 @@ private:
     std::atomic<bool> m_stopRequested{false};
     bool m_finished = false;
     bool m_stopped = false;
+    std::string m_error;
     std::atomic<int64_t> m_position{0};
     int64_t m_start = 0;
     int64_t m_length = 0;

@@ -1,6 +1,7 @@
 #include "platform/codec/DemuxSource.h"
 
 #include "platform/codec/ByteStream.h"
+#include "platform/codec/FailureNote.h"
 #include "platform/codec/LibraryState.h"
 #include "platform/codec/StreamIo.h"
 
@@ -57,12 +58,16 @@ bool DemuxSource::openStream(const Ref<ByteStream>& stream, const CodecObject* o
 bool DemuxSource::finishOpen(const char* url, const CodecObject* owner)
 {
     m_context->interrupt_callback = StreamIo::interruptFor(owner);
-    if (avformat_open_input(&m_context, url, nullptr, nullptr) < 0) {
+    const int opened = avformat_open_input(&m_context, url, nullptr, nullptr);
+    if (opened < 0) {
+        noteEngineFailure(opened);
         m_context = nullptr; // freed by the failed open
         StreamIo::close(m_io);
         return false;
     }
-    if (avformat_find_stream_info(m_context, nullptr) < 0 || StreamIo::aborted(owner)) {
+    const int found = avformat_find_stream_info(m_context, nullptr);
+    if (found < 0 || StreamIo::aborted(owner)) {
+        noteEngineFailure(found);
         close();
         return false;
     }

@@ -100,6 +100,7 @@ PLATFORM_DEFERRED_FUNCTION(g_avutil, av_sha_init, 2)
 PLATFORM_DEFERRED_FUNCTION(g_avutil, av_sha_update, 3)
 PLATFORM_DEFERRED_FUNCTION(g_avutil, av_strcasecmp, 2)
 PLATFORM_DEFERRED_FUNCTION(g_avutil, av_strdup, 1)
+PLATFORM_DEFERRED_FUNCTION(g_avutil, av_strerror, 3)
 
 // libavcodec
 PLATFORM_DEFERRED_FUNCTION(g_avcodec, av_get_bits_per_sample, 1)

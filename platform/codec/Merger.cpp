@@ -2,6 +2,7 @@
 
 #include "platform/codec/ClipLook.h"
 #include "platform/codec/ConverterGate.h"
+#include "platform/codec/FailureNote.h"
 #include "platform/codec/InputMedia.h"
 #include "platform/codec/OutputMedia.h"
 #include "platform/codec/StreamIo.h"
@@ -30,11 +31,14 @@ bool Merger::open(const std::string& output, const char* muxer, const OutputPara
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_opened || output.empty())
         return false;
+    clearFailure();
+    m_error.clear();
     m_settings = params.settings();
     m_outputPath = output;
     m_output = std::make_unique<OutputMedia>(this);
     if (!m_output->create(output, Ref<ByteStream>(), muxer)) {
         m_output.reset();
+        fail("the output cannot be made");
         return false;
     }
     if (!m_lossless) {
@@ -52,6 +56,7 @@ bool Merger::open(const std::string& output, const char* muxer, const OutputPara
         av_channel_layout_uninit(&any.layout);
         if (!audioOk) {
             m_output.reset();
+            fail("the output format cannot take the sound");
             return false;
         }
     }
@@ -93,17 +98,26 @@ bool Merger::addFile(const std::string& source, int64_t start, int64_t duration,
         std::lock_guard<std::mutex> lock(m_mutex);
         output = m_outputPath;
     }
-    if (ByteStream::sameFile(source, output))
-        return false; // the clip would be overwritten by the join
-    auto input = std::make_unique<InputMedia>(this);
-    if (!input->openFile(source))
+    clearFailure();
+    if (ByteStream::sameFile(source, output)) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        fail("the clip would be overwritten by the join");
         return false;
+    }
+    auto input = std::make_unique<InputMedia>(this);
+    if (!input->openFile(source)) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        fail("the clip cannot be read");
+        return false;
+    }
     OutputParams::Settings s = params.settings();
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_opened || m_stopped || m_failed || !m_output)
         return false;
-    if (!input->prepare(s, m_settings.audioCodec != -1, m_settings.videoCodec != -1, m_lossless))
+    if (!input->prepare(s, m_settings.audioCodec != -1, m_settings.videoCodec != -1, m_lossless)) {
+        fail("the clip cannot be decoded");
         return false;
+    }
     SourceFormat format = input->format();
     std::unique_ptr<ClipLook> look;
     if (!m_lossless) {
@@ -125,6 +139,7 @@ bool Merger::addFile(const std::string& source, int64_t start, int64_t duration,
                                    : m_output->addEncoders(m_settings, format);
         if (!ok || !m_output->writeHeader()) {
             m_failed = true;
+            fail("the output cannot be written");
             return false;
         }
     }
@@ -215,9 +230,26 @@ void Merger::close()
         return;
     m_clips.clear();
     if (m_output) {
-        m_output->finish();
+        clearFailure();
+        // A file that cannot be completed (a full disk) is a failed merge, not a finished one.
+        if (!m_output->finish() && !m_stopped) {
+            m_stopped = true;
+            fail("the merged file cannot be completed");
+        }
         m_output.reset();
     }
+}
+
+void Merger::fail(const std::string& fallback)
+{
+    if (m_error.empty())
+        m_error = failureOr(fallback);
+}
+
+std::string Merger::error()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_error;
 }
 
 bool Merger::isFinished()
@@ -261,11 +293,14 @@ void Merger::run()
             m_position = 0;
             m_duration = lengthOf(clip.input->duration(), clip.look.get());
         }
+        clearFailure();
         const bool ok = writeClip(clip);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_busy = false;
         if (!ok) {
             // A clip that cannot be written ends the merge; what was written stays.
+            if (!cancelled())
+                fail("a clip could not be written");
             m_stopped = true;
             m_clips.clear();
             return;

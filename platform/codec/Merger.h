@@ -38,6 +38,8 @@ public:
     bool isRunning();
     int64_t position() const { return m_position.load(); }
     int64_t duration() const { return m_duration.load(); }
+    // Why the open, a clip or the completion of the file failed; empty when nothing did.
+    std::string error();
 
     void setInterrupted(bool on) override;
 
@@ -57,6 +59,8 @@ private:
     // asked from the worker itself, which cannot wait for its own end.
     bool awaitWorker(std::unique_lock<std::mutex>& lock);
     bool cancelled() const;
+    // Keeps the first reason (lock held on m_mutex).
+    void fail(const std::string& fallback);
     void advance(int64_t time);
     // A clip's length in the output, at its speed.
     static int64_t lengthOf(int64_t sourceLength, const ClipLook* look);
@@ -75,6 +79,7 @@ private:
     bool m_closing = false;
     bool m_stopped = false;
     bool m_failed = false;
+    std::string m_error;
     std::atomic<bool> m_stopRequested{false};
     std::atomic<int64_t> m_position{0};
     std::atomic<int64_t> m_duration{0};

@@ -1,6 +1,7 @@
 #include "platform/codec/OutputMedia.h"
 
 #include "platform/codec/CodecIds.h"
+#include "platform/codec/FailureNote.h"
 #include "platform/codec/StreamIo.h"
 
 #include <algorithm>
@@ -470,8 +471,13 @@ bool OutputMedia::writeHeader()
 {
     if (!m_context || m_headerWritten)
         return m_headerWritten;
-    if (!openTarget() || avformat_write_header(m_context, nullptr) < 0)
+    if (!openTarget())
         return false;
+    const int written = avformat_write_header(m_context, nullptr);
+    if (written < 0) {
+        noteEngineFailure(written);
+        return false;
+    }
     m_headerWritten = true;
     return true;
 }
@@ -601,12 +607,15 @@ bool OutputMedia::drain(AVCodecContext* encoder, AVStream* stream)
         if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
             return true;
         if (r < 0) {
+            noteEngineFailure(r);
             m_failed = true;
             return false;
         }
         av_packet_rescale_ts(m_packet, encoder->time_base, stream->time_base);
         m_packet->stream_index = stream->index;
-        if (av_interleaved_write_frame(m_context, m_packet) < 0) {
+        const int written = av_interleaved_write_frame(m_context, m_packet);
+        if (written < 0) {
+            noteEngineFailure(written);
             m_failed = true;
             return false;
         }
@@ -669,7 +678,9 @@ bool OutputMedia::writeCopied(AVPacket* packet, int copyIndex, AVRational source
     }
     packet->stream_index = out->index;
     packet->pos = -1;
-    return av_interleaved_write_frame(m_context, packet) >= 0;
+    const int written = av_interleaved_write_frame(m_context, packet);
+    noteEngineFailure(written);
+    return written >= 0;
 }
 
 bool OutputMedia::addSubtitles(const AVCodecParameters* parameters)
@@ -712,9 +723,16 @@ bool OutputMedia::finish()
     if (m_videoEncoder && ok) {
         ok = avcodec_send_frame(m_videoEncoder, nullptr) >= 0 && drain(m_videoEncoder, m_videoStream);
     }
-    if (av_write_trailer(m_context) < 0)
+    const int trailer = av_write_trailer(m_context);
+    noteEngineFailure(trailer);
+    if (trailer < 0)
         ok = false;
     avio_flush(m_context->pb);
+    // The last buffered bytes reach the file only now: a full disk may refuse just them.
+    if (m_context->pb && m_context->pb->error < 0) {
+        noteEngineFailure(m_context->pb->error);
+        ok = false;
+    }
     return ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/codec/LibraryState.h"
 
+#include <cerrno>
 #include <cstdio>
 
 extern "C" {
@@ -41,9 +42,11 @@ int writePacket(void* opaque, uint8_t* buffer, int size)
 {
     // Writes are never interrupted: a stopped conversion still closes a whole file.
     auto* c = static_cast<Cursor*>(opaque);
+    errno = 0;
     const int64_t n = c->stream->writeAt(c->position, buffer, size);
+    // The file system's reason ("No space left on device") is the engine's error from here on.
     if (n != size)
-        return AVERROR(EIO);
+        return AVERROR(n < 0 && errno > 0 ? errno : EIO);
     c->position += n;
     return size;
 }

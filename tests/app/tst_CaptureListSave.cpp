@@ -3,10 +3,12 @@
 #include "CaptureRows.h"
 #include "ExportPresets.h"
 #include "app/QCaptureListWgt.h"
+#include "app/QCaptureSaveQueue.h"
 #include "app/QConvertSortModel.h"
 #include "app/QConvertModel.h"
 #include "capture/records/QCaptureMediaChunk.h"
 #include "codec/MediaFixture.h"
+#include "common/RowButtonTips.h"
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
 #include "widgets/views/QChunkControl.h"
@@ -18,6 +20,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 using ExportPresets::mp3;
@@ -270,6 +274,16 @@ void tst_CaptureListSave::failedRowStays()
     QVERIFY(!trim->bHide);
     QVERIFY(QFileInfo::exists(m_out.path() + "/fine.mp3"));
     QVERIFY(!QFileInfo::exists(m_out.path() + "/missing.mp3"));
+
+    // The mark tells why once the mouse rests on it, in the converter's words.
+    const QString why = m_list->saveQueue()->failureReason(missing);
+    QVERIFY2(why.contains(QString::fromLocal8Bit(std::strerror(ENOENT))), qPrintable(why));
+    m_list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+    QRNTableView* view = m_list->tableView();
+    const QRect tools = view->visualRect(m_list->sortModel()->index(0, 6));
+    const QPoint away = view->visualRect(m_list->sortModel()->index(0, 3)).center();
+    QCOMPARE(RowButtonTips::tipAfterRest(view, away, QPoint(tools.left() + 32, tools.center().y())), why);
 }
 
 void tst_CaptureListSave::failedMergeMarksEveryRow()

@@ -1,19 +1,25 @@
 #include "analytics/QRNWebConfig.h"
 #include "CaptureRows.h"
+#include "ExportPresets.h"
 #include "ModalAnswerer.h"
 #include "app/MainWindow.h"
+#include "app/QACWaitDlg.h"
 #include "app/QCaptureListWgt.h"
 #include "app/QConverterWidget.h"
 #include "app/QMainWidget.h"
 #include "app/QQuickStartTip.h"
 #include "app/QQuickStartWidget.h"
+#include "capture/utils/QACUtils.h"
+#include "codec/MediaFixture.h"
 #include "common/CaptureDriver.h"
 #include "common/PrivateSoundServer.h"
+#include "common/UnwritableFolders.h"
 #include "foundation/paths/QProjectConfig.h"
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
 #include "foundation/settings/QRNTranslateFile.h"
+#include "formats/manager/QRNFormatManager.h"
 #include "history/QHistoryWidget.h"
 #include "platform/audio-devices/AudioDeviceBackend.h"
 #include "platform/audio-plugins/AudioPlugInFolder.h"
@@ -24,6 +30,10 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <cerrno>
+#include <cstring>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,6 +41,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 // The main window in this process, as the program's entry builds it, over a home folder of its
 // own and a private sound server.
@@ -48,10 +59,13 @@ private slots:
     void closeWithNothingWaitingFadesOut();
     void closeQuestions_data();
     void closeQuestions();
+    void closeQuestionKeys_data();
+    void closeQuestionKeys();
     void storedLanguage();
     void liveLanguageChange();
     void launchAtLogin();
     void analyticsIdentity();
+    void saveAtCloseOnAFullDisk();
 
 private:
     static QProjectSetting* settings();
@@ -346,6 +360,80 @@ void tst_MainWindow::closeQuestions()
     }
 }
 
+void tst_MainWindow::closeQuestionKeys_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("waiting, Return saves and exits") << 2 << int(Qt::Key_Return) << true;
+    QTest::newRow("waiting, Escape cancels") << 2 << int(Qt::Key_Escape) << false;
+    QTest::newRow("capturing, Return exits") << 1 << int(Qt::Key_Return) << true;
+    QTest::newRow("saving, Escape cancels") << 3 << int(Qt::Key_Escape) << false;
+}
+
+// The close question answered from the keyboard, the keys going where the window system sends
+// them: Return presses the button drawn as the default, Escape cancels.
+void tst_MainWindow::closeQuestionKeys()
+{
+    QFETCH(int, state);
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    MediaFixture files;
+    const QString recording = files.tone("Waiting.wav", 2.0);
+    if (recording.isEmpty())
+        QSKIP("ffmpeg is needed");
+    const QImage accent(QRNProjectPath::getResourcePath("/image/common/btn_common1.png"));
+    QVERIFY(!accent.isNull());
+
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.quickStart()->OnStop();
+    const QString saved = m_home.path() + "/Saved " + QTest::currentDataTag();
+    settings()->s_default_export_path = saved;
+    QConverterWidget* page = window.mainWidget()->converterWgt();
+    page->formatManager()->setCurrentFormat("Audio", "MP3", "Same as source");
+    page->captureListWgt()->addCaptureChunk(CaptureRows::fromFile("Waiting", recording, ExportPresets::wav(), 2.0));
+    page->onActionChange(Sonavex::ActionType(state));
+
+    int drawnDefault = -1;
+    bool sent = false;
+    QStringList later;
+    QTimer keys;
+    connect(&keys, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QRNMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->windowHandle())
+            return;
+        if (sent) {
+            // Nothing else may ask; a box that does is noted and closed.
+            later << box->getMessage();
+            box->done(1);
+            return;
+        }
+        for (QRNBaseButton* button : box->buttonList()) {
+            if (button->getButtonImage() && *button->getButtonImage() == accent)
+                drawnDefault = button->getDoneSign();
+        }
+        sent = true;
+        QTest::keyClick(box->windowHandle(), Qt::Key(key));
+    });
+    keys.start(10);
+    window.OnClose();
+    QVERIFY(sent);
+    QCOMPARE(drawnDefault, state == 2 ? 3 : 2);
+    const QStringList written = QDir(saved).entryList(QDir::Files | QDir::Hidden);
+    if (closes) {
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
+        QCOMPARE(written, state == 2 ? QStringList{"Waiting.mp3"} : QStringList());
+    } else {
+        QVERIFY(window.isVisible());
+        QVERIFY(window.mainWidget()->haveNotSaveFile());
+        QCOMPARE(written, QStringList());
+    }
+    keys.stop();
+    QCOMPARE(later, QStringList());
+}
+
 void tst_MainWindow::storedLanguage()
 {
     {
@@ -432,6 +520,69 @@ void tst_MainWindow::analyticsIdentity()
     const QByteArray text = log.readAll();
     QVERIFY(text.contains("Orvantix Sonavex"));
     QVERIFY(!text.contains(secret.toUtf8()));
+}
+
+
+// The data disk is full when the close question's Save runs: the window stays, and says for each
+// recording why it could not be saved.
+void tst_MainWindow::saveAtCloseOnAFullDisk()
+{
+    MediaFixture files;
+    const QString tone = files.tone("tone.wav", 2.0);
+    if (tone.isEmpty())
+        QSKIP("ffmpeg is needed");
+    fixtures::SmallDisk disk("size=64m");
+    if (!disk.mounted())
+        QSKIP("mounting a small tmpfs needs root");
+    // The program's data and its recordings on that disk; the capture device stays where it is.
+    const QByteArray data = qgetenv("XDG_DATA_HOME"), cache = qgetenv("XDG_CACHE_HOME");
+    platform::AudioPlugInFolder::setPath(platform::AudioPlugInFolder::path());
+    qputenv("XDG_DATA_HOME", (disk.path() + "/data").toUtf8());
+    qputenv("XDG_CACHE_HOME", (disk.path() + "/cache").toUtf8());
+    struct Restore {
+        QByteArray data, cache;
+        ~Restore()
+        {
+            qputenv("XDG_DATA_HOME", data);
+            qputenv("XDG_CACHE_HOME", cache);
+            platform::AudioPlugInFolder::setPath(QString());
+        }
+    } restore{data, cache};
+
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.quickStart()->OnStop();
+    settings()->s_default_export_path = disk.path() + "/Saved";
+    QConverterWidget* page = window.mainWidget()->converterWgt();
+    page->formatManager()->setCurrentFormat("Audio", "MP3", "Same as source");
+    const QString recording = QACUtils::getTempAudioPath("wav");
+    QVERIFY(recording.startsWith(disk.path()));
+    QVERIFY(QFile::copy(tone, recording));
+    page->captureListWgt()->addCaptureChunk(CaptureRows::fromFile("Waiting", recording, ExportPresets::wav(), 2.0));
+    page->onActionChange(Sonavex::WaitingSave);
+    QVERIFY(disk.fill());
+
+    // A save that never ends would leave the wait dialog up: closed here, and the test fails.
+    bool waitedForever = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, this, [&] {
+        if (auto* wait = qobject_cast<QACWaitDlg*>(QApplication::activeModalWidget())) {
+            waitedForever = true;
+            wait->close();
+        }
+    });
+    guard.start(120000);
+    ModalAnswerer answerer(3); // Save, then OK on whatever follows
+    window.OnClose();
+    QVERIFY(!waitedForever);
+    QCOMPARE(answerer.messages.size(), 2);
+    const QString told = answerer.messages.at(1);
+    QVERIFY2(told.contains("Waiting: ") && told.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(told));
+    QVERIFY(window.isVisible());
+    QVERIFY(window.mainWidget()->haveNotSaveFile());
+    QVERIFY(QFileInfo::exists(recording));
 }
 
 QTEST_MAIN(tst_MainWindow)

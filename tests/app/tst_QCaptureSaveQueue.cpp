@@ -6,6 +6,8 @@
 #include "capture/records/QCaptureMediaChunk.h"
 #include "capture/utils/QACUtils.h"
 #include "codec/MediaFixture.h"
+#include "common/PlatformFixtures.h"
+#include "common/UnwritableFolders.h"
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
 
@@ -13,6 +15,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 using ExportPresets::mp3;
@@ -94,6 +98,8 @@ private slots:
     void recordKeepsTheIncompleteMark();
     void temporaryFileAfterTheSave_data();
     void temporaryFileAfterTheSave();
+    void failureSaysWhy_data();
+    void failureSaysWhy();
     void destroyedWhileAJobRuns();
 
 private:
@@ -283,6 +289,79 @@ void tst_QCaptureSaveQueue::temporaryFileAfterTheSave()
         QVERIFY2(save.queue->failureReason(row).contains("cannot be created"), qPrintable(save.queue->failureReason(row)));
         QFile::remove(cached);
     }
+}
+
+void tst_QCaptureSaveQueue::failureSaysWhy_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("copied");
+    QTest::addColumn<bool>("merge");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("cause");
+    const QString notFolder = QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    const QString refused = QString::fromLocal8Bit(std::strerror(EPERM));
+    const QString full = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QString notMedia = QStringLiteral("Invalid data found when processing input");
+    // The file system's own words for a folder, copy or rename failure; the converter's for a
+    // conversion or merge.
+    QTest::newRow("a file where the folder goes") << "file" << false << false << "The folder" << notFolder;
+    QTest::newRow("a file where the folder goes, merged") << "file" << false << true << "The folder" << notFolder;
+    QTest::newRow("immutable folder, converted") << "immutable" << false << false << "The file cannot be written"
+                                                 << refused;
+    QTest::newRow("immutable folder, copied") << "immutable" << true << false << "The file cannot be written"
+                                              << refused;
+    QTest::newRow("immutable folder, merged") << "immutable" << false << true << "The file cannot be written"
+                                              << refused;
+    QTest::newRow("full disk, converted") << "full" << false << false << "The conversion failed" << full;
+    QTest::newRow("full disk, copied") << "full" << true << false << "The recording could not be copied" << full;
+    QTest::newRow("full disk, merged") << "full" << false << true << "The merge failed" << full;
+    QTest::newRow("broken recording, converted") << "broken" << false << false << "The conversion failed" << notMedia;
+    QTest::newRow("broken recording, merged") << "broken" << false << true << "The merge failed" << notMedia;
+}
+
+// A failed save says why, per recording.
+void tst_QCaptureSaveQueue::failureSaysWhy()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, copied);
+    QFETCH(bool, merge);
+    QFETCH(QString, reason);
+    QFETCH(QString, cause);
+    QString recording = m_wav2;
+    std::unique_ptr<fixtures::SmallDisk> disk;
+    std::unique_ptr<fixtures::ImmutableFolder> immutable;
+    if (where == "file") {
+        QVERIFY(fixtures::writeFile(m_out.filePath("blocker"), "a file"));
+        m_settings->s_default_export_path = m_out.filePath("blocker") + "/Saved";
+    } else if (where == "immutable") {
+        m_settings->s_default_export_path = m_out.filePath("Locked");
+        immutable = std::make_unique<fixtures::ImmutableFolder>(m_settings->s_default_export_path);
+        if (!immutable->isSet())
+            QSKIP("this file system has no immutable attribute");
+    } else if (where == "full") {
+        disk = std::make_unique<fixtures::SmallDisk>();
+        if (!disk->mounted())
+            QSKIP("mounting a small tmpfs needs root");
+        m_settings->s_default_export_path = disk->path() + "/Saved";
+        QVERIFY(QDir().mkpath(m_settings->s_default_export_path));
+        QVERIFY(disk->fill());
+    } else {
+        recording = m_out.filePath("broken.wav");
+        QVERIFY(fixtures::writeFile(recording, QByteArray("not a recording\n").repeated(4096)));
+    }
+    Save save;
+    QCaptureMediaChunk* row = save.add(CaptureRows::fromFile("Song", recording, wav(), 2.0));
+    QVERIFY(save.queue->onStartExport({row}, copied ? wav() : mp3(), merge));
+    QVERIFY(save.waitForEnd());
+
+    // Nothing was saved: the recording stays, marked failed.
+    QCOMPARE(save.rows, std::vector<IBaseChunk*>{row});
+    QCOMPARE(int(row->state()), int(QCaptureMediaChunk::ExportFailed));
+    const QString why = save.queue->failureReason(row);
+    QVERIFY2(why.startsWith(reason) && why.contains(cause), qPrintable(why));
+    QVERIFY(save.records.empty());
+    if (disk)
+        QCOMPARE(outputFiles(m_settings->s_default_export_path), QStringList());
 }
 
 void tst_QCaptureSaveQueue::destroyedWhileAJobRuns()

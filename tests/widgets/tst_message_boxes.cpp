@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace {
 bool g_keepDefaultTitle = true;
@@ -153,6 +154,63 @@ private slots:
         whenShown([](QRNMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
         QCOMPARE(QRNMessageBox::ShowMessage(nullptr, QStringLiteral("Stop?"), QString(), QRNMessageBox::IconWarning, 12),
                  0);
+    }
+
+    // A key as the keyboard sends it: through the window, to whichever widget has the focus.
+    void returnAndEscape_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        // Cancel at the left, Don't Save, and Save drawn as the default.
+        QTest::newRow("three buttons, Return") << "three" << int(Qt::Key_Return) << 3;
+        QTest::newRow("three buttons, keypad Enter") << "three" << int(Qt::Key_Enter) << 3;
+        QTest::newRow("three buttons, Escape") << "three" << int(Qt::Key_Escape) << 0;
+        // Both flagged, the first one drawn as the default, the other restyled plain.
+        QTest::newRow("Exit and Cancel, Return") << "two" << int(Qt::Key_Return) << 2;
+        QTest::newRow("Yes No with Yes the default, Return") << "yesno" << int(Qt::Key_Return)
+                                                             << int(QMessageBox::Yes);
+        QTest::newRow("OK alone, Return") << "ok" << int(Qt::Key_Return) << int(QMessageBox::Ok);
+        QTest::newRow("note box, Return") << "note" << int(Qt::Key_Return) << 1;
+        QTest::newRow("note box, Escape") << "note" << int(Qt::Key_Escape) << 0;
+    }
+
+    void returnAndEscape()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, key);
+        QFETCH(int, result);
+        std::unique_ptr<QRNMessageBox> dialog(box == QLatin1String("note") ? new QXBNoteMessageBox : new QRNMessageBox);
+        dialog->setMessage(QStringLiteral("Save the recordings?"));
+        QRNBaseButton* drawnDefault = nullptr;
+        if (box == QLatin1String("three")) {
+            dialog->addButtonLeft(QStringLiteral("Cancel"), 1, false);
+            dialog->addButton(QStringLiteral("Don't Save"), 2, false);
+            drawnDefault = dialog->addButton(QStringLiteral("Save"), 3, true);
+        } else if (box == QLatin1String("two")) {
+            drawnDefault = dialog->addButton(QStringLiteral("Exit"), 2, true);
+            dialog->addButtonLeft(QStringLiteral("Cancel"), 1, true);
+        } else if (box == QLatin1String("yesno")) {
+            dialog->setButtonStyle(QRNMessageBox::BtnYesNo | QRNMessageBox::BtnDefaultFirst);
+            drawnDefault = buttonWithCode(dialog.get(), QMessageBox::Yes);
+        } else if (box == QLatin1String("ok")) {
+            // Drawn plain, and the only button there is.
+            dialog->setButtonStyle(QRNMessageBox::BtnOk);
+        } else {
+            drawnDefault = static_cast<QXBNoteMessageBox*>(dialog.get())->okButton();
+        }
+        bool sent = false;
+        bool defaultWhenShown = false;
+        whenShown([&](QRNMessageBox* shown) {
+            QVERIFY(shown->windowHandle());
+            defaultWhenShown = !drawnDefault || drawnDefault->isDefault();
+            QTest::keyClick(shown->windowHandle(), Qt::Key(key));
+            sent = true;
+        });
+        QCOMPARE(dialog->exec(), result);
+        QVERIFY(sent);
+        QCOMPARE(dialog->defaultButton(), drawnDefault);
+        QVERIFY(defaultWhenShown);
     }
 
     void buttonRowGeometry()

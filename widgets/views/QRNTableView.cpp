@@ -149,11 +149,14 @@ QString QRNTableView::showToolTipText(const QModelIndex& index)
 {
     if (!index.isValid())
         return QString();
+    QModelIndex cell;
     if (QAbstractProxyModel* sortModel = d->hover->sortModel())
-        return sortModel->mapToSource(index).data(Qt::DisplayRole).toString();
-    if (d->hover->sourceModel())
-        return index.data(Qt::DisplayRole).toString();
-    return QString();
+        cell = sortModel->mapToSource(index);
+    else if (d->hover->sourceModel())
+        cell = index;
+    // A cell's own tip, else its text.
+    const QString tip = cell.data(Qt::ToolTipRole).toString();
+    return tip.isEmpty() ? cell.data(Qt::DisplayRole).toString() : tip;
 }
 
 void QRNTableView::showToolTip(int row, int column)

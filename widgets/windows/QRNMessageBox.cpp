@@ -44,6 +44,7 @@ struct QRNMessageBox::Private
     QCheckBox* checkBox = nullptr;
     QRNBaseButton* closeButton = nullptr;
     QList<QRNBaseButton*> buttons;
+    QRNBaseButton* defaultButton = nullptr;
     int buttonStyle = QRNMessageBox::BtnOk;
     int messageLayout = QRNMessageBox::LayoutIconLeft | QRNMessageBox::LayoutButtonsRight;
     QRNMessageBoxOption option;
@@ -85,6 +86,10 @@ QRNMessageBox::QRNMessageBox(QWidget* parent)
     InitMinSize();
 
     d->closeButton->setButtonImage(imagePath(QStringLiteral("btn_close.png")), true);
+    // A dialog's push buttons take Return when they have the focus: the close glyph must never,
+    // or Return would close the box instead of pressing the button drawn as the default.
+    d->closeButton->setAutoDefault(false);
+    d->closeButton->setFocusPolicy(Qt::NoFocus);
     connect(d->closeButton, &QAbstractButton::clicked, this, &QRNMessageBox::OnBtnClose);
 }
 
@@ -205,9 +210,18 @@ QRNBaseButton* QRNMessageBox::addButton(const QString& text, int resultCode, boo
     const int textWidth = lineBounds(QFontMetrics(o.buttonFont), text).width();
     button->resize(qMax(d->minButtonWidth, textWidth + 20), button->height());
     d->buttons.append(button);
+    if (defaultLook && !d->defaultButton)
+        d->defaultButton = button;
     connect(button, &QAbstractButton::clicked, this, &QRNMessageBox::OnBtnDone);
     return button;
 }
+
+void QRNMessageBox::setDefaultButton(QRNBaseButton* button)
+{
+    d->defaultButton = button;
+}
+
+QRNBaseButton* QRNMessageBox::defaultButton() const { return d->defaultButton; }
 
 QRNBaseButton* QRNMessageBox::addButtonLeft(const QString& text, int resultCode, bool defaultLook)
 {
@@ -218,6 +232,8 @@ QRNBaseButton* QRNMessageBox::addButtonLeft(const QString& text, int resultCode,
 
 void QRNMessageBox::releaseBtnList()
 {
+    if (d->buttons.contains(d->defaultButton))
+        d->defaultButton = nullptr;
     qDeleteAll(d->buttons);
     d->buttons.clear();
 }
@@ -383,6 +399,11 @@ void QRNMessageBox::showEvent(QShowEvent* event)
             const QRect area = screen->geometry();
             move((area.width() - width()) / 2, (area.height() - height()) / 2);
         }
+    }
+    if (d->defaultButton && !d->defaultButton->isHidden()) {
+        // Return presses the button drawn as the default, also before the focus has moved.
+        d->defaultButton->setDefault(true);
+        d->defaultButton->setFocus(Qt::OtherFocusReason);
     }
     QRNDialog::showEvent(event);
 }

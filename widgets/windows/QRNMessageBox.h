@@ -53,8 +53,12 @@ public:
     QCheckBox* checkBox() const;
     QRNBaseButton* closeButton() const;
     QList<QRNBaseButton*> buttonList() const;
+    // The first button added with the default look is the box's default: Return presses it.
     QRNBaseButton* addButton(const QString& text, int resultCode, bool defaultLook);
     QRNBaseButton* addButtonLeft(const QString& text, int resultCode, bool defaultLook);
+    // For buttons the box does not add itself; null leaves Return to the focused button.
+    void setDefaultButton(QRNBaseButton* button);
+    QRNBaseButton* defaultButton() const;
     void releaseBtnList();
     QRect getIconRect() const;
     QRect getTextRect() const;

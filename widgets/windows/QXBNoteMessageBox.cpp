@@ -48,6 +48,8 @@ void QXBNoteMessageBox::InitCtrl()
     m_okButton->setText(tr("OK"));
     m_cancelButton->setText(tr("Cancel"));
 
+    // Drawn as the stressed button: the one Return presses.
+    setDefaultButton(m_okButton);
     connect(m_okButton, &QAbstractButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QAbstractButton::clicked, this, &QWidget::close);
     connect(m_remindCheckBox, &QAbstractButton::toggled, this, &QXBNoteMessageBox::OnBtnChecked);

@@ -45,6 +45,7 @@ private slots:
     void clipsRunOneAfterAnother();
     void fallbackOpens_data();
     void fallbackOpens();
+    void clipTheMergerGivesUpOnFails_data();
     void clipTheMergerGivesUpOnFails();
     void stopEndsTheClipAndTheMerger();
     void refusedClipStartsNothing();
@@ -121,14 +122,23 @@ void tst_QRNMergeConverter::fallbackOpens()
     QCOMPARE(callsOf({"Merger_Open", "Param_SetVideoCodec", "Param_SetAudioCodec"}), calls);
 }
 
+void tst_QRNMergeConverter::clipTheMergerGivesUpOnFails_data()
+{
+    QTest::addColumn<int>("finishedWhenPolled");
+    QTest::newRow("while polled") << 0;
+    // The merger was quicker than the poll's thread: over, and stopped, at the first look.
+    QTest::newRow("before the poll began") << 1;
+}
+
 // Fails by itself: the library reports the clip stopped although nobody asked.
 void tst_QRNMergeConverter::clipTheMergerGivesUpOnFails()
 {
+    QFETCH(int, finishedWhenPolled);
     Job job;
     QRNMergeConverter merger;
     ThreadSignalSpy states(&merger, &QRNConverter::emitConvertState);
     QVERIFY(merger.startConvert(job.controller));
-    codrava_double::script("Merger_IsFinished", {0});
+    codrava_double::script("Merger_IsFinished", {finishedWhenPolled});
     codrava_double::script("Merger_IsStopped", {1});
     QVERIFY(merger.addMergerTask(job.controller));
     QTRY_COMPARE(statesOf(states), QList<int>({5, 6}));
