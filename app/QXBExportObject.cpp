@@ -15,7 +15,7 @@
 #include "media/convert/QXBConvertController.h"
 #include "media/setting/QBaseVEMediaSetting.h"
 #include "platform/codec/Codrava.h"
-#include "tags/IAudioTagFile.h"
+#include "tags/AudioTagFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -445,7 +445,7 @@ void QXBExportObject::run()
             MMLog("[Export] copy to %s failed", m_copyTarget.toUtf8().constData());
             m_failureReason = tr("The recording could not be copied: %1").arg(error);
         }
-    } else if (!addID3Tag(m_copyTemporary)) {
+    } else if (takesTags(m_copyTarget) && !addID3Tag(m_copyTemporary)) {
         // A copy without its tags is not what the user asked for: the recording stays to retry.
         m_failedFiles.insert(m_copyTarget);
         m_failureReason = tr("The tags could not be written.");
@@ -487,17 +487,10 @@ bool QXBExportObject::addID3Tag(const QString& path)
     return written;
 }
 
-bool QXBExportObject::takesTags(const QString& path)
+bool QXBExportObject::takesTags(const QString& target)
 {
-    IAudioTagFile* file = CreateAudioTagFile();
-    if (!file)
-        return false;
-    const std::optional<std::wstring> wide = RnMacosInterface::ConvertCharToUtft32(path.toUtf8().constData());
-    const bool opened = wide && file->Open(wide->c_str()) == 0;
-    if (opened)
-        file->Close();
-    ReleaseAudioTagFile(file);
-    return opened;
+    const std::optional<std::wstring> wide = RnMacosInterface::ConvertCharToUtft32(target.toUtf8().constData());
+    return wide && AudioTagFile::FormatOfPath(wide->c_str()) != AudioTagFormatClosed;
 }
 
 Sonavex::HistoryInfo* QXBExportObject::createHistoryInfo(const QString& path)
@@ -607,9 +600,8 @@ void QXBExportObject::StartMerge()
         }
         if (!m_writtenFiles.isEmpty()) {
             // The merger writes no tags: the closed file gets those its history record shows,
-            // before it takes its name, as a copied recording does. A format without tags is
-            // saved as it is.
-            if (!addID3Tag(m_mergeTemporary) && takesTags(m_mergeTemporary)) {
+            // before it takes its name, as a copied recording does.
+            if (takesTags(m_mergeTarget) && !addID3Tag(m_mergeTemporary)) {
                 m_writtenFiles.clear();
                 m_failedFiles.insert(m_mergeTarget);
                 SaveJournal::abandon(m_mergeTemporary);

@@ -91,9 +91,9 @@ private:
     QString beginSave(const QString& target);
     void clearPending();
     int clipCount() const;
-    // Whether the tag library can hold tags in the file; some formats (AIFF, AU, AC-3) carry
-    // none it writes.
-    static bool takesTags(const QString& path);
+    // Whether a file of that name is of a format that holds tags; AIFF, AU and AC-3 files are
+    // saved without them.
+    static bool takesTags(const QString& target);
 
     QCaptureMediaChunk* m_chunk;
     QXBFormatInfo m_exportFormat;

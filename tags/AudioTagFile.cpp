@@ -80,6 +80,11 @@ AudioTagFile::~AudioTagFile()
     Close();
 }
 
+int32_t AudioTagFile::FormatOfPath(const wchar_t* path)
+{
+    return formatOfPath(path);
+}
+
 ITagHandler* AudioTagFile::CreateTagHandlerForFormat(int32_t format, ITagStream* stream)
 {
     switch (format) {

@@ -30,6 +30,9 @@ public:
     int32_t Clear() override;
 
     static ITagHandler* CreateTagHandlerForFormat(int32_t format, ITagStream* stream);
+    // The tag format a file of that name holds, by its suffix; AudioTagFormatClosed for a
+    // format that holds no tags (AIFF, AU, AC-3 …).
+    static int32_t FormatOfPath(const wchar_t* path);
 
 private:
     // The slot holding the combined index, and the index inside that handler.

@@ -194,6 +194,7 @@ private slots:
     void copiesUnchangedRecordingWithTags();
     void titleKeepsItsDots();
     void copyWhoseTagsFailIsAFailure();
+    void copyOfAFormatWithoutTags();
     void convertsClips_data();
     void convertsClips();
     void mergesRecordings();
@@ -392,6 +393,36 @@ void tst_QXBExportObject::copyWhoseTagsFailIsAFailure()
     QCOMPARE(filesIn(m_out.path()), QStringList());
     QCoreApplication::processEvents();
     QVERIFY(outcome.records.empty());
+}
+
+// An AIFF recording saved as AIFF is copied as it is: the format holds no tags to write, and
+// that is no failure.
+void tst_QXBExportObject::copyOfAFormatWithoutTags()
+{
+    const QString source = m_files.tone("tone.aiff", 5.0);
+    QVERIFY(!source.isEmpty());
+    const QXBFormatInfo aiff = preset("aiff", "aiff", "PB16");
+    QCaptureMediaChunk* chunk = recording(source, aiff, 5000000);
+    chunk->setOutputVideoFormat(aiff);
+    chunk->SetTitle("Song");
+    QXBAudioTagInfo tags;
+    tags.m_title = "Song";
+    QXBExportObject job(chunk);
+    job.setExportFormat(aiff);
+    job.setAudioTagInfo(tags);
+    Outcome outcome(job);
+    QVERIFY(job.startExprot());
+    QVERIFY(outcome.waitForEnd());
+
+    QCOMPARE(outcome.stateList(), QList<int>({5, 7}));
+    QCOMPARE(chunk->state(), QCaptureMediaChunk::Exported);
+    const QString target = m_out.path() + "/Song.aiff";
+    QCOMPARE(filesIn(m_out.path()), QStringList{target});
+    QFile original(source), saved(target);
+    QVERIFY(original.open(QIODevice::ReadOnly) && saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), original.readAll());
+    QTRY_COMPARE(outcome.records.size(), size_t(1));
+    QCOMPARE(outcome.records.front()->title, QString("Song"));
 }
 
 void tst_QXBExportObject::convertsClips_data()
