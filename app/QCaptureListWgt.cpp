@@ -248,7 +248,6 @@ void QCaptureListWgt::setUpTable()
         if (rows > 0)
             emit m_model->dataChanged(m_model->index(0, kToolColumn), m_model->index(rows - 1, kToolColumn));
     });
-    connect(m_saveQueue, &QCaptureSaveQueue::emitHistoryInfo, this, &QCaptureListWgt::emitHistoryInfo);
     connect(m_saveQueue, &QCaptureSaveQueue::emitSaveFinished, this, &QCaptureListWgt::onSaveFinished);
 }
 

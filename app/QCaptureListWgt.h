@@ -85,7 +85,6 @@ signals:
     void emitListIsEmpty();
     void emitExportProgress(int progress);
     void emitExportFinish();
-    void emitHistoryInfo(Sonavex::HistoryInfo* info);
 
 public slots:
     void addCaptureChunk(QCaptureMediaChunk* chunk);

@@ -4,6 +4,8 @@
 #include "capture/records/QCaptureMediaChunk.h"
 #include "capture/records/QXBBaseMediaEditInfo.h"
 #include "capture/utils/QACUtils.h"
+#include "history/HistoryInfo.h"
+#include "history/QHistoryManager.h"
 #include "media/convert/QRNConverter.h"
 
 #include <algorithm>
@@ -127,7 +129,13 @@ bool QCaptureSaveQueue::onStartExport(const QList<QCaptureMediaChunk*>& ordered,
         m_exportList.append(job);
         connect(job, &QXBExportObject::emitChunkState, this, &QCaptureSaveQueue::chunkStateChanged);
         connect(job, &QXBExportObject::emitProgress, this, &QCaptureSaveQueue::onExportProgressChange);
-        connect(job, &QXBExportObject::emitHistoryInfo, this, &QCaptureSaveQueue::emitHistoryInfo);
+        // Received on this thread: the job reports from its own.
+        connect(job, &QXBExportObject::emitHistoryInfo, this, [this](Sonavex::HistoryInfo* info) {
+            if (m_history)
+                m_history->addHistoryInfo(info);
+            else
+                delete info;
+        });
     }
     if (m_exportList.isEmpty())
         ExportAllDone();
@@ -135,6 +143,8 @@ bool QCaptureSaveQueue::onStartExport(const QList<QCaptureMediaChunk*>& ordered,
         onStartMultiExport(1);
     return true;
 }
+
+void QCaptureSaveQueue::setHistoryStore(QHistoryManager* store) { m_history = store; }
 
 void QCaptureSaveQueue::onStartMultiExport(int count)
 {

@@ -1,23 +1,25 @@
 #pragma once
 
-#include "history/HistoryInfo.h"
 #include "media/analysis/QXBFormatInfo.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 
 #include <vector>
 
 class IBaseChunk;
 class QCaptureMediaChunk;
+class QHistoryManager;
 class QXBExportObject;
 
 // The save of the capture list's rows: export jobs, one per row or one merging every row, run
 // one at a time in the order given, their states and progress put on the rows, saved rows taken
 // out of the row vector and deleted, stopping, and the end of the save. It shares the list's row
 // vector and never touches a widget: what the rows' views must redraw it announces by signal.
+// Each saved file's record goes straight into the History store it was given.
 class QCaptureSaveQueue : public QObject
 {
     Q_OBJECT
@@ -26,6 +28,9 @@ public:
     explicit QCaptureSaveQueue(std::vector<IBaseChunk*>* rows, QObject* parent = nullptr);
     // Stops the jobs still queued or running: they work on recordings deleted after the queue.
     ~QCaptureSaveQueue() override;
+
+    // Where saved files are recorded; without a store their records are dropped.
+    void setHistoryStore(QHistoryManager* store);
 
     // Saves `ordered` (rows of the vector, in view order) into `format`; false when it is empty.
     bool onStartExport(const QList<QCaptureMediaChunk*>& ordered, const QXBFormatInfo& format, bool merge);
@@ -50,7 +55,6 @@ signals:
     // Recordings saved and taken out of the vector; they are deleted once control returns.
     void emitChunksSaved(const QList<QCaptureMediaChunk*>& saved);
     void emitProgressShown();
-    void emitHistoryInfo(Sonavex::HistoryInfo* info);
     // Every job has ended; the rows are back in their states after a save.
     void emitSaveFinished();
 
@@ -73,6 +77,7 @@ private:
     void runNextLater();
 
     std::vector<IBaseChunk*>* m_rows;
+    QPointer<QHistoryManager> m_history;
     bool m_bMerge = false;
     QList<QXBExportObject*> m_exportList;
     QList<QPair<QXBExportObject*, QList<QCaptureMediaChunk*>>> m_retiredJobs;

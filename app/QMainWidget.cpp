@@ -9,8 +9,8 @@
 #include "foundation/paths/QProjectConfig.h"
 #include "foundation/paths/QRNProjectPath.h"
 #include "frame/style/QInitCtrlStyle.h"
-#include "history/HistoryInfo.h"
 #include "capture/records/QCaptureMediaChunk.h"
+#include "history/QHistoryManager.h"
 #include "history/QHistoryWidget.h"
 #include "widgets/controls/QRNBaseButton.h"
 #include "widgets/windows/QRNMessageBox.h"
@@ -49,12 +49,17 @@ QMainWidget::~QMainWidget()
     m_btnConverter = nullptr;
     delete m_converterWgt;
     m_converterWgt = nullptr;
+    // Last: it writes History.xml, and the page and the save queue point at it.
+    delete m_history;
+    m_history = nullptr;
 }
 
 void QMainWidget::Init()
 {
     // Before the capture page exists, so that no save of this run is taken for an earlier one's.
     m_earlierSaves = SaveJournal::recover();
+    m_history = new QHistoryManager(this);
+    m_history->ReadHistory(QRNProjectPath::getAppDataPath(QString(), QString()) + QStringLiteral("/History.xml"), true);
     m_btnHistory = new QRNBaseButton(this);
     m_btnConverter = new QRNBaseButton(this);
     m_converterWgt = new QConverterWidget(this);
@@ -93,10 +98,9 @@ void QMainWidget::InitCtrl()
     connect(m_btnHistory, &QAbstractButton::clicked, this, &QMainWidget::onBtnHistory);
     connect(m_btnConverter, &QAbstractButton::clicked, this, &QMainWidget::onBtnConverter);
     QCaptureListWgt* list = m_converterWgt->captureListWgt();
-    // Saved recordings may come queued before the History page exists.
-    Sonavex::HistoryInfo::registerMetaType();
-    connect(list, &QCaptureListWgt::emitHistoryInfo, this,
-            [this](Sonavex::HistoryInfo* info) { historyWgt()->addNewHistoryInfo(info); });
+    list->saveQueue()->setHistoryStore(m_history);
+    connect(m_history, &QHistoryManager::emitHistoryInCrease, this, &QMainWidget::onAddHistoryCount);
+    recordEarlierSaves();
     connect(list, &QCaptureListWgt::emitPlaying, this, [this] {
         if (m_historyWgt)
             m_historyWgt->onPausePlayer();
@@ -119,18 +123,16 @@ QHistoryWidget* QMainWidget::historyWgt()
 {
     if (m_historyWgt)
         return m_historyWgt;
-    m_historyWgt = new QHistoryWidget(this);
+    m_historyWgt = new QHistoryWidget(m_history, this);
     m_historyWgt->hide();
-    connect(m_historyWgt, &QHistoryWidget::emitAddedHistory, this, &QMainWidget::onAddHistoryCount);
     m_historyWgt->retranslateUi();
     m_historyWgt->setGeometry(m_converterWgt->geometry());
-    recordEarlierSaves();
     return m_historyWgt;
 }
 
 void QMainWidget::recordEarlierSaves()
 {
-    const QStringList recorded = m_historyWgt->getHistoryValue(QStringLiteral("FilePath"));
+    const QStringList recorded = m_history->GetHistoryValues(QStringLiteral("FilePath"));
     for (const SaveJournal::Entry& entry : qAsConst(m_earlierSaves)) {
         if (!recorded.contains(entry.target) && QFileInfo(entry.target).isFile()) {
             MMLog("[Save] %s was saved before the program ended; its record is added", entry.target.toUtf8().constData());
@@ -144,7 +146,7 @@ void QMainWidget::recordEarlierSaves()
             app.setAppName(entry.category);
             app.setIconPath(entry.data);
             job.setAppInfo(app);
-            connect(&job, &QXBExportObject::emitHistoryInfo, m_historyWgt, &QHistoryWidget::addNewHistoryInfo);
+            connect(&job, &QXBExportObject::emitHistoryInfo, m_history, &QHistoryManager::addHistoryInfo);
             job.createHistoryInfo(entry.target);
         }
         SaveJournal::finish(entry.temporary);

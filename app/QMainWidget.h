@@ -9,13 +9,15 @@
 
 class QACWaitDlg;
 class QConverterWidget;
+class QHistoryManager;
 class QHistoryWidget;
 class QRNBaseButton;
 
 // Fills the main window below its title strip: the dark left column with the product's logo
 // and name, the tabs "Capturing List" and "History" and the two pages they switch between. It
-// hands the capture list's saved recordings to the History page, counts them on a badge of the
-// History tab, and saves everything before the program ends when the close question says so.
+// keeps the program's History store, which the capture list's saves record into and the History
+// page shows, counts new records on a badge of the History tab, and saves everything before the
+// program ends when the close question says so.
 class QMainWidget : public QRNWidget, public QCaptureObserver
 {
     Q_OBJECT
@@ -40,6 +42,7 @@ public:
     QRNBaseButton* historyTab() const { return m_btnHistory; }
     QRNBaseButton* converterTab() const { return m_btnConverter; }
     QConverterWidget* converterWgt() const { return m_converterWgt; }
+    QHistoryManager* historyStore() const { return m_history; }
     // The History page, which is not seen at start: built right after the first frame is drawn,
     // or before that when it is first needed.
     QHistoryWidget* historyWgt();
@@ -67,6 +70,7 @@ private:
     QRNBaseButton* m_btnHistory = nullptr;
     QRNBaseButton* m_btnConverter = nullptr;
     QConverterWidget* m_converterWgt = nullptr;
+    QHistoryManager* m_history = nullptr;
     QHistoryWidget* m_historyWgt = nullptr;
     bool m_historyQueued = false;
     QList<SaveJournal::Entry> m_earlierSaves;

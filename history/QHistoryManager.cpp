@@ -3,6 +3,7 @@
 #include "foundation/log/MMLog.h"
 #include "foundation/platform/DamagedFile.h"
 #include "foundation/xml/QXMLElement.h"
+#include "history/HistoryInfo.h"
 #include "history/QHistoryChunk.h"
 
 #include <QFile>
@@ -30,6 +31,8 @@ QHistoryManager::QHistoryManager(QObject* parent)
     : QObject(parent)
 {
     qRegisterMetaType<QSet<QString>>("QSet<QString>");
+    // Saves hand their records over through queued connections from their own threads.
+    Sonavex::HistoryInfo::registerMetaType();
 }
 
 QHistoryManager::~QHistoryManager()
@@ -132,6 +135,25 @@ bool QHistoryManager::AddHistoryItem(QHistoryChunk* item, bool copy)
     return true;
 }
 
+void QHistoryManager::addHistoryInfo(Sonavex::HistoryInfo* info)
+{
+    if (!info)
+        return;
+    auto* record = new QHistoryChunk(false);
+    record->SetValue(QStringLiteral("FilePath"), QNodeValue(info->filePath));
+    record->SetValue(QStringLiteral("Title"), QNodeValue(info->title));
+    record->SetValue(QStringLiteral("CoverPath"), QNodeValue(info->coverPath));
+    record->SetValue(QStringLiteral("Duration"), QNodeValue(static_cast<unsigned long long>(info->duration)));
+    record->SetValue(QStringLiteral("CreateTime"), QNodeValue(static_cast<unsigned long long>(info->createTime)));
+    record->SetValue(QStringLiteral("Category"), QNodeValue(info->category));
+    record->SetValue(QStringLiteral("Data"), QNodeValue(info->data));
+    record->SetValue(QStringLiteral("Artist"), QNodeValue(info->artist));
+    record->SetValue(QStringLiteral("Album"), QNodeValue(info->album));
+    record->SetValue(QStringLiteral("Incomplete"), QNodeValue(info->incomplete));
+    delete info;
+    AddHistoryItem(record, false);
+}
+
 bool QHistoryManager::DeleteHistoryItem(QHistoryChunk* item, bool deleteItem)
 {
     if (!item)
@@ -224,6 +246,22 @@ void QHistoryManager::GetHistoryCategory(QSet<QString>& categories) const
         if (record)
             categories.insert(asRecord(record)->Value(QStringLiteral("Category")).toQString());
     }
+}
+
+QStringList QHistoryManager::GetHistoryValues(const QString& key) const
+{
+    QStringList values;
+    QSet<QString> seen;
+    for (IBaseChunk* record : m_records) {
+        if (!record)
+            continue;
+        const QString value = asRecord(record)->Value(key).toQString();
+        if (!value.isEmpty() && !seen.contains(value)) {
+            seen.insert(value);
+            values << value;
+        }
+    }
+    return values;
 }
 
 void QHistoryManager::recomputeCategories() { GetHistoryCategory(m_categories); }

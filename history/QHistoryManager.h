@@ -4,14 +4,20 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
 class IBaseChunk;
 class QHistoryChunk;
 
+namespace Sonavex {
+class HistoryInfo;
+}
+
 // The recording history: the records in file order, the set of their categories and the file
-// History.xml, rewritten whole after every change while saving after changes is on.
+// History.xml, rewritten whole after every change while saving after changes is on. The program
+// has one, kept by the page host; saves record into it whether or not a History page exists.
 class QHistoryManager : public QObject
 {
     Q_OBJECT
@@ -33,6 +39,8 @@ public:
     void ClearList();
     void DeleteHistory();
     void GetHistoryCategory(QSet<QString>& categories) const;
+    // The distinct non-empty values of a key over the records, in order of first appearance.
+    QStringList GetHistoryValues(const QString& key) const;
     bool haveCategory(QString text);
     void SetSavePath(const QString& path);
     void SetSaveAuto(bool save);
@@ -45,9 +53,15 @@ public:
     // Where an unreadable history file was moved by the last read; empty when none was.
     QString keptAsidePath() const;
 
+public slots:
+    // Stores the saved file's record at the end and deletes `info`; a null one is passed over.
+    void addHistoryInfo(Sonavex::HistoryInfo* info);
+
 signals:
+    // A record was added at the end.
     void emitHistoryInCrease();
     void emitCategoryChange(QSet<QString> categories);
+    // Records were added, removed or replaced.
     void emitHistoryChange();
 
 private:

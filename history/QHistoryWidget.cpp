@@ -8,7 +8,6 @@
 #include "foundation/settings/QRNProjectSetting.h"
 #include "frame/family/QXBUtil.h"
 #include "frame/style/QInitCtrlStyle.h"
-#include "history/HistoryInfo.h"
 #include "history/QACHistorySortModel.h"
 #include "history/QCaptureHistoryDelegate.h"
 #include "history/QCaptureHistoryModel.h"
@@ -41,6 +40,7 @@
 #include <QPainter>
 #include <QSet>
 #include <QShortcut>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +128,13 @@ QPixmap defaultAppIcon()
 
 } // namespace
 
+QHistoryWidget::QHistoryWidget(QHistoryManager* store, QWidget* parent)
+    : QRNWidget(parent)
+    , m_historyManager(store)
+{
+    Init();
+}
+
 QHistoryWidget::QHistoryWidget(QWidget* parent)
     : QRNWidget(parent)
 {
@@ -146,7 +153,9 @@ QHistoryWidget::~QHistoryWidget()
     delete m_btnPause;
     delete m_optionControl;
     delete m_playControl;
-    delete m_historyManager;
+    if (m_ownsStore)
+        delete m_historyManager;
+    m_historyManager = nullptr;
     // The player points at its bar: it goes first.
     delete m_player;
     m_player = nullptr;
@@ -156,14 +165,18 @@ QHistoryWidget::~QHistoryWidget()
 
 void QHistoryWidget::Init()
 {
-    // Saved recordings may reach addNewHistoryInfo through queued connections.
-    Sonavex::HistoryInfo::registerMetaType();
     setBackgrounColor(Qt::transparent);
-    m_historyManager = new QHistoryManager(this);
-    m_historyManager->ReadHistory(QRNProjectPath::getAppDataPath(QString(), QString()) + QStringLiteral("/History.xml"),
-                                  true);
+    if (!m_historyManager) {
+        m_ownsStore = true;
+        m_historyManager = new QHistoryManager(this);
+        m_historyManager->ReadHistory(
+            QRNProjectPath::getAppDataPath(QString(), QString()) + QStringLiteral("/History.xml"), true);
+    }
     InitBtn();
     InitTable();
+    // Before anything can change the store: the table follows every change from here on.
+    connect(m_historyManager, &QHistoryManager::emitHistoryInCrease, this, &QHistoryWidget::onStoreGrew);
+    connect(m_historyManager, &QHistoryManager::emitHistoryChange, this, &QHistoryWidget::onStoreChanged);
     OnActClearInvalidFiles();
     InitMenu();
     InitPlay();
@@ -213,6 +226,7 @@ void QHistoryWidget::InitTable()
     m_tableView = new QRNTableView(this);
     m_tableModel = new QCaptureHistoryModel(m_tableView);
     m_tableModel->setDatas(m_historyManager->GetHistoryDatas());
+    m_shownRows = m_historyManager->GetItemCount();
     m_tableModel->setHeaderList({QString(), tr("Title"), tr("Artist"), tr("Album"), tr("Duration"), tr("Date added"),
                                  QString()});
     m_delegate = new QCaptureHistoryDelegate(m_tableView);
@@ -378,6 +392,10 @@ void QHistoryWidget::InitCtrl()
     connect(m_playCtrl, &QBasePlayControl::emitPause, this, &QHistoryWidget::onBtnPause);
     connect(m_playCtrl, &QBasePlayControl::emitPlay, this, &QHistoryWidget::onBtnPlay);
     connect(m_btnRemoveAll, &QAbstractButton::clicked, this, &QHistoryWidget::OnActDeleteAll);
+    m_searchTimer = new QTimer(this);
+    m_searchTimer->setSingleShot(true);
+    m_searchTimer->setInterval(0);
+    connect(m_searchTimer, &QTimer::timeout, this, &QHistoryWidget::applySearch);
     connect(m_editSearch, &QLineEdit::textChanged, this, &QHistoryWidget::OnSearchString);
     connect(m_cmbPrimary, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &QHistoryWidget::onCmbPrimaryCategory);
@@ -529,28 +547,40 @@ void QHistoryWidget::onHistoryCountChange()
     }
 }
 
-void QHistoryWidget::addNewHistoryInfo(Sonavex::HistoryInfo* info)
+void QHistoryWidget::onStoreGrew()
 {
-    if (!info)
+    const int count = m_historyManager->GetItemCount();
+    // Anything but one record more is left to the change that follows.
+    if (count != m_shownRows + 1)
         return;
-    auto* record = new QHistoryChunk(false);
-    record->SetValue(QStringLiteral("FilePath"), QNodeValue(info->filePath));
-    record->SetValue(QStringLiteral("Title"), QNodeValue(info->title));
-    record->SetValue(QStringLiteral("CoverPath"), QNodeValue(info->coverPath));
-    record->SetValue(QStringLiteral("Duration"), QNodeValue(static_cast<unsigned long long>(info->duration)));
-    record->SetValue(QStringLiteral("CreateTime"), QNodeValue(static_cast<unsigned long long>(info->createTime)));
-    record->SetValue(QStringLiteral("Category"), QNodeValue(info->category));
-    record->SetValue(QStringLiteral("Data"), QNodeValue(info->data));
-    record->SetValue(QStringLiteral("Artist"), QNodeValue(info->artist));
-    record->SetValue(QStringLiteral("Album"), QNodeValue(info->album));
-    record->SetValue(QStringLiteral("Incomplete"), QNodeValue(info->incomplete));
-    delete info;
-
-    m_historyManager->AddHistoryItem(record, false);
-    InitHistoryChunkBtn(record);
+    InitHistoryChunkBtn(m_historyManager->GetItemAt(count - 1));
+    m_shownRows = count;
     m_tableModel->insertRefeshLastRow();
     onHistoryCountChange();
-    emit emitAddedHistory();
+}
+
+void QHistoryWidget::onStoreChanged()
+{
+    const int count = m_historyManager->GetItemCount();
+    if (count != m_shownRows) {
+        if (m_curChunk) {
+            const std::vector<IBaseChunk*>& all = *m_historyManager->GetHistoryDatas();
+            if (std::find(all.begin(), all.end(), static_cast<IBaseChunk*>(m_curChunk)) == all.end()) {
+                // Removed by someone else: playback lets go of it without touching it.
+                m_curChunk = nullptr;
+                stopPlayer();
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            QHistoryChunk* record = m_historyManager->GetItemAt(i);
+            QChunkControl* controls = record ? record->getChunkControl() : nullptr;
+            if (controls && !controls->getControlAttribute(m_btnPlay))
+                InitHistoryChunkBtn(record);
+        }
+        m_shownRows = count;
+        m_tableModel->refresh();
+    }
+    onHistoryCountChange();
 }
 
 // ---- Playing ----
@@ -583,8 +613,6 @@ bool QHistoryWidget::checkPlayChunk(QHistoryChunk* record)
     if (record == m_curChunk)
         stopPlayer();
     m_historyManager->DeleteHistoryItem(record, true);
-    m_tableModel->refresh();
-    onHistoryCountChange();
     return false;
 }
 
@@ -818,8 +846,6 @@ void QHistoryWidget::OnActDelete()
     }
     m_historyManager->DeleteHistoryItems(records, true);
     disposeRemovedFiles(files, covers, withFiles);
-    onHistoryCountChange();
-    m_tableModel->refresh();
 }
 
 void QHistoryWidget::OnBtnDelete(QModelIndex index)
@@ -838,8 +864,6 @@ void QHistoryWidget::OnBtnDelete(QModelIndex index)
     const QStringList covers{recordText(record, "CoverPath")};
     m_historyManager->DeleteHistoryItem(record, true);
     disposeRemovedFiles(files, covers, withFiles);
-    onHistoryCountChange();
-    m_tableModel->refresh();
 }
 
 void QHistoryWidget::OnActDeleteAll()
@@ -856,8 +880,6 @@ void QHistoryWidget::OnActDeleteAll()
     // Saved before any file goes: records must never outlive their files on disk.
     m_historyManager->DeleteHistory();
     disposeRemovedFiles(files, covers, deleteFilesSetting());
-    m_tableModel->refresh();
-    onHistoryCountChange();
 }
 
 void QHistoryWidget::OnActClearInvalidFiles()
@@ -886,30 +908,25 @@ void QHistoryWidget::OnActClearInvalidFiles()
     if (invalid.contains(m_curChunk))
         stopPlayer();
     m_historyManager->DeleteHistoryItems(invalid, true);
-    m_tableModel->refresh();
-    onHistoryCountChange();
 }
 
 // ---- Search and categories ----
 
 void QHistoryWidget::OnSearchString(QString text)
 {
-    m_sortModel->setFilterCaseSensitivity(Qt::CaseInsensitive);
-    m_sortModel->setCustomFilterFixedString(text);
+    m_pendingSearch = text;
+    // Filtered when the event loop comes back: keystrokes that arrived meanwhile are one filter.
+    m_searchTimer->start();
+}
+
+void QHistoryWidget::applySearch()
+{
+    m_sortModel->setSearchText(m_pendingSearch);
 }
 
 QStringList QHistoryWidget::getHistoryValue(QString key)
 {
-    QStringList values;
-    QSet<QString> seen;
-    for (int i = 0; i < m_historyManager->GetItemCount(); ++i) {
-        const QString value = m_historyManager->GetItemAt(i)->Value(key).toQString();
-        if (!value.isEmpty() && !seen.contains(value)) {
-            seen.insert(value);
-            values << value;
-        }
-    }
-    return values;
+    return m_historyManager->GetHistoryValues(key);
 }
 
 void QHistoryWidget::setValueListIcon(const QString& path, bool withIcon)

@@ -24,21 +24,24 @@ class QRNStyleButton;
 class QRNTableView;
 class QShortcut;
 class QSortHeadView;
-
-namespace Sonavex {
-class HistoryInfo;
-}
+class QTimer;
 
 // The recorder's History page: every saved recording as a row with cover, title, artist, album,
 // duration and date added; a category filter, a search field and Remove All above the table,
 // the play bar below. Plays one recording at a time through a hidden player, reveals files in
-// the file manager and removes records, with or without their recordings.
+// the file manager and removes records, with or without their recordings. It shows a History
+// store that lives apart from it and follows the records the store gains and loses.
 class QHistoryWidget : public QRNWidget
 {
     Q_OBJECT
 public:
+    // Shows `store`, which must outlive the page.
+    explicit QHistoryWidget(QHistoryManager* store, QWidget* parent = nullptr);
+    // A page on its own: it keeps a store of its own over the History.xml of the application data.
     explicit QHistoryWidget(QWidget* parent = nullptr);
     ~QHistoryWidget() override;
+
+    QHistoryManager* historyStore() const { return m_historyManager; }
 
     void retranslateUi();
     void resetControlLocation() override;
@@ -56,11 +59,7 @@ public:
     bool showDeleteAllMsg();
     void showPlayorPauseBtn(QHistoryChunk* record, bool playing);
 
-signals:
-    void emitAddedHistory();
-
 public slots:
-    void addNewHistoryInfo(Sonavex::HistoryInfo* info);
     void onHistoryCountChange();
     void onPausePlayer();
     void OnListMenu(QPoint pos);
@@ -103,6 +102,10 @@ protected:
     // Deletes the recordings when the setting says so, and the covers that the program made.
     void disposeRemovedFiles(const QStringList& files, const QStringList& covers, bool withFiles);
     void setValueListIcon(const QString& path, bool withIcon);
+    // The store gained a record at its end, or changed otherwise.
+    void onStoreGrew();
+    void onStoreChanged();
+    void applySearch();
 
     QLabel* m_lblEmpty = nullptr;
     QRNWidget* m_wgtEmpty = nullptr;
@@ -127,6 +130,12 @@ protected:
     QBasePlayWidget* m_player = nullptr;
     QHistoryPlayCtrlWgt* m_playCtrl = nullptr;
     QHistoryManager* m_historyManager = nullptr;
+    bool m_ownsStore = false;
+    // The records the table model has announced to its views.
+    int m_shownRows = 0;
+    // Keystrokes that arrive together are filtered once, with the latest text.
+    QTimer* m_searchTimer = nullptr;
+    QString m_pendingSearch;
     QHistoryChunk* m_curChunk = nullptr;
     QRNBaseButton* m_btnRemoveAll = nullptr;
     QRNLineEdit* m_editSearch = nullptr;

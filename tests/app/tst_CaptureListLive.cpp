@@ -7,12 +7,15 @@
 #include "common/PlatformFixtures.h"
 
 #include "app/QCaptureListWgt.h"
+#include "app/QCaptureSaveQueue.h"
 #include "app/QConvertModel.h"
 #include "app/QConvertSortModel.h"
 #include "capture/engine/QAudioCaptureThread.h"
 #include "capture/records/QCaptureMediaChunk.h"
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
+#include "history/QHistoryChunk.h"
+#include "history/QHistoryManager.h"
 #include "media/analysis/QXBBaseFormatSetting.h"
 #include "media/analysis/QXBFormatSettingSubject.h"
 #include "CaptureDevices.h"
@@ -191,16 +194,15 @@ void tst_CaptureListLive::showsLiveRowsAndSavesThem()
     }
 
     // Saved one by one into MP3: one file and one history record each.
-    std::vector<std::unique_ptr<Sonavex::HistoryInfo>> records;
-    connect(&list, &QCaptureListWgt::emitHistoryInfo, &list,
-            [&records](Sonavex::HistoryInfo* info) { records.emplace_back(info); });
+    QHistoryManager history;
+    list.saveQueue()->setHistoryStore(&history);
     QSignalSpy saved(&list, &QCaptureListWgt::emitExportFinish);
     QVERIFY(list.onStartExport(mp3(), false));
     QVERIFY(saved.wait(240000));
     QCOMPARE(list.getConvertCount(), 0);
-    QCOMPARE(int(records.size()), 2);
-    for (size_t i = 0; i < records.size(); ++i) {
-        const QJsonObject info = probe(records[i]->filePath);
+    QCOMPARE(history.GetItemCount(), 2);
+    for (int i = 0; i < history.GetItemCount(); ++i) {
+        const QJsonObject info = probe(history.GetItemAt(i)->Value(QStringLiteral("FilePath")).toQString());
         QCOMPARE(info["streams"].toArray().first().toObject()["codec_name"].toString(), QString("mp3"));
         QVERIFY2(qAbs(durationOf(info) - lengths[int(i)]) <= kMp3Frame,
                  qPrintable(QString("%1 s for %2 s").arg(durationOf(info)).arg(lengths[int(i)])));

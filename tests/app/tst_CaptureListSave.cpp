@@ -11,6 +11,8 @@
 #include "common/RowButtonTips.h"
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
+#include "history/QHistoryChunk.h"
+#include "history/QHistoryManager.h"
 #include "widgets/views/QChunkControl.h"
 #include "widgets/views/QRNStyleButton.h"
 #include "widgets/views/QRNTableView.h"
@@ -46,6 +48,15 @@ QString codecOf(const QString& file)
     return MediaFixture::firstStream(MediaFixture::probe(file), "audio")["codec_name"].toString();
 }
 
+// The value of a key in every record of the History store, in order.
+QStringList recorded(const QHistoryManager& history, const char* key)
+{
+    QStringList values;
+    for (int i = 0; i < history.GetItemCount(); ++i)
+        values << history.GetItemAt(i)->Value(QLatin1String(key)).toQString();
+    return values;
+}
+
 // What one save shows from outside the list.
 struct Watch
 {
@@ -54,9 +65,7 @@ struct Watch
         , progress(&list, &QCaptureListWgt::emitExportProgress)
         , counted(&list, &QCaptureListWgt::emitListIsEmpty)
     {
-        QObject::connect(&list, &QCaptureListWgt::emitHistoryInfo, &list, [this](Sonavex::HistoryInfo* info) {
-            records.emplace_back(info);
-        });
+        list.saveQueue()->setHistoryStore(&history);
         // The rings as painted: the highest progress any row reached, and whether two rows
         // were ever saved at once.
         QObject::connect(list.tableModel(), &QAbstractItemModel::dataChanged, &list, [this, &list] {
@@ -76,7 +85,8 @@ struct Watch
     QSignalSpy finished;
     QSignalSpy progress;
     QSignalSpy counted;
-    std::vector<std::unique_ptr<Sonavex::HistoryInfo>> records;
+    // Not written to a file: the store has no save path.
+    QHistoryManager history;
     int highest = 0;
     int mostAtOnce = 0;
     bool merged = false;
@@ -168,8 +178,8 @@ void tst_CaptureListSave::savesRowsOneByOneInViewOrder()
     QVERIFY(watch.counted.count() >= 1);
 
     QStringList order;
-    for (const auto& record : watch.records)
-        order << QFileInfo(record->filePath).completeBaseName();
+    for (const QString& file : recorded(watch.history, "FilePath"))
+        order << QFileInfo(file).completeBaseName();
     QCOMPARE(order, (QStringList{"a", "b", "c"}));
     const QMap<QString, double> seconds{{"a", 3.0}, {"b", 2.0}, {"c", MediaFixture::durationOf(m_mp3)}};
     QCOMPARE(filesIn(m_out.path()).size(), 3);
@@ -218,7 +228,7 @@ void tst_CaptureListSave::mergesAllRows()
 
     QCOMPARE(watch.finished.count(), 1);
     QCOMPARE(m_list->getConvertCount(), 0);
-    QCOMPARE(int(watch.records.size()), 1);
+    QCOMPARE(watch.history.GetItemCount(), 1);
     const QString merged = m_out.path() + "/Merged audio.mp3";
     QCOMPARE(filesIn(m_out.path()), QStringList{merged});
     QCOMPARE(codecOf(merged), QString("mp3"));
@@ -227,8 +237,8 @@ void tst_CaptureListSave::mergesAllRows()
     const double length = MediaFixture::durationOf(merged);
     QVERIFY2(qAbs(length - expected) <= 3 * kMp3Frame, qPrintable(QString::number(length)));
     QCOMPARE(watch.highest, 10000);
-    QCOMPARE(watch.records.front()->title, QString("First title"));
-    QCOMPARE(watch.records.front()->artist, QString("First artist"));
+    QCOMPARE(recorded(watch.history, "Title"), QStringList{"First title"});
+    QCOMPARE(recorded(watch.history, "Artist"), QStringList{"First artist"});
 }
 
 void tst_CaptureListSave::stopKeepsWaitingRows()
@@ -252,7 +262,7 @@ void tst_CaptureListSave::stopKeepsWaitingRows()
     QCOMPARE(m_list->getWaitSaveCount(), 2);
     // The first row was saved; nothing of the stopped one is left behind.
     QCOMPARE(filesIn(m_out.path()), QStringList{m_out.path() + "/1 short.mp3"});
-    QCOMPARE(int(watch.records.size()), 1);
+    QCOMPARE(watch.history.GetItemCount(), 1);
     for (QCaptureMediaChunk* chunk : {second, third}) {
         auto* play = chunk->getChunkControl()->getControlAttribute(m_list->rowButton(QCaptureListWgt::BtnPlay));
         QVERIFY(!play->bHide);

@@ -9,6 +9,7 @@
 #include "common/BandLevel.h"
 #include "common/PlatformFixtures.h"
 #include "app/QCaptureListWgt.h"
+#include "app/QCaptureSaveQueue.h"
 #include "app/QConvertModel.h"
 #include "app/QConvertSortModel.h"
 #include "capture/engine/QAudioCaptureThread.h"
@@ -17,6 +18,7 @@
 #include "codec/MediaFixture.h"
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
+#include "history/QHistoryManager.h"
 #include "media/analysis/QXBBaseFormatSetting.h"
 #include "media/analysis/QXBFormatSettingSubject.h"
 #include "playback/cutter/QAudioCutterDlg.h"
@@ -137,7 +139,8 @@ private:
     QTemporaryDir m_out;
     QProjectSetting* m_settings = nullptr;
     std::unique_ptr<QCaptureListWgt> m_list;
-    std::vector<std::unique_ptr<Sonavex::HistoryInfo>> m_records;
+    // Where the list's saves record; it has no file.
+    QHistoryManager m_history;
     platform::InMemoryAudioDeviceBackend m_devices;
     QTemporaryDir m_apps;
 };
@@ -162,16 +165,14 @@ void tst_CaptureListTrim::init()
     m_settings->s_default_export_path = m_out.path();
     m_list = std::make_unique<QCaptureListWgt>();
     m_list->resize(900, 400);
-    // Saved-recording records belong to whoever receives them, the history in the program.
-    connect(m_list.get(), &QCaptureListWgt::emitHistoryInfo, m_list.get(),
-            [this](Sonavex::HistoryInfo* info) { m_records.emplace_back(info); });
+    m_list->saveQueue()->setHistoryStore(&m_history);
 }
 
 void tst_CaptureListTrim::cleanup()
 {
     QAudioCutterDlg::setCreator(nullptr);
     m_list.reset();
-    m_records.clear();
+    m_history.ClearList();
 }
 
 QCaptureMediaChunk* tst_CaptureListTrim::add(const QString& title)

@@ -10,6 +10,8 @@
 #include "common/UnwritableFolders.h"
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
+#include "history/QHistoryChunk.h"
+#include "history/QHistoryManager.h"
 
 #include <QDirIterator>
 #include <QSignalSpy>
@@ -34,6 +36,15 @@ QStringList outputFiles(const QString& folder)
     return out;
 }
 
+// The value of a key in every record of the History store, in order.
+QStringList recorded(const QHistoryManager& history, const char* key)
+{
+    QStringList values;
+    for (int i = 0; i < history.GetItemCount(); ++i)
+        values << history.GetItemAt(i)->Value(QLatin1String(key)).toQString();
+    return values;
+}
+
 // The rows of one save and what the queue tells about them.
 struct Save
 {
@@ -41,8 +52,7 @@ struct Save
         : queue(std::make_unique<QCaptureSaveQueue>(&rows))
         , finished(queue.get(), &QCaptureSaveQueue::emitSaveFinished)
     {
-        QObject::connect(queue.get(), &QCaptureSaveQueue::emitHistoryInfo, queue.get(),
-                         [this](Sonavex::HistoryInfo* info) { records.emplace_back(info); });
+        queue->setHistoryStore(&history);
         QObject::connect(queue.get(), &QCaptureSaveQueue::emitChunksSaved, queue.get(),
                          [this](const QList<QCaptureMediaChunk*>& saved) {
                              for (QCaptureMediaChunk* chunk : saved) {
@@ -71,10 +81,11 @@ struct Save
     }
     bool waitForEnd() { return finished.count() > 0 || finished.wait(240000); }
 
+    // Not written to a file: the store has no save path.
+    QHistoryManager history;
     std::vector<IBaseChunk*> rows;
     std::unique_ptr<QCaptureSaveQueue> queue;
     QSignalSpy finished;
-    std::vector<std::unique_ptr<Sonavex::HistoryInfo>> records;
     QStringList savedTitles;
     bool savedStillInRows = false;
     int mostAtOnce = 0;
@@ -148,8 +159,8 @@ void tst_QCaptureSaveQueue::savesInTheGivenOrderOneAtATime()
     QVERIFY(save.queue->exportList().isEmpty());
     QCOMPARE(save.queue->getWaitSaveCount(), 0);
     QStringList order;
-    for (const auto& record : save.records)
-        order << QFileInfo(record->filePath).completeBaseName();
+    for (const QString& file : recorded(save.history, "FilePath"))
+        order << QFileInfo(file).completeBaseName();
     QCOMPARE(order, (QStringList{"c", "a", "b"}));
     QCOMPARE(outputFiles(m_out.path()), (QStringList{"a.mp3", "b.mp3", "c.mp3"}));
 }
@@ -188,7 +199,7 @@ void tst_QCaptureSaveQueue::failedMergeMarksEveryRow()
         QVERIFY(!save.queue->failureReason(chunk).isEmpty());
     }
     QCOMPARE(save.queue->getWaitSaveCount(), 2);
-    QVERIFY(save.records.empty());
+    QCOMPARE(save.history.GetItemCount(), 0);
     QCOMPARE(outputFiles(m_out.path()), QStringList());
 }
 
@@ -253,8 +264,8 @@ void tst_QCaptureSaveQueue::recordKeepsTheIncompleteMark()
     QVERIFY(save.queue->onStartExport(ordered, mp3(), merge));
     QVERIFY(save.waitForEnd());
     QList<bool> recorded;
-    for (const auto& record : save.records)
-        recorded << record->incomplete;
+    for (int r = 0; r < save.history.GetItemCount(); ++r)
+        recorded << save.history.GetItemAt(r)->Value(QStringLiteral("Incomplete")).toBool();
     QCOMPARE(recorded, marked);
 }
 

@@ -1,8 +1,11 @@
 // The page host: tabs and pages, the History badge, and the save-then-exit road.
+#include "CaptureRows.h"
+#include "ExportPresets.h"
 #include "app/QCaptureListWgt.h"
 #include "app/QConverterWidget.h"
 #include "app/QMainWidget.h"
 #include "app/SaveJournal.h"
+#include "codec/MediaFixture.h"
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
@@ -12,6 +15,8 @@
 #include "history/QHistoryWidget.h"
 #include "widgets/controls/QRNBaseButton.h"
 
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,13 +33,17 @@ private slots:
     void closeWithSaveAndNothingToSave();
     void leavesThePresetFolder();
     void historyPageBuiltAfterTheFirstFrame();
-    void recordingSavedBeforeTheHistoryPageReachesIt();
+    void savesRecordIntoTheStoreWithoutThePage();
     void startFinishesSavesOfAKilledRun();
+
+private:
+    QProjectSetting* m_settings = nullptr;
 };
 
 void tst_QMainWidget::initTestCase()
 {
-    QRNProjectSetting::projectInstance()->setProDataConfig(new QProjectSetting);
+    m_settings = new QProjectSetting;
+    QRNProjectSetting::projectInstance()->setProDataConfig(m_settings);
 }
 
 void tst_QMainWidget::tabsSwitchPages()
@@ -75,17 +84,17 @@ void tst_QMainWidget::badgeCountsAddedRecords()
     const QRect narrow(105, 14, 17, 17);
     QCOMPARE(tab->tagRect(), narrow);
 
-    emit host.historyWgt()->emitAddedHistory();
+    emit host.historyStore()->emitHistoryInCrease();
     QCOMPARE(tab->itmeCount(), 1);
     // Capturing List keeps the count.
     host.converterTab()->click();
     QCOMPARE(tab->itmeCount(), 1);
     for (int i = 1; i < 99; ++i)
-        emit host.historyWgt()->emitAddedHistory();
+        emit host.historyStore()->emitHistoryInCrease();
     QCOMPARE(tab->itmeCount(), 99);
     QCOMPARE(tab->tagRect(), narrow);
     // Three characters from 100 on: "99+".
-    emit host.historyWgt()->emitAddedHistory();
+    emit host.historyStore()->emitHistoryInCrease();
     QCOMPARE(tab->itmeCount(), 100);
     QCOMPARE(tab->tagRect(), QRect(100, 14, 23, 17));
 
@@ -150,29 +159,55 @@ void tst_QMainWidget::historyPageBuiltAfterTheFirstFrame()
     QCOMPARE(page->geometry(), QRect(150, 0, 750, 586));
 }
 
-// A recording saved while the page does not exist yet builds it and is listed and counted.
-void tst_QMainWidget::recordingSavedBeforeTheHistoryPageReachesIt()
+// Saves record into the host's History store whether or not the History page exists: the first
+// before any page is made, the second while the page is built but hidden, which then lists it.
+void tst_QMainWidget::savesRecordIntoTheStoreWithoutThePage()
 {
-    QTemporaryDir dir;
-    const QString file = dir.filePath("Saved.mp3");
-    QFile saved(file);
-    QVERIFY(saved.open(QIODevice::WriteOnly));
-    saved.write("ID3");
-    saved.close();
+    if (QStandardPaths::findExecutable("ffprobe").isEmpty() || QStandardPaths::findExecutable("ffmpeg").isEmpty())
+        QSKIP("ffmpeg and ffprobe are needed");
+    MediaFixture files;
+    const QString tone = files.tone("tone.mp3", 2.0, 44100, 2, {"-c:a", "libmp3lame", "-b:a", "192k"});
+    QVERIFY(!tone.isEmpty());
+    QTemporaryDir out;
+    m_settings->s_default_export_path = out.path();
 
     QMainWidget host;
+    QHistoryManager* store = host.historyStore();
+    QVERIFY(store);
+    const int before = store->GetItemCount();
+    QCaptureListWgt* list = host.converterWgt()->captureListWgt();
+    const auto save = [&](const QString& title) {
+        QSignalSpy finished(list, &QCaptureListWgt::emitExportFinish);
+        list->addCaptureChunk(CaptureRows::fromFile(title, tone, ExportPresets::mp3(), 2.0));
+        return list->onStartExport(ExportPresets::mp3(), false) && finished.wait(240000);
+    };
+
+    QVERIFY(save("Before the page"));
     QVERIFY(!host.findChild<QHistoryWidget*>());
-    auto* info = new Sonavex::HistoryInfo;
-    info->filePath = file;
-    info->title = QStringLiteral("Saved");
-    emit host.converterWgt()->captureListWgt()->emitHistoryInfo(info);
-    QHistoryWidget* page = host.findChild<QHistoryWidget*>();
-    QVERIFY(page);
+    QCOMPARE(store->GetItemCount(), before + 1);
+    QCOMPARE(store->GetItemAt(before)->Value("Title").toQString(), QString("Before the page"));
+    QVERIFY(QFileInfo(store->GetItemAt(before)->Value("FilePath").toQString()).isFile());
     QCOMPARE(host.historyTab()->itmeCount(), 1);
-    int rows = 0;
-    for (QTableView* view : page->findChildren<QTableView*>())
-        rows += view->model() ? view->model()->rowCount() : 0;
-    QVERIFY(rows >= 1);
+
+    QHistoryWidget* page = host.historyWgt();
+    QVERIFY(!page->isVisible());
+    QVERIFY(save("While hidden"));
+    QCOMPARE(store->GetItemCount(), before + 2);
+    QCOMPARE(host.historyTab()->itmeCount(), 2);
+    QStringList titles;
+    for (QTableView* view : page->findChildren<QTableView*>()) {
+        for (int row = 0; view->model() && row < view->model()->rowCount(); ++row)
+            titles << view->model()->index(row, 1).data().toString();
+    }
+    QVERIFY(titles.contains("Before the page"));
+    QVERIFY(titles.contains("While hidden"));
+    QCOMPARE(titles.size(), before + 2);
+
+    // What the store wrote is what a later start reads.
+    QHistoryManager stored;
+    QVERIFY(stored.ReadHistory(QRNProjectPath::getAppDataPath(QString(), QString()) + "/History.xml", false));
+    QCOMPARE(stored.GetItemCount(), before + 2);
+    QCOMPARE(stored.GetItemAt(before + 1)->Value("Title").toQString(), QString("While hidden"));
 }
 
 // The last run was killed in three saves: one halfway through its file, one renamed whole before

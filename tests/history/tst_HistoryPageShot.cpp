@@ -9,6 +9,7 @@
 #include "foundation/settings/QRNProjectSetting.h"
 #include "history/HistoryInfo.h"
 #include "history/QACHistorySortModel.h"
+#include "history/QHistoryManager.h"
 #include "history/QHistoryWidget.h"
 #include "media/player/QBasePlayWidget.h"
 #include "widgets/controls/QRNSDComboBox.h"
@@ -111,7 +112,7 @@ void tst_HistoryPageShot::pageWithFiveRecords()
         info->coverPath = makeCover(coverFolder + QString("/%1.png").arg(n), row.colour);
         info->duration = quint64(row.seconds) * 1000000;
         info->createTime = quint64(QDateTime(QDate(2026, 12, 12), QTime(9 + 2 * n, 5 * n)).toMSecsSinceEpoch()) * 1000;
-        page.addNewHistoryInfo(info);
+        page.historyStore()->addHistoryInfo(info);
         ++n;
     }
     page.retranslateUi();

@@ -74,6 +74,13 @@ public:
 
     QString current() const { return m_curChunk ? m_curChunk->Value("Title").toQString() : QString(); }
 
+    // Types the text and lets the page filter, as it does once the keystrokes have arrived.
+    void search(const QString& text)
+    {
+        m_editSearch->setText(text);
+        QTRY_COMPARE(m_sortModel->searchText(), text);
+    }
+
     QStringList visibleTitles() const
     {
         QStringList titles;
@@ -180,11 +187,15 @@ private slots:
     void columnWidths_data();
     void columnWidths();
     void emptyHintAndAdding();
-    void addNewHistoryInfoWritesRecord();
+    void storedRecordIsWrittenAndShown();
     void valueLists_data();
     void valueLists();
     void filters_data();
     void filters();
+    void searchFoldsCaseBeyondAscii_data();
+    void searchFoldsCaseBeyondAscii();
+    void searchTakesTheLatestKeystroke();
+    void searchFollowsTheStore();
     void retranslateKeepsChoiceAndWidth_data();
     void retranslateKeepsChoiceAndWidth();
     void nextAndPreviousWrap();
@@ -376,19 +387,19 @@ void tst_QHistoryWidget::emptyHintAndAdding()
     };
     const int idle = enabledButtons();
 
-    QSignalSpy added(&page, &QHistoryWidget::emitAddedHistory);
+    QSignalSpy added(page.m_historyManager, &QHistoryManager::emitHistoryInCrease);
     auto* info = new Sonavex::HistoryInfo;
     info->filePath = copyOf(m_tone, "new.wav");
     info->title = "New";
-    page.addNewHistoryInfo(info);
-    page.addNewHistoryInfo(nullptr);
+    page.m_historyManager->addHistoryInfo(info);
+    page.m_historyManager->addHistoryInfo(nullptr);
     QCOMPARE(added.count(), 1);
     QVERIFY(page.m_wgtEmpty->isHidden() && page.m_lblEmpty->isHidden());
     QCOMPARE(page.visibleTitles(), QStringList{"New"});
     QCOMPARE(enabledButtons(), idle + 2);
 }
 
-void tst_QHistoryWidget::addNewHistoryInfoWritesRecord()
+void tst_QHistoryWidget::storedRecordIsWrittenAndShown()
 {
     writeHistory(fiveRecords());
     Page page;
@@ -402,7 +413,7 @@ void tst_QHistoryWidget::addNewHistoryInfoWritesRecord()
     info->data = "/icons/player.png";
     info->duration = 2000000;
     info->createTime = 1767225600000000ull;
-    page.addNewHistoryInfo(info);
+    page.m_historyManager->addHistoryInfo(info);
     QCOMPARE(page.visibleTitles().last(), QString("Saved"));
 
     const QString last = "/ROOTITEM/HISTORY_ITEM[6]/@";
@@ -419,13 +430,14 @@ void tst_QHistoryWidget::addNewHistoryInfoWritesRecord()
     QVERIFY(page.values(page.m_cmbSecond).contains("Live"));
 
     // An export thread hands its record over through a queued call.
-    QSignalSpy added(&page, &QHistoryWidget::emitAddedHistory);
+    QHistoryManager* store = page.m_historyManager;
+    QSignalSpy added(store, &QHistoryManager::emitHistoryInCrease);
     const QString queuedFile = copyOf(m_tone, "queued.wav");
-    std::thread exporter([&page, queuedFile] {
+    std::thread exporter([store, queuedFile] {
         auto* queued = new Sonavex::HistoryInfo;
         queued->filePath = queuedFile;
         queued->title = "Queued";
-        QMetaObject::invokeMethod(&page, "addNewHistoryInfo", Qt::QueuedConnection,
+        QMetaObject::invokeMethod(store, "addHistoryInfo", Qt::QueuedConnection,
                                   Q_ARG(Sonavex::HistoryInfo*, queued));
     });
     exporter.join();
@@ -495,12 +507,80 @@ void tst_QHistoryWidget::filters()
     page.m_cmbPrimary->setCurrentIndex(category);
     if (value >= 0)
         page.m_cmbSecond->setCurrentIndex(value);
-    page.m_editSearch->setText(search);
+    page.search(search);
     QCOMPARE(page.visibleTitles(), titles);
     // Back to everything.
-    page.m_editSearch->clear();
+    page.search(QString());
     page.m_cmbPrimary->setCurrentIndex(0);
     QCOMPARE(page.visibleTitles().size(), 5);
+}
+
+void tst_QHistoryWidget::searchFoldsCaseBeyondAscii_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("upper-case umlauts find lower-case ones") << "ÜBER" << QStringList{"über alles"};
+    QTest::newRow("lower-case umlauts find upper-case ones") << "öztürk" << QStringList{"Straße"};
+    QTest::newRow("sharp s among upper case") << "STRAßE" << QStringList{"Straße"};
+    QTest::newRow("one umlaut in three columns") << "Ü" << QStringList{"über alles", "Straße", "Blue"};
+    QTest::newRow("an umlaut is not its base letter") << "jur" << QStringList();
+}
+
+void tst_QHistoryWidget::searchFoldsCaseBeyondAscii()
+{
+    QFETCH(QString, search);
+    QFETCH(QStringList, titles);
+    writeHistory({
+        {"über alles", "Ann", "Days", "Player", "2026-03-05 10:00", copyOf(m_tone, "a.wav"), {}},
+        {"Straße", "ÖZTÜRK", "", "Browser", "2026-04-10 11:30", copyOf(m_tone, "b.wav"), {}},
+        {"Blue", "Jürgen", "Days", "Player", "2026-03-20 23:10", copyOf(m_tone, "c.wav"), {}},
+    });
+    Page page;
+    page.search(search);
+    QCOMPARE(page.visibleTitles(), titles);
+}
+
+// Keystrokes that arrive together are filtered once, with the text of the last one; a text that
+// ends as the one shown filters nothing.
+void tst_QHistoryWidget::searchTakesTheLatestKeystroke()
+{
+    writeHistory(fiveRecords());
+    Page page;
+    QSignalSpy filtered(page.m_sortModel, &QAbstractItemModel::layoutChanged);
+    for (const QString& text : {"s", "st", "sto", "storm"})
+        page.m_editSearch->setText(text);
+    QCOMPARE(page.visibleTitles().size(), 5);
+    QTRY_COMPARE(page.visibleTitles(), QStringList{"Storm"});
+    QCOMPARE(filtered.count(), 1);
+
+    page.m_editSearch->setText("storms");
+    page.m_editSearch->setText("storm");
+    QTest::qWait(50);
+    QCOMPARE(filtered.count(), 1);
+    QCOMPARE(page.visibleTitles(), QStringList{"Storm"});
+}
+
+// Records the store gains or loses while a search is shown are matched by their own text.
+void tst_QHistoryWidget::searchFollowsTheStore()
+{
+    writeHistory(fiveRecords());
+    Page page;
+    page.search("storm");
+    QCOMPARE(page.visibleTitles(), QStringList{"Storm"});
+
+    auto* info = new Sonavex::HistoryInfo;
+    info->filePath = copyOf(m_tone, "f.wav");
+    info->title = "Stormy";
+    page.m_historyManager->addHistoryInfo(info);
+    QCOMPARE(page.visibleTitles(), (QStringList{"Storm", "Stormy"}));
+
+    // The rows after a removed one move up: each is matched by its record's text, not its row's.
+    QVERIFY(page.m_historyManager->DeleteHistoryItem(page.record("Blue Sky"), true));
+    QCOMPARE(page.visibleTitles(), (QStringList{"Storm", "Stormy"}));
+    page.search("night");
+    QCOMPARE(page.visibleTitles(), QStringList{"Night"});
+    page.search("ann");
+    QCOMPARE(page.visibleTitles(), QStringList{"Storm"});
 }
 
 void tst_QHistoryWidget::retranslateKeepsChoiceAndWidth_data()
@@ -562,13 +642,13 @@ void tst_QHistoryWidget::nextAndPreviousOverFilteredRows()
     QCOMPARE(page.current(), QString("Blue Sky"));
 
     // A single visible row replays itself.
-    page.m_editSearch->setText("blue");
+    page.search("blue");
     page.onBtnPrevious();
     QCOMPARE(page.current(), QString("Blue Sky"));
     QVERIFY(page.showsPause("Blue Sky"));
 
     // The playing record filtered out of view: only its buttons go idle.
-    page.m_editSearch->setText("storm");
+    page.search("storm");
     page.OnBtnNext();
     QCOMPARE(page.current(), QString("Blue Sky"));
     QVERIFY(!page.showsPause("Blue Sky"));

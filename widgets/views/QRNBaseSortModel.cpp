@@ -41,6 +41,16 @@ void QRNBaseSortModel::setFilterIdSet(const QString& ids)
     rowCount(); // filters and sorts the rows again while the pass lasts
 }
 
+void QRNBaseSortModel::refilterAll()
+{
+    {
+        SortTextPass pass(*this);
+        invalidate();
+        rowCount();
+    }
+    OnItemStateChange();
+}
+
 QString QRNBaseSortModel::getFilterIdSet() const { return m_strFilterIdSet; }
 
 void QRNBaseSortModel::setDeleteFilter(FilterDeleteMode mode)

@@ -51,6 +51,9 @@ protected:
     // The toolkit's own row test (fixed filter over the key columns), also while a new text
     // filter is being applied; subclasses that skip the filter-id and deleted-row modes call it.
     bool toolkitAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const;
+    // Filters and sorts every row again after a subclass's own filter changed; views keep their
+    // selection of the rows that stay.
+    void refilterAll();
 
     QString m_strFilterIdSet;
     FilterDeleteMode m_eDeleteFilter = FilterDeleteNone;
