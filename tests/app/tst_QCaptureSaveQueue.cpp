@@ -370,7 +370,7 @@ void tst_QCaptureSaveQueue::failureSaysWhy()
     QCOMPARE(int(row->state()), int(QCaptureMediaChunk::ExportFailed));
     const QString why = save.queue->failureReason(row);
     QVERIFY2(why.startsWith(reason) && why.contains(cause), qPrintable(why));
-    QVERIFY(save.records.empty());
+    QCOMPARE(save.history.GetItemCount(), 0);
     if (disk)
         QCOMPARE(outputFiles(m_settings->s_default_export_path), QStringList());
 }
