@@ -8,6 +8,7 @@
 #include "foundation/log/MMLog.h"
 #include "foundation/paths/QProjectConfig.h"
 #include "foundation/paths/QRNProjectPath.h"
+#include "foundation/platform/AtomicFileWriter.h"
 #include "frame/style/QInitCtrlStyle.h"
 #include "history/HistoryInfo.h"
 #include "capture/records/QCaptureMediaChunk.h"
@@ -55,6 +56,10 @@ void QMainWidget::Init()
 {
     // Before the capture page exists, so that no save of this run is taken for an earlier one's.
     m_earlierSaves = SaveJournal::recover();
+    // What a killed run was writing of the settings, the history, the lists and the presets.
+    const QString data = QRNProjectPath::getAppDataPath(QString(), QString());
+    AtomicFileWriter::removeLeftovers(data);
+    AtomicFileWriter::removeLeftovers(data + QStringLiteral("/format"));
     m_btnHistory = new QRNBaseButton(this);
     m_btnConverter = new QRNBaseButton(this);
     m_converterWgt = new QConverterWidget(this);
