@@ -21,11 +21,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+#include <atomic>
 #include <memory>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <thread>
 
 using namespace CaptureScript;
 
@@ -728,28 +730,37 @@ void tst_ProgramCapture::killTrials()
                         QVERIFY(!box.isNull());
                         RecorderProgram::click(box);
                     }
-                    // Made at the save's start: its journal entry, then its temporary file.
+                    // Made at the save's start: its journal entry, then its temporary file. The
+                    // program is stopped from a thread that waits for them from before the click,
+                    // as a save may begin and end before the click's tool returns.
                     FolderWatch watch({m_out, m_run->dataFolder()});
+                    const int delay = int(random.bounded(quint32(bound[kind])));
+                    const qint64 pid = m_run->process.processId();
+                    std::atomic<bool> began{false};
+                    std::thread stopper([&] {
+                        const auto saveFile = [](const QString& name) {
+                            return name.startsWith(".sonavex-save-") || name == "SavesInProgress.json";
+                        };
+                        if (!watch.waitFor(saveFile, 60000))
+                            return;
+                        began = true;
+                        if (delay > 0)
+                            QThread::msleep(delay);
+                        ::kill(pid_t(pid), SIGSTOP);
+                    });
                     if (kind == "close") {
                         // The title strip's close asks first; its Save saves and then ends the program.
                         RecorderProgram::click(m_run->windowPos() + QPoint(9 + 5 + 8, 9 + 5 + 8));
                         const QPoint answer = questionSave(shot + "-question");
-                        QVERIFY(!answer.isNull());
-                        RecorderProgram::click(answer);
+                        if (!answer.isNull())
+                            RecorderProgram::click(answer);
                     } else {
                         RecorderProgram::click(save);
                     }
-                    // The kill comes at a random moment after the save began.
-                    const bool began = watch.waitFor(
-                        [](const QString& name) {
-                            return name.startsWith(".sonavex-save-") || name == "SavesInProgress.json";
-                        },
-                        60000);
+                    stopper.join();
                     if (!began)
                         m_run->screen(shot + "-unsaved");
                     QVERIFY2(began, "no save began");
-                    const int delay = int(random.bounded(quint32(bound[kind])));
-                    QThread::msleep(delay);
                     freeze(m_run->process.processId());
                     during = saving();
                     if (!during) {
