@@ -779,7 +779,8 @@ void tst_ProgramCapture::killTrials()
                     recordsLost += after.contains(record) ? 0 : 1;
                 for (int i = 0; i < presetFiles.size(); ++i)
                     presetsLost += qMax(0, presets.at(i) - presetsIn(presetFiles.at(i)));
-                writerLeft += writerTemporaries().size();
+                const QStringList killed = writerTemporaries();
+                writerLeft += killed.size();
                 QStringList wholeFiles;
                 for (const QString& file : filesUnder(m_out, "*")) {
                     if (before.contains(file))
@@ -794,10 +795,13 @@ void tst_ProgramCapture::killTrials()
                 // after the leftovers are gone; records come once the History page is built.
                 QVERIFY(m_run->start());
                 leftovers += filesUnder(m_out, ".*", QDir::Hidden).size();
-                const QStringList temporaries = writerTemporaries();
-                writerLeftovers += temporaries.size();
-                for (const QString& file : temporaries)
+                // Those the kill left; the started program's own writes make new ones meanwhile.
+                for (const QString& file : writerTemporaries()) {
+                    if (!killed.contains(file))
+                        continue;
+                    ++writerLeftovers;
                     qWarning("left after the next start: %s", qPrintable(file));
+                }
                 for (const QString& file : qAsConst(wholeFiles)) {
                     bool recorded = false;
                     for (int i = 0; i < 100 && !recorded; ++i) {
