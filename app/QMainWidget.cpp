@@ -8,6 +8,7 @@
 #include "foundation/log/MMLog.h"
 #include "foundation/paths/QProjectConfig.h"
 #include "foundation/paths/QRNProjectPath.h"
+#include "foundation/platform/AtomicFileWriter.h"
 #include "frame/style/QInitCtrlStyle.h"
 #include "capture/records/QCaptureMediaChunk.h"
 #include "history/QHistoryManager.h"
@@ -58,8 +59,12 @@ void QMainWidget::Init()
 {
     // Before the capture page exists, so that no save of this run is taken for an earlier one's.
     m_earlierSaves = SaveJournal::recover();
+    // What a killed run was writing of the settings, the history, the lists and the presets.
+    const QString data = QRNProjectPath::getAppDataPath(QString(), QString());
+    AtomicFileWriter::removeLeftovers(data);
+    AtomicFileWriter::removeLeftovers(data + QStringLiteral("/format"));
     m_history = new QHistoryManager(this);
-    m_history->ReadHistory(QRNProjectPath::getAppDataPath(QString(), QString()) + QStringLiteral("/History.xml"), true);
+    m_history->ReadHistory(data + QStringLiteral("/History.xml"), true);
     m_btnHistory = new QRNBaseButton(this);
     m_btnConverter = new QRNBaseButton(this);
     m_converterWgt = new QConverterWidget(this);

@@ -4,6 +4,7 @@
 #include "foundation/log/MMLog.h"
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/platform/AtomicFileWriter.h"
+#include "foundation/platform/BoundedFileReader.h"
 #include "foundation/platform/DamagedFile.h"
 
 #include <QDir>
@@ -61,13 +62,12 @@ QList<SaveJournal::Entry> readSaveJournal()
 {
     QList<SaveJournal::Entry> entries;
     const QString path = SaveJournal::journalPath();
-    QFile file(path);
-    if (!file.exists())
+    QByteArray text;
+    const BoundedFileReader::Result read = BoundedFileReader::read(path, BoundedFileReader::kDefaultLimit, &text);
+    if (read == BoundedFileReader::Result::Missing)
         return entries;
     QJsonParseError error;
-    const QJsonDocument document = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error)
-                                                                   : QJsonDocument();
-    file.close();
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (!document.isArray()) {
         MMLog("[SaveJournal] %s does not read; kept aside", path.toUtf8().constData());
         DamagedFile::keepAside(path);

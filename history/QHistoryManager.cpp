@@ -48,7 +48,7 @@ bool QHistoryManager::ReadHistory(const QString& path, bool rememberPath)
     ClearList();
     m_strKeptAside.clear();
 
-    ElementPtr root(QXMLElement::CreateElementByFile(path));
+    ElementPtr root(QXMLElement::CreateElementByFile(path, BoundedFileReader::kHistoryLimit));
     bool readable = root && root->GetName() == kRootName;
     QXMLElement* version = readable ? root->GetChild(kVersionName) : nullptr;
     readable = readable && version;

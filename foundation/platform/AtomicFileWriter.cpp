@@ -2,10 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,7 +36,92 @@ bool writeAll(int fd, const char* data, qint64 size)
     return true;
 }
 
+const char kTemporaryMark[] = ".tmp-";
+
+// The temporary files of writes under way in this process: another thread's is no leftover.
+QMutex& liveLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QSet<QByteArray>& liveTemporaries()
+{
+    static QSet<QByteArray> names;
+    return names;
+}
+
+// "<name>.tmp-" and the 1 to 8 hex digits of a 32-bit number, as write() makes them; with an
+// empty `name`, that of any file.
+bool isTemporaryName(const QByteArray& entry, const QByteArray& name)
+{
+    const int mark = entry.lastIndexOf(kTemporaryMark);
+    if (mark <= 0 || (!name.isEmpty() && (mark != name.size() || !entry.startsWith(name))))
+        return false;
+    const int digits = entry.size() - mark - int(sizeof(kTemporaryMark) - 1);
+    if (digits < 1 || digits > 8)
+        return false;
+    for (int i = entry.size() - digits; i < entry.size(); ++i) {
+        const char c = entry.at(i);
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
+// Removes the plain files of our naming in `folder` that no write of this process is using;
+// links and everything else are left as they are.
+void removeTemporaries(const QByteArray& folder, const QByteArray& name)
+{
+    DIR* dir = ::opendir(folder.isEmpty() ? "." : folder.constData());
+    if (!dir)
+        return;
+    QMutexLocker lock(&liveLock());
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray entryName(entry->d_name);
+        if (!isTemporaryName(entryName, name))
+            continue;
+        const QByteArray path = folder.isEmpty() ? entryName : folder + '/' + entryName;
+        struct stat st;
+        if (liveTemporaries().contains(path) || ::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        ::unlink(path.constData());
+    }
+    ::closedir(dir);
+}
+
+// Registers a write's temporary file for as long as it lives.
+struct LiveTemporary
+{
+    QByteArray path;
+    bool claim(const QByteArray& name)
+    {
+        release();
+        QMutexLocker lock(&liveLock());
+        if (liveTemporaries().contains(name))
+            return false;
+        liveTemporaries().insert(name);
+        path = name;
+        return true;
+    }
+    void release()
+    {
+        if (path.isEmpty())
+            return;
+        QMutexLocker lock(&liveLock());
+        liveTemporaries().remove(path);
+        path.clear();
+    }
+    ~LiveTemporary() { release(); }
+};
+
 } // namespace
+
+void AtomicFileWriter::removeLeftovers(const QString& folder)
+{
+    if (!folder.isEmpty())
+        removeTemporaries(QFile::encodeName(folder), QByteArray());
+}
 
 bool AtomicFileWriter::write(const QString& path, const QByteArray& content, QString* error, bool* opened)
 {
@@ -59,13 +148,22 @@ bool AtomicFileWriter::write(const QString& path, const QByteArray& content, QSt
     const bool replacing = ::stat(targetName.constData(), &existing) == 0;
     if (replacing && S_ISDIR(existing.st_mode))
         return fail(QStringLiteral("is a folder"));
+    // A device or a FIFO in the file's place is not ours to replace.
+    if (replacing && !S_ISREG(existing.st_mode))
+        return fail(QStringLiteral("not a regular file"));
+
+    // What a killed earlier write of this file left.
+    const int slash = targetName.lastIndexOf('/');
+    removeTemporaries(slash < 0 ? QByteArray() : targetName.left(qMax(slash, 1)), targetName.mid(slash + 1));
 
     // Created with 0666 so that a new file gets what the umask allows.
     QByteArray temporary;
+    LiveTemporary live;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = targetName + ".tmp-"
-            + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+        temporary = targetName + kTemporaryMark + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+        if (!live.claim(temporary))
+            continue;
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;

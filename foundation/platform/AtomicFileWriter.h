@@ -14,4 +14,10 @@ public:
     // why and opened (when given) whether the file could be created at all.
     static bool write(const QString& path, const QByteArray& content, QString* error = nullptr,
                       bool* opened = nullptr);
+
+    // A write killed before its rename leaves its temporary file ("<name>.tmp-<hex>") beside the
+    // target; the next write of the same file removes it. Run at start over a folder of the
+    // program's own files, this removes every such file there. Only plain files of that naming
+    // go, never one a write of this process is using, nor links or anything else.
+    static void removeLeftovers(const QString& folder);
 };

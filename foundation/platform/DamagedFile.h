@@ -7,8 +7,8 @@
 class DamagedFile
 {
 public:
-    // Renames the plain file at path to "<path>.bak", or "<path>.bak.N" when earlier kept files
-    // exist (they are never replaced). Returns the new path; empty when there was no plain file
-    // or it could not be moved.
+    // Renames what is at path (a file, or a link, FIFO or folder in its place) to "<path>.bak",
+    // or "<path>.bak.N" when earlier kept files exist (they are never replaced). Returns the new
+    // path; empty when nothing was there or it could not be moved.
     static QString keepAside(const QString& path);
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/log/MMLog.h"
 #include "foundation/paths/QRNProjectPath.h"
+#include "foundation/platform/BoundedFileReader.h"
 #include "foundation/xml/XmlNestingDepth.h"
 
 #include <QDomDocument>
@@ -190,11 +191,13 @@ QString QRNProLanguageSetting::getCurrtLangAddrName()
 
 bool QRNProLanguageSetting::readXmlFile(const QString& path, QDomDocument& document, bool& parsed)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray text;
+    const BoundedFileReader::Result read = BoundedFileReader::read(path, BoundedFileReader::kDefaultLimit, &text);
+    if (read == BoundedFileReader::Result::Missing || read == BoundedFileReader::Result::Unreadable)
         return false;
-    QString message;
-    parsed = XmlNestingDepth::setDomContent(document, file.readAll(), &message);
+    // A FIFO, a folder or an oversized file in its place reads as a document that does not parse.
+    QString message = QStringLiteral("not a regular file within %1 bytes").arg(BoundedFileReader::kDefaultLimit);
+    parsed = read == BoundedFileReader::Result::Read && XmlNestingDepth::setDomContent(document, text, &message);
     if (!parsed) {
         MMLog("%s", QStringLiteral("[UI] Xml Path:%1").arg(path).toUtf8().constData());
         MMLog("%s", (QStringLiteral("[UI] ") + message).toUtf8().constData());

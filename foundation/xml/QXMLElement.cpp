@@ -224,13 +224,10 @@ QXMLElement* treeFromText(std::string text, const QString& origin)
     return root ? new QXMLElement(root) : nullptr;
 }
 
-QXMLElement* treeFromFile(const QString& path)
+QXMLElement* treeFromFile(const QString& path, qint64 limit)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    const QByteArray raw = file.readAll();
-    if (file.error() != QFileDevice::NoError || raw.isEmpty())
+    QByteArray raw;
+    if (BoundedFileReader::read(path, limit, &raw) != BoundedFileReader::Result::Read || raw.isEmpty())
         return nullptr;
     return treeFromText(normalisedLineEnds(raw), path);
 }
@@ -271,7 +268,7 @@ QXMLElement* QXMLElement::CreateElementByAttribute(QString name, QNodeValue valu
     return new QXMLElement(name, value);
 }
 
-QXMLElement* QXMLElement::CreateElementByFile(const QString& path)
+QXMLElement* QXMLElement::CreateElementByFile(const QString& path, qint64 limit)
 {
     Prefetch prefetch;
     {
@@ -284,7 +281,7 @@ QXMLElement* QXMLElement::CreateElementByFile(const QString& path)
         if (now.lastModified() == prefetch.modified && now.size() == prefetch.size)
             return tree->take();
     }
-    return treeFromFile(path);
+    return treeFromFile(path, limit);
 }
 
 void QXMLElement::PrefetchFile(const QString& path)
@@ -300,7 +297,7 @@ void QXMLElement::PrefetchFile(const QString& path)
     }
     QThreadPool::globalInstance()->start([promise, path] {
         auto tree = std::make_shared<PrefetchedTree>();
-        tree->tree = treeFromFile(path);
+        tree->tree = treeFromFile(path, BoundedFileReader::kDefaultLimit);
         promise->set_value(tree);
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/platform/BoundedFileReader.h"
 #include "foundation/xml/QNodeValue.h"
 
 #include <QList>
@@ -17,7 +18,8 @@ class QXMLElement
 public:
     static QXMLElement* CreateElementByName(const QString& name);
     static QXMLElement* CreateElementByAttribute(QString name, QNodeValue value);
-    static QXMLElement* CreateElementByFile(const QString& path);
+    // Null when the file is missing, not a regular file, larger than `limit` or not XML.
+    static QXMLElement* CreateElementByFile(const QString& path, qint64 limit = BoundedFileReader::kDefaultLimit);
     // Starts reading the file on a worker thread: the next CreateElementByFile of the same path
     // takes the tree read there (waiting for it), or reads the file again when it changed since.
     static void PrefetchFile(const QString& path);

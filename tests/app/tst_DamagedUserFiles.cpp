@@ -6,9 +6,13 @@
 #include "foundation/settings/QBaseCommonAppConfigure.h"
 #include "formats/manager/QRNFormatManager.h"
 #include "formats/PresetFixture.h"
+#include "history/QHistoryManager.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +36,10 @@ void startAndExit(const QString& kind, const QString& folder)
         QVector<QAppItem> items;
         QAppList().read(folder + "/AppList.xml", items);
         QAppList().save(folder + "/AppList.xml", items);
+    } else if (kind == "History.xml") {
+        QHistoryManager history;
+        history.SetSaveAuto(true);
+        history.ReadHistory(folder + "/History.xml", true);
     } else if (kind == "ProjectDatas.xml") {
         QBaseCommonAppConfigure settings;
         settings.setAppPath(folder + "/ProjectDatas.xml");
@@ -59,6 +67,8 @@ private slots:
     void keptAsideBeforeOverwritten();
     void readableFilesStayWhereTheyAre_data();
     void readableFilesStayWhereTheyAre();
+    void otherShapesKeptAside_data();
+    void otherShapesKeptAside();
 };
 
 void tst_DamagedUserFiles::keptAsideBeforeOverwritten_data()
@@ -117,6 +127,61 @@ void tst_DamagedUserFiles::readableFilesStayWhereTheyAre()
     QVERIFY(QFileInfo::exists(dir.filePath(kind)));
     startAndExit(kind, dir.path());
     QCOMPARE(QDir(dir.path()).entryList({"*.bak*"}, QDir::Files), QStringList());
+}
+
+void tst_DamagedUserFiles::otherShapesKeptAside_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("shape");
+    for (const char* kind : {"History.xml", "AppList.xml", "ProjectDatas.xml", "FormatCostom.xml", "FormatRecent.xml",
+                             "FormatCurrent.xml"}) {
+        for (const char* shape : {"link to /dev/zero", "FIFO", "folder", "past the bound"})
+            QTest::addRow("%s %s", kind, shape) << QString(kind) << QString(shape);
+    }
+}
+
+// Not a file the program wrote: a link to an endless device, a FIFO no one writes, a folder, a
+// file larger than any the program writes (sparse). The start goes on with defaults and writes
+// its own file at exit; what stood there is kept aside as it was, a link as the link.
+void tst_DamagedUserFiles::otherShapesKeptAside()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, shape);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(kind);
+    const QByteArray name = QFile::encodeName(path);
+    if (shape == "link to /dev/zero") {
+        QVERIFY(QFile::link("/dev/zero", path));
+    } else if (shape == "FIFO") {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (shape == "folder") {
+        QVERIFY(QDir().mkpath(path));
+        writeBytes(path + "/inside", "kept");
+    } else {
+        writeBytes(path, "<");
+        QCOMPARE(::truncate(name.constData(), qint64(1) << 30), 0);
+    }
+    struct stat before;
+    QCOMPARE(::lstat(name.constData(), &before), 0);
+
+    startAndExit(kind, dir.path());
+
+    struct stat kept;
+    QCOMPARE(::lstat(QFile::encodeName(path + ".bak").constData(), &kept), 0);
+    QCOMPARE(kept.st_ino, before.st_ino);
+    QCOMPARE(kept.st_mode, before.st_mode);
+    if (shape == "link to /dev/zero")
+        QCOMPARE(QFile::symLinkTarget(path + ".bak"), QString("/dev/zero"));
+    if (shape == "folder")
+        QCOMPARE(bytesOf(path + ".bak/inside"), QByteArray("kept"));
+    if (shape == "past the bound")
+        QCOMPARE(QFileInfo(path + ".bak").size(), qint64(1) << 30);
+    struct stat zero;
+    QCOMPARE(::stat("/dev/zero", &zero), 0);
+    QVERIFY(S_ISCHR(zero.st_mode));
+    QString message;
+    QVERIFY2(xmllintAccepts(path, &message), qPrintable(message));
 }
 
 QTEST_MAIN(tst_DamagedUserFiles)

@@ -4,6 +4,8 @@
 #include "history/QHistoryManager.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,7 +17,8 @@
 // The program killed with SIGKILL while it writes its history or its settings (as during a save
 // or at exit) leaves both files whole: every record saved before is still there, and the file
 // is valid XML. A child process writes in a loop, announcing each finished write; it is killed
-// at once after an announcement, in the middle of its next write.
+// at once after an announcement, in the middle of its next write. The temporary file a kill
+// leaves is gone after the next write.
 class tst_KillDuringWrite : public QObject
 {
     Q_OBJECT
@@ -69,6 +72,15 @@ int runWriter(const char* what, const char* file)
 }
 }
 
+namespace {
+// The writer's temporary files beside `file`.
+QStringList temporariesOf(const QString& file)
+{
+    const QFileInfo info(file);
+    return info.dir().entryList({info.fileName() + ".tmp-*"}, QDir::Files | QDir::Hidden | QDir::System);
+}
+}
+
 int tst_KillDuringWrite::killWriter(const QString& what, const QString& file, int writes)
 {
     QProcess writer;
@@ -99,8 +111,12 @@ void tst_KillDuringWrite::history()
     const QString file = dir.filePath("History.xml");
     int saved = 0;
     for (int round = 1; round <= 8; ++round) {
+        const QStringList left = temporariesOf(file);
         saved = killWriter("history", file, round * 3);
         QVERIFY(saved > 0);
+        // What the last kill left went with the next write.
+        for (const QString& temporary : left)
+            QVERIFY2(!temporariesOf(file).contains(temporary), qPrintable(temporary));
         QString message;
         QVERIFY2(xmllintAccepts(file, &message), qPrintable(message));
         QHistoryManager store;
@@ -118,8 +134,11 @@ void tst_KillDuringWrite::settings()
     QVERIFY(dir.isValid());
     const QString file = dir.filePath("ProjectDatas.xml");
     for (int round = 1; round <= 8; ++round) {
+        const QStringList left = temporariesOf(file);
         const int saved = killWriter("settings", file, round * 3);
         QVERIFY(saved > 0);
+        for (const QString& temporary : left)
+            QVERIFY2(!temporariesOf(file).contains(temporary), qPrintable(temporary));
         QString message;
         QVERIFY2(xmllintAccepts(file, &message), qPrintable(message));
         const QByteArray text = readBytes(file);

@@ -21,9 +21,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+#include <atomic>
 #include <memory>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <thread>
 
 using namespace CaptureScript;
 
@@ -113,6 +117,14 @@ private:
     // dialog's window and its top left corner on the screen.
     void openTrim(const QString& shot, QString* dialog, QPoint* at);
     void reapTargets();
+    // A save is under way: the save journal lists one, or a save's temporary file is there.
+    bool saving() const;
+    // The temporary files of the program's own writes (settings, history, lists, presets).
+    QStringList writerTemporaries() const;
+    // Save on the question that closing the window asks; null when no question shows.
+    QPoint questionSave(const QString& shot);
+    // The "Merge all into one file" box of the capture page.
+    QPoint mergeBox(const QString& shot);
 
     std::unique_ptr<QLockFile> m_ports;
     std::unique_ptr<RecorderProgram> m_run;
@@ -501,6 +513,67 @@ void tst_ProgramCapture::trimAndSave()
              qPrintable(QString("440 Hz %1 dB, 660 Hz %2 dB, 880 Hz %3 dB").arg(low).arg(middle).arg(high)));
 }
 
+bool tst_ProgramCapture::saving() const
+{
+    if (!filesUnder(m_out, ".sonavex-save-*", QDir::Hidden).isEmpty())
+        return true;
+    QFile journal(m_run->dataFolder() + "/SavesInProgress.json");
+    return journal.open(QIODevice::ReadOnly) && !QJsonDocument::fromJson(journal.readAll()).array().isEmpty();
+}
+
+QStringList tst_ProgramCapture::writerTemporaries() const
+{
+    return filesUnder(m_run->dataFolder(), "*.tmp-*", QDir::Hidden);
+}
+
+QPoint tst_ProgramCapture::questionSave(const QString& shot)
+{
+    const QString pid = QString::number(m_run->process.processId());
+    for (int i = 0; i < 100; ++i) {
+        for (const QString& id : RecorderProgram::xdotool({"search", "--onlyvisible", "--pid", pid, ""}).split('\n')) {
+            if (id.isEmpty() || id == m_run->window)
+                continue;
+            QRect area;
+            for (const QString& line : RecorderProgram::xdotool({"getwindowgeometry", "--shell", id}).split('\n')) {
+                const int value = line.section('=', 1).toInt();
+                if (line.startsWith("X="))
+                    area.moveLeft(value);
+                else if (line.startsWith("Y="))
+                    area.moveTop(value);
+                else if (line.startsWith("WIDTH="))
+                    area.setWidth(value);
+                else if (line.startsWith("HEIGHT="))
+                    area.setHeight(value);
+            }
+            // The question is smaller than the main window; other windows of the program are not it.
+            if (area.width() >= 918 || area.height() >= 610 || area.width() < 200)
+                continue;
+            const QImage screen = m_run->screen(shot);
+            QRect found = RecorderProgram::blob(screen, area, kAccent, 30, 200);
+            if (found.isEmpty())
+                found = RecorderProgram::blob(screen, area, kAccentHover, 30, 200);
+            if (found.width() >= 40 && found.height() >= 15 && found.height() < 60)
+                return found.center();
+        }
+        QTest::qWait(100);
+    }
+    return QPoint();
+}
+
+QPoint tst_ProgramCapture::mergeBox(const QString& shot)
+{
+    // The box's frame in the bottom strip, left of Save.
+    const QRgb frame = qRgb(109, 109, 129);
+    const QRect strip(m_run->windowPos() + QPoint(9, 530), QSize(690, 80));
+    for (int i = 0; i < 50; ++i) {
+        const QRect found = RecorderProgram::blob(m_run->screen(shot), strip, frame, 8, 30);
+        if (found.width() >= 8 && found.height() >= 8)
+            return found.center();
+        QTest::qWait(100);
+    }
+    return QPoint();
+}
+
 namespace {
 
 // Where the last audio packet of a file ends, in seconds; -1 when none reads.
@@ -523,13 +596,72 @@ int presetsIn(const QString& path)
     return run("xmllint", {"--xpath", "count(/*/*)", path}).toInt();
 }
 
+// Tells at once when a file is made in, or renamed into, one of the folders: a save may begin and
+// end between two looks at them.
+struct FolderWatch
+{
+    int fd = -1;
+    explicit FolderWatch(const QStringList& folders) : fd(inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+    {
+        for (const QString& folder : folders)
+            inotify_add_watch(fd, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~FolderWatch() { ::close(fd); }
+    // Waits up to `ms` for a file whose name `wanted` accepts.
+    template <typename Wanted> bool waitFor(Wanted wanted, int ms)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        alignas(inotify_event) char buffer[8192];
+        for (qint64 left = ms; left > 0; left = ms - waited.elapsed()) {
+            pollfd ready{fd, POLLIN, 0};
+            if (::poll(&ready, 1, int(left)) <= 0)
+                continue;
+            const ssize_t size = ::read(fd, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && wanted(QString::fromLocal8Bit(event->name)))
+                    return true;
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+        return false;
+    }
+};
+
+// Stops every thread of the program where it is, so that what it was doing can be looked at
+// before the kill.
+void freeze(qint64 pid)
+{
+    ::kill(pid_t(pid), SIGSTOP);
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (int i = 0; i < 20000; ++i) {
+        bool stopped = true;
+        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(tasks + '/' + task + "/stat");
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray text = stat.readAll();
+            const int name = text.lastIndexOf(')');
+            const char state = name > 0 && name + 2 < text.size() ? text.at(name + 2) : 'T';
+            stopped = stopped && (state == 'T' || state == 't' || state == 'Z' || state == 'X');
+        }
+        if (stopped)
+            return;
+        QThread::usleep(100);
+    }
+}
+
 } // namespace
 
-// SIGKILL at a random moment of a capture, of a save and of a close with Save, each
-// SONAVEX_KILL_TRIALS times (1 unless set; scripts/kill-trials.sh sets more). After each kill and
-// at the next start it counts what the user would lose: XML files xmllint refuses, history
-// records or presets gone, part of a recording under a saved name, temporary files left after
-// the next start, and whole files that start leaves without a record.
+// SIGKILL at a random moment of a capture, of a save, of a merged save and of a close with Save,
+// each SONAVEX_KILL_TRIALS times (1 unless set; scripts/kill-trials.sh sets more). A save's kill
+// comes at a random moment after the save began, and the program is stopped first to confirm
+// that the save is still under way; one that came after the save ended is repeated within a
+// shorter bound (up to ten times). After each kill and at the next start it counts what the user
+// would lose: XML files xmllint refuses, history records or presets gone, part of a recording
+// under a saved name, temporary files (of a save, or of the program's own files) left after the
+// next start, and whole files that start leaves without a record.
 void tst_ProgramCapture::killTrials()
 {
     if (m_saved.isEmpty())
@@ -541,91 +673,171 @@ void tst_ProgramCapture::killTrials()
         : QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
     qInfo("kill trials: %d of each kind, seed %u", trials, seed);
-    const double seconds = 20.0;
+    // Long enough for a save that lasts more than an instant.
+    const double seconds = 120.0;
     const QString history = m_run->dataFolder() + "/History.xml";
     const QStringList presetFiles{m_run->dataFolder() + "/format/FormatCostom.xml",
                                   m_run->dataFolder() + "/format/FormatRecent.xml"};
-    int runs = 0, invalidXml = 0, recordsLost = 0, presetsLost = 0, partial = 0, leftovers = 0, unrecorded = 0;
+    // The bound (ms) of a kill's moment after its save began.
+    QHash<QString, int> bound{{"save", 1500}, {"merge", 3000}, {"close", 3000}};
+    int runs = 0, inSave = 0, late = 0, invalidXml = 0, recordsLost = 0, presetsLost = 0, partial = 0, leftovers = 0,
+        unrecorded = 0, writerLeft = 0, writerLeftovers = 0, missed = 0;
+
+    const auto report = [&](const QString& after) {
+        qInfo("kill trials: %s%d kills, %d inside a save (%d more came after their save ended and were repeated, "
+              "%d trials had none inside); "
+              "XML files invalid %d; history records lost %d; presets lost %d; partial files under a final name %d; "
+              "leftovers after the next start %d; whole files without a record %d; temporary files of the program's "
+              "own files after a kill %d, after the next start %d",
+              qPrintable(after), runs, inSave, late, missed, invalidXml, recordsLost, presetsLost, partial, leftovers,
+              unrecorded, writerLeft, writerLeftovers);
+    };
 
     for (int trial = 0; trial < trials; ++trial) {
-        for (const QString kind : {"capture", "save", "close"}) {
+        // A long run is read as it goes.
+        if (trial > 0)
+            report(QStringLiteral("after %1 rounds, ").arg(trial));
+        for (const QString kind : {"capture", "save", "merge", "close"}) {
             const QString shot = QStringLiteral("trial-%1").arg(kind);
-            const QStringList records = historyFiles(history);
-            QList<int> presets;
-            for (const QString& file : presetFiles)
-                presets << presetsIn(file);
-            const QStringList before = filesUnder(m_out, "*", QDir::Hidden);
+            for (int attempt = 0;; ++attempt) {
+                const QStringList records = historyFiles(history);
+                QList<int> presets;
+                for (const QString& file : presetFiles)
+                    presets << presetsIn(file);
+                const QStringList before = filesUnder(m_out, "*", QDir::Hidden);
 
-            const bool realtime = kind == "capture";
-            serve({segment(1, "com.example.Player", 1, 44100, 2), tone(1, realtime ? 60 : seconds), end(1)}, realtime);
-            startCapturing(shot);
-            if (QTest::currentTestFailed())
-                return;
-            QTRY_COMPARE_WITH_TIMEOUT(captures().size(), 1, 60000);
-            if (realtime) {
-                QThread::msleep(random.bounded(3000));
-            } else {
-                QTRY_VERIFY_WITH_TIMEOUT(qAbs(probedSeconds(captures().first()) - seconds) < 0.1, 60000);
-                RecorderProgram::click(startButton(shot + "-recording"));
-                const QPoint save = saveButton(shot + "-stopped");
-                QVERIFY(!save.isNull());
-                if (kind == "save") {
-                    RecorderProgram::click(save);
+                const bool realtime = kind == "capture";
+                const bool merge = kind == "merge";
+                QJsonArray steps{segment(1, "com.example.Player", 1, 44100, 2), tone(1, realtime ? 60 : seconds), end(1)};
+                if (merge) {
+                    steps.append(segment(2, "com.example.Player", 1, 44100, 2));
+                    steps.append(tone(2, seconds));
+                    steps.append(end(2));
+                }
+                const double whole = merge ? 2 * seconds : seconds;
+                serve(steps, realtime);
+                startCapturing(shot);
+                if (QTest::currentTestFailed())
+                    return;
+                QTRY_COMPARE_WITH_TIMEOUT(captures().size(), merge ? 2 : 1, 60000);
+                bool during = false;
+                if (realtime) {
+                    QThread::msleep(random.bounded(3000));
                 } else {
-                    // The title strip's close; its question has Save as the default button.
-                    RecorderProgram::click(m_run->windowPos() + QPoint(9 + 5 + 8, 9 + 5 + 8));
-                    QThread::msleep(300);
-                    RecorderProgram::xdotool({"key", "--clearmodifiers", "Return"});
+                    for (const QString& recording : captures())
+                        QTRY_VERIFY_WITH_TIMEOUT(qAbs(probedSeconds(recording) - seconds) < 0.1, 60000);
+                    RecorderProgram::click(startButton(shot + "-recording"));
+                    const QPoint save = saveButton(shot + "-stopped");
+                    QVERIFY(!save.isNull());
+                    if (merge) {
+                        const QPoint box = mergeBox(shot + "-merge");
+                        QVERIFY(!box.isNull());
+                        RecorderProgram::click(box);
+                    }
+                    // Made at the save's start: its journal entry, then its temporary file. The
+                    // program is stopped from a thread that waits for them from before the click,
+                    // as a save may begin and end before the click's tool returns.
+                    FolderWatch watch({m_out, m_run->dataFolder()});
+                    const int delay = int(random.bounded(quint32(bound[kind])));
+                    const qint64 pid = m_run->process.processId();
+                    std::atomic<bool> began{false};
+                    std::thread stopper([&] {
+                        const auto saveFile = [](const QString& name) {
+                            return name.startsWith(".sonavex-save-") || name == "SavesInProgress.json";
+                        };
+                        if (!watch.waitFor(saveFile, 60000))
+                            return;
+                        began = true;
+                        if (delay > 0)
+                            QThread::msleep(delay);
+                        ::kill(pid_t(pid), SIGSTOP);
+                    });
+                    if (kind == "close") {
+                        // The title strip's close asks first; its Save saves and then ends the program.
+                        RecorderProgram::click(m_run->windowPos() + QPoint(9 + 5 + 8, 9 + 5 + 8));
+                        const QPoint answer = questionSave(shot + "-question");
+                        if (!answer.isNull())
+                            RecorderProgram::click(answer);
+                    } else {
+                        RecorderProgram::click(save);
+                    }
+                    stopper.join();
+                    if (!began)
+                        m_run->screen(shot + "-unsaved");
+                    QVERIFY2(began, "no save began");
+                    freeze(m_run->process.processId());
+                    during = saving();
+                    if (!during) {
+                        ++late;
+                        bound[kind] = qMax(1, delay);
+                    }
                 }
-                QThread::msleep(random.bounded(kind == "save" ? 1500 : 3000));
-            }
-            m_run->kill();
-            ++runs;
+                m_run->kill();
+                ++runs;
+                inSave += during ? 1 : 0;
 
-            for (const QString& file : filesUnder(m_run->dataFolder(), "*.xml"))
-                invalidXml += xmllintAccepts(file) ? 0 : 1;
-            const QStringList after = historyFiles(history);
-            for (const QString& record : records)
-                recordsLost += after.contains(record) ? 0 : 1;
-            for (int i = 0; i < presetFiles.size(); ++i)
-                presetsLost += qMax(0, presets.at(i) - presetsIn(presetFiles.at(i)));
-            QStringList whole;
-            for (const QString& file : filesUnder(m_out, "*")) {
-                if (before.contains(file))
-                    continue;
-                if (audioEnd(file) < seconds - 0.1)
-                    ++partial;
-                else
-                    whole << file;
-            }
-
-            // The next start, with the capture server still there for it. Its window shows after
-            // the leftovers are gone; records come once the History page is built.
-            QVERIFY(m_run->start());
-            leftovers += filesUnder(m_out, ".*", QDir::Hidden).size();
-            for (const QString& file : qAsConst(whole)) {
-                bool recorded = false;
-                for (int i = 0; i < 100 && !recorded; ++i) {
-                    recorded = historyFiles(history).contains(file);
-                    if (!recorded)
-                        QTest::qWait(100);
+                for (const QString& file : filesUnder(m_run->dataFolder(), "*.xml"))
+                    invalidXml += xmllintAccepts(file) ? 0 : 1;
+                const QStringList after = historyFiles(history);
+                for (const QString& record : records)
+                    recordsLost += after.contains(record) ? 0 : 1;
+                for (int i = 0; i < presetFiles.size(); ++i)
+                    presetsLost += qMax(0, presets.at(i) - presetsIn(presetFiles.at(i)));
+                const QStringList killed = writerTemporaries();
+                writerLeft += killed.size();
+                QStringList wholeFiles;
+                for (const QString& file : filesUnder(m_out, "*")) {
+                    if (before.contains(file))
+                        continue;
+                    if (audioEnd(file) < whole - 0.1)
+                        ++partial;
+                    else
+                        wholeFiles << file;
                 }
-                unrecorded += recorded ? 0 : 1;
+
+                // The next start, with the capture server still there for it. Its window shows
+                // after the leftovers are gone; records come once the History page is built.
+                QVERIFY(m_run->start());
+                leftovers += filesUnder(m_out, ".*", QDir::Hidden).size();
+                // Those the kill left; the started program's own writes make new ones meanwhile.
+                for (const QString& file : writerTemporaries()) {
+                    if (!killed.contains(file))
+                        continue;
+                    ++writerLeftovers;
+                    qWarning("left after the next start: %s", qPrintable(file));
+                }
+                for (const QString& file : qAsConst(wholeFiles)) {
+                    bool recorded = false;
+                    for (int i = 0; i < 100 && !recorded; ++i) {
+                        recorded = historyFiles(history).contains(file);
+                        if (!recorded)
+                            QTest::qWait(100);
+                    }
+                    unrecorded += recorded ? 0 : 1;
+                }
+                m_run->stop();
+                m_server.reset();
+                reapTargets();
+                if (realtime || during)
+                    break;
+                // A kill after the save ended is counted with the others but proves nothing of a
+                // save: the trial is run again, up to ten times.
+                if (attempt == 9) {
+                    qWarning("%s: no kill came inside a save in ten runs", qPrintable(kind));
+                    ++missed;
+                    break;
+                }
             }
-            m_run->stop();
-            m_server.reset();
-            reapTargets();
         }
     }
-    qInfo("kill trials: %d kills; XML files invalid %d; history records lost %d; presets lost %d; partial files "
-          "under a final name %d; leftovers after the next start %d; whole files without a record %d",
-          runs, invalidXml, recordsLost, presetsLost, partial, leftovers, unrecorded);
+    report("");
     QCOMPARE(invalidXml, 0);
     QCOMPARE(recordsLost, 0);
     QCOMPARE(presetsLost, 0);
     QCOMPARE(partial, 0);
     QCOMPARE(leftovers, 0);
     QCOMPARE(unrecorded, 0);
+    QCOMPARE(writerLeftovers, 0);
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramCapture)

@@ -8,11 +8,12 @@
 
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 
 // The real program, started as a user starts it, with a home folder of its own: the first
 // start, the quick start stepped through by mouse, a second start that hands over to the first,
-// and the next start. Under a virtual X display (xdotool moves the mouse and reports windows);
-// the hand-over alone also runs without one.
+// and the next start; files read at start that are not files. Under a virtual X display (xdotool
+// moves the mouse and reports windows); the hand-over also runs without one.
 class tst_ProgramStart : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,8 @@ private slots:
     void undeliveredMessage();
     void standardErrorStaysQuiet();
     void installsOnceWithoutSoundServer();
+    void startFilesOfAnyShape_data();
+    void startFilesOfAnyShape();
 
 private:
     int startAgain();
@@ -245,6 +248,67 @@ void tst_ProgramStart::installsOnceWithoutSoundServer()
     QCOMPARE(counted.readAll(), QByteArray("run\n"));
     // It did install: the package and its server are in the plug-in folder.
     QVERIFY(QFileInfo(run.home() + "/.local/share/Audio/Plug-Ins/HAL/Aurivox.driver/Contents/MacOS/aurivox-server").isExecutable());
+}
+
+void tst_ProgramStart::startFilesOfAnyShape_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("shape");
+    for (const char* file : {"History.xml", "ProjectDatas.xml", "AppList.xml", "format/FormatCostom.xml",
+                             "format/FormatRecent.xml", "format/FormatCurrent.xml", "SavesInProgress.json"}) {
+        for (const char* shape : {"link to /dev/zero", "FIFO", "folder"})
+            QTest::addRow("%s %s", file, shape) << QString(file) << QString(shape);
+    }
+}
+
+// Something else than a file in the place of a file the program reads at start: a link to an
+// endless device, a FIFO no one writes, a folder. The program shows its window all the same,
+// and keeps what stood there aside as it was, a link as the link.
+void tst_ProgramStart::startFilesOfAnyShape()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, shape);
+    RecorderProgram run;
+    const QString path = run.dataFolder() + '/' + file;
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QByteArray name = QFile::encodeName(path);
+    if (shape == "link to /dev/zero") {
+        QVERIFY(QFile::link("/dev/zero", path));
+    } else if (shape == "FIFO") {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else {
+        QVERIFY(QDir().mkpath(path + "/inside"));
+    }
+    struct stat planted;
+    QCOMPARE(::lstat(name.constData(), &planted), 0);
+    // Past the quick start, so that the pages are drawn and the history is read.
+    if (file != "ProjectDatas.xml") {
+        QFile settings(run.dataFolder() + "/ProjectDatas.xml");
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("<Root_Item><COMMON><s_project_version>2.1.0.14</s_project_version></COMMON></Root_Item>\n");
+    }
+
+    if (!run.haveX)
+        QSKIP("no X display with xdotool and ImageMagick");
+    QVERIFY(run.start());
+    // What stood there is kept beside, untouched; the place is free for the program's own file.
+    // The history is read once the pages have been drawn.
+    const QByteArray kept = QFile::encodeName(path + ".bak");
+    struct stat aside;
+    QTRY_VERIFY_WITH_TIMEOUT(::lstat(kept.constData(), &aside) == 0, 30000);
+    QCOMPARE(run.process.state(), QProcess::Running);
+    run.stop();
+    QCOMPARE(aside.st_ino, planted.st_ino);
+    QCOMPARE(aside.st_mode, planted.st_mode);
+    if (shape == "link to /dev/zero")
+        QCOMPARE(QFile::symLinkTarget(path + ".bak"), QString("/dev/zero"));
+    if (shape == "folder")
+        QVERIFY(QFileInfo(path + ".bak/inside").isDir());
+    struct stat now;
+    QVERIFY(::lstat(name.constData(), &now) != 0 || S_ISREG(now.st_mode));
+    struct stat zero;
+    QCOMPARE(::stat("/dev/zero", &zero), 0);
+    QVERIFY(S_ISCHR(zero.st_mode));
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramStart)

@@ -98,6 +98,7 @@ private slots:
     void replacesContentKeepingModeAndLink();
     void newFileFollowsTheUmask();
     void refusesWhatCannotBeReplaced();
+    void leftoversOfKilledWritesGo();
 };
 
 void TestAtomicFileWriter::fullDiskKeepsTheOriginal()
@@ -201,6 +202,82 @@ void TestAtomicFileWriter::refusesWhatCannotBeReplaced()
     QVERIFY(!AtomicFileWriter::write(dir.filePath(QStringLiteral("missing/file.xml")), "x", &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+    // A FIFO in the file's place, or a link to one, is neither replaced nor opened (which
+    // would wait for a reader), and nothing is made beside what the link names.
+    const QString fifo = dir.filePath(QStringLiteral("fifo.xml"));
+    const QString link = dir.filePath(QStringLiteral("link.xml"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(QFile::link(fifo, link));
+    for (const QString& path : {fifo, link}) {
+        error.clear();
+        QVERIFY(!AtomicFileWriter::write(path, "x", &error));
+        QVERIFY(!error.isEmpty());
+    }
+    struct stat status;
+    QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+             QStringList({QStringLiteral("fifo.xml"), QStringLiteral("link.xml")}));
+}
+
+// A write killed before its rename leaves "<name>.tmp-<hex>" beside its file. The next write of
+// that file removes such files, and the sweep at start those of every file of the folder; no
+// other file goes, nor a link of that name (nor what it names), nor a folder.
+void TestAtomicFileWriter::leftoversOfKilledWritesGo()
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    QVERIFY(dir.isValid() && elsewhere.isValid());
+    const QString path = dir.filePath(QStringLiteral("ProjectDatas.xml"));
+    QVERIFY(AtomicFileWriter::write(path, kOriginal));
+    const QString named = elsewhere.filePath(QStringLiteral("named.xml"));
+    QVERIFY(AtomicFileWriter::write(named, "named by a link"));
+    const auto plant = [&](const QString& name) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("part") == 4);
+    };
+    plant(QStringLiteral("ProjectDatas.xml.tmp-1a2b3c4d"));
+    plant(QStringLiteral("ProjectDatas.xml.tmp-0"));
+    QStringList kept{QStringLiteral("History.xml"),
+                           QStringLiteral("ProjectDatas.xml"),
+                           QStringLiteral("ProjectDatas.xml.tmp-123456789"),
+                           QStringLiteral("ProjectDatas.xml.tmp-ABC"),
+                           QStringLiteral("ProjectDatas.xml.tmp-folder"),
+                           QStringLiteral("ProjectDatas.xml.tmp-fe"),
+                           QStringLiteral("ProjectDatas.xml.tmp-link"),
+                           QStringLiteral("ProjectDatas.xml.tmp-x1"),
+                           QStringLiteral("ProjectDatas.xml.tmp-"),
+                           QStringLiteral("ProjectDatas.xml.tmp-ff")};
+    kept.sort();
+    const auto entries = [&dir] {
+        QStringList names = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        names.sort();
+        return names;
+    };
+    plant(QStringLiteral("History.xml"));
+    plant(QStringLiteral("History.xml.tmp-77"));
+    for (const QString& name : {QStringLiteral("ProjectDatas.xml.tmp-123456789"), QStringLiteral("ProjectDatas.xml.tmp-ABC"),
+                                QStringLiteral("ProjectDatas.xml.tmp-x1"), QStringLiteral("ProjectDatas.xml.tmp-"),
+                                QStringLiteral("xProjectDatas.xml.tmp-1")})
+        plant(name);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ProjectDatas.xml.tmp-fe")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ProjectDatas.xml.tmp-folder")));
+    QVERIFY(QFile::link(named, dir.filePath(QStringLiteral("ProjectDatas.xml.tmp-ff"))));
+    QVERIFY(QFile::link(named, dir.filePath(QStringLiteral("ProjectDatas.xml.tmp-link"))));
+
+    QVERIFY(AtomicFileWriter::write(path, "next"));
+    QStringList expected = kept;
+    // Those of other files wait for their own writes, or for the start.
+    expected << QStringLiteral("History.xml.tmp-77") << QStringLiteral("xProjectDatas.xml.tmp-1");
+    expected.sort();
+    QCOMPARE(entries(), expected);
+    QCOMPARE(readAll(path), QByteArray("next"));
+    QCOMPARE(readAll(named), QByteArray("named by a link"));
+
+    AtomicFileWriter::removeLeftovers(dir.path());
+    QCOMPARE(entries(), kept);
+    QCOMPARE(readAll(named), QByteArray("named by a link"));
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFileWriter)
