@@ -39,16 +39,18 @@ bool writeAll(int fd, const char* data, qint64 size)
 const char kTemporaryMark[] = ".tmp-";
 
 // The temporary files of writes under way in this process: another thread's is no leftover.
+// Never destroyed: the settings are still written from exit handlers, after static objects of
+// this file would have gone.
 QMutex& liveLock()
 {
-    static QMutex lock;
-    return lock;
+    static QMutex* lock = new QMutex;
+    return *lock;
 }
 
 QSet<QByteArray>& liveTemporaries()
 {
-    static QSet<QByteArray> names;
-    return names;
+    static QSet<QByteArray>* names = new QSet<QByteArray>;
+    return *names;
 }
 
 // "<name>.tmp-" and the 1 to 8 hex digits of a 32-bit number, as write() makes them; with an

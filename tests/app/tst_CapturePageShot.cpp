@@ -113,14 +113,7 @@ void tst_CapturePageShot::threeSongsAtOnce()
     QVERIFY(page->appListDialog()->addAppItem(item, true));
 
     // Three songs of one player, loud, middling and soft, in turns of a tenth of a second.
-    QJsonArray steps{segment(1, "com.example.Player"), segment(2, "com.example.Player"),
-                     segment(3, "com.example.Player")};
-    for (int turn = 0; turn < 60; ++turn)
-        for (int id = 1; id <= 3; ++id)
-            steps.append(tone(id, 0.1, 0.9 - 0.25 * (id - 1)));
-    for (int id = 1; id <= 3; ++id)
-        steps.append(end(id));
-    const QString script = writeScript(m_dir, steps);
+    const QString script = writeScript(m_dir, songsAtOnce("com.example.Player", 3, 60));
     QVERIFY(!script.isEmpty());
     CaptureServerProcess server;
     // At the pace of real sound, so the rows are seen while they grow.

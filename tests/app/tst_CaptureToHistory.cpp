@@ -3,6 +3,7 @@
 // too short or silent, the saves write real files with tags, and the History page keeps them
 // across a restart. Each step leaves a screenshot in tests/shots of the build.
 #include "capture/CaptureScript.h"
+#include "TagEditorAnswer.h"
 #include "capture/CaptureServerProcess.h"
 #include "capture/ChannelPortsLock.h"
 #include "ModalAnswerer.h"
@@ -66,25 +67,6 @@ QString taggedTitleAndArtist(const QString& path)
                          "t = mutagen.File(sys.argv[1], easy=True).tags or {}\n"
                          "print(t.get('title', [''])[0] + '|' + t.get('artist', [''])[0])\n";
     return run("/usr/bin/python3", {"-c", script, path});
-}
-
-// Fills the tag editor when it comes up, as the user would, and applies it.
-void answerTagEditor(const QString& title, const QString& artist)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, title, artist] {
-        auto* editor = qobject_cast<QRazID3SettingDlg*>(QApplication::activeModalWidget());
-        if (!editor)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        // In the editor's order: title, album, artist.
-        const QList<QEditComboBox*> boxes = editor->findChildren<QEditComboBox*>(QString(), Qt::FindDirectChildrenOnly);
-        boxes.at(0)->setCurrentText(title);
-        boxes.at(2)->setCurrentText(artist);
-        editor->onBtnSave();
-    });
-    timer->start(10);
 }
 
 QStringList filesWithSuffix(const QString& folder, const QString& suffix)

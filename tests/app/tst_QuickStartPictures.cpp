@@ -6,6 +6,7 @@
 // with the tip drawn over it, is for people to look at. Everything lands in tests/shots/quickstart
 // of the build; scripts/quickstart-pictures.sh copies it into the sources.
 #include "capture/CaptureScript.h"
+#include "TagEditorAnswer.h"
 #include "capture/CaptureServerProcess.h"
 #include "capture/ChannelPortsLock.h"
 #include "common/CaptureDriver.h"
@@ -69,25 +70,6 @@ bool makeIcon(const QString& path)
     p.drawPolygon(QPolygonF(QVector<QPointF>{{56, 32}, {100, 22}, {100, 36}, {56, 46}}));
     p.end();
     return icon.save(path);
-}
-
-// Fills the tag editor when it comes up, as the user would, and applies it.
-void answerTagEditor(const QString& title, const QString& artist)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, title, artist] {
-        auto* editor = qobject_cast<QRazID3SettingDlg*>(QApplication::activeModalWidget());
-        if (!editor)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        // In the editor's order: title, album, artist.
-        const QList<QEditComboBox*> boxes = editor->findChildren<QEditComboBox*>(QString(), Qt::FindDirectChildrenOnly);
-        boxes.at(0)->setCurrentText(title);
-        boxes.at(2)->setCurrentText(artist);
-        editor->onBtnSave();
-    });
-    timer->start(10);
 }
 
 } // namespace
@@ -211,14 +193,7 @@ void tst_QuickStartPictures::fivePictures()
     picture(2, "Start", inPicture(page->startButton()));
 
     // 3: the player plays three songs at once, loud, middling and soft; each is a live row.
-    QJsonArray steps{segment(1, "com.example.MusicPlayer"), segment(2, "com.example.MusicPlayer"),
-                     segment(3, "com.example.MusicPlayer")};
-    for (int turn = 0; turn < 50; ++turn)
-        for (int id = 1; id <= 3; ++id)
-            steps.append(tone(id, 0.1, 0.9 - 0.25 * (id - 1)));
-    for (int id = 1; id <= 3; ++id)
-        steps.append(end(id));
-    const QString script = writeScript(m_dir, steps);
+    const QString script = writeScript(m_dir, songsAtOnce("com.example.MusicPlayer", 3, 50));
     QVERIFY(!script.isEmpty());
     CaptureServerProcess server;
     // At the pace of real sound, so the rows are seen while they grow.

@@ -27,6 +27,21 @@ inline QJsonObject end(int id)
     return QJsonObject{{"do", "end"}, {"id", id}};
 }
 
+// A player playing `songs` songs at once, in turns of a tenth of a second for `turns` turns,
+// each softer than the one before.
+inline QJsonArray songsAtOnce(const QString& bundle, int songs, int turns)
+{
+    QJsonArray steps;
+    for (int id = 1; id <= songs; ++id)
+        steps.append(segment(id, bundle));
+    for (int turn = 0; turn < turns; ++turn)
+        for (int id = 1; id <= songs; ++id)
+            steps.append(tone(id, 0.1, 0.9 - 0.25 * (id - 1)));
+    for (int id = 1; id <= songs; ++id)
+        steps.append(end(id));
+    return steps;
+}
+
 // The session file in `dir`; empty when it cannot be written.
 inline QString writeScript(const QTemporaryDir& dir, const QJsonArray& steps)
 {

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -84,6 +85,19 @@ struct SmallDisk {
     }
 };
 
+// The settings are written from exit handlers, after main has returned: the writer must still
+// work then. A failure ends the process with status 3; a crash, with its signal.
+struct WriteAtExit
+{
+    QString path;
+    ~WriteAtExit()
+    {
+        if (!AtomicFileWriter::write(path, "written at exit\n"))
+            std::_Exit(3);
+        QFile::remove(path);
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Saver)
@@ -91,6 +105,7 @@ Q_DECLARE_METATYPE(Saver)
 class TestAtomicFileWriter : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void fullDiskKeepsTheOriginal_data() { addSavers(); }
     void fullDiskKeepsTheOriginal();
     void failedWriteKeepsTheOriginal_data() { addSavers(); }
@@ -100,6 +115,12 @@ private slots:
     void refusesWhatCannotBeReplaced();
     void leftoversOfKilledWritesGo();
 };
+
+void TestAtomicFileWriter::initTestCase()
+{
+    // Made before the writer's first use, so it goes after anything that use made.
+    static WriteAtExit late{QDir::temp().filePath(QStringLiteral("tst_AtomicFileWriter-%1").arg(QCoreApplication::applicationPid()))};
+}
 
 void TestAtomicFileWriter::fullDiskKeepsTheOriginal()
 {
