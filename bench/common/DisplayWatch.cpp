@@ -129,28 +129,7 @@ uint32_t DisplayWatch::handle(xcb_generic_event_t* event, QRect* drawn)
     return 0;
 }
 
-qint64 DisplayWatch::waitFirstPaint(int timeoutMs, const QSize& minimum, uint32_t* window)
-{
-    const qint64 deadline = now() + qint64(timeoutMs) * 1000000;
-    for (qint64 left = timeoutMs; left > 0; left = (deadline - now()) / 1000000) {
-        xcb_generic_event_t* event = next(int(left));
-        if (!event)
-            continue;
-        QRect drawn;
-        const uint32_t into = handle(event, &drawn);
-        free(event);
-        if (into && m_windows[into].geometry.width() >= minimum.width()
-            && m_windows[into].geometry.height() >= minimum.height() && drawnOn(into)) {
-            const qint64 at = now();
-            if (window)
-                *window = into;
-            return at;
-        }
-    }
-    return 0;
-}
-
-qint64 DisplayWatch::waitPaint(uint32_t window, const QRect& area, qint64 since, int timeoutMs)
+qint64 DisplayWatch::waitForDrawing(int timeoutMs, const std::function<qint64(uint32_t, const QRect&, qint64)>& accept)
 {
     const qint64 deadline = now() + qint64(timeoutMs) * 1000000;
     for (qint64 left = timeoutMs; left > 0; left = (deadline - now()) / 1000000) {
@@ -162,11 +141,31 @@ qint64 DisplayWatch::waitPaint(uint32_t window, const QRect& area, qint64 since,
         free(event);
         if (!into)
             continue;
-        const qint64 at = now();
-        if (into == window && at > since && drawn.intersects(area))
+        if (const qint64 at = accept(into, drawn, now()))
             return at;
     }
     return 0;
+}
+
+qint64 DisplayWatch::waitFirstPaint(int timeoutMs, const QSize& minimum, uint32_t* window)
+{
+    return waitForDrawing(timeoutMs, [&](uint32_t into, const QRect&, qint64) -> qint64 {
+        const QRect& geometry = m_windows[into].geometry;
+        if (geometry.width() < minimum.width() || geometry.height() < minimum.height() || !drawnOn(into))
+            return 0;
+        // After the look at its pixels, as the window counts as painted only then.
+        const qint64 at = now();
+        if (window)
+            *window = into;
+        return at;
+    });
+}
+
+qint64 DisplayWatch::waitPaint(uint32_t window, const QRect& area, qint64 since, int timeoutMs)
+{
+    return waitForDrawing(timeoutMs, [&](uint32_t into, const QRect& drawn, qint64 at) -> qint64 {
+        return into == window && at > since && drawn.intersects(area) ? at : 0;
+    });
 }
 
 qint64 DisplayWatch::waitQuiet(uint32_t window, const QRect& area, int quietMs, int timeoutMs)

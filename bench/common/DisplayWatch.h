@@ -13,6 +13,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <functional>
 
 class DisplayWatch
 {
@@ -69,6 +70,9 @@ private:
     bool drawnOn(uint32_t window);
     // The next event within timeoutMs, or nullptr.
     xcb_generic_event_t* next(int timeoutMs);
+    // Handles the display's events until `accept` takes a drawing (the window, its area and the
+    // time it was seen) by returning a time other than 0; that time, or 0 after `timeoutMs`.
+    qint64 waitForDrawing(int timeoutMs, const std::function<qint64(uint32_t, const QRect&, qint64)>& accept);
     void sync();
 
     QProcess m_server;

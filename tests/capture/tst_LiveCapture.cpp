@@ -257,14 +257,9 @@ void tst_LiveCapture::recordsEachApplication()
     QVERIFY(system);
     platform::CaptureDeviceBackend devices(system.get());
     platform::AudioDeviceBackend::install(&devices);
-    // The test's server stands for the one the installation started.
-    QTemporaryDir plugins;
-    platform::AudioPlugInFolder::setPath(plugins.path());
-    QVERIFY(adoptCaptureServer(plugins.path(), platform::LaunchedProcess::of(server.process.processId())));
-    auto uninstall = qScopeGuard([] {
-        platform::AudioDeviceBackend::install(nullptr);
-        platform::AudioPlugInFolder::setPath(QString());
-    });
+    StandInInstallation installation(server.process.processId());
+    QVERIFY(installation.adopted());
+    auto uninstall = qScopeGuard([] { platform::AudioDeviceBackend::install(nullptr); });
     QVERIFY(MMiTunesController::findAudioDeviceByName(QStringLiteral("Aurivox")));
     char previous[256] = {};
     QVERIFY(setDefaultOutputDevice("Aurivox", previous));

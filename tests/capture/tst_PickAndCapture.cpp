@@ -239,14 +239,9 @@ void tst_PickAndCapture::recordsThePickedApplicationOnly()
     QVERIFY(system);
     platform::CaptureDeviceBackend devices(system.get());
     platform::AudioDeviceBackend::install(&devices);
-    // The test's server stands for the one the installation started.
-    QTemporaryDir plugins;
-    platform::AudioPlugInFolder::setPath(plugins.path());
-    QVERIFY(adoptCaptureServer(plugins.path(), platform::LaunchedProcess::of(server.process.processId())));
-    auto uninstall = qScopeGuard([] {
-        platform::AudioDeviceBackend::install(nullptr);
-        platform::AudioPlugInFolder::setPath(QString());
-    });
+    StandInInstallation installation(server.process.processId());
+    QVERIFY(installation.adopted());
+    auto uninstall = qScopeGuard([] { platform::AudioDeviceBackend::install(nullptr); });
 
     QXBFormatInfo mp3;
     mp3.m_audioOnly = true;

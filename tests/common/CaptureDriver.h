@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 // The capture device installed in `pluginFolder` as for a user who has been here before, so that
 // a start does not install it again: beside a capture server that a test runs on the channel's
@@ -30,6 +31,27 @@ inline bool adoptCaptureServer(const QString& pluginFolder, const platform::Laun
     return !server.isEmpty() && QDir().mkpath(pluginFolder) && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         && file.write(QByteArray::number(server.pid()) + ' ' + QByteArray::number(server.startTime()) + '\n') > 0;
 }
+
+// While it lives, the plug-in folder is a private one whose installation started `serverPid`:
+// the test's server stands for the installed one.
+class StandInInstallation
+{
+public:
+    explicit StandInInstallation(qint64 serverPid)
+    {
+        platform::AudioPlugInFolder::setPath(m_plugins.path());
+        m_adopted = adoptCaptureServer(m_plugins.path(), platform::LaunchedProcess::of(serverPid));
+    }
+    ~StandInInstallation() { platform::AudioPlugInFolder::setPath(QString()); }
+    StandInInstallation(const StandInInstallation&) = delete;
+    StandInInstallation& operator=(const StandInInstallation&) = delete;
+
+    bool adopted() const { return m_adopted; }
+
+private:
+    QTemporaryDir m_plugins;
+    bool m_adopted = false;
+};
 
 // Ends the capture server that the installation in `pluginFolder` started, and only that
 // process: the id in its file may by now be another process's, so the process must still be the
