@@ -5,7 +5,9 @@
 # --cache: with the compiler cache instead (a warm cache gives what a second clone pays), and
 # ccache's statistics of that build.
 # --cores N: on the first N cores instead of two.
-# Usage: bash scripts/ci-budget.sh [--cache] [--cores N] [COMMIT]   (default: HEAD of this checkout)
+# --cpus LIST: on the listed cores (taskset's form, e.g. 4,5), so that two commits can be
+# measured side by side under the same load.
+# Usage: bash scripts/ci-budget.sh [--cache] [--cores N | --cpus LIST] [COMMIT]   (default: HEAD of this checkout)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cache=0
@@ -14,6 +16,7 @@ while [ $# -gt 0 ]; do
   case $1 in
     --cache) cache=1; shift ;;
     --cores) cores=0-$(($2 - 1)); shift 2 ;;
+    --cpus) cores=$2; shift 2 ;;
     *) break ;;
   esac
 done
@@ -40,7 +43,7 @@ env "${cache_env[@]}" SONAVEX_TIMES="$work/times" CI=true \
   taskset -c "$cores" bash "$work/src/.ci/run" >"$work/log" 2>&1 </dev/null || status=$?
 total=$((SECONDS - start))
 # Kept past the clone's removal: a failed run's log is what explains it.
-log=${TMPDIR:-/tmp}/sonavex-ci-budget.log
+log=${TMPDIR:-/tmp}/sonavex-ci-budget-$(git -C "$work/src" rev-parse --short HEAD).log
 cp "$work/log" "$log"
 # The reports below stop reading early; that is not a failure of the run.
 set +o pipefail
