@@ -266,6 +266,19 @@ struct Means
 
 int main(int argc, char** argv)
 {
+    // One side's tags-only read of the given files, nothing else: what strace counts.
+    if (argc > 2 && std::string(argv[1]) == "--read") {
+        const std::vector<std::string> files(argv + 3, argv + argc);
+        if (std::string(argv[2]) == "ours")
+            ours(files, nullptr);
+#ifdef BENCH_WITH_TAGLIB
+        else if (std::string(argv[2]) == "taglib")
+            taglib(files, nullptr);
+#endif
+        else
+            return 2;
+        return 0;
+    }
     const int perFormat = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const int perLongFormat = argc > 3 ? std::max(0, std::atoi(argv[3])) : 10;

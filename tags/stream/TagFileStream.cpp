@@ -277,13 +277,20 @@ TagFileStream::TagFileStream(const wchar_t* path, int32_t mode, int32_t* result)
     if (path && mode >= 0 && mode <= 2) {
         m_path = Utf8Path(path);
         const int flags = mode == 0 ? O_RDONLY : mode == 1 ? O_RDWR : (O_RDWR | O_CREAT);
-        m_fd = ::open(m_path.c_str(), flags | O_CLOEXEC, 0666);
+        // Renaming a staged copy must replace the file itself, not a link to it, and
+        // the name must still lead there after a change of the working folder. An
+        // absolute name whose last part is no link needs no resolving (a linked folder
+        // on the way is the same folder), which spares a call per part of the name.
+        const bool absolute = !m_path.empty() && m_path[0] == '/';
+        m_fd = absolute ? ::open(m_path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666) : -1;
+        if (m_fd < 0 && (!absolute || errno == ELOOP)) {
+            m_fd = ::open(m_path.c_str(), flags | O_CLOEXEC, 0666);
+            char resolved[PATH_MAX];
+            if (m_fd >= 0 && ::realpath(m_path.c_str(), resolved))
+                m_path = resolved;
+        }
         if (m_fd >= 0) {
             m_writable = mode != 0;
-            // Renaming a staged copy must replace the file itself, not a link to it.
-            char resolved[PATH_MAX];
-            if (::realpath(m_path.c_str(), resolved))
-                m_path = resolved;
             if (mode == 2) {
                 // An emptied file has nothing a journal could restore.
                 ::unlink(SidePath("journal").c_str());
@@ -380,6 +387,7 @@ bool TagFileStream::BeginChange()
         return true;
     if (m_fd < 0 || !m_writable || !lockFile(m_fd, LOCK_EX))
         return false;
+    DropCache();
     struct stat mine, named;
     if (::fstat(m_fd, &mine) != 0 || ::stat(m_path.c_str(), &named) != 0 || mine.st_dev != named.st_dev
         || mine.st_ino != named.st_ino) {
@@ -402,6 +410,7 @@ bool TagFileStream::BeginChange()
 
 void TagFileStream::EndChange()
 {
+    DropCache();
     m_extents.clear();
     if (m_changing)
         ::flock(m_fd, LOCK_UN);
@@ -412,7 +421,13 @@ int32_t TagFileStream::Read(void* dst, int32_t count)
 {
     if (m_fd < 0 || count < 0)
         return -1;
-    if (!m_changing || m_originalFd >= 0) {
+    if (!m_changing) {
+        const int32_t n = ReadCached(dst, count);
+        if (n > 0)
+            m_position += n;
+        return n;
+    }
+    if (m_originalFd >= 0) {
         ssize_t n;
         do {
             n = ::pread(m_fd, dst, size_t(count), off_t(m_position));
@@ -442,6 +457,58 @@ int32_t TagFileStream::Read(void* dst, int32_t count)
     }
     m_position += n;
     return int32_t(n);
+}
+
+int32_t TagFileStream::ReadCached(void* dst, int32_t count)
+{
+    auto* out = static_cast<char*>(dst);
+    int32_t done = 0;
+    while (done < count) {
+        const int64_t at = m_position + done;
+        Block* hit = nullptr;
+        for (Block& b : m_blocks)
+            if (b.length > 0 && at >= b.offset && at < b.offset + b.length)
+                hit = &b;
+        if (!hit) {
+            const int32_t left = count - done;
+            if (left >= kBlockSize) {
+                // A large read (a whole tag) goes straight to the caller.
+                ssize_t n;
+                do {
+                    n = ::pread(m_fd, out + done, size_t(left), off_t(at));
+                } while (n < 0 && errno == EINTR);
+                if (n < 0)
+                    return done > 0 ? done : -1;
+                return done + int32_t(n);
+            }
+            // Parsers read a few bytes at a time near the start and the end of a file:
+            // one read of an aligned block serves all of them. The block replaced is
+            // the one used least recently.
+            hit = m_blocks[0].used <= m_blocks[1].used ? &m_blocks[0] : &m_blocks[1];
+            hit->offset = at & ~int64_t(kBlockSize - 1);
+            ssize_t n;
+            do {
+                n = ::pread(m_fd, hit->data, size_t(kBlockSize), off_t(hit->offset));
+            } while (n < 0 && errno == EINTR);
+            hit->length = n > 0 ? int32_t(n) : 0;
+            if (n < 0)
+                return done > 0 ? done : -1;
+            if (at >= hit->offset + hit->length)
+                return done; // the end of the file
+        }
+        hit->used = ++m_blockClock;
+        const int32_t take = int32_t(std::min<int64_t>(count - done, hit->offset + hit->length - at));
+        std::memcpy(out + done, hit->data + (at - hit->offset), size_t(take));
+        done += take;
+    }
+    return done;
+}
+
+void TagFileStream::DropCache()
+{
+    for (Block& b : m_blocks)
+        b.length = 0;
+    m_knownSize = -1;
 }
 
 int32_t TagFileStream::Write(const void* src, int32_t count)
@@ -495,9 +562,13 @@ int64_t TagFileStream::GetSize()
         return -1;
     if (m_changing && m_originalFd < 0)
         return m_size;
+    if (!m_changing && m_knownSize >= 0)
+        return m_knownSize;
     struct stat st;
     if (::fstat(m_fd, &st) != 0)
         return -1;
+    if (!m_changing)
+        m_knownSize = int64_t(st.st_size);
     return int64_t(st.st_size);
 }
 
@@ -721,6 +792,7 @@ int32_t TagFileStream::CommitChanges()
     m_stagedPath.clear();
     m_extents.clear();
     m_changing = false;
+    DropCache();
     return 0;
 }
 

@@ -44,6 +44,10 @@ public:
 
 private:
     bool BeginChange();
+    // Reads at the position through the two cached blocks; bytes read or -1.
+    int32_t ReadCached(void* dst, int32_t count);
+    // Forgets cached bytes and size: the file is about to change, or has changed.
+    void DropCache();
     void EndChange();
     // Makes the copy with [offset, offset + oldLength) of the current content resized
     // to newLength; the new bytes read as zeros.
@@ -70,4 +74,17 @@ private:
     int64_t m_diskSize = 0;
     int64_t m_floor = 0;
     std::map<int64_t, std::string> m_extents;
+
+    // What was read while nothing changes: two aligned blocks and the size.
+    static constexpr int32_t kBlockSize = 16384;
+    struct Block
+    {
+        int64_t offset = 0;
+        int32_t length = 0;
+        uint64_t used = 0;
+        char data[kBlockSize];
+    };
+    Block m_blocks[2];
+    uint64_t m_blockClock = 0;
+    int64_t m_knownSize = -1;
 };
