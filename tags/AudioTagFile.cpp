@@ -228,6 +228,14 @@ TagField AudioTagFile::Get(int32_t index)
     return m_handlers[slot]->Fields()->Get(local);
 }
 
+TagField AudioTagFile::Describe(int32_t index)
+{
+    int32_t slot, local;
+    if (index < 0 || !Locate(index, &slot, &local))
+        return TagField();
+    return m_handlers[slot]->Fields()->Peek(local);
+}
+
 int32_t AudioTagFile::Replace(int32_t index, const TagField& field)
 {
     int32_t slot, local;
@@ -248,7 +256,7 @@ int32_t AudioTagFile::ReplaceById(int32_t id, const TagField& field)
     for (int32_t s = 0; s < TagSlotCount; ++s) {
         TagFieldSet* set = m_handlers[s] ? m_handlers[s]->Fields() : nullptr;
         for (int32_t i = 0; set && i < set->Count(); ++i) {
-            if (set->Get(i).id != id)
+            if (set->Peek(i).id != id)
                 continue;
             TagField f = field;
             f.slot = s;
@@ -305,7 +313,7 @@ int32_t AudioTagFile::RemoveById(int32_t id)
     for (int32_t s = 0; s < TagSlotCount; ++s) {
         TagFieldSet* set = m_handlers[s] ? m_handlers[s]->Fields() : nullptr;
         for (int32_t i = 0; set && i < set->Count();) {
-            if (set->Get(i).id == id) {
+            if (set->Peek(i).id == id) {
                 set->Remove(i);
                 m_dirty[s] = true;
             } else {
@@ -339,6 +347,10 @@ int32_t AudioTagFile::Write()
         return -1;
     // Every handler writes into one pending change of the file (see TagFileStream),
     // which reaches the file only when all of them have succeeded.
+    // A cover still in the file is loaded before anything moves it.
+    for (int32_t s = 0; s < TagSlotCount; ++s)
+        if (m_dirty[s] && m_handlers[s] && m_handlers[s]->Fields())
+            m_handlers[s]->Fields()->LoadDeferred();
     bool failed = false;
     static const int32_t kFirst[] = {TagSlotId3v1, TagSlotApe, TagSlotWavInfo, TagSlotAsf,
                                      TagSlotMp4, TagSlotOggVorbis, TagSlotFlac};

@@ -28,6 +28,7 @@ public:
     int32_t ClearSlot(int32_t slot) override;
     int32_t RemoveById(int32_t id) override;
     int32_t Clear() override;
+    TagField Describe(int32_t index) override;
 
     static ITagHandler* CreateTagHandlerForFormat(int32_t format, ITagStream* stream);
     // The tag format a file of that name holds, by its suffix; AudioTagFormatClosed for a

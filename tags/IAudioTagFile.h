@@ -24,6 +24,9 @@ public:
     virtual int32_t RemoveById(int32_t id) = 0;
     virtual int32_t Clear() = 0;
     virtual ~IAudioTagFile() = default;
+    // The entry as Get gives it, except that a cover is not read from the file: its
+    // data is null and its size the cover's length. For readers that want the texts.
+    virtual TagField Describe(int32_t index) = 0;
 };
 
 IAudioTagFile* CreateAudioTagFile();

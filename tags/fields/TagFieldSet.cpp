@@ -107,7 +107,69 @@ TagField TagFieldSet::Get(int32_t index) const
 {
     if (index < 0 || index >= m_count)
         return TagField();
+    if (m_loaders[size_t(index)])
+        Load(index);
     return m_entries[index];
+}
+
+TagField TagFieldSet::Peek(int32_t index) const
+{
+    if (index < 0 || index >= m_count)
+        return TagField();
+    return m_entries[index];
+}
+
+bool TagFieldSet::Load(int32_t index) const
+{
+    Loader load = std::move(m_loaders[size_t(index)]);
+    m_loaders[size_t(index)] = nullptr;
+    TagField& entry = m_entries[index];
+    uint32_t* data = allocText(size_t(entry.size) + 7);
+    if (!load(data, entry.size)) {
+        delete[] data;
+        entry.size = 0;
+        return false;
+    }
+    entry.data = data;
+    return true;
+}
+
+int32_t TagFieldSet::AddDeferred(int32_t slot, int32_t id, int32_t size, Loader load)
+{
+    if (size <= 0 || !load)
+        return -1;
+    if (m_count == m_capacity)
+        Grow();
+    TagField& entry = m_entries[m_count];
+    entry = TagField();
+    entry.slot = slot;
+    entry.id = id;
+    entry.kind = 1;
+    entry.size = size;
+    m_loaders.push_back(std::move(load));
+    ++m_count;
+    return 0;
+}
+
+void TagFieldSet::LoadDeferred()
+{
+    for (int32_t i = 0; i < m_count;) {
+        if (m_loaders[size_t(i)] && !Load(i)) {
+            Remove(i);
+            continue;
+        }
+        ++i;
+    }
+}
+
+void TagFieldSet::Grow()
+{
+    auto* grown = new TagField[size_t(m_capacity) * 2];
+    for (int32_t i = 0; i < m_count; ++i)
+        grown[i] = m_entries[i];
+    delete[] m_entries;
+    m_entries = grown;
+    m_capacity *= 2;
 }
 
 bool TagFieldSet::StoreData(TagField* entry, const TagField& field)
@@ -144,16 +206,11 @@ int32_t TagFieldSet::Add(const TagField& field)
 {
     if (field.size <= 0 || !field.data)
         return -1;
-    if (m_count == m_capacity) {
-        auto* grown = new TagField[size_t(m_capacity) * 2];
-        for (int32_t i = 0; i < m_count; ++i)
-            grown[i] = m_entries[i];
-        delete[] m_entries;
-        m_entries = grown;
-        m_capacity *= 2;
-    }
+    if (m_count == m_capacity)
+        Grow();
     if (!StoreData(&m_entries[m_count], field))
         return -1;
+    m_loaders.emplace_back();
     ++m_count;
     return 0;
 }
@@ -178,6 +235,7 @@ int32_t TagFieldSet::Replace(int32_t index, const TagField& field)
     if (!StoreData(&stored, field))
         return -1;
     m_entries[index] = stored;
+    m_loaders[size_t(index)] = nullptr;
     delete[] static_cast<const uint32_t*>(old);
     return 0;
 }
@@ -189,6 +247,7 @@ int32_t TagFieldSet::Remove(int32_t index)
     delete[] static_cast<const uint32_t*>(m_entries[index].data);
     for (int32_t i = index + 1; i < m_count; ++i)
         m_entries[i - 1] = m_entries[i];
+    m_loaders.erase(m_loaders.begin() + index);
     --m_count;
     m_entries[m_count] = TagField();
     return 0;
@@ -200,6 +259,7 @@ int32_t TagFieldSet::Clear()
         delete[] static_cast<const uint32_t*>(m_entries[i].data);
         m_entries[i] = TagField();
     }
+    m_loaders.clear();
     m_count = 0;
     return 0;
 }
@@ -448,6 +508,7 @@ const char* TagFieldSet::LocaleLanguageCode()
 
 void TagFieldSet::PruneForWrite(bool (*keep)(int32_t id), bool pictures)
 {
+    LoadDeferred();
     bool seen[14] = {};
     for (int32_t i = 0; i < m_count;) {
         const TagField& f = m_entries[i];

@@ -2,6 +2,7 @@
 
 #include "tags/TagField.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,17 @@ public:
     // `length` is the source's byte count; -1 means it ends at its zero unit.
     int32_t AddText(int32_t slot, int32_t id, int32_t encoding, const void* source, int32_t length = -1);
     int32_t AddBinary(int32_t slot, int32_t id, int32_t size, const void* data);
+    // Fills `size` bytes at `dst`; false when they cannot be had.
+    using Loader = std::function<bool(void* dst, int32_t size)>;
+    // A binary entry of known size whose bytes stay where they are (a cover in the
+    // file) until Get asks for them; an entry that then cannot be loaded reads as
+    // empty (size 0, no data).
+    int32_t AddDeferred(int32_t slot, int32_t id, int32_t size, Loader load);
+    // The entry without loading a deferred one's bytes (data null, size its length).
+    TagField Peek(int32_t index) const;
+    // Loads every deferred entry and drops those that cannot be loaded: before a
+    // write, which moves what they point at.
+    void LoadDeferred();
     int32_t AddGenreNumber(int32_t slot, int32_t number);
     int32_t AddTrackNumber(int32_t slot, int32_t number);
     int32_t AddTrackNumber(int32_t slot, int32_t number, int32_t total);
@@ -59,7 +71,12 @@ public:
 private:
     bool StoreData(TagField* entry, const TagField& field);
 
+    bool Load(int32_t index) const;
+    void Grow();
+
     TagField* m_entries;
+    // One per entry: how to load a deferred entry's bytes, empty for the others.
+    mutable std::vector<Loader> m_loaders;
     int32_t m_count = 0;
     int32_t m_capacity;
 };

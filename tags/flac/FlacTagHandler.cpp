@@ -8,6 +8,7 @@
 #include "tags/stream/TagRegion.h"
 #include "tags/sync/AudioFrameSync.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -148,11 +149,27 @@ int32_t FlacTagHandler::LoadTag()
         }
     }
     for (const Block& b : blocks) {
-        std::string body;
-        if (b.type != 6 || pictures++ >= 10 || b.length > kMaxPicture || !ReadStreamBytes(&in, b.offset + 4, b.length, &body))
+        if (b.type != 6 || pictures++ >= 10 || b.length > kMaxPicture)
             continue;
-        size_t at, size;
-        if (ParseFlacPicture(bytes(body), body.size(), &at, &size))
+        // The head of the block says where the picture lies; its bytes stay in the file
+        // until asked for.
+        std::string head;
+        size_t at;
+        uint32_t declared;
+        if (ReadStreamBytes(&in, b.offset + 4, std::min<int64_t>(b.length, 1024), &head)
+            && FlacPictureHead(bytes(head), head.size(), &at, &declared)) {
+            const int64_t size = std::min<int64_t>(declared, int64_t(b.length) - int64_t(at));
+            const int64_t offset = b.offset + 4 + int64_t(at);
+            ITagStream* stream = m_stream;
+            if (size > 0)
+                m_fields->AddDeferred(m_slot, TagFieldPicture, int32_t(size), [stream, offset](void* dst, int32_t n) {
+                    return stream->SeekTo(offset) && stream->ReadFully(dst, n);
+                });
+            continue;
+        }
+        std::string body;
+        size_t size;
+        if (ReadStreamBytes(&in, b.offset + 4, b.length, &body) && ParseFlacPicture(bytes(body), body.size(), &at, &size))
             m_fields->AddBinary(m_slot, TagFieldPicture, int32_t(size), bytes(body) + at);
     }
     return 0;

@@ -5,6 +5,7 @@
 #include "tags/stream/TagBytes.h"
 #include "tags/stream/TagRegion.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -131,6 +132,44 @@ void addText(TagFieldSet* set, int32_t slot, int32_t id, int encodingByte, const
     set->AddText(slot, id, encoding, p, int32_t(n));
 }
 
+// Where the image bytes of a picture or object frame start; 0 when the frame's head
+// (type, description, file name) does not end inside the n bytes.
+size_t pictureStart(const uint8_t* p, size_t n, int version, FrameKind kind)
+{
+    if (n < 1)
+        return 0;
+    const int enc = p[0];
+    size_t pos = 1;
+    if (kind == FrameKind::Picture) {
+        if (version <= 2) {
+            if (n - pos < 4)
+                return 0;
+            pos += 4; // image format and picture type
+        } else {
+            const void* zero = std::memchr(p + pos, 0, n - pos);
+            if (!zero)
+                return 0;
+            pos = size_t(static_cast<const uint8_t*>(zero) - p) + 1;
+            if (pos >= n)
+                return 0;
+            pos += 1; // picture type
+        }
+        pos = skipString(p, pos, n, enc);
+    } else {
+        const void* zero = std::memchr(p + pos, 0, n - pos);
+        pos = zero ? size_t(static_cast<const uint8_t*>(zero) - p) + 1 : n;
+        pos = skipString(p, pos, n, enc); // file name
+        pos = skipString(p, pos, n, enc); // description
+    }
+    return pos < n ? pos : 0;
+}
+
+// An object frame holds a picture only when its MIME type says so.
+bool isImageObject(const uint8_t* p, size_t n)
+{
+    return n >= 7 && ::strncasecmp(reinterpret_cast<const char*>(p + 1), "image/", 6) == 0;
+}
+
 void readFrame(TagFieldSet* set, int32_t slot, int version, int32_t id, FrameKind kind, const uint8_t* p, size_t n)
 {
     if (n < 1)
@@ -147,31 +186,15 @@ void readFrame(TagFieldSet* set, int32_t slot, int version, int32_t id, FrameKin
         pos = skipString(p, pos + 3, n, enc);
         addText(set, slot, id, enc, p + pos, n - pos);
         return;
-    case FrameKind::Picture:
-        if (version <= 2) {
-            if (n - pos < 4)
-                return;
-            pos += 4; // image format and picture type
-        } else {
-            const void* zero = std::memchr(p + pos, 0, n - pos);
-            if (!zero)
-                return;
-            pos = size_t(static_cast<const uint8_t*>(zero) - p) + 1;
-            if (pos >= n)
-                return;
-            pos += 1; // picture type
-        }
-        pos = skipString(p, pos, n, enc);
-        break;
-    case FrameKind::Object: {
-        if (n - pos < 6 || ::strncasecmp(reinterpret_cast<const char*>(p + pos), "image/", 6) != 0)
+    case FrameKind::Object:
+        if (!isImageObject(p, n))
             return;
-        const void* zero = std::memchr(p + pos, 0, n - pos);
-        pos = zero ? size_t(static_cast<const uint8_t*>(zero) - p) + 1 : n;
-        pos = skipString(p, pos, n, enc); // file name
-        pos = skipString(p, pos, n, enc); // description
+        [[fallthrough]];
+    case FrameKind::Picture:
+        pos = pictureStart(p, n, version, kind);
+        if (pos == 0)
+            return;
         break;
-    }
     }
     const size_t size = n - pos;
     if (size >= 1 && size <= size_t(kMaxValue))
@@ -202,11 +225,107 @@ Id3v2TagHandler::Id3v2TagHandler(ITagStream* stream, int32_t* result) : TagHandl
 
 int32_t Id3v2TagHandler::LoadTag()
 {
-    m_tagLength = ReadTag(m_stream, m_fields, m_slot);
+    m_tagLength = ReadTag(m_stream, m_fields, m_slot, true);
     return 0;
 }
 
-int64_t Id3v2TagHandler::ReadTag(ITagStream* stream, TagFieldSet* fields, int32_t slot)
+namespace {
+
+// The usual tag (no unsynchronisation, no larger claim than the file holds) read frame
+// by frame from the stream, so a picture's bytes can stay in the file until asked for.
+// False when the tag needs the whole-tag reading.
+bool readFramesInPlace(ITagStream* stream, TagFieldSet* fields, int32_t slot, int version, int64_t size)
+{
+    const size_t end = size_t(size);
+    auto fetch = [stream](size_t at, size_t length, std::string* out) {
+        return ReadStreamBytes(stream, 10 + int64_t(at), int64_t(length), out);
+    };
+    std::string chunk;
+    size_t pos = 0;
+    const size_t headerSize = version <= 2 ? 6 : 10;
+    while (pos + headerSize <= end) {
+        if (!fetch(pos, headerSize, &chunk))
+            return false;
+        const uint8_t* fh = bytes(chunk);
+        int64_t frameSize;
+        int formatFlags = 0;
+        if (version <= 2) {
+            frameSize = be24(fh + 3);
+            if (!fh[0] && !fh[1] && !fh[2])
+                break;
+        } else {
+            frameSize = version == 4 ? synchsafe(fh + 4) : int64_t(be32(fh + 4));
+            formatFlags = fh[9];
+            if (!fh[0] && !fh[1] && !fh[2] && !fh[3])
+                break;
+        }
+        if (frameSize < 0 || pos + headerSize + uint64_t(frameSize) > end)
+            break;
+        size_t dataStart = pos + headerSize;
+        pos = dataStart + size_t(frameSize);
+        int32_t id;
+        FrameKind kind;
+        if (frameSize == 0 || !mapFrame(reinterpret_cast<const char*>(fh), version, &id, &kind))
+            continue;
+        size_t dataSize = size_t(frameSize);
+        if (version == 3) {
+            if (formatFlags & 0xC0)
+                continue;
+            if (formatFlags & 0x20) {
+                if (dataSize < 1)
+                    continue;
+                ++dataStart;
+                --dataSize;
+            }
+        } else if (version == 4) {
+            if (formatFlags & 0x0C)
+                continue;
+            if (formatFlags & 0x40) {
+                if (dataSize < 1)
+                    continue;
+                ++dataStart;
+                --dataSize;
+            }
+            if (formatFlags & 0x01) {
+                if (dataSize < 4)
+                    continue;
+                dataStart += 4;
+                dataSize -= 4;
+            }
+        }
+        const bool resyncFrame = version == 4 && (formatFlags & 0x02);
+        if ((kind == FrameKind::Picture || kind == FrameKind::Object) && !resyncFrame) {
+            // Only the head of the frame: the image itself stays in the file.
+            const size_t head = std::min<size_t>(dataSize, 1024);
+            if (!fetch(dataStart, head, &chunk))
+                return false;
+            const uint8_t* p = bytes(chunk);
+            if (kind == FrameKind::Object && !isImageObject(p, head))
+                continue;
+            const size_t at = pictureStart(p, head, version, kind);
+            if (at > 0 || head == dataSize) {
+                const size_t length = at > 0 ? dataSize - at : 0;
+                if (length >= 1 && length <= size_t(kMaxValue)) {
+                    const int64_t offset = 10 + int64_t(dataStart + at);
+                    fields->AddDeferred(slot, TagFieldPicture, int32_t(length), [stream, offset](void* dst, int32_t n) {
+                        return stream->SeekTo(offset) && stream->ReadFully(dst, n);
+                    });
+                }
+                continue;
+            }
+        }
+        if (!fetch(dataStart, dataSize, &chunk))
+            return false;
+        if (resyncFrame)
+            chunk = resync(bytes(chunk), chunk.size());
+        readFrame(fields, slot, version, id, kind, bytes(chunk), chunk.size());
+    }
+    return true;
+}
+
+} // namespace
+
+int64_t Id3v2TagHandler::ReadTag(ITagStream* stream, TagFieldSet* fields, int32_t slot, bool inPlace)
 {
     uint8_t h[10];
     if (!stream || !fields || !stream->SeekTo(0) || !stream->ReadFully(h, 10) || std::memcmp(h, "ID3", 3) != 0)
@@ -226,6 +345,13 @@ int64_t Id3v2TagHandler::ReadTag(ITagStream* stream, TagFieldSet* fields, int32_
     const bool overclaimed = size > available;
     // Without readable frames only the header is surely the tag's.
     const int64_t unreadLength = overclaimed ? 10 : tagLength;
+    if (inPlace && !overclaimed && !(flags & 0x80) && !(flags & 0x40) && version >= 2) {
+        const int32_t before = fields->Count();
+        if (readFramesInPlace(stream, fields, slot, version, size))
+            return tagLength;
+        while (fields->Count() > before)
+            fields->Remove(fields->Count() - 1);
+    }
     std::string raw;
     if (!ReadStreamBytes(stream, 10, available, &raw))
         return unreadLength;

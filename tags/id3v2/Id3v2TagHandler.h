@@ -14,7 +14,8 @@ public:
 
     // Reads the tag at the start of `stream` into `fields` under `slot`; the tag's
     // length in the file (0 without one). Also used for tags embedded in other formats.
-    static int64_t ReadTag(ITagStream* stream, TagFieldSet* fields, int32_t slot);
+    // In place: pictures stay in the stream until asked for, so it must outlive `fields`.
+    static int64_t ReadTag(ITagStream* stream, TagFieldSet* fields, int32_t slot, bool inPlace = false);
 
 private:
     int32_t LoadTag() override;

@@ -6,6 +6,7 @@
 #include "tags/stream/TagBytes.h"
 #include "tags/stream/TagRegion.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -116,6 +117,38 @@ bool readBox(ITagStream* s, int64_t pos, int64_t end, StreamBox* box)
     return true;
 }
 
+using Holes = std::vector<std::pair<size_t, size_t>>; // offset in udta, length
+
+// Reads the boxes in [pos, end) into `out` at their offset from `base`, except the image
+// bytes of cover items, which stay zeros in `out` and are listed in `holes`: a cover is
+// read only when asked for. `level` 0 is udta's children, 1 meta's, 2 ilst's, 3 an item's.
+bool readSparse(ITagStream* in, int64_t base, int64_t pos, int64_t end, int level, std::string* out, Holes* holes)
+{
+    StreamBox box;
+    for (; readBox(in, pos, end, &box); pos += box.size) {
+        const bool meta = level == 0 && !std::memcmp(box.type, "meta", 4) && box.size >= box.header + 4;
+        const bool list = level == 1 && !std::memcmp(box.type, "ilst", 4);
+        const bool cover = level == 2 && !std::memcmp(box.type, "covr", 4);
+        const bool image = level == 3 && !std::memcmp(box.type, "data", 4) && box.size > box.header + 8;
+        int64_t head = box.size;
+        if (meta)
+            head = box.header + 4;
+        else if (list || cover)
+            head = box.header;
+        else if (image)
+            head = box.header + 8;
+        if (!in->SeekTo(box.offset) || !in->ReadFully(&(*out)[size_t(box.offset - base)], int32_t(head)))
+            return false;
+        if (meta || list || cover) {
+            if (!readSparse(in, base, box.offset + head, box.offset + box.size, level + 1, out, holes))
+                return false;
+        } else if (image) {
+            holes->emplace_back(size_t(box.offset + head - base), size_t(box.size - head));
+        }
+    }
+    return true;
+}
+
 bool printable(const char* type)
 {
     for (int i = 0; i < 4; ++i)
@@ -168,13 +201,17 @@ int32_t Mp4TagHandler::LoadTag()
             break;
         }
     }
-    std::string udta;
-    if (m_udtaSize >= 16 && ReadStreamBytes(&in, m_udtaOffset, m_udtaSize, &udta))
-        ReadUserData(udta);
+    if (m_udtaSize < 16 || m_udtaSize > INT32_MAX || m_udtaOffset + m_udtaSize > fileSize)
+        return 0;
+    std::string udta(size_t(m_udtaSize), '\0');
+    Holes holes;
+    if (in.SeekTo(m_udtaOffset) && in.ReadFully(&udta[0], 8)
+        && readSparse(&in, m_udtaOffset, m_udtaOffset + 8, m_udtaOffset + m_udtaSize, 0, &udta, &holes))
+        ReadUserData(udta, holes);
     return 0;
 }
 
-void Mp4TagHandler::ReadUserData(const std::string& udta)
+void Mp4TagHandler::ReadUserData(const std::string& udta, const std::vector<std::pair<size_t, size_t>>& holes)
 {
     const uint8_t* p = bytes(udta);
     Box top;
@@ -200,8 +237,21 @@ void Mp4TagHandler::ReadUserData(const std::string& udta)
                     for (size_t d = item.offset + item.header; boxAt(p, d, itemEnd, &data); d += data.size) {
                         if (std::memcmp(data.type, "data", 4) == 0 && data.size > 16) {
                             const size_t at = data.offset + data.header + 8;
-                            if (at <= data.offset + data.size)
-                                AddValue(reinterpret_cast<const char*>(item.type), id, p + at, data.offset + data.size - at);
+                            const size_t size = data.offset + data.size - at;
+                            if (at > data.offset + data.size)
+                                break;
+                            const auto hole = std::find(holes.begin(), holes.end(), std::make_pair(at, size));
+                            if (hole != holes.end() && id == TagFieldPicture) {
+                                if (int64_t(size) <= kMaxItem) {
+                                    ITagStream* stream = m_stream;
+                                    const int64_t offset = m_udtaOffset + int64_t(at);
+                                    m_fields->AddDeferred(m_slot, id, int32_t(size), [stream, offset](void* dst, int32_t n) {
+                                        return stream->SeekTo(offset) && stream->ReadFully(dst, n);
+                                    });
+                                }
+                            } else {
+                                AddValue(reinterpret_cast<const char*>(item.type), id, p + at, size);
+                            }
                             break;
                         }
                     }

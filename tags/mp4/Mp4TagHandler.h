@@ -3,6 +3,8 @@
 #include "tags/TagHandlerBase.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // The item list inside moov/udta/meta/ilst of MP4 and M4A files, plus the QuickTime
 // text boxes directly in udta. Writing replaces udta by a fresh one and keeps every
@@ -20,7 +22,8 @@ private:
         m_moovOffset = m_moovSize = m_moovExtra = 0;
         m_udtaOffset = m_udtaSize = 0;
     }
-    void ReadUserData(const std::string& udta);
+    // `holes`: where udta's copy lacks a cover's bytes (offset, length), left in the file.
+    void ReadUserData(const std::string& udta, const std::vector<std::pair<size_t, size_t>>& holes);
     void AddValue(const char* type, int32_t id, const uint8_t* value, size_t size);
     bool BuildUserData(std::string* udta);
     bool AdjustChunkOffsets(int64_t delta);

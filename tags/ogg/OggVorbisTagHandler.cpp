@@ -226,7 +226,10 @@ int32_t OggVorbisTagHandler::Scan(bool fill)
                 m_commentLength = int64_t(packet.size());
                 if (fill) {
                     std::string vendor;
-                    if (ParseVorbisComments(m_fields, bytes(packet) + 7, m_slot, int32_t(packet.size() - 7), &vendor) == 0) {
+                    // Kept with a cover's entry, which decodes it only when asked for.
+                    const auto held = std::make_shared<const std::string>(std::move(packet));
+                    if (ParseVorbisComments(m_fields, bytes(*held) + 7, m_slot, int32_t(held->size() - 7), &vendor, held)
+                        == 0) {
                         m_hasVendor = true;
                         m_vendor = vendor.substr(0, 60);
                     }

@@ -5,6 +5,7 @@
 #include "tags/stream/TagBytes.h"
 #include "tags/sync/Base64.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 #include <vector>
@@ -132,7 +133,7 @@ std::string BuildFlacPicture(const void* image, int32_t size)
     return b;
 }
 
-bool ParseFlacPicture(const uint8_t* b, size_t length, size_t* offset, size_t* size)
+bool FlacPictureHead(const uint8_t* b, size_t length, size_t* offset, uint32_t* declared)
 {
     size_t pos = 4;
     if (!validAt(b, length, 0, 8))
@@ -147,14 +148,63 @@ bool ParseFlacPicture(const uint8_t* b, size_t length, size_t* offset, size_t* s
     if (!validAt(b, length, pos, size_t(desc) + 20))
         return false;
     pos += desc + 16;
-    const uint32_t dataLength = be32(b + pos);
-    pos += 4;
-    *offset = pos;
-    *size = std::min<size_t>(dataLength, length - pos);
+    *declared = be32(b + pos);
+    *offset = pos + 4;
+    return true;
+}
+
+bool ParseFlacPicture(const uint8_t* b, size_t length, size_t* offset, size_t* size)
+{
+    uint32_t declared;
+    if (!FlacPictureHead(b, length, offset, &declared))
+        return false;
+    *size = std::min<size_t>(declared, length - *offset);
     return *size > 0;
 }
 
-int32_t ParseVorbisComments(TagFieldSet* fields, const uint8_t* block, int32_t slot, int32_t length, std::string* vendor)
+namespace {
+
+// A picture comment whose decoding waits until the picture is asked for: its base64
+// text stays in the block `held` keeps. False when it cannot wait (line breaks inside,
+// or a head too long for the first look), so the caller decodes it now.
+bool addDeferredPicture(TagFieldSet* fields, int32_t slot, const std::shared_ptr<const std::string>& held,
+                        const uint8_t* value, size_t length)
+{
+    const char* text = reinterpret_cast<const char*>(value);
+    if (std::memchr(text, '\n', length) || std::memchr(text, '\r', length))
+        return false;
+    size_t chars = length;
+    while (chars > 0 && text[chars - 1] == '=')
+        --chars;
+    if (std::memchr(text, '=', chars))
+        return false;
+    const size_t total = chars * 6 / 8;
+    uint8_t head[1024];
+    const size_t look = std::min<size_t>(chars, sizeof head / 3 * 4) / 4 * 4;
+    const int32_t got = Base64Decode(text, int32_t(look), head, int32_t(sizeof head));
+    size_t at;
+    uint32_t declared;
+    if (got < 8 || !FlacPictureHead(head, size_t(got), &at, &declared) || at >= total)
+        return false;
+    const size_t size = std::min<size_t>(declared, total - at);
+    if (size == 0)
+        return true; // nothing to show, as when decoded at once
+    const size_t offset = size_t(value - bytes(*held));
+    fields->AddDeferred(slot, TagFieldPicture, int32_t(size), [held, offset, length, at](void* dst, int32_t n) {
+        std::vector<uint8_t> decoded(length * 3 / 4 + 3);
+        const int32_t got = Base64Decode(held->data() + offset, int32_t(length), decoded.data(), int32_t(decoded.size()));
+        if (got < 0 || size_t(got) < at + size_t(n))
+            return false;
+        std::memcpy(dst, decoded.data() + at, size_t(n));
+        return true;
+    });
+    return true;
+}
+
+} // namespace
+
+int32_t ParseVorbisComments(TagFieldSet* fields, const uint8_t* block, int32_t slot, int32_t length, std::string* vendor,
+                            const std::shared_ptr<const std::string>& held)
 {
     if (!fields || !block || length <= 3)
         return -1;
@@ -196,6 +246,8 @@ int32_t ParseVorbisComments(TagFieldSet* fields, const uint8_t* block, int32_t s
         if (id < 0)
             continue;
         if (id == TagFieldPicture) {
+            if (held && addDeferredPicture(fields, slot, held, value, valueLength))
+                continue;
             std::vector<uint8_t> decoded(valueLength * 3 / 4 + 3);
             const int32_t got = Base64Decode(reinterpret_cast<const char*>(value), int32_t(valueLength),
                                              decoded.data(), int32_t(decoded.size()));
