@@ -13,8 +13,11 @@
 // properties), each on fresh copies of the same file, and every format that can hold a cover is
 // tried with one (a 500 x 500 JPEG) as well as without. Ours and TagLib run in turn, A B then B A,
 // and each ratio is the median of the ratios run by run.
+// With strace installed, it also counts the system calls of one tags-only read per file
+// and format on both sides.
 // Usage: bench_tags [files per format] [runs] [files per format of 5 minutes]
 //        (needs ffmpeg to make the fixtures)
+//        bench_tags --read ours|taglib FILE...  (one side's tags-only read, nothing else)
 #include "PairedRuns.h"
 #include "tags/IAudioTagFile.h"
 
@@ -113,8 +116,9 @@ const Rewrite kRewrites[] = {
     {"retag", "Retagged", "Someone else"},
 };
 
-// Opens each file and reads every entry; with a rewrite, also replaces title and
-// artist and writes the file back.
+// Opens each file and reads every text entry, as the program's media analyzer does
+// (a cover stays in the file, as TagLib's tag() leaves it unused); with a rewrite, also
+// replaces title and artist and writes the file back.
 void ours(const std::vector<std::string>& files, const Rewrite* rewrite)
 {
     const std::vector<uint32_t> title = text32(rewrite ? rewrite->title : "");
@@ -125,8 +129,11 @@ void ours(const std::vector<std::string>& files, const Rewrite* rewrite)
         IAudioTagFile* file = CreateAudioTagFile();
         if (file->Open(wide.data()) == 0) {
             volatile int32_t sink = 0;
-            for (int32_t i = 0; i < file->Count(); ++i)
-                sink = sink + file->Get(i).size;
+            for (int32_t i = 0; i < file->Count(); ++i) {
+                const TagField field = file->Describe(i);
+                if (field.kind == 0 && field.data)
+                    sink = sink + static_cast<const uint32_t*>(field.data)[0] + field.size;
+            }
             if (rewrite) {
                 file->RemoveById(0);
                 file->RemoveById(1);
@@ -229,6 +236,37 @@ std::vector<std::string> copies(const fs::path& dir, const fs::path& base, int c
     return out;
 }
 
+// System calls of one side's tags-only read per file, counted by strace over this
+// program's --read mode: the count for `files` less that for none. -1 without strace.
+double syscallsPerFile(const char* side, const std::vector<std::string>& files, const fs::path& dir)
+{
+    auto count = [&](const std::vector<std::string>& list) -> long {
+        const fs::path log = dir / "strace.log";
+        std::string cmd = "strace -f -c -o " + log.string()
+            + " -e trace=%file,read,pread64,lseek,mmap,openat,fstat,newfstatat,close /proc/"
+            + std::to_string(::getpid()) + "/exe --read " + side;
+        for (const std::string& f : list)
+            cmd += " " + f;
+        if (std::system((cmd + " >/dev/null 2>&1").c_str()) != 0)
+            return -1;
+        std::ifstream in(log);
+        std::string line;
+        long calls = -1;
+        while (std::getline(in, line)) {
+            if (line.find(" total") == std::string::npos)
+                continue;
+            double percent, secs;
+            long usecs;
+            if (std::sscanf(line.c_str(), "%lf %lf %ld %ld", &percent, &secs, &usecs, &calls) != 4)
+                calls = -1;
+        }
+        return calls;
+    };
+    const long none = count({});
+    const long some = count(files);
+    return none < 0 || some < 0 || files.empty() ? -1 : double(some - none) / double(files.size());
+}
+
 template <class Fn>
 double seconds(Fn fn)
 {
@@ -307,6 +345,7 @@ int main(int argc, char** argv)
     std::printf("\n");
 
     Means all, firsts, retags, covered, bare;
+    std::string syscallTable;
     Means byFormat[std::size(kFormats)];
     for (const int duration : {20, 300}) {
         const int count = duration == 20 ? perFormat : perLongFormat;
@@ -332,6 +371,18 @@ int main(int argc, char** argv)
                     std::fprintf(stderr, "ffmpeg failed for %s%s\n", f.suffix, withCover ? " with a cover" : "");
                     return 1;
                 }
+#ifdef BENCH_WITH_TAGLIB
+                if (duration == 20) {
+                    // Ten copies, so the start of the program weighs nothing.
+                    const auto counted = copies(dir, base, 10, "count");
+                    char line[120];
+                    std::snprintf(line, sizeof line, "%-5s %-6s %8.1f %8.1f\n", f.suffix, withCover ? "cover" : "none",
+                                  syscallsPerFile("ours", counted, dir), syscallsPerFile("taglib", counted, dir));
+                    syscallTable += line;
+                    for (const std::string& c : counted)
+                        fs::remove(c);
+                }
+#endif
                 for (const Rewrite& rewrite : kRewrites) {
                     // What this rewrite makes of the base; the next one starts from that.
                     const fs::path next = dir / (stem + rewrite.name + "." + f.suffix);
@@ -426,6 +477,10 @@ int main(int argc, char** argv)
     firsts.print("first rewrites");
     retags.print("retags");
     all.print("every format, length, cover and rewrite");
+    if (!syscallTable.empty())
+        std::printf("system calls per tags-only read of a 20 s file (strace; -1: no strace)\n"
+                    "format cover      ours   TagLib\n%s",
+                    syscallTable.c_str());
     fs::remove_all(dir);
     return 0;
 }

@@ -491,8 +491,9 @@ bool QVEBaseMediaAnalyzer::getAudioTagInfo(QXBAudioTagInfo& info, int program)
             const auto path = RnMacosInterface::ConvertCharToUtft32(m_path.toUtf8().constData());
             if (file && path && file->Open(path->c_str()) == 0) {
                 // From the last entry to the first, so that the first entry of an id wins.
+                // Texts only: a cover stays in the file.
                 for (int32_t i = file->Count() - 1; i >= 0; --i) {
-                    const TagField field = file->Get(i);
+                    const TagField field = file->Describe(i);
                     if (field.kind != 0 || field.size <= 0 || !field.data)
                         continue;
                     const QString text = QString::fromUcs4(static_cast<const uint*>(field.data), field.size / 4);

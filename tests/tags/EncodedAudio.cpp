@@ -17,6 +17,8 @@ QStringList encoderArguments(const QString& suffix)
         return QStringList{"-c:a", "libvorbis", "-q:a", "1"} + kBitexactFlags;
     if (suffix == "flac")
         return QStringList{"-c:a", "flac"} + kBitexactFlags;
+    if (suffix == "mp3")
+        return QStringList{"-c:a", "libmp3lame", "-b:a", "64k"} + kBitexactFlags;
     return QStringList{"-c:a", "wmav2", "-b:a", "64k"} + kBitexactFlags;
 }
 

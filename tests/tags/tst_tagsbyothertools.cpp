@@ -4,6 +4,7 @@
 #include "TagTestUtil.h"
 
 #include "tags/IAudioTagFile.h"
+#include "tags/stream/TagFileStream.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,6 +29,46 @@ QString probedTitle(const QJsonObject& probe)
     return QString();
 }
 
+// An ID3v2 tag with a title and a front cover, by mutagen: path, version, cover file.
+const char* const kWriteId3Cover = R"(
+import sys
+from mutagen.id3 import ID3, TIT2, APIC
+t = ID3()
+t.add(TIT2(encoding=3, text=['Title']))
+t.add(APIC(encoding=3, mime='image/jpeg', type=3, desc='front', data=open(sys.argv[3], 'rb').read()))
+t.save(sys.argv[1], v2_version=int(sys.argv[2]))
+)";
+
+// The file's stream, counting the bytes read through it.
+class CountingStream : public ITagStream
+{
+public:
+    explicit CountingStream(ITagStream* inner) : m_inner(inner) {}
+    int32_t Read(void* dst, int32_t count) override
+    {
+        const int32_t n = m_inner->Read(dst, count);
+        if (n > 0)
+            bytesRead += n;
+        return n;
+    }
+    int32_t Write(const void* src, int32_t count) override { return m_inner->Write(src, count); }
+    int64_t GetSize() override { return m_inner->GetSize(); }
+    int64_t SetSize(int64_t length) override { return m_inner->SetSize(length); }
+    int64_t Tell() override { return m_inner->Tell(); }
+    int64_t Seek(int64_t position) override { return m_inner->Seek(position); }
+    int32_t StageRegionResize(int64_t offset, int64_t oldLength, int64_t newLength) override
+    {
+        return m_inner->StageRegionResize(offset, oldLength, newLength);
+    }
+    int32_t CommitChanges() override { return m_inner->CommitChanges(); }
+    void DiscardChanges() override { m_inner->DiscardChanges(); }
+
+    int64_t bytesRead = 0;
+
+private:
+    ITagStream* m_inner;
+};
+
 } // namespace
 
 class TestTagsByOtherTools : public QObject
@@ -40,6 +81,8 @@ private slots:
     void readsWhatOtherToolsWrote();
     void writesWhatOtherToolsRead_data();
     void writesWhatOtherToolsRead();
+    void coverStaysInTheFileUntilAsked_data();
+    void coverStaysInTheFileUntilAsked();
 
 private:
     EncodedAudio m_files;
@@ -180,6 +223,90 @@ void TestTagsByOtherTools::writesWhatOtherToolsRead()
     QCOMPARE(got.value(0), title);
     QCOMPARE(got.value(9), "md5:" + cover);
     QCOMPARE(got.value(4), QString("2024"));
+}
+
+void TestTagsByOtherTools::coverStaysInTheFileUntilAsked_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tags"); // JSON for mutagen; an ID3v2 version for mp3
+    QTest::addColumn<bool>("unread");  // the cover's bytes are not even read (Ogg: not decoded)
+    QTest::addColumn<QString>("coverKey"); // where mutagen's reading shows the cover
+    QTest::newRow("mp3, ID3v2.3") << "c.mp3" << "3" << true << QString();
+    QTest::newRow("mp3, ID3v2.4") << "c.mp3" << "4" << true << QString();
+    QTest::newRow("m4a") << "c.m4a" << R"({"©nam": "Title", "covr": "COVER:"})" << true << "covr";
+    QTest::newRow("flac") << "c.flac" << R"({"TITLE": "Title", "METADATA_BLOCK_PICTURE": "COVER:"})" << true
+                          << "picture";
+    QTest::newRow("ogg") << "c.ogg" << R"({"TITLE": "Title", "METADATA_BLOCK_PICTURE": "COVER:"})" << false
+                         << "picture";
+}
+
+void TestTagsByOtherTools::coverStaysInTheFileUntilAsked()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, tags);
+    QFETCH(bool, unread);
+    QFETCH(QString, coverKey);
+    // A large cover: reading it at all would show in the bytes read.
+    const QByteArray cover = m_files.coverData() + pattern(1 << 20);
+    const QString coverPath = m_files.path("large.jpg");
+    QVERIFY(writeFile(coverPath, cover));
+    const QString path = m_files.copy(name);
+    QVERIFY(!path.isEmpty());
+    if (name.endsWith(".mp3"))
+        QVERIFY(!python(kWriteId3Cover, {path, tags, coverPath}).isNull());
+    else
+        QVERIFY(!python(kWriteTags, {path, tags.replace("COVER:", "COVER:" + coverPath)}).isNull());
+
+    const std::vector<wchar_t> wide = widePath(path);
+    int32_t result = -1;
+    TagFileStream disk(wide.data(), 1, &result);
+    QCOMPARE(result, 0);
+    CountingStream counted(&disk);
+    ScopedTagFile file;
+    QCOMPARE(file->Attach(&counted), 0);
+    int32_t coverIndex = -1;
+    QString title;
+    for (int32_t i = 0; i < file->Count(); ++i) {
+        const TagField f = file->Describe(i);
+        if (f.id == TagFieldPicture) {
+            coverIndex = i;
+            QCOMPARE(f.kind, 1);
+            QCOMPARE(f.size, int32_t(cover.size()));
+            QVERIFY(!f.data);
+        } else if (f.id == TagFieldTitle) {
+            title = textOf(f);
+        }
+    }
+    QCOMPARE(title, QString("Title"));
+    QVERIFY(coverIndex >= 0);
+    if (unread)
+        QVERIFY2(counted.bytesRead < cover.size(), qPrintable(QString::number(counted.bytesRead)));
+
+    // Asked for, the cover comes whole, read once.
+    const int64_t before = counted.bytesRead;
+    const TagField picture = file->Get(coverIndex);
+    QCOMPARE(QByteArray(static_cast<const char*>(picture.data), picture.size), cover);
+    if (unread)
+        QVERIFY(counted.bytesRead - before >= cover.size());
+    const int64_t once = counted.bytesRead;
+    QCOMPARE(file->Get(coverIndex).data, picture.data);
+    QCOMPARE(counted.bytesRead, once);
+
+    // A write that moves the cover (a longer title) keeps it, whether asked for or not.
+    file->Close();
+    ScopedTagFile writer;
+    QCOMPARE(openPath(writer.file, path), 0);
+    const QString longTitle(5000, 'T');
+    QCOMPARE(writer->ReplaceById(TagFieldTitle, textField(TagFieldTitle, text32(longTitle))), 0);
+    QCOMPARE(writer->Write(), 0);
+    writer->Close();
+    ScopedTagFile again;
+    QCOMPARE(openPath(again.file, path), 0);
+    const QMap<int, QString> got = firstById(again.file);
+    QCOMPARE(got.value(TagFieldTitle), longTitle);
+    QCOMPARE(got.value(TagFieldPicture), "md5:" + md5Hex(cover));
+    if (!coverKey.isEmpty())
+        QCOMPARE(jsonOf(python(kReadTags, {path}))[coverKey].toObject()["md5"].toString(), md5Hex(cover));
 }
 
 QTEST_MAIN(TestTagsByOtherTools)
