@@ -481,10 +481,13 @@ int32_t TagFileStream::ReadCached(void* dst, int32_t count)
                     return done > 0 ? done : -1;
                 return done + int32_t(n);
             }
-            // Parsers read a few bytes at a time near the start and the end of a file:
-            // one read of an aligned block serves all of them. The block replaced is
-            // the one used least recently.
-            hit = m_blocks[0].used <= m_blocks[1].used ? &m_blocks[0] : &m_blocks[1];
+            // Parsers read a few bytes at a time near the start and the end of a file,
+            // and behind a tag: one read of an aligned block serves all of them. The
+            // block replaced is the one used least recently.
+            hit = &m_blocks[0];
+            for (Block& b : m_blocks)
+                if (b.used < hit->used)
+                    hit = &b;
             hit->offset = at & ~int64_t(kBlockSize - 1);
             ssize_t n;
             do {

@@ -44,7 +44,7 @@ public:
 
 private:
     bool BeginChange();
-    // Reads at the position through the two cached blocks; bytes read or -1.
+    // Reads at the position through the cached blocks; bytes read or -1.
     int32_t ReadCached(void* dst, int32_t count);
     // Forgets cached bytes and size: the file is about to change, or has changed.
     void DropCache();
@@ -75,7 +75,7 @@ private:
     int64_t m_floor = 0;
     std::map<int64_t, std::string> m_extents;
 
-    // What was read while nothing changes: two aligned blocks and the size.
+    // What was read while nothing changes: a few aligned blocks and the size.
     static constexpr int32_t kBlockSize = 16384;
     struct Block
     {
@@ -84,7 +84,7 @@ private:
         uint64_t used = 0;
         char data[kBlockSize];
     };
-    Block m_blocks[2];
+    Block m_blocks[4];
     uint64_t m_blockClock = 0;
     int64_t m_knownSize = -1;
 };
