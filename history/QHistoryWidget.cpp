@@ -40,6 +40,9 @@
 #include <QPainter>
 #include <QSet>
 #include <QShortcut>
+#include <QScopedValueRollback>
+#include <QStandardItem>
+#include <QStandardItemModel>
 #include <QTimer>
 
 #include <algorithm>
@@ -944,6 +947,8 @@ void QHistoryWidget::setValueListIcon(const QString& path, bool withIcon)
 
 void QHistoryWidget::refreshCmbSecondCategory(QString key)
 {
+    // The list's first entry becomes current as it is filled; the caller sets the filter once.
+    const QScopedValueRollback<bool> filling(m_fillingValues, true);
     m_cmbSecond->clear();
     if (key.isEmpty() || key == kAllCategories) {
         m_cmbSecond->hide();
@@ -973,8 +978,22 @@ void QHistoryWidget::refreshCmbSecondCategory(QString key)
         m_cmbSecond->addItem(tr("All Aritist"), kAllCategories);
     else if (key == QLatin1String("Album"))
         m_cmbSecond->addItem(tr("All Album"), kAllCategories);
-    for (const QString& value : getHistoryValue(key))
-        m_cmbSecond->addItem(value, value);
+    const QStringList values = getHistoryValue(key);
+    auto* list = qobject_cast<QStandardItemModel*>(m_cmbSecond->model());
+    if (list) {
+        // In one insertion: tens of thousands of values one by one take the box long to take in.
+        QList<QStandardItem*> items;
+        items.reserve(values.size());
+        for (const QString& value : values) {
+            auto* item = new QStandardItem(value);
+            item->setData(value, Qt::UserRole);
+            items.append(item);
+        }
+        list->invisibleRootItem()->appendRows(items);
+    } else {
+        for (const QString& value : values)
+            m_cmbSecond->addItem(value, value);
+    }
     m_cmbSecond->addItem(tr("Unknown"), kUnknown);
 }
 
@@ -982,35 +1001,28 @@ void QHistoryWidget::onCmbPrimaryCategory(int)
 {
     const QString key = m_cmbPrimary->currentData().toString();
     refreshCmbSecondCategory(key);
-    if (key == kAllCategories) {
-        m_sortModel->setPrimaryFilter(QString());
-        m_sortModel->setSecondFilter(QString(), false);
-    } else {
-        m_sortModel->setPrimaryFilter(key);
-        m_sortModel->setSecondFilter(QString(), false);
-    }
+    m_sortModel->setCategoryFilter(key == kAllCategories ? QString() : key, QString(), false);
     setValueListIcon(resource("/image/MainWgt/def_app_icon.png"), key == kCategoryKey);
     if (m_cmbPrimary->hasFocus())
         QCaptureGADelegate::sendClickCmbCategories(m_cmbPrimary->currentIndex());
-    m_tableModel->refresh();
 }
 
 void QHistoryWidget::onCmbSecondCategory(int)
 {
     const QString data = m_cmbSecond->currentData().toString();
-    if (m_cmbSecond->currentText().isEmpty())
+    if (m_fillingValues || m_cmbSecond->currentText().isEmpty())
         return;
+    const QString key = m_cmbPrimary->currentData().toString();
     if (data == kAllCategories)
-        m_sortModel->setSecondFilter(QString(), false);
+        m_sortModel->setCategoryFilter(key, QString(), false);
     else if (data == kUnknown)
-        m_sortModel->setSecondFilter(QString(), true);
+        m_sortModel->setCategoryFilter(key, QString(), true);
     else
-        m_sortModel->setSecondFilter(m_cmbSecond->currentText(), false);
-    if (m_cmbPrimary->currentData().toString() == kCategoryKey) {
+        m_sortModel->setCategoryFilter(key, m_cmbSecond->currentText(), false);
+    if (key == kCategoryKey) {
         const QString icon = m_cmbSecond->currentData(kIconRole).toString();
         setValueListIcon(!icon.isEmpty() && QFileInfo(icon).isFile() ? icon
                                                                      : resource("/image/MainWgt/def_app_icon.png"),
                          true);
     }
-    m_tableModel->refresh();
 }

@@ -136,6 +136,8 @@ protected:
     // Keystrokes that arrive together are filtered once, with the latest text.
     QTimer* m_searchTimer = nullptr;
     QString m_pendingSearch;
+    // The value list is being refilled: its changes of entry are no choice of the user's.
+    bool m_fillingValues = false;
     QHistoryChunk* m_curChunk = nullptr;
     QRNBaseButton* m_btnRemoveAll = nullptr;
     QRNLineEdit* m_editSearch = nullptr;
