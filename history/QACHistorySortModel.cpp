@@ -137,8 +137,12 @@ void QACHistorySortModel::setSearchText(const QString& text)
 
 void QACHistorySortModel::applySearch(const QString& text)
 {
+    const QString folded = text.toCaseFolded();
+    m_searchNarrows = folded.contains(m_searchFolded, Qt::CaseSensitive);
+    m_searchWidens = m_searchFolded.contains(folded, Qt::CaseSensitive);
+    ++m_searchNumber;
     m_search = text;
-    m_searchFolded = text.toCaseFolded();
+    m_searchFolded = folded;
     refilterAll();
 }
 
@@ -170,10 +174,18 @@ bool QACHistorySortModel::searchAccepts(int sourceRow, const QModelIndex& source
         return true;
     if (!sourceModel() || sourceParent.isValid() || sourceRow < 0)
         return true;
-    return searchKey(sourceRow).contains(m_searchFolded, Qt::CaseSensitive);
+    SearchKey& key = searchKey(sourceRow);
+    if (key.verdictOf == m_searchNumber)
+        return key.accepted;
+    const bool settled = key.verdictOf == m_searchNumber - 1
+        && ((m_searchNarrows && !key.accepted) || (m_searchWidens && key.accepted));
+    if (!settled)
+        key.accepted = key.text.contains(m_searchFolded, Qt::CaseSensitive);
+    key.verdictOf = m_searchNumber;
+    return key.accepted;
 }
 
-const QString& QACHistorySortModel::searchKey(int sourceRow) const
+QACHistorySortModel::SearchKey& QACHistorySortModel::searchKey(int sourceRow) const
 {
     const QAbstractItemModel* source = sourceModel();
     const IBaseChunk* record = QBaseDetailsModel::chunkFromIndex(source->index(sourceRow, 0));
@@ -190,6 +202,7 @@ const QString& QACHistorySortModel::searchKey(int sourceRow) const
         }
         key.record = record;
         key.text = text.toCaseFolded();
+        key.verdictOf = 0;
     }
-    return key.text;
+    return key;
 }

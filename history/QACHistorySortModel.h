@@ -40,8 +40,9 @@ protected:
 private:
     bool categoryAccepts(int sourceRow, const QModelIndex& sourceParent) const;
     bool searchAccepts(int sourceRow, const QModelIndex& sourceParent) const;
+    struct SearchKey;
     // The row's key, made when it is missing or belongs to another record.
-    const QString& searchKey(int sourceRow) const;
+    SearchKey& searchKey(int sourceRow) const;
     void forgetKeys();
     // Prepares keys for a few milliseconds, then lets the event loop run; applies a waiting
     // text once all are prepared.
@@ -53,6 +54,12 @@ private:
     bool m_bUnknown = false;
     QString m_search;       // as typed
     QString m_searchFolded; // case-folded once per search
+    // Each search gets a number; a row's verdict of the one before settles a row without
+    // looking at its text when the new text is longer (a row lacking the old text lacks it)
+    // or shorter (a row holding the old text holds it).
+    quint32 m_searchNumber = 1;
+    bool m_searchNarrows = false;
+    bool m_searchWidens = false;
     QString m_waitingSearch;
     bool m_searchWaits = false;
 
@@ -62,6 +69,8 @@ private:
     {
         const IBaseChunk* record = nullptr;
         QString text;
+        quint32 verdictOf = 0; // the search the verdict is for
+        bool accepted = false;
     };
     mutable std::vector<SearchKey> m_keys;
     // Rows before this one have been given their keys by the preparation.

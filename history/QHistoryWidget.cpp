@@ -14,6 +14,7 @@
 #include "history/QHistoryChunk.h"
 #include "history/QHistoryManager.h"
 #include "history/QHistoryPlayCtrlWgt.h"
+#include "history/QHistoryValueListModel.h"
 #include "history/QSortHeadView.h"
 #include "media/player/QBasePlayWidget.h"
 #include "widgets/controls/QComboBoxItemDelegate.h"
@@ -38,11 +39,9 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QShortcut>
-#include <QScopedValueRollback>
-#include <QStandardItem>
-#include <QStandardItemModel>
 #include <QTimer>
 
 #include <algorithm>
@@ -220,6 +219,8 @@ void QHistoryWidget::InitBtn()
         rows->setImageBgColor(Qt::transparent);
     m_cmbSecond->setItemHeight(24);
     m_cmbSecond->setIconSize(QSize(24, 24));
+    m_valueList = new QHistoryValueListModel(m_cmbSecond);
+    m_cmbSecond->setModel(m_valueList);
     m_cmbSecond->addItem(tr("All Categories"), kAllCategories);
     m_cmbSecond->hide();
 }
@@ -979,21 +980,7 @@ void QHistoryWidget::refreshCmbSecondCategory(QString key)
     else if (key == QLatin1String("Album"))
         m_cmbSecond->addItem(tr("All Album"), kAllCategories);
     const QStringList values = getHistoryValue(key);
-    auto* list = qobject_cast<QStandardItemModel*>(m_cmbSecond->model());
-    if (list) {
-        // In one insertion: tens of thousands of values one by one take the box long to take in.
-        QList<QStandardItem*> items;
-        items.reserve(values.size());
-        for (const QString& value : values) {
-            auto* item = new QStandardItem(value);
-            item->setData(value, Qt::UserRole);
-            items.append(item);
-        }
-        list->invisibleRootItem()->appendRows(items);
-    } else {
-        for (const QString& value : values)
-            m_cmbSecond->addItem(value, value);
-    }
+    m_valueList->appendTexts(values);
     m_cmbSecond->addItem(tr("Unknown"), kUnknown);
 }
 

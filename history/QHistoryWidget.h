@@ -15,6 +15,7 @@ class QDelegateControl;
 class QHistoryChunk;
 class QHistoryManager;
 class QHistoryPlayCtrlWgt;
+class QHistoryValueListModel;
 class QLabel;
 class QRNBaseButton;
 class QRNLineEdit;
@@ -143,4 +144,6 @@ protected:
     QRNLineEdit* m_editSearch = nullptr;
     QRNSDComboBox* m_cmbPrimary = nullptr;
     QRNSDComboBox* m_cmbSecond = nullptr;
+    // The value box's entries.
+    QHistoryValueListModel* m_valueList = nullptr;
 };
