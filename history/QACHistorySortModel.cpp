@@ -49,6 +49,7 @@ void QACHistorySortModel::setSourceModel(QAbstractItemModel* model)
                     if (size_t(first) < m_keys.size())
                         m_keys.erase(m_keys.begin() + first, m_keys.begin() + std::min(size_t(last) + 1, m_keys.size()));
                     m_preparedRows = std::min(m_preparedRows, first);
+                    m_prepare->start();
                 });
         connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
                 [this](const QModelIndex& parent, int first) {
