@@ -3,9 +3,31 @@
 #include "history/QHistoryChunk.h"
 #include "widgets/views/QBaseDetailsModel.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// How long one step of the key preparation may hold the event loop.
+constexpr qint64 kPrepareStepNs = 4000000;
+
+// Whether a category filter keeps every row.
+bool keepsAll(const QString& key, const QString& value, bool unknown)
+{
+    return key.isEmpty() || (!unknown && value.isEmpty());
+}
+
+} // namespace
+
 QACHistorySortModel::QACHistorySortModel(QObject* parent)
     : QRNBaseSortModel(parent)
+    , m_prepare(new QTimer(this))
 {
+    m_prepare->setSingleShot(true);
+    m_prepare->setInterval(0);
+    connect(m_prepare, &QTimer::timeout, this, &QACHistorySortModel::prepareSomeKeys);
 }
 
 void QACHistorySortModel::setSourceModel(QAbstractItemModel* model)
@@ -18,21 +40,64 @@ void QACHistorySortModel::setSourceModel(QAbstractItemModel* model)
     if (model) {
         connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &QACHistorySortModel::forgetKeys);
         connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, &QACHistorySortModel::forgetKeys);
-        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &QACHistorySortModel::forgetKeys);
         connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, &QACHistorySortModel::forgetKeys);
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex& parent, int first, int last) {
+                    // The rows after the removed ones keep their keys, one place up.
+                    if (parent.isValid() || first < 0 || last < first)
+                        return forgetKeys();
+                    if (size_t(first) < m_keys.size())
+                        m_keys.erase(m_keys.begin() + first, m_keys.begin() + std::min(size_t(last) + 1, m_keys.size()));
+                    m_preparedRows = std::min(m_preparedRows, first);
+                    m_prepare->start();
+                });
         connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
                 [this](const QModelIndex& parent, int first) {
                     // Rows added at the end, as every saved recording is, leave the others' keys be.
                     if (parent.isValid() || size_t(first) < m_keys.size())
                         forgetKeys();
                 });
+        connect(model, &QAbstractItemModel::rowsInserted, m_prepare, QOverload<>::of(&QTimer::start));
+        connect(model, &QAbstractItemModel::modelReset, m_prepare, QOverload<>::of(&QTimer::start));
+        connect(model, &QAbstractItemModel::layoutChanged, m_prepare, QOverload<>::of(&QTimer::start));
     }
     QRNBaseSortModel::setSourceModel(model);
+    m_prepare->start();
 }
 
 void QACHistorySortModel::forgetKeys()
 {
     m_keys.clear();
+    m_preparedRows = 0;
+    m_prepare->start();
+}
+
+bool QACHistorySortModel::searchKeysReady() const
+{
+    const QAbstractItemModel* source = sourceModel();
+    return !source || m_preparedRows >= source->rowCount();
+}
+
+void QACHistorySortModel::prepareSomeKeys()
+{
+    const QAbstractItemModel* source = sourceModel();
+    const int rows = source ? source->rowCount() : 0;
+    QElapsedTimer spent;
+    spent.start();
+    while (m_preparedRows < rows) {
+        searchKey(m_preparedRows++);
+        if (spent.nsecsElapsed() > kPrepareStepNs)
+            break;
+    }
+    if (m_preparedRows < rows) {
+        m_prepare->start();
+        return;
+    }
+    if (m_searchWaits) {
+        m_searchWaits = false;
+        if (m_waitingSearch != m_search)
+            applySearch(m_waitingSearch);
+    }
 }
 
 void QACHistorySortModel::setPrimaryFilter(QString key) { m_strPrimaryFilter = key; }
@@ -43,12 +108,42 @@ void QACHistorySortModel::setSecondFilter(QString value, bool unknown)
     m_bUnknown = unknown;
 }
 
+void QACHistorySortModel::setCategoryFilter(const QString& key, const QString& value, bool unknown)
+{
+    const bool allBefore = keepsAll(m_strPrimaryFilter, m_strSecondFilter, m_bUnknown);
+    const bool allNow = keepsAll(key, value, unknown);
+    const bool same = allBefore == allNow
+        && (allNow || (key == m_strPrimaryFilter && value == m_strSecondFilter && unknown == m_bUnknown));
+    m_strPrimaryFilter = key;
+    m_strSecondFilter = value;
+    m_bUnknown = unknown;
+    if (!same)
+        refilterAll();
+}
+
 void QACHistorySortModel::setSearchText(const QString& text)
 {
-    if (text == m_search)
+    if (text.isEmpty() || searchKeysReady()) {
+        m_searchWaits = false;
+        if (text != m_search)
+            applySearch(text);
         return;
+    }
+    // Filtering now would make the missing keys all at once and hold the window meanwhile.
+    m_waitingSearch = text;
+    m_searchWaits = true;
+    if (!m_prepare->isActive())
+        m_prepare->start();
+}
+
+void QACHistorySortModel::applySearch(const QString& text)
+{
+    const QString folded = text.toCaseFolded();
+    m_searchNarrows = folded.contains(m_searchFolded, Qt::CaseSensitive);
+    m_searchWidens = m_searchFolded.contains(folded, Qt::CaseSensitive);
+    ++m_searchNumber;
     m_search = text;
-    m_searchFolded = text.toCaseFolded();
+    m_searchFolded = folded;
     refilterAll();
 }
 
@@ -60,7 +155,7 @@ bool QACHistorySortModel::filterAcceptsRow(int sourceRow, const QModelIndex& sou
 
 bool QACHistorySortModel::categoryAccepts(int sourceRow, const QModelIndex& sourceParent) const
 {
-    if (m_strPrimaryFilter.isEmpty())
+    if (keepsAll(m_strPrimaryFilter, m_strSecondFilter, m_bUnknown))
         return true;
     const QAbstractItemModel* source = sourceModel();
     auto* record = source ? static_cast<QHistoryChunk*>(
@@ -71,31 +166,44 @@ bool QACHistorySortModel::categoryAccepts(int sourceRow, const QModelIndex& sour
     const QString value = record->Value(m_strPrimaryFilter).toQString();
     if (m_bUnknown)
         return value.isEmpty();
-    return m_strSecondFilter.isEmpty() || value == m_strSecondFilter;
+    return value == m_strSecondFilter;
 }
 
 bool QACHistorySortModel::searchAccepts(int sourceRow, const QModelIndex& sourceParent) const
 {
     if (m_searchFolded.isEmpty())
         return true;
-    const QAbstractItemModel* source = sourceModel();
-    if (!source || sourceParent.isValid() || sourceRow < 0)
+    if (!sourceModel() || sourceParent.isValid() || sourceRow < 0)
         return true;
-    const QModelIndex first = source->index(sourceRow, 0, sourceParent);
-    const IBaseChunk* record = QBaseDetailsModel::chunkFromIndex(first);
+    SearchKey& key = searchKey(sourceRow);
+    if (key.verdictOf == m_searchNumber)
+        return key.accepted;
+    const bool settled = key.verdictOf == m_searchNumber - 1
+        && ((m_searchNarrows && !key.accepted) || (m_searchWidens && key.accepted));
+    if (!settled)
+        key.accepted = key.text.contains(m_searchFolded, Qt::CaseSensitive);
+    key.verdictOf = m_searchNumber;
+    return key.accepted;
+}
+
+QACHistorySortModel::SearchKey& QACHistorySortModel::searchKey(int sourceRow) const
+{
+    const QAbstractItemModel* source = sourceModel();
+    const IBaseChunk* record = QBaseDetailsModel::chunkFromIndex(source->index(sourceRow, 0));
     if (size_t(sourceRow) >= m_keys.size())
         m_keys.resize(size_t(sourceRow) + 1);
     SearchKey& key = m_keys[size_t(sourceRow)];
     if (!key.record || key.record != record) {
         // The columns' shown texts, apart, so that no match runs from one column into the next.
         QString text;
-        for (int column = 0, count = source->columnCount(sourceParent); column < count; ++column) {
+        for (int column = 0, count = source->columnCount(); column < count; ++column) {
             if (column > 0)
                 text += QLatin1Char('\n');
-            text += source->index(sourceRow, column, sourceParent).data(filterRole()).toString();
+            text += source->index(sourceRow, column).data(filterRole()).toString();
         }
         key.record = record;
         key.text = text.toCaseFolded();
+        key.verdictOf = 0;
     }
-    return key.text.contains(m_searchFolded, Qt::CaseSensitive);
+    return key;
 }

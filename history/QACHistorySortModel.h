@@ -7,6 +7,7 @@
 #include <vector>
 
 class IBaseChunk;
+class QTimer;
 
 // Filters the recorder's history rows by a record key ("Category", "Artist", "Album") and its
 // value, or by the value being empty ("Unknown"), and by the search text.
@@ -21,10 +22,17 @@ public:
     // Neither setter filters again: the new values count from the next filtering.
     void setPrimaryFilter(QString key);
     void setSecondFilter(QString value, bool unknown);
+    // Sets both and filters again when that changes which rows are kept.
+    void setCategoryFilter(const QString& key, const QString& value, bool unknown);
     // Keeps the rows whose text in any column contains `text`, ignoring case; filters again
-    // unless the text is the one already applied.
+    // unless the text is the one already applied. While the rows' search keys are still being
+    // prepared the text waits for them (the rows shown stay as they are), and a newer text
+    // replaces a waiting one.
     void setSearchText(const QString& text);
+    // The text applied to the rows.
     QString searchText() const { return m_search; }
+    // Whether every row's search key is prepared.
+    bool searchKeysReady() const;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
@@ -32,13 +40,28 @@ protected:
 private:
     bool categoryAccepts(int sourceRow, const QModelIndex& sourceParent) const;
     bool searchAccepts(int sourceRow, const QModelIndex& sourceParent) const;
+    struct SearchKey;
+    // The row's key, made when it is missing or belongs to another record.
+    SearchKey& searchKey(int sourceRow) const;
     void forgetKeys();
+    // Prepares keys for a few milliseconds, then lets the event loop run; applies a waiting
+    // text once all are prepared.
+    void prepareSomeKeys();
+    void applySearch(const QString& text);
 
     QString m_strPrimaryFilter;
     QString m_strSecondFilter;
     bool m_bUnknown = false;
     QString m_search;       // as typed
     QString m_searchFolded; // case-folded once per search
+    // Each search gets a number; a row's verdict of the one before settles a row without
+    // looking at its text when the new text is longer (a row lacking the old text lacks it)
+    // or shorter (a row holding the old text holds it).
+    quint32 m_searchNumber = 1;
+    bool m_searchNarrows = false;
+    bool m_searchWidens = false;
+    QString m_waitingSearch;
+    bool m_searchWaits = false;
 
     // A row's searchable text, case-folded once per record while it stays at its row; the
     // record is kept alongside so that a row that came to hold another record is read again.
@@ -46,6 +69,11 @@ private:
     {
         const IBaseChunk* record = nullptr;
         QString text;
+        quint32 verdictOf = 0; // the search the verdict is for
+        bool accepted = false;
     };
     mutable std::vector<SearchKey> m_keys;
+    // Rows before this one have been given their keys by the preparation.
+    int m_preparedRows = 0;
+    QTimer* m_prepare = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "widgets/windows/QBaseImageDraw.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -19,11 +20,8 @@ QImage slice(const QImage& image, int x, int width)
     return image.copy(x, 0, width, image.height());
 }
 
-// An empty path is no picture; the toolkit would warn about a file without name.
-QImage loadPicture(const QString& path)
-{
-    return path.isEmpty() ? QImage() : QImage(path);
-}
+// Covers decoded and kept at most; a long scroll past many covers starts the store afresh.
+constexpr int kKeptPictures = 256;
 
 QImage* loadStrip(const QString& path)
 {
@@ -121,8 +119,12 @@ QColor QHistoryDelegate::getCurTextCol(const QStyleOptionViewItem&, const QModel
 
 void QHistoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QRNBaseStyleDelegate::paint(painter, option, index);
-    if (index.row() < 0 || index.column() < 0 || !index.model())
+    const bool card = index.row() >= 0 && index.column() >= 0 && index.model();
+    // An opaque base hides all the general painting (text laid out and shaped for nothing),
+    // and the buttons are drawn again on the card.
+    if (!card || m_info.baseColor.alpha() < 255)
+        QRNBaseStyleDelegate::paint(painter, option, index);
+    if (!card)
         return;
     if (index.column() == m_info.coverColumn)
         paintCover(painter, option, index);
@@ -180,6 +182,30 @@ QRect QHistoryDelegate::paintItemBg(QPainter* painter, const QStyleOptionViewIte
     return bg;
 }
 
+QImage QHistoryDelegate::picture(const QString& path) const
+{
+    // An empty path is no picture; the toolkit would warn about a file without name.
+    if (path.isEmpty())
+        return QImage();
+    const QFileInfo file(path);
+    if (!file.isFile()) {
+        m_pictures.remove(path);
+        return QImage();
+    }
+    const QDateTime modified = file.lastModified();
+    const qint64 size = file.size();
+    auto known = m_pictures.find(path);
+    if (known != m_pictures.end() && known->modified == modified && known->size == size)
+        return known->image;
+    if (known == m_pictures.end() && m_pictures.size() >= kKeptPictures)
+        m_pictures.clear();
+    DecodedPicture& decoded = m_pictures[path];
+    decoded.modified = modified;
+    decoded.size = size;
+    decoded.image = QImage(path);
+    return decoded.image;
+}
+
 QRect QHistoryDelegate::paintCover(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const
 {
@@ -189,10 +215,10 @@ QRect QHistoryDelegate::paintCover(QPainter* painter, const QStyleOptionViewItem
     if (!record)
         return rect;
 
-    // Read at every paint, so a cover replaced or deleted on disk shows at the next repaint.
-    QImage picture = loadPicture(record->Value(QStringLiteral("CoverPath")).toQString());
+    // Looked up at every paint, so a cover replaced or deleted on disk shows at the next repaint.
+    QImage picture = this->picture(record->Value(QStringLiteral("CoverPath")).toQString());
     if (picture.isNull())
-        picture = loadPicture(m_info.defaultCoverPath);
+        picture = this->picture(m_info.defaultCoverPath);
     picture.setDevicePixelRatio(2.0);
     const int pw = picture.width();
     const int ph = picture.height();

@@ -3,6 +3,8 @@
 #include "history/QHistoryDelegateInfo.h"
 #include "widgets/views/QRNControlStyleDelegate.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QImage>
 
 // Paints each history row as one rounded card across its columns: the card strip (rounded ends
@@ -35,6 +37,17 @@ protected:
     int rowState(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
 private:
+    // The picture of a file as it is on disk now: decoded again only when the file changed.
+    QImage picture(const QString& path) const;
+
+    struct DecodedPicture
+    {
+        QDateTime modified;
+        qint64 size = -1;
+        QImage image;
+    };
+    mutable QHash<QString, DecodedPicture> m_pictures;
+
     QHistoryDelegateInfo m_info;
     QImage* m_pItemImage = nullptr;
     QImage* m_pCoverImage = nullptr;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 const QString kRootName = QStringLiteral("ROOTITEM");
@@ -251,13 +252,23 @@ void QHistoryManager::GetHistoryCategory(QSet<QString>& categories) const
 QStringList QHistoryManager::GetHistoryValues(const QString& key) const
 {
     QStringList values;
-    QSet<QString> seen;
+    // The values seen, by their place in `values`, in an open table of twice the records: no
+    // allocation per value, which counts with tens of thousands of them.
+    size_t tableSize = 16;
+    while (tableSize < m_records.size() * 2)
+        tableSize *= 2;
+    std::vector<int> seen(tableSize, -1);
     for (IBaseChunk* record : m_records) {
         if (!record)
             continue;
         const QString value = asRecord(record)->Value(key).toQString();
-        if (!value.isEmpty() && !seen.contains(value)) {
-            seen.insert(value);
+        if (value.isEmpty())
+            continue;
+        size_t slot = qHash(value) & (tableSize - 1);
+        while (seen[slot] >= 0 && values.at(seen[slot]) != value)
+            slot = (slot + 1) & (tableSize - 1);
+        if (seen[slot] < 0) {
+            seen[slot] = values.size();
             values << value;
         }
     }

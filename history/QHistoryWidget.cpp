@@ -14,6 +14,7 @@
 #include "history/QHistoryChunk.h"
 #include "history/QHistoryManager.h"
 #include "history/QHistoryPlayCtrlWgt.h"
+#include "history/QHistoryValueListModel.h"
 #include "history/QSortHeadView.h"
 #include "media/player/QBasePlayWidget.h"
 #include "widgets/controls/QComboBoxItemDelegate.h"
@@ -38,6 +39,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QShortcut>
 #include <QTimer>
@@ -217,6 +219,8 @@ void QHistoryWidget::InitBtn()
         rows->setImageBgColor(Qt::transparent);
     m_cmbSecond->setItemHeight(24);
     m_cmbSecond->setIconSize(QSize(24, 24));
+    m_valueList = new QHistoryValueListModel(m_cmbSecond);
+    m_cmbSecond->setModel(m_valueList);
     m_cmbSecond->addItem(tr("All Categories"), kAllCategories);
     m_cmbSecond->hide();
 }
@@ -944,6 +948,8 @@ void QHistoryWidget::setValueListIcon(const QString& path, bool withIcon)
 
 void QHistoryWidget::refreshCmbSecondCategory(QString key)
 {
+    // The list's first entry becomes current as it is filled; the caller sets the filter once.
+    const QScopedValueRollback<bool> filling(m_fillingValues, true);
     m_cmbSecond->clear();
     if (key.isEmpty() || key == kAllCategories) {
         m_cmbSecond->hide();
@@ -973,8 +979,8 @@ void QHistoryWidget::refreshCmbSecondCategory(QString key)
         m_cmbSecond->addItem(tr("All Aritist"), kAllCategories);
     else if (key == QLatin1String("Album"))
         m_cmbSecond->addItem(tr("All Album"), kAllCategories);
-    for (const QString& value : getHistoryValue(key))
-        m_cmbSecond->addItem(value, value);
+    const QStringList values = getHistoryValue(key);
+    m_valueList->appendTexts(values);
     m_cmbSecond->addItem(tr("Unknown"), kUnknown);
 }
 
@@ -982,35 +988,28 @@ void QHistoryWidget::onCmbPrimaryCategory(int)
 {
     const QString key = m_cmbPrimary->currentData().toString();
     refreshCmbSecondCategory(key);
-    if (key == kAllCategories) {
-        m_sortModel->setPrimaryFilter(QString());
-        m_sortModel->setSecondFilter(QString(), false);
-    } else {
-        m_sortModel->setPrimaryFilter(key);
-        m_sortModel->setSecondFilter(QString(), false);
-    }
+    m_sortModel->setCategoryFilter(key == kAllCategories ? QString() : key, QString(), false);
     setValueListIcon(resource("/image/MainWgt/def_app_icon.png"), key == kCategoryKey);
     if (m_cmbPrimary->hasFocus())
         QCaptureGADelegate::sendClickCmbCategories(m_cmbPrimary->currentIndex());
-    m_tableModel->refresh();
 }
 
 void QHistoryWidget::onCmbSecondCategory(int)
 {
     const QString data = m_cmbSecond->currentData().toString();
-    if (m_cmbSecond->currentText().isEmpty())
+    if (m_fillingValues || m_cmbSecond->currentText().isEmpty())
         return;
+    const QString key = m_cmbPrimary->currentData().toString();
     if (data == kAllCategories)
-        m_sortModel->setSecondFilter(QString(), false);
+        m_sortModel->setCategoryFilter(key, QString(), false);
     else if (data == kUnknown)
-        m_sortModel->setSecondFilter(QString(), true);
+        m_sortModel->setCategoryFilter(key, QString(), true);
     else
-        m_sortModel->setSecondFilter(m_cmbSecond->currentText(), false);
-    if (m_cmbPrimary->currentData().toString() == kCategoryKey) {
+        m_sortModel->setCategoryFilter(key, m_cmbSecond->currentText(), false);
+    if (key == kCategoryKey) {
         const QString icon = m_cmbSecond->currentData(kIconRole).toString();
         setValueListIcon(!icon.isEmpty() && QFileInfo(icon).isFile() ? icon
                                                                      : resource("/image/MainWgt/def_app_icon.png"),
                          true);
     }
-    m_tableModel->refresh();
 }

@@ -15,6 +15,7 @@ class QDelegateControl;
 class QHistoryChunk;
 class QHistoryManager;
 class QHistoryPlayCtrlWgt;
+class QHistoryValueListModel;
 class QLabel;
 class QRNBaseButton;
 class QRNLineEdit;
@@ -136,9 +137,13 @@ protected:
     // Keystrokes that arrive together are filtered once, with the latest text.
     QTimer* m_searchTimer = nullptr;
     QString m_pendingSearch;
+    // The value list is being refilled: its changes of entry are no choice of the user's.
+    bool m_fillingValues = false;
     QHistoryChunk* m_curChunk = nullptr;
     QRNBaseButton* m_btnRemoveAll = nullptr;
     QRNLineEdit* m_editSearch = nullptr;
     QRNSDComboBox* m_cmbPrimary = nullptr;
     QRNSDComboBox* m_cmbSecond = nullptr;
+    // The value box's entries.
+    QHistoryValueListModel* m_valueList = nullptr;
 };

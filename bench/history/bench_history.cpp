@@ -6,12 +6,21 @@
 //   Goal (10,000 records): at most 3 times.
 // - missing files: the launch to the page shown, with one recording in ten gone (which the page
 //   drops) against none gone. Goal: at most 1.1 times.
-// - search: each keystroke of "4711" typed into the page's search box, from the key to the
-//   table's first repaint, median and slowest.
+// - search: each keystroke of "4711" typed into the page's search box and of the four
+//   backspaces that clear it, from the key to the table's last repaint, median and slowest.
+//   Goal: 16 ms median and 50 ms slowest with 10,000 records, 100 ms with 100,000.
+// - category: the records have up to 30,000 artists. "Artist" is chosen in the page's category
+//   box as a user does (the box opened with a click, Down, Return): from the Return until the
+//   page has painted the value box and the table. Then the value box is opened (from the click
+//   to its list painted) and its first artist chosen (from the Return to the filtered table's
+//   last repaint). Goal: 50 ms.
+// A repaint is the table's last one before its rows stay still for 300 ms, so a table filled in
+// steps counts when it is complete.
 // Each comparison runs its two sides in turn (A B, then B A); the figure is the median of the
 // ratios pair by pair. The program starts in a home of its own as for a returning user.
 // Run by hand: build with -DSONAVEX_BUILD_BENCH=ON, then `bench_history [records] [pairs]` (on
-// $DISPLAY, or on a virtual X server of its own without one).
+// $DISPLAY, or on a virtual X server of its own without one); `records` may list several
+// sizes, as in `bench_history 10000,100000 3`, each measured and printed in turn.
 #include "DisplayWatch.h"
 #include "PairedRuns.h"
 #include "RecorderHome.h"
@@ -41,6 +50,19 @@ const QPoint kSearchBox(770, 61);
 const QRect kPageHead(160, 40, 740, 260);
 // The table's rows only.
 const QRect kRows(165, 125, 730, 175);
+// The page's category box and the box of the chosen category's values, beside it.
+const QPoint kCategoryBox(255, 61);
+const QPoint kValueBox(425, 61);
+// The value box, the table's header and rows.
+const QRect kPageBelowTools(340, 45, 560, 255);
+// A drop-down list of a few entries at least.
+const QSize kListMinimum(100, 60);
+const int kStillMs = 300;
+// Distinct artists in the records (as many as there are records up to this).
+const int kArtists = 30000;
+const uint32_t kBackSpace = 0xff08;
+const uint32_t kDown = 0xff54;
+const uint32_t kReturn = 0xff0d;
 
 // A history written by the store itself, with every string a recording of the recorder has.
 bool writeHistory(const QString& path, const QString& folder, int records, int missingEvery)
@@ -53,7 +75,7 @@ bool writeHistory(const QString& path, const QString& folder, int records, int m
         const bool missing = missingEvery > 0 && i % missingEvery == 0;
         record->SetValue("FilePath", QNodeValue(folder + (missing ? "/gone " : "/") + name + ".mp3"));
         record->SetValue("Title", QNodeValue(name));
-        record->SetValue("Artist", QNodeValue(QStringLiteral("Artist %1").arg(i % 300)));
+        record->SetValue("Artist", QNodeValue(QStringLiteral("Artist %1").arg(i % kArtists)));
         record->SetValue("Album", QNodeValue(QStringLiteral("Album %1").arg(i % 900)));
         record->SetValue("CoverPath", QNodeValue(QStringLiteral("/home/user/.local/share/Orvantix Sonavex/Cover/%1.png")
                                                      .arg(i, 32, 16, QLatin1Char('0'))));
@@ -101,9 +123,16 @@ public:
     {
     }
 
+    // What one start measures on the page once it is shown, in milliseconds.
+    struct Steps
+    {
+        std::vector<double> keys;
+        std::vector<double> categoryChosen, listOpened, valueChosen;
+    };
+
     // One start over `history`: milliseconds from the launch and from the click to the page
-    // shown. With `keys`, the search keystrokes' times are added to it.
-    bool run(const QString& history, double* fromLaunch, double* fromClick, std::vector<double>* keys = nullptr)
+    // shown. With `steps`, the search and the categories are timed on the page too.
+    bool run(const QString& history, double* fromLaunch, double* fromClick, Steps* steps = nullptr)
     {
         const QString target = m_home.dataFolder() + QStringLiteral("/History.xml");
         QFile::remove(target);
@@ -117,7 +146,7 @@ public:
         const qint64 launched = DisplayWatch::now();
         program.start(RecorderHome::program(), QStringList());
         uint32_t window = 0;
-        bool ok = m_watch.waitFirstPaint(60000, QSize(400, 300), &window) > 0;
+        bool ok = m_watch.waitFirstPaint(120000, QSize(400, 300), &window) > 0;
         qint64 clicked = 0, shown = 0;
         if (ok) {
             const QPoint origin = m_watch.geometry(window).topLeft();
@@ -127,19 +156,8 @@ public:
             m_watch.click(origin + kHistoryButton);
             shown = waitForPage(window, opened, clicked);
             ok = shown > 0;
-            if (ok && keys) {
-                m_watch.waitQuiet(window, kRows, 500, 60000);
-                m_watch.click(origin + kSearchBox);
-                m_watch.waitQuiet(window, kRows, 300, 60000);
-                for (const char c : {'4', '7', '1', '1'}) {
-                    const qint64 pressed = DisplayWatch::now();
-                    m_watch.key(uint32_t(c));
-                    const qint64 repainted = m_watch.waitPaint(window, kRows, pressed, 10000);
-                    if (repainted)
-                        keys->push_back((repainted - pressed) / 1e6);
-                    m_watch.waitQuiet(window, kRows, 300, 60000);
-                }
-            }
+            if (ok && steps)
+                ok = timeSteps(window, origin, steps);
         }
         ::kill(pid_t(program.processId()), SIGKILL);
         program.waitForFinished(30000);
@@ -149,6 +167,69 @@ public:
     }
 
 private:
+    // Milliseconds from `since` to the last drawing into `area` before it stays still for a
+    // while; -1 when nothing was drawn.
+    double untilStill(uint32_t window, const QRect& area, qint64 since)
+    {
+        const qint64 last = m_watch.waitQuiet(window, area, kStillMs, 120000);
+        return last > since ? (last - since) / 1e6 : -1;
+    }
+
+    bool timeSteps(uint32_t window, const QPoint& origin, Steps* steps)
+    {
+        // The rest of a page that fills in behind its first rows.
+        m_watch.waitQuiet(window, kRows, 1000, 300000);
+        m_watch.click(origin + kSearchBox);
+        m_watch.waitQuiet(window, kRows, kStillMs, 60000);
+        for (const uint32_t key : {uint32_t('4'), uint32_t('7'), uint32_t('1'), uint32_t('1'), kBackSpace, kBackSpace,
+                                   kBackSpace, kBackSpace}) {
+            const qint64 pressed = DisplayWatch::now();
+            m_watch.key(key);
+            const double ms = untilStill(window, kRows, pressed);
+            if (ms >= 0)
+                steps->keys.push_back(ms);
+        }
+
+        // "App" and then "Artist" in the category box, each with a click, Down and Return.
+        uint32_t list = 0;
+        double chosen = -1;
+        for (int step = 0; step < 2; ++step) {
+            const qint64 opening = DisplayWatch::now();
+            m_watch.click(origin + kCategoryBox);
+            const bool listShown = list ? m_watch.waitPaint(list, QRect(0, 0, 4000, 4000), opening, 10000) > 0
+                                        : m_watch.waitFirstPaint(10000, kListMinimum, &list) > 0;
+            if (!listShown)
+                return false;
+            m_watch.waitQuiet(list, QRect(0, 0, 4000, 4000), 100, 10000);
+            m_watch.key(kDown);
+            m_watch.waitQuiet(list, QRect(0, 0, 4000, 4000), 100, 10000);
+            const qint64 pressed = DisplayWatch::now();
+            m_watch.key(kReturn);
+            chosen = untilStill(window, kPageBelowTools, pressed);
+        }
+        if (chosen < 0)
+            return false;
+        steps->categoryChosen.push_back(chosen);
+
+        const qint64 opening = DisplayWatch::now();
+        m_watch.click(origin + kValueBox);
+        uint32_t values = 0;
+        const qint64 listed = m_watch.waitFirstPaint(60000, kListMinimum, &values);
+        if (!listed)
+            return false;
+        steps->listOpened.push_back((listed - opening) / 1e6);
+        m_watch.waitQuiet(values, QRect(0, 0, 4000, 4000), 100, 10000);
+        m_watch.key(kDown);
+        m_watch.waitQuiet(values, QRect(0, 0, 4000, 4000), 100, 10000);
+        const qint64 pressed = DisplayWatch::now();
+        m_watch.key(kReturn);
+        const double filtered = untilStill(window, kRows, pressed);
+        if (filtered < 0)
+            return false;
+        steps->valueChosen.push_back(filtered);
+        return true;
+    }
+
     // Whether the table's rows hold text: more than a few pixels unlike its background.
     static bool rowsShown(const QImage& rows)
     {
@@ -185,19 +266,20 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    const int records = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
-    const int pairs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    QString reason;
-    DisplayWatch watch;
-    RecorderHome home;
-    if (!watch.open(&reason) || !home.prepare(&reason)) {
-        std::fprintf(stderr, "%s\n", qPrintable(reason));
-        return 1;
-    }
+namespace {
 
+void printSpread(const char* what, std::vector<double> values)
+{
+    if (values.empty())
+        return;
+    std::sort(values.begin(), values.end());
+    std::printf("%s: median %.1f ms, slowest %.1f ms (%d times)\n", what, PairedRuns::median(values), values.back(),
+                int(values.size()));
+}
+
+// All of one size of History: 0 when done, or the program's exit status.
+int measure(DisplayWatch& watch, RecorderHome& home, int records, int pairs)
+{
     // One file per recording; the "gone" ones are never made.
     const QString recordings = home.home() + QStringLiteral("/Recordings");
     QDir().mkpath(recordings);
@@ -223,34 +305,59 @@ int main(int argc, char** argv)
     }
 
     PairedRuns shown, missing;
-    std::vector<double> keys;
+    Bench::Steps steps;
     for (int i = 0; i < pairs; ++i) {
         double fromClick = 0, lint = 0, allLaunch = 0, goneLaunch = 0, unused = 0;
         bool ok = true;
         if (PairedRuns::aFirst(i)) {
-            ok = bench.run(allThere, &allLaunch, &fromClick, &keys) && ok;
+            ok = bench.run(allThere, &allLaunch, &fromClick, &steps) && ok;
             lint = xmllint(allThere);
             ok = bench.run(tenthGone, &goneLaunch, &unused) && ok;
         } else {
             lint = xmllint(allThere);
             ok = bench.run(tenthGone, &goneLaunch, &unused) && ok;
-            ok = bench.run(allThere, &allLaunch, &fromClick, &keys) && ok;
+            ok = bench.run(allThere, &allLaunch, &fromClick, &steps) && ok;
         }
         if (!ok || lint < 0) {
-            std::fprintf(stderr, "a run did not show the History page\n");
+            std::fprintf(stderr, "a run did not show the History page or did not answer on it\n");
             return 1;
         }
         shown.add(fromClick, lint);
         missing.add(goneLaunch, allLaunch);
     }
-    std::printf("records: %d, History.xml %.1f MB\n", records, QFileInfo(allThere).size() / 1e6);
+    std::printf("records: %d, History.xml %.1f MB, %d artists\n", records, QFileInfo(allThere).size() / 1e6,
+                std::min(records, kArtists));
     shown.print("History page shown after its button", "page", "xmllint --noout", "ms");
     std::printf("goal: ratio at most 3\n");
     missing.print("launch to the History page shown", "one in ten files gone", "none gone", "ms");
     std::printf("goal: ratio at most 1.1\n");
-    std::sort(keys.begin(), keys.end());
-    if (!keys.empty())
-        std::printf("search keystroke to the table repainted: median %.1f ms, slowest %.1f ms (%d keys)\n",
-                    PairedRuns::median(keys), keys.back(), int(keys.size()));
+    printSpread("search keystroke to the table repainted", steps.keys);
+    printSpread("\"Artist\" chosen to its values and the table painted", steps.categoryChosen);
+    printSpread("artists' list opened to painted", steps.listOpened);
+    printSpread("an artist chosen to the table repainted", steps.valueChosen);
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::vector<int> sizes;
+    for (const QString& size : QString::fromLocal8Bit(argc > 1 ? argv[1] : "10000").split(QLatin1Char(',')))
+        sizes.push_back(std::max(1, size.toInt()));
+    const int pairs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    QString reason;
+    DisplayWatch watch;
+    RecorderHome home;
+    if (!watch.open(&reason) || !home.prepare(&reason)) {
+        std::fprintf(stderr, "%s\n", qPrintable(reason));
+        return 1;
+    }
+    for (const int records : sizes) {
+        if (const int status = measure(watch, home, records, pairs))
+            return status;
+    }
     return 0;
 }

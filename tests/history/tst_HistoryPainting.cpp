@@ -3,7 +3,10 @@
 #include "history/QCaptureHistoryModel.h"
 #include "history/QHistoryChunk.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -123,12 +126,18 @@ private slots:
     void coverFrameRoundsCorners();
     void freshPainterStretchesCoverInDefaultInsets();
     void coverFallsBackToDefault();
+    void coverReplacedOnDiskShowsAtTheNextPaint();
     void columnTexts();
     void textDrawnWhiteAndElidedInTheMiddle_data();
     void textDrawnWhiteAndElidedInTheMiddle();
     void filters_data();
     void filters();
     void filtersWaitForTheNextFiltering();
+    void categoryFiltersAgainOnlyWhenTheRowsChange_data();
+    void categoryFiltersAgainOnlyWhenTheRowsChange();
+    void searchWaitsForItsKeysAndTakesTheLatest();
+    void searchesInTurnMatchEachAlone_data();
+    void searchesInTurnMatchEachAlone();
 
 private:
     QTemporaryDir m_dir;
@@ -454,6 +463,27 @@ void tst_HistoryPainting::coverFallsBackToDefault()
     QCOMPARE(at(paintCell(delegate, table.model.index(0, 0), cell, cell.size()), 25, 25), kNormal);
 }
 
+void tst_HistoryPainting::coverReplacedOnDiskShowsAtTheNextPaint()
+{
+    const QString cover = bandPicture(m_dir.filePath("cover.png"), 80, 80, {Qt::green});
+    Table table;
+    table.add({"CoverPath=" + cover});
+    QHistoryDelegate delegate;
+    QHistoryDelegateInfo info = squareLook();
+    info.defaultCoverPath = bandPicture(m_dir.filePath("fallback.png"), 80, 80, {Qt::blue});
+    delegate.setDelegateInfo(info);
+    const QRect cell(0, 0, 50, 50);
+    QCOMPARE(at(paintCell(delegate, table.model.index(0, 0), cell, cell.size()), 25, 25), QColor(Qt::green));
+    QCOMPARE(at(paintCell(delegate, table.model.index(0, 0), cell, cell.size()), 25, 25), QColor(Qt::green));
+    // Another picture of the same size under the same name, written a moment later.
+    bandPicture(cover, 80, 80, {Qt::red});
+    QFile file(cover);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    file.close();
+    QCOMPARE(at(paintCell(delegate, table.model.index(0, 0), cell, cell.size()), 25, 25), QColor(Qt::red));
+}
+
 void tst_HistoryPainting::columnTexts()
 {
     Table table;
@@ -589,6 +619,132 @@ void tst_HistoryPainting::filtersWaitForTheNextFiltering()
     table.model.refresh();
     QCOMPARE(proxy.rowCount(), 1);
     QCOMPARE(proxy.index(0, 1).data().toString(), QString("b"));
+}
+
+void tst_HistoryPainting::categoryFiltersAgainOnlyWhenTheRowsChange_data()
+{
+    QTest::addColumn<QStringList>("from"); // key, value, "unknown" or ""
+    QTest::addColumn<QStringList>("to");
+    QTest::addColumn<bool>("filtered");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList all{"a", "b", "c", "d"};
+    QTest::newRow("a category without a value keeps all") << QStringList{"", "", ""}
+                                                           << QStringList{"Artist", "", ""} << false << all;
+    QTest::newRow("another category without a value") << QStringList{"Artist", "", ""}
+                                                      << QStringList{"Album", "", ""} << false << all;
+    QTest::newRow("a value") << QStringList{"Artist", "", ""} << QStringList{"Artist", "Band", ""} << true
+                             << QStringList{"a", "c"};
+    QTest::newRow("the same value again") << QStringList{"Artist", "Band", ""} << QStringList{"Artist", "Band", ""}
+                                          << false << QStringList{"a", "c"};
+    QTest::newRow("the same value of another key") << QStringList{"Artist", "Band", ""}
+                                                   << QStringList{"Album", "Band", ""} << true << QStringList{"b"};
+    QTest::newRow("unknown") << QStringList{"Artist", "Band", ""} << QStringList{"Artist", "", "unknown"} << true
+                             << QStringList{"d"};
+    QTest::newRow("back to all") << QStringList{"Artist", "", "unknown"} << QStringList{"", "", ""} << true << all;
+    // One application's name begins the other's.
+    QTest::newRow("a name that begins another") << QStringList{"", "", ""} << QStringList{"Category", "Music", ""}
+                                                << true << QStringList{"a", "b"};
+    QTest::newRow("the longer name") << QStringList{"Category", "Music", ""}
+                                     << QStringList{"Category", "Music Player", ""} << true << QStringList{"c"};
+}
+
+void tst_HistoryPainting::categoryFiltersAgainOnlyWhenTheRowsChange()
+{
+    QFETCH(QStringList, from);
+    QFETCH(QStringList, to);
+    Table table;
+    table.add({"Title=a", "Artist=Band", "Category=Music"});
+    table.add({"Title=b", "Artist=Other", "Album=Band", "Category=Music"});
+    table.add({"Title=c", "Artist=Band", "Category=Music Player"});
+    table.add({"Title=d", "Category=Browser"});
+    QACHistorySortModel proxy;
+    proxy.setSourceModel(&table.model);
+    proxy.setCategoryFilter(from.at(0), from.at(1), !from.at(2).isEmpty());
+    QSignalSpy passes(&proxy, &QAbstractItemModel::layoutChanged);
+    QSignalSpy reset(&proxy, &QAbstractItemModel::modelReset);
+    proxy.setCategoryFilter(to.at(0), to.at(1), !to.at(2).isEmpty());
+    QFETCH(bool, filtered);
+    QCOMPARE(passes.count() > 0, filtered);
+    QCOMPARE(reset.count(), 0);
+    QStringList shown;
+    for (int row = 0; row < proxy.rowCount(); ++row)
+        shown << proxy.index(row, 1).data().toString();
+    QTEST(shown, "shown");
+}
+
+// A text set while the rows' keys are still being made waits for them, with the rows as they
+// were; a newer text takes its place, and the rows are filtered once, by the latest.
+void tst_HistoryPainting::searchWaitsForItsKeysAndTakesTheLatest()
+{
+    Table table;
+    for (int i = 0; i < 3000; ++i)
+        table.rows.push_back(new QHistoryChunk);
+    for (int i = 0; i < 3000; ++i)
+        static_cast<QHistoryChunk*>(table.rows[size_t(i)])->SetValue("Title", QNodeValue(QString("song %1").arg(i)));
+    table.model.setDatas(&table.rows);
+    QACHistorySortModel proxy;
+    proxy.setSourceModel(&table.model);
+    QCOMPARE(proxy.rowCount(), 3000);
+    QVERIFY(!proxy.searchKeysReady());
+    QSignalSpy filtered(&proxy, &QAbstractItemModel::layoutChanged);
+    proxy.setSearchText("1");
+    proxy.setSearchText("SONG 12");
+    QCOMPARE(proxy.searchText(), QString());
+    QCOMPARE(proxy.rowCount(), 3000);
+    QTRY_VERIFY(proxy.searchKeysReady());
+    QTRY_COMPARE(proxy.searchText(), QString("SONG 12"));
+    QCOMPARE(filtered.count(), 1);
+    // "song 12", "song 120" to "song 129", "song 1200" to "song 1299".
+    QCOMPARE(proxy.rowCount(), 111);
+    // With the keys made, a text is applied at once; clearing never waits.
+    proxy.setSearchText("song 1299");
+    QCOMPARE(proxy.rowCount(), 1);
+    proxy.setSearchText(QString());
+    QCOMPARE(proxy.rowCount(), 3000);
+}
+
+void tst_HistoryPainting::searchesInTurnMatchEachAlone_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("typed on") << QStringList{"a", "an", "ann", "anne"};
+    QTest::newRow("typed back") << QStringList{"anne", "ann", "an", "a", ""};
+    QTest::newRow("neither longer nor shorter") << QStringList{"an", "nn", "ne", "e"};
+    QTest::newRow("cleared between") << QStringList{"ann", "", "anne", "", "a"};
+    QTest::newRow("back and on") << QStringList{"live", "liv", "live", "lives", "liv"};
+}
+
+// Each text, after any before it, shows what it shows on its own; rows that arrive between two
+// searches are matched too.
+void tst_HistoryPainting::searchesInTurnMatchEachAlone()
+{
+    QFETCH(QStringList, texts);
+    const QStringList titles{"Anne live", "ann", "Joanne", "an", "lives", "Live", "nne", "e", "ANNE"};
+    Table table;
+    for (const QString& title : titles.mid(0, 6))
+        table.add({"Title=" + title});
+    QACHistorySortModel proxy;
+    proxy.setSourceModel(&table.model);
+    QTRY_VERIFY(proxy.searchKeysReady());
+    int added = 6;
+    for (const QString& text : texts) {
+        proxy.setSearchText(text);
+        QTRY_COMPARE(proxy.searchText(), text);
+        QStringList expected;
+        for (int i = 0; i < added; ++i) {
+            if (titles.at(i).contains(text, Qt::CaseInsensitive))
+                expected << titles.at(i);
+        }
+        QStringList shown;
+        for (int row = 0; row < proxy.rowCount(); ++row)
+            shown << proxy.index(row, 1).data().toString();
+        QCOMPARE(shown, expected);
+        if (added < titles.size()) {
+            auto* record = new QHistoryChunk;
+            record->SetValue("Title", QNodeValue(titles.at(added++)));
+            table.rows.push_back(record);
+            table.model.insertRefeshLastRow();
+        }
+    }
 }
 
 QTEST_MAIN(tst_HistoryPainting)

@@ -86,6 +86,7 @@ private slots:
     void batchRemovalMatchesOneByOne();
     void clearingKeepsFileUntilNextSave();
     void categories();
+    void valuesInFirstAppearance();
     void failedSaveIsReported();
     void noSavePathKeepsWorking();
 
@@ -452,6 +453,36 @@ void tst_QHistoryManager::categories()
     QVERIFY(store.haveCategory("  Player "));
     QVERIFY(!store.haveCategory("player"));
     QVERIFY(store.haveCategory(""));
+}
+
+// Tens of thousands of distinct values, each listed once where it first appears; empty values
+// are no entry and values that differ only in case or in a prefix are apart.
+void tst_QHistoryManager::valuesInFirstAppearance()
+{
+    QHistoryManager store;
+    store.SetSaveAuto(false);
+    QStringList expected;
+    QSet<QString> listed;
+    const int distinct = 30000;
+    for (int i = 0; i < distinct + 5000; ++i) {
+        // A permutation of the values, repeated from 30,000 on, with an empty one now and then.
+        const int n = int((qint64(i % distinct) * 7919) % distinct);
+        QString artist = i % 97 == 0 ? QString() : QStringLiteral("Artist %1").arg(n);
+        if (n == 11)
+            artist = "artist 1";
+        auto* record = makeRecord(QString::number(i), "Player");
+        record->SetValue("Artist", QNodeValue(artist));
+        store.GetHistoryDatas()->push_back(record);
+        if (!artist.isEmpty() && !listed.contains(artist)) {
+            listed.insert(artist);
+            expected << artist;
+        }
+    }
+    const QStringList values = store.GetHistoryValues("Artist");
+    QCOMPARE(values.size(), expected.size());
+    QCOMPARE(values, expected);
+    QCOMPARE(store.GetHistoryValues("Category"), QStringList{"Player"});
+    QCOMPARE(store.GetHistoryValues("Album"), QStringList());
 }
 
 void tst_QHistoryManager::failedSaveIsReported()

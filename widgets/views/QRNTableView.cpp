@@ -35,6 +35,15 @@ QRNTableView::~QRNTableView()
     delete d;
 }
 
+void QRNTableView::setModel(QAbstractItemModel* model)
+{
+    if (QAbstractItemModel* old = this->model())
+        disconnect(old, &QAbstractItemModel::layoutChanged, this, &QRNTableView::executeDelayedItemsLayout);
+    QTableView::setModel(model);
+    if (model)
+        connect(model, &QAbstractItemModel::layoutChanged, this, &QRNTableView::executeDelayedItemsLayout);
+}
+
 void QRNTableView::InitView()
 {
     setAcceptDrops(true);

@@ -20,6 +20,9 @@ public:
     ~QRNTableView() override;
 
     void InitView();
+    // A new filtering or sorting of the model is laid out at once, so the rows, the header and
+    // the scroll bar show it in the same repaint rather than in one each.
+    void setModel(QAbstractItemModel* model) override;
     void setSourceModel(QBaseDetailsModel* model);
     void setSortModel(QAbstractProxyModel* model);
     void setStyleDelegate(QRNBaseStyleDelegate* delegate);

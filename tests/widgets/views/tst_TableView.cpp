@@ -13,6 +13,7 @@
 
 #include "widgets/views/ViewFixtures.h"
 
+#include <QScrollBar>
 #include <QtTest>
 #include <QToolTip>
 
@@ -80,6 +81,7 @@ private slots:
     void initTestCase() { qRegisterMetaType<QModelIndex>(); }
     void settings();
     void hoverFollowsMouse();
+    void filteringLaidOutAtOnce();
     void toolTipAfterRest_data();
     void toolTipAfterRest();
     void toolTipOff();
@@ -108,6 +110,20 @@ void tst_TableView::settings()
     QTimer* timer = view.findChild<QTimer*>();
     QVERIFY(timer);
     QVERIFY(!timer->isActive());
+}
+
+// The rows a filter keeps and the scroll bar that fits them are ready for the same repaint.
+void tst_TableView::filteringLaidOutAtOnce()
+{
+    Table t;
+    t.view.resize(400, 100);
+    QVERIFY(QTest::qWaitForWindowExposed(&t.view));
+    QTRY_VERIFY(t.view.verticalScrollBar()->maximum() > 0);
+    t.proxy.setCustomFilterFixedString("row 3");
+    QCOMPARE(t.proxy.rowCount(), 1);
+    QCOMPARE(t.view.verticalScrollBar()->maximum(), 0);
+    t.proxy.setCustomFilterFixedString(QString());
+    QVERIFY(t.view.verticalScrollBar()->maximum() > 0);
 }
 
 void tst_TableView::hoverFollowsMouse()
