@@ -64,7 +64,9 @@ void QMainWidget::Init()
     AtomicFileWriter::removeLeftovers(data);
     AtomicFileWriter::removeLeftovers(data + QStringLiteral("/format"));
     m_history = new QHistoryManager(this);
-    m_history->ReadHistory(data + QStringLiteral("/History.xml"), true);
+    // Read and written on worker threads: the window answers however long the history is.
+    m_history->SetWriteInBackground(true);
+    m_history->LoadHistory(data + QStringLiteral("/History.xml"));
     m_btnHistory = new QRNBaseButton(this);
     m_btnConverter = new QRNBaseButton(this);
     m_converterWgt = new QConverterWidget(this);
@@ -105,7 +107,14 @@ void QMainWidget::InitCtrl()
     QCaptureListWgt* list = m_converterWgt->captureListWgt();
     list->saveQueue()->setHistoryStore(m_history);
     connect(m_history, &QHistoryManager::emitHistoryInCrease, this, &QMainWidget::onAddHistoryCount);
-    recordEarlierSaves();
+    // They are looked for among the records, all of which must be in first.
+    if (!m_earlierSaves.isEmpty()) {
+        auto* once = new QObject(this);
+        connect(m_history, &QHistoryManager::emitHistoryLoaded, once, [this, once] {
+            delete once;
+            recordEarlierSaves();
+        });
+    }
     connect(list, &QCaptureListWgt::emitPlaying, this, [this] {
         if (m_historyWgt)
             m_historyWgt->onPausePlayer();

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class TiXmlElement;
 
 // The in-memory XML document model: a tree of named nodes with typed values in
@@ -23,6 +25,13 @@ public:
     // Starts reading the file on a worker thread: the next CreateElementByFile of the same path
     // takes the tree read there (waiting for it), or reads the file again when it changed since.
     static void PrefetchFile(const QString& path);
+    // Reads the file as CreateElementByFile does, but hands its root over first, with its
+    // attributes and without its elements, then each element directly inside it as soon as that
+    // is read. The callee owns what it is handed; returning false stops the reading. True when
+    // the whole file was read; false when it was stopped or is one CreateElementByFile refuses
+    // (that may be found after elements were handed over).
+    static bool ReadFileByChild(const QString& path, qint64 limit, const std::function<bool(QXMLElement*)>& onRoot,
+                                const std::function<bool(QXMLElement*)>& onChild);
     static QXMLElement* CreateElementByBuffer(const QString& text);
     static void ReleaseElement(QXMLElement* element);
 

@@ -174,6 +174,7 @@ void tst_QMainWidget::savesRecordIntoTheStoreWithoutThePage()
     QMainWidget host;
     QHistoryManager* store = host.historyStore();
     QVERIFY(store);
+    QTRY_VERIFY(!store->isLoading());
     const int before = store->GetItemCount();
     QCaptureListWgt* list = host.converterWgt()->captureListWgt();
     const auto save = [&](const QString& title) {
@@ -204,6 +205,7 @@ void tst_QMainWidget::savesRecordIntoTheStoreWithoutThePage()
     QCOMPARE(titles.size(), before + 2);
 
     // What the store wrote is what a later start reads.
+    store->waitForWrites();
     QHistoryManager stored;
     QVERIFY(stored.ReadHistory(QRNProjectPath::getAppDataPath(QString(), QString()) + "/History.xml", false));
     QCOMPARE(stored.GetItemCount(), before + 2);
@@ -241,6 +243,10 @@ void tst_QMainWidget::startFinishesSavesOfAKilledRun()
 
     QMainWidget host;
     QHistoryWidget* page = host.historyWgt();
+    // Looked for among the records once they are all read.
+    QTRY_VERIFY(!host.historyStore()->isLoading());
+    QTRY_COMPARE(host.historyTab()->itmeCount(), 1);
+    host.historyStore()->waitForWrites();
     QVERIFY(!QFileInfo::exists(half.temporary));
     QVERIFY(!QFileInfo::exists(half.target));
     QCOMPARE(page->getHistoryValue("FilePath").count(whole.target), 1);
