@@ -35,6 +35,7 @@ private slots:
     void historyPageBuiltAfterTheFirstFrame();
     void savesRecordIntoTheStoreWithoutThePage();
     void startFinishesSavesOfAKilledRun();
+    void startDropsMissingFilesWithOneWrite();
 
 private:
     QProjectSetting* m_settings = nullptr;
@@ -265,6 +266,55 @@ void tst_QMainWidget::startFinishesSavesOfAKilledRun()
     QCOMPARE(wholeRecords, 1);
     QCOMPARE(recordedRecords, 1);
     QVERIFY(!QFileInfo::exists(SaveJournal::journalPath()));
+}
+
+// The page is made while the history is still being read: it shows every record in file order,
+// and the records whose files are gone are dropped with one write of History.xml.
+void tst_QMainWidget::startDropsMissingFilesWithOneWrite()
+{
+    QTemporaryDir recordings;
+    const QString historyFile = QRNProjectPath::getAppDataPath(QString(), QString()) + "/History.xml";
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<ROOTITEM VERSION=\"1\">\n";
+    QStringList kept;
+    for (int i = 0; i < 2000; ++i) {
+        const QString title = QStringLiteral("Take %1").arg(i);
+        const QString file = recordings.filePath(title + ".mp3");
+        if (i % 10 != 3) {
+            QFile made(file);
+            QVERIFY(made.open(QIODevice::WriteOnly));
+            kept << title;
+        }
+        xml += "    <HISTORY_ITEM FilePath=\"" + file.toUtf8() + "\" Title=\"" + title.toUtf8() + "\" />\n";
+    }
+    xml += "</ROOTITEM>\n";
+    QDir().mkpath(QFileInfo(historyFile).path());
+    QFile::remove(historyFile);
+    QFile out(historyFile);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(xml);
+    out.close();
+
+    QMainWidget host;
+    QHistoryManager* store = host.historyStore();
+    QSignalSpy writes(store, &QHistoryManager::emitHistoryWritten);
+    QHistoryWidget* page = host.historyWgt();
+    QVERIFY(store->isLoading());
+    QTRY_COMPARE(store->GetItemCount(), kept.size());
+    store->waitForWrites();
+    QTRY_COMPARE(writes.count(), 1);
+    QVERIFY(writes.first().first().toBool());
+
+    QStringList shown;
+    for (QTableView* view : page->findChildren<QTableView*>()) {
+        for (int row = 0; view->model() && row < view->model()->rowCount(); ++row)
+            shown << view->model()->index(row, 1).data().toString();
+    }
+    QCOMPARE(shown, kept);
+    QHistoryManager stored;
+    stored.SetSaveAuto(false);
+    QVERIFY(stored.ReadHistory(historyFile, false));
+    QCOMPARE(stored.GetItemCount(), kept.size());
+    QCOMPARE(stored.GetItemAt(kept.size() - 1)->Value("Title").toQString(), kept.last());
 }
 
 QTEST_MAIN(tst_QMainWidget)

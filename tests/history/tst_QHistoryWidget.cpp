@@ -327,8 +327,10 @@ void tst_QHistoryWidget::startDropsRecordsWithoutFiles()
     records[3].file.clear();
     writeHistory(records);
     Page page;
-    // The files are looked for on a worker thread.
+    QSignalSpy writes(page.m_historyManager, &QHistoryManager::emitHistoryWritten);
+    // The files are looked for on a worker thread; the records go with one write.
     QTRY_COMPARE(page.visibleTitles(), QStringList({"Blue Sky", "Night", "Storm"}));
+    QCOMPARE(writes.count(), 1);
     QCOMPARE(xpathCount(historyFile(), "/ROOTITEM/HISTORY_ITEM"), 3);
     QCOMPARE(xpathText(historyFile(), "/ROOTITEM/HISTORY_ITEM[2]/@Title"), QString("Night"));
     // Nothing plays yet: the bar shows no record and its Play button waits for one.
