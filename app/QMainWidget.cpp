@@ -107,8 +107,11 @@ void QMainWidget::InitCtrl()
     QCaptureListWgt* list = m_converterWgt->captureListWgt();
     list->saveQueue()->setHistoryStore(m_history);
     connect(m_history, &QHistoryManager::emitHistoryInCrease, this, &QMainWidget::onAddHistoryCount);
-    // They are looked for among the records, all of which must be in first.
-    if (!m_earlierSaves.isEmpty()) {
+    // They are looked for among the records, all of which must be in first (the load may have
+    // ended already if anything let the event loop run meanwhile).
+    if (!m_history->isLoading()) {
+        recordEarlierSaves();
+    } else if (!m_earlierSaves.isEmpty()) {
         auto* once = new QObject(this);
         connect(m_history, &QHistoryManager::emitHistoryLoaded, once, [this, once] {
             delete once;

@@ -424,7 +424,7 @@ void QHistoryManager::saveAfterChange()
         m_saveAfterLoad = true;
         return;
     }
-    if (!m_writer) {
+    if (!m_writer || m_writeNow) {
         SaveHistory(m_strSavePath);
         return;
     }
@@ -534,6 +534,11 @@ void QHistoryManager::addHistoryInfo(Sonavex::HistoryInfo* info)
 {
     if (!info)
         return;
+    // The save lets go of its journal entry once its record is stored: the record must be on
+    // disk by then, or a kill right after would lose it. It is written at once, after the rest
+    // of the file when a load is under way.
+    finishLoading();
+    m_writeNow = true;
     auto* record = new QHistoryChunk(false);
     record->SetValue(QStringLiteral("FilePath"), QNodeValue(info->filePath));
     record->SetValue(QStringLiteral("Title"), QNodeValue(info->title));
@@ -547,6 +552,7 @@ void QHistoryManager::addHistoryInfo(Sonavex::HistoryInfo* info)
     record->SetValue(QStringLiteral("Incomplete"), QNodeValue(info->incomplete));
     delete info;
     AddHistoryItem(record, false);
+    m_writeNow = false;
 }
 
 bool QHistoryManager::DeleteHistoryItem(QHistoryChunk* item, bool deleteItem)

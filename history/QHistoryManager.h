@@ -74,6 +74,7 @@ public:
 
 public slots:
     // Stores the saved file's record at the end and deletes `info`; a null one is passed over.
+    // The record is on disk when this returns, in the background mode and during a load too.
     void addHistoryInfo(Sonavex::HistoryInfo* info);
 
 signals:
@@ -120,4 +121,5 @@ private:
     QSet<IBaseChunk*> m_addedWhileLoading;
     bool m_saveAfterLoad = false;
     std::shared_ptr<Writer> m_writer;
+    bool m_writeNow = false;
 };

@@ -2,6 +2,7 @@
 #include "foundation/log/MMLog.h"
 #include "history/QHistoryChunk.h"
 #include "history/QHistoryManager.h"
+#include "history/HistoryInfo.h"
 #include "foundation/xml/QXMLElement.h"
 
 #include <QProcess>
@@ -135,6 +136,7 @@ private slots:
     void changesDuringLoadAreKeptAndWrittenOnce_data();
     void changesDuringLoadAreKeptAndWrittenOnce();
     void partialStoreIsNeverWritten();
+    void savedRecordIsOnDiskWhenStored();
 
 private:
     QString logText() const;
@@ -662,6 +664,29 @@ void tst_QHistoryManager::partialStoreIsNeverWritten()
     QVERIFY(again.ReadHistory(other, false));
     QCOMPARE(titles(again), titles(store));
     QCOMPARE(titles(again).last(), QString("r2999"));
+}
+
+// A save lets go of its journal entry once its record is stored: by then the record is on disk,
+// with every record of the file, even when the store writes in the background and is reading.
+void tst_QHistoryManager::savedRecordIsOnDiskWhenStored()
+{
+    writeFile(m_file, manyRecords(3000));
+    QHistoryManager store;
+    store.SetWriteInBackground(true);
+    store.LoadHistory(m_file);
+    QVERIFY(store.isLoading());
+    for (const QString& title : {QString("during the load"), QString("after it")}) {
+        auto* info = new Sonavex::HistoryInfo;
+        info->filePath = "/music/" + title + ".mp3";
+        info->title = title;
+        store.addHistoryInfo(info);
+        QHistoryManager disk;
+        disk.SetSaveAuto(false);
+        QVERIFY(disk.ReadHistory(m_file, false));
+        QCOMPARE(titles(disk), titles(store));
+        QCOMPARE(titles(disk).last(), title);
+        QCOMPARE(disk.GetItemCount(), title == "after it" ? 3002 : 3001);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_QHistoryManager)
