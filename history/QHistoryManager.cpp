@@ -340,7 +340,8 @@ void QHistoryManager::takeLoaded()
             emit emitCategoryChange(m_categories);
         emit emitHistoryInserted(first, int(records.size()));
     }
-    if (!done)
+    // A slot may have waited for the load and taken in the rest already.
+    if (!done || m_load != load)
         return;
     bool read = false;
     bool replace = false;
