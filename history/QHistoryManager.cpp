@@ -223,15 +223,23 @@ struct QHistoryManager::Writer
         }
     }
 
+    // The layout ExportXmlFile gives the tree of the records, written straight from them:
+    // building the tree took most of the time of a write.
     static bool write(const QString& path, const std::vector<QHistoryChunk*>& copies)
     {
-        ElementPtr root(QXMLElement::CreateElementByName(kRootName));
-        root->AddChild(kVersionName, QNodeValue(kVersion));
-        for (QHistoryChunk* record : copies) {
-            if (QXMLElement* item = record->ToHistoryNode())
-                root->AddChild(item, false);
+        std::string root = "<" + kRootName.toStdString();
+        QXMLElement::AppendAttribute(root, "VERSION", QString::number(kVersion));
+        if (copies.empty()) {
+            root += " />";
+        } else {
+            root += '>';
+            for (QHistoryChunk* record : copies) {
+                root += '\n';
+                record->AppendHistoryLine(root);
+            }
+            root += "\n</" + kRootName.toStdString() + '>';
         }
-        const bool written = root->ExportXmlFile(path);
+        const bool written = QXMLElement::ExportRootText(path, root);
         if (!written && !path.isEmpty())
             MMLog("[UI] History cannot be saved to %s", QFile::encodeName(path).constData());
         return written;

@@ -697,6 +697,29 @@ bool QXMLElement::ExportXmlFile(const QString& path)
     return AtomicFileWriter::write(path, QByteArray::fromStdString(out));
 }
 
+void QXMLElement::AppendAttribute(std::string& out, const char* name, const QString& value)
+{
+    const std::string text = value.toStdString();
+    const char quote = text.find('"') == std::string::npos ? '"' : '\'';
+    out += ' ';
+    appendEscaped(out, name);
+    out += '=';
+    out += quote;
+    appendEscaped(out, text);
+    out += quote;
+}
+
+bool QXMLElement::ExportRootText(const QString& path, const std::string& root)
+{
+    std::string out;
+    out.reserve(root.size() + sizeof kDeclaration + 2);
+    out += kDeclaration;
+    out += '\n';
+    out += root;
+    out += '\n';
+    return AtomicFileWriter::write(path, QByteArray::fromStdString(out));
+}
+
 bool QXMLElement::ExportXmlBuffer(QString& out)
 {
     TiXmlElement root(m_strName.toStdString());

@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <functional>
+#include <string>
 
 class TiXmlElement;
 
@@ -76,6 +77,11 @@ public:
     // Replaces the file as a whole: the document goes to a temporary file in the
     // same folder that is renamed into place only when completely written.
     bool ExportXmlFile(const QString& path);
+    // For long flat documents laid out as ExportXmlFile lays them out, written without a tree:
+    // one attribute as it is written (a blank, the name, '=', the quoted, escaped value) ...
+    static void AppendAttribute(std::string& out, const char* name, const QString& value);
+    // ... and the file of a document whose root element, from its '<' to its end, is `root`.
+    static bool ExportRootText(const QString& path, const std::string& root);
     bool ExportXmlBuffer(QString& out);
 
     void CopyNodeAttributes(QXMLElement* source, TiXmlElement* target);

@@ -137,6 +137,8 @@ private slots:
     void changesDuringLoadAreKeptAndWrittenOnce();
     void partialStoreIsNeverWritten();
     void savedRecordIsOnDiskWhenStored();
+    void writesAsItsTreeIsWritten_data();
+    void writesAsItsTreeIsWritten();
 
 private:
     QString logText() const;
@@ -687,6 +689,47 @@ void tst_QHistoryManager::savedRecordIsOnDiskWhenStored()
         QCOMPARE(titles(disk).last(), title);
         QCOMPARE(disk.GetItemCount(), title == "after it" ? 3002 : 3001);
     }
+}
+
+void tst_QHistoryManager::writesAsItsTreeIsWritten_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("no records") << QStringList();
+    QTest::newRow("plain") << QStringList{"Title=One", "Artist=A", "Duration=1000000"};
+    QTest::newRow("markup and both quotes")
+        << QStringList{"Title=\"Zo\u00eb\" & 'friends' <live>", "Album=it's", "Category=a\"b"};
+    QTest::newRow("blanks and control characters")
+        << QStringList{"Title=  two  spaces  ", "Artist=tab\there", QString("Album=bell") + QChar(7), "Data= "};
+    QTest::newRow("paths, marks and numbers")
+        << QStringList{"FilePath=C:\\x\\\u65e5\u672c.mp3", "CoverPath=//server//c.png", "Incomplete=1", "IsNewFile=1",
+                       "Width=1920", "SampleRate=44100", "FormatType=mp3"};
+}
+
+// History.xml is written straight from the records, byte for byte as their tree was written.
+void tst_QHistoryManager::writesAsItsTreeIsWritten()
+{
+    QFETCH(QStringList, values);
+    QHistoryManager store;
+    store.SetSaveAuto(false);
+    for (int copies = 0; copies < (values.isEmpty() ? 0 : 3); ++copies) {
+        auto* record = new QHistoryChunk;
+        for (const QString& value : values)
+            record->SetValue(value.section('=', 0, 0), QNodeValue(value.section('=', 1)));
+        store.AddHistoryItem(record, false);
+    }
+    store.AddHistoryItem(new QHistoryChunk, false);
+    std::unique_ptr<QXMLElement, void (*)(QXMLElement*)> tree(QXMLElement::CreateElementByName("ROOTITEM"),
+                                                               QXMLElement::ReleaseElement);
+    tree->AddChild("VERSION", QNodeValue(1));
+    for (int i = 0; i < store.GetItemCount(); ++i)
+        tree->AddChild(store.GetItemAt(i)->ToHistoryNode(), false);
+    const QString fromTree = m_dir->filePath("tree.xml");
+    QVERIFY(tree->ExportXmlFile(fromTree));
+    QVERIFY(store.SaveHistory(m_file));
+    QCOMPARE(readBytes(m_file), readBytes(fromTree));
+    store.ClearList();
+    QVERIFY(store.SaveHistory(m_file));
+    QCOMPARE(readBytes(m_file), kDecl + "<ROOTITEM VERSION=\"1\" />\n");
 }
 
 QTEST_GUILESS_MAIN(tst_QHistoryManager)
