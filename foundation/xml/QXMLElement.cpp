@@ -182,6 +182,9 @@ void printBufferElement(std::string& out, const TiXmlElement* element, int depth
 // sections, whose text is kept as written.
 std::string normalisedLineEnds(const QByteArray& raw)
 {
+    // The usual file has none: copied whole, many times faster than byte by byte.
+    if (!std::memchr(raw.constData(), '\r', size_t(raw.size())))
+        return std::string(raw.constData(), size_t(raw.size()));
     std::string out;
     out.reserve(size_t(raw.size()));
     const char* p = raw.constData();
