@@ -50,7 +50,6 @@ void HistoryFileCheck::start(const QStringList& paths)
         std::lock_guard<std::mutex> lock(m_shared->mutex);
         generation = ++m_shared->generation;
     }
-    m_running = true;
     const std::shared_ptr<Shared> shared = m_shared;
     QThreadPool::globalInstance()->start([shared, paths, generation] {
         QVector<int> states;
@@ -77,7 +76,6 @@ void HistoryFileCheck::start(const QStringList& paths)
                     if (shared->generation != generation)
                         return;
                 }
-                check->m_running = false;
                 emit check->finished(paths, states);
             },
             Qt::QueuedConnection);

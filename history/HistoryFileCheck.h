@@ -21,7 +21,6 @@ public:
 
     // Looks at each path; the result of a check still under way is not reported any more.
     void start(const QStringList& paths);
-    bool isRunning() const { return m_running; }
 
     // A file is known to be gone only where its folder can be reached; an empty path is gone.
     // `folders` remembers, over many paths, which folders can be reached.
@@ -34,5 +33,4 @@ signals:
 private:
     struct Shared;
     std::shared_ptr<Shared> m_shared;
-    bool m_running = false;
 };

@@ -11,7 +11,6 @@
 
 class IBaseChunk;
 class QHistoryChunk;
-class QXMLElement;
 
 namespace Sonavex {
 class HistoryInfo;
@@ -107,7 +106,6 @@ private:
     void takeLoaded();
     void endLoad(bool read);
     void cancelLoad();
-    QXMLElement* historyTree(const std::vector<IBaseChunk*>& records);
 
     QString m_strSavePath;
     bool m_bSaveAuto = true;
