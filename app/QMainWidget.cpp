@@ -50,7 +50,9 @@ QMainWidget::~QMainWidget()
     m_btnConverter = nullptr;
     delete m_converterWgt;
     m_converterWgt = nullptr;
-    // Last: it writes History.xml, and the page and the save queue point at it.
+    // Last: it writes History.xml, and the page and the save queue point at it. Saves that end
+    // from now on drop their journal entries at once.
+    SaveJournal::setFinishGate({});
     delete m_history;
     m_history = nullptr;
 }
@@ -67,6 +69,13 @@ void QMainWidget::Init()
     // Read and written on worker threads: the window answers however long the history is.
     m_history->SetWriteInBackground(true);
     m_history->LoadHistory(data + QStringLiteral("/History.xml"));
+    // A save's journal entry goes only once its record is in History.xml: a kill before that
+    // leaves the entry, and the next start records the file.
+    QHistoryManager* store = m_history;
+    SaveJournal::setFinishGate([store](std::function<void()> drop) {
+        // Queued: the record reaches the store through the same queue, before this.
+        QMetaObject::invokeMethod(store, [store, drop] { store->whenWritten(drop); }, Qt::QueuedConnection);
+    });
     m_btnHistory = new QRNBaseButton(this);
     m_btnConverter = new QRNBaseButton(this);
     m_converterWgt = new QConverterWidget(this);

@@ -174,6 +174,8 @@ struct QHistoryManager::Writer
     bool pending = false;
     QString path;
     std::vector<QHistoryChunk*> records;
+    // The store's change that the waiting records are as of.
+    quint64 serial = 0;
 
     ~Writer() { clear(records); }
 
@@ -184,12 +186,14 @@ struct QHistoryManager::Writer
         copies.clear();
     }
 
-    void post(const QString& target, std::vector<QHistoryChunk*> copies, const std::shared_ptr<Writer>& self)
+    void post(const QString& target, std::vector<QHistoryChunk*> copies, quint64 change,
+              const std::shared_ptr<Writer>& self)
     {
         std::lock_guard<std::mutex> lock(mutex);
         clear(records);
         records = std::move(copies);
         path = target;
+        serial = change;
         pending = true;
         if (busy)
             return;
@@ -202,6 +206,7 @@ struct QHistoryManager::Writer
         for (;;) {
             std::vector<QHistoryChunk*> copies;
             QString target;
+            quint64 change = 0;
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 if (!pending) {
@@ -213,13 +218,20 @@ struct QHistoryManager::Writer
                 copies = std::move(records);
                 records = {};
                 target = path;
+                change = serial;
             }
             const bool written = write(target, copies);
             clear(copies);
             std::lock_guard<std::mutex> lock(mutex);
             if (QHistoryManager* receiver = store)
-                QMetaObject::invokeMethod(receiver, [receiver, written] { emit receiver->emitHistoryWritten(written); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    receiver,
+                    [receiver, written, change] {
+                        if (written)
+                            receiver->markWritten(change);
+                        emit receiver->emitHistoryWritten(written);
+                    },
+                    Qt::QueuedConnection);
         }
     }
 
@@ -278,8 +290,8 @@ QHistoryManager::~QHistoryManager()
         }
         m_writer->wait();
     }
-    if (write)
-        SaveHistory(m_strSavePath);
+    if (write && SaveHistory(m_strSavePath))
+        markWritten(m_changes);
     for (IBaseChunk* record : m_records)
         delete asRecord(record);
 }
@@ -429,12 +441,14 @@ void QHistoryManager::saveAfterChange()
 {
     if (!m_bSaveAuto)
         return;
+    const quint64 change = ++m_changes;
     if (m_load) {
         m_saveAfterLoad = true;
         return;
     }
-    if (!m_writer || m_writeNow) {
-        SaveHistory(m_strSavePath);
+    if (!m_writer) {
+        if (SaveHistory(m_strSavePath))
+            markWritten(change);
         return;
     }
     // Copies: the records may change or go while the worker writes.
@@ -444,7 +458,34 @@ void QHistoryManager::saveAfterChange()
         if (record)
             copies.push_back(new QHistoryChunk(asRecord(record), false));
     }
-    m_writer->post(m_strSavePath, std::move(copies), m_writer);
+    m_writer->post(m_strSavePath, std::move(copies), change, m_writer);
+}
+
+void QHistoryManager::whenWritten(std::function<void()> action)
+{
+    if (!action)
+        return;
+    if (!m_bSaveAuto || m_written >= m_changes) {
+        action();
+        return;
+    }
+    m_afterWrites.emplace_back(m_changes, std::move(action));
+}
+
+void QHistoryManager::markWritten(quint64 change)
+{
+    m_written = std::max(m_written, change);
+    std::vector<std::function<void()>> due;
+    for (auto it = m_afterWrites.begin(); it != m_afterWrites.end();) {
+        if (it->first <= m_written) {
+            due.push_back(std::move(it->second));
+            it = m_afterWrites.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& action : due)
+        action();
 }
 
 void QHistoryManager::forgetWhileLoading(IBaseChunk* record)
@@ -543,11 +584,6 @@ void QHistoryManager::addHistoryInfo(Sonavex::HistoryInfo* info)
 {
     if (!info)
         return;
-    // The save lets go of its journal entry once its record is stored: the record must be on
-    // disk by then, or a kill right after would lose it. It is written at once, after the rest
-    // of the file when a load is under way.
-    finishLoading();
-    m_writeNow = true;
     auto* record = new QHistoryChunk(false);
     record->SetValue(QStringLiteral("FilePath"), QNodeValue(info->filePath));
     record->SetValue(QStringLiteral("Title"), QNodeValue(info->title));
@@ -561,7 +597,6 @@ void QHistoryManager::addHistoryInfo(Sonavex::HistoryInfo* info)
     record->SetValue(QStringLiteral("Incomplete"), QNodeValue(info->incomplete));
     delete info;
     AddHistoryItem(record, false);
-    m_writeNow = false;
 }
 
 bool QHistoryManager::DeleteHistoryItem(QHistoryChunk* item, bool deleteItem)

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class IBaseChunk;
@@ -45,6 +47,10 @@ public:
     void SetWriteInBackground(bool background);
     // Waits until the writes made in the background are done.
     void waitForWrites();
+    // Runs `action` once History.xml holds the records as they are now: at once when nothing
+    // is left to write, else after the write that takes them in (not after a failed one). A
+    // save lets go of its journal entry this way, so that a kill never loses its record.
+    void whenWritten(std::function<void()> action);
     // Writes the records now; during a load, once the load has ended.
     bool SaveHistory(const QString& path);
     bool AddHistoryItem(QHistoryChunk* item, bool copy);
@@ -73,7 +79,6 @@ public:
 
 public slots:
     // Stores the saved file's record at the end and deletes `info`; a null one is passed over.
-    // The record is on disk when this returns, in the background mode and during a load too.
     void addHistoryInfo(Sonavex::HistoryInfo* info);
 
 signals:
@@ -101,6 +106,7 @@ private:
     // can be lost.
     void keepUnreadable(const QString& path);
     void saveAfterChange();
+    void markWritten(quint64 change);
     void forgetWhileLoading(IBaseChunk* record);
     // Takes in what the load has read so far; ends the load when it is done.
     void takeLoaded();
@@ -119,5 +125,8 @@ private:
     QSet<IBaseChunk*> m_addedWhileLoading;
     bool m_saveAfterLoad = false;
     std::shared_ptr<Writer> m_writer;
-    bool m_writeNow = false;
+    // Changes made that are to be written, the last one written, and what waits for a write.
+    quint64 m_changes = 0;
+    quint64 m_written = 0;
+    std::vector<std::pair<quint64, std::function<void()>>> m_afterWrites;
 };

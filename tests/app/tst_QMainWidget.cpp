@@ -265,7 +265,8 @@ void tst_QMainWidget::startFinishesSavesOfAKilledRun()
     }
     QCOMPARE(wholeRecords, 1);
     QCOMPARE(recordedRecords, 1);
-    QVERIFY(!QFileInfo::exists(SaveJournal::journalPath()));
+    // The entries go once the records are written.
+    QTRY_VERIFY(!QFileInfo::exists(SaveJournal::journalPath()));
 }
 
 // The page is made while the history is still being read: it shows every record in file order,

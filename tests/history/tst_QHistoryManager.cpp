@@ -668,27 +668,50 @@ void tst_QHistoryManager::partialStoreIsNeverWritten()
     QCOMPARE(titles(again).last(), QString("r2999"));
 }
 
-// A save lets go of its journal entry once its record is stored: by then the record is on disk,
-// with every record of the file, even when the store writes in the background and is reading.
+// A save lets go of its journal entry once its record is on disk, with every record of the
+// file, however the store writes and even when it is still reading; never after a failed write.
 void tst_QHistoryManager::savedRecordIsOnDiskWhenStored()
 {
     writeFile(m_file, manyRecords(3000));
     QHistoryManager store;
     store.SetWriteInBackground(true);
     store.LoadHistory(m_file);
-    QVERIFY(store.isLoading());
-    for (const QString& title : {QString("during the load"), QString("after it")}) {
+    QStringList onDisk;
+    const auto save = [&](const QString& title) {
         auto* info = new Sonavex::HistoryInfo;
         info->filePath = "/music/" + title + ".mp3";
         info->title = title;
         store.addHistoryInfo(info);
-        QHistoryManager disk;
-        disk.SetSaveAuto(false);
-        QVERIFY(disk.ReadHistory(m_file, false));
-        QCOMPARE(titles(disk), titles(store));
-        QCOMPARE(titles(disk).last(), title);
-        QCOMPARE(disk.GetItemCount(), title == "after it" ? 3002 : 3001);
-    }
+        store.whenWritten([&] {
+            QHistoryManager disk;
+            disk.SetSaveAuto(false);
+            disk.ReadHistory(m_file, false);
+            onDisk = titles(disk);
+        });
+    };
+    save("during the load");
+    QVERIFY(store.isLoading());
+    QVERIFY(onDisk.isEmpty());
+    QTRY_VERIFY(!onDisk.isEmpty());
+    QCOMPARE(onDisk.size(), 3001);
+    QCOMPARE(onDisk.last(), QString("during the load"));
+    onDisk.clear();
+    save("after it");
+    QTRY_COMPARE(onDisk, titles(store));
+    QCOMPARE(onDisk.size(), 3002);
+
+    // Nothing new to write: at once.
+    bool ran = false;
+    store.whenWritten([&] { ran = true; });
+    QVERIFY(ran);
+    // A write that fails releases nothing.
+    store.SetSavePath(m_dir->filePath("no folder/History.xml"));
+    onDisk.clear();
+    QSignalSpy writes(&store, &QHistoryManager::emitHistoryWritten);
+    save("lost");
+    QTRY_COMPARE(writes.count(), 1);
+    QVERIFY(!writes.first().first().toBool());
+    QVERIFY(onDisk.isEmpty());
 }
 
 void tst_QHistoryManager::writesAsItsTreeIsWritten_data()
