@@ -50,7 +50,9 @@ QMainWidget::~QMainWidget()
     m_btnConverter = nullptr;
     delete m_converterWgt;
     m_converterWgt = nullptr;
-    // Last: it writes History.xml, and the page and the save queue point at it.
+    // Last: it writes History.xml, and the page and the save queue point at it. Saves that end
+    // from now on drop their journal entries at once.
+    SaveJournal::setFinishGate({});
     delete m_history;
     m_history = nullptr;
 }
@@ -64,7 +66,16 @@ void QMainWidget::Init()
     AtomicFileWriter::removeLeftovers(data);
     AtomicFileWriter::removeLeftovers(data + QStringLiteral("/format"));
     m_history = new QHistoryManager(this);
-    m_history->ReadHistory(data + QStringLiteral("/History.xml"), true);
+    // Read and written on worker threads: the window answers however long the history is.
+    m_history->SetWriteInBackground(true);
+    m_history->LoadHistory(data + QStringLiteral("/History.xml"));
+    // A save's journal entry goes only once its record is in History.xml: a kill before that
+    // leaves the entry, and the next start records the file.
+    QHistoryManager* store = m_history;
+    SaveJournal::setFinishGate([store](std::function<void()> drop) {
+        // Queued: the record reaches the store through the same queue, before this.
+        QMetaObject::invokeMethod(store, [store, drop] { store->whenWritten(drop); }, Qt::QueuedConnection);
+    });
     m_btnHistory = new QRNBaseButton(this);
     m_btnConverter = new QRNBaseButton(this);
     m_converterWgt = new QConverterWidget(this);
@@ -105,7 +116,17 @@ void QMainWidget::InitCtrl()
     QCaptureListWgt* list = m_converterWgt->captureListWgt();
     list->saveQueue()->setHistoryStore(m_history);
     connect(m_history, &QHistoryManager::emitHistoryInCrease, this, &QMainWidget::onAddHistoryCount);
-    recordEarlierSaves();
+    // They are looked for among the records, all of which must be in first (the load may have
+    // ended already if anything let the event loop run meanwhile).
+    if (!m_history->isLoading()) {
+        recordEarlierSaves();
+    } else if (!m_earlierSaves.isEmpty()) {
+        auto* once = new QObject(this);
+        connect(m_history, &QHistoryManager::emitHistoryLoaded, once, [this, once] {
+            delete once;
+            recordEarlierSaves();
+        });
+    }
     connect(list, &QCaptureListWgt::emitPlaying, this, [this] {
         if (m_historyWgt)
             m_historyWgt->onPausePlayer();

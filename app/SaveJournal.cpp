@@ -267,12 +267,46 @@ void SaveJournal::abandon(const QString& temporary)
     dropSaveEntry(temporary);
 }
 
+namespace {
+
+// Apart from the journal's own lock: a gate may drop an entry on another thread at any time.
+QMutex& finishGateLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+SaveJournal::FinishGate& finishGate()
+{
+    static SaveJournal::FinishGate gate;
+    return gate;
+}
+
+} // namespace
+
+void SaveJournal::setFinishGate(FinishGate gate)
+{
+    QMutexLocker lock(&finishGateLock());
+    finishGate() = std::move(gate);
+}
+
 void SaveJournal::finish(const QString& temporary)
 {
     if (temporary.isEmpty())
         return;
-    QMutexLocker lock(&saveJournalLock());
-    dropSaveEntry(temporary);
+    const auto drop = [temporary] {
+        QMutexLocker lock(&saveJournalLock());
+        dropSaveEntry(temporary);
+    };
+    {
+        // Held while the gate is called, so that it is never called once it was taken away.
+        QMutexLocker lock(&finishGateLock());
+        if (finishGate()) {
+            finishGate()(drop);
+            return;
+        }
+    }
+    drop();
 }
 
 QList<SaveJournal::Entry> SaveJournal::recover()

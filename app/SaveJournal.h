@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // A recording saved into the output folder is written under a temporary name beside its
 // final one and renamed only once it is whole, so that a kill never leaves part of a file
 // under a name the user takes for a saved recording. Every such save is journaled in the
@@ -33,8 +35,14 @@ public:
     static bool commit(const QString& temporary, QString* target, QString* error = nullptr);
     // The save ended without a file: its temporary file and its entry go.
     static void abandon(const QString& temporary);
-    // The saved file's history record is stored: the entry goes.
+    // The saved file's history record is stored: the entry goes, once the record is on disk
+    // where a gate is set.
     static void finish(const QString& temporary);
+    // A history that writes its records some time after it took them: finish() hands the
+    // dropping of the entry to `gate`, which runs it once the record is on disk (from any
+    // thread; it must not run it while called). An empty gate drops entries at once.
+    using FinishGate = std::function<void(std::function<void()> drop)>;
+    static void setFinishGate(FinishGate gate);
 
     // Run once at start, before anything is saved: the temporary files of an earlier run
     // are removed with their entries. Returned are the entries whose file had reached its

@@ -231,6 +231,20 @@ QXMLElement* QHistoryChunk::ToHistoryNode()
     return element;
 }
 
+void QHistoryChunk::AppendHistoryLine(std::string& out)
+{
+    QRNProjectPath::formatPath(m_strFilePath);
+    QRNProjectPath::formatPath(m_strCoverPath);
+    out += "    <HISTORY_ITEM";
+    for (const Field* f = fieldTable(); f->key; ++f) {
+        QNodeValue value = load(*f);
+        if ((f->onlyWhenSet && !value.toBool()) || value.Value().isEmpty())
+            continue;
+        QXMLElement::AppendAttribute(out, f->key, value.Value());
+    }
+    out += " />";
+}
+
 void QHistoryChunk::AddHistoryNode(QXMLElement* element, QString key, QNodeValue value)
 {
     if (!element || value.isEmpty())

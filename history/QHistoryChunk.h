@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <string>
+
 class QXMLElement;
 
 // One saved recording of the history: nineteen values reached by their key names, which are
@@ -31,6 +33,8 @@ public:
 
     // A new "HISTORY_ITEM" element that the caller owns; normalises the two paths in place.
     QXMLElement* ToHistoryNode();
+    // The record's line of History.xml, as the element ToHistoryNode makes is written there.
+    void AppendHistoryLine(std::string& out);
     void AddHistoryNode(QXMLElement* element, QString key, QNodeValue value);
 
 private:

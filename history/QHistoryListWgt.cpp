@@ -148,6 +148,8 @@ void QHistoryListWgt::setHistoryManager(QHistoryManager* store)
     m_sourceModel->setDatas(store->GetHistoryDatas());
     OnRefresh();
     connect(store, &QHistoryManager::emitHistoryInCrease, this, &QHistoryListWgt::OnAddHistory, Qt::UniqueConnection);
+    // A store still reading its file hands its records over some at a time.
+    connect(store, &QHistoryManager::emitHistoryInserted, this, &QHistoryListWgt::OnInsertHistory, Qt::UniqueConnection);
     connect(store, &QHistoryManager::emitCategoryChange, this, &QHistoryListWgt::emitCategoryChange,
             Qt::UniqueConnection);
     emit emitHaveHistoryItem(store->GetItemCount() > 0);
@@ -358,6 +360,13 @@ void QHistoryListWgt::OnRefresh()
 void QHistoryListWgt::OnAddHistory()
 {
     m_sourceModel->insertRefeshLastRow();
+    refreshChunks();
+    emit emitHaveHistoryItem(historyChunkCount() > 0);
+}
+
+void QHistoryListWgt::OnInsertHistory(int first, int count)
+{
+    m_sourceModel->insertRefreshRows(first, count);
     refreshChunks();
     emit emitHaveHistoryItem(historyChunkCount() > 0);
 }

@@ -91,6 +91,7 @@ signals:
 public slots:
     void OnSearchString(QString text);
     void OnAddHistory();
+    void OnInsertHistory(int first, int count);
     void OnOpenHistory(QModelIndex index);
     void OnRemoveHistory();
     void OnRemoveHistory(QModelIndex index);

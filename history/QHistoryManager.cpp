@@ -6,17 +6,22 @@
 #include "history/HistoryInfo.h"
 #include "history/QHistoryChunk.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
 const QString kRootName = QStringLiteral("ROOTITEM");
 const QString kVersionName = QStringLiteral("VERSION");
-const QString kItemName = QStringLiteral("HISTORY_ITEM");
+const QString kItemElement = QStringLiteral("HISTORY_ITEM");
 constexpr int kVersion = 1;
 
 struct ReleaseElement
@@ -26,7 +31,239 @@ struct ReleaseElement
 using ElementPtr = std::unique_ptr<QXMLElement, ReleaseElement>;
 
 QHistoryChunk* asRecord(IBaseChunk* chunk) { return static_cast<QHistoryChunk*>(chunk); }
+
+// The first records come on their own, for the page to show them at once; then larger batches,
+// or what was read in a tenth of a second.
+constexpr size_t kFirstBatch = 100;
+constexpr size_t kBatch = 4000;
+constexpr qint64 kBatchMs = 100;
+
+enum class RootCheck { Accepted, Foreign, OtherVersion };
+
+RootCheck checkRoot(const QXMLElement* root)
+{
+    if (!root || root->GetName() != kRootName || !root->GetChild(kVersionName))
+        return RootCheck::Foreign;
+    return root->GetChild(kVersionName)->GetValue().toInt() == kVersion ? RootCheck::Accepted
+                                                                         : RootCheck::OtherVersion;
 }
+} // namespace
+
+// What a load on its worker thread shares with its store. The worker only ever reaches the
+// store through `store`, which the store clears when it gives the load up.
+struct QHistoryManager::Load
+{
+    QString path;
+    std::mutex mutex;
+    std::condition_variable ended;
+    QHistoryManager* store = nullptr;
+    bool cancelled = false;
+    bool woken = false;
+    std::deque<std::vector<QHistoryChunk*>> batches;
+    bool done = false;
+    bool read = false;
+    bool otherVersion = false;
+    // Records read again whole, to replace the ones handed over (see run()).
+    bool replace = false;
+    std::vector<QHistoryChunk*> replacement;
+
+    ~Load()
+    {
+        for (auto& batch : batches)
+            for (QHistoryChunk* record : batch)
+                delete record;
+        for (QHistoryChunk* record : replacement)
+            delete record;
+    }
+
+    bool isCancelled()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return cancelled;
+    }
+
+    // Under the lock: the store hears once that there is something to take.
+    void wake()
+    {
+        if (store && !woken) {
+            woken = true;
+            QHistoryManager* target = store;
+            QMetaObject::invokeMethod(target, [target] { target->takeLoaded(); }, Qt::QueuedConnection);
+        }
+    }
+
+    void handOver(std::vector<QHistoryChunk*>& batch)
+    {
+        if (batch.empty())
+            return;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (cancelled) {
+            for (QHistoryChunk* record : batch)
+                delete record;
+        } else {
+            batches.push_back(std::move(batch));
+            wake();
+        }
+        batch = {};
+    }
+
+    void run()
+    {
+        std::vector<QHistoryChunk*> batch;
+        size_t handed = 0;
+        QElapsedTimer sinceHandOver;
+        sinceHandOver.start();
+        RootCheck root = RootCheck::Foreign;
+        bool rootSeen = false;
+        const auto onRoot = [&](QXMLElement* element) {
+            rootSeen = true;
+            root = checkRoot(element);
+            QXMLElement::ReleaseElement(element);
+            return root == RootCheck::Accepted;
+        };
+        const auto onChild = [&](QXMLElement* element) {
+            if (element->GetName() == kItemElement)
+                batch.push_back(new QHistoryChunk(element, false));
+            QXMLElement::ReleaseElement(element);
+            const size_t wanted = handed == 0 ? kFirstBatch : kBatch;
+            if (batch.size() >= wanted || (!batch.empty() && sinceHandOver.elapsed() >= kBatchMs)) {
+                if (isCancelled())
+                    return false;
+                handed += batch.size();
+                handOver(batch);
+                sinceHandOver.restart();
+            }
+            return true;
+        };
+        bool read = QXMLElement::ReadFileByChild(path, BoundedFileReader::kHistoryLimit, onRoot, onChild);
+        handOver(batch);
+        std::vector<QHistoryChunk*> whole;
+        bool replace = false;
+        if (!read && !isCancelled() && (!rootSeen || root == RootCheck::Accepted)) {
+            // Read part by part the file failed somewhere: the whole file is read again the
+            // way it always was, which decides, so that any file reads as it did before.
+            ElementPtr tree(QXMLElement::CreateElementByFile(path, BoundedFileReader::kHistoryLimit));
+            root = checkRoot(tree.get());
+            if (tree && root == RootCheck::Accepted) {
+                read = replace = true;
+                for (int i = 0, n = tree->GetChildCount(); i < n; ++i) {
+                    QXMLElement* child = tree->GetChildAt(i);
+                    if (child && child->GetName() == kItemElement)
+                        whole.push_back(new QHistoryChunk(child, false));
+                }
+            }
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+        this->read = read;
+        otherVersion = root == RootCheck::OtherVersion;
+        this->replace = replace;
+        replacement = std::move(whole);
+        wake();
+        ended.notify_all();
+    }
+};
+
+// The writes of History.xml made on a worker thread, one at a time and in order; a write that
+// waits is replaced by a newer one.
+struct QHistoryManager::Writer
+{
+    std::mutex mutex;
+    std::condition_variable idle;
+    QHistoryManager* store = nullptr;
+    bool busy = false;
+    bool pending = false;
+    QString path;
+    std::vector<QHistoryChunk*> records;
+    // The store's change that the waiting records are as of.
+    quint64 serial = 0;
+
+    ~Writer() { clear(records); }
+
+    static void clear(std::vector<QHistoryChunk*>& copies)
+    {
+        for (QHistoryChunk* record : copies)
+            delete record;
+        copies.clear();
+    }
+
+    void post(const QString& target, std::vector<QHistoryChunk*> copies, quint64 change,
+              const std::shared_ptr<Writer>& self)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        clear(records);
+        records = std::move(copies);
+        path = target;
+        serial = change;
+        pending = true;
+        if (busy)
+            return;
+        busy = true;
+        QThreadPool::globalInstance()->start([self] { self->run(); });
+    }
+
+    void run()
+    {
+        for (;;) {
+            std::vector<QHistoryChunk*> copies;
+            QString target;
+            quint64 change = 0;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!pending) {
+                    busy = false;
+                    idle.notify_all();
+                    return;
+                }
+                pending = false;
+                copies = std::move(records);
+                records = {};
+                target = path;
+                change = serial;
+            }
+            const bool written = write(target, copies);
+            clear(copies);
+            std::lock_guard<std::mutex> lock(mutex);
+            if (QHistoryManager* receiver = store)
+                QMetaObject::invokeMethod(
+                    receiver,
+                    [receiver, written, change] {
+                        if (written)
+                            receiver->markWritten(change);
+                        emit receiver->emitHistoryWritten(written);
+                    },
+                    Qt::QueuedConnection);
+        }
+    }
+
+    // The layout ExportXmlFile gives the tree of the records, written straight from them:
+    // building the tree took most of the time of a write.
+    static bool write(const QString& path, const std::vector<QHistoryChunk*>& copies)
+    {
+        std::string root = "<" + kRootName.toStdString();
+        QXMLElement::AppendAttribute(root, "VERSION", QString::number(kVersion));
+        if (copies.empty()) {
+            root += " />";
+        } else {
+            root += '>';
+            for (QHistoryChunk* record : copies) {
+                root += '\n';
+                record->AppendHistoryLine(root);
+            }
+            root += "\n</" + kRootName.toStdString() + '>';
+        }
+        const bool written = QXMLElement::ExportRootText(path, root);
+        if (!written && !path.isEmpty())
+            MMLog("[UI] History cannot be saved to %s", QFile::encodeName(path).constData());
+        return written;
+    }
+
+    void wait()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        idle.wait(lock, [this] { return !busy; });
+    }
+};
 
 QHistoryManager::QHistoryManager(QObject* parent)
     : QObject(parent)
@@ -38,14 +275,231 @@ QHistoryManager::QHistoryManager(QObject* parent)
 
 QHistoryManager::~QHistoryManager()
 {
-    if (m_bSaveAuto)
-        SaveHistory(m_strSavePath);
+    // A store read in part would write a history with records missing: a load is waited for
+    // only when something changed meanwhile, and given up otherwise, the file left as it is.
+    bool write = m_bSaveAuto;
+    if (m_load && m_saveAfterLoad) {
+        finishLoading();
+    } else if (m_load) {
+        cancelLoad();
+        write = false;
+    }
+    if (m_writer) {
+        {
+            std::lock_guard<std::mutex> lock(m_writer->mutex);
+            m_writer->store = nullptr;
+        }
+        m_writer->wait();
+    }
+    if (write && SaveHistory(m_strSavePath))
+        markWritten(m_changes);
     for (IBaseChunk* record : m_records)
         delete asRecord(record);
 }
 
+void QHistoryManager::LoadHistory(const QString& path)
+{
+    ClearList();
+    m_strKeptAside.clear();
+    m_saveAfterLoad = false;
+    m_loadInsert = 0;
+    m_addedWhileLoading.clear();
+    auto load = std::make_shared<Load>();
+    load->path = path;
+    load->store = this;
+    m_load = load;
+    QThreadPool::globalInstance()->start([load] { load->run(); });
+}
+
+void QHistoryManager::cancelLoad()
+{
+    if (!m_load)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_load->mutex);
+        m_load->cancelled = true;
+        m_load->store = nullptr;
+    }
+    m_load.reset();
+    m_addedWhileLoading.clear();
+}
+
+void QHistoryManager::finishLoading()
+{
+    if (!m_load)
+        return;
+    {
+        std::unique_lock<std::mutex> lock(m_load->mutex);
+        m_load->ended.wait(lock, [this] { return m_load->done; });
+    }
+    takeLoaded();
+}
+
+void QHistoryManager::takeLoaded()
+{
+    const std::shared_ptr<Load> load = m_load;
+    if (!load)
+        return;
+    std::vector<QHistoryChunk*> records;
+    bool done = false;
+    {
+        std::lock_guard<std::mutex> lock(load->mutex);
+        load->woken = false;
+        for (auto& batch : load->batches)
+            records.insert(records.end(), batch.begin(), batch.end());
+        load->batches.clear();
+        done = load->done;
+    }
+    if (!records.empty()) {
+        const int first = int(m_loadInsert);
+        const int before = m_categories.size();
+        m_records.insert(m_records.begin() + std::ptrdiff_t(m_loadInsert), records.begin(), records.end());
+        m_loadInsert += records.size();
+        for (QHistoryChunk* record : records)
+            m_categories.insert(record->Value(QStringLiteral("Category")).toQString());
+        if (m_categories.size() != before)
+            emit emitCategoryChange(m_categories);
+        emit emitHistoryInserted(first, int(records.size()));
+    }
+    // A slot may have waited for the load and taken in the rest already.
+    if (!done || m_load != load)
+        return;
+    bool read = false;
+    bool replace = false;
+    bool otherVersion = false;
+    std::vector<QHistoryChunk*> replacement;
+    {
+        std::lock_guard<std::mutex> lock(load->mutex);
+        read = load->read;
+        replace = load->replace;
+        otherVersion = load->otherVersion;
+        replacement = std::move(load->replacement);
+        load->replacement.clear();
+    }
+    if (otherVersion)
+        MMLog("[UI] History XML Version > %d", kVersion);
+    if (replace || !read) {
+        // What was handed over goes; the whole reading (or nothing) takes its place.
+        for (size_t i = 0; i < m_loadInsert; ++i)
+            delete asRecord(m_records[i]);
+        m_records.erase(m_records.begin(), m_records.begin() + std::ptrdiff_t(m_loadInsert));
+        m_records.insert(m_records.begin(), replacement.begin(), replacement.end());
+        m_loadInsert = replacement.size();
+        recomputeCategories();
+        emit emitCategoryChange(m_categories);
+        emit emitHistoryChange();
+    }
+    endLoad(read);
+}
+
+void QHistoryManager::endLoad(bool read)
+{
+    const QString path = m_load->path;
+    m_load.reset();
+    m_addedWhileLoading.clear();
+    if (read)
+        m_strSavePath = path;
+    else
+        keepUnreadable(path);
+    if (m_saveAfterLoad) {
+        m_saveAfterLoad = false;
+        saveAfterChange();
+    }
+    emit emitHistoryLoaded(read);
+}
+
+void QHistoryManager::keepUnreadable(const QString& path)
+{
+    // The file becomes the save target only when nothing in it can be lost: it is missing, or
+    // it was moved aside first. Otherwise the next save would replace the user's history with
+    // an empty one.
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+        m_strSavePath = path;
+    } else if (moveAside(path)) {
+        m_strSavePath = path;
+        SaveHistory(m_strSavePath);
+    }
+}
+
+void QHistoryManager::SetWriteInBackground(bool background)
+{
+    if (!background) {
+        waitForWrites();
+        m_writer.reset();
+    } else if (!m_writer) {
+        m_writer = std::make_shared<Writer>();
+        m_writer->store = this;
+    }
+}
+
+void QHistoryManager::waitForWrites()
+{
+    if (m_writer)
+        m_writer->wait();
+}
+
+void QHistoryManager::saveAfterChange()
+{
+    if (!m_bSaveAuto)
+        return;
+    const quint64 change = ++m_changes;
+    if (m_load) {
+        m_saveAfterLoad = true;
+        return;
+    }
+    if (!m_writer) {
+        if (SaveHistory(m_strSavePath))
+            markWritten(change);
+        return;
+    }
+    // Copies: the records may change or go while the worker writes.
+    std::vector<QHistoryChunk*> copies;
+    copies.reserve(m_records.size());
+    for (IBaseChunk* record : m_records) {
+        if (record)
+            copies.push_back(new QHistoryChunk(asRecord(record), false));
+    }
+    m_writer->post(m_strSavePath, std::move(copies), change, m_writer);
+}
+
+void QHistoryManager::whenWritten(std::function<void()> action)
+{
+    if (!action)
+        return;
+    if (!m_bSaveAuto || m_written >= m_changes) {
+        action();
+        return;
+    }
+    m_afterWrites.emplace_back(m_changes, std::move(action));
+}
+
+void QHistoryManager::markWritten(quint64 change)
+{
+    m_written = std::max(m_written, change);
+    std::vector<std::function<void()>> due;
+    for (auto it = m_afterWrites.begin(); it != m_afterWrites.end();) {
+        if (it->first <= m_written) {
+            due.push_back(std::move(it->second));
+            it = m_afterWrites.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& action : due)
+        action();
+}
+
+void QHistoryManager::forgetWhileLoading(IBaseChunk* record)
+{
+    if (!m_load)
+        return;
+    m_addedWhileLoading.remove(record);
+    m_loadInsert = m_records.size() - size_t(m_addedWhileLoading.size());
+}
+
 bool QHistoryManager::ReadHistory(const QString& path, bool rememberPath)
 {
+    cancelLoad();
     ClearList();
     m_strKeptAside.clear();
 
@@ -59,17 +513,8 @@ bool QHistoryManager::ReadHistory(const QString& path, bool rememberPath)
     }
 
     if (!readable) {
-        if (rememberPath) {
-            // The file becomes the save target only when nothing in it can be lost: it is
-            // missing, or it was moved aside first. Otherwise the next save would replace the
-            // user's history with an empty one.
-            if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
-                m_strSavePath = path;
-            } else if (moveAside(path)) {
-                m_strSavePath = path;
-                SaveHistory(m_strSavePath);
-            }
-        }
+        if (rememberPath)
+            keepUnreadable(path);
         return false;
     }
 
@@ -80,7 +525,7 @@ bool QHistoryManager::ReadHistory(const QString& path, bool rememberPath)
     m_records.reserve(size_t(children));
     for (int i = 0; i < children; ++i) {
         QXMLElement* child = root->GetChildAt(i);
-        if (child && child->GetName() == kItemName)
+        if (child && child->GetName() == kItemElement)
             m_records.push_back(new QHistoryChunk(child, false));
     }
     root.reset();
@@ -106,19 +551,18 @@ QString QHistoryManager::keptAsidePath() const { return m_strKeptAside; }
 
 bool QHistoryManager::SaveHistory(const QString& path)
 {
-    ElementPtr root(QXMLElement::CreateElementByName(kRootName));
-    if (!root)
-        return false;
-    root->AddChild(kVersionName, QNodeValue(kVersion));
+    // Never from a store read in part.
+    finishLoading();
+    // An earlier state written later would replace this one.
+    waitForWrites();
+    std::vector<QHistoryChunk*> records;
+    records.reserve(m_records.size());
     for (IBaseChunk* record : m_records) {
-        if (!record)
-            continue;
-        if (QXMLElement* item = asRecord(record)->ToHistoryNode())
-            root->AddChild(item, false);
+        if (record)
+            records.push_back(asRecord(record));
     }
-    const bool written = root->ExportXmlFile(path);
-    if (!written && !path.isEmpty())
-        MMLog("[UI] History cannot be saved to %s", QFile::encodeName(path).constData());
+    const bool written = Writer::write(path, records);
+    emit emitHistoryWritten(written);
     return written;
 }
 
@@ -127,8 +571,9 @@ bool QHistoryManager::AddHistoryItem(QHistoryChunk* item, bool copy)
     if (!item)
         return false;
     m_records.push_back(copy ? new QHistoryChunk(item, false) : item);
-    if (m_bSaveAuto)
-        SaveHistory(m_strSavePath);
+    if (m_load)
+        m_addedWhileLoading.insert(m_records.back());
+    saveAfterChange();
     recomputeCategories();
     emit emitCategoryChange(m_categories);
     emit emitHistoryInCrease();
@@ -163,6 +608,7 @@ bool QHistoryManager::DeleteHistoryItem(QHistoryChunk* item, bool deleteItem)
     if (found == m_records.end())
         return false;
     m_records.erase(found);
+    forgetWhileLoading(item);
     if (deleteItem)
         delete item;
     afterRemoval(m_categories.size());
@@ -191,6 +637,8 @@ int QHistoryManager::DeleteHistoryItems(const QList<QHistoryChunk*>& items, bool
     m_records.resize(out);
     if (removed.isEmpty())
         return 0;
+    for (IBaseChunk* record : removed)
+        forgetWhileLoading(record);
     if (deleteItems) {
         for (IBaseChunk* record : removed)
             delete asRecord(record);
@@ -205,6 +653,7 @@ bool QHistoryManager::DeleteHistoryItemAt(int index)
         return false;
     IBaseChunk* record = m_records[size_t(index)];
     m_records.erase(m_records.begin() + index);
+    forgetWhileLoading(record);
     if (!record)
         return true;
     delete asRecord(record);
@@ -217,13 +666,14 @@ void QHistoryManager::afterRemoval(int categoriesBefore)
     recomputeCategories();
     if (m_categories.size() != categoriesBefore)
         emit emitCategoryChange(m_categories);
-    if (m_bSaveAuto)
-        SaveHistory(m_strSavePath);
+    saveAfterChange();
     emit emitHistoryChange();
 }
 
 void QHistoryManager::ClearList()
 {
+    // Emptied on purpose: what a load would still bring is not wanted.
+    cancelLoad();
     for (IBaseChunk* record : m_records)
         delete asRecord(record);
     m_records.clear();
@@ -234,9 +684,10 @@ void QHistoryManager::ClearList()
 
 void QHistoryManager::DeleteHistory()
 {
+    // Everything goes, the records not read yet too.
+    finishLoading();
     ClearList();
-    if (m_bSaveAuto)
-        SaveHistory(m_strSavePath);
+    saveAfterChange();
     emit emitHistoryChange();
 }
 

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class IBaseChunk;
@@ -18,6 +21,8 @@ class HistoryInfo;
 // The recording history: the records in file order, the set of their categories and the file
 // History.xml, rewritten whole after every change while saving after changes is on. The program
 // has one, kept by the page host; saves record into it whether or not a History page exists.
+// The file can be read on a worker thread and written on another: the window goes on answering
+// however long the history is.
 class QHistoryManager : public QObject
 {
     Q_OBJECT
@@ -28,6 +33,25 @@ public:
     // Replaces the store's content with the file's. With `rememberPath`, the file becomes the
     // save target; a file that exists but cannot be read is first moved aside, never overwritten.
     bool ReadHistory(const QString& path, bool rememberPath);
+    // Reads the file as ReadHistory(path, true) does, on a worker thread: the records come in
+    // file order, some at a time (emitHistoryInserted), and emitHistoryLoaded tells the end.
+    // Records added or removed meanwhile stay so; nothing is written until the whole file is
+    // in, and then once when anything changed. An unreadable file leaves the store empty but
+    // for the records added meanwhile, with the file moved aside as ReadHistory does.
+    void LoadHistory(const QString& path);
+    bool isLoading() const { return m_load != nullptr; }
+    // Waits for the load under way, if any, and takes in the rest of its records.
+    void finishLoading();
+    // With `background`, the writes after changes are made on a worker thread, the latest state
+    // only when several wait; SaveHistory still writes at once.
+    void SetWriteInBackground(bool background);
+    // Waits until the writes made in the background are done.
+    void waitForWrites();
+    // Runs `action` once History.xml holds the records as they are now: at once when nothing
+    // is left to write, else after the write that takes them in (not after a failed one). A
+    // save lets go of its journal entry this way, so that a kill never loses its record.
+    void whenWritten(std::function<void()> action);
+    // Writes the records now; during a load, once the load has ended.
     bool SaveHistory(const QString& path);
     bool AddHistoryItem(QHistoryChunk* item, bool copy);
     bool DeleteHistoryItem(QHistoryChunk* item, bool deleteItem);
@@ -63,15 +87,46 @@ signals:
     void emitCategoryChange(QSet<QString> categories);
     // Records were added, removed or replaced.
     void emitHistoryChange();
+    // A load put `count` records in at `first`, as the rows of the file that follow the ones
+    // already in; the records added meanwhile stay after them.
+    void emitHistoryInserted(int first, int count);
+    // The load has ended; `read` tells whether the file could be read.
+    void emitHistoryLoaded(bool read);
+    // History.xml was written (or a write of it failed), whether at once or in the background.
+    void emitHistoryWritten(bool written);
 
 private:
+    struct Load;
+    struct Writer;
+
     void recomputeCategories();
     void afterRemoval(int categoriesBefore);
     bool moveAside(const QString& path);
+    // Where a read file leads when it cannot be read: the save target only when nothing in it
+    // can be lost.
+    void keepUnreadable(const QString& path);
+    void saveAfterChange();
+    void markWritten(quint64 change);
+    void forgetWhileLoading(IBaseChunk* record);
+    // Takes in what the load has read so far; ends the load when it is done.
+    void takeLoaded();
+    void endLoad(bool read);
+    void cancelLoad();
 
     QString m_strSavePath;
     bool m_bSaveAuto = true;
     std::vector<IBaseChunk*> m_records;
     QSet<QString> m_categories;
     QString m_strKeptAside;
+
+    std::shared_ptr<Load> m_load;
+    // Where the load puts its records: after the ones it brought, before the ones added since.
+    size_t m_loadInsert = 0;
+    QSet<IBaseChunk*> m_addedWhileLoading;
+    bool m_saveAfterLoad = false;
+    std::shared_ptr<Writer> m_writer;
+    // Changes made that are to be written, the last one written, and what waits for a write.
+    quint64 m_changes = 0;
+    quint64 m_written = 0;
+    std::vector<std::pair<quint64, std::function<void()>>> m_afterWrites;
 };

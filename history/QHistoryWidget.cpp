@@ -8,6 +8,7 @@
 #include "foundation/settings/QRNProjectSetting.h"
 #include "frame/family/QXBUtil.h"
 #include "frame/style/QInitCtrlStyle.h"
+#include "history/HistoryFileCheck.h"
 #include "history/QACHistorySortModel.h"
 #include "history/QCaptureHistoryDelegate.h"
 #include "history/QCaptureHistoryModel.h"
@@ -59,7 +60,7 @@ constexpr int kIconRole = Qt::UserRole + 10;
 constexpr int kAnswerRemove = 1;
 constexpr int kAnswerCancel = 2;
 
-QString resource(const char* path)
+QString pageResource(const char* path)
 {
     return QXBUtil::XBResourcePath() + QLatin1String(path);
 }
@@ -69,25 +70,11 @@ QString recordText(QHistoryChunk* record, const char* key)
     return record->Value(QLatin1String(key)).toQString();
 }
 
-// A file is known to be gone only where its folder can be reached. A record whose folder
-// cannot be (a volume that is not mounted) stays, marked unavailable, for when it comes back.
 enum class RecordFile { Present, Unavailable, Gone };
 
-// `folders` remembers, over a pass through many records, which folders can be reached.
-RecordFile recordFileState(QHistoryChunk* record, QHash<QString, bool>* folders = nullptr)
+RecordFile recordFileState(QHistoryChunk* record)
 {
-    const QString path = recordText(record, "FilePath");
-    if (path.isEmpty())
-        return RecordFile::Gone;
-    if (QFileInfo::exists(path))
-        return RecordFile::Present;
-    const QString folder = QFileInfo(path).path();
-    if (!folders)
-        return QFileInfo(folder).isDir() ? RecordFile::Gone : RecordFile::Unavailable;
-    auto known = folders->find(folder);
-    if (known == folders->end())
-        known = folders->insert(folder, QFileInfo(folder).isDir());
-    return *known ? RecordFile::Gone : RecordFile::Unavailable;
+    return RecordFile(HistoryFileCheck::stateOf(recordText(record, "FilePath")));
 }
 
 // Shows the record as unavailable, or no longer; true when that changed.
@@ -120,7 +107,7 @@ bool isOwnCover(const QString& path)
 
 QPixmap defaultAppIcon()
 {
-    QPixmap icon(resource("/image/MainWgt/def_app_icon.png"));
+    QPixmap icon(pageResource("/image/MainWgt/def_app_icon.png"));
     if (icon.isNull())
         return icon;
     icon = icon.scaled(icon.width() / 2, icon.height() / 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
@@ -179,7 +166,19 @@ void QHistoryWidget::Init()
     // Before anything can change the store: the table follows every change from here on.
     connect(m_historyManager, &QHistoryManager::emitHistoryInCrease, this, &QHistoryWidget::onStoreGrew);
     connect(m_historyManager, &QHistoryManager::emitHistoryChange, this, &QHistoryWidget::onStoreChanged);
-    OnActClearInvalidFiles();
+    connect(m_historyManager, &QHistoryManager::emitHistoryInserted, this, &QHistoryWidget::onStoreInserted);
+    m_fileCheck = new HistoryFileCheck(this);
+    connect(m_fileCheck, &HistoryFileCheck::finished, this, &QHistoryWidget::onFilesChecked);
+    // Records whose files are gone are dropped at the start, once the whole history is in.
+    if (m_historyManager->isLoading()) {
+        auto* once = new QObject(this);
+        connect(m_historyManager, &QHistoryManager::emitHistoryLoaded, once, [this, once] {
+            delete once;
+            OnActClearInvalidFiles();
+        });
+    } else {
+        OnActClearInvalidFiles();
+    }
     InitMenu();
     InitPlay();
     InitCtrl();
@@ -189,12 +188,12 @@ void QHistoryWidget::Init()
 void QHistoryWidget::InitBtn()
 {
     m_btnRemoveAll = new QRNBaseButton(this);
-    m_btnRemoveAll->setButtonImage(resource("/image/History/btn_clear.png"), true);
+    m_btnRemoveAll->setButtonImage(pageResource("/image/History/btn_clear.png"), true);
 
     m_editSearch = new QRNLineEdit(this);
     QInitCtrlStyle::InitLineEdit(m_editSearch, 150, 24);
-    m_editSearch->setBackgroundImage(resource("/image/common/edit_btn1.png"));
-    m_editSearch->setRectIcon(resource("/image/History/btn_search.png"));
+    m_editSearch->setBackgroundImage(pageResource("/image/common/edit_btn1.png"));
+    m_editSearch->setRectIcon(pageResource("/image/History/btn_search.png"));
     m_editSearch->setIconRect(QRect(5, -1, 0, 0));
     m_editSearch->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_editSearch->setTextMargins(27, 1, 0, 0);
@@ -258,7 +257,7 @@ void QHistoryWidget::InitTable()
     m_headView->setSortIndicator(-1, Qt::AscendingOrder);
 
     m_wgtEmpty = new QRNWidget(m_tableView);
-    m_wgtEmpty->setBackgroundImage(resource("/image/ViewControl/icon_empty.png"), false);
+    m_wgtEmpty->setBackgroundImage(pageResource("/image/ViewControl/icon_empty.png"), false);
     m_wgtEmpty->hide();
     m_lblEmpty = new QLabel(tr("It's empty here."), m_tableView);
     QInitCtrlStyle::InitLabel(m_lblEmpty, 13, false);
@@ -270,7 +269,7 @@ void QHistoryWidget::InitStyleBtn()
 {
     const auto makeButton = [](const char* image, const QString& tip) {
         auto* button = new QRNStyleButton;
-        button->setButtonImage(resource(image), QString(), false);
+        button->setButtonImage(pageResource(image), QString(), false);
         button->setTableViewPosEnable(true);
         button->setToolTip(tip);
         return button;
@@ -339,7 +338,7 @@ void QHistoryWidget::InitTableStyle()
     info.itemMargins = QMargins(5, 0, 5, 4);
     info.coverMargins = QMargins(9, 5, 2, 5);
     info.coverDrawMode = 2;
-    info.defaultCoverPath = resource("/image/ViewControl/def_audio_icon.png");
+    info.defaultCoverPath = pageResource("/image/ViewControl/def_audio_icon.png");
     m_delegate->setDelegateInfo(info);
 
     auto* bar = new QRNScrollBar(Qt::Vertical);
@@ -560,6 +559,15 @@ void QHistoryWidget::onStoreGrew()
     InitHistoryChunkBtn(m_historyManager->GetItemAt(count - 1));
     m_shownRows = count;
     m_tableModel->insertRefeshLastRow();
+    onHistoryCountChange();
+}
+
+void QHistoryWidget::onStoreInserted(int first, int count)
+{
+    for (int i = first; i < first + count; ++i)
+        InitHistoryChunkBtn(m_historyManager->GetItemAt(i));
+    m_shownRows += count;
+    m_tableModel->insertRefreshRows(first, count);
     onHistoryCountChange();
 }
 
@@ -872,8 +880,10 @@ void QHistoryWidget::OnBtnDelete(QModelIndex index)
 
 void QHistoryWidget::OnActDeleteAll()
 {
-    if (m_historyManager->GetItemCount() == 0 || !showDeleteAllMsg())
+    if ((m_historyManager->GetItemCount() == 0 && !m_historyManager->isLoading()) || !showDeleteAllMsg())
         return;
+    // The records still being read go too, with their files when asked.
+    m_historyManager->finishLoading();
     stopPlayer();
     QStringList files, covers;
     for (int i = 0; i < m_historyManager->GetItemCount(); ++i) {
@@ -888,22 +898,40 @@ void QHistoryWidget::OnActDeleteAll()
 
 void QHistoryWidget::OnActClearInvalidFiles()
 {
-    if (m_historyManager->GetItemCount() == 0)
+    const int count = m_historyManager->GetItemCount();
+    if (count == 0)
         return;
+    QStringList paths;
+    paths.reserve(count);
+    m_checkedRecords.clear();
+    m_checkedRecords.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        if (QHistoryChunk* record = m_historyManager->GetItemAt(i)) {
+            m_checkedRecords << record;
+            paths << recordText(record, "FilePath");
+        }
+    }
+    m_fileCheck->start(paths);
+}
+
+void QHistoryWidget::onFilesChecked(const QStringList& paths, const QVector<int>& states)
+{
+    // Records may have gone or come meanwhile: only the ones still in the store, with the path
+    // that was looked at, are taken.
+    const std::vector<IBaseChunk*>& all = *m_historyManager->GetHistoryDatas();
+    const QSet<IBaseChunk*> current(all.begin(), all.end());
     QList<QHistoryChunk*> invalid;
-    QHash<QString, bool> folders;
     bool marksChanged = false;
-    const std::vector<IBaseChunk*> records = *m_historyManager->GetHistoryDatas();
-    for (IBaseChunk* chunk : records) {
-        auto* record = static_cast<QHistoryChunk*>(chunk);
-        if (!record)
+    for (int i = 0; i < m_checkedRecords.size() && i < paths.size() && i < states.size(); ++i) {
+        QHistoryChunk* record = m_checkedRecords.at(i);
+        if (!current.contains(record) || recordText(record, "FilePath") != paths.at(i))
             continue;
-        const RecordFile state = recordFileState(record, &folders);
-        if (state == RecordFile::Gone)
+        if (states.at(i) == HistoryFileCheck::Gone)
             invalid << record;
         else
-            marksChanged = markUnavailable(record, state == RecordFile::Unavailable) || marksChanged;
+            marksChanged = markUnavailable(record, states.at(i) == HistoryFileCheck::Unavailable) || marksChanged;
     }
+    m_checkedRecords.clear();
     if (invalid.isEmpty()) {
         if (marksChanged)
             m_tableModel->refresh();
@@ -989,7 +1017,7 @@ void QHistoryWidget::onCmbPrimaryCategory(int)
     const QString key = m_cmbPrimary->currentData().toString();
     refreshCmbSecondCategory(key);
     m_sortModel->setCategoryFilter(key == kAllCategories ? QString() : key, QString(), false);
-    setValueListIcon(resource("/image/MainWgt/def_app_icon.png"), key == kCategoryKey);
+    setValueListIcon(pageResource("/image/MainWgt/def_app_icon.png"), key == kCategoryKey);
     if (m_cmbPrimary->hasFocus())
         QCaptureGADelegate::sendClickCmbCategories(m_cmbPrimary->currentIndex());
 }
@@ -1009,7 +1037,7 @@ void QHistoryWidget::onCmbSecondCategory(int)
     if (key == kCategoryKey) {
         const QString icon = m_cmbSecond->currentData(kIconRole).toString();
         setValueListIcon(!icon.isEmpty() && QFileInfo(icon).isFile() ? icon
-                                                                     : resource("/image/MainWgt/def_app_icon.png"),
+                                                                     : pageResource("/image/MainWgt/def_app_icon.png"),
                          true);
     }
 }

@@ -5,6 +5,7 @@
 #include <QModelIndex>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class QAction;
 class QACHistorySortModel;
@@ -12,6 +13,7 @@ class QBasePlayWidget;
 class QCaptureHistoryDelegate;
 class QCaptureHistoryModel;
 class QDelegateControl;
+class HistoryFileCheck;
 class QHistoryChunk;
 class QHistoryManager;
 class QHistoryPlayCtrlWgt;
@@ -68,6 +70,8 @@ public slots:
     void OnActPaly();
     void OnActDelete();
     void OnActDeleteAll();
+    // Looks for the records' files on a worker thread, then drops the records whose files are
+    // gone in one removal and marks the ones whose folder cannot be reached.
     void OnActClearInvalidFiles();
     void OnBtnPlay(QModelIndex index);
     void OnBtnPause(QModelIndex index);
@@ -106,6 +110,8 @@ protected:
     // The store gained a record at its end, or changed otherwise.
     void onStoreGrew();
     void onStoreChanged();
+    void onStoreInserted(int first, int count);
+    void onFilesChecked(const QStringList& paths, const QVector<int>& states);
     void applySearch();
 
     QLabel* m_lblEmpty = nullptr;
@@ -132,6 +138,9 @@ protected:
     QHistoryPlayCtrlWgt* m_playCtrl = nullptr;
     QHistoryManager* m_historyManager = nullptr;
     bool m_ownsStore = false;
+    HistoryFileCheck* m_fileCheck = nullptr;
+    // The records whose files are being looked for, in the order of the paths.
+    QVector<QHistoryChunk*> m_checkedRecords;
     // The records the table model has announced to its views.
     int m_shownRows = 0;
     // Keystrokes that arrive together are filtered once, with the latest text.

@@ -182,6 +182,9 @@ void printBufferElement(std::string& out, const TiXmlElement* element, int depth
 // sections, whose text is kept as written.
 std::string normalisedLineEnds(const QByteArray& raw)
 {
+    // The usual file has none: copied whole, many times faster than byte by byte.
+    if (!std::memchr(raw.constData(), '\r', size_t(raw.size())))
+        return std::string(raw.constData(), size_t(raw.size()));
     std::string out;
     out.reserve(size_t(raw.size()));
     const char* p = raw.constData();
@@ -231,6 +234,96 @@ QXMLElement* treeFromFile(const QString& path, qint64 limit)
         return nullptr;
     return treeFromText(normalisedLineEnds(raw), path);
 }
+
+// The encoding the reader settles on before the root, as it does: a byte-order mark, else the
+// first declaration's "encoding".
+TiXmlEncoding encodingBefore(const char* text, size_t size, const TiXmlDocument& document)
+{
+    if (size >= 3 && uchar(text[0]) == 0xef && uchar(text[1]) == 0xbb && uchar(text[2]) == 0xbf)
+        return TIXML_ENCODING_UTF8;
+    for (const TiXmlNode* node = document.FirstChild(); node; node = node->NextSibling()) {
+        if (node->ToElement())
+            break;
+        if (const TiXmlDeclaration* declaration = node->ToDeclaration()) {
+            const char* name = declaration->Encoding();
+            const auto startsWith = [name](const char* prefix) {
+                const char* s = name;
+                while (*s && *prefix && std::tolower(uchar(*s)) == std::tolower(uchar(*prefix)))
+                    ++s, ++prefix;
+                return !*prefix;
+            };
+            return !*name || startsWith("UTF-8") || startsWith("UTF8") ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_LEGACY;
+        }
+    }
+    return TIXML_ENCODING_UNKNOWN;
+}
+
+// Parses a part of the text on its own, as the reader parses it in place; null when it fails.
+QXMLElement* elementFromPart(const char* text, size_t start, size_t end, TiXmlEncoding encoding)
+{
+    std::string part;
+    part.reserve(end - start + 8);
+    part.assign(text + start, end - start);
+    part.append(8, '\0');
+    TiXmlDocument document;
+    document.Parse(part.c_str(), nullptr, encoding);
+    if (document.Error() || !document.RootElement())
+        return nullptr;
+    return new QXMLElement(document.RootElement());
+}
+
+class ChildHandOver : public XmlNestingDepth::RootVisitor
+{
+public:
+    ChildHandOver(const char* text, size_t size, const std::function<bool(QXMLElement*)>& onRoot,
+                  const std::function<bool(QXMLElement*)>& onChild)
+        : m_text(text), m_size(size), m_onRoot(onRoot), m_onChild(onChild)
+    {
+    }
+
+    bool root(size_t start, size_t tagEnd, bool empty) override
+    {
+        // Everything before the root comes along: the declaration decides the encoding.
+        std::string closing;
+        if (!empty) {
+            size_t end = start + 1;
+            while (end < tagEnd && !std::isspace(uchar(m_text[end])) && m_text[end] != '/' && m_text[end] != '>')
+                ++end;
+            closing = "</" + std::string(m_text + start + 1, end - start - 1) + ">";
+        }
+        std::string head(m_text, tagEnd);
+        head += closing;
+        head.append(8, '\0');
+        TiXmlDocument document;
+        document.Parse(head.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+        if (document.Error() || !document.RootElement()) {
+            m_failed = true;
+            return false;
+        }
+        m_encoding = encodingBefore(m_text, m_size, document);
+        return m_onRoot(new QXMLElement(document.RootElement()));
+    }
+
+    bool child(size_t start, size_t end) override
+    {
+        QXMLElement* element = elementFromPart(m_text, start, end, m_encoding);
+        if (!element) {
+            m_failed = true;
+            return false;
+        }
+        return m_onChild(element);
+    }
+
+    bool failed() const { return m_failed; }
+
+private:
+    const char* m_text;
+    size_t m_size;
+    const std::function<bool(QXMLElement*)>& m_onRoot;
+    const std::function<bool(QXMLElement*)>& m_onChild;
+    TiXmlEncoding m_encoding = TIXML_ENCODING_UNKNOWN;
+    bool m_failed = false;
+};
 
 // A tree read ahead; freed with its reading when no one takes it.
 struct PrefetchedTree
@@ -282,6 +375,30 @@ QXMLElement* QXMLElement::CreateElementByFile(const QString& path, qint64 limit)
             return tree->take();
     }
     return treeFromFile(path, limit);
+}
+
+bool QXMLElement::ReadFileByChild(const QString& path, qint64 limit, const std::function<bool(QXMLElement*)>& onRoot,
+                                  const std::function<bool(QXMLElement*)>& onChild)
+{
+    QByteArray raw;
+    if (BoundedFileReader::read(path, limit, &raw) != BoundedFileReader::Result::Read || raw.isEmpty())
+        return false;
+    // Read in place unless line ends must change: a copy of a long file costs as much as
+    // reading it. Only the parts handed to the reader need zeros after them.
+    std::string normalised;
+    const char* text = raw.constData();
+    size_t size = size_t(raw.size());
+    if (std::memchr(text, '\r', size)) {
+        normalised = normalisedLineEnds(raw);
+        raw.clear();
+        text = normalised.data();
+        size = normalised.size();
+    }
+    ChildHandOver handOver(text, size, onRoot, onChild);
+    const XmlNestingDepth::Reading reading = XmlNestingDepth::visitRoot(text, size, handOver);
+    if (!reading.read && !reading.stopped)
+        MMLog("XML cannot be read: %s", path.toUtf8().constData());
+    return reading.read && !handOver.failed();
 }
 
 void QXMLElement::PrefetchFile(const QString& path)
@@ -580,6 +697,29 @@ bool QXMLElement::ExportXmlFile(const QString& path)
     printFileElement(out, &root, 0);
     out += '\n';
 
+    return AtomicFileWriter::write(path, QByteArray::fromStdString(out));
+}
+
+void QXMLElement::AppendAttribute(std::string& out, const char* name, const QString& value)
+{
+    const std::string text = value.toStdString();
+    const char quote = text.find('"') == std::string::npos ? '"' : '\'';
+    out += ' ';
+    appendEscaped(out, name);
+    out += '=';
+    out += quote;
+    appendEscaped(out, text);
+    out += quote;
+}
+
+bool QXMLElement::ExportRootText(const QString& path, const std::string& root)
+{
+    std::string out;
+    out.reserve(root.size() + sizeof kDeclaration + 2);
+    out += kDeclaration;
+    out += '\n';
+    out += root;
+    out += '\n';
     return AtomicFileWriter::write(path, QByteArray::fromStdString(out));
 }
 

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+#include <string>
+
 class TiXmlElement;
 
 // The in-memory XML document model: a tree of named nodes with typed values in
@@ -23,6 +26,13 @@ public:
     // Starts reading the file on a worker thread: the next CreateElementByFile of the same path
     // takes the tree read there (waiting for it), or reads the file again when it changed since.
     static void PrefetchFile(const QString& path);
+    // Reads the file as CreateElementByFile does, but hands its root over first, with its
+    // attributes and without its elements, then each element directly inside it as soon as that
+    // is read. The callee owns what it is handed; returning false stops the reading. True when
+    // the whole file was read; false when it was stopped or is one CreateElementByFile refuses
+    // (that may be found after elements were handed over).
+    static bool ReadFileByChild(const QString& path, qint64 limit, const std::function<bool(QXMLElement*)>& onRoot,
+                                const std::function<bool(QXMLElement*)>& onChild);
     static QXMLElement* CreateElementByBuffer(const QString& text);
     static void ReleaseElement(QXMLElement* element);
 
@@ -67,6 +77,11 @@ public:
     // Replaces the file as a whole: the document goes to a temporary file in the
     // same folder that is renamed into place only when completely written.
     bool ExportXmlFile(const QString& path);
+    // For long flat documents laid out as ExportXmlFile lays them out, written without a tree:
+    // one attribute as it is written (a blank, the name, '=', the quoted, escaped value) ...
+    static void AppendAttribute(std::string& out, const char* name, const QString& value);
+    // ... and the file of a document whose root element, from its '<' to its end, is `root`.
+    static bool ExportRootText(const QString& path, const std::string& root);
     bool ExportXmlBuffer(QString& out);
 
     void CopyNodeAttributes(QXMLElement* source, TiXmlElement* target);

@@ -25,7 +25,14 @@ namespace {
 class TinyXmlReading
 {
 public:
-    TinyXmlReading(const char* text, size_t size) : m_text(text), m_size(size) {}
+    TinyXmlReading(const char* text, size_t size, XmlNestingDepth::RootVisitor* visitor = nullptr)
+        : m_text(text), m_size(size), m_visitor(visitor) {}
+
+    // Whether a node of the document could not be read, or a visitor stopped the reading.
+    bool failed() const { return m_failed; }
+    bool stopped() const { return m_stopped; }
+    bool utf8Encoding() const { return m_encoding == Encoding::Utf8; }
+    bool legacyEncoding() const { return m_encoding == Encoding::Legacy; }
 
     int measure(int stopAt)
     {
@@ -40,7 +47,15 @@ public:
             if (node == Node::None)
                 break;
             std::string declared;
+            // Only the first element of the document is the root the visitor is shown.
+            m_visiting = m_visitor && node == Node::Element && !m_rootSeen;
+            m_rootSeen = m_rootSeen || node == Node::Element;
             p = readNode(node, p, &declared);
+            m_visiting = false;
+            if (p == kNone) {
+                m_failed = true;
+                break;
+            }
             if (m_encoding == Encoding::Unknown && node == Node::Declaration) {
                 const char* name = declared.c_str();
                 m_encoding = !*name || startsWith(name, "UTF-8") || startsWith(name, "UTF8") ? Encoding::Utf8
@@ -331,10 +346,16 @@ private:
     size_t readElement(size_t p)
     {
         const size_t outer = m_endTags.size();
+        const size_t start = skipWhiteSpace(p);
         bool opened = false;
         p = readStartTag(p, &opened);
+        if (m_visiting && p != kNone && !m_visitor->root(start, p, !opened)) {
+            m_stopped = true;
+            return kNone;
+        }
         if (!opened)
             return p;
+        size_t childStart = kNone;
         size_t withWhiteSpace = p;
         p = skipWhiteSpace(p);
         while (p != kNone && at(p)) {
@@ -353,11 +374,18 @@ private:
                 m_endTags.pop_back();
                 if (m_endTags.size() == outer)
                     return p;
+                if (m_visiting && m_endTags.size() == outer + 1 && !visitChild(childStart, p))
+                    return kNone;
             } else {
                 const Node node = identify(p);
                 if (node == Node::Element) {
+                    const bool inRoot = m_endTags.size() == outer + 1;
+                    if (inRoot)
+                        childStart = p;
                     p = readStartTag(p, &opened);
                     if (m_deepest >= m_stopAt)
+                        return kNone;
+                    if (m_visiting && inRoot && !opened && p != kNone && !visitChild(childStart, p))
                         return kNone;
                 } else {
                     std::string ignored;
@@ -370,8 +398,21 @@ private:
         return kNone;
     }
 
+    bool visitChild(size_t start, size_t end)
+    {
+        if (m_visitor->child(start, end))
+            return true;
+        m_stopped = true;
+        return false;
+    }
+
     const char* m_text;
     size_t m_size;
+    XmlNestingDepth::RootVisitor* m_visitor = nullptr;
+    bool m_visiting = false;
+    bool m_rootSeen = false;
+    bool m_failed = false;
+    bool m_stopped = false;
     Encoding m_encoding = Encoding::Unknown;
     std::vector<std::string> m_endTags;
     int m_deepest = 0;
@@ -383,6 +424,19 @@ private:
 int XmlNestingDepth::measure(const char* text, size_t size, int stopAt)
 {
     return text ? TinyXmlReading(text, size).measure(stopAt) : 0;
+}
+
+XmlNestingDepth::Reading XmlNestingDepth::visitRoot(const char* text, size_t size, RootVisitor& visitor)
+{
+    Reading reading;
+    if (!text)
+        return reading;
+    TinyXmlReading reader(text, size, &visitor);
+    const int depth = reader.measure(kLimit + 1);
+    reading.read = !reader.failed() && !reader.stopped() && depth <= kLimit;
+    reading.stopped = reader.stopped();
+    reading.encoding = reader.utf8Encoding() ? Reading::Utf8 : reader.legacyEncoding() ? Reading::Legacy : Reading::Unknown;
+    return reading;
 }
 
 bool XmlNestingDepth::setDomContent(QDomDocument& document, const QByteArray& text, QString* message)

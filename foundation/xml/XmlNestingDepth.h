@@ -22,6 +22,30 @@ public:
     // The reader must find zero bytes after `size`, as far as eight places on.
     static int measure(const char* text, size_t size, int stopAt = kLimit + 1);
 
+    // Shown the first element of a document (the root) and the elements directly inside it,
+    // each as soon as the reading has passed its end, as positions in the text. A visitor that
+    // returns false stops the reading.
+    struct RootVisitor
+    {
+        virtual ~RootVisitor() = default;
+        // The root's start tag runs from `start` to `tagEnd`; `empty` when it ends in "/>".
+        virtual bool root(size_t start, size_t tagEnd, bool empty) = 0;
+        virtual bool child(size_t start, size_t end) = 0;
+    };
+    struct Reading
+    {
+        enum Encoding { Unknown, Utf8, Legacy };
+        // Every node of the document was read and none nests deeper than kLimit.
+        bool read = false;
+        bool stopped = false;
+        // The encoding the reader settled on, to read parts of the text as it would.
+        Encoding encoding = Unknown;
+    };
+    // Reads `text` as measure() does (with the same zero bytes after it), showing `visitor` the
+    // root and its elements; an element is shown only once it is known to nest no deeper than
+    // kLimit.
+    static Reading visitRoot(const char* text, size_t size, RootVisitor& visitor);
+
     // Qt's DOM parser recurses as well. The text is first read by Qt's streaming reader, which
     // does not recurse and reads elements as the DOM parser does; only a well-formed text
     // nested no deeper than kLimit reaches the DOM. False, with message, otherwise.

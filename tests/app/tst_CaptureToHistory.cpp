@@ -330,7 +330,8 @@ void tst_CaptureToHistory::historyAfterRestart()
     m_host = std::make_unique<QMainWidget>();
     m_host->resize(918, 586);
     m_host->show();
-    QCOMPARE(historyRows(), 3);
+    // The history is read on a worker thread: its records come in after the window shows.
+    QTRY_COMPARE(historyRows(), 3);
     QCOMPARE(m_host->historyTab()->itmeCount(), 0);
     m_host->historyTab()->click();
     shot("history-after-restart");

@@ -35,6 +35,7 @@ private slots:
     void historyPageBuiltAfterTheFirstFrame();
     void savesRecordIntoTheStoreWithoutThePage();
     void startFinishesSavesOfAKilledRun();
+    void startDropsMissingFilesWithOneWrite();
 
 private:
     QProjectSetting* m_settings = nullptr;
@@ -174,6 +175,7 @@ void tst_QMainWidget::savesRecordIntoTheStoreWithoutThePage()
     QMainWidget host;
     QHistoryManager* store = host.historyStore();
     QVERIFY(store);
+    QTRY_VERIFY(!store->isLoading());
     const int before = store->GetItemCount();
     QCaptureListWgt* list = host.converterWgt()->captureListWgt();
     const auto save = [&](const QString& title) {
@@ -204,6 +206,7 @@ void tst_QMainWidget::savesRecordIntoTheStoreWithoutThePage()
     QCOMPARE(titles.size(), before + 2);
 
     // What the store wrote is what a later start reads.
+    store->waitForWrites();
     QHistoryManager stored;
     QVERIFY(stored.ReadHistory(QRNProjectPath::getAppDataPath(QString(), QString()) + "/History.xml", false));
     QCOMPARE(stored.GetItemCount(), before + 2);
@@ -241,6 +244,10 @@ void tst_QMainWidget::startFinishesSavesOfAKilledRun()
 
     QMainWidget host;
     QHistoryWidget* page = host.historyWgt();
+    // Looked for among the records once they are all read.
+    QTRY_VERIFY(!host.historyStore()->isLoading());
+    QTRY_COMPARE(host.historyTab()->itmeCount(), 1);
+    host.historyStore()->waitForWrites();
     QVERIFY(!QFileInfo::exists(half.temporary));
     QVERIFY(!QFileInfo::exists(half.target));
     QCOMPARE(page->getHistoryValue("FilePath").count(whole.target), 1);
@@ -258,7 +265,57 @@ void tst_QMainWidget::startFinishesSavesOfAKilledRun()
     }
     QCOMPARE(wholeRecords, 1);
     QCOMPARE(recordedRecords, 1);
-    QVERIFY(!QFileInfo::exists(SaveJournal::journalPath()));
+    // The entries go once the records are written.
+    QTRY_VERIFY(!QFileInfo::exists(SaveJournal::journalPath()));
+}
+
+// The page is made while the history is still being read: it shows every record in file order,
+// and the records whose files are gone are dropped with one write of History.xml.
+void tst_QMainWidget::startDropsMissingFilesWithOneWrite()
+{
+    QTemporaryDir recordings;
+    const QString historyFile = QRNProjectPath::getAppDataPath(QString(), QString()) + "/History.xml";
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<ROOTITEM VERSION=\"1\">\n";
+    QStringList kept;
+    for (int i = 0; i < 2000; ++i) {
+        const QString title = QStringLiteral("Take %1").arg(i);
+        const QString file = recordings.filePath(title + ".mp3");
+        if (i % 10 != 3) {
+            QFile made(file);
+            QVERIFY(made.open(QIODevice::WriteOnly));
+            kept << title;
+        }
+        xml += "    <HISTORY_ITEM FilePath=\"" + file.toUtf8() + "\" Title=\"" + title.toUtf8() + "\" />\n";
+    }
+    xml += "</ROOTITEM>\n";
+    QDir().mkpath(QFileInfo(historyFile).path());
+    QFile::remove(historyFile);
+    QFile out(historyFile);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(xml);
+    out.close();
+
+    QMainWidget host;
+    QHistoryManager* store = host.historyStore();
+    QSignalSpy writes(store, &QHistoryManager::emitHistoryWritten);
+    QHistoryWidget* page = host.historyWgt();
+    QVERIFY(store->isLoading());
+    QTRY_COMPARE(store->GetItemCount(), kept.size());
+    store->waitForWrites();
+    QTRY_COMPARE(writes.count(), 1);
+    QVERIFY(writes.first().first().toBool());
+
+    QStringList shown;
+    for (QTableView* view : page->findChildren<QTableView*>()) {
+        for (int row = 0; view->model() && row < view->model()->rowCount(); ++row)
+            shown << view->model()->index(row, 1).data().toString();
+    }
+    QCOMPARE(shown, kept);
+    QHistoryManager stored;
+    stored.SetSaveAuto(false);
+    QVERIFY(stored.ReadHistory(historyFile, false));
+    QCOMPARE(stored.GetItemCount(), kept.size());
+    QCOMPARE(stored.GetItemAt(kept.size() - 1)->Value("Title").toQString(), kept.last());
 }
 
 QTEST_MAIN(tst_QMainWidget)

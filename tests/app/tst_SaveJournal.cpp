@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 bool writeFile(const QString& path, const QByteArray& content)
@@ -108,9 +110,16 @@ void tst_SaveJournal::recoverAfterKill()
     QCOMPARE(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Whole.mp3"});
     QCOMPARE(readFile(whole.target), QByteArray("a whole recording"));
 
-    // Handed back until its record is stored, even to a second start.
+    // Handed back until its record is stored, even to a second start; with a gate, until the
+    // gate lets the entry go.
     QCOMPARE(SaveJournal::recover().size(), 1);
+    std::function<void()> drop;
+    SaveJournal::setFinishGate([&drop](std::function<void()> later) { drop = later; });
     SaveJournal::finish(whole.temporary);
+    SaveJournal::setFinishGate({});
+    QCOMPARE(SaveJournal::recover().size(), 1);
+    QVERIFY(drop);
+    drop();
     QVERIFY(SaveJournal::recover().isEmpty());
     QVERIFY(!QFileInfo::exists(SaveJournal::journalPath()));
 }

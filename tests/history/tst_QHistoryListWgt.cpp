@@ -159,6 +159,7 @@ private slots:
     void missingFilesWithAutoDelete();
     void missingCurrentFileLeavesNoCurrentRecord();
     void playControlStop();
+    void storeStillReadingFillsTheList();
 
 private:
     // A store of records "A" to "E" with artists, albums and categories, each with a file.
@@ -626,6 +627,32 @@ void tst_QHistoryListWgt::playControlStop()
     QPointer<QRNMenu> old(menu);
     list.setHistoryMenu(new QRNMenu);
     QVERIFY(old.isNull());
+}
+
+// A store that is still reading its file hands the list its records as they come, in order.
+void tst_QHistoryListWgt::storeStillReadingFillsTheList()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("History.xml");
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<ROOTITEM VERSION=\"1\">\n";
+    QStringList titles;
+    for (int i = 0; i < 3000; ++i) {
+        titles << QStringLiteral("t%1").arg(i, 4, 10, QLatin1Char('0'));
+        xml += "    <HISTORY_ITEM Title=\"" + titles.last().toUtf8() + "\" />\n";
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(xml + "</ROOTITEM>\n");
+    file.close();
+    List list;
+    auto* store = new QHistoryManager(&list);
+    store->SetSaveAuto(false);
+    store->LoadHistory(path);
+    list.setHistoryHeaders({"Title"});
+    list.setHistoryManager(store);
+    QCOMPARE(list.historyChunkCount(), 0);
+    QTRY_COMPARE(list.shown(0).size(), titles.size());
+    QCOMPARE(list.shown(0), titles);
 }
 
 QTEST_MAIN(tst_QHistoryListWgt)

@@ -2,6 +2,8 @@
 #include "foundation/log/MMLog.h"
 #include "history/QHistoryChunk.h"
 #include "history/QHistoryManager.h"
+#include "history/HistoryInfo.h"
+#include "foundation/xml/QXMLElement.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -63,6 +65,47 @@ QStringList titles(QHistoryManager& store)
     return out;
 }
 
+// Every record as the store would write it.
+QStringList written(QHistoryManager& store)
+{
+    QStringList out;
+    for (int i = 0; i < store.GetItemCount(); ++i) {
+        QXMLElement* item = store.GetItemAt(i)->ToHistoryNode();
+        QString text;
+        item->ExportXmlBuffer(text);
+        QXMLElement::ReleaseElement(item);
+        out << text;
+    }
+    return out;
+}
+
+// A history of `count` records titled "r0", "r1", ... as the program writes it.
+QByteArray manyRecords(int count)
+{
+    QByteArray xml = kDecl + "<ROOTITEM VERSION=\"1\">\n";
+    for (int i = 0; i < count; ++i)
+        xml += "    <HISTORY_ITEM FilePath=\"/music/r" + QByteArray::number(i) + ".mp3\" Title=\"r"
+            + QByteArray::number(i) + "\" Category=\"Player " + QByteArray::number(i % 3) + "\" />\n";
+    return xml + "</ROOTITEM>\n";
+}
+
+// Loads the file and waits for the end; the records' batches must follow one another.
+bool loadAll(QHistoryManager& store, const QString& path, bool* read)
+{
+    QSignalSpy loaded(&store, &QHistoryManager::emitHistoryLoaded);
+    int next = 0;
+    bool inOrder = true;
+    QObject::connect(&store, &QHistoryManager::emitHistoryInserted, &store, [&](int first, int count) {
+        inOrder = inOrder && first == next && count > 0;
+        next = first + count;
+    });
+    store.LoadHistory(path);
+    if (!loaded.wait(60000))
+        return false;
+    *read = loaded.first().first().toBool();
+    return inOrder;
+}
+
 } // namespace
 
 class tst_QHistoryManager : public QObject
@@ -89,6 +132,14 @@ private slots:
     void valuesInFirstAppearance();
     void failedSaveIsReported();
     void noSavePathKeepsWorking();
+    void loadReadsAsReadHistory_data();
+    void loadReadsAsReadHistory();
+    void changesDuringLoadAreKeptAndWrittenOnce_data();
+    void changesDuringLoadAreKeptAndWrittenOnce();
+    void partialStoreIsNeverWritten();
+    void savedRecordIsOnDiskWhenStored();
+    void writesAsItsTreeIsWritten_data();
+    void writesAsItsTreeIsWritten();
 
 private:
     QString logText() const;
@@ -505,6 +556,234 @@ void tst_QHistoryManager::noSavePathKeepsWorking()
     QVERIFY(store.AddHistoryItem(makeRecord("b", "X"), false));
     QCOMPARE(titles(store), QStringList({"b"}));
     QVERIFY(QDir(m_dir->path()).entryList(QDir::Files).isEmpty());
+}
+
+void tst_QHistoryManager::loadReadsAsReadHistory_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("three records and a foreign element") << kThreeRecords;
+    QTest::newRow("many records") << manyRecords(3000);
+    QTest::newRow("windows line ends, entities, references and a comment")
+        << QByteArray("\xef\xbb\xbf<?xml version=\"1.0\" ?>\r\n<!-- <HISTORY_ITEM Title=\"not\" /> -->\r\n"
+                      "<ROOTITEM VERSION=\"1\">\r\n  <HISTORY_ITEM Title=\"a &amp; b &#x41;&#66;\" Artist='say \"hi\"' />"
+                      "\r\n  <!-- </ROOTITEM> -->text<HISTORY_ITEM Title=\"Zo\xc3\xab\"><CHILD x=\"1\" /></HISTORY_ITEM>\r\n"
+                      "</ROOTITEM>\r\n");
+    QTest::newRow("declared legacy encoding")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n<ROOTITEM VERSION=\"1\">\n"
+                      "  <HISTORY_ITEM Title=\"caf\xe9 &#233;\" />\n</ROOTITEM>\n");
+    QTest::newRow("broken after many records") << manyRecords(500).left(manyRecords(500).size() - 30);
+    QTest::newRow("mismatched end tag after records")
+        << QByteArray(kDecl + "<ROOTITEM VERSION=\"1\">\n  <HISTORY_ITEM Title=\"a\" />\n  <X></Y>\n</ROOTITEM>\n");
+    QTest::newRow("version 2") << QByteArray(kDecl + "<ROOTITEM VERSION=\"2\">\n  <HISTORY_ITEM Title=\"x\" />\n</ROOTITEM>\n");
+    QTest::newRow("foreign root") << QByteArray(kDecl + "<Root_Item VERSION=\"1\">\n  <HISTORY_ITEM Title=\"x\" />\n</Root_Item>\n");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("nested too deep")
+        << QByteArray(kDecl + "<ROOTITEM VERSION=\"1\"><HISTORY_ITEM Title=\"x\" />" + QByteArray("<a>").repeated(300)
+                      + QByteArray("</a>").repeated(300) + "</ROOTITEM>");
+}
+
+// Loading on the worker thread gives what the reading on the spot gives: the same records, the
+// same answer, and an unreadable file kept aside the same way.
+void tst_QHistoryManager::loadReadsAsReadHistory()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir other;
+    const QString copy = other.filePath("History.xml");
+    writeFile(m_file, content);
+    writeFile(copy, content);
+
+    QHistoryManager reference;
+    reference.SetSaveAuto(false);
+    const bool expected = reference.ReadHistory(m_file, true);
+    QHistoryManager store;
+    store.SetSaveAuto(false);
+    bool read = false;
+    QVERIFY(loadAll(store, copy, &read));
+    QVERIFY(!store.isLoading());
+    QCOMPARE(read, expected);
+    QCOMPARE(written(store), written(reference));
+    QSet<QString> a, b;
+    reference.GetHistoryCategory(a);
+    store.GetHistoryCategory(b);
+    QCOMPARE(b, a);
+    QCOMPARE(store.keptAsidePath().isEmpty(), reference.keptAsidePath().isEmpty());
+    QCOMPARE(readBytes(copy), readBytes(m_file));
+}
+
+void tst_QHistoryManager::changesDuringLoadAreKeptAndWrittenOnce_data()
+{
+    QTest::addColumn<bool>("background");
+    QTest::newRow("written at once") << false;
+    QTest::newRow("written in the background") << true;
+}
+
+// Saves and removals that come while the file is read stay: nothing is written until the whole
+// file is in, then the file is written once with the read records first, in their order.
+void tst_QHistoryManager::changesDuringLoadAreKeptAndWrittenOnce()
+{
+    QFETCH(bool, background);
+    const QByteArray content = manyRecords(3000);
+    writeFile(m_file, content);
+    QHistoryManager store;
+    store.SetWriteInBackground(background);
+    QSignalSpy writes(&store, &QHistoryManager::emitHistoryWritten);
+    QSignalSpy loaded(&store, &QHistoryManager::emitHistoryLoaded);
+    QSignalSpy increases(&store, &QHistoryManager::emitHistoryInCrease);
+    store.LoadHistory(m_file);
+    // Nothing is taken in before the event loop runs: the store holds none of the file yet.
+    QVERIFY(store.isLoading());
+    QVERIFY(store.AddHistoryItem(makeRecord("saved first", "Recorder"), false));
+    QVERIFY(store.AddHistoryItem(makeRecord("removed", "Recorder"), false));
+    QVERIFY(store.AddHistoryItem(makeRecord("saved last", "Recorder"), false));
+    QVERIFY(store.DeleteHistoryItem(store.GetItemAt(1), true));
+    QCOMPARE(writes.count(), 0);
+    QCOMPARE(readBytes(m_file), content);
+    // A record of the file is removed as soon as it is shown, while the load has not ended.
+    auto* once = new QObject(&store);
+    connect(&store, &QHistoryManager::emitHistoryInserted, once, [&store, once](int first) {
+        delete once;
+        QVERIFY(store.isLoading());
+        QCOMPARE(store.GetItemAt(first)->Value("Title").toQString(), QString("r0"));
+        QVERIFY(store.DeleteHistoryItem(store.GetItemAt(first), true));
+    });
+    QVERIFY(loaded.wait(60000) || loaded.count() == 1);
+    QCOMPARE(loaded.first().first().toBool(), true);
+    store.waitForWrites();
+    QTRY_COMPARE(writes.count(), 1);
+    QVERIFY(writes.first().first().toBool());
+    QCOMPARE(increases.count(), 3);
+
+    QStringList expected;
+    for (int i = 1; i < 3000; ++i)
+        expected << QStringLiteral("r%1").arg(i);
+    expected << "saved first" << "saved last";
+    QCOMPARE(titles(store), expected);
+    QHistoryManager again;
+    again.SetSaveAuto(false);
+    QVERIFY(again.ReadHistory(m_file, false));
+    QCOMPARE(titles(again), expected);
+    QSet<QString> categories;
+    store.GetHistoryCategory(categories);
+    QCOMPARE(categories, QSet<QString>({"Player 0", "Player 1", "Player 2", "Recorder"}));
+}
+
+// A store that goes while it reads, with nothing changed, leaves the file as it was; one asked to
+// write meanwhile first takes in the whole file.
+void tst_QHistoryManager::partialStoreIsNeverWritten()
+{
+    const QByteArray content = manyRecords(3000);
+    writeFile(m_file, content);
+    for (bool background : {false, true}) {
+        {
+            QHistoryManager store;
+            store.SetWriteInBackground(background);
+            // Even with the file already its save target.
+            store.SetSavePath(m_file);
+            store.LoadHistory(m_file);
+            QVERIFY(store.isLoading());
+        }
+        QCOMPARE(readBytes(m_file), content);
+    }
+
+    const QString other = m_dir->filePath("Other.xml");
+    QHistoryManager store;
+    store.SetSaveAuto(false);
+    store.LoadHistory(m_file);
+    QVERIFY(store.SaveHistory(other));
+    QVERIFY(!store.isLoading());
+    QCOMPARE(store.GetItemCount(), 3000);
+    QHistoryManager again;
+    again.SetSaveAuto(false);
+    QVERIFY(again.ReadHistory(other, false));
+    QCOMPARE(titles(again), titles(store));
+    QCOMPARE(titles(again).last(), QString("r2999"));
+}
+
+// A save lets go of its journal entry once its record is on disk, with every record of the
+// file, however the store writes and even when it is still reading; never after a failed write.
+void tst_QHistoryManager::savedRecordIsOnDiskWhenStored()
+{
+    writeFile(m_file, manyRecords(3000));
+    QHistoryManager store;
+    store.SetWriteInBackground(true);
+    store.LoadHistory(m_file);
+    QStringList onDisk;
+    const auto save = [&](const QString& title) {
+        auto* info = new Sonavex::HistoryInfo;
+        info->filePath = "/music/" + title + ".mp3";
+        info->title = title;
+        store.addHistoryInfo(info);
+        store.whenWritten([&] {
+            QHistoryManager disk;
+            disk.SetSaveAuto(false);
+            disk.ReadHistory(m_file, false);
+            onDisk = titles(disk);
+        });
+    };
+    save("during the load");
+    QVERIFY(store.isLoading());
+    QVERIFY(onDisk.isEmpty());
+    QTRY_VERIFY(!onDisk.isEmpty());
+    QCOMPARE(onDisk.size(), 3001);
+    QCOMPARE(onDisk.last(), QString("during the load"));
+    onDisk.clear();
+    save("after it");
+    QTRY_COMPARE(onDisk, titles(store));
+    QCOMPARE(onDisk.size(), 3002);
+
+    // Nothing new to write: at once.
+    bool ran = false;
+    store.whenWritten([&] { ran = true; });
+    QVERIFY(ran);
+    // A write that fails releases nothing.
+    store.SetSavePath(m_dir->filePath("no folder/History.xml"));
+    onDisk.clear();
+    QSignalSpy writes(&store, &QHistoryManager::emitHistoryWritten);
+    save("lost");
+    QTRY_COMPARE(writes.count(), 1);
+    QVERIFY(!writes.first().first().toBool());
+    QVERIFY(onDisk.isEmpty());
+}
+
+void tst_QHistoryManager::writesAsItsTreeIsWritten_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("no records") << QStringList();
+    QTest::newRow("plain") << QStringList{"Title=One", "Artist=A", "Duration=1000000"};
+    QTest::newRow("markup and both quotes")
+        << QStringList{"Title=\"Zo\u00eb\" & 'friends' <live>", "Album=it's", "Category=a\"b"};
+    QTest::newRow("blanks and control characters")
+        << QStringList{"Title=  two  spaces  ", "Artist=tab\there", QString("Album=bell") + QChar(7), "Data= "};
+    QTest::newRow("paths, marks and numbers")
+        << QStringList{"FilePath=C:\\x\\\u65e5\u672c.mp3", "CoverPath=//server//c.png", "Incomplete=1", "IsNewFile=1",
+                       "Width=1920", "SampleRate=44100", "FormatType=mp3"};
+}
+
+// History.xml is written straight from the records, byte for byte as their tree was written.
+void tst_QHistoryManager::writesAsItsTreeIsWritten()
+{
+    QFETCH(QStringList, values);
+    QHistoryManager store;
+    store.SetSaveAuto(false);
+    for (int copies = 0; copies < (values.isEmpty() ? 0 : 3); ++copies) {
+        auto* record = new QHistoryChunk;
+        for (const QString& value : values)
+            record->SetValue(value.section('=', 0, 0), QNodeValue(value.section('=', 1)));
+        store.AddHistoryItem(record, false);
+    }
+    store.AddHistoryItem(new QHistoryChunk, false);
+    std::unique_ptr<QXMLElement, void (*)(QXMLElement*)> tree(QXMLElement::CreateElementByName("ROOTITEM"),
+                                                               QXMLElement::ReleaseElement);
+    tree->AddChild("VERSION", QNodeValue(1));
+    for (int i = 0; i < store.GetItemCount(); ++i)
+        tree->AddChild(store.GetItemAt(i)->ToHistoryNode(), false);
+    const QString fromTree = m_dir->filePath("tree.xml");
+    QVERIFY(tree->ExportXmlFile(fromTree));
+    QVERIFY(store.SaveHistory(m_file));
+    QCOMPARE(readBytes(m_file), readBytes(fromTree));
+    store.ClearList();
+    QVERIFY(store.SaveHistory(m_file));
+    QCOMPARE(readBytes(m_file), kDecl + "<ROOTITEM VERSION=\"1\" />\n");
 }
 
 QTEST_GUILESS_MAIN(tst_QHistoryManager)

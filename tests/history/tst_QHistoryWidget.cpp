@@ -327,7 +327,10 @@ void tst_QHistoryWidget::startDropsRecordsWithoutFiles()
     records[3].file.clear();
     writeHistory(records);
     Page page;
-    QCOMPARE(page.visibleTitles(), QStringList({"Blue Sky", "Night", "Storm"}));
+    QSignalSpy writes(page.m_historyManager, &QHistoryManager::emitHistoryWritten);
+    // The files are looked for on a worker thread; the records go with one write.
+    QTRY_COMPARE(page.visibleTitles(), QStringList({"Blue Sky", "Night", "Storm"}));
+    QCOMPARE(writes.count(), 1);
     QCOMPARE(xpathCount(historyFile(), "/ROOTITEM/HISTORY_ITEM"), 3);
     QCOMPARE(xpathText(historyFile(), "/ROOTITEM/HISTORY_ITEM[2]/@Title"), QString("Night"));
     // Nothing plays yet: the bar shows no record and its Play button waits for one.
@@ -934,8 +937,9 @@ void tst_QHistoryWidget::clearInvalidFiles()
         return true;
     };
     QCOMPARE(page.visibleTitles().size(), 5);
-    QVERIFY(page.record("Night")->isDeleted());
+    QTRY_VERIFY(page.record("Night")->isDeleted());
     QVERIFY(shownUnavailable(page, "Night"));
+    QSignalSpy writes(page.m_historyManager, &QHistoryManager::emitHistoryWritten);
     page.m_actClearInvalid->trigger();
     page.OnBtnPlay(page.rowOf("Night"));
     QCOMPARE(page.visibleTitles().size(), 5);
@@ -960,7 +964,8 @@ void tst_QHistoryWidget::clearInvalidFiles()
     QSignalSpy changes(page.m_historyManager, &QHistoryManager::emitHistoryChange);
     page.m_actClearInvalid->trigger();
     // One change and one write for the whole action, however many records went.
-    QCOMPARE(changes.count(), 1);
+    QTRY_COMPARE(changes.count(), 1);
+    QCOMPARE(writes.count(), 1);
     QCOMPARE(page.visibleTitles(), QStringList({"Rain", "Night", "Storm"}));
     QVERIFY(page.current().isEmpty());
     QVERIFY(!page.m_playCtrl->isEnabled());
@@ -970,7 +975,7 @@ void tst_QHistoryWidget::clearInvalidFiles()
     // At the next start the record is still there, still shown unavailable.
     Page next;
     QCOMPARE(next.visibleTitles(), QStringList({"Rain", "Night", "Storm"}));
-    QVERIFY(shownUnavailable(next, "Night"));
+    QTRY_VERIFY(shownUnavailable(next, "Night"));
 }
 
 void tst_QHistoryWidget::nullOutputPlaysToEndAndNextFollows()

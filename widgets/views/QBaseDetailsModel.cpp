@@ -46,11 +46,17 @@ void QBaseDetailsModel::insertRefeshLastRow()
 {
     if (!m_pDatas || m_pDatas->empty())
         return;
-    // The row is already in the array; views must see the old count until the insertion
-    // is announced, or a proxy building its mapping now would take the row twice.
-    const int last = static_cast<int>(m_pDatas->size()) - 1;
-    m_nPendingRows = 1;
-    beginInsertRows(QModelIndex(), last, last);
+    insertRefreshRows(static_cast<int>(m_pDatas->size()) - 1, 1);
+}
+
+void QBaseDetailsModel::insertRefreshRows(int first, int count)
+{
+    if (!m_pDatas || count <= 0 || first < 0 || size_t(first) + size_t(count) > m_pDatas->size())
+        return;
+    // The rows are already in the array; views must see the old count until the insertion
+    // is announced, or a proxy building its mapping now would take the rows twice.
+    m_nPendingRows = count;
+    beginInsertRows(QModelIndex(), first, first + count - 1);
     m_nPendingRows = 0;
     endInsertRows();
 }

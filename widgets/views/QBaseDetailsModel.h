@@ -20,6 +20,8 @@ public:
     virtual void setDatas(std::vector<IBaseChunk*>* datas);
     virtual void refreshData(int row, int column);
     virtual void insertRefeshLastRow();
+    // Announces `count` rows that are already in the array at `first`.
+    void insertRefreshRows(int first, int count);
     virtual void refeshRow(int row);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
