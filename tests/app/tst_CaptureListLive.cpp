@@ -110,12 +110,13 @@ void tst_CaptureListLive::showsLiveRowsAndSavesThem()
     m_setting.setForamtInfo(mp3());
     // The player and its helper each play a real song at once; then a short one and a silent one.
     QTemporaryDir dir;
-    // The songs come in half-second pieces with pauses, so the list sees them grow.
+    // The songs come in half-second pieces with pauses long enough for a busy machine's GUI
+    // thread to take each piece in, so the list sees them grow.
     QJsonArray steps{segment(1, "com.example.Player", 1, 44100, 2), segment(2, "com.example.Player.Helper", 1, 44100, 2)};
     for (int piece = 0; piece < 9; ++piece) {
         steps.append(tone(1, 0.5));
         steps.append(tone(2, 0.5));
-        steps.append(QJsonObject{{"do", "wait"}, {"seconds", 0.1}});
+        steps.append(QJsonObject{{"do", "wait"}, {"seconds", 0.4}});
     }
     for (const QJsonValue& step : {QJsonValue(end(1)), QJsonValue(end(2)), QJsonValue(segment(3, "com.example.Player", 1, 44100, 2)),
                                    QJsonValue(tone(3, 1.5)), QJsonValue(end(3)),
