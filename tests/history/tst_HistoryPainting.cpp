@@ -125,8 +125,7 @@ private slots:
     void coverModes();
     void coverFrameRoundsCorners();
     void freshPainterStretchesCoverInDefaultInsets();
-    void coverFallsBackToDefault();
-    void coverReplacedOnDiskShowsAtTheNextPaint();
+    void coverFollowsItsFile();
     void columnTexts();
     void textDrawnWhiteAndElidedInTheMiddle_data();
     void textDrawnWhiteAndElidedInTheMiddle();
@@ -443,7 +442,7 @@ void tst_HistoryPainting::freshPainterStretchesCoverInDefaultInsets()
     QVERIFY(at(image, 55, 45) != QColor(Qt::green));
 }
 
-void tst_HistoryPainting::coverFallsBackToDefault()
+void tst_HistoryPainting::coverFollowsItsFile()
 {
     const QString cover = bandPicture(m_dir.filePath("own.png"), 80, 80, {Qt::green});
     Table table;
@@ -453,35 +452,23 @@ void tst_HistoryPainting::coverFallsBackToDefault()
     info.defaultCoverPath = bandPicture(m_dir.filePath("default.png"), 80, 80, {Qt::blue});
     delegate.setDelegateInfo(info);
     const QRect cell(0, 0, 50, 50);
-    QCOMPARE(at(paintCell(delegate, table.model.index(0, 0), cell, cell.size()), 25, 25), QColor(Qt::green));
-    // Deleted while shown: the next paint shows the default picture.
-    QVERIFY(QFile::remove(cover));
-    QCOMPARE(at(paintCell(delegate, table.model.index(0, 0), cell, cell.size()), 25, 25), QColor(Qt::blue));
-    // Neither loads: nothing is drawn over the card, which shows through.
-    info.defaultCoverPath = m_dir.filePath("nothing.png");
-    delegate.setDelegateInfo(info);
-    QCOMPARE(at(paintCell(delegate, table.model.index(0, 0), cell, cell.size()), 25, 25), kNormal);
-}
-
-void tst_HistoryPainting::coverReplacedOnDiskShowsAtTheNextPaint()
-{
-    const QString cover = bandPicture(m_dir.filePath("cover.png"), 80, 80, {Qt::green});
-    Table table;
-    table.add({"CoverPath=" + cover});
-    QHistoryDelegate delegate;
-    QHistoryDelegateInfo info = squareLook();
-    info.defaultCoverPath = bandPicture(m_dir.filePath("fallback.png"), 80, 80, {Qt::blue});
-    delegate.setDelegateInfo(info);
-    const QRect cell(0, 0, 50, 50);
-    QCOMPARE(at(paintCell(delegate, table.model.index(0, 0), cell, cell.size()), 25, 25), QColor(Qt::green));
-    QCOMPARE(at(paintCell(delegate, table.model.index(0, 0), cell, cell.size()), 25, 25), QColor(Qt::green));
+    auto centre = [&] { return at(paintCell(delegate, table.model.index(0, 0), cell, cell.size()), 25, 25); };
+    QCOMPARE(centre(), QColor(Qt::green));
+    QCOMPARE(centre(), QColor(Qt::green));
     // Another picture of the same size under the same name, written a moment later.
     bandPicture(cover, 80, 80, {Qt::red});
     QFile file(cover);
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
     file.close();
-    QCOMPARE(at(paintCell(delegate, table.model.index(0, 0), cell, cell.size()), 25, 25), QColor(Qt::red));
+    QCOMPARE(centre(), QColor(Qt::red));
+    // Deleted while shown: the next paint shows the default picture.
+    QVERIFY(QFile::remove(cover));
+    QCOMPARE(centre(), QColor(Qt::blue));
+    // Neither loads: nothing is drawn over the card, which shows through.
+    info.defaultCoverPath = m_dir.filePath("nothing.png");
+    delegate.setDelegateInfo(info);
+    QCOMPARE(centre(), kNormal);
 }
 
 void tst_HistoryPainting::columnTexts()
