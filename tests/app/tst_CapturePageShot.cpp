@@ -66,10 +66,7 @@ void tst_CapturePageShot::initTestCase()
     // The started target is handed to this test when its starter leaves.
     QVERIFY(prctl(PR_SET_CHILD_SUBREAPER, 1) == 0);
     QVERIFY(m_dir.isValid());
-    m_ports = lockChannelPorts();
-    QVERIFY(m_ports);
-    if (!channelPortsFree())
-        QSKIP("ports 13035 to 13038 are in use on this machine");
+    TAKE_CHANNEL_PORTS(m_ports);
     CaptureDevices::install(m_devices);
     const QString appData = QRNProjectPath::getAppDataPath(QString(), QString());
     QFile::remove(appData + "/History.xml");

@@ -120,10 +120,7 @@ void tst_CaptureToHistory::initTestCase()
     QVERIFY(m_dir.isValid());
     if (QProcess::execute("/usr/bin/python3", {"-c", "import mutagen"}) != 0)
         QSKIP("mutagen is needed");
-    m_ports = lockChannelPorts();
-    QVERIFY(m_ports);
-    if (!channelPortsFree())
-        QSKIP("ports 13035 to 13038 are in use on this machine");
+    TAKE_CHANNEL_PORTS(m_ports);
 
     CaptureDevices::install(m_devices);
 

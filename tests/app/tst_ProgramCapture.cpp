@@ -146,10 +146,7 @@ void tst_ProgramCapture::initTestCase()
     QVERIFY2(m_run->valid(), qPrintable(m_run->program));
     if (!m_run->haveX)
         QSKIP("no X display with xdotool and ImageMagick");
-    m_ports = lockChannelPorts();
-    QVERIFY(m_ports);
-    if (!channelPortsFree())
-        QSKIP("ports 13035 to 13038 are in use on this machine");
+    TAKE_CHANNEL_PORTS(m_ports);
 
     m_player = fixtures::makeBundle(m_dir.filePath("Player.app"), "com.example.Player", "1", "player");
     QVERIFY(QDir().mkpath(m_player + "/Contents/MacOS"));

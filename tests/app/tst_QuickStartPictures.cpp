@@ -102,10 +102,7 @@ void tst_QuickStartPictures::initTestCase()
     // The started target is handed to this test when its starter leaves.
     QVERIFY(prctl(PR_SET_CHILD_SUBREAPER, 1) == 0);
     QVERIFY(m_dir.isValid());
-    m_ports = lockChannelPorts();
-    QVERIFY(m_ports);
-    if (!channelPortsFree())
-        QSKIP("ports 13035 to 13038 are in use on this machine");
+    TAKE_CHANNEL_PORTS(m_ports);
     CaptureDevices::install(m_devices);
     // A first start: no settings, no history, no targets, the default preset.
     // The program's folder is named only once the window has set the project up.

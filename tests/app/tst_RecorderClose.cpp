@@ -82,10 +82,7 @@ void tst_RecorderClose::initTestCase()
 {
     QVERIFY(prctl(PR_SET_CHILD_SUBREAPER, 1) == 0);
     QVERIFY(m_dir.isValid());
-    m_ports = lockChannelPorts();
-    QVERIFY(m_ports);
-    if (!channelPortsFree())
-        QSKIP("ports 13035 to 13038 are in use on this machine");
+    TAKE_CHANNEL_PORTS(m_ports);
     // No sound server: the capture server the window installs cannot run, and ours plays instead.
     qputenv("PULSE_SERVER", m_dir.filePath("no-sound-server").prepend("unix:").toUtf8());
     m_player = fixtures::makeBundle(m_dir.filePath("Player.app"), "com.example.Player", "1", "player");

@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QLockFile>
 #include <QTcpServer>
+#include <QtTest/QtTest>
 #include <memory>
 #include <unistd.h>
 
@@ -40,3 +41,13 @@ inline bool channelPortsFree()
     }
     return true;
 }
+
+// Takes the channel's ports into `lock` for the calling test function, which skips when another
+// program holds one of them.
+#define TAKE_CHANNEL_PORTS(lock)                                                                   \
+    do {                                                                                           \
+        lock = lockChannelPorts();                                                                 \
+        QVERIFY(lock);                                                                             \
+        if (!channelPortsFree())                                                                   \
+            QSKIP("ports 13035 to 13038 are in use on this machine");                              \
+    } while (false)
