@@ -11,6 +11,8 @@
 #include <QtTest>
 
 #include <cstring>
+#include <memory>
+#include <variant>
 
 namespace {
 
@@ -27,6 +29,82 @@ class FileRecord : public QProjectSetting
 public:
     explicit FileRecord(const QString& path) { m_strFilePath = path; }
 };
+
+// The common record alone, loading from a given file.
+class CommonFileRecord : public QBaseCommonAppConfigure
+{
+public:
+    explicit CommonFileRecord(const QString& path) { m_strFilePath = path; }
+};
+
+// Each member of a record under its key's name, reached by the member itself and not through the
+// binding under test.
+using Member = std::variant<QString*, bool*, qint64*>;
+
+QMap<QString, Member> membersOf(QBaseCommonAppConfigure& r)
+{
+    return {{"sc_display_language", &r.sc_display_language}, {"sc_default_open_path", &r.sc_default_open_path},
+            {"bc_pop_close_message", &r.bc_pop_close_message}, {"bc_auto_update", &r.bc_auto_update},
+            {"bc_auto_close_min", &r.bc_auto_close_min},       {"bc_show_logs", &r.bc_show_logs}};
+}
+
+QMap<QString, Member> membersOf(QProjectSetting& r)
+{
+    QMap<QString, Member> members = membersOf(static_cast<QBaseCommonAppConfigure&>(r));
+    const QMap<QString, Member> own{{"b_is_small_split", &r.b_is_small_split},
+                    {"b_is_silence_split", &r.b_is_silence_split},
+                    {"b_is_filter_time", &r.b_is_filter_time},
+                    {"ll_silence_time", &r.ll_silence_time},
+                    {"ll_filter_time", &r.ll_filter_time},
+                    {"s_select_app_path", &r.s_select_app_path},
+                    {"s_default_export_path", &r.s_default_export_path},
+                    {"s_project_version", &r.s_project_version},
+                    {"b_pop_delete_capture_msg", &r.b_pop_delete_capture_msg},
+                    {"b_pop_deleteAll_capture_msg", &r.b_pop_deleteAll_capture_msg},
+                    {"b_history_delete_file", &r.b_history_delete_file},
+                    {"b_auto_startup", &r.b_auto_startup},
+                    {"b_is_record_new_replay", &r.b_is_record_new_replay}};
+    for (auto it = own.begin(); it != own.end(); ++it)
+        members.insert(it.key(), it.value());
+    return members;
+}
+
+QVariant valueOf(const Member& member)
+{
+    return std::visit([](auto* value) { return QVariant::fromValue(*value); }, member);
+}
+
+void assign(const Member& member, const QVariant& value)
+{
+    std::visit([&value](auto* target) { *target = value.value<std::remove_pointer_t<decltype(target)>>(); }, member);
+}
+
+QMap<QString, QVariant> snapshot(const QMap<QString, Member>& members)
+{
+    QMap<QString, QVariant> values;
+    for (auto it = members.begin(); it != members.end(); ++it)
+        values.insert(it.key(), valueOf(it.value()));
+    return values;
+}
+
+// A value as the settings file writes it.
+QString fileText(const QVariant& value)
+{
+    return value.userType() == QMetaType::Bool ? QString(value.toBool() ? "1" : "0") : value.toString();
+}
+
+// The text of every key of the file's one section.
+QMap<QString, QString> keysInFile(const QString& path)
+{
+    QDomDocument document;
+    QMap<QString, QString> keys;
+    if (!document.setContent(readBytes(path)))
+        return keys;
+    for (QDomElement key = document.documentElement().firstChildElement("COMMON").firstChildElement(); !key.isNull();
+         key = key.nextSiblingElement())
+        keys.insert(key.tagName(), key.text());
+    return keys;
+}
 
 // Counts its saves and tells when it is deleted.
 class ProbeRecord : public QBaseAppConfigure
@@ -90,6 +168,8 @@ private slots:
     void recordDefaults();
     void recordReading_data();
     void recordReading();
+    void everyKeyKeepsItsOwnValue_data();
+    void everyKeyKeepsItsOwnValue();
     void loadingTwiceRebinds();
     void saveReportsFailure();
     void singletonOwnsRecord();
@@ -175,6 +255,82 @@ void tst_QProjectSetting::recordReading()
     QCOMPARE(record.ll_filter_time, filterTime);
     QCOMPARE(record.s_default_export_path, exportPath);
     QVERIFY(record.bc_pop_close_message);
+}
+
+void tst_QProjectSetting::everyKeyKeepsItsOwnValue_data()
+{
+    QTest::addColumn<bool>("project");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    // Each key a value no other key holds in the same file: a key bound to a neighbour's member
+    // writes and reads that neighbour's value instead.
+    const QList<QPair<QString, QVariant>> common{{"sc_display_language", "Deutsch"},
+                                                 {"sc_default_open_path", "/open/here"},
+                                                 {"bc_pop_close_message", false},
+                                                 {"bc_auto_update", false},
+                                                 {"bc_auto_close_min", false},
+                                                 {"bc_show_logs", true}};
+    for (const auto& row : common)
+        QTest::addRow("common record, %s", qPrintable(row.first)) << false << row.first << row.second;
+    QList<QPair<QString, QVariant>> project = common;
+    // On by default in the recorder's record.
+    project[5].second = false;
+    project.append({{"b_is_small_split", false},
+                    {"b_is_silence_split", true},
+                    {"b_is_filter_time", false},
+                    {"ll_silence_time", QVariant::fromValue(qint64(1234567))},
+                    {"ll_filter_time", QVariant::fromValue(qint64(7654321))},
+                    {"s_select_app_path", "/Applications/Player.app"},
+                    {"s_default_export_path", "/music/out"},
+                    {"s_project_version", "9.8.7.6"},
+                    {"b_pop_delete_capture_msg", false},
+                    {"b_pop_deleteAll_capture_msg", false},
+                    {"b_history_delete_file", true},
+                    {"b_auto_startup", true},
+                    {"b_is_record_new_replay", false}});
+    for (const auto& row : project)
+        QTest::addRow("recorder's record, %s", qPrintable(row.first)) << true << row.first << row.second;
+}
+
+// One key changed from its default is saved under its own name, read back into its own member,
+// and leaves every other key at its default on the way.
+void tst_QProjectSetting::everyKeyKeepsItsOwnValue()
+{
+    QFETCH(bool, project);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    const QString file = m_home.filePath("own-value.xml");
+    QFile::remove(file);
+    std::unique_ptr<QBaseCommonAppConfigure> saved;
+    std::unique_ptr<QBaseCommonAppConfigure> loaded;
+    if (project) {
+        saved = std::make_unique<FileRecord>(file);
+        loaded = std::make_unique<FileRecord>(file);
+    } else {
+        saved = std::make_unique<CommonFileRecord>(file);
+        loaded = std::make_unique<CommonFileRecord>(file);
+    }
+    const auto members = [project](QBaseCommonAppConfigure& record) {
+        return project ? membersOf(static_cast<QProjectSetting&>(record)) : membersOf(record);
+    };
+    QVERIFY(!saved->loadValues());
+    const QMap<QString, Member> savedMembers = members(*saved);
+    QCOMPARE(savedMembers.size(), project ? 19 : 6);
+    QVERIFY(savedMembers.contains(key));
+    QMap<QString, QVariant> expected = snapshot(savedMembers);
+    QVERIFY2(expected.value(key) != value, "the value must differ from the default");
+    assign(savedMembers.value(key), value);
+    expected.insert(key, value);
+    QCOMPARE(snapshot(savedMembers), expected);
+    QVERIFY(saved->saveValues());
+
+    QMap<QString, QString> expectedText;
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        expectedText.insert(it.key(), fileText(it.value()));
+    QCOMPARE(keysInFile(file), expectedText);
+
+    QVERIFY(loaded->loadValues());
+    QCOMPARE(snapshot(members(*loaded)), expected);
 }
 
 void tst_QProjectSetting::loadingTwiceRebinds()
