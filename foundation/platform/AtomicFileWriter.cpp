@@ -39,6 +39,7 @@ bool writeAll(int fd, const char* data, qint64 size)
 const char kTemporaryMark[] = ".tmp-";
 
 // The temporary files of writes under way in this process: another thread's is no leftover.
+// Each is known by its folder's identity and its name, so that no spelling of the folder misses it.
 // Never destroyed: the settings are still written from exit handlers, after static objects of
 // this file would have gone.
 QMutex& liveLock()
@@ -71,6 +72,11 @@ bool isTemporaryName(const QByteArray& entry, const QByteArray& name)
     return true;
 }
 
+QByteArray liveKey(const struct stat& folder, const QByteArray& name)
+{
+    return QByteArray::number(quint64(folder.st_dev)) + ':' + QByteArray::number(quint64(folder.st_ino)) + '/' + name;
+}
+
 // Removes the plain files of our naming in `folder` that no write of this process is using;
 // links and everything else are left as they are.
 void removeTemporaries(const QByteArray& folder, const QByteArray& name)
@@ -78,21 +84,26 @@ void removeTemporaries(const QByteArray& folder, const QByteArray& name)
     DIR* dir = ::opendir(folder.isEmpty() ? "." : folder.constData());
     if (!dir)
         return;
+    struct stat folderStat;
+    if (::fstat(::dirfd(dir), &folderStat) != 0) {
+        ::closedir(dir);
+        return;
+    }
     QMutexLocker lock(&liveLock());
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray entryName(entry->d_name);
-        if (!isTemporaryName(entryName, name))
+        if (!isTemporaryName(entryName, name) || liveTemporaries().contains(liveKey(folderStat, entryName)))
             continue;
         const QByteArray path = folder.isEmpty() ? entryName : folder + '/' + entryName;
         struct stat st;
-        if (liveTemporaries().contains(path) || ::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
         ::unlink(path.constData());
     }
     ::closedir(dir);
 }
 
-// Registers a write's temporary file for as long as it lives.
+// Registers a write's temporary file, by its key, for as long as it lives.
 struct LiveTemporary
 {
     QByteArray path;
@@ -156,15 +167,21 @@ bool AtomicFileWriter::write(const QString& path, const QByteArray& content, QSt
 
     // What a killed earlier write of this file left.
     const int slash = targetName.lastIndexOf('/');
-    removeTemporaries(slash < 0 ? QByteArray() : targetName.left(qMax(slash, 1)), targetName.mid(slash + 1));
+    const QByteArray folder = slash < 0 ? QByteArray() : targetName.left(qMax(slash, 1));
+    const QByteArray fileName = targetName.mid(slash + 1);
+    removeTemporaries(folder, fileName);
+    struct stat folderStat;
+    if (::stat(folder.isEmpty() ? "." : folder.constData(), &folderStat) != 0)
+        return fail(atomicWriteError("create", errno));
 
     // Created with 0666 so that a new file gets what the umask allows.
     QByteArray temporary;
     LiveTemporary live;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = targetName + kTemporaryMark + QByteArray::number(QRandomGenerator::global()->generate(), 16);
-        if (!live.claim(temporary))
+        const QByteArray mark = kTemporaryMark + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+        temporary = targetName + mark;
+        if (!live.claim(liveKey(folderStat, fileName + mark)))
             continue;
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)

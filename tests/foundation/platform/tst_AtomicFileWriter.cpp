@@ -8,8 +8,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QMutex>
+#include <QThread>
+
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -114,6 +120,8 @@ private slots:
     void newFileFollowsTheUmask();
     void refusesWhatCannotBeReplaced();
     void leftoversOfKilledWritesGo();
+    void cleanupsSpareWritesUnderWay_data();
+    void cleanupsSpareWritesUnderWay();
 };
 
 void TestAtomicFileWriter::initTestCase()
@@ -299,6 +307,65 @@ void TestAtomicFileWriter::leftoversOfKilledWritesGo()
     AtomicFileWriter::removeLeftovers(dir.path());
     QCOMPARE(entries(), kept);
     QCOMPARE(readAll(named), QByteArray("named by a link"));
+}
+
+void TestAtomicFileWriter::cleanupsSpareWritesUnderWay_data()
+{
+    QTest::addColumn<QString>("spelling");
+    QTest::newRow("folder as the writes name it") << QString();
+    QTest::newRow("folder with a trailing separator") << QStringLiteral("/");
+    QTest::newRow("folder with a dot step") << QStringLiteral("/.");
+}
+
+// Two threads write one file while the sweep at start runs over its folder again and again: each
+// write's own cleanup and the sweep remove leftovers, never the temporary file of a write under
+// way, so every write succeeds and the file holds one of the last two contents, whole.
+void TestAtomicFileWriter::cleanupsSpareWritesUnderWay()
+{
+    QFETCH(QString, spelling);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("History.xml"));
+    constexpr int kWrites = 60;
+    const auto content = [](int writer, int write) {
+        return QByteArray::number(writer) + '.' + QByteArray::number(write) + ' ' + QByteArray(32 * 1024, char('a' + writer));
+    };
+    std::atomic<int> writersLeft{2};
+    QStringList failures;
+    QMutex failuresLock;
+    std::atomic<int> sweeps{0};
+    std::unique_ptr<QThread> sweeper(QThread::create([&] {
+        while (writersLeft > 0) {
+            AtomicFileWriter::removeLeftovers(dir.path() + spelling);
+            ++sweeps;
+        }
+    }));
+    std::vector<std::unique_ptr<QThread>> writers;
+    for (int writer = 0; writer < 2; ++writer) {
+        writers.emplace_back(QThread::create([&, writer] {
+            for (int write = 0; write < kWrites; ++write) {
+                QString error;
+                if (!AtomicFileWriter::write(path, content(writer, write), &error)) {
+                    QMutexLocker lock(&failuresLock);
+                    failures << QStringLiteral("writer %1, write %2: %3").arg(writer).arg(write).arg(error);
+                }
+            }
+            --writersLeft;
+        }));
+    }
+    sweeper->start();
+    for (auto& thread : writers)
+        thread->start();
+    for (auto& thread : writers)
+        QVERIFY(thread->wait(600000));
+    QVERIFY(sweeper->wait(60000));
+
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    QVERIFY(sweeps > 0);
+    const QByteArray last = readAll(path);
+    QVERIFY2(last == content(0, kWrites - 1) || last == content(1, kWrites - 1), last.left(16).constData());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("History.xml")});
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFileWriter)
