@@ -1,5 +1,6 @@
 // Saves under a temporary name and their journal: what an earlier, killed run left is cleared
 // or handed back at the next start, and a rename never replaces a file.
+#include "FileCallLog.h"
 #include "app/SaveJournal.h"
 
 #include <QDir>
@@ -39,6 +40,7 @@ private slots:
     void journalNamingUserFiles();
     void damagedJournalKeptAside();
     void commitNeverReplaces();
+    void commitFlushesBeforeTheName();
 
 private:
     SaveJournal::Entry begun(const QString& name);
@@ -174,6 +176,32 @@ void tst_SaveJournal::commitNeverReplaces()
     const QList<SaveJournal::Entry> recovered = SaveJournal::recover();
     QCOMPARE(recovered.size(), 1);
     QCOMPARE(recovered.first().target, target);
+}
+
+// A power cut may lose what the disk has not yet taken: the recording's bytes are flushed before
+// its final name is given, so that name never stands for a file the cut emptied.
+void tst_SaveJournal::commitFlushesBeforeTheName()
+{
+    const SaveJournal::Entry entry = begun("Song.mp3");
+    QVERIFY(!entry.temporary.isEmpty());
+    QVERIFY(writeFile(entry.temporary, QByteArray(64 * 1024, 'r')));
+    QString target = entry.target;
+    FileCallLog::watch(m_out.path());
+    const bool committed = SaveJournal::commit(entry.temporary, &target);
+    const QStringList calls = FileCallLog::stop();
+    QVERIFY(committed);
+    QCOMPARE(target, entry.target);
+
+    const QString flush = "flush " + entry.temporary;
+    const QString rename = "rename " + entry.temporary + ' ' + target;
+    const QString link = "link " + entry.temporary + ' ' + target;
+    const int flushed = calls.indexOf(flush);
+    int named = 0;
+    while (named < calls.size() && calls.at(named) != rename && calls.at(named) != link)
+        ++named;
+    QVERIFY2(named < calls.size(), qPrintable(calls.join(" | ")));
+    QVERIFY2(flushed >= 0 && flushed < named, qPrintable(calls.join(" | ")));
+    QCOMPARE(readFile(target), QByteArray(64 * 1024, 'r'));
 }
 
 QTEST_GUILESS_MAIN(tst_SaveJournal)
