@@ -195,6 +195,7 @@ private slots:
     void titleKeepsItsDots();
     void copyWhoseTagsFailIsAFailure();
     void copyOfAFormatWithoutTags();
+    void recordingCutShortDuringItsCopy();
     void convertsClips_data();
     void convertsClips();
     void mergesRecordings();
@@ -214,6 +215,8 @@ private:
     // A recording of `file` captured as `format`, one clip list as given (empty: whole).
     QCaptureMediaChunk* recording(const QString& file, const QXBFormatInfo& format, qint64 duration,
                                   const QList<QPair<qint64, qint64>>& clips = {});
+    // The job that saves `source`, an MP3 recording titled "Song", as MP3: a copy with tags.
+    std::unique_ptr<QXBExportObject> songCopy(const QString& source, QCaptureMediaChunk** chunk);
 
     MediaFixture m_files;
     QString m_mp3;
@@ -282,6 +285,19 @@ QCaptureMediaChunk* tst_QXBExportObject::recording(const QString& file, const QX
         chunk->mediaInfoList()->append(edit);
     }
     return chunk;
+}
+
+std::unique_ptr<QXBExportObject> tst_QXBExportObject::songCopy(const QString& source, QCaptureMediaChunk** chunk)
+{
+    *chunk = recording(source, mp3(), 5000000);
+    (*chunk)->setOutputVideoFormat(mp3());
+    (*chunk)->SetTitle("Song");
+    QXBAudioTagInfo tags;
+    tags.m_title = "Song";
+    auto job = std::make_unique<QXBExportObject>(*chunk);
+    job->setExportFormat(mp3());
+    job->setAudioTagInfo(tags);
+    return job;
 }
 
 void tst_QXBExportObject::copiesUnchangedRecordingWithTags()
@@ -374,14 +390,9 @@ void tst_QXBExportObject::copyWhoseTagsFailIsAFailure()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(8192, '\0'));
     }
-    QCaptureMediaChunk* chunk = recording(source, mp3(), 5000000);
-    chunk->setOutputVideoFormat(mp3());
-    chunk->SetTitle("Song");
-    QXBAudioTagInfo tags;
-    tags.m_title = "Song";
-    QXBExportObject job(chunk);
-    job.setExportFormat(mp3());
-    job.setAudioTagInfo(tags);
+    QCaptureMediaChunk* chunk = nullptr;
+    const std::unique_ptr<QXBExportObject> saved = songCopy(source, &chunk);
+    QXBExportObject& job = *saved;
     Outcome outcome(job);
     QVERIFY(job.startExprot());
     QVERIFY(outcome.waitForEnd());
@@ -423,6 +434,36 @@ void tst_QXBExportObject::copyOfAFormatWithoutTags()
     QCOMPARE(saved.readAll(), original.readAll());
     QTRY_COMPARE(outcome.records.size(), size_t(1));
     QCOMPARE(outcome.records.front()->title, QString("Song"));
+}
+
+// The recording's file loses its end while it is copied: what was copied is no whole recording,
+// so the save fails with its reason, records nothing and leaves nothing in the output folder.
+void tst_QXBExportObject::recordingCutShortDuringItsCopy()
+{
+    QTemporaryDir sources;
+    const QString source = sources.filePath("cut.mp3");
+    QVERIFY(QFile::copy(m_mp3, source));
+    QVERIFY2(QFileInfo(source).size() > 4 * 16384, "the copy must take several blocks");
+    QCaptureMediaChunk* chunk = nullptr;
+    const std::unique_ptr<QXBExportObject> saved = songCopy(source, &chunk);
+    QXBExportObject& job = *saved;
+    std::atomic<bool> cut{false};
+    // On the copy's own thread, between two of its blocks.
+    connect(&job, &QXBExportObject::emitProgress, &job, [&](int) {
+        if (!cut.exchange(true))
+            QFile::resize(source, 4096);
+    }, Qt::DirectConnection);
+    Outcome outcome(job);
+    QVERIFY(job.startExprot());
+    QVERIFY(outcome.waitForEnd());
+
+    QVERIFY(cut);
+    QCOMPARE(outcome.last(), 6);
+    QCOMPARE(chunk->state(), QCaptureMediaChunk::ExportFailed);
+    QCOMPARE(job.failureReason(), QString("The recording could not be copied: the recording ended early"));
+    QCOMPARE(filesIn(m_out.path()), QStringList());
+    QCoreApplication::processEvents();
+    QVERIFY(outcome.records.empty());
 }
 
 void tst_QXBExportObject::convertsClips_data()
