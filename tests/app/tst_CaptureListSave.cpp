@@ -19,6 +19,7 @@
 
 #include <QDirIterator>
 #include <QJsonArray>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -46,6 +47,20 @@ QStringList filesIn(const QString& folder)
 QString codecOf(const QString& file)
 {
     return MediaFixture::firstStream(MediaFixture::probe(file), "audio")["codec_name"].toString();
+}
+
+// The seconds of MP3 audio that ffprobe decodes from the whole file, and what it complained of.
+double decodedMp3Seconds(const QString& file, QString* complaints)
+{
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-select_streams", "a:0", "-count_frames", "-show_entries",
+                            "stream=nb_read_frames", "-of", "csv=p=0", file});
+    if (!probe.waitForFinished(120000))
+        return -1;
+    *complaints = QString::fromUtf8(probe.readAllStandardError()).trimmed();
+    bool number = false;
+    const int frames = probe.readAllStandardOutput().trimmed().toInt(&number);
+    return number ? frames * kMp3Frame : -1;
 }
 
 // The value of a key in every record of the History store, in order.
@@ -197,22 +212,34 @@ void tst_CaptureListSave::savesRowsOneByOneInViewOrder()
 
 void tst_CaptureListSave::mergesAllRows_data()
 {
+    QTest::addColumn<QStringList>("recordings"); // the rows' files, "mp3" or "wav"
     QTest::addColumn<bool>("sameFormat");
-    QTest::newRow("rows in another format") << false;
-    QTest::newRow("rows in the chosen format") << true;
+    QTest::newRow("rows in another format") << QStringList{"wav", "wav"} << false;
+    QTest::newRow("rows in the chosen format") << QStringList{"mp3", "mp3"} << true;
+    // One row could be copied, the other not: the merge converts them all.
+    QTest::newRow("rows in mixed formats") << QStringList{"mp3", "wav"} << false;
 }
 
 void tst_CaptureListSave::mergesAllRows()
 {
+    QFETCH(QStringList, recordings);
     QFETCH(bool, sameFormat);
     QCaptureMediaChunk* first = nullptr;
     QCaptureMediaChunk* second = nullptr;
-    if (sameFormat) {
+    // Copied streams keep each source's own length, frames of priming included.
+    double expected = 0;
+    if (recordings == QStringList{"mp3", "mp3"}) {
         first = add("first", m_mp3, mp3(), 4.0);
         second = add("second", m_mp3b, mp3(), 4.0);
-    } else {
+        expected = MediaFixture::durationOf(m_mp3) + MediaFixture::durationOf(m_mp3b);
+    } else if (recordings == QStringList{"wav", "wav"}) {
         first = add("first", m_wav3, wav(), 3.0);
         second = add("second", m_wav2, wav(), 2.0);
+        expected = 5.0;
+    } else {
+        first = add("first", m_mp3, mp3(), 4.0);
+        second = add("second", m_wav2, wav(), 2.0);
+        expected = 6.0;
     }
     // The merged file is recorded under its first row's tags.
     first->tagInfo()->m_title = "First title";
@@ -232,10 +259,13 @@ void tst_CaptureListSave::mergesAllRows()
     const QString merged = m_out.path() + "/Merged audio.mp3";
     QCOMPARE(filesIn(m_out.path()), QStringList{merged});
     QCOMPARE(codecOf(merged), QString("mp3"));
-    // Copied streams keep each source's own length, frames of priming included.
-    const double expected = sameFormat ? MediaFixture::durationOf(m_mp3) + MediaFixture::durationOf(m_mp3b) : 5.0;
     const double length = MediaFixture::durationOf(merged);
     QVERIFY2(qAbs(length - expected) <= 3 * kMp3Frame, qPrintable(QString::number(length)));
+    // Decoded from end to end, not only as its header tells.
+    QString complaints;
+    const double decoded = decodedMp3Seconds(merged, &complaints);
+    QVERIFY2(complaints.isEmpty(), qPrintable(complaints));
+    QVERIFY2(qAbs(decoded - expected) <= 3 * kMp3Frame, qPrintable(QString::number(decoded)));
     QCOMPARE(watch.highest, 10000);
     QCOMPARE(recorded(watch.history, "Title"), QStringList{"First title"});
     QCOMPARE(recorded(watch.history, "Artist"), QStringList{"First artist"});
