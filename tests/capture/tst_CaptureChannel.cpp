@@ -5,12 +5,15 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
 #include <atomic>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -115,6 +118,30 @@ quint16 freePorts(int count)
     return 0;
 }
 
+// Listens on the loopback port argv[1], takes one connection and reads it until the other end
+// closes it: "listening", "accepted" and "received <bytes>" as each happens.
+const char* const kListeningPeer = R"(
+import socket, sys
+server = socket.socket()
+server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+server.bind(('127.0.0.1', int(sys.argv[1])))
+server.listen(1)
+print('listening', flush=True)
+link, _ = server.accept()
+print('accepted', flush=True)
+link.settimeout(30)
+received = 0
+try:
+    while True:
+        data = link.recv(4096)
+        if not data:
+            break
+        received += len(data)
+except socket.timeout:
+    pass
+print('received', received, flush=True)
+)";
+
 // The process's sockets that a program it starts would inherit.
 QStringList inheritableSockets()
 {
@@ -144,6 +171,8 @@ private slots:
     void messageLengthIsBounded();
     void refusedPortsAreRetried();
     void allPortsRefused();
+    void anotherUsersServerIsPassedOver_data();
+    void anotherUsersServerIsPassedOver();
     void peerCloses();
     void requestedStop();
     void destroyedWhileTheLinkEnds();
@@ -413,6 +442,63 @@ void tst_CaptureChannel::allPortsRefused()
     QVERIFY(!beyond.hasPendingConnections());
     QTest::qWait(50);
     QCOMPARE(recorder.stopCodes().size(), 1);
+}
+
+void tst_CaptureChannel::anotherUsersServerIsPassedOver_data()
+{
+    QTest::addColumn<bool>("asAnotherUser");
+    QTest::newRow("this user's server on the first port") << false;
+    QTest::newRow("another user's server on the first port") << true;
+}
+
+// Any local user can listen on the channel's ports. A server of another user is left at once, as
+// a refused port is, and hears nothing; the next port's server of our own user is taken.
+void tst_CaptureChannel::anotherUsersServerIsPassedOver()
+{
+    QFETCH(bool, asAnotherUser);
+    const QString runuser = QStandardPaths::findExecutable("runuser");
+    if (asAnotherUser && (::geteuid() != 0 || runuser.isEmpty()))
+        QSKIP("a second user needs root and runuser");
+    const quint16 base = freePorts(4);
+    QVERIFY(base);
+    const QStringList peerArguments{"/usr/bin/python3", "-c", kListeningPeer, QString::number(base)};
+    QProcess peer;
+    if (asAnotherUser)
+        peer.start(runuser, QStringList{"-u", "nobody", "--"} + peerArguments);
+    else
+        peer.start(peerArguments.first(), peerArguments.mid(1));
+    auto endPeer = qScopeGuard([&peer] {
+        peer.kill();
+        peer.waitForFinished(10000);
+    });
+    QByteArray heard;
+    const auto heardSoFar = [&] {
+        heard += peer.readAllStandardOutput();
+        return heard;
+    };
+    QVERIFY(peer.waitForStarted(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(heardSoFar(), QByteArray("listening\n"), 30000);
+    QTcpServer ours;
+    QVERIFY(ours.listen(QHostAddress::LocalHost, quint16(base + 1)));
+
+    StopRecorder recorder;
+    {
+        MMIProcessNotification transport(&recorder);
+        transport.setSocketPort(base);
+        transport.startNotification(1);
+        QTRY_VERIFY(transport.isActivated());
+        QCOMPARE(transport.currentConnectTimes(), quint64(asAnotherUser ? 1 : 0));
+        if (asAnotherUser) {
+            QVERIFY(ours.hasPendingConnections() || ours.waitForNewConnection(10000));
+            // Left before the link was ever ours to use.
+            QTRY_COMPARE(heardSoFar(), QByteArray("listening\naccepted\nreceived 0\n"));
+        } else {
+            QTRY_COMPARE(heardSoFar(), QByteArray("listening\naccepted\n"));
+            QTest::qWait(100);
+            QVERIFY(!ours.hasPendingConnections());
+        }
+        QVERIFY(recorder.stopCodes().isEmpty());
+    }
 }
 
 void tst_CaptureChannel::peerCloses()
