@@ -311,10 +311,12 @@ void TestAtomicFileWriter::leftoversOfKilledWritesGo()
 
 void TestAtomicFileWriter::cleanupsSpareWritesUnderWay_data()
 {
-    QTest::addColumn<QString>("spelling");
-    QTest::newRow("folder as the writes name it") << QString();
-    QTest::newRow("folder with a trailing separator") << QStringLiteral("/");
-    QTest::newRow("folder with a dot step") << QStringLiteral("/.");
+    QTest::addColumn<QString>("spelling");       // of the folder, after its path, for the sweep
+    QTest::addColumn<QString>("secondSpelling"); // the same for the second writer
+    QTest::newRow("folder as the writes name it") << QString() << QString();
+    QTest::newRow("sweep over the folder with a trailing separator") << QStringLiteral("/") << QString();
+    QTest::newRow("sweep over the folder with a dot step") << QStringLiteral("/.") << QString();
+    QTest::newRow("second writer names the folder with a dot step") << QString() << QStringLiteral("/.");
 }
 
 // Two threads write one file while the sweep at start runs over its folder again and again: each
@@ -323,9 +325,11 @@ void TestAtomicFileWriter::cleanupsSpareWritesUnderWay_data()
 void TestAtomicFileWriter::cleanupsSpareWritesUnderWay()
 {
     QFETCH(QString, spelling);
+    QFETCH(QString, secondSpelling);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("History.xml"));
+    const QString paths[] = {path, dir.path() + secondSpelling + QStringLiteral("/History.xml")};
     constexpr int kWrites = 60;
     const auto content = [](int writer, int write) {
         return QByteArray::number(writer) + '.' + QByteArray::number(write) + ' ' + QByteArray(32 * 1024, char('a' + writer));
@@ -345,7 +349,7 @@ void TestAtomicFileWriter::cleanupsSpareWritesUnderWay()
         writers.emplace_back(QThread::create([&, writer] {
             for (int write = 0; write < kWrites; ++write) {
                 QString error;
-                if (!AtomicFileWriter::write(path, content(writer, write), &error)) {
+                if (!AtomicFileWriter::write(paths[writer], content(writer, write), &error)) {
                     QMutexLocker lock(&failuresLock);
                     failures << QStringLiteral("writer %1, write %2: %3").arg(writer).arg(write).arg(error);
                 }
