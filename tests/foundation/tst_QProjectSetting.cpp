@@ -52,18 +52,18 @@ QMap<QString, Member> membersOf(QProjectSetting& r)
 {
     QMap<QString, Member> members = membersOf(static_cast<QBaseCommonAppConfigure&>(r));
     const QMap<QString, Member> own{{"b_is_small_split", &r.b_is_small_split},
-                    {"b_is_silence_split", &r.b_is_silence_split},
-                    {"b_is_filter_time", &r.b_is_filter_time},
-                    {"ll_silence_time", &r.ll_silence_time},
-                    {"ll_filter_time", &r.ll_filter_time},
-                    {"s_select_app_path", &r.s_select_app_path},
-                    {"s_default_export_path", &r.s_default_export_path},
-                    {"s_project_version", &r.s_project_version},
-                    {"b_pop_delete_capture_msg", &r.b_pop_delete_capture_msg},
-                    {"b_pop_deleteAll_capture_msg", &r.b_pop_deleteAll_capture_msg},
-                    {"b_history_delete_file", &r.b_history_delete_file},
-                    {"b_auto_startup", &r.b_auto_startup},
-                    {"b_is_record_new_replay", &r.b_is_record_new_replay}};
+                                    {"b_is_silence_split", &r.b_is_silence_split},
+                                    {"b_is_filter_time", &r.b_is_filter_time},
+                                    {"ll_silence_time", &r.ll_silence_time},
+                                    {"ll_filter_time", &r.ll_filter_time},
+                                    {"s_select_app_path", &r.s_select_app_path},
+                                    {"s_default_export_path", &r.s_default_export_path},
+                                    {"s_project_version", &r.s_project_version},
+                                    {"b_pop_delete_capture_msg", &r.b_pop_delete_capture_msg},
+                                    {"b_pop_deleteAll_capture_msg", &r.b_pop_deleteAll_capture_msg},
+                                    {"b_history_delete_file", &r.b_history_delete_file},
+                                    {"b_auto_startup", &r.b_auto_startup},
+                                    {"b_is_record_new_replay", &r.b_is_record_new_replay}};
     for (auto it = own.begin(); it != own.end(); ++it)
         members.insert(it.key(), it.value());
     return members;
