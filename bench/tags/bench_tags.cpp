@@ -1,7 +1,14 @@
-// Tag rewrites of our library against a plain in-place write of the same bytes (and,
-// where TagLib is installed, against TagLib's rewrite and read) on the same files: the time of
-// each per format, file length and cover, and the geometric means of the ratios per length, per
-// format, per rewrite and over all.
+// Two measures of our tag library against TagLib.
+// The default: tags-only reads of a library of distinct files, made by ffmpeg and mutagen (MP3,
+// M4A, FLAC and Ogg Vorbis; every common field, a share with legacy 8-bit texts, half with a
+// cover), ours against TagLib per format and over the whole library, in alternated pairs (A B,
+// then B A), medians of every pair. Ours reads every text entry as the program's media
+// analyzer does (the cover stays in the file); TagLib, told not to read the audio properties,
+// gives the title, artist, album, comment, genre, year and track of its tag.
+// --rewrites: tag rewrites of our library against a plain in-place write of the same bytes (and,
+// where TagLib is installed, against TagLib's rewrite and read) on copies of one file per
+// format, length and cover, and the geometric means of the ratios per length, per format, per
+// rewrite and over all.
 // The plain write is what a rewrite without any crash safety costs at least: open, a
 // look at the head, one write of the span of bytes our rewrite changed (and a cut or
 // extension to the new size), close. "plain+sync" adds the one fdatasync that makes
@@ -9,14 +16,11 @@
 // Two rewrites: the first of a file as the encoder made it (a longer title than its
 // own), and a retag of a file we tagged before (a shorter title, as when a user
 // corrects one), where the new tag fits the old one's room.
-// Like with like against TagLib: both read tags only (TagLib is told not to read the audio
-// properties), each on fresh copies of the same file, and every format that can hold a cover is
-// tried with one (a 500 x 500 JPEG) as well as without. Ours and TagLib run in turn, A B then B A,
-// and each ratio is the median of the ratios run by run.
-// With strace installed, it also counts the system calls of one tags-only read per file
-// and format on both sides.
-// Usage: bench_tags [files per format] [runs] [files per format of 5 minutes]
-//        (needs ffmpeg to make the fixtures)
+// Both sides run in turn, A B then B A, and each ratio is the median of the ratios run by run.
+// With strace installed, both measures also count the system calls of one tags-only read per
+// file on both sides.
+// Usage: bench_tags [files per format] [pairs]   (needs ffmpeg and python3-mutagen)
+//        bench_tags --rewrites [files per format] [runs] [files per format of 5 minutes]
 //        bench_tags --read ours|taglib FILE...  (one side's tags-only read, nothing else)
 #include "PairedRuns.h"
 #include "tags/IAudioTagFile.h"
@@ -300,23 +304,9 @@ struct Means
     }
 };
 
-} // namespace
-
-int main(int argc, char** argv)
+// The rewrites of files of one format, against plain writes and TagLib's rewrites.
+int rewrites(int argc, char** argv)
 {
-    // One side's tags-only read of the given files, nothing else: what strace counts.
-    if (argc > 2 && std::string(argv[1]) == "--read") {
-        const std::vector<std::string> files(argv + 3, argv + argc);
-        if (std::string(argv[2]) == "ours")
-            ours(files, nullptr);
-#ifdef BENCH_WITH_TAGLIB
-        else if (std::string(argv[2]) == "taglib")
-            taglib(files, nullptr);
-#endif
-        else
-            return 2;
-        return 0;
-    }
     const int perFormat = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const int perLongFormat = argc > 3 ? std::max(0, std::atoi(argv[3])) : 10;
@@ -483,4 +473,230 @@ int main(int argc, char** argv)
                     syscallTable.c_str());
     fs::remove_all(dir);
     return 0;
+}
+
+// Makes the library: `count` distinct files of each format, encoded by ffmpeg, their tags
+// written by ffmpeg (every other file) or by mutagen, every common field, a quarter with
+// accented Latin and a quarter with Chinese texts, half with a cover of about 48 KB; of the
+// MP3s tagged by mutagen, half in ID3v2.3 with legacy 8-bit texts (CP1252 or GBK bytes)
+// and an ID3v1 tag besides.
+const char* const kMakeLibrary = R"(
+import sys, os, base64, subprocess
+from mutagen.id3 import ID3, TIT2, TPE1, TALB, TCON, TYER, TDRC, TRCK, TPOS, COMM, APIC
+from mutagen.mp4 import MP4, MP4Cover
+from mutagen.flac import FLAC, Picture
+from mutagen.oggvorbis import OggVorbis
+out, count = sys.argv[1], int(sys.argv[2])
+
+def run(args):
+    subprocess.run(['ffmpeg', '-v', 'error', '-y'] + args, check=True, stdin=subprocess.DEVNULL)
+
+covers = []
+for n, src in enumerate(['testsrc2=size=740x740', 'mandelbrot=size=360x360', 'rgbtestsrc=size=1280x1280',
+                         'life=size=260x260:mold=10:ratio=0.1']):
+    path = os.path.join(out, 'cover%d.jpg' % n)
+    run(['-f', 'lavfi', '-i', src, '-frames:v', '1', '-q:v', '2', path])
+    covers.append(path)
+
+words = ['Morning', 'Harbour', 'Silver', 'Echo', 'Drift', 'Lantern', 'Meadow', 'Cinder', 'Velvet', 'Orbit']
+latin = ['Café', 'Björk', 'Señor', 'Über', 'Crème', 'Dæmon', 'Façade', 'Fiancée']
+cjk = ['夜曲', '东风破', '晴天', '稻香', '青花瓷', '告白气球']
+genres = ['Rock', 'Jazz', 'Ambient', 'Classical', 'Electronic', 'Folk', 'Hip-Hop', 'Blues']
+
+def texts(i, script):
+    w = words[i % len(words)]
+    if script == 'latin':
+        w = latin[i % len(latin)] + ' ' + w
+    elif script == 'cjk':
+        w = cjk[i % len(cjk)] + ' ' + w
+    return {
+        'title': '%s %d' % (w, i),
+        'artist': cjk[(i + 1) % len(cjk)] + '乐队' if script == 'cjk' else '%s Ensemble' % words[(i * 3) % len(words)],
+        'album': 'Collected %s, vol. %d' % (words[(i * 7) % len(words)], i % 5 + 1),
+        'genre': genres[i % len(genres)],
+        'date': str(1970 + i % 50),
+        'track': (i % 14 + 1, 14),
+        'disc': (i % 2 + 1, 2),
+        'comment': 'Recorded take %d; %s' % (i, 'mixed down' if i % 2 else 'live, no overdubs ©'),
+    }
+
+def legacy(s):
+    # The bytes of a legacy 8-bit tag, as ISO-8859-1 so that mutagen stores them unchanged.
+    try:
+        return s.encode('cp1252').decode('latin-1')
+    except UnicodeEncodeError:
+        return s.encode('gbk').decode('latin-1')
+
+encoders = {
+    'mp3': lambda i: ['-c:a', 'libmp3lame', '-b:a', ['96k', '128k', '192k', '256k'][i % 4]],
+    'm4a': lambda i: ['-c:a', 'aac', '-b:a', ['96k', '128k', '160k'][i % 3]],
+    'flac': lambda i: ['-c:a', 'flac', '-compression_level', str(i % 9)],
+    'ogg': lambda i: ['-c:a', 'libvorbis', '-q:a', str(i % 6 + 1)],
+}
+
+def picture(data):
+    pic = Picture(); pic.type = 3; pic.mime = 'image/jpeg'; pic.data = data
+    pic.width, pic.height, pic.depth = 740, 740, 24
+    return pic
+
+for fmt, enc in encoders.items():
+    for i in range(count):
+        path = os.path.join(out, '%s_%03d.%s' % (fmt, i, fmt))
+        by_mutagen = i % 2 == 1
+        cover = covers[i % len(covers)] if (i // 2) % 2 == 0 else None
+        script = ['ascii', 'ascii', 'latin', 'cjk'][(i // 4) % 4]
+        t = texts(i, script)
+        rate = [44100, 48000, 32000, 22050][i % 4]
+        args = ['-f', 'lavfi', '-i', 'sine=frequency=%d:duration=%d:sample_rate=%d' % (220 + 37 * i, 2 + i % 9, rate)]
+        if cover and not by_mutagen and fmt != 'ogg':
+            args += ['-i', cover, '-map', '0:a', '-map', '1:v', '-c:v', 'copy', '-disposition:v', 'attached_pic']
+        args += ['-ac', str(1 + i % 2)] + enc(i)
+        if not by_mutagen:
+            for k, v in t.items():
+                args += ['-metadata', '%s=%s' % (k, '%d/%d' % v if isinstance(v, tuple) else v)]
+            if fmt == 'mp3':
+                args += ['-id3v2_version', '3' if i % 4 == 0 else '4']
+            if cover and fmt == 'ogg':
+                block = picture(open(cover, 'rb').read()).write()
+                args += ['-metadata', 'METADATA_BLOCK_PICTURE=' + base64.b64encode(block).decode()]
+        run(args + [path])
+        if not by_mutagen:
+            continue
+        data = open(cover, 'rb').read() if cover else None
+        if fmt == 'mp3':
+            old = (i // 2) % 2 == 1 or script == 'cjk'
+            e = 0 if old else 1
+            v = {k: legacy(x) if old and isinstance(x, str) else x for k, x in t.items()}
+            tags = ID3()
+            tags.add(TIT2(encoding=e, text=v['title']))
+            tags.add(TPE1(encoding=e, text=v['artist']))
+            tags.add(TALB(encoding=e, text=v['album']))
+            tags.add(TCON(encoding=e, text=v['genre']))
+            tags.add(TYER(encoding=e, text=v['date']) if old else TDRC(encoding=e, text=v['date']))
+            tags.add(TRCK(encoding=e, text='%d/%d' % t['track']))
+            tags.add(TPOS(encoding=e, text='%d/%d' % t['disc']))
+            tags.add(COMM(encoding=e, lang='eng', desc='', text=v['comment']))
+            if data:
+                tags.add(APIC(encoding=e, mime='image/jpeg', type=3, desc='', data=data))
+            tags.save(path, v1=2 if old else 0, v2_version=3 if old else 4)
+        elif fmt == 'm4a':
+            f = MP4(path)
+            for key, k in (('\xa9nam', 'title'), ('\xa9ART', 'artist'), ('\xa9alb', 'album'), ('\xa9gen', 'genre'),
+                           ('\xa9day', 'date'), ('\xa9cmt', 'comment')):
+                f[key] = t[k]
+            f['trkn'] = [t['track']]
+            f['disk'] = [t['disc']]
+            if data:
+                f['covr'] = [MP4Cover(data, MP4Cover.FORMAT_JPEG)]
+            f.save()
+        else:
+            f = FLAC(path) if fmt == 'flac' else OggVorbis(path)
+            for k in ('title', 'artist', 'album', 'genre', 'date', 'comment'):
+                f[k] = t[k]
+            f['tracknumber'] = '%d/%d' % t['track']
+            f['discnumber'] = '%d/%d' % t['disc']
+            if data and fmt == 'flac':
+                f.add_picture(picture(data))
+            elif data:
+                f['metadata_block_picture'] = base64.b64encode(picture(data).write()).decode()
+            f.save()
+)";
+
+const char* const kLibraryFormats[] = {"mp3", "m4a", "flac", "ogg"};
+
+// Tags-only reads of a library of distinct files, ours against TagLib, format by format in
+// alternated pairs; every pair counts.
+int libraryReads(int argc, char** argv)
+{
+    const int perFormat = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
+    const int pairs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 21;
+    char templ[] = "/tmp/bench_tags_XXXXXX";
+    if (!mkdtemp(templ))
+        return 1;
+    const fs::path dir(templ);
+    const fs::path script = dir / "make_library.py";
+    std::ofstream(script) << kMakeLibrary;
+    // The system's interpreter, which has mutagen from the distribution.
+    if (std::system(("/usr/bin/python3 " + script.string() + " " + dir.string() + " " + std::to_string(perFormat))
+                        .c_str())
+        != 0) {
+        std::fprintf(stderr, "making the library failed (needs ffmpeg and python3-mutagen)\n");
+        fs::remove_all(dir);
+        return 1;
+    }
+    std::vector<std::string> files[std::size(kLibraryFormats)];
+    for (size_t f = 0; f < std::size(kLibraryFormats); ++f) {
+        for (int i = 0; i < perFormat; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%s_%03d.%s", kLibraryFormats[f], i, kLibraryFormats[f]);
+            files[f].push_back((dir / name).string());
+        }
+        // Once each, untimed: the files in the page cache for both sides alike.
+        ours(files[f], nullptr);
+#ifdef BENCH_WITH_TAGLIB
+        taglib(files[f], nullptr);
+#endif
+    }
+#ifndef BENCH_WITH_TAGLIB
+    std::printf("TagLib is not installed: our reads only\n");
+#endif
+    std::printf("tags-only reads of %d distinct files per format; %d pairs, alternated; ms per file\n", perFormat,
+                pairs);
+    PairedRuns byFormat[std::size(kLibraryFormats)];
+    PairedRuns whole;
+    for (int pair = 0; pair < pairs; ++pair) {
+        double sumOurs = 0, sumTaglib = 0;
+        for (size_t f = 0; f < std::size(kLibraryFormats); ++f) {
+            double a = 0, b = 0;
+#ifdef BENCH_WITH_TAGLIB
+            if (PairedRuns::aFirst(pair)) {
+                a = seconds([&] { ours(files[f], nullptr); });
+                b = seconds([&] { taglib(files[f], nullptr); });
+            } else {
+                b = seconds([&] { taglib(files[f], nullptr); });
+                a = seconds([&] { ours(files[f], nullptr); });
+            }
+#else
+            a = seconds([&] { ours(files[f], nullptr); });
+#endif
+            byFormat[f].add(a * 1000.0 / perFormat, b * 1000.0 / perFormat);
+            sumOurs += a;
+            sumTaglib += b;
+        }
+        whole.add(sumOurs * 1000.0 / (perFormat * double(std::size(kLibraryFormats))),
+                  sumTaglib * 1000.0 / (perFormat * double(std::size(kLibraryFormats))));
+    }
+    for (size_t f = 0; f < std::size(kLibraryFormats); ++f)
+        byFormat[f].print(kLibraryFormats[f], "ours", "TagLib", "ms/file");
+    whole.print("the whole library", "ours", "TagLib", "ms/file");
+#ifdef BENCH_WITH_TAGLIB
+    std::printf("system calls per tags-only read (strace; -1: no strace)\nformat     ours   TagLib\n");
+    for (size_t f = 0; f < std::size(kLibraryFormats); ++f)
+        std::printf("%-6s %8.1f %8.1f\n", kLibraryFormats[f], syscallsPerFile("ours", files[f], dir),
+                    syscallsPerFile("taglib", files[f], dir));
+#endif
+    fs::remove_all(dir);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // One side's tags-only read of the given files, nothing else: what strace counts.
+    if (argc > 2 && std::string(argv[1]) == "--read") {
+        const std::vector<std::string> files(argv + 3, argv + argc);
+        if (std::string(argv[2]) == "ours")
+            ours(files, nullptr);
+#ifdef BENCH_WITH_TAGLIB
+        else if (std::string(argv[2]) == "taglib")
+            taglib(files, nullptr);
+#endif
+        else
+            return 2;
+        return 0;
+    }
+    if (argc > 1 && std::string(argv[1]) == "--rewrites")
+        return rewrites(argc - 1, argv + 1);
+    return libraryReads(argc, argv);
 }

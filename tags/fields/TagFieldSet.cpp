@@ -1,13 +1,13 @@
 #include "tags/fields/TagFieldSet.h"
 
 #include "tags/fields/LanguageTable.h"
+#include "tags/fields/TagTextConverter.h"
 
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iconv.h>
 
 namespace {
 
@@ -33,26 +33,6 @@ const char* const kGenres[148] = {
     "Black Metal", "Crossover", "Contemporary C", "Christian Rock", "Merengue", "Salsa",
     "Thrash Metal", "Anime", "JPop", "SynthPop",
 };
-
-// Converts a whole byte string with iconv; false when any input stays unconverted.
-bool convert(const char* from, const char* to, const char* in, size_t inLen, size_t room, std::string* out)
-{
-    iconv_t cd = iconv_open(to, from);
-    if (cd == iconv_t(-1))
-        return false;
-    out->assign(room, '\0');
-    char* src = const_cast<char*>(in);
-    char* dst = &(*out)[0];
-    size_t srcLeft = inLen;
-    size_t dstLeft = room;
-    bool ok = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != size_t(-1) && srcLeft == 0;
-    ok = ok && iconv(cd, nullptr, nullptr, &dst, &dstLeft) != size_t(-1);
-    iconv_close(cd);
-    if (!ok)
-        return false;
-    out->resize(room - dstLeft);
-    return true;
-}
 
 uint32_t* allocText(size_t bytes)
 {
@@ -302,8 +282,10 @@ int32_t TagFieldSet::AddText(int32_t slot, int32_t id, int32_t encoding, const v
             ++n;
         if (encoding == Undecided8Bit)
             encoding = IsUtf8(bytes, n) ? Utf8 : Legacy8Bit;
-        const char* from = "UTF-8";
-        if (encoding == Legacy8Bit) {
+        bool ok;
+        if (encoding == Utf8) {
+            ok = TagTextConverter::DecodeUtf8(bytes, n, &chars);
+        } else {
             bool cp1252 = false;
             bool other = false;
             for (int32_t i = 0; i < n; ++i) {
@@ -314,15 +296,16 @@ int32_t TagFieldSet::AddText(int32_t slot, int32_t id, int32_t encoding, const v
                         other = true;
                 }
             }
-            from = cp1252 && !other ? "CP1252" : "GBK";
+            if (cp1252 && !other) {
+                // CP1252's 0xA9 and 0xAE are U+00A9 and U+00AE, its low half ASCII.
+                chars.assign(bytes, bytes + n);
+                ok = true;
+            } else {
+                ok = TagTextConverter::DecodeGbk(bytes, n, &chars);
+            }
         }
-        std::string out;
-        if (!convert(from, "UTF-32LE", reinterpret_cast<const char*>(bytes), size_t(n), size_t(n + 1) * 4, &out))
+        if (!ok)
             return -1;
-        for (size_t i = 0; i + 3 < out.size(); i += 4) {
-            const auto* u = reinterpret_cast<const uint8_t*>(out.data() + i);
-            chars.push_back(uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24);
-        }
     } else if (encoding == Utf16LE || encoding == Utf16BE) {
         const int32_t limit = unitLimit(2);
         auto unit = [&](int32_t i) {
@@ -404,15 +387,9 @@ bool TagFieldSet::EncodeText(const uint32_t* text, int32_t target, std::string* 
     out->clear();
     switch (target) {
     case 1:
-    case 2: {
-        std::string in;
-        in.reserve(size_t(n) * 4);
-        for (int32_t i = 0; i < n; ++i)
-            for (int k = 0; k < 4; ++k)
-                in += char(text[i] >> (8 * k));
-        const size_t room = target == 1 ? size_t(n) * 2 + 2 : size_t(n) * 3 + 3;
-        return convert("UTF-32LE", target == 1 ? "GBK" : "UTF-8", in.data(), in.size(), room, out);
-    }
+        return TagTextConverter::EncodeGbk(text, n, size_t(n) * 2 + 2, out);
+    case 2:
+        return TagTextConverter::EncodeUtf8(text, n, size_t(n) * 3 + 3, out);
     case 3:
     case 4: {
         auto put = [&](uint32_t u) {

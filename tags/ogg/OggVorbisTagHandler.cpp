@@ -30,8 +30,12 @@ struct Page
     std::vector<uint8_t> lacing;
     std::string body;
     std::string raw; // the whole page as stored
+
+    int64_t bodyStart() const { return offset + 27 + int64_t(lacing.size()); }
 };
 
+// Reads a page's header and lacing values, and with `withBody` its body too (and the whole
+// page as stored); without, the stream is left at the start of the body.
 bool readPage(ITagStream* s, int64_t pos, int64_t fileSize, bool withBody, Page* page)
 {
     uint8_t h[27];
@@ -168,9 +172,12 @@ int32_t OggVorbisTagHandler::Scan(bool fill)
     Page page;
     bool haveSerial = false;
     int64_t identPage = 0;
-    while (readPage(&in, pos, fileSize, true, &page) && (page.flags & 0x02)) {
-        const bool vorbis = page.body.size() >= 7 && !std::memcmp(page.body.data(), "\x01vorbis", 7);
-        if (!haveSerial && (vorbis || page.body.size() <= 6)) {
+    while (readPage(&in, pos, fileSize, false, &page) && (page.flags & 0x02)) {
+        // Only the start of the body tells the stream's kind.
+        const int64_t bodyLength = page.end - page.bodyStart();
+        uint8_t start[7];
+        const bool vorbis = bodyLength >= 7 && in.ReadFully(start, 7) && !std::memcmp(start, "\x01vorbis", 7);
+        if (!haveSerial && (vorbis || bodyLength <= 6)) {
             if (!vorbis || page.lacing.empty() || page.lacing[0] < 7)
                 return -1;
             haveSerial = true;
@@ -183,33 +190,41 @@ int32_t OggVorbisTagHandler::Scan(bool fill)
     if (!haveSerial)
         return -1;
 
-    // Assemble the stream's packets from the identification page on: packet 1 must
-    // be the comment header.
-    std::string packet;
+    // Walk the stream's packets from the identification page on: packet 1 must be the
+    // comment header. Only its bytes are read, once its pages are known, into one buffer
+    // of its length; the other pages are passed over.
+    std::vector<std::pair<int64_t, int64_t>> runs; // the packet's bytes: file offset, length
+    int64_t packetLength = 0;
     int packetNo = 0;
     bool inPacket = false;
     int64_t packetStart = 0;
     int32_t packetFirst = 0;
     m_commentStart = 0;
-    for (pos = identPage; readPage(&in, pos, fileSize, true, &page); pos = page.end) {
+    for (pos = identPage; readPage(&in, pos, fileSize, false, &page); pos = page.end) {
         if (page.serial != m_serial)
             continue;
         if (packetNo == 1 && !inPacket && !m_commentStart)
             m_commentStart = page.offset; // where a missing comment header would go
-        size_t at = 0;
+        int64_t at = 0;
         for (size_t i = 0; i < page.lacing.size(); ++i) {
             if (!inPacket) {
                 inPacket = true;
                 packetStart = page.offset;
                 packetFirst = int32_t(i);
-                packet.clear();
+                runs.clear();
+                packetLength = 0;
             }
             if (packetNo == 1) {
-                if (int64_t(packet.size()) + page.lacing[i] > kMaxPacket) {
+                if (packetLength + page.lacing[i] > kMaxPacket) {
                     m_commentStart = 0; // too large to rewrite: leave the file alone
                     return 0;
                 }
-                packet.append(page.body, at, page.lacing[i]);
+                const int64_t offset = page.bodyStart() + at;
+                if (!runs.empty() && runs.back().first + runs.back().second == offset)
+                    runs.back().second += page.lacing[i];
+                else
+                    runs.emplace_back(offset, page.lacing[i]);
+                packetLength += page.lacing[i];
             }
             at += page.lacing[i];
             if (page.lacing[i] == 255)
@@ -217,6 +232,13 @@ int32_t OggVorbisTagHandler::Scan(bool fill)
             inPacket = false;
             if (packetNo++ == 0)
                 continue;
+            std::string packet(size_t(packetLength), '\0');
+            size_t filled = 0;
+            for (const auto& run : runs) {
+                if (run.second && !(in.SeekTo(run.first) && in.ReadFully(&packet[filled], int32_t(run.second))))
+                    return Unfinished();
+                filled += size_t(run.second);
+            }
             // The second packet: the comment header, or the file has none.
             if (packet.size() >= 7 && !std::memcmp(packet.data(), "\x03vorbis", 7)) {
                 m_commentStart = packetStart;
@@ -242,8 +264,13 @@ int32_t OggVorbisTagHandler::Scan(bool fill)
             return 0;
         }
     }
-    // The second packet never ended: whatever it is, a new comment header must not
-    // be put in front of it.
+    return Unfinished();
+}
+
+int32_t OggVorbisTagHandler::Unfinished()
+{
+    // The second packet never ended (or could not be read): whatever it is, a new comment
+    // header must not be put in front of it.
     m_commentStart = 0;
     return 0;
 }

@@ -17,6 +17,9 @@ private:
     int32_t LoadTag() override;
     void ForgetTag() override;
     int32_t Scan(bool fill);
+    // A second packet that never ends or cannot be read: no place for a new comment
+    // header. Returns 0.
+    int32_t Unfinished();
 
     std::string m_vendor;
     bool m_hasVendor = false;
