@@ -6,6 +6,7 @@
 #include "foundation/xml/QXMLElement.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -577,6 +578,28 @@ void tst_QHistoryManager::loadReadsAsReadHistory_data()
     QTest::newRow("version 2") << QByteArray(kDecl + "<ROOTITEM VERSION=\"2\">\n  <HISTORY_ITEM Title=\"x\" />\n</ROOTITEM>\n");
     QTest::newRow("foreign root") << QByteArray(kDecl + "<Root_Item VERSION=\"1\">\n  <HISTORY_ITEM Title=\"x\" />\n</Root_Item>\n");
     QTest::newRow("empty file") << QByteArray();
+    // What a crash or a bad disk leaves, and files that were never a history: the old reading
+    // refused each of them, so they must be kept aside, not taken as an empty history.
+    QByteArray zeroedHead = manyRecords(6);
+    zeroedHead.replace(0, 200, QByteArray(200, '\0'));
+    QTest::newRow("zeroed first block") << zeroedHead;
+    QTest::newRow("all zeros") << QByteArray(4096, '\0');
+    QByteArray noise(4096, Qt::Uninitialized);
+    QRandomGenerator bytes(95);
+    for (char& c : noise)
+        c = char(bytes.bounded(256));
+    QTest::newRow("random bytes") << noise;
+    QTest::newRow("text before the declaration") << QByteArray("History\n" + kThreeRecords);
+    QByteArray utf16("\xff\xfe");
+    for (const QChar c : QString::fromUtf8(kThreeRecords).replace("UTF-8", "UTF-16"))
+        utf16 += char(c.unicode() & 0xff) + QByteArray(1, char(c.unicode() >> 8));
+    QTest::newRow("UTF-16 file") << utf16;
+    QTest::newRow("DOCTYPE with internal subset")
+        << QByteArray(kDecl + "<!DOCTYPE ROOTITEM [\n  <!ENTITY app \"Player\">\n]>\n"
+                      + kThreeRecords.mid(kDecl.size()));
+    QTest::newRow("white space only") << QByteArray(" \n\t\r\n  \n");
+    QTest::newRow("declaration only") << kDecl;
+    QTest::newRow("comment only") << QByteArray("<!-- <ROOTITEM VERSION=\"1\" /> -->\n");
     QTest::newRow("nested too deep")
         << QByteArray(kDecl + "<ROOTITEM VERSION=\"1\"><HISTORY_ITEM Title=\"x\" />" + QByteArray("<a>").repeated(300)
                       + QByteArray("</a>").repeated(300) + "</ROOTITEM>");
@@ -608,6 +631,8 @@ void tst_QHistoryManager::loadReadsAsReadHistory()
     QCOMPARE(b, a);
     QCOMPARE(store.keptAsidePath().isEmpty(), reference.keptAsidePath().isEmpty());
     QCOMPARE(readBytes(copy), readBytes(m_file));
+    if (!reference.keptAsidePath().isEmpty())
+        QCOMPARE(readBytes(store.keptAsidePath()), content);
 }
 
 void tst_QHistoryManager::changesDuringLoadAreKeptAndWrittenOnce_data()
