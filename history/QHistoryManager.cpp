@@ -275,6 +275,9 @@ QHistoryManager::QHistoryManager(QObject* parent)
 
 QHistoryManager::~QHistoryManager()
 {
+    // Its owner may be half destroyed already: what the store still does now (the end of a
+    // load, the last write) must not call back into it.
+    blockSignals(true);
     // A store read in part would write a history with records missing: a load is waited for
     // only when something changed meanwhile, and given up otherwise, the file left as it is.
     bool write = m_bSaveAuto;

@@ -36,6 +36,7 @@ private slots:
     void savesRecordIntoTheStoreWithoutThePage();
     void startFinishesSavesOfAKilledRun();
     void startDropsMissingFilesWithOneWrite();
+    void closeDuringLoadLeavesEarlierSavesToTheNextStart();
 
 private:
     QProjectSetting* m_settings = nullptr;
@@ -316,6 +317,54 @@ void tst_QMainWidget::startDropsMissingFilesWithOneWrite()
     QVERIFY(stored.ReadHistory(historyFile, false));
     QCOMPARE(stored.GetItemCount(), kept.size());
     QCOMPARE(stored.GetItemAt(kept.size() - 1)->Value("Title").toQString(), kept.last());
+}
+
+// The window closes while the history is still read, after a save was recorded meanwhile: the
+// load ends during the store's destruction, and the page host, half destroyed, must not hear it
+// and record a killed run's save then. That save stays in the journal for the next start.
+void tst_QMainWidget::closeDuringLoadLeavesEarlierSavesToTheNextStart()
+{
+    QTemporaryDir out;
+    SaveJournal::Entry earlier;
+    earlier.target = out.filePath("Earlier.mp3");
+    earlier.title = QStringLiteral("Earlier");
+    earlier.category = QStringLiteral("Player");
+    QVERIFY(SaveJournal::begin(earlier));
+    QVERIFY(SaveJournal::commit(earlier.temporary, &earlier.target));
+    const QString historyFile = QRNProjectPath::getAppDataPath(QString(), QString()) + "/History.xml";
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<ROOTITEM VERSION=\"1\">\n";
+    for (int i = 0; i < 3000; ++i)
+        xml += "    <HISTORY_ITEM FilePath=\"" + QFile::encodeName(out.filePath(QStringLiteral("r%1.mp3").arg(i)))
+               + "\" Title=\"r" + QByteArray::number(i) + "\" />\n";
+    xml += "</ROOTITEM>\n";
+    QFile::remove(historyFile);
+    QFile file(historyFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(xml);
+    file.close();
+
+    {
+        QMainWidget host;
+        QHistoryManager* store = host.historyStore();
+        QVERIFY(store->isLoading());
+        auto* during = new QHistoryChunk;
+        during->SetValue("FilePath", QNodeValue(out.filePath("During.mp3")));
+        during->SetValue("Title", QNodeValue(QStringLiteral("During")));
+        QVERIFY(store->AddHistoryItem(during, false));
+        QCOMPARE(host.historyTab()->itmeCount(), 1);
+    }
+    QHistoryManager stored;
+    stored.SetSaveAuto(false);
+    QVERIFY(stored.ReadHistory(historyFile, false));
+    QCOMPARE(stored.GetItemCount(), 3001);
+    QCOMPARE(stored.GetItemAt(3000)->Value("Title").toQString(), QString("During"));
+    QVERIFY(QFileInfo::exists(SaveJournal::journalPath()));
+
+    QMainWidget next;
+    QTRY_VERIFY(!next.historyStore()->isLoading());
+    QTRY_VERIFY(!QFileInfo::exists(SaveJournal::journalPath()));
+    QCOMPARE(next.historyStore()->GetHistoryValues("FilePath").count(earlier.target), 1);
+    QCOMPARE(next.historyStore()->GetItemCount(), 3002);
 }
 
 QTEST_MAIN(tst_QMainWidget)

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const QByteArray kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n";
@@ -138,6 +140,8 @@ private slots:
     void changesDuringLoadAreKeptAndWrittenOnce_data();
     void changesDuringLoadAreKeptAndWrittenOnce();
     void partialStoreIsNeverWritten();
+    void dyingStoreSignalsNothing_data();
+    void dyingStoreSignalsNothing();
     void savedRecordIsOnDiskWhenStored();
     void writesAsItsTreeIsWritten_data();
     void writesAsItsTreeIsWritten();
@@ -726,6 +730,54 @@ void tst_QHistoryManager::partialStoreIsNeverWritten()
 
 // A save lets go of its journal entry once its record is on disk, with every record of the
 // file, however the store writes and even when it is still reading; never after a failed write.
+void tst_QHistoryManager::dyingStoreSignalsNothing_data()
+{
+    QTest::addColumn<bool>("duringLoad");
+    QTest::addColumn<bool>("background");
+    QTest::newRow("closed during a load, written at once") << true << false;
+    QTest::newRow("closed during a load, written in the background") << true << true;
+    QTest::newRow("closed right after a save, written at once") << false << false;
+    QTest::newRow("closed right after a save, written in the background") << false << true;
+}
+
+// The store's owner destroys it last, half destroyed itself: the end of a load and the last
+// write that the destruction still makes reach no one, and the file holds every record.
+void tst_QHistoryManager::dyingStoreSignalsNothing()
+{
+    QFETCH(bool, duringLoad);
+    QFETCH(bool, background);
+    writeFile(m_file, manyRecords(3000));
+    QStringList heard;
+    {
+        auto store = std::make_unique<QHistoryManager>();
+        QObject owner;
+        const auto hear = [&heard](const char* name) { return [&heard, name] { heard << name; }; };
+        QHistoryManager* s = store.get();
+        connect(s, &QHistoryManager::emitHistoryInCrease, &owner, hear("increase"));
+        connect(s, &QHistoryManager::emitCategoryChange, &owner, hear("category"));
+        connect(s, &QHistoryManager::emitHistoryChange, &owner, hear("change"));
+        connect(s, &QHistoryManager::emitHistoryInserted, &owner, hear("inserted"));
+        connect(s, &QHistoryManager::emitHistoryLoaded, &owner, hear("loaded"));
+        connect(s, &QHistoryManager::emitHistoryWritten, &owner, hear("written"));
+        store->SetWriteInBackground(background);
+        if (duringLoad) {
+            store->LoadHistory(m_file);
+        } else {
+            QVERIFY(store->ReadHistory(m_file, true));
+        }
+        QVERIFY(store->AddHistoryItem(makeRecord("saved last", "Recorder"), false));
+        QCOMPARE(store->isLoading(), duringLoad);
+        heard.clear();
+        store.reset();
+        QCOMPARE(heard, QStringList());
+    }
+    QHistoryManager again;
+    again.SetSaveAuto(false);
+    QVERIFY(again.ReadHistory(m_file, false));
+    QCOMPARE(again.GetItemCount(), 3001);
+    QCOMPARE(titles(again).last(), QString("saved last"));
+}
+
 void tst_QHistoryManager::savedRecordIsOnDiskWhenStored()
 {
     writeFile(m_file, manyRecords(3000));
