@@ -21,6 +21,24 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// History.xml of the application data with a record per recording (file and title), in order.
+bool writeHistory(const QList<QPair<QString, QString>>& records)
+{
+    const QString historyFile = QRNProjectPath::getAppDataPath(QString(), QString()) + "/History.xml";
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<ROOTITEM VERSION=\"1\">\n";
+    for (const auto& record : records)
+        xml += "    <HISTORY_ITEM FilePath=\"" + record.first.toUtf8() + "\" Title=\"" + record.second.toUtf8() + "\" />\n";
+    xml += "</ROOTITEM>\n";
+    QDir().mkpath(QFileInfo(historyFile).path());
+    QFile::remove(historyFile);
+    QFile out(historyFile);
+    return out.open(QIODevice::WriteOnly) && out.write(xml) == xml.size();
+}
+
+} // namespace
+
 class tst_QMainWidget : public QObject
 {
     Q_OBJECT
@@ -276,7 +294,7 @@ void tst_QMainWidget::startDropsMissingFilesWithOneWrite()
 {
     QTemporaryDir recordings;
     const QString historyFile = QRNProjectPath::getAppDataPath(QString(), QString()) + "/History.xml";
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<ROOTITEM VERSION=\"1\">\n";
+    QList<QPair<QString, QString>> records;
     QStringList kept;
     for (int i = 0; i < 2000; ++i) {
         const QString title = QStringLiteral("Take %1").arg(i);
@@ -286,15 +304,9 @@ void tst_QMainWidget::startDropsMissingFilesWithOneWrite()
             QVERIFY(made.open(QIODevice::WriteOnly));
             kept << title;
         }
-        xml += "    <HISTORY_ITEM FilePath=\"" + file.toUtf8() + "\" Title=\"" + title.toUtf8() + "\" />\n";
+        records << qMakePair(file, title);
     }
-    xml += "</ROOTITEM>\n";
-    QDir().mkpath(QFileInfo(historyFile).path());
-    QFile::remove(historyFile);
-    QFile out(historyFile);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(xml);
-    out.close();
+    QVERIFY(writeHistory(records));
 
     QMainWidget host;
     QHistoryManager* store = host.historyStore();
@@ -332,16 +344,10 @@ void tst_QMainWidget::closeDuringLoadLeavesEarlierSavesToTheNextStart()
     QVERIFY(SaveJournal::begin(earlier));
     QVERIFY(SaveJournal::commit(earlier.temporary, &earlier.target));
     const QString historyFile = QRNProjectPath::getAppDataPath(QString(), QString()) + "/History.xml";
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<ROOTITEM VERSION=\"1\">\n";
+    QList<QPair<QString, QString>> records;
     for (int i = 0; i < 3000; ++i)
-        xml += "    <HISTORY_ITEM FilePath=\"" + QFile::encodeName(out.filePath(QStringLiteral("r%1.mp3").arg(i)))
-               + "\" Title=\"r" + QByteArray::number(i) + "\" />\n";
-    xml += "</ROOTITEM>\n";
-    QFile::remove(historyFile);
-    QFile file(historyFile);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(xml);
-    file.close();
+        records << qMakePair(out.filePath(QStringLiteral("r%1.mp3").arg(i)), QStringLiteral("r%1").arg(i));
+    QVERIFY(writeHistory(records));
 
     {
         QMainWidget host;
