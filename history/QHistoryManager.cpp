@@ -388,8 +388,8 @@ void QHistoryManager::takeLoaded()
         MMLog("[UI] History XML Version > %d", kVersion);
     if (replace || !read) {
         // What was handed over goes, then the whole reading (or nothing) comes in its place, each
-        // told apart: as many records may come back, and whoever shows them must let go of the
-        // ones that went before it meets the new ones.
+        // change told apart: as many records may come back, and whoever shows them must let go of
+        // the ones that went before it meets the new ones.
         for (size_t i = 0; i < m_loadInsert; ++i)
             delete asRecord(m_records[i]);
         m_records.erase(m_records.begin(), m_records.begin() + std::ptrdiff_t(m_loadInsert));
@@ -402,7 +402,6 @@ void QHistoryManager::takeLoaded()
             m_loadInsert = replacement.size();
             recomputeCategories();
             emit emitCategoryChange(m_categories);
-            emit emitHistoryInserted(0, int(replacement.size()));
             emit emitHistoryChange();
         }
         // A slot may have emptied the store, which gives the load up.
