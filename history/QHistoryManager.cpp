@@ -66,6 +66,8 @@ struct QHistoryManager::Load
     // Records read again whole, to replace the ones handed over (see run()).
     bool replace = false;
     std::vector<QHistoryChunk*> replacement;
+    // The store has taken the end of the load in (a slot it signals may wait for the load again).
+    bool taken = false;
 
     ~Load()
     {
@@ -275,6 +277,9 @@ QHistoryManager::QHistoryManager(QObject* parent)
 
 QHistoryManager::~QHistoryManager()
 {
+    // Its owner may be half destroyed already: what the store still does now (the end of a
+    // load, the last write) must not call back into it.
+    blockSignals(true);
     // A store read in part would write a history with records missing: a load is waited for
     // only when something changed meanwhile, and given up otherwise, the file left as it is.
     bool write = m_bSaveAuto;
@@ -370,6 +375,9 @@ void QHistoryManager::takeLoaded()
     std::vector<QHistoryChunk*> replacement;
     {
         std::lock_guard<std::mutex> lock(load->mutex);
+        if (load->taken)
+            return;
+        load->taken = true;
         read = load->read;
         replace = load->replace;
         otherVersion = load->otherVersion;
@@ -379,15 +387,26 @@ void QHistoryManager::takeLoaded()
     if (otherVersion)
         MMLog("[UI] History XML Version > %d", kVersion);
     if (replace || !read) {
-        // What was handed over goes; the whole reading (or nothing) takes its place.
+        // What was handed over goes, then the whole reading (or nothing) comes in its place, each
+        // change told apart: as many records may come back, and whoever shows them must let go of
+        // the ones that went before it meets the new ones.
         for (size_t i = 0; i < m_loadInsert; ++i)
             delete asRecord(m_records[i]);
         m_records.erase(m_records.begin(), m_records.begin() + std::ptrdiff_t(m_loadInsert));
-        m_records.insert(m_records.begin(), replacement.begin(), replacement.end());
-        m_loadInsert = replacement.size();
+        m_loadInsert = 0;
         recomputeCategories();
         emit emitCategoryChange(m_categories);
         emit emitHistoryChange();
+        if (!replacement.empty()) {
+            m_records.insert(m_records.begin(), replacement.begin(), replacement.end());
+            m_loadInsert = replacement.size();
+            recomputeCategories();
+            emit emitCategoryChange(m_categories);
+            emit emitHistoryChange();
+        }
+        // A slot may have emptied the store, which gives the load up.
+        if (m_load != load)
+            return;
     }
     endLoad(read);
 }

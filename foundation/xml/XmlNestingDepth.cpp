@@ -31,6 +31,7 @@ public:
     // Whether a node of the document could not be read, or a visitor stopped the reading.
     bool failed() const { return m_failed; }
     bool stopped() const { return m_stopped; }
+    bool rootSeen() const { return m_rootSeen; }
     bool utf8Encoding() const { return m_encoding == Encoding::Utf8; }
     bool legacyEncoding() const { return m_encoding == Encoding::Legacy; }
 
@@ -433,7 +434,9 @@ XmlNestingDepth::Reading XmlNestingDepth::visitRoot(const char* text, size_t siz
         return reading;
     TinyXmlReading reader(text, size, &visitor);
     const int depth = reader.measure(kLimit + 1);
-    reading.read = !reader.failed() && !reader.stopped() && depth <= kLimit;
+    // The reader refuses a document without an element (empty, blank, a declaration or a comment
+    // alone, text or a document type it stops at): it has no root to give.
+    reading.read = !reader.failed() && !reader.stopped() && reader.rootSeen() && depth <= kLimit;
     reading.stopped = reader.stopped();
     reading.encoding = reader.utf8Encoding() ? Reading::Utf8 : reader.legacyEncoding() ? Reading::Legacy : Reading::Unknown;
     return reading;

@@ -35,7 +35,7 @@ public:
     struct Reading
     {
         enum Encoding { Unknown, Utf8, Legacy };
-        // Every node of the document was read and none nests deeper than kLimit.
+        // The document has a root, every node of it was read and none nests deeper than kLimit.
         bool read = false;
         bool stopped = false;
         // The encoding the reader settled on, to read parts of the text as it would.

@@ -26,6 +26,7 @@ private slots:
     void undeliveredMessage();
     void standardErrorStaysQuiet();
     void installsOnceWithoutSoundServer();
+    void damagedHistoryKeptAside();
     void startFilesOfAnyShape_data();
     void startFilesOfAnyShape();
 
@@ -248,6 +249,58 @@ void tst_ProgramStart::installsOnceWithoutSoundServer()
     QCOMPARE(counted.readAll(), QByteArray("run\n"));
     // It did install: the package and its server are in the plug-in folder.
     QVERIFY(QFileInfo(run.home() + "/.local/share/Audio/Plug-Ins/HAL/Aurivox.driver/Contents/MacOS/aurivox-server").isExecutable());
+}
+
+// A History.xml whose first block a crash zeroed: the program starts on an empty History, keeps
+// the damaged file beside it byte for byte and writes a fresh one in its place at close.
+void tst_ProgramStart::damagedHistoryKeptAside()
+{
+    RecorderProgram run;
+    if (!run.haveX)
+        QSKIP("no X display with xdotool and ImageMagick");
+    QVERIFY(QDir().mkpath(run.dataFolder()));
+    const QString history = run.dataFolder() + "/History.xml";
+    QByteArray damaged = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<ROOTITEM VERSION=\"1\">\n";
+    for (int i = 0; i < 6; ++i)
+        damaged += "    <HISTORY_ITEM FilePath=\"" + QFile::encodeName(run.home()) + "/Take " + QByteArray::number(i)
+                   + ".mp3\" Title=\"Take " + QByteArray::number(i) + "\" Category=\"Player\" />\n";
+    damaged += "</ROOTITEM>\n";
+    damaged.replace(0, 200, QByteArray(200, '\0'));
+    QFile file(history);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+    QFile settings(run.dataFolder() + "/ProjectDatas.xml");
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("<Root_Item><COMMON><s_project_version>2.1.0.14</s_project_version></COMMON></Root_Item>\n");
+    settings.close();
+
+    QVERIFY(run.start());
+    const QPoint origin = run.windowPos();
+    // The History tab, below Capturing List in the dark left column.
+    RecorderProgram::click(origin + QPoint(9 + 75, 31 + 163));
+    bool shown = false;
+    for (int i = 0; i < 100 && !shown; ++i) {
+        const QImage shot = run.screen("damaged-history");
+        // The tab is drawn checked once its page shows.
+        shown = RecorderProgram::near(shot.pixel(origin + QPoint(9 + 75, 31 + 163)), qRgb(0x3a, 0x3c, 0x46));
+        if (!shown)
+            QTest::qWait(100);
+    }
+    QVERIFY(shown);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(history + ".bak"), 30000);
+
+    RecorderProgram::click(origin + QPoint(9 + 5 + 8, 9 + 5 + 8));
+    QVERIFY(run.process.waitForFinished(30000));
+    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process.exitCode(), 0);
+    QFile kept(history + ".bak");
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QVERIFY(kept.readAll() == damaged);
+    QProcess query;
+    query.start("xmllint", {"--xpath", "concat(/ROOTITEM/@VERSION, ':', count(/ROOTITEM/HISTORY_ITEM))", history});
+    QVERIFY(query.waitForFinished());
+    QCOMPARE(QString::fromUtf8(query.readAllStandardOutput()).trimmed(), QStringLiteral("1:0"));
 }
 
 void tst_ProgramStart::startFilesOfAnyShape_data()

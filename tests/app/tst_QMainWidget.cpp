@@ -21,6 +21,24 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// History.xml of the application data with a record per recording (file and title), in order.
+bool writeHistory(const QList<QPair<QString, QString>>& records)
+{
+    const QString historyFile = QRNProjectPath::getAppDataPath(QString(), QString()) + "/History.xml";
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<ROOTITEM VERSION=\"1\">\n";
+    for (const auto& record : records)
+        xml += "    <HISTORY_ITEM FilePath=\"" + record.first.toUtf8() + "\" Title=\"" + record.second.toUtf8() + "\" />\n";
+    xml += "</ROOTITEM>\n";
+    QDir().mkpath(QFileInfo(historyFile).path());
+    QFile::remove(historyFile);
+    QFile out(historyFile);
+    return out.open(QIODevice::WriteOnly) && out.write(xml) == xml.size();
+}
+
+} // namespace
+
 class tst_QMainWidget : public QObject
 {
     Q_OBJECT
@@ -36,6 +54,7 @@ private slots:
     void savesRecordIntoTheStoreWithoutThePage();
     void startFinishesSavesOfAKilledRun();
     void startDropsMissingFilesWithOneWrite();
+    void closeDuringLoadLeavesEarlierSavesToTheNextStart();
 
 private:
     QProjectSetting* m_settings = nullptr;
@@ -275,7 +294,7 @@ void tst_QMainWidget::startDropsMissingFilesWithOneWrite()
 {
     QTemporaryDir recordings;
     const QString historyFile = QRNProjectPath::getAppDataPath(QString(), QString()) + "/History.xml";
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<ROOTITEM VERSION=\"1\">\n";
+    QList<QPair<QString, QString>> records;
     QStringList kept;
     for (int i = 0; i < 2000; ++i) {
         const QString title = QStringLiteral("Take %1").arg(i);
@@ -285,15 +304,9 @@ void tst_QMainWidget::startDropsMissingFilesWithOneWrite()
             QVERIFY(made.open(QIODevice::WriteOnly));
             kept << title;
         }
-        xml += "    <HISTORY_ITEM FilePath=\"" + file.toUtf8() + "\" Title=\"" + title.toUtf8() + "\" />\n";
+        records << qMakePair(file, title);
     }
-    xml += "</ROOTITEM>\n";
-    QDir().mkpath(QFileInfo(historyFile).path());
-    QFile::remove(historyFile);
-    QFile out(historyFile);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(xml);
-    out.close();
+    QVERIFY(writeHistory(records));
 
     QMainWidget host;
     QHistoryManager* store = host.historyStore();
@@ -316,6 +329,48 @@ void tst_QMainWidget::startDropsMissingFilesWithOneWrite()
     QVERIFY(stored.ReadHistory(historyFile, false));
     QCOMPARE(stored.GetItemCount(), kept.size());
     QCOMPARE(stored.GetItemAt(kept.size() - 1)->Value("Title").toQString(), kept.last());
+}
+
+// The window closes while the history is still read, after a save was recorded meanwhile: the
+// load ends during the store's destruction, and the page host, half destroyed, must not hear it
+// and record a killed run's save then. That save stays in the journal for the next start.
+void tst_QMainWidget::closeDuringLoadLeavesEarlierSavesToTheNextStart()
+{
+    QTemporaryDir out;
+    SaveJournal::Entry earlier;
+    earlier.target = out.filePath("Earlier.mp3");
+    earlier.title = QStringLiteral("Earlier");
+    earlier.category = QStringLiteral("Player");
+    QVERIFY(SaveJournal::begin(earlier));
+    QVERIFY(SaveJournal::commit(earlier.temporary, &earlier.target));
+    const QString historyFile = QRNProjectPath::getAppDataPath(QString(), QString()) + "/History.xml";
+    QList<QPair<QString, QString>> records;
+    for (int i = 0; i < 3000; ++i)
+        records << qMakePair(out.filePath(QStringLiteral("r%1.mp3").arg(i)), QStringLiteral("r%1").arg(i));
+    QVERIFY(writeHistory(records));
+
+    {
+        QMainWidget host;
+        QHistoryManager* store = host.historyStore();
+        QVERIFY(store->isLoading());
+        auto* during = new QHistoryChunk;
+        during->SetValue("FilePath", QNodeValue(out.filePath("During.mp3")));
+        during->SetValue("Title", QNodeValue(QStringLiteral("During")));
+        QVERIFY(store->AddHistoryItem(during, false));
+        QCOMPARE(host.historyTab()->itmeCount(), 1);
+    }
+    QHistoryManager stored;
+    stored.SetSaveAuto(false);
+    QVERIFY(stored.ReadHistory(historyFile, false));
+    QCOMPARE(stored.GetItemCount(), 3001);
+    QCOMPARE(stored.GetItemAt(3000)->Value("Title").toQString(), QString("During"));
+    QVERIFY(QFileInfo::exists(SaveJournal::journalPath()));
+
+    QMainWidget next;
+    QTRY_VERIFY(!next.historyStore()->isLoading());
+    QTRY_VERIFY(!QFileInfo::exists(SaveJournal::journalPath()));
+    QCOMPARE(next.historyStore()->GetHistoryValues("FilePath").count(earlier.target), 1);
+    QCOMPARE(next.historyStore()->GetItemCount(), 3002);
 }
 
 QTEST_MAIN(tst_QMainWidget)

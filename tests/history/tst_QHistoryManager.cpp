@@ -6,8 +6,11 @@
 #include "foundation/xml/QXMLElement.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -137,6 +140,8 @@ private slots:
     void changesDuringLoadAreKeptAndWrittenOnce_data();
     void changesDuringLoadAreKeptAndWrittenOnce();
     void partialStoreIsNeverWritten();
+    void dyingStoreSignalsNothing_data();
+    void dyingStoreSignalsNothing();
     void savedRecordIsOnDiskWhenStored();
     void writesAsItsTreeIsWritten_data();
     void writesAsItsTreeIsWritten();
@@ -577,6 +582,28 @@ void tst_QHistoryManager::loadReadsAsReadHistory_data()
     QTest::newRow("version 2") << QByteArray(kDecl + "<ROOTITEM VERSION=\"2\">\n  <HISTORY_ITEM Title=\"x\" />\n</ROOTITEM>\n");
     QTest::newRow("foreign root") << QByteArray(kDecl + "<Root_Item VERSION=\"1\">\n  <HISTORY_ITEM Title=\"x\" />\n</Root_Item>\n");
     QTest::newRow("empty file") << QByteArray();
+    // What a crash or a bad disk leaves, and files that were never a history: the old reading
+    // refused each of them, so they must be kept aside, not taken as an empty history.
+    QByteArray zeroedHead = manyRecords(6);
+    zeroedHead.replace(0, 200, QByteArray(200, '\0'));
+    QTest::newRow("zeroed first block") << zeroedHead;
+    QTest::newRow("all zeros") << QByteArray(4096, '\0');
+    QByteArray noise(4096, Qt::Uninitialized);
+    QRandomGenerator bytes(95);
+    for (char& c : noise)
+        c = char(bytes.bounded(256));
+    QTest::newRow("random bytes") << noise;
+    QTest::newRow("text before the declaration") << QByteArray("History\n" + kThreeRecords);
+    QByteArray utf16("\xff\xfe");
+    for (const QChar c : QString::fromUtf8(kThreeRecords).replace("UTF-8", "UTF-16"))
+        utf16 += char(c.unicode() & 0xff) + QByteArray(1, char(c.unicode() >> 8));
+    QTest::newRow("UTF-16 file") << utf16;
+    QTest::newRow("DOCTYPE with internal subset")
+        << QByteArray(kDecl + "<!DOCTYPE ROOTITEM [\n  <!ENTITY app \"Player\">\n]>\n"
+                      + kThreeRecords.mid(kDecl.size()));
+    QTest::newRow("white space only") << QByteArray(" \n\t\r\n  \n");
+    QTest::newRow("declaration only") << kDecl;
+    QTest::newRow("comment only") << QByteArray("<!-- <ROOTITEM VERSION=\"1\" /> -->\n");
     QTest::newRow("nested too deep")
         << QByteArray(kDecl + "<ROOTITEM VERSION=\"1\"><HISTORY_ITEM Title=\"x\" />" + QByteArray("<a>").repeated(300)
                       + QByteArray("</a>").repeated(300) + "</ROOTITEM>");
@@ -608,6 +635,8 @@ void tst_QHistoryManager::loadReadsAsReadHistory()
     QCOMPARE(b, a);
     QCOMPARE(store.keptAsidePath().isEmpty(), reference.keptAsidePath().isEmpty());
     QCOMPARE(readBytes(copy), readBytes(m_file));
+    if (!reference.keptAsidePath().isEmpty())
+        QCOMPARE(readBytes(store.keptAsidePath()), content);
 }
 
 void tst_QHistoryManager::changesDuringLoadAreKeptAndWrittenOnce_data()
@@ -701,6 +730,54 @@ void tst_QHistoryManager::partialStoreIsNeverWritten()
 
 // A save lets go of its journal entry once its record is on disk, with every record of the
 // file, however the store writes and even when it is still reading; never after a failed write.
+void tst_QHistoryManager::dyingStoreSignalsNothing_data()
+{
+    QTest::addColumn<bool>("duringLoad");
+    QTest::addColumn<bool>("background");
+    QTest::newRow("closed during a load, written at once") << true << false;
+    QTest::newRow("closed during a load, written in the background") << true << true;
+    QTest::newRow("closed right after a save, written at once") << false << false;
+    QTest::newRow("closed right after a save, written in the background") << false << true;
+}
+
+// The store's owner destroys it last, half destroyed itself: the end of a load and the last
+// write that the destruction still makes reach no one, and the file holds every record.
+void tst_QHistoryManager::dyingStoreSignalsNothing()
+{
+    QFETCH(bool, duringLoad);
+    QFETCH(bool, background);
+    writeFile(m_file, manyRecords(3000));
+    QStringList heard;
+    {
+        auto store = std::make_unique<QHistoryManager>();
+        QObject owner;
+        const auto hear = [&heard](const char* name) { return [&heard, name] { heard << name; }; };
+        QHistoryManager* s = store.get();
+        connect(s, &QHistoryManager::emitHistoryInCrease, &owner, hear("increase"));
+        connect(s, &QHistoryManager::emitCategoryChange, &owner, hear("category"));
+        connect(s, &QHistoryManager::emitHistoryChange, &owner, hear("change"));
+        connect(s, &QHistoryManager::emitHistoryInserted, &owner, hear("inserted"));
+        connect(s, &QHistoryManager::emitHistoryLoaded, &owner, hear("loaded"));
+        connect(s, &QHistoryManager::emitHistoryWritten, &owner, hear("written"));
+        store->SetWriteInBackground(background);
+        if (duringLoad) {
+            store->LoadHistory(m_file);
+        } else {
+            QVERIFY(store->ReadHistory(m_file, true));
+        }
+        QVERIFY(store->AddHistoryItem(makeRecord("saved last", "Recorder"), false));
+        QCOMPARE(store->isLoading(), duringLoad);
+        heard.clear();
+        store.reset();
+        QCOMPARE(heard, QStringList());
+    }
+    QHistoryManager again;
+    again.SetSaveAuto(false);
+    QVERIFY(again.ReadHistory(m_file, false));
+    QCOMPARE(again.GetItemCount(), 3001);
+    QCOMPARE(titles(again).last(), QString("saved last"));
+}
+
 void tst_QHistoryManager::savedRecordIsOnDiskWhenStored()
 {
     writeFile(m_file, manyRecords(3000));

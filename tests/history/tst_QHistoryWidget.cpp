@@ -12,6 +12,7 @@
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
+#include "foundation/xml/QXMLElement.h"
 #include "history/HistoryInfo.h"
 #include "history/QACHistorySortModel.h"
 #include "history/QCaptureHistoryModel.h"
@@ -38,6 +39,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 
@@ -49,6 +51,7 @@ namespace {
 class Page : public QHistoryWidget
 {
 public:
+    using QHistoryWidget::QHistoryWidget;
     using QHistoryWidget::m_actClearInvalid;
     using QHistoryWidget::m_actOpenFolder;
     using QHistoryWidget::m_actPlay;
@@ -210,6 +213,7 @@ private slots:
     void removal_data();
     void removal();
     void removingPlayingRecordStopsPlayer();
+    void followsRecordsReplacedAtTheEndOfALoad();
     void clearInvalidFiles();
     void nullOutputPlaysToEndAndNextFollows();
     void playsThroughSoundServer();
@@ -917,6 +921,66 @@ void tst_QHistoryWidget::removingPlayingRecordStopsPlayer()
     QVERIFY(page.current().isEmpty());
     QVERIFY(!page.m_player->isPlaying());
     page.grab();
+}
+
+// The history is read element by element, fails at its very end, and the whole reading then takes
+// the file: the records shown are replaced by as many new ones. The page lets go of the record it
+// was playing and gives each new row its buttons.
+void tst_QHistoryWidget::followsRecordsReplacedAtTheEndOfALoad()
+{
+    writeHistory(fiveRecords());
+    QFile file(historyFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray sound = file.readAll();
+    file.close();
+    // The two readings see two files, as when History.xml is rewritten between them: the whole
+    // reading is handed the sound file read ahead, the element-by-element one finds its end tag
+    // broken, in a file of the same size and time.
+    const QDateTime modified = QFileInfo(historyFile()).lastModified();
+    QXMLElement::PrefetchFile(historyFile());
+    QThreadPool::globalInstance()->waitForDone();
+    QByteArray broken = sound;
+    broken.replace("</ROOTITEM>", "</ROOTITEM ");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(broken), sound.size());
+    QVERIFY(file.flush());
+    QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+
+    QHistoryManager store;
+    QSignalSpy loaded(&store, &QHistoryManager::emitHistoryLoaded);
+    store.LoadHistory(historyFile());
+    Page page(&store);
+    QList<QHistoryChunk*> firstRead;
+    auto* once = new QObject(&page);
+    connect(&store, &QHistoryManager::emitHistoryInserted, once, [&, once](int first, int count) {
+        delete once;
+        for (int i = first; i < first + count; ++i)
+            firstRead << store.GetItemAt(i);
+        page.playChunk(store.GetItemAt(first + 2));
+    });
+    page.resize(1000, 600);
+    page.show();
+    QVERIFY(loaded.wait(30000) || loaded.count() == 1);
+    QVERIFY(loaded.first().first().toBool());
+    QCOMPARE(firstRead.size(), 5);
+    QCOMPARE(store.GetItemCount(), 5);
+    for (int i = 0; i < store.GetItemCount(); ++i) {
+        QHistoryChunk* record = store.GetItemAt(i);
+        QVERIFY(!firstRead.contains(record));
+        QVERIFY(record->getChunkControl()->getControlAttribute(page.m_btnPlay));
+        QVERIFY(record->getChunkControl()->getControlAttribute(page.m_btnRemove));
+    }
+    QVERIFY(!page.m_curChunk);
+    QVERIFY(!page.m_player->isPlaying());
+    QCOMPARE(page.visibleTitles(), QStringList({"Blue Sky", "Rain", "Night", "Wind", "Storm"}));
+    // Pause, Next and painting touch no record that went; the new rows play.
+    page.onPausePlayer();
+    page.OnBtnNext();
+    page.grab();
+    page.playChunk(page.record("Night"));
+    QCOMPARE(page.current(), QString("Night"));
+    QVERIFY(page.showsPause("Night"));
 }
 
 void tst_QHistoryWidget::clearInvalidFiles()
