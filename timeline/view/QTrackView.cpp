@@ -579,10 +579,12 @@ void QTrackView::OnToolTipTimer()
 
 void QTrackView::blockChunkDeleted(QMediaBlockChunk* block, bool released)
 {
+    // A block that leaves the timeline takes its tooltip along, also when undo keeps it: a
+    // shortcut's key never reaches the tooltip, which would stay over the empty place.
+    if (block && d->toolTipBlock == block)
+        setToolTipChunk(nullptr);
     if (!block || !released)
         return;
-    if (d->toolTipBlock == block)
-        d->toolTipBlock = nullptr;
     d->blockEvent->mediaDeleted(block);
     d->audioFilter->deletedBlockChunk(block, true);
     d->motionFilter->deletedBlockChunk(block, true);
