@@ -1155,6 +1155,10 @@ void QTrackView::changeEvent(QEvent* event)
 
 bool QTrackView::viewportEvent(QEvent* event)
 {
+    // Block tips are the view's own. The item view's help would answer a resting pointer with
+    // the rows' empty tip, which hides the block's tip a moment after it shows.
+    if (event->type() == QEvent::ToolTip)
+        return true;
     if (event->type() == QEvent::Leave && d->blockEvent)
         d->blockEvent->viewportLeaveEvent(event);
     return QTableView::viewportEvent(event);

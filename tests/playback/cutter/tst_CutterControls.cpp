@@ -248,8 +248,38 @@ void tst_CutterControls::toolTipLines()
     dialog.setEditChunk(nullptr);
 }
 
-// The pointer resting on a fragment, no button held, brings its tip; removing the fragment by
-// its shortcut, whose key the tip never sees, takes the tip away.
+namespace {
+
+// Waits while a tip shows, up to a mark: Qt orders the mark's timer against the tip's own
+// timers, so the answer does not hang on the machine's speed.
+bool tipGoneBefore(int markMs)
+{
+    QTimer mark;
+    mark.setSingleShot(true);
+    mark.start(markMs);
+    while (QToolTip::isVisible() && mark.isActive())
+        QTest::qWait(10);
+    return !QToolTip::isVisible();
+}
+
+// Counts the toolkit's help events (a pointer at rest) on a widget.
+class HelpEvents : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+// The pointer resting on a fragment, no button held, brings its tip, and the toolkit's own help
+// for the resting pointer leaves it; removing the fragment by its shortcut, whose key the tip
+// never sees, takes the tip away. Each well before the tip's own display time (4 s) ends.
 void tst_CutterControls::toolTipOnHover()
 {
     // Made first, so that it outlives the dialog that shows it.
@@ -257,13 +287,16 @@ void tst_CutterControls::toolTipOnHover()
     QAudioCutterDlg dialog;
     dialog.setEditChunk(chunk.get());
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QRNTimeLineWgt* timeline = dialog.timeLineWgt()->TimeLineWgt();
     QTrackView* view = timeline->trackViewView();
     std::vector<IBaseChunk*> sorted;
     timeline->trackItemChunkAt(timeline->trackItemCount() - 1)->getLocationSortList(sorted, true, false);
     QCOMPARE(int(sorted.size()), 3);
     auto* second = dynamic_cast<QMediaBlockChunk*>(sorted.at(1));
+    HelpEvents help;
+    view->viewport()->installEventFilter(&help);
 
     QTimelinePrivate* info = view->TimelineInfo();
     const QRect row = view->visualRect(view->model()->index(view->model()->rowCount() - 1, 0));
@@ -275,24 +308,15 @@ void tst_CutterControls::toolTipOnHover()
     QTRY_COMPARE(QToolTip::text().section('\n', 0, 0), QStringLiteral("Name:Clip 2"));
     QVERIFY(QToolTip::isVisible());
 
-    // Offscreen, the tip goes with the block whatever the view does: only a window system
-    // shows whether it stays.
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        dialog.setEditChunk(nullptr);
-        QSKIP("the tip's removal shows only on a window system (the _x run)");
-    }
+    QTRY_VERIFY(help.count > 0);
+    QVERIFY(!tipGoneBefore(600));
+
     view->deSelectAllBlock();
     view->selectBlock(second, true);
     QVERIFY(dialog.menuBarManager()->deleteShortcut()->isEnabled());
-    // The tip's own display time (4 s) would end it too: it must go well before that.
-    QTimer mark;
-    mark.setSingleShot(true);
-    mark.start(2000);
     emit dialog.menuBarManager()->deleteShortcut()->activated();
     QCOMPARE(view->trackManager()->getBlockChunkCount(), 2);
-    while (QToolTip::isVisible() && mark.isActive())
-        QTest::qWait(20);
-    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(tipGoneBefore(1000));
     dialog.setEditChunk(nullptr);
 }
 
