@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QMenu>
+#include <QRegion>
 #include <QSysInfo>
 #include <QThreadPool>
 
@@ -236,8 +237,13 @@ void MainWindow::resetControlLocation()
     const int w = width(), h = height();
     if (m_mainWidget)
         m_mainWidget->setGeometry(9, 31, w - 18, h - 40);
-    if (m_quickStart)
+    if (m_quickStart) {
         m_quickStart->move(w / 2 - m_quickStart->width() / 2, h / 2 - m_quickStart->height() / 2);
+        // The guide's pictures show a title band of their own; the window's real one stays
+        // uncovered, so that its buttons, its menu and dragging work while the guide shows.
+        const QRect band = QRect(0, 0, w, moveTopHeight()).translated(-m_quickStart->pos());
+        m_quickStart->setMask(QRegion(m_quickStart->rect()).subtracted(band));
+    }
 }
 
 void MainWindow::ActOnQuickStart()

@@ -1,5 +1,6 @@
 #include "app/QRazID3SettingDlg.h"
 
+#include "analytics/QCaptureGADelegate.h"
 #include "app/QCoverContainter.h"
 #include "app/QEditComboBox.h"
 #include "foundation/paths/QRNProjectPath.h"
@@ -382,6 +383,7 @@ void QRazID3SettingDlg::onBtnDelete()
 
 void QRazID3SettingDlg::onBtnAuotFill()
 {
+    QCaptureGADelegate::sendClickID3Fill();
     const std::pair<Box, QString> texts[] = {
         {Title, m_source.m_title},       {Album, m_source.m_album},   {Artist, m_source.m_artist},
         {Composer, m_source.m_composer}, {Grouping, m_source.m_grouping}, {Copyright, m_source.m_copyright},

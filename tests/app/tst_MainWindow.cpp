@@ -42,6 +42,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 // The main window in this process, as the program's entry builds it, over a home folder of its
 // own and a private sound server.
@@ -56,6 +57,8 @@ private slots:
     void quickStartOncePerVersion_data();
     void quickStartOncePerVersion();
     void quickStartFromTheMenuRestoresTheWindow();
+    void titleBarWorksOverTheGuide_data();
+    void titleBarWorksOverTheGuide();
     void closeWithNothingWaitingFadesOut();
     void closeQuestions_data();
     void closeQuestions();
@@ -280,6 +283,49 @@ void tst_MainWindow::quickStartFromTheMenuRestoresTheWindow()
     const QSize size = window.size();
     QCOMPARE(window.quickStart()->pos(),
              QPoint(size.width() / 2 - window.quickStart()->width() / 2, size.height() / 2 - window.quickStart()->height() / 2));
+}
+
+void tst_MainWindow::titleBarWorksOverTheGuide_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("close") << "Close";
+    QTest::newRow("minimise") << "Minimize";
+    QTest::newRow("maximise") << "Maximize";
+}
+
+// The guide's pictures show a title band of their own; the window's title band stays above
+// them and works. Pressed through the window, as the window system delivers a click.
+void tst_MainWindow::titleBarWorksOverTheGuide()
+{
+    QFETCH(QString, button);
+    {
+        MainWindow before;
+        settings()->s_project_version.clear();
+        saveSettings();
+    }
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QQuickStartWidget* guide = window.quickStart();
+    QVERIFY(guide->isVisible());
+    QWindow* handle = window.windowHandle();
+
+    QRNBaseButton* target = nullptr;
+    for (QRNBaseButton* candidate : window.findChildren<QRNBaseButton*>())
+        if (candidate->toolTip() == button && candidate->isVisible())
+            target = candidate;
+    QVERIFY(target);
+    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, target->mapTo(&window, target->rect().center()));
+    if (button == QLatin1String("Close")) {
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
+        return;
+    }
+    if (button == QLatin1String("Minimize"))
+        QVERIFY(window.isMinimized());
+    else
+        QVERIFY(window.isMaxSize());
+    QVERIFY(guide->isVisible());
+    QVERIFY(guide->tip()->isVisible());
 }
 
 // No recording waits: no question, the window fades out and closes.

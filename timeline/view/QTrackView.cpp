@@ -579,10 +579,12 @@ void QTrackView::OnToolTipTimer()
 
 void QTrackView::blockChunkDeleted(QMediaBlockChunk* block, bool released)
 {
+    // A block that leaves the timeline takes its tooltip along, also when undo keeps it: a
+    // shortcut's key never reaches the tooltip, which would stay over the empty place.
+    if (block && d->toolTipBlock == block)
+        setToolTipChunk(nullptr);
     if (!block || !released)
         return;
-    if (d->toolTipBlock == block)
-        d->toolTipBlock = nullptr;
     d->blockEvent->mediaDeleted(block);
     d->audioFilter->deletedBlockChunk(block, true);
     d->motionFilter->deletedBlockChunk(block, true);
@@ -1153,6 +1155,10 @@ void QTrackView::changeEvent(QEvent* event)
 
 bool QTrackView::viewportEvent(QEvent* event)
 {
+    // Block tips are the view's own. The item view's help would answer a resting pointer with
+    // the rows' empty tip, which hides the block's tip a moment after it shows.
+    if (event->type() == QEvent::ToolTip)
+        return true;
     if (event->type() == QEvent::Leave && d->blockEvent)
         d->blockEvent->viewportLeaveEvent(event);
     return QTableView::viewportEvent(event);

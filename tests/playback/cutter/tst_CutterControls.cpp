@@ -12,7 +12,9 @@
 #include "playback/cutter/QXBTimeLineWgt.h"
 #include "playback/cutter/ToolTipMediaStringCallback.h"
 #include "timeline/model/QMediaBlockChunk.h"
+#include "timeline/model/QTimelinePrivate.h"
 #include "timeline/model/QTrackItemChunk.h"
+#include "timeline/model/QTrackManager.h"
 #include "timeline/view/QRNTimeLineWgt.h"
 #include "timeline/view/QTrackView.h"
 #include "widgets/controls/QRNBaseButton.h"
@@ -23,6 +25,8 @@
 #include <QLabel>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include <vector>
@@ -43,6 +47,7 @@ private slots:
     void typedTimeSeeksThere();
     void controlBarLayout();
     void toolTipLines();
+    void toolTipOnHover();
     void blockColours();
     void dialogFrame();
     void returnIsSwallowedEscapeCancels_data();
@@ -240,6 +245,78 @@ void tst_CutterControls::toolTipLines()
     const QStringList lines = ToolTipMediaStringCallback(dynamic_cast<QMediaBlockChunk*>(sorted.at(1))).split('\n');
     // The second fragment starts 20 s into the recording.
     QCOMPARE(lines, (QStringList{"Name:Clip 2", "Start Time:00:00:20:000", "Duration:00:01:05:250"}));
+    dialog.setEditChunk(nullptr);
+}
+
+namespace {
+
+// Waits while a tip shows, up to a mark: Qt orders the mark's timer against the tip's own
+// timers, so the answer does not hang on the machine's speed.
+bool tipGoneBefore(int markMs)
+{
+    QTimer mark;
+    mark.setSingleShot(true);
+    mark.start(markMs);
+    while (QToolTip::isVisible() && mark.isActive())
+        QTest::qWait(10);
+    return !QToolTip::isVisible();
+}
+
+// Counts the toolkit's help events (a pointer at rest) on a widget.
+class HelpEvents : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+// The pointer resting on a fragment, no button held, brings its tip, and the toolkit's own help
+// for the resting pointer leaves it; removing the fragment by its shortcut, whose key the tip
+// never sees, takes the tip away. Each well before the tip's own display time (4 s) ends.
+void tst_CutterControls::toolTipOnHover()
+{
+    // Made first, so that it outlives the dialog that shows it.
+    auto chunk = make("a", 30, {{0, 10}, {10, 10}, {20, 10}});
+    QAudioCutterDlg dialog;
+    dialog.setEditChunk(chunk.get());
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QRNTimeLineWgt* timeline = dialog.timeLineWgt()->TimeLineWgt();
+    QTrackView* view = timeline->trackViewView();
+    std::vector<IBaseChunk*> sorted;
+    timeline->trackItemChunkAt(timeline->trackItemCount() - 1)->getLocationSortList(sorted, true, false);
+    QCOMPARE(int(sorted.size()), 3);
+    auto* second = dynamic_cast<QMediaBlockChunk*>(sorted.at(1));
+    HelpEvents help;
+    view->viewport()->installEventFilter(&help);
+
+    QTimelinePrivate* info = view->TimelineInfo();
+    const QRect row = view->visualRect(view->model()->index(view->model()->rowCount() - 1, 0));
+    const QPoint over(info->timeConvertVisiblePos(us(15)) - info->scrollValue(), row.center().y());
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    // Through the window, as the window system delivers a move.
+    QTest::mouseMove(dialog.windowHandle(), view->viewport()->mapTo(&dialog, over));
+    QTRY_COMPARE(QToolTip::text().section('\n', 0, 0), QStringLiteral("Name:Clip 2"));
+    QVERIFY(QToolTip::isVisible());
+
+    QTRY_VERIFY(help.count > 0);
+    QVERIFY(!tipGoneBefore(600));
+
+    view->deSelectAllBlock();
+    view->selectBlock(second, true);
+    QVERIFY(dialog.menuBarManager()->deleteShortcut()->isEnabled());
+    emit dialog.menuBarManager()->deleteShortcut()->activated();
+    QCOMPARE(view->trackManager()->getBlockChunkCount(), 2);
+    QVERIFY(tipGoneBefore(1000));
     dialog.setEditChunk(nullptr);
 }
 

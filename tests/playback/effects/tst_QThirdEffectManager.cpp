@@ -4,6 +4,7 @@
 #include "CodravaDouble.h"
 #include "effects/subtitle/ISubEff.h"
 #include "playback/effects/EffectEngines.h"
+#include "playback/effects/QBaseEffectInfo.h"
 #include "playback/effects/QHeadTailEffectInfo.h"
 #include "playback/effects/QThirdEffectManager.h"
 #include "playback/effects/QVectorGraphEffectInfo.h"
@@ -12,6 +13,12 @@
 #include "playback/values/QTextWatermarkInfo.h"
 
 #include <QtTest>
+
+#include <type_traits>
+
+// The value all effect records share holds nothing: copying one is free.
+static_assert(std::is_empty<QBaseEffectInfo>::value && std::is_trivially_copyable<QBaseEffectInfo>::value,
+              "the shared effect value carries no data");
 
 namespace {
 
