@@ -165,7 +165,12 @@ void QRNInitMainWindow::InitMenu()
     }
 
     if (!m_menuBar) {
+        // Drawn in the window from its construction on: a menu bar that starts out native asks the
+        // desktop's session bus for a global menu first, and starts a bus when none runs.
+        const bool nativeAllowed = !QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar);
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
         m_menuBar = new QMenuBar(this);
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar, !nativeAllowed);
         m_menuBar->setNativeMenuBar(false);
         // It stands on the drawn title band: no background of its own, the title's colour.
         m_menuBar->setStyleSheet(QStringLiteral("QMenuBar{background:transparent;color:%1;}"

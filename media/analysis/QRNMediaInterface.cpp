@@ -34,7 +34,8 @@ void QRNMediaInterface::setMediaGlobalFunction(const rnMediaGlobalParam* param)
     if (param && !param->m_workDirectory.isEmpty())
         Codec_SetWorkDirectory(param->m_workDirectory.toUtf8().constData());
     Codec_SetGlobalParams(kGlobalParams, 2);
-    RNVFPluginManager::GetInstance()->Init();
+    // Only filters need the plug-ins, and none is asked for before the first capture, export or trim.
+    RNVFPluginManager::GetInstance()->InitOnFirstUse();
 }
 
 CodecStream QRNMediaInterface::createDecryptStream(const QString& path, quint32 keySelector)

@@ -29,8 +29,8 @@ public:
 
     QRNMediaInterface();
 
-    // Once at start-up, before any other codec-library call; also loads the
-    // video-filter plug-ins.
+    // Once at start-up, before any other codec-library call; the video-filter plug-ins
+    // are then loaded when first used.
     static void setMediaGlobalFunction(const rnMediaGlobalParam* param);
 
     // A stream over the file, deciphered when it is a container; null when the file

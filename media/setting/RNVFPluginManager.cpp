@@ -97,6 +97,23 @@ bool RNVFPluginManager::Init()
     return true;
 }
 
+void RNVFPluginManager::InitOnFirstUse()
+{
+    if (!m_inited)
+        m_initAsked.store(true, std::memory_order_release);
+}
+
+void RNVFPluginManager::initIfAsked()
+{
+    if (!m_initAsked.load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::mutex> lock(m_initLock);
+    if (m_initAsked.load(std::memory_order_relaxed)) {
+        Init();
+        m_initAsked.store(false, std::memory_order_release);
+    }
+}
+
 QLibrary* RNVFPluginManager::loadModule(const QString& name, RODuvezi_LoadModuleFunc engineLoad)
 {
     const QString path = libraryPath(name);
@@ -130,6 +147,7 @@ void RNVFPluginManager::freeModule(const QString& name, RODuvezi_FreeModuleFunc 
 
 void RNVFPluginManager::UnInit()
 {
+    m_initAsked.store(false, std::memory_order_release);
     QLibrary* engine = m_libraries.value(s_engine);
     if (!m_inited || !engine)
         return;
@@ -151,6 +169,7 @@ void RNVFPluginManager::UnInit()
 
 void* RNVFPluginManager::GetProcessAddress(const char* moduleName, const char* symbolName)
 {
+    initIfAsked();
     if (!moduleName || !symbolName || !m_inited)
         return nullptr;
     QLibrary* library = m_libraries.value(QString::fromUtf8(moduleName));
@@ -162,6 +181,7 @@ void* RNVFPluginManager::GetProcessAddress(const char* moduleName, const char* s
 uint32_t RNVFPluginManager::SetEffectNameParam(const char* moduleName, VFFilterInstaller installer, void* target,
     const char* effectName, void* buffer, int size)
 {
+    initIfAsked();
     if (!installer || !m_inited || !moduleName)
         return 0;
     QLibrary* engine = m_libraries.value(s_engine);
@@ -176,6 +196,7 @@ uint32_t RNVFPluginManager::SetEffectNameParam(const char* moduleName, VFFilterI
 
 void RNVFPluginManager::GetParamBuffer(const char* effectName, int index, void** buffer, int* size)
 {
+    initIfAsked();
     if (m_getParamBuffer)
         m_getParamBuffer(effectName, index, buffer, size);
 }
@@ -188,6 +209,7 @@ void RNVFPluginManager::ReleaseParamBuffer(void* buffer)
 
 void RNVFPluginManager::GetFilterGroupParam(const char* effectName, int index, FilterGroupParam** group)
 {
+    initIfAsked();
     if (m_getFilterGroupParam)
         m_getFilterGroupParam(effectName, index, group);
 }

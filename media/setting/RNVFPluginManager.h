@@ -5,11 +5,15 @@
 #include <QMap>
 #include <QString>
 
+#include <atomic>
+#include <mutex>
+
 class QLibrary;
 
 // The process-wide gateway to the video-filter plug-in engine "RODuvezi" and its modules
 // "ImageFilter" and "WatermarkRemoval": shared libraries in the bundle's Frameworks/
-// folder, loaded once at start-up. Without them the program runs on without filters.
+// folder, loaded once, at start-up or when first used. Without them the program runs on
+// without filters.
 class RNVFPluginManager
 {
 public:
@@ -18,6 +22,9 @@ public:
     // True once the engine is loaded (also when it already was); false only when the
     // engine's file is missing or does not load. A missing module is no error.
     bool Init();
+    // Init at the first call below that needs the engine, rather than now: nothing of the
+    // program's start waits for the libraries, and what Init reports comes then.
+    void InitOnFirstUse();
     void UnInit();
 
     // The folder that holds Frameworks/: by default the application's folder cut before
@@ -50,7 +57,11 @@ private:
     QLibrary* loadModule(const QString& name, RODuvezi_LoadModuleFunc engineLoad);
     void registerLibrary(const QString& name, QLibrary* library, const QString& path);
     void freeModule(const QString& name, RODuvezi_FreeModuleFunc engineFree);
+    // Runs the Init that InitOnFirstUse asked for, once, whichever thread comes first.
+    void initIfAsked();
 
+    std::atomic<bool> m_initAsked{false};
+    std::mutex m_initLock;
     bool m_inited;
     QMap<QString, QLibrary*> m_libraries;
     QMap<QString, QString> m_libraryPaths;

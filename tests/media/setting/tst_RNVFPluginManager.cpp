@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <dlfcn.h>
+
 namespace {
 
 const char* const s_engine = "libRODuvezi.so";
@@ -40,6 +42,15 @@ QStringList installs()
 }
 
 void* const s_untouched = reinterpret_cast<void*>(0x5a5a);
+
+// Whether the process has the library file loaded, without loading it.
+bool isLoaded(const QString& path)
+{
+    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
 
 } // namespace
 
@@ -263,6 +274,87 @@ private slots:
         manager()->GetParamBuffer("Ripple", 1, &buffer, &size);
         QVERIFY(buffer != s_untouched);
         manager()->ReleaseParamBuffer(buffer);
+    }
+
+    // Asked for at start, the plug-ins load at the first call that needs them, which then
+    // answers as after Init.
+    void loadedOnFirstUse_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::newRow("parameter buffer") << "GetParamBuffer";
+        QTest::newRow("filter group") << "GetFilterGroupParam";
+        QTest::newRow("install") << "SetEffectNameParam";
+        QTest::newRow("entry address") << "GetProcessAddress";
+    }
+    void loadedOnFirstUse()
+    {
+        QFETCH(QString, call);
+        QTemporaryDir bundle;
+        QVERIFY(makeBundle(bundle, {s_engine, s_imageFilter, s_watermarkRemoval}));
+        manager()->setBaseFolder(bundle.path());
+        const QString engine = bundle.path() + "/Frameworks/" + s_engine;
+        const QString imageFilter = bundle.path() + "/Frameworks/" + s_imageFilter;
+        manager()->InitOnFirstUse();
+        QVERIFY(!isLoaded(engine));
+        QVERIFY(!isLoaded(imageFilter));
+        // The release calls only give back what a first use handed out.
+        manager()->ReleaseParamBuffer(nullptr);
+        manager()->ReleaseFilterGroupParam(nullptr);
+        QVERIFY(!isLoaded(engine));
+
+        void* buffer = s_untouched;
+        int size = -7;
+        auto* group = reinterpret_cast<FilterGroupParam*>(s_untouched);
+        CodecOutputParams param = Param_Create();
+        codrava_double::setDefault("ParamEffect_InstallFilterItem", 1);
+        if (call == "GetParamBuffer") {
+            manager()->GetParamBuffer("Ripple", 2500, &buffer, &size);
+            QVERIFY(buffer != s_untouched && size > 0);
+            manager()->ReleaseParamBuffer(buffer);
+        } else if (call == "GetFilterGroupParam") {
+            manager()->GetFilterGroupParam("Ripple", 2500, &group);
+            QVERIFY(group && group != reinterpret_cast<FilterGroupParam*>(s_untouched));
+            manager()->ReleaseFilterGroupParam(group);
+        } else if (call == "SetEffectNameParam") {
+            QCOMPARE(manager()->SetEffectNameParam("ImageFilter", ParamEffect_InstallFilterItem, param, nullptr,
+                         nullptr, 0),
+                1u);
+        } else {
+            QVERIFY(manager()->GetProcessAddress("ImageFilter", "GetParamBuffer"));
+        }
+        QVERIFY(isLoaded(engine));
+        QVERIFY(isLoaded(imageFilter));
+        // Loaded once: a later Init finds everything in place.
+        QVERIFY(manager()->Init());
+        QVERIFY(manager()->GetProcessAddress("RODuvezi", "RODuvezi_Init"));
+    }
+
+    // What Init reports about a bundle without the engine comes at the first use, which then
+    // finds no filters; UnInit before any use leaves the request unanswered.
+    void missingEngineReportedAtFirstUse()
+    {
+        QTemporaryDir bundle;
+        QVERIFY(makeBundle(bundle, {s_imageFilter}));
+        manager()->setBaseFolder(bundle.path());
+        manager()->InitOnFirstUse();
+        const QString engine = bundle.path() + "/Frameworks/" + s_engine;
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(QString("Error: Can not find \"%1\"").arg(engine)));
+        void* buffer = s_untouched;
+        int size = -7;
+        manager()->GetParamBuffer("Ripple", 2500, &buffer, &size);
+        QCOMPARE(buffer, s_untouched);
+        QCOMPARE(size, -7);
+        QVERIFY(!isLoaded(bundle.path() + "/Frameworks/" + s_imageFilter));
+        // Asked once, reported once.
+        QVERIFY(!manager()->GetProcessAddress("RODuvezi", "RODuvezi_Init"));
+
+        QTemporaryDir complete;
+        QVERIFY(makeBundle(complete, {s_engine, s_imageFilter}));
+        manager()->setBaseFolder(complete.path());
+        manager()->InitOnFirstUse();
+        manager()->UnInit();
+        QVERIFY(!manager()->GetProcessAddress("ImageFilter", "GetParamBuffer"));
+        QVERIFY(!isLoaded(complete.path() + "/Frameworks/" + s_engine));
     }
 
 private:
