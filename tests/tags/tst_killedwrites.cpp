@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <csignal>
 #include <ctime>
 #include <linux/magic.h>
@@ -181,7 +182,9 @@ private slots:
     void liveWritersJournalIsLeftAlone();
 
 private:
-    QTemporaryDir m_dir{trialFolderTemplate()};
+    // Made by the first case: listing the cases (-datatags) ends the program without
+    // destroying this object, which would leave the folder behind.
+    std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void TestKilledWrites::killedWriteLeavesOldOrNewFile_data()
@@ -204,8 +207,10 @@ void TestKilledWrites::killedWriteLeavesOldOrNewFile()
     QFETCH(QString, name);
     QFETCH(QStringList, args);
     QFETCH(bool, growing);
-    QVERIFY(m_dir.isValid());
-    const QString path = m_dir.filePath(name);
+    if (!m_dir)
+        m_dir = std::make_unique<QTemporaryDir>(trialFolderTemplate());
+    QVERIFY(m_dir->isValid());
+    const QString path = m_dir->filePath(name);
     QVERIFY(makeAudio(path, args));
 
     const QStringList oldTexts = texts("Old");
@@ -217,7 +222,7 @@ void TestKilledWrites::killedWriteLeavesOldOrNewFile()
 
     // The new file as an uninterrupted write makes it, the steps it takes, and how long
     // the write spends before each step and after the last.
-    const QString scratch = m_dir.filePath("scratch-" + name);
+    const QString scratch = m_dir->filePath("scratch-" + name);
     std::vector<std::vector<qint64>> spans;
     std::vector<TagFileStream::Step> steps;
     for (int i = 0; i < 5; ++i) {
