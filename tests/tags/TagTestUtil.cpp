@@ -1,5 +1,7 @@
 #include "TagTestUtil.h"
 
+#include "PythonInterpreter.h"
+
 #include "tags/IAudioTagFile.h"
 
 #include <QBuffer>
@@ -32,7 +34,7 @@ QByteArray run(const QString& program, const QStringList& args, QString* error)
 QByteArray python(const QString& code, const QStringList& args)
 {
     QString error;
-    const QByteArray out = run("/usr/bin/python3", QStringList{"-c", code} + args, &error);
+    const QByteArray out = PythonInterpreter::instance()->run(code, args, &error);
     if (out.isNull())
         qWarning("python failed: %s", qPrintable(error));
     return out;

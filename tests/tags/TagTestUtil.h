@@ -18,7 +18,8 @@ namespace tagtest {
 
 // Runs a program; its standard output, or a null array when it failed.
 QByteArray run(const QString& program, const QStringList& args, QString* error = nullptr);
-// Runs Python code with the system's interpreter (which has mutagen); argv[1..] = args.
+// Runs Python code in the system's interpreter (which has mutagen) as "python3 -c" would,
+// argv[1..] = args; one interpreter serves the whole test program.
 QByteArray python(const QString& code, const QStringList& args = {});
 // A short sine made by ffmpeg with the given encoder arguments and suffix.
 bool makeAudio(const QString& path, const QStringList& encoderArgs);

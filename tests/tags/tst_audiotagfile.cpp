@@ -166,6 +166,7 @@ private slots:
 private:
     QString fixture(const QString& name, const QStringList& args);
     QTemporaryDir m_dir;
+    QHash<QString, QString> m_encoded; // encoder arguments -> the file they made
     QString m_cover;
     QByteArray m_coverData;
 };
@@ -183,10 +184,19 @@ void TestAudioTagFile::initTestCase()
 
 QString TestAudioTagFile::fixture(const QString& name, const QStringList& args)
 {
+    // Each kind is encoded once; every name gets a copy and, beside it, its ".orig".
+    const QString suffix = QFileInfo(name).suffix();
+    const QString key = suffix + ' ' + args.join(' ');
+    QString encoded = m_encoded.value(key);
+    if (encoded.isEmpty()) {
+        encoded = m_dir.filePath(QString("encoded-%1.%2").arg(m_encoded.size()).arg(suffix));
+        if (!makeAudio(encoded, args))
+            return QString();
+        m_encoded.insert(key, encoded);
+    }
     const QString path = m_dir.filePath(name);
-    if (!QFile::exists(path + ".orig") && !makeAudio(path + ".orig." + QFileInfo(name).suffix(), args))
+    if (!QFile::exists(path + ".orig") && !QFile::copy(encoded, path + ".orig"))
         return QString();
-    QFile::rename(path + ".orig." + QFileInfo(name).suffix(), path + ".orig");
     QFile::remove(path);
     return QFile::copy(path + ".orig", path) ? path : QString();
 }

@@ -12,7 +12,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <csignal>
+#include <ctime>
+#include <linux/magic.h>
+#include <sys/prctl.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +26,8 @@ using namespace tagtest;
 namespace {
 
 constexpr int kTrials = 200;
+// The noise behind the cover's PNG: a cover of many pages, which a kill can cut anywhere.
+constexpr int kCoverTail = 64 * 1024;
 
 // A PNG followed by `tail` bytes of noise: covers of one size with other bytes.
 QByteArray cover(int tail, quint32 seed)
@@ -115,6 +122,52 @@ void onStep(TagFileStream::Step step)
         g_atStop();
 }
 
+// The steps of the last commit and when each came, on g_clock.
+QElapsedTimer g_clock;
+std::vector<qint64> g_moments;
+
+void onTimedStep(TagFileStream::Step step)
+{
+    g_steps.push_back(step);
+    g_moments.push_back(g_clock.nsecsElapsed());
+}
+
+// Has the kernel kill this process `ns` nanoseconds from now while it goes on working.
+bool killAfter(qint64 ns)
+{
+    if (ns <= 0)
+        return ::raise(SIGKILL) == 0;
+    prctl(PR_SET_TIMERSLACK, 1UL); // the default lets the timer fire 50 us late
+    sigevent event{};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGKILL;
+    timer_t timer;
+    if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0)
+        return false;
+    itimerspec when{};
+    when.it_value.tv_sec = time_t(ns / 1000000000);
+    when.it_value.tv_nsec = long(ns % 1000000000);
+    return timer_settime(timer, 0, &when, nullptr) == 0;
+}
+
+// The seed of the kills' moments: SONAVEX_KILL_SEED repeats an earlier run's.
+quint32 killSeed()
+{
+    bool given = false;
+    const quint32 seed = qEnvironmentVariable("SONAVEX_KILL_SEED").toUInt(&given);
+    return given ? seed : QRandomGenerator::global()->generate();
+}
+
+// A folder in memory where there is one: a kill cannot tell a synced file from one that
+// is not, and on a disk each sync of a write waits for whatever else the machine writes.
+QString trialFolderTemplate()
+{
+    struct statfs fs;
+    if (::statfs("/dev/shm", &fs) == 0 && fs.f_type == TMPFS_MAGIC && ::access("/dev/shm", W_OK) == 0)
+        return "/dev/shm/tst_killedwrites-XXXXXX";
+    return QDir::temp().filePath("tst_killedwrites-XXXXXX");
+}
+
 } // namespace
 
 class TestKilledWrites : public QObject
@@ -129,7 +182,9 @@ private slots:
     void liveWritersJournalIsLeftAlone();
 
 private:
-    QTemporaryDir m_dir;
+    // Made by the first case: listing the cases (-datatags) ends the program without
+    // destroying this object, which would leave the folder behind.
+    std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void TestKilledWrites::killedWriteLeavesOldOrNewFile_data()
@@ -152,72 +207,97 @@ void TestKilledWrites::killedWriteLeavesOldOrNewFile()
     QFETCH(QString, name);
     QFETCH(QStringList, args);
     QFETCH(bool, growing);
-    QVERIFY(m_dir.isValid());
-    const QString path = m_dir.filePath(name);
+    if (!m_dir)
+        m_dir = std::make_unique<QTemporaryDir>(trialFolderTemplate());
+    QVERIFY(m_dir->isValid());
+    const QString path = m_dir->filePath(name);
     QVERIFY(makeAudio(path, args));
 
     const QStringList oldTexts = texts("Old");
     const QStringList newTexts = texts(growing ? "Newer and longer" : "New");
-    const QByteArray oldCover = cover(256 * 1024, 1);
-    const QByteArray newCover = cover(growing ? 384 * 1024 : 256 * 1024, 2);
+    const QByteArray oldCover = cover(kCoverTail, 1);
+    const QByteArray newCover = cover(growing ? kCoverTail * 3 / 2 : kCoverTail, 2);
     QVERIFY(rewrite(path, oldTexts, oldCover));
     const QByteArray oldBytes = readFile(path);
 
-    // The new file as an uninterrupted write makes it, and how long the write itself takes.
-    const QString scratch = m_dir.filePath("scratch-" + name);
-    QVector<qint64> durations;
+    // The new file as an uninterrupted write makes it, the steps it takes, and how long
+    // the write spends before each step and after the last.
+    const QString scratch = m_dir->filePath("scratch-" + name);
+    std::vector<std::vector<qint64>> spans;
+    std::vector<TagFileStream::Step> steps;
     for (int i = 0; i < 5; ++i) {
         QVERIFY(writeFile(scratch, oldBytes));
         ScopedTagFile file;
         QCOMPARE(openPath(file.file, scratch), 0);
         QVERIFY(setFields(file.file, newTexts, newCover));
-        QElapsedTimer clock;
-        clock.start();
-        QCOMPARE(file->Write(), 0);
-        durations << clock.nsecsElapsed();
+        g_steps.clear();
+        g_moments.clear();
+        g_clock.start();
+        TagFileStream::SetStepHook(onTimedStep);
+        const int32_t written = file->Write();
+        g_moments.push_back(g_clock.nsecsElapsed());
+        TagFileStream::SetStepHook(nullptr);
+        QCOMPARE(written, 0);
+        QVERIFY(i == 0 || g_steps == steps);
+        steps = g_steps;
+        spans.resize(g_moments.size());
+        for (size_t k = 0; k < g_moments.size(); ++k)
+            spans[k].push_back(g_moments[k] - (k == 0 ? 0 : g_moments[k - 1]));
     }
-    std::sort(durations.begin(), durations.end());
-    const qint64 window = durations[2] * 3 / 2;
     const QByteArray newBytes = readFile(scratch);
     QVERIFY(newBytes != oldBytes);
+    QVERIFY(growing ? newBytes.size() > oldBytes.size() : newBytes.size() == oldBytes.size());
     QFile::remove(scratch);
 
-    QRandomGenerator random(QRandomGenerator::global()->generate());
-    int olds = 0, news = 0;
+    // Every stretch of the write (up to its first step, between two steps, after the
+    // last) takes as many kills, each at a random moment of the stretch; the kernel's
+    // timer kills the child there, however late a busy machine lets the parent run.
+    std::vector<qint64> stretches;
+    QStringList lengths;
+    for (std::vector<qint64>& span : spans) {
+        std::sort(span.begin(), span.end());
+        stretches.push_back(std::max<qint64>(span[2] * 3 / 2, 1));
+        lengths << QString::number(stretches.back() / 1000);
+    }
+    const quint32 seed = killSeed();
+    QRandomGenerator random(seed);
+    qInfo("%s: seed %u (SONAVEX_KILL_SEED=%u repeats where in each stretch the kills land); stretches of %s us",
+          qPrintable(name), seed, seed, qPrintable(lengths.join(' ')));
+    int olds = 0, news = 0, finished = 0;
     for (int trial = 0; trial < kTrials; ++trial) {
         if (trial > 0 && readFile(path) != oldBytes)
             QVERIFY(writeFile(path, oldBytes));
-        int ready[2];
-        QVERIFY(pipe(ready) == 0);
+        const size_t stretch = size_t(trial) % stretches.size();
+        const qint64 delay = qint64(random.bounded(double(stretches[stretch])));
         const pid_t child = fork();
         QVERIFY(child >= 0);
         if (child == 0) {
-            ::close(ready[0]);
             IAudioTagFile* file = CreateAudioTagFile();
-            if (openPath(file, path) != 0)
+            if (openPath(file, path) != 0 || !setFields(file, newTexts, newCover))
                 _exit(2);
-            // Everything but the write itself is done before the parent starts its clock.
-            if (!setFields(file, newTexts, newCover))
-                _exit(2);
-            const char go = 1;
-            if (::write(ready[1], &go, 1) != 1)
-                _exit(3);
+            if (stretch == 0) {
+                if (!killAfter(delay))
+                    _exit(3);
+            } else {
+                g_steps.clear();
+                g_stopAt = stretch;
+                g_atStop = [delay] {
+                    if (!killAfter(delay))
+                        _exit(3);
+                };
+                TagFileStream::SetStepHook(onStep);
+            }
             _exit(file->Write() == 0 ? 0 : 4);
         }
-        ::close(ready[1]);
-        char go = 0;
-        QCOMPARE(::read(ready[0], &go, 1), ssize_t(1));
-        ::close(ready[0]);
-        // A spin, not a sleep: the kill lands within microseconds of the chosen moment.
-        const qint64 delay = qint64(random.bounded(double(window)));
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.nsecsElapsed() < delay) {
-        }
-        ::kill(child, SIGKILL);
         int status = 0;
         QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY2(!WIFEXITED(status) || WEXITSTATUS(status) == 0, qPrintable(QString("child exit %1").arg(WEXITSTATUS(status))));
+        const QString at = QString("trial %1 (%2 ns after %3)")
+                               .arg(trial)
+                               .arg(delay)
+                               .arg(stretch == 0 ? QString("the start") : QString("step %1").arg(stretch));
+        QVERIFY2(WIFSIGNALED(status) || WEXITSTATUS(status) == 0,
+                 qPrintable(QString("%1: child exit %2").arg(at).arg(WEXITSTATUS(status))));
+        finished += WIFEXITED(status);
 
         // The next open finishes what a killed write left: it puts back a journal's old bytes.
         ScopedTagFile file;
@@ -225,16 +305,16 @@ void TestKilledWrites::killedWriteLeavesOldOrNewFile()
         const QByteArray bytes = readFile(path);
         const bool isOld = bytes == oldBytes;
         const bool isNew = bytes == newBytes;
-        QVERIFY2(isOld || isNew, qPrintable(QString("trial %1: the file is neither the old nor the new one (%2 bytes)")
-                                                .arg(trial)
+        QVERIFY2(isOld || isNew, qPrintable(QString("%1: the file is neither the old nor the new one (%2 bytes)")
+                                                .arg(at)
                                                 .arg(bytes.size())));
         const QString differences = isOld ? fieldDifferences(firstById(file.file), expectedFields(oldTexts), oldCover)
                                           : fieldDifferences(firstById(file.file), expectedFields(newTexts), newCover);
-        QVERIFY2(differences.isEmpty(), qPrintable(QString("trial %1: %2").arg(trial).arg(differences)));
+        QVERIFY2(differences.isEmpty(), qPrintable(QString("%1: %2").arg(at, differences)));
         ++(isOld ? olds : news);
     }
-    qInfo("%s: %d old, %d new, %d copies left by killed writes", qPrintable(name), olds, news,
-          int(leftovers(path).size()));
+    qInfo("%s: %d old, %d new, %d writes finished, %d copies left by killed writes", qPrintable(name), olds, news,
+          finished, int(leftovers(path).size()));
 
     // The next write clears away what killed writes left beside the file.
     QVERIFY(rewrite(path, newTexts, newCover));
