@@ -255,7 +255,7 @@ void tst_ProgramStart::startFilesOfAnyShape_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("shape");
     for (const char* file : {"History.xml", "ProjectDatas.xml", "AppList.xml", "format/FormatCostom.xml",
-                             "format/FormatRecent.xml", "format/FormatCurrent.xml", "SavesInProgress.json"}) {
+                             "format/FormatRecent.xml", "format/FormatCurrent.xml", "SavesInProgress.json", "log.txt"}) {
         for (const char* shape : {"link to /dev/zero", "FIFO", "folder"})
             QTest::addRow("%s %s", file, shape) << QString(file) << QString(shape);
     }
