@@ -544,11 +544,17 @@ void QConverterWidget::onExportFininsh()
 void QConverterWidget::showWarning(QRNMessageBox::Icon icon, const QString& message)
 {
     QRNMessageBox box(this);
+    showWarning(box, icon, message, 190);
+}
+
+void QConverterWidget::showWarning(QRNMessageBox& box, QRNMessageBox::Icon icon, const QString& message,
+                                   int textWidth)
+{
     box.setMessageIcon(icon);
     box.setTitle(QString());
     box.setMessage(message);
     box.setMessageLayout(QRNMessageBox::LayoutIconTop);
-    box.setDrawTextMaxWidth(190);
+    box.setDrawTextMaxWidth(textWidth);
     QInitCtrlStyle::InitRNButton1(box.addButton(tr("OK"), 1, true), 155, 27);
     box.exec();
 }

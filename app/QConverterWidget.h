@@ -68,6 +68,8 @@ public:
     bool isFirstRun() const { return m_firstRun; }
     // A message box over the page with one OK button.
     void showWarning(QRNMessageBox::Icon icon, const QString& message);
+    // The same in a box the caller made (and measured its text with), the text wrapped at a width.
+    void showWarning(QRNMessageBox& box, QRNMessageBox::Icon icon, const QString& message, int textWidth);
 
 public slots:
     void onBtnAppList();

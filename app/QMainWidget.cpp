@@ -25,6 +25,47 @@ namespace {
 const QRect kBadge(QPoint(105, 14), QPoint(121, 30));
 // Wide enough for "99+".
 const QRect kWideBadge(QPoint(100, 14), QPoint(122, 30));
+// The text of the failed-save message: wider than the usual 190, so that a file name fits.
+const int kFailureTextWidth = 400;
+
+// The pieces a text may break after: each ends with a blank or a path separator.
+QStringList breakablePieces(const QString& text)
+{
+    QStringList pieces;
+    int start = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('/')) {
+            pieces << text.mid(start, i + 1 - start);
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        pieces << text.mid(start);
+    return pieces;
+}
+
+// Measured as the message box measures its lines.
+int lineWidth(const QFontMetrics& metrics, const QString& line)
+{
+    return metrics.boundingRect(QRect(), Qt::TextSingleLine, line).width();
+}
+
+// Greedy wrap at blanks and after path separators, so that a long path breaks between its
+// folders, never inside a name; the blank at a break is dropped.
+QString wrapAtSeparators(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& piece : breakablePieces(text)) {
+        if (!line.isEmpty() && lineWidth(metrics, line + piece.trimmed()) > width) {
+            lines << line.trimmed();
+            line.clear();
+        }
+        line += piece;
+    }
+    lines << line.trimmed();
+    return lines.join(QLatin1Char('\n'));
+}
 
 } // namespace
 
@@ -211,16 +252,29 @@ void QMainWidget::showSaveFailures()
 {
     onBtnConverter();
     QCaptureListWgt* list = m_converterWgt->captureListWgt();
-    QStringList lines;
+    QRNMessageBox box(m_converterWgt);
+    const QFontMetrics metrics(box.messageFont());
+    QList<QPair<QString, QString>> failures;
+    // As wide as the longest name or path piece, within the window.
+    int width = kFailureTextWidth;
+    const int widest = qMax(kFailureTextWidth, window()->width() - 120);
     for (QCaptureMediaChunk* chunk : list->chunks()) {
-        if (chunk->state() == QCaptureMediaChunk::ExportFailed)
-            lines << QStringLiteral("%1: %2").arg(QString::fromStdString(chunk->GetTitle()),
-                                                  list->saveQueue()->failureReason(chunk));
+        if (chunk->state() != QCaptureMediaChunk::ExportFailed)
+            continue;
+        const QString name = QString::fromStdString(chunk->GetTitle());
+        const QString reason = list->saveQueue()->failureReason(chunk);
+        failures.append({name, reason});
+        width = qMax(width, qMin(widest, lineWidth(metrics, name)));
+        for (const QString& piece : breakablePieces(reason))
+            width = qMax(width, qMin(widest, lineWidth(metrics, piece.trimmed())));
     }
+    // One paragraph per recording: its name, then why.
     QString message = tr("Some recordings could not be saved. They stay in the list to be saved again.");
-    if (!lines.isEmpty())
-        message += QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
-    m_converterWgt->showWarning(QRNMessageBox::IconError, message);
+    message = wrapAtSeparators(message, metrics, width);
+    for (const auto& failure : qAsConst(failures))
+        message += QStringLiteral("\n\n") + failure.first + QLatin1Char('\n')
+                   + wrapAtSeparators(failure.second, metrics, width);
+    m_converterWgt->showWarning(box, QRNMessageBox::IconError, message, width);
 }
 
 void QMainWidget::showHistoryWgt(bool show)

@@ -442,7 +442,7 @@ void QXBExportObject::run()
     if (m_stopped || failed) {
         state = m_stopped ? kStopped : kFailed;
         if (failed && !m_stopped) {
-            MMLog("[Export] copy to %s failed", m_copyTarget.toUtf8().constData());
+            MMLog("[Export] copy to %s failed: %s", m_copyTarget.toUtf8().constData(), error.toUtf8().constData());
             m_failureReason = tr("The recording could not be copied: %1").arg(error);
         }
     } else if (takesTags(m_copyTarget) && !addID3Tag(m_copyTemporary)) {

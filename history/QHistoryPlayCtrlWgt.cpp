@@ -157,7 +157,8 @@ void QHistoryPlayCtrlWgt::paintEvent(QPaintEvent* event)
 {
     QXBPlayerCtrlWgt::paintEvent(event);
     QPainter painter(this);
-    QImage cover(m_coverPath);
+    // An empty path is a record without a cover: asking for it would only warn at every repaint.
+    QImage cover = m_coverPath.isEmpty() ? QImage() : QImage(m_coverPath);
     if (cover.isNull())
         cover.load(resource("/image/ViewControl/def_cover_audio.png"));
     cover.setDevicePixelRatio(2);

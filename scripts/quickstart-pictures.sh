@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${SONAVEX_BUILD_DIR:-build}
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSONAVEX_BUILD_TESTS=ON >/dev/null
+  bash scripts/configure.sh "$build" >/dev/null
 fi
 cmake --build "$build" --target tst_QuickStartPictures
 shots="$build/tests/shots/quickstart"

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the recorder and starts it. With a sound server on the desktop
-# the recorder records live; without one a demonstration session plays two short tunes of a demo
-# player through the capture server.
+# Installs what is missing, builds the recorder (the program and its capture server, not the tests)
+# and starts it. With a sound server on the desktop the recorder records live; without one a
+# demonstration session plays two short tunes of a demo player through the capture server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=${SONAVEX_BUILD_DIR:-build}
-# A configured tree re-runs CMake by itself when a build file changed: configure only a new one.
+# A configured tree re-runs CMake by itself when a build file changed: configure only a new one,
+# as test.sh does, so that a later test.sh builds on what this built.
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  bash scripts/configure.sh "$build" >/dev/null
 fi
-cmake --build "$build" --parallel "$(nproc)"
+# The program brings its resources and the capture server with it.
+cmake --build "$build" --parallel "$(nproc)" --target Sonavex
 bundle="$build/bundle"
 program="$bundle/bin/Sonavex"
 

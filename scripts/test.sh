@@ -16,7 +16,7 @@ phase() {
   return "$status"
 }
 # Release: the tests need no debug information, and it doubles the size of every object.
-phase configure cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSONAVEX_BUILD_TESTS=ON >/dev/null
+phase configure bash scripts/configure.sh "$build" >/dev/null
 phase build cmake --build "$build" --parallel "$jobs"
 cd "$build"
 mkdir -p Testing

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <ctime>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -42,12 +44,32 @@ bool MMCLogFile::LogInit(const char* path, bool append, bool flush)
     }
     if (path != m_path)
         std::memcpy(m_path, path, length + 1);
-    m_file = std::fopen(m_path, m_append ? "a" : "w");
+    m_file = openRegular(m_path, m_append);
     if (!m_file) {
         std::fprintf(stderr, "cannot open log file, file location is %s\n", m_path);
         return false;
     }
     return true;
+}
+
+FILE* MMCLogFile::openRegular(const char* path, bool append)
+{
+    // Opening a FIFO for writing waits for a reader, for ever if none comes: never wait, and
+    // write only into a regular file.
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (append ? O_APPEND : O_TRUNC);
+    const int fd = ::open(path, flags, 0666);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* file = ::fdopen(fd, append ? "a" : "w");
+    if (!file)
+        ::close(fd);
+    return file;
 }
 
 bool MMCLogFile::LogClose()

@@ -30,6 +30,9 @@ public:
     static char* buffer();
 
 private:
+    // The file at path as a stream, when it is or becomes a regular file; null otherwise.
+    static FILE* openRegular(const char* path, bool append);
+
     FILE* m_file;
     bool m_flush;
     bool m_append;

@@ -1,6 +1,9 @@
 #include "foundation/log/MMLog.h"
 
 #include "foundation/log/MMCLogFile.h"
+#include "foundation/platform/DamagedFile.h"
+
+#include <QFile>
 
 #include <cstdarg>
 #include <cstdio>
@@ -52,11 +55,18 @@ bool MMLogInit(const char* folder, const char* name)
         return false;
     }
     char path[MMCLogFile::kPathSize];
-    std::snprintf(path, sizeof path, "%s/%s", folder, name);
+    const int length = std::snprintf(path, sizeof path, "%s/%s", folder, name);
+    // A link to a device, a FIFO or a folder in the log's place goes aside for a fresh log. A
+    // path cut short names something else: the log refuses it below.
+    QString kept;
+    if (length < MMCLogFile::kPathSize - 1 && stat(path, &info) == 0 && !S_ISREG(info.st_mode))
+        kept = DamagedFile::keepAside(QFile::decodeName(path));
     LogFile.Lock();
     const bool opened = LogFile.LogInit(path, true, true);
     LogFile.Unlock();
     MMLog("[CC]Build: %s - %s", __DATE__, __TIME__);
+    if (!kept.isEmpty())
+        MMLog("[CC]What stood at %s was not a file; it is kept as %s", path, QFile::encodeName(kept).constData());
     return opened;
 }
 

@@ -359,8 +359,10 @@ void tst_CaptureToHistory::closeWithSaveThatFails()
     // The program stays, on the capture list, and says which recording failed and why.
     QCOMPARE(exits.count(), 0);
     QCOMPARE(answerer.messages.size(), 1);
-    QVERIFY2(answerer.messages.first().contains(title + ": The folder"), qPrintable(answerer.messages.first()));
-    QVERIFY2(answerer.messages.first().contains("cannot be created"), qPrintable(answerer.messages.first()));
+    // The recording's name on a line of its own, then the reason, which may wrap at any blank.
+    QVERIFY2(answerer.messages.first().contains("\n" + title + "\nThe folder"), qPrintable(answerer.messages.first()));
+    QVERIFY2(QString(answerer.messages.first()).replace('\n', ' ').contains("cannot be created"),
+             qPrintable(answerer.messages.first()));
     QVERIFY(m_host->converterWgt()->isVisible());
     QVERIFY(m_host->converterTab()->isChecked());
     QCOMPARE(list->chunks(), QList<QCaptureMediaChunk*>{row});

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/QACWaitDlg.h"
 #include "app/QCaptureListWgt.h"
+#include "app/QCaptureSaveQueue.h"
 #include "app/QConverterWidget.h"
 #include "app/QMainWidget.h"
 #include "app/QQuickStartTip.h"
@@ -69,6 +70,7 @@ private slots:
     void launchAtLogin();
     void analyticsIdentity();
     void saveAtCloseOnAFullDisk();
+    void saveFailuresEachInAParagraph();
 
 private:
     static QProjectSetting* settings();
@@ -625,10 +627,74 @@ void tst_MainWindow::saveAtCloseOnAFullDisk()
     QVERIFY(!waitedForever);
     QCOMPARE(answerer.messages.size(), 2);
     const QString told = answerer.messages.at(1);
-    QVERIFY2(told.contains("Waiting: ") && told.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(told));
+    // The reason may be wrapped at any blank.
+    QVERIFY2(told.contains("\n\nWaiting\n") && QString(told).replace('\n', ' ').contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+             qPrintable(told));
     QVERIFY(window.isVisible());
     QVERIFY(window.mainWidget()->haveNotSaveFile());
     QVERIFY(QFileInfo::exists(recording));
+}
+
+// Two recordings that cannot be saved at Close: the message gives each a paragraph, its name on
+// a line of its own and then why, and a long path in the reason breaks only between folders.
+void tst_MainWindow::saveFailuresEachInAParagraph()
+{
+    MediaFixture files;
+    const QString tone = files.tone("tone.wav", 2.0);
+    if (tone.isEmpty())
+        QSKIP("ffmpeg is needed");
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.quickStart()->OnStop();
+    // A file where the output folder's parent goes.
+    const QString documents = m_home.path() + "/Documents/Orvantix_Sonavex_Recordings_of_the_year_2026";
+    QVERIFY(QDir().mkpath(documents));
+    QFile blocker(documents + "/blocker");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    settings()->s_default_export_path = documents + "/blocker/Saved";
+    QConverterWidget* page = window.mainWidget()->converterWgt();
+    page->formatManager()->setCurrentFormat("Audio", "MP3", "Same as source");
+    const QStringList names{"A rather long name of the first recording", "Second"};
+    for (const QString& name : names)
+        page->captureListWgt()->addCaptureChunk(CaptureRows::fromFile(name, tone, ExportPresets::wav(), 2.0));
+    page->onActionChange(Sonavex::WaitingSave);
+
+    // Save at the question; the failure box is read as it shows, then closed.
+    QString shown;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QRNMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (!box->getMessage().startsWith("Some recordings")) {
+            buttonWithCode(box, 3)->click();
+            return;
+        }
+        shown = box->wrappedText();
+        box->done(1);
+    });
+    answer.start(10);
+    window.OnClose();
+    answer.stop();
+
+    const QList<QCaptureMediaChunk*> rows = page->captureListWgt()->chunks();
+    QCOMPARE(rows.size(), 2);
+    const QStringList paragraphs = shown.split("\n\n");
+    QCOMPARE(paragraphs.size(), 3);
+    for (int i = 0; i < 2; ++i) {
+        const QString reason = page->captureListWgt()->saveQueue()->failureReason(rows.at(i));
+        QVERIFY2(reason.contains(documents), qPrintable(reason));
+        const QStringList lines = paragraphs.at(i + 1).split('\n');
+        QCOMPARE(lines.first(), names.at(i));
+        QVERIFY(lines.size() > 2);
+        // Lines join into the reason again: after a separator as they are, else with a blank.
+        QString joined = lines.at(1);
+        for (const QString& line : lines.mid(2))
+            joined += (joined.endsWith('/') ? QString() : QStringLiteral(" ")) + line;
+        QCOMPARE(joined, reason);
+    }
 }
 
 QTEST_MAIN(tst_MainWindow)

@@ -25,6 +25,7 @@ private slots:
     void secondStartHandsOver();
     void undeliveredMessage();
     void standardErrorStaysQuiet();
+    void historyPlayStaysQuiet();
     void installsOnceWithoutSoundServer();
     void damagedHistoryKeptAside();
     void startFilesOfAnyShape_data();
@@ -43,6 +44,9 @@ const QRgb kAccent = qRgb(0xdc, 0x31, 0x63);
 const QRgb kAccentHover = qRgb(0xe4, 0x50, 0x7d);
 const QRgb kTipFill = qRgb(0x3a, 0x3c, 0x46);
 const QRgb kColumn = qRgb(39, 41, 50);
+// In the page host, below the window's title strip.
+const QPoint kHistoryTab(64, 162);
+const QPoint kFirstRecord(291, 119);
 }
 
 void tst_ProgramStart::initTestCase()
@@ -223,6 +227,56 @@ void tst_ProgramStart::standardErrorStaysQuiet()
     QVERIFY2(!errors.contains("-==-=-="), qPrintable(errors));
 }
 
+// Under a window system, the start, the History page and a record played from it for a few
+// seconds: standard error gets no warning of a file opened without a name and no X error.
+void tst_ProgramStart::historyPlayStaysQuiet()
+{
+    RecorderProgram run;
+    if (!run.haveX)
+        QSKIP("no X display with xdotool and ImageMagick");
+    if (PrivateSoundServer::pactl({"info"}).isEmpty())
+        QSKIP("no sound server to play the record into");
+    const QString song = run.home() + "/Quiet song.mp3";
+    if (QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=20", song}) != 0)
+        QSKIP("ffmpeg is needed");
+    QVERIFY(QDir().mkpath(run.dataFolder()));
+    QFile settings(run.dataFolder() + "/ProjectDatas.xml");
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("<Root_Item><COMMON><s_project_version>2.1.0.14</s_project_version></COMMON></Root_Item>\n");
+    settings.close();
+    QFile history(run.dataFolder() + "/History.xml");
+    QVERIFY(history.open(QIODevice::WriteOnly));
+    history.write("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<ROOTITEM VERSION=\"1\">\n"
+                  "    <HISTORY_ITEM FilePath=\"" + song.toUtf8() + "\" Title=\"Quiet song\" Duration=\"20000000\" "
+                  "CreateTime=\"1700000000000000\" Category=\"Player\" />\n</ROOTITEM>\n");
+    history.close();
+
+    run.channels = QProcess::SeparateChannels;
+    QVERIFY(run.start());
+    const QPoint origin = run.windowPos() + QPoint(9, 31);
+    RecorderProgram::click(origin + kHistoryTab);
+    // The first row, double-clicked: the record plays into the sound server.
+    const QPoint row = origin + kFirstRecord;
+    RecorderProgram::xdotool({"mousemove", "--sync", QString::number(row.x()), QString::number(row.y())});
+    const auto playing = [] {
+        return PrivateSoundServer::pactl({"list", "sink-inputs"}).contains("application.name = \"Sonavex\"");
+    };
+    // The rows come once the History file is read: try again until the record plays.
+    for (int i = 0; i < 150 && !playing(); ++i) {
+        if (i % 50 == 0)
+            RecorderProgram::xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+        QTest::qWait(100);
+    }
+    run.screen("history-play");
+    QVERIFY2(playing(), "the record does not play; see program-history-play.png");
+    // A few seconds of play, each a round of repaints of the play bar.
+    QTest::qWait(3000);
+    run.stop();
+    const QString errors = QString::fromUtf8(run.process.readAllStandardError());
+    for (const char* noise : {"No file name specified", "BadWindow", "XCB error"})
+        QVERIFY2(!errors.contains(noise), qPrintable(errors.left(4000)));
+}
+
 // Without a sound server the installed capture server ends at once, so the device never appears:
 // the start installs it once and opens its window, instead of trying again and again first.
 // The program runs from a copy of the bundle whose install script counts its runs.
@@ -308,7 +362,7 @@ void tst_ProgramStart::startFilesOfAnyShape_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("shape");
     for (const char* file : {"History.xml", "ProjectDatas.xml", "AppList.xml", "format/FormatCostom.xml",
-                             "format/FormatRecent.xml", "format/FormatCurrent.xml", "SavesInProgress.json"}) {
+                             "format/FormatRecent.xml", "format/FormatCurrent.xml", "SavesInProgress.json", "log.txt"}) {
         for (const char* shape : {"link to /dev/zero", "FIFO", "folder"})
             QTest::addRow("%s %s", file, shape) << QString(file) << QString(shape);
     }

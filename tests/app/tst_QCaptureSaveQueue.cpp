@@ -8,6 +8,7 @@
 #include "codec/MediaFixture.h"
 #include "common/PlatformFixtures.h"
 #include "common/UnwritableFolders.h"
+#include "foundation/log/MMLog.h"
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
 #include "history/QHistoryChunk.h"
@@ -119,6 +120,7 @@ private:
     QString m_wav3;
     QString m_long;
     QTemporaryDir m_out;
+    QTemporaryDir m_log;
     QProjectSetting* m_settings = nullptr;
 };
 
@@ -132,6 +134,8 @@ void tst_QCaptureSaveQueue::initTestCase()
     QVERIFY(!m_wav2.isEmpty() && !m_wav3.isEmpty() && !m_long.isEmpty());
     m_settings = new QProjectSetting;
     QRNProjectSetting::projectInstance()->setProDataConfig(m_settings);
+    MMLogEnable(1);
+    QVERIFY(MMLogInit(QFile::encodeName(m_log.path()).constData(), "log.txt"));
 }
 
 void tst_QCaptureSaveQueue::init()
@@ -360,10 +364,20 @@ void tst_QCaptureSaveQueue::failureSaysWhy()
         recording = m_out.filePath("broken.wav");
         QVERIFY(fixtures::writeFile(recording, QByteArray("not a recording\n").repeated(4096)));
     }
+    QFile log(m_log.filePath("log.txt"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    log.seek(log.size());
     Save save;
     QCaptureMediaChunk* row = save.add(CaptureRows::fromFile("Song", recording, wav(), 2.0));
     QVERIFY(save.queue->onStartExport({row}, copied ? wav() : mp3(), merge));
     QVERIFY(save.waitForEnd());
+
+    // The log says why as well.
+    if (reason.startsWith("The recording could not be copied")) {
+        const QString logged = QString::fromUtf8(log.readAll());
+        const QRegularExpression line("\\[Export\\] copy to .*/Song\\.wav failed: " + QRegularExpression::escape(cause));
+        QVERIFY2(logged.contains(line), qPrintable(logged));
+    }
 
     // Nothing was saved: the recording stays, marked failed.
     QCOMPARE(save.rows, std::vector<IBaseChunk*>{row});

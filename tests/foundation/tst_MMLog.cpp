@@ -68,6 +68,8 @@ private slots:
     void threadsWriteWholeLines();
     void pathLimits();
     void logFileClassLines();
+    void notAFileIsKeptAside_data();
+    void notAFileIsKeptAside();
 
 private:
     QString m_logPath;
@@ -244,6 +246,49 @@ void tst_MMLog::logFileClassLines()
     QVERIFY(lines.last().contains("] no line feed["));
     QVERIFY(lines.last().endsWith("] next"));
     QVERIFY(MMLogClose());
+}
+
+void tst_MMLog::notAFileIsKeptAside_data()
+{
+    QTest::addColumn<QString>("shape");
+    for (const char* shape : {"FIFO", "link to /dev/zero", "folder"})
+        QTest::newRow(shape) << QString(shape);
+}
+
+// Something else than a file where the log goes: opening it must not wait for a reader of a
+// FIFO nor write into a device. It is kept aside as it was, and a fresh log is written.
+void tst_MMLog::notAFileIsKeptAside()
+{
+    QFETCH(QString, shape);
+    QVERIFY(MMLogClose());
+    const QString folder = m_dir.filePath("shape " + QString(shape).replace('/', '_'));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/log.txt";
+    const QByteArray name = QFile::encodeName(path);
+    if (shape == "FIFO")
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    else if (shape == "folder")
+        QVERIFY(QDir().mkpath(path + "/inside"));
+    else
+        QVERIFY(QFile::link("/dev/zero", path));
+    struct stat planted;
+    QCOMPARE(::lstat(name.constData(), &planted), 0);
+
+    QVERIFY(MMLogInit(QFile::encodeName(folder).constData(), "log.txt"));
+    MMLog("fresh");
+    QVERIFY(MMLogClose());
+
+    struct stat aside;
+    QCOMPARE(::lstat(QFile::encodeName(path + ".bak").constData(), &aside), 0);
+    QCOMPARE(aside.st_ino, planted.st_ino);
+    QCOMPARE(aside.st_mode, planted.st_mode);
+    struct stat now;
+    QCOMPARE(::lstat(name.constData(), &now), 0);
+    QVERIFY(S_ISREG(now.st_mode));
+    const QStringList lines = linesOf(path);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(textOf(lines.at(1)).endsWith("it is kept as " + path + ".bak"));
+    QCOMPARE(textOf(lines.at(2)), QStringLiteral("fresh"));
 }
 
 QTEST_GUILESS_MAIN(tst_MMLog)
