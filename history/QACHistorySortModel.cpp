@@ -48,7 +48,11 @@ void QACHistorySortModel::setSourceModel(QAbstractItemModel* model)
                         return forgetKeys();
                     if (size_t(first) < m_keys.size())
                         m_keys.erase(m_keys.begin() + first, m_keys.begin() + std::min(size_t(last) + 1, m_keys.size()));
-                    m_preparedRows = std::min(m_preparedRows, first);
+                    // The prepared rows after them stay prepared: no walk over them again.
+                    if (m_preparedRows > last)
+                        m_preparedRows -= last - first + 1;
+                    else
+                        m_preparedRows = std::min(m_preparedRows, first);
                     m_prepare->start();
                 });
         connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
