@@ -32,18 +32,26 @@ QRNBaseSortModel::QRNBaseSortModel(QObject* parent)
 
 void QRNBaseSortModel::setSourceModel(QAbstractItemModel* model)
 {
-    if (QAbstractItemModel* old = sourceModel())
-        disconnect(old, nullptr, this, nullptr);
+    // Only its own connections: subclasses may have connected the model already.
+    for (const QMetaObject::Connection& connection : qAsConst(m_checkConnections))
+        disconnect(connection);
+    m_checkConnections.clear();
     m_checksKnown = false;
     if (model) {
         const auto forget = [this] { m_checksKnown = false; };
-        connect(model, &QAbstractItemModel::modelReset, this, forget);
-        connect(model, &QAbstractItemModel::layoutChanged, this, forget);
-        connect(model, &QAbstractItemModel::rowsMoved, this, forget);
-        connect(model, &QAbstractItemModel::rowsInserted, this,
-                [this](const QModelIndex& parent, int first, int last) { followSourceRows(parent, first, last, true); });
-        connect(model, &QAbstractItemModel::rowsRemoved, this,
-                [this](const QModelIndex& parent, int first, int last) { followSourceRows(parent, first, last, false); });
+        m_checkConnections = {
+            connect(model, &QAbstractItemModel::modelReset, this, forget),
+            connect(model, &QAbstractItemModel::layoutChanged, this, forget),
+            connect(model, &QAbstractItemModel::rowsMoved, this, forget),
+            connect(model, &QAbstractItemModel::rowsInserted, this,
+                    [this](const QModelIndex& parent, int first, int last) {
+                        followSourceRows(parent, first, last, true);
+                    }),
+            connect(model, &QAbstractItemModel::rowsRemoved, this,
+                    [this](const QModelIndex& parent, int first, int last) {
+                        followSourceRows(parent, first, last, false);
+                    }),
+        };
     }
     QSortFilterProxyModel::setSourceModel(model);
 }

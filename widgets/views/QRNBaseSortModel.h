@@ -5,6 +5,7 @@
 #include <QRegExp>
 #include <QSet>
 #include <QSortFilterProxyModel>
+#include <QVector>
 
 #include <vector>
 
@@ -83,6 +84,7 @@ private:
     mutable QSet<int> m_checkedRows;
     mutable bool m_checksKnown = false;
     mutable quint64 m_checksAsOf = 0;
+    QVector<QMetaObject::Connection> m_checkConnections;
 
     bool m_sortTextPass = false;
     mutable int m_sortTextColumn = -1;
