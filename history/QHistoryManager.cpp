@@ -639,8 +639,6 @@ bool QHistoryManager::AddHistoryItem(QHistoryChunk* item, bool copy)
     if (!item)
         return false;
     QHistoryChunk* record = copy ? new QHistoryChunk(item, false) : item;
-    // Before any write can read it: from here on the record changes only by the store.
-    record->normalisePaths();
     m_records.push_back(record);
     if (m_load)
         m_addedWhileLoading.insert(m_records.back());

@@ -24,8 +24,8 @@ class HistoryInfo;
 // has one, kept by the page host; saves record into it whether or not a History page exists.
 // The file can be read on a worker thread and written on another: the window goes on answering
 // however long the history is. A write in the background reads the records themselves: a record
-// in the store is changed only before it is added (and by SaveHistory, which waits for the
-// writes), and one taken out is deleted once no write reads it any more.
+// in the store is not changed but by SaveHistory, which waits for the writes, and one taken out
+// is deleted once no write reads it any more.
 class QHistoryManager : public QObject
 {
     Q_OBJECT
