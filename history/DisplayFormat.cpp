@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <initializer_list>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -26,9 +28,34 @@ QString whole(quint64 value, const char* unit)
     return QString::number(value) + QLatin1Char(' ') + QLatin1String(unit);
 }
 
-QString padded(quint64 value, int width)
+// Decimal digits, zeros in front up to `width`, written at `out`; returns the end. Times are
+// formatted for every row of a long history, so without the temporaries of QString::arg.
+char* padded(char* out, quint64 value, int width)
 {
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+    char digits[24];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value);
+    while (count < width)
+        digits[count++] = '0';
+    while (count)
+        *out++ = digits[--count];
+    return out;
+}
+
+// The numbers joined by the separators that follow them ("" after the last), each padded.
+QString joined(std::initializer_list<std::pair<quint64, int>> numbers, const char* separators)
+{
+    char text[96];
+    char* end = text;
+    for (const auto& number : numbers) {
+        end = padded(end, number.first, number.second);
+        if (*separators)
+            *end++ = *separators++;
+    }
+    return QString::fromLatin1(text, int(end - text));
 }
 
 constexpr double kKilo = 1000.0;
@@ -100,12 +127,11 @@ QString DisplayFormat::timeFormat(quint64 microseconds, HistoryDisplay kind)
     const quint64 millis = ms - totalSeconds * 1000;
     switch (kind) {
     case HD_TimeHourMinute:
-        return QStringLiteral("%1:%2").arg(padded(hours, 2), padded(minutes, 2));
+        return joined({{hours, 2}, {minutes, 2}}, ":");
     case HD_TimeHourMinuteSecond:
-        return QStringLiteral("%1:%2:%3").arg(padded(hours, 2), padded(minutes, 2), padded(seconds, 2));
+        return joined({{hours, 2}, {minutes, 2}, {seconds, 2}}, "::");
     case HD_TimeMillisecond:
-        return QStringLiteral("%1:%2:%3.%4")
-            .arg(padded(hours, 2), padded(minutes, 2), padded(seconds, 2), padded(millis, 3));
+        return joined({{hours, 2}, {minutes, 2}, {seconds, 2}, {millis, 3}}, "::.");
     default:
         return QString::number(microseconds);
     }

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -48,7 +49,11 @@ void QACHistorySortModel::setSourceModel(QAbstractItemModel* model)
                         return forgetKeys();
                     if (size_t(first) < m_keys.size())
                         m_keys.erase(m_keys.begin() + first, m_keys.begin() + std::min(size_t(last) + 1, m_keys.size()));
-                    m_preparedRows = std::min(m_preparedRows, first);
+                    // The prepared rows after them stay prepared: no walk over them again.
+                    if (m_preparedRows > last)
+                        m_preparedRows -= last - first + 1;
+                    else
+                        m_preparedRows = std::min(m_preparedRows, first);
                     m_prepare->start();
                 });
         connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
@@ -61,6 +66,7 @@ void QACHistorySortModel::setSourceModel(QAbstractItemModel* model)
         connect(model, &QAbstractItemModel::modelReset, m_prepare, QOverload<>::of(&QTimer::start));
         connect(model, &QAbstractItemModel::layoutChanged, m_prepare, QOverload<>::of(&QTimer::start));
     }
+    m_rowSource = qobject_cast<const QBaseDetailsModel*>(model);
     QRNBaseSortModel::setSourceModel(model);
     m_prepare->start();
 }
@@ -186,23 +192,41 @@ bool QACHistorySortModel::searchAccepts(int sourceRow, const QModelIndex& source
     return key.accepted;
 }
 
+const IBaseChunk* QACHistorySortModel::recordAt(int sourceRow) const
+{
+    // Every keystroke asks this of every row: a row model's index carries its record, without
+    // the way through a variant.
+    if (m_rowSource)
+        return static_cast<const IBaseChunk*>(m_rowSource->index(sourceRow, 0).internalPointer());
+    return QBaseDetailsModel::chunkFromIndex(sourceModel()->index(sourceRow, 0));
+}
+
 QACHistorySortModel::SearchKey& QACHistorySortModel::searchKey(int sourceRow) const
 {
     const QAbstractItemModel* source = sourceModel();
-    const IBaseChunk* record = QBaseDetailsModel::chunkFromIndex(source->index(sourceRow, 0));
+    const IBaseChunk* record = recordAt(sourceRow);
     if (size_t(sourceRow) >= m_keys.size())
-        m_keys.resize(size_t(sourceRow) + 1);
+        m_keys.resize(std::max(size_t(sourceRow) + 1, size_t(source->rowCount())));
     SearchKey& key = m_keys[size_t(sourceRow)];
     if (!key.record || key.record != record) {
-        // The columns' shown texts, apart, so that no match runs from one column into the next.
+        // The columns' shown texts, apart, so that no match runs from one column into the next;
+        // put together in one piece of memory and folded in place.
+        const int count = source->columnCount();
+        QVarLengthArray<QString, 8> columns(count);
+        int length = count > 0 ? count - 1 : 0;
+        for (int column = 0; column < count; ++column) {
+            columns[column] = source->index(sourceRow, column).data(filterRole()).toString();
+            length += columns[column].size();
+        }
         QString text;
-        for (int column = 0, count = source->columnCount(); column < count; ++column) {
+        text.reserve(length);
+        for (int column = 0; column < count; ++column) {
             if (column > 0)
                 text += QLatin1Char('\n');
-            text += source->index(sourceRow, column).data(filterRole()).toString();
+            text += columns[column];
         }
         key.record = record;
-        key.text = text.toCaseFolded();
+        key.text = std::move(text).toCaseFolded();
         key.verdictOf = 0;
     }
     return key;

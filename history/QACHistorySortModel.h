@@ -7,6 +7,7 @@
 #include <vector>
 
 class IBaseChunk;
+class QBaseDetailsModel;
 class QTimer;
 
 // Filters the recorder's history rows by a record key ("Category", "Artist", "Album") and its
@@ -43,6 +44,7 @@ private:
     struct SearchKey;
     // The row's key, made when it is missing or belongs to another record.
     SearchKey& searchKey(int sourceRow) const;
+    const IBaseChunk* recordAt(int sourceRow) const;
     void forgetKeys();
     // Prepares keys for a few milliseconds, then lets the event loop run; applies a waiting
     // text once all are prepared.
@@ -73,6 +75,8 @@ private:
         bool accepted = false;
     };
     mutable std::vector<SearchKey> m_keys;
+    // The source when it is a row model, whose indexes carry their records.
+    const QBaseDetailsModel* m_rowSource = nullptr;
     // Rows before this one have been given their keys by the preparation.
     int m_preparedRows = 0;
     QTimer* m_prepare = nullptr;

@@ -222,8 +222,7 @@ QXMLElement* QHistoryChunk::ToHistoryNode()
     QXMLElement* element = QXMLElement::CreateElementByName(kItemName);
     if (!element)
         return nullptr;
-    QRNProjectPath::formatPath(m_strFilePath);
-    QRNProjectPath::formatPath(m_strCoverPath);
+    normalisePaths();
     for (const Field* f = fieldTable(); f->key; ++f) {
         if (!f->onlyWhenSet || load(*f).toBool())
             AddHistoryNode(element, QString::fromLatin1(f->key), load(*f));
@@ -231,15 +230,25 @@ QXMLElement* QHistoryChunk::ToHistoryNode()
     return element;
 }
 
-void QHistoryChunk::AppendHistoryLine(std::string& out)
+void QHistoryChunk::normalisePaths()
 {
     QRNProjectPath::formatPath(m_strFilePath);
     QRNProjectPath::formatPath(m_strCoverPath);
+}
+
+void QHistoryChunk::AppendHistoryLine(std::string& out) const
+{
     out += "    <HISTORY_ITEM";
     for (const Field* f = fieldTable(); f->key; ++f) {
         QNodeValue value = load(*f);
         if ((f->onlyWhenSet && !value.toBool()) || value.Value().isEmpty())
             continue;
+        if (f->text == &C::m_strFilePath || f->text == &C::m_strCoverPath) {
+            QString path = value.Value();
+            QRNProjectPath::formatPath(path);
+            QXMLElement::AppendAttribute(out, f->key, path);
+            continue;
+        }
         QXMLElement::AppendAttribute(out, f->key, value.Value());
     }
     out += " />";

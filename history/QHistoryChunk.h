@@ -33,8 +33,11 @@ public:
 
     // A new "HISTORY_ITEM" element that the caller owns; normalises the two paths in place.
     QXMLElement* ToHistoryNode();
+    // Gives FilePath and CoverPath "/" separators, as History.xml holds them.
+    void normalisePaths();
     // The record's line of History.xml, as the element ToHistoryNode makes is written there.
-    void AppendHistoryLine(std::string& out);
+    // Changes nothing, so that the store's writer thread can read a record the window shows.
+    void AppendHistoryLine(std::string& out) const;
     void AddHistoryNode(QXMLElement* element, QString key, QNodeValue value);
 
 private:

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -22,6 +23,7 @@ namespace {
 const QString kRootName = QStringLiteral("ROOTITEM");
 const QString kVersionName = QStringLiteral("VERSION");
 const QString kItemElement = QStringLiteral("HISTORY_ITEM");
+const QString kCategoryKey = QStringLiteral("Category");
 constexpr int kVersion = 1;
 
 struct ReleaseElement
@@ -167,7 +169,8 @@ struct QHistoryManager::Load
 };
 
 // The writes of History.xml made on a worker thread, one at a time and in order; a write that
-// waits is replaced by a newer one.
+// waits is replaced by a newer one. A write reads the records themselves, which the store leaves
+// unchanged and alive until every write that may still read them has ended (see retire()).
 struct QHistoryManager::Writer
 {
     std::mutex mutex;
@@ -176,25 +179,17 @@ struct QHistoryManager::Writer
     bool busy = false;
     bool pending = false;
     QString path;
-    std::vector<QHistoryChunk*> records;
+    std::vector<const QHistoryChunk*> records;
     // The store's change that the waiting records are as of.
     quint64 serial = 0;
+    // The latest change whose write has ended, written or not.
+    quint64 ended = 0;
 
-    ~Writer() { clear(records); }
-
-    static void clear(std::vector<QHistoryChunk*>& copies)
-    {
-        for (QHistoryChunk* record : copies)
-            delete record;
-        copies.clear();
-    }
-
-    void post(const QString& target, std::vector<QHistoryChunk*> copies, quint64 change,
+    void post(const QString& target, std::vector<const QHistoryChunk*> snapshot, quint64 change,
               const std::shared_ptr<Writer>& self)
     {
         std::lock_guard<std::mutex> lock(mutex);
-        clear(records);
-        records = std::move(copies);
+        records = std::move(snapshot);
         path = target;
         serial = change;
         pending = true;
@@ -207,7 +202,7 @@ struct QHistoryManager::Writer
     void run()
     {
         for (;;) {
-            std::vector<QHistoryChunk*> copies;
+            std::vector<const QHistoryChunk*> snapshot;
             QString target;
             quint64 change = 0;
             {
@@ -218,18 +213,20 @@ struct QHistoryManager::Writer
                     return;
                 }
                 pending = false;
-                copies = std::move(records);
+                snapshot = std::move(records);
                 records = {};
                 target = path;
                 change = serial;
             }
-            const bool written = write(target, copies);
-            clear(copies);
+            const bool written = write(target, snapshot);
             std::lock_guard<std::mutex> lock(mutex);
+            ended = change;
+            idle.notify_all();
             if (QHistoryManager* receiver = store)
                 QMetaObject::invokeMethod(
                     receiver,
                     [receiver, written, change] {
+                        receiver->releaseRetired(change);
                         if (written)
                             receiver->markWritten(change);
                         emit receiver->emitHistoryWritten(written);
@@ -238,17 +235,31 @@ struct QHistoryManager::Writer
         }
     }
 
+    // The change a record taken out now must outlive, or 0 when no write can be reading it.
+    quint64 readingUpTo()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return busy ? serial : 0;
+    }
+
+    // Waits until no write as of `change` or earlier is under way or waiting.
+    void waitEnded(quint64 change)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        idle.wait(lock, [&] { return !busy || ended >= change; });
+    }
+
     // The layout ExportXmlFile gives the tree of the records, written straight from them:
     // building the tree took most of the time of a write.
-    static bool write(const QString& path, const std::vector<QHistoryChunk*>& copies)
+    static bool write(const QString& path, const std::vector<const QHistoryChunk*>& records)
     {
         std::string root = "<" + kRootName.toStdString();
         QXMLElement::AppendAttribute(root, "VERSION", QString::number(kVersion));
-        if (copies.empty()) {
+        if (records.empty()) {
             root += " />";
         } else {
             root += '>';
-            for (QHistoryChunk* record : copies) {
+            for (const QHistoryChunk* record : records) {
                 root += '\n';
                 record->AppendHistoryLine(root);
             }
@@ -298,6 +309,7 @@ QHistoryManager::~QHistoryManager()
     }
     if (write && SaveHistory(m_strSavePath))
         markWritten(m_changes);
+    releaseRetired(std::numeric_limits<quint64>::max());
     for (IBaseChunk* record : m_records)
         delete asRecord(record);
 }
@@ -361,7 +373,7 @@ void QHistoryManager::takeLoaded()
         m_records.insert(m_records.begin() + std::ptrdiff_t(m_loadInsert), records.begin(), records.end());
         m_loadInsert += records.size();
         for (QHistoryChunk* record : records)
-            m_categories.insert(record->Value(QStringLiteral("Category")).toQString());
+            countCategory(record, 1);
         if (m_categories.size() != before)
             emit emitCategoryChange(m_categories);
         emit emitHistoryInserted(first, int(records.size()));
@@ -445,6 +457,7 @@ void QHistoryManager::SetWriteInBackground(bool background)
     if (!background) {
         waitForWrites();
         m_writer.reset();
+        releaseRetired(std::numeric_limits<quint64>::max());
     } else if (!m_writer) {
         m_writer = std::make_shared<Writer>();
         m_writer->store = this;
@@ -471,14 +484,67 @@ void QHistoryManager::saveAfterChange()
             markWritten(change);
         return;
     }
-    // Copies: the records may change or go while the worker writes.
-    std::vector<QHistoryChunk*> copies;
-    copies.reserve(m_records.size());
+    // The records themselves, not copies: copying them all cost the window a tenth of a second
+    // at 100,000 records. The ones taken out meanwhile live on until the write has ended.
+    std::vector<const QHistoryChunk*> records;
+    records.reserve(m_records.size());
     for (IBaseChunk* record : m_records) {
         if (record)
-            copies.push_back(new QHistoryChunk(asRecord(record), false));
+            records.push_back(asRecord(record));
     }
-    m_writer->post(m_strSavePath, std::move(copies), change, m_writer);
+    m_writer->post(m_strSavePath, std::move(records), change, m_writer);
+}
+
+void QHistoryManager::retire(IBaseChunk* record)
+{
+    if (!record)
+        return;
+    const quint64 reading = m_writer ? m_writer->readingUpTo() : 0;
+    if (reading == 0)
+        delete asRecord(record);
+    else
+        m_retired.emplace_back(reading, record);
+}
+
+void QHistoryManager::handBack()
+{
+    // The caller may change or delete them at once: no write may still be reading them.
+    if (const quint64 reading = m_writer ? m_writer->readingUpTo() : 0)
+        m_writer->waitEnded(reading);
+}
+
+void QHistoryManager::releaseRetired(quint64 ended)
+{
+    auto kept = m_retired.begin();
+    for (auto& entry : m_retired) {
+        if (entry.first <= ended)
+            delete asRecord(entry.second);
+        else
+            *kept++ = entry;
+    }
+    m_retired.erase(kept, m_retired.end());
+}
+
+void QHistoryManager::countCategory(const IBaseChunk* record, int step)
+{
+    if (!record)
+        return;
+    const QString category = asRecord(const_cast<IBaseChunk*>(record))->Value(kCategoryKey).toQString();
+    auto found = m_categoryCounts.find(category);
+    if (step > 0) {
+        if (found == m_categoryCounts.end()) {
+            m_categoryCounts.insert(category, step);
+            m_categories.insert(category);
+        } else {
+            *found += step;
+        }
+    } else if (found != m_categoryCounts.end()) {
+        *found += step;
+        if (*found <= 0) {
+            m_categoryCounts.erase(found);
+            m_categories.remove(category);
+        }
+    }
 }
 
 void QHistoryManager::whenWritten(std::function<void()> action)
@@ -574,11 +640,13 @@ bool QHistoryManager::SaveHistory(const QString& path)
     finishLoading();
     // An earlier state written later would replace this one.
     waitForWrites();
-    std::vector<QHistoryChunk*> records;
+    std::vector<const QHistoryChunk*> records;
     records.reserve(m_records.size());
     for (IBaseChunk* record : m_records) {
-        if (record)
+        if (record) {
+            asRecord(record)->normalisePaths();
             records.push_back(asRecord(record));
+        }
     }
     const bool written = Writer::write(path, records);
     emit emitHistoryWritten(written);
@@ -589,11 +657,12 @@ bool QHistoryManager::AddHistoryItem(QHistoryChunk* item, bool copy)
 {
     if (!item)
         return false;
-    m_records.push_back(copy ? new QHistoryChunk(item, false) : item);
+    QHistoryChunk* record = copy ? new QHistoryChunk(item, false) : item;
+    m_records.push_back(record);
     if (m_load)
         m_addedWhileLoading.insert(m_records.back());
     saveAfterChange();
-    recomputeCategories();
+    countCategory(record, 1);
     emit emitCategoryChange(m_categories);
     emit emitHistoryInCrease();
     emit emitHistoryChange();
@@ -626,11 +695,17 @@ bool QHistoryManager::DeleteHistoryItem(QHistoryChunk* item, bool deleteItem)
     const auto found = std::find(m_records.begin(), m_records.end(), static_cast<IBaseChunk*>(item));
     if (found == m_records.end())
         return false;
+    const int categoriesBefore = m_categories.size();
+    const int index = int(found - m_records.begin());
     m_records.erase(found);
     forgetWhileLoading(item);
+    countCategory(item, -1);
+    emit emitHistoryRemoved(index, item);
     if (deleteItem)
-        delete item;
-    afterRemoval(m_categories.size());
+        retire(item);
+    else
+        handBack();
+    afterRemoval(categoriesBefore);
     return true;
 }
 
@@ -656,13 +731,16 @@ int QHistoryManager::DeleteHistoryItems(const QList<QHistoryChunk*>& items, bool
     m_records.resize(out);
     if (removed.isEmpty())
         return 0;
-    for (IBaseChunk* record : removed)
+    const int categoriesBefore = m_categories.size();
+    for (IBaseChunk* record : removed) {
         forgetWhileLoading(record);
-    if (deleteItems) {
-        for (IBaseChunk* record : removed)
-            delete asRecord(record);
+        countCategory(record, -1);
+        if (deleteItems)
+            retire(record);
     }
-    afterRemoval(m_categories.size());
+    if (!deleteItems)
+        handBack();
+    afterRemoval(categoriesBefore);
     return removed.size();
 }
 
@@ -675,14 +753,16 @@ bool QHistoryManager::DeleteHistoryItemAt(int index)
     forgetWhileLoading(record);
     if (!record)
         return true;
-    delete asRecord(record);
-    afterRemoval(m_categories.size());
+    const int categoriesBefore = m_categories.size();
+    countCategory(record, -1);
+    emit emitHistoryRemoved(index, asRecord(record));
+    retire(record);
+    afterRemoval(categoriesBefore);
     return true;
 }
 
 void QHistoryManager::afterRemoval(int categoriesBefore)
 {
-    recomputeCategories();
     if (m_categories.size() != categoriesBefore)
         emit emitCategoryChange(m_categories);
     saveAfterChange();
@@ -694,9 +774,10 @@ void QHistoryManager::ClearList()
     // Emptied on purpose: what a load would still bring is not wanted.
     cancelLoad();
     for (IBaseChunk* record : m_records)
-        delete asRecord(record);
+        retire(record);
     m_records.clear();
     m_categories.clear();
+    m_categoryCounts.clear();
     emit emitHistoryChange();
     emit emitCategoryChange(m_categories);
 }
@@ -745,7 +826,13 @@ QStringList QHistoryManager::GetHistoryValues(const QString& key) const
     return values;
 }
 
-void QHistoryManager::recomputeCategories() { GetHistoryCategory(m_categories); }
+void QHistoryManager::recomputeCategories()
+{
+    m_categories.clear();
+    m_categoryCounts.clear();
+    for (IBaseChunk* record : m_records)
+        countCategory(record, 1);
+}
 
 bool QHistoryManager::haveCategory(QString text)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -22,7 +23,9 @@ class HistoryInfo;
 // History.xml, rewritten whole after every change while saving after changes is on. The program
 // has one, kept by the page host; saves record into it whether or not a History page exists.
 // The file can be read on a worker thread and written on another: the window goes on answering
-// however long the history is.
+// however long the history is. A write in the background reads the records themselves: a record
+// in the store is not changed but by SaveHistory, which waits for the writes, and one taken out
+// is deleted once no write reads it any more.
 class QHistoryManager : public QObject
 {
     Q_OBJECT
@@ -87,6 +90,9 @@ signals:
     void emitCategoryChange(QSet<QString> categories);
     // Records were added, removed or replaced.
     void emitHistoryChange();
+    // The record at `index` was taken out, alone; it is alive until the slots have returned.
+    // emitHistoryChange follows.
+    void emitHistoryRemoved(int index, QHistoryChunk* record);
     // A load put `count` records in at `first`, as the rows of the file that follow the ones
     // already in; the records added meanwhile stay after them.
     void emitHistoryInserted(int first, int count);
@@ -100,7 +106,15 @@ private:
     struct Writer;
 
     void recomputeCategories();
+    // Keeps the category of a record added (step 1) or taken out (-1) counted.
+    void countCategory(const IBaseChunk* record, int step);
     void afterRemoval(int categoriesBefore);
+    // Deletes a record taken out of the store once no write can still be reading it.
+    void retire(IBaseChunk* record);
+    // Returns once no write reads the records that the store gives back to its caller.
+    void handBack();
+    // Deletes the retired records that only writes up to `ended` could read.
+    void releaseRetired(quint64 ended);
     bool moveAside(const QString& path);
     // Where a read file leads when it cannot be read: the save target only when nothing in it
     // can be lost.
@@ -117,6 +131,10 @@ private:
     bool m_bSaveAuto = true;
     std::vector<IBaseChunk*> m_records;
     QSet<QString> m_categories;
+    // How many records have each category.
+    QHash<QString, int> m_categoryCounts;
+    // Records taken out, each with the change whose write must end before it is deleted.
+    std::vector<std::pair<quint64, IBaseChunk*>> m_retired;
     QString m_strKeptAside;
 
     std::shared_ptr<Load> m_load;

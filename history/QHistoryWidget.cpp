@@ -167,6 +167,7 @@ void QHistoryWidget::Init()
     connect(m_historyManager, &QHistoryManager::emitHistoryInCrease, this, &QHistoryWidget::onStoreGrew);
     connect(m_historyManager, &QHistoryManager::emitHistoryChange, this, &QHistoryWidget::onStoreChanged);
     connect(m_historyManager, &QHistoryManager::emitHistoryInserted, this, &QHistoryWidget::onStoreInserted);
+    connect(m_historyManager, &QHistoryManager::emitHistoryRemoved, this, &QHistoryWidget::onStoreRemoved);
     m_fileCheck = new HistoryFileCheck(this);
     connect(m_fileCheck, &HistoryFileCheck::finished, this, &QHistoryWidget::onFilesChecked);
     // Records whose files are gone are dropped at the start, once the whole history is in.
@@ -569,6 +570,20 @@ void QHistoryWidget::onStoreInserted(int first, int count)
     m_shownRows += count;
     m_tableModel->insertRefreshRows(first, count);
     onHistoryCountChange();
+}
+
+void QHistoryWidget::onStoreRemoved(int index, QHistoryChunk* record)
+{
+    if (record == m_curChunk) {
+        m_curChunk = nullptr;
+        stopPlayer();
+    }
+    // Out of step with the store: the change that follows shows it whole.
+    if (m_shownRows != m_historyManager->GetItemCount() + 1)
+        return;
+    // Only the row goes: a reset would make the table and its search read every record again.
+    m_shownRows -= 1;
+    m_tableModel->removeRefreshRow(index, record);
 }
 
 void QHistoryWidget::onStoreChanged()

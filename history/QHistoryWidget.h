@@ -111,6 +111,7 @@ protected:
     void onStoreGrew();
     void onStoreChanged();
     void onStoreInserted(int first, int count);
+    void onStoreRemoved(int index, QHistoryChunk* record);
     void onFilesChecked(const QStringList& paths, const QVector<int>& states);
     void applySearch();
 

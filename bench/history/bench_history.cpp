@@ -7,15 +7,21 @@
 // - missing files: the launch to the page shown, with one recording in ten gone (which the page
 //   drops) against none gone. Goal: at most 1.1 times.
 // - search: each keystroke of "4711" typed into the page's search box and of the four
-//   backspaces that clear it, from the key to the table's last repaint, median and slowest.
-//   Goal: 16 ms median and 50 ms slowest with 10,000 records, 100 ms with 100,000.
+//   backspaces that clear it, from the key to the table's last repaint, median and slowest;
+//   the first is typed as soon as the page has filled in, and is also given on its own.
+//   Goal: median 16 ms with 10,000 records and 50 ms with 100,000, slowest 100 ms.
 // - category: the records have up to 30,000 artists. "Artist" is chosen in the page's category
 //   box as a user does (the box opened with a click, Down, Return): from the Return until the
 //   page has painted the value box and the table. Then the value box is opened (from the click
 //   to its list painted) and its first artist chosen (from the Return to the filtered table's
 //   last repaint). Goal: 50 ms.
 // A repaint is the table's last one before its rows stay still for 300 ms, so a table filled in
-// steps counts when it is complete.
+// steps counts when it is complete. Each step waits up to 5 s for its first repaint; one that
+// has none by then counts as 5 s (and is named late), never left out.
+// - changes: in this process, the History page over a store of the same records, read and
+//   written as the program does: the time a save (a record added) and a removal of a record
+//   hold the GUI thread, the page's own handling included (the call, then the events it left
+//   for the event loop), median and slowest of many. Goal: 5 ms at 100,000 records.
 // Each comparison runs its two sides in turn (A B, then B A); the figure is the median of the
 // ratios pair by pair. The program starts in a home of its own as for a returning user.
 // Run by hand: build with -DSONAVEX_BUILD_BENCH=ON, then `bench_history [records] [pairs]` (on
@@ -25,20 +31,26 @@
 #include "PairedRuns.h"
 #include "RecorderHome.h"
 
+#include "history/HistoryInfo.h"
 #include "history/QHistoryChunk.h"
 #include "history/QHistoryManager.h"
+#include "history/QHistoryWidget.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 namespace {
@@ -58,6 +70,8 @@ const QRect kPageBelowTools(340, 45, 560, 255);
 // A drop-down list of a few entries at least.
 const QSize kListMinimum(100, 60);
 const int kStillMs = 300;
+// How long a step may take to show anything before it counts as late.
+const int kLateMs = 5000;
 // Distinct artists in the records (as many as there are records up to this).
 const int kArtists = 30000;
 const uint32_t kBackSpace = 0xff08;
@@ -126,8 +140,9 @@ public:
     // What one start measures on the page once it is shown, in milliseconds.
     struct Steps
     {
-        std::vector<double> keys;
+        std::vector<double> keys, firstKeys;
         std::vector<double> categoryChosen, listOpened, valueChosen;
+        int late = 0;
     };
 
     // One start over `history`: milliseconds from the launch and from the click to the page
@@ -168,26 +183,34 @@ public:
 
 private:
     // Milliseconds from `since` to the last drawing into `area` before it stays still for a
-    // while; -1 when nothing was drawn.
-    double untilStill(uint32_t window, const QRect& area, qint64 since)
+    // while. A window that draws nothing there for kLateMs counts as that long, and as late.
+    double untilStill(uint32_t window, const QRect& area, qint64 since, Steps* steps)
     {
-        const qint64 last = m_watch.waitQuiet(window, area, kStillMs, 120000);
-        return last > since ? (last - since) / 1e6 : -1;
+        const qint64 first = m_watch.waitPaint(window, area, since, kLateMs);
+        if (!first) {
+            ++steps->late;
+            return kLateMs;
+        }
+        const qint64 last = std::max(first, m_watch.waitQuiet(window, area, kStillMs, 120000));
+        return (last - since) / 1e6;
     }
 
     bool timeSteps(uint32_t window, const QPoint& origin, Steps* steps)
     {
-        // The rest of a page that fills in behind its first rows.
-        m_watch.waitQuiet(window, kRows, 1000, 300000);
+        // The rest of a page that fills in behind its first rows; then typing starts at once,
+        // as a user's would.
+        m_watch.waitQuiet(window, kRows, kStillMs, 300000);
         m_watch.click(origin + kSearchBox);
-        m_watch.waitQuiet(window, kRows, kStillMs, 60000);
+        bool first = true;
         for (const uint32_t key : {uint32_t('4'), uint32_t('7'), uint32_t('1'), uint32_t('1'), kBackSpace, kBackSpace,
                                    kBackSpace, kBackSpace}) {
             const qint64 pressed = DisplayWatch::now();
             m_watch.key(key);
-            const double ms = untilStill(window, kRows, pressed);
-            if (ms >= 0)
-                steps->keys.push_back(ms);
+            const double ms = untilStill(window, kRows, pressed, steps);
+            steps->keys.push_back(ms);
+            if (first)
+                steps->firstKeys.push_back(ms);
+            first = false;
         }
 
         // "App" and then "Artist" in the category box, each with a click, Down and Return.
@@ -205,10 +228,8 @@ private:
             m_watch.waitQuiet(list, QRect(0, 0, 4000, 4000), 100, 10000);
             const qint64 pressed = DisplayWatch::now();
             m_watch.key(kReturn);
-            chosen = untilStill(window, kPageBelowTools, pressed);
+            chosen = untilStill(window, kPageBelowTools, pressed, steps);
         }
-        if (chosen < 0)
-            return false;
         steps->categoryChosen.push_back(chosen);
 
         const qint64 opening = DisplayWatch::now();
@@ -223,10 +244,7 @@ private:
         m_watch.waitQuiet(values, QRect(0, 0, 4000, 4000), 100, 10000);
         const qint64 pressed = DisplayWatch::now();
         m_watch.key(kReturn);
-        const double filtered = untilStill(window, kRows, pressed);
-        if (filtered < 0)
-            return false;
-        steps->valueChosen.push_back(filtered);
+        steps->valueChosen.push_back(untilStill(window, kRows, pressed, steps));
         return true;
     }
 
@@ -332,22 +350,110 @@ int measure(DisplayWatch& watch, RecorderHome& home, int records, int pairs)
     missing.print("launch to the History page shown", "one in ten files gone", "none gone", "ms");
     std::printf("goal: ratio at most 1.1\n");
     printSpread("search keystroke to the table repainted", steps.keys);
+    printSpread("first keystroke after the page filled in", steps.firstKeys);
     printSpread("\"Artist\" chosen to its values and the table painted", steps.categoryChosen);
     printSpread("artists' list opened to painted", steps.listOpened);
     printSpread("an artist chosen to the table repainted", steps.valueChosen);
+    std::printf("steps with no repaint within %d ms (counted as that long): %d\n", kLateMs, steps.late);
     std::fflush(stdout);
     return 0;
+}
+
+// The page's and the store's time on the GUI thread for saves and removals, in milliseconds.
+struct ChangeTimes
+{
+    std::vector<double> saveCall, saveWhole, removeCall, removeWhole;
+};
+
+double sinceMs(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; }
+
+// Saves and removals alternate; each removal takes a record at a place drawn at random.
+bool timeChanges(const QString& history, int records, int samples, ChangeTimes* times)
+{
+    QHistoryManager store;
+    store.SetWriteInBackground(true);
+    store.LoadHistory(history);
+    store.finishLoading();
+    if (store.GetItemCount() == 0)
+        return false;
+    QHistoryWidget page(&store);
+    page.resize(900, 550);
+    page.show();
+    // The page settled: its rows laid out and its search ready, as a user finds it.
+    for (int i = 0; i < 300; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    if (store.GetItemCount() != records)
+        return false;
+    std::mt19937 random(97);
+    for (int i = 0; i < samples; ++i) {
+        auto* info = new Sonavex::HistoryInfo;
+        info->filePath = QStringLiteral("/home/user/Music/Saved %1 of the bench.mp3").arg(i);
+        info->title = QStringLiteral("Saved %1 of the bench").arg(i);
+        info->artist = QStringLiteral("Artist %1").arg(i % 97);
+        info->album = QStringLiteral("Album %1").arg(i % 13);
+        info->category = QStringLiteral("Player %1").arg(i % 9);
+        info->duration = 60000000ULL + quint64(i) * 1000003ULL;
+        info->createTime = 1800000000000000ULL + quint64(i) * 1000000ULL;
+        QElapsedTimer timer;
+        timer.start();
+        store.addHistoryInfo(info);
+        times->saveCall.push_back(sinceMs(timer));
+        QCoreApplication::processEvents();
+        times->saveWhole.push_back(sinceMs(timer));
+        store.waitForWrites();
+        QCoreApplication::processEvents();
+
+        const int index = int(random() % quint32(store.GetItemCount()));
+        timer.restart();
+        store.DeleteHistoryItem(store.GetItemAt(index), true);
+        times->removeCall.push_back(sinceMs(timer));
+        QCoreApplication::processEvents();
+        times->removeWhole.push_back(sinceMs(timer));
+        store.waitForWrites();
+        QCoreApplication::processEvents();
+    }
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The page timed in this process draws off screen; the program's window is on the display.
+    std::vector<char*> args(argv, argv + argc);
+    char platform[] = "-platform";
+    char offscreen[] = "offscreen";
+    args.insert(args.begin() + 1, {platform, offscreen});
+    int count = int(args.size());
+    QApplication app(count, args.data());
+    const QStringList given = QCoreApplication::arguments().mid(1);
     std::vector<int> sizes;
-    for (const QString& size : QString::fromLocal8Bit(argc > 1 ? argv[1] : "10000").split(QLatin1Char(',')))
+    for (const QString& size : (given.size() > 0 ? given.at(0) : QStringLiteral("10000")).split(QLatin1Char(',')))
         sizes.push_back(std::max(1, size.toInt()));
-    const int pairs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const int pairs = given.size() > 1 ? std::max(1, given.at(1).toInt()) : 5;
+    // The changes first: they need neither the display nor the built program.
+    for (const int records : sizes) {
+        QTemporaryDir folder;
+        const QString history = folder.filePath(QStringLiteral("History.xml"));
+        // The recordings are there: the page keeps every record.
+        for (int i = 0; i < records; ++i)
+            QFile(QStringLiteral("%1/Recording %2 of a long evening.mp3").arg(folder.path()).arg(i)).open(QIODevice::WriteOnly);
+        ChangeTimes changes;
+        if (!writeHistory(history, folder.path(), records, 0)
+            || !timeChanges(history, records, std::max(25, pairs * 5), &changes)) {
+            std::fprintf(stderr, "the store did not read a history of %d records\n", records);
+            return 1;
+        }
+        std::printf("records: %d\n", records);
+        printSpread("GUI thread for a save, the call", changes.saveCall);
+        printSpread("GUI thread for a save, with the events it left", changes.saveWhole);
+        printSpread("GUI thread for a removal, the call", changes.removeCall);
+        printSpread("GUI thread for a removal, with the events it left", changes.removeWhole);
+        std::printf("goal: 5 ms\n");
+        std::fflush(stdout);
+    }
     QString reason;
     DisplayWatch watch;
     RecorderHome home;

@@ -90,7 +90,23 @@ QString QACUtils::dateToString(quint64 microseconds)
     if (!zone.isValid())
         return QDateTime::fromMSecsSinceEpoch(ms).toString(format);
     const int offset = zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
-    return QDateTime::fromMSecsSinceEpoch(ms + qint64(offset) * 1000, Qt::UTC).toString(format);
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms + qint64(offset) * 1000, Qt::UTC);
+    const QDate day = local.date();
+    if (day.year() < 1000 || day.year() > 9999)
+        return local.toString(format);
+    // The format's digits written directly: a search reads the date of every record.
+    const QTime time = local.time();
+    char text[] = "0000-00-00 00:00";
+    const auto put = [&text](int at, int value, int width) {
+        for (int i = at + width - 1; i >= at; --i, value /= 10)
+            text[i] = char('0' + value % 10);
+    };
+    put(0, day.year(), 4);
+    put(5, day.month(), 2);
+    put(8, day.day(), 2);
+    put(11, time.hour(), 2);
+    put(14, time.minute(), 2);
+    return QString::fromLatin1(text, int(sizeof text) - 1);
 }
 
 QTime QACUtils::intConvertToTime(qint64 microseconds)

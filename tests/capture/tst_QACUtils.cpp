@@ -159,6 +159,9 @@ void tst_QACUtils::dateToStringAcrossZoneChanges_data()
     QTest::newRow("repeated hour") << at(2024, 10, 27, 1, 0, 0) << "2024-10-27 02:00";
     QTest::newRow("past the zone table") << at(2100, 7, 1, 12, 0, 0) << "2100-07-01 14:00";
     QTest::newRow("new year, other day") << at(2025, 12, 31, 23, 30, 0) << "2026-01-01 00:30";
+    QTest::newRow("leap day") << at(2028, 2, 29, 22, 59, 0) << "2028-02-29 23:59";
+    QTest::newRow("last minute of year 9999") << at(9999, 12, 31, 22, 59, 0) << "9999-12-31 23:59";
+    QTest::newRow("year 10000") << at(9999, 12, 31, 23, 0, 0) << "10000-01-01 00:00";
 }
 
 // Dates read in the zone of the user, summer time included, like the C library's local time.

@@ -145,6 +145,7 @@ private slots:
     void savedRecordIsOnDiskWhenStored();
     void writesAsItsTreeIsWritten_data();
     void writesAsItsTreeIsWritten();
+    void changesToALongHistoryAreWrittenOnce();
 
 private:
     QString logText() const;
@@ -861,6 +862,51 @@ void tst_QHistoryManager::writesAsItsTreeIsWritten()
     store.ClearList();
     QVERIFY(store.SaveHistory(m_file));
     QCOMPARE(readBytes(m_file), kDecl + "<ROOTITEM VERSION=\"1\" />\n");
+}
+
+// A save into a history of 100,000 records is recorded and written once by the background
+// writer, as a save at once would write the store; so is a removal after it.
+void tst_QHistoryManager::changesToALongHistoryAreWrittenOnce()
+{
+    const int count = 100000;
+    writeFile(m_file, manyRecords(count));
+    QHistoryManager store;
+    store.SetWriteInBackground(true);
+    QVERIFY(store.ReadHistory(m_file, true));
+    QSignalSpy writes(&store, &QHistoryManager::emitHistoryWritten);
+    SignalLog log(store);
+
+    auto* info = new Sonavex::HistoryInfo;
+    info->filePath = "C:\\music\\saved.mp3";
+    info->title = "saved";
+    info->category = "Recorder";
+    store.addHistoryInfo(info);
+    QCOMPARE(store.GetItemCount(), count + 1);
+    QCOMPARE(log.order, QStringList({"category[Player 0,Player 1,Player 2,Recorder]", "increase", "change"}));
+    store.waitForWrites();
+    QTRY_COMPARE(writes.count(), 1);
+    QVERIFY(writes.first().first().toBool());
+    QHistoryManager disk;
+    disk.SetSaveAuto(false);
+    QVERIFY(disk.ReadHistory(m_file, false));
+    QCOMPARE(disk.GetItemCount(), count + 1);
+    QCOMPARE(disk.GetItemAt(count)->Value("Title").toQString(), QString("saved"));
+    QCOMPARE(disk.GetItemAt(count)->Value("FilePath").toQString(), QString("C:/music/saved.mp3"));
+    QCOMPARE(disk.GetItemAt(count - 1)->Value("Title").toQString(), QString("r%1").arg(count - 1));
+
+    // The last record of a category goes with its category; the file follows without it.
+    log.order.clear();
+    QVERIFY(store.DeleteHistoryItem(store.GetItemAt(count), true));
+    QVERIFY(store.DeleteHistoryItemAt(count / 2));
+    QCOMPARE(log.order, QStringList({"category[Player 0,Player 1,Player 2]", "change", "change"}));
+    store.waitForWrites();
+    QTRY_VERIFY(writes.count() >= 2);
+    QVERIFY(writes.last().first().toBool());
+    const QByteArray background = readBytes(m_file);
+    QVERIFY(store.SaveHistory(m_file));
+    QCOMPARE(background, readBytes(m_file));
+    QVERIFY(!background.contains("saved.mp3"));
+    QVERIFY(!background.contains(QStringLiteral("r%1.mp3").arg(count / 2).toUtf8()));
 }
 
 QTEST_GUILESS_MAIN(tst_QHistoryManager)

@@ -74,6 +74,7 @@ public:
     using QHistoryWidget::m_sortModel;
     using QHistoryWidget::m_tableView;
     using QHistoryWidget::m_wgtEmpty;
+    using QHistoryWidget::recordAtView;
 
     QString current() const { return m_curChunk ? m_curChunk->Value("Title").toQString() : QString(); }
 
@@ -199,6 +200,7 @@ private slots:
     void searchFoldsCaseBeyondAscii();
     void searchTakesTheLatestKeystroke();
     void searchFollowsTheStore();
+    void removalByTheStoreKeepsTheOtherRows();
     void retranslateKeepsChoiceAndWidth_data();
     void retranslateKeepsChoiceAndWidth();
     void nextAndPreviousWrap();
@@ -588,6 +590,42 @@ void tst_QHistoryWidget::searchFollowsTheStore()
     QCOMPARE(page.visibleTitles(), QStringList{"Night"});
     page.search("ann");
     QCOMPARE(page.visibleTitles(), QStringList{"Storm"});
+}
+
+// A record that the store loses alone leaves the table's other rows as they were: still selected,
+// matched by the search, and the player lets go of it when it was the one playing.
+void tst_QHistoryWidget::removalByTheStoreKeepsTheOtherRows()
+{
+    writeHistory(fiveRecords());
+    Page page;
+    page.resize(1000, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.search("a");
+    QCOMPARE(page.visibleTitles(), (QStringList{"Blue Sky", "Rain", "Night", "Wind", "Storm"}));
+    page.select({"Night", "Storm"});
+    QVERIFY(page.m_historyManager->DeleteHistoryItem(page.record("Rain"), true));
+    QCOMPARE(page.visibleTitles(), (QStringList{"Blue Sky", "Night", "Wind", "Storm"}));
+    // Each selected row shows its own record: the rows moved with their records.
+    QStringList selected;
+    for (const QModelIndex& row : page.m_tableView->selectionModel()->selectedRows(1)) {
+        selected << row.data().toString();
+        QCOMPARE(page.recordAtView(row), page.record(row.data().toString()));
+    }
+    selected.sort();
+    QCOMPARE(selected, (QStringList{"Night", "Storm"}));
+    page.search("wind");
+    QCOMPARE(page.visibleTitles(), QStringList{"Wind"});
+
+    page.playChunk(page.record("Wind"));
+    QTRY_VERIFY(page.m_player->isPlaying());
+    QVERIFY(page.m_historyManager->DeleteHistoryItemAt(2));
+    QVERIFY(page.current().isEmpty());
+    QVERIFY(!page.m_player->isPlaying());
+    QVERIFY(page.visibleTitles().isEmpty());
+    page.search("");
+    QCOMPARE(page.visibleTitles(), (QStringList{"Blue Sky", "Night", "Storm"}));
+    page.grab();
 }
 
 void tst_QHistoryWidget::retranslateKeepsChoiceAndWidth_data()

@@ -4,10 +4,15 @@
 
 #include <QMutex>
 
+#include <atomic>
+
 namespace {
 const char kCheckKey[] = "Item_check_key";
 const char kDateKey[] = "CHUNK_DATE_KEY";
+std::atomic<quint64> g_checkChanges{0};
 }
+
+quint64 IBaseChunk::checkChanges() { return g_checkChanges.load(std::memory_order_relaxed); }
 
 IBaseChunk::IBaseChunk(bool withMutex)
 {
@@ -26,6 +31,8 @@ IBaseChunk& IBaseChunk::operator=(const IBaseChunk& other)
 {
     if (this == &other)
         return *this;
+    if ((getIntValue(kCheckKey) != 0) != (const_cast<IBaseChunk&>(other).getIntValue(kCheckKey) != 0))
+        g_checkChanges.fetch_add(1, std::memory_order_relaxed);
     QDataStorage::operator=(other);
     m_nID = other.m_nID;
     m_pOwner = other.m_pOwner;
@@ -55,7 +62,12 @@ IBaseChunk::~IBaseChunk()
     delete m_pChunkControl;
 }
 
-void IBaseChunk::SetCheck(int state) { setIntValue(kCheckKey, state); }
+void IBaseChunk::SetCheck(int state)
+{
+    if ((getIntValue(kCheckKey) != 0) != (state != 0))
+        g_checkChanges.fetch_add(1, std::memory_order_relaxed);
+    setIntValue(kCheckKey, state);
+}
 int IBaseChunk::GetCheck() { return getIntValue(kCheckKey); }
 void IBaseChunk::setCheckEnable(bool enable) { m_bCheckEnable = enable; }
 bool IBaseChunk::getCheckEnable() { return m_bCheckEnable; }

@@ -2,6 +2,8 @@
 
 #include "widgets/views/QDataStorage.h"
 
+#include <QtGlobal>
+
 #include <cstdint>
 #include <string>
 
@@ -22,6 +24,9 @@ public:
 
     virtual void SetCheck(int state);
     virtual int GetCheck();
+    // Counts the times any row became checked or unchecked: a list that keeps its checked rows
+    // knows from it whether a row changed behind its back.
+    static quint64 checkChanges();
     virtual void setCheckEnable(bool enable);
     virtual bool getCheckEnable();
     virtual void SetTitle(std::string title);

@@ -23,8 +23,10 @@ IBaseChunk* QBaseDetailsModel::chunkFromIndex(const QModelIndex& index)
 
 IBaseChunk* QBaseDetailsModel::chunkAt(int row) const
 {
-    if (!m_pDatas || row < 0 || row >= static_cast<int>(m_pDatas->size()))
+    if (!m_pDatas || row < 0 || row >= rowCount())
         return nullptr;
+    if (m_nRemovedRow >= 0 && row >= m_nRemovedRow)
+        return row == m_nRemovedRow ? m_pRemovedChunk : (*m_pDatas)[static_cast<size_t>(row - 1)];
     return (*m_pDatas)[static_cast<size_t>(row)];
 }
 
@@ -61,6 +63,18 @@ void QBaseDetailsModel::insertRefreshRows(int first, int count)
     endInsertRows();
 }
 
+void QBaseDetailsModel::removeRefreshRow(int row, IBaseChunk* removed)
+{
+    if (!m_pDatas || row < 0 || size_t(row) > m_pDatas->size() || m_nPendingRows != 0)
+        return;
+    m_nRemovedRow = row;
+    m_pRemovedChunk = removed;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_nRemovedRow = -1;
+    m_pRemovedChunk = nullptr;
+    endRemoveRows();
+}
+
 void QBaseDetailsModel::refeshRow(int row)
 {
     const QModelIndex first = index(row, 0);
@@ -72,7 +86,7 @@ QModelIndex QBaseDetailsModel::index(int row, int column, const QModelIndex& par
 {
     if (parent.isValid() || !m_pDatas || row < 0 || row >= rowCount())
         return QModelIndex();
-    return createIndex(row, column, (*m_pDatas)[static_cast<size_t>(row)]);
+    return createIndex(row, column, chunkAt(row));
 }
 
 QModelIndex QBaseDetailsModel::parent(const QModelIndex&) const
@@ -84,7 +98,7 @@ int QBaseDetailsModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !m_pDatas)
         return 0;
-    return static_cast<int>(m_pDatas->size()) - m_nPendingRows;
+    return static_cast<int>(m_pDatas->size()) - m_nPendingRows + (m_nRemovedRow >= 0 ? 1 : 0);
 }
 
 int QBaseDetailsModel::columnCount(const QModelIndex& parent) const

@@ -22,6 +22,9 @@ public:
     virtual void insertRefeshLastRow();
     // Announces `count` rows that are already in the array at `first`.
     void insertRefreshRows(int first, int count);
+    // Announces that `removed`, which was at `row`, is out of the array already; views see it
+    // there until the removal is announced.
+    void removeRefreshRow(int row, IBaseChunk* removed);
     virtual void refeshRow(int row);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
@@ -61,4 +64,7 @@ protected:
 
 private:
     int m_nPendingRows = 0;
+    // A row taken out of the array that views see until its removal is announced.
+    int m_nRemovedRow = -1;
+    IBaseChunk* m_pRemovedChunk = nullptr;
 };

@@ -30,6 +30,58 @@ QRNBaseSortModel::QRNBaseSortModel(QObject* parent)
 {
 }
 
+void QRNBaseSortModel::setSourceModel(QAbstractItemModel* model)
+{
+    // Only its own connections: subclasses may have connected the model already.
+    for (const QMetaObject::Connection& connection : qAsConst(m_checkConnections))
+        disconnect(connection);
+    m_checkConnections.clear();
+    m_checksKnown = false;
+    if (model) {
+        const auto forget = [this] { m_checksKnown = false; };
+        m_checkConnections = {
+            connect(model, &QAbstractItemModel::modelReset, this, forget),
+            connect(model, &QAbstractItemModel::layoutChanged, this, forget),
+            connect(model, &QAbstractItemModel::rowsMoved, this, forget),
+            connect(model, &QAbstractItemModel::rowsInserted, this,
+                    [this](const QModelIndex& parent, int first, int last) {
+                        followSourceRows(parent, first, last, true);
+                    }),
+            connect(model, &QAbstractItemModel::rowsRemoved, this,
+                    [this](const QModelIndex& parent, int first, int last) {
+                        followSourceRows(parent, first, last, false);
+                    }),
+        };
+    }
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
+void QRNBaseSortModel::followSourceRows(const QModelIndex& parent, int first, int last, bool inserted)
+{
+    if (!m_checksKnown || parent.isValid())
+        return;
+    const int count = last - first + 1;
+    QSet<int> moved;
+    moved.reserve(m_checkedRows.size());
+    for (const int row : qAsConst(m_checkedRows)) {
+        if (row < first)
+            moved.insert(row);
+        else if (inserted)
+            moved.insert(row + count);
+        else if (row > last)
+            moved.insert(row - count);
+    }
+    m_checkedRows.swap(moved);
+    if (!inserted)
+        return;
+    const QAbstractItemModel* source = sourceModel();
+    for (int row = first; row <= last; ++row) {
+        IBaseChunk* chunk = QBaseDetailsModel::chunkFromIndex(source->index(row, 0));
+        if (chunk && chunk->GetCheck() != 0)
+            m_checkedRows.insert(row);
+    }
+}
+
 void QRNBaseSortModel::setFilterIdSet(const QString& ids)
 {
     if (ids == m_strFilterIdSet)
@@ -187,9 +239,18 @@ bool QRNBaseSortModel::setData(const QModelIndex& index, const QVariant& value, 
 {
     if (!index.isValid() || index.column() != 0 || (role != Qt::CheckStateRole && role != Qt::UserRole))
         return QSortFilterProxyModel::setData(index, value, role);
-    IBaseChunk* chunk = QBaseDetailsModel::chunkFromIndex(mapToSource(index));
+    const QModelIndex source = mapToSource(index);
+    IBaseChunk* chunk = QBaseDetailsModel::chunkFromIndex(source);
     if (chunk && chunk->getCheckEnable()) {
+        const bool followed = m_checksKnown && m_checksAsOf == IBaseChunk::checkChanges() && !source.parent().isValid();
         chunk->SetCheck(value.toInt());
+        if (followed) {
+            if (chunk->GetCheck() != 0)
+                m_checkedRows.insert(source.row());
+            else
+                m_checkedRows.remove(source.row());
+            m_checksAsOf = IBaseChunk::checkChanges();
+        }
         emit dataChanged(index, index);
     }
     return true;
@@ -200,17 +261,36 @@ IBaseChunk* QRNBaseSortModel::chunkForProxyRow(int row) const
     return QBaseDetailsModel::chunkFromIndex(mapToSource(index(row, 0)));
 }
 
+int QRNBaseSortModel::checkedVisibleRows() const
+{
+    const QAbstractItemModel* source = sourceModel();
+    if (!source)
+        return 0;
+    if (!m_checksKnown || m_checksAsOf != IBaseChunk::checkChanges()) {
+        // Read once whole; from then on the checks are followed as they change.
+        m_checksAsOf = IBaseChunk::checkChanges();
+        m_checkedRows.clear();
+        for (int row = 0, rows = source->rowCount(); row < rows; ++row) {
+            IBaseChunk* chunk = QBaseDetailsModel::chunkFromIndex(source->index(row, 0));
+            if (chunk && chunk->GetCheck() != 0)
+                m_checkedRows.insert(row);
+        }
+        m_checksKnown = true;
+    }
+    int visible = 0;
+    for (const int row : qAsConst(m_checkedRows)) {
+        if (mapFromSource(source->index(row, 0)).isValid())
+            ++visible;
+    }
+    return visible;
+}
+
 int QRNBaseSortModel::getItemChangeState() const
 {
     const int rows = rowCount();
     if (rows == 0)
         return 0;
-    int checked = 0;
-    for (int i = 0; i < rows; ++i) {
-        IBaseChunk* chunk = chunkForProxyRow(i);
-        if (chunk && chunk->GetCheck() != 0)
-            ++checked;
-    }
+    const int checked = checkedVisibleRows();
     if (checked == rows)
         return 2;
     return checked == 0 ? 0 : 1;

@@ -3,7 +3,9 @@
 #include "widgets/views/QRNViewModelDrawAttribute.h"
 
 #include <QRegExp>
+#include <QSet>
 #include <QSortFilterProxyModel>
+#include <QVector>
 
 #include <vector>
 
@@ -23,6 +25,7 @@ public:
     virtual QString getFilterIdSet() const;
     virtual void OnItemStateChange();
 
+    void setSourceModel(QAbstractItemModel* model) override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
@@ -72,6 +75,17 @@ private:
     // The pending filter's verdict per top-level source row (-1: not tested yet), so that the
     // toolkit's own pass after the rebuild tests no text again.
     mutable std::vector<signed char> m_pendingVerdicts;
+    // The checked rows are kept as the checks change, so that the aggregate after a filter
+    // change looks at them alone, not at every visible row.
+    int checkedVisibleRows() const;
+    void followSourceRows(const QModelIndex& parent, int first, int last, bool inserted);
+    // The top-level source rows whose row object is checked; right while m_checksKnown and no
+    // row's check changed elsewhere since m_checksAsOf (IBaseChunk::checkChanges).
+    mutable QSet<int> m_checkedRows;
+    mutable bool m_checksKnown = false;
+    mutable quint64 m_checksAsOf = 0;
+    QVector<QMetaObject::Connection> m_checkConnections;
+
     bool m_sortTextPass = false;
     mutable int m_sortTextColumn = -1;
     mutable std::vector<QString> m_sortTexts;

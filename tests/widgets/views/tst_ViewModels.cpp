@@ -100,6 +100,8 @@ private slots:
     void sortCheckAllVisible();
     void sortAggregate_data();
     void sortAggregate();
+    void sortAggregateFollowsChecksAndRows();
+    void rowRemovedFromTheArrayIsAnnouncedInPlace();
     void sortOrderIsText_data();
     void sortOrderIsText();
     void sortReadsTheCurrentTexts();
@@ -457,6 +459,69 @@ void tst_ViewModels::sortAggregate()
     if (signalCount)
         QCOMPARE(aggregate.first().first().toInt(), state);
     QCOMPARE(proxy.getItemChangeState(), state);
+}
+
+// The aggregate stays right when rows are checked behind the proxy's back, when the filter
+// changes and when rows come and go.
+void tst_ViewModels::sortAggregateFollowsChecksAndRows()
+{
+    SortedRows f({"ant", "bee:c", "cat"});
+    Rows& fixture = f.rows;
+    QRNBaseSortModel& proxy = f.proxy;
+    QCOMPARE(proxy.getItemChangeState(), 1);
+    fixture.array[0]->SetCheck(2);
+    fixture.array[2]->SetCheck(1);
+    QCOMPARE(proxy.getItemChangeState(), 2);
+    proxy.setCustomFilterFixedString("a");
+    QCOMPARE(visibleTitles(proxy), QStringList({"ant", "cat"}));
+    QCOMPARE(proxy.getItemChangeState(), 2);
+    fixture.array[0]->SetCheck(0);
+    QCOMPARE(proxy.getItemChangeState(), 1);
+    proxy.itemCheckStateChanged(proxy.index(1, 0), 0);
+    QCOMPARE(proxy.getItemChangeState(), 0);
+
+    // A checked row comes in first; a checked row leaves.
+    auto checked = std::make_unique<IBaseChunk>();
+    checked->SetTitle("asp");
+    checked->SetCheck(2);
+    fixture.array.insert(fixture.array.begin(), checked.get());
+    f.source.insertRefreshRows(0, 1);
+    QCOMPARE(visibleTitles(proxy), QStringList({"asp", "ant", "cat"}));
+    QCOMPARE(proxy.getItemChangeState(), 1);
+    proxy.setCustomFilterFixedString("");
+    QCOMPARE(proxy.getItemChangeState(), 1);
+    fixture.array.erase(fixture.array.begin());
+    f.source.removeRefreshRow(0, checked.get());
+    QCOMPARE(proxy.getItemChangeState(), 1); // "bee" alone
+    proxy.setCustomFilterFixedString("a");
+    QCOMPARE(proxy.getItemChangeState(), 0);
+}
+
+// A row already out of the array is seen where it was until its removal is announced: views
+// and persistent indexes move the rows after it, never onto another record.
+void tst_ViewModels::rowRemovedFromTheArrayIsAnnouncedInPlace()
+{
+    SortedRows f({"a", "b", "c", "d"});
+    QBaseDetailsModel& source = f.source;
+    QAbstractItemModelTester tester(&source, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester proxyTester(&f.proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QPersistentModelIndex afterIt(source.index(2, 0));
+    QPersistentModelIndex shownAfterIt(f.proxy.index(3, 0));
+    QStringList seen;
+    connect(&source, &QAbstractItemModel::rowsAboutToBeRemoved, this, [&](const QModelIndex&, int first, int last) {
+        seen << QString::number(first) + "-" + QString::number(last) + ":" + source.index(first, 0).data().toString()
+                + "," + QString::number(source.rowCount());
+    });
+    IBaseChunk* removed = f.rows.array[1];
+    f.rows.array.erase(f.rows.array.begin() + 1);
+    source.removeRefreshRow(1, removed);
+    QCOMPARE(seen, QStringList({"1-1:b,4"}));
+    QCOMPARE(source.rowCount(), 3);
+    QCOMPARE(afterIt.row(), 1);
+    QCOMPARE(afterIt.data().toString(), QString("c"));
+    QCOMPARE(QBaseDetailsModel::chunkFromIndex(afterIt), f.rows.array[1]);
+    QCOMPARE(shownAfterIt.data().toString(), QString("d"));
+    QCOMPARE(visibleTitles(f.proxy), QStringList({"a", "c", "d"}));
 }
 
 void tst_ViewModels::sortOrderIsText_data()
