@@ -92,7 +92,16 @@ void QConverterBottomWgt::setFormatMgr(QRNFormatManager* manager)
     updatedFormatInfoUi();
 
     delete m_formatDlg;
-    m_formatDlg = new QMainFormatDlg(manager, nullptr);
+    m_formatDlg = nullptr;
+    retranslateUi();
+}
+
+// Made when it is first opened: the window is drawn before anyone picks a format.
+QMainFormatDlg* QConverterBottomWgt::formatPicker()
+{
+    if (m_formatDlg || !m_formatMgr)
+        return m_formatDlg;
+    m_formatDlg = new QMainFormatDlg(m_formatMgr, nullptr);
     QInitCtrlStyle::InitBg1(m_formatDlg);
     Qt::WindowFlags flags = m_formatDlg->windowFlags();
     flags &= ~(Qt::Dialog | Qt::Window | Qt::FramelessWindowHint);
@@ -112,14 +121,15 @@ void QConverterBottomWgt::setFormatMgr(QRNFormatManager* manager)
     m_formatDlg->setFixedSize(486, 333);
     InitFormatList(m_formatDlg);
     connect(m_formatDlg, &QMainFormatDlg::emitHidePopup, this, &QConverterBottomWgt::OnFormatHidePopup);
-    retranslateUi();
+    retranslatePicker();
+    return m_formatDlg;
 }
 
 bool QConverterBottomWgt::getCheckMerge() const { return m_checkMerge->isChecked(); }
 
 void QConverterBottomWgt::OnBtnFormat()
 {
-    if (!m_formatDlg)
+    if (!formatPicker())
         return;
     if (m_formatDlg->isShowPopup()) {
         // The click that made the picker hide itself: it only closes.
@@ -208,23 +218,7 @@ void QConverterBottomWgt::retranslateUi()
     m_checkMerge->setText(tr("Merge all into one file"));
     QInitCtrlStyle::InitBtnRetranslate(m_btnSave, kButtonWidth, tr("Save"), false, RN_UI::CS_Button, 16);
     QInitCtrlStyle::InitBtnRetranslate(m_btnStop, kButtonWidth, tr("Stop"), false, RN_UI::CS_Button, 16);
-    if (m_formatDlg) {
-        m_formatDlg->retranslateUi();
-        if (QCategoryWgt* categories = m_formatDlg->categoryWgt()) {
-            switch (QRNProjectSetting::getLanguageType()) {
-            case RN_PRO::English:
-            case RN_PRO::Chinese:
-                categories->setItemWidth(85);
-                break;
-            case RN_PRO::German:
-                categories->setItemWidth(116);
-                break;
-            default:
-                categories->setItemWidth(100);
-                break;
-            }
-        }
-    }
+    retranslatePicker();
     updatedFormatInfoUi();
     resetControlLocation();
 }
@@ -242,4 +236,25 @@ void QConverterBottomWgt::resetControlLocation()
     m_btnFormat->move(m_label->geometry().right() + 1 + 10, (H - m_btnFormat->height()) / 2);
     m_checkMerge->adjustSize();
     m_checkMerge->move(m_btnFormat->geometry().right() + 1 + 30, (H - m_checkMerge->height()) / 2);
+}
+
+void QConverterBottomWgt::retranslatePicker()
+{
+    if (!m_formatDlg)
+        return;
+    m_formatDlg->retranslateUi();
+    if (QCategoryWgt* categories = m_formatDlg->categoryWgt()) {
+        switch (QRNProjectSetting::getLanguageType()) {
+        case RN_PRO::English:
+        case RN_PRO::Chinese:
+            categories->setItemWidth(85);
+            break;
+        case RN_PRO::German:
+            categories->setItemWidth(116);
+            break;
+        default:
+            categories->setItemWidth(100);
+            break;
+        }
+    }
 }

@@ -33,7 +33,8 @@ public:
     QRNBaseButton* stopButton() const { return m_btnStop; }
     QRNCheckBox* mergeCheck() const { return m_checkMerge; }
     QLabel* formatLabel() const { return m_label; }
-    QMainFormatDlg* formatPicker() const { return m_formatDlg; }
+    // The format picker, made on first use; null without a manager.
+    QMainFormatDlg* formatPicker();
 
     // The format button's text for a format record.
     static QString formatText(const QXBFormatInfo& info);
@@ -51,6 +52,7 @@ public slots:
 private:
     void Init();
     void InitCtrl();
+    void retranslatePicker();
 
     QLabel* m_label = nullptr;
     QRNBaseButton* m_btnFormat = nullptr;

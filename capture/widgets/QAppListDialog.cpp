@@ -41,13 +41,24 @@ QAppListDialog::QAppListDialog(QWidget* parent)
     : QRNStandardDialog(parent)
     , m_rows(new std::vector<IBaseChunk*>)
 {
-    setBackgroundImage(resource("/image/MainWgt/applist_bg.png"), true);
     setFixedSize(kWidth, kEmptyHeight);
-    setGridViewInfo({10, 10}, {10, 10}, {58, 58}, {58, 58});
     installEventFilter(this);
     setStretchPolicy(StretchNone);
     setMoveTopHeight(0);
     setStretchWidth(0);
+    setTransDlg(true);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window | Qt::FramelessWindowHint);
+}
+
+// The list, its pictures and its buttons are made when the popup is first shown or looked
+// into: the page that owns it is drawn before anyone opens it.
+void QAppListDialog::buildView()
+{
+    if (m_view)
+        return;
+    setBackgroundImage(resource("/image/MainWgt/applist_bg.png"), true);
+    setGridViewInfo({10, 10}, {10, 10}, {58, 58}, {58, 58});
 
     m_btnAdd = new QRNBaseButton(this);
     m_btnAdd->setButtonImage(resource("/image/ViewControl/btn_add_app.png"), true);
@@ -120,16 +131,58 @@ QAppListDialog::QAppListDialog(QWidget* parent)
     m_removeGroup = new QDelegateControl(1);
     m_removeGroup->addButton(m_btnRemove);
     m_delegate->addButtonWidget(m_removeGroup);
+    for (IBaseChunk* row : *m_rows)
+        addRemoveControl(row);
 
     connect(m_btnAdd, &QRNBaseButton::clicked, this, &QAppListDialog::OnBtnAddFile);
     connect(m_btnRemove, &QRNStyleButton::emitClickIndex, this, &QAppListDialog::OnDeleteListItem);
     connect(m_view, &QRNTableView::clicked, this, &QAppListDialog::OnClickListItem);
 
-    setTransDlg(true);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window | Qt::FramelessWindowHint);
     retranslateUi();
     resetControlLocation();
+    if (m_currentRow)
+        showRow(m_currentRow);
+}
+
+void QAppListDialog::addRemoveControl(IBaseChunk* row)
+{
+    row->getChunkControl()->addControl(m_btnRemove, QChunkControl::ButtonControl);
+    if (auto* attribute = row->getChunkControl()->getControlAttribute(m_btnRemove)) {
+        attribute->bHide = false;
+        attribute->bHoverOnly = true;
+        attribute->bEnable = true;
+    }
+}
+
+void QAppListDialog::setVisible(bool visible)
+{
+    if (visible)
+        buildView();
+    QRNStandardDialog::setVisible(visible);
+}
+
+QRNTableView* QAppListDialog::tableView()
+{
+    buildView();
+    return m_view;
+}
+
+QRNBaseButton* QAppListDialog::addButton()
+{
+    buildView();
+    return m_btnAdd;
+}
+
+QRNStyleButton* QAppListDialog::removeButton()
+{
+    buildView();
+    return m_btnRemove;
+}
+
+QAppDelegate* QAppListDialog::delegate()
+{
+    buildView();
+    return m_delegate;
 }
 
 QAppListDialog::~QAppListDialog()
@@ -157,17 +210,14 @@ bool QAppListDialog::addAppItem(const QAppItem& item, bool select)
         row->setHash(item.appId().toStdString());
         row->setEnable(item.isDefalutApp());
         row->setThumbnailImage(item.iconPath().toStdString());
-        row->getChunkControl()->addControl(m_btnRemove, QChunkControl::ButtonControl);
-        if (auto* attribute = row->getChunkControl()->getControlAttribute(m_btnRemove)) {
-            attribute->bHide = false;
-            attribute->bHoverOnly = true;
-            attribute->bEnable = true;
-        }
+        if (m_btnRemove)
+            addRemoveControl(row);
         m_rows->push_back(row);
         resizeToRows();
         resetControlLocation();
         emit emitAppListEmpty(false);
-        m_model->insertRefeshLastRow();
+        if (m_model)
+            m_model->insertRefeshLastRow();
     }
     if (select)
         setListLocation(item.appFilePath());
@@ -214,20 +264,42 @@ bool QAppListDialog::setListLocation(const QString& path)
     if (path.isEmpty())
         return false;
     const std::string location = path.toStdString();
+    IBaseChunk* found = nullptr;
+    if (m_sortModel) {
+        for (int i = 0; i < m_sortModel->rowCount() && !found; ++i) {
+            IBaseChunk* row = rowOf(m_sortModel->index(i, 0));
+            if (row && row->getLocation() == location)
+                found = row;
+        }
+    } else {
+        // Before the view exists the rows' view order is their insertion order.
+        const auto it = std::find_if(m_rows->begin(), m_rows->end(),
+                                     [&](IBaseChunk* row) { return row->getLocation() == location; });
+        if (it != m_rows->end())
+            found = *it;
+    }
+    if (!found)
+        return false;
+    showRow(found);
+    if (found != m_currentRow) {
+        m_currentRow = found;
+        emit emitSelectedChange(getAppItem(found));
+    }
+    return true;
+}
+
+void QAppListDialog::showRow(IBaseChunk* row)
+{
+    if (!m_sortModel)
+        return;
     for (int i = 0; i < m_sortModel->rowCount(); ++i) {
         const QModelIndex index = m_sortModel->index(i, 0);
-        IBaseChunk* row = rowOf(index);
-        if (!row || row->getLocation() != location)
-            continue;
-        m_view->selectRow(i);
-        m_view->scrollTo(index);
-        if (row != m_currentRow) {
-            m_currentRow = row;
-            emit emitSelectedChange(getAppItem(row));
+        if (rowOf(index) == row) {
+            m_view->selectRow(i);
+            m_view->scrollTo(index);
+            return;
         }
-        return true;
     }
-    return false;
 }
 
 IBaseChunk* QAppListDialog::rowOf(const QModelIndex& index) const
@@ -244,7 +316,7 @@ void QAppListDialog::OnClickListItem(const QModelIndex& index)
     if (!row)
         return;
     // A click on the Remove button belongs to the button.
-    if (m_view->mouseIsInCtrlRect())
+    if (m_view && m_view->mouseIsInCtrlRect())
         return;
     if (row != m_currentRow) {
         m_currentRow = row;
@@ -267,7 +339,8 @@ void QAppListDialog::OnDeleteListItem(const QModelIndex& index)
     resizeToRows();
     resetControlLocation();
     emit emitAppListEmpty(m_rows->empty());
-    m_model->refresh();
+    if (m_model)
+        m_model->refresh();
 }
 
 void QAppListDialog::closeEvent(QCloseEvent* event)

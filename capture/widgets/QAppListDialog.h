@@ -16,7 +16,8 @@ class QRNStyleButton;
 class QRNTableView;
 
 // The popup list of capture targets: a click picks one, the hovered row's Remove button takes
-// one out, the add button asks for a new one. Hidden and shown, never rebuilt.
+// one out, the add button asks for a new one. Hidden and shown, never rebuilt; its list is made
+// when it is first shown.
 class QAppListDialog : public QRNStandardDialog
 {
     Q_OBJECT
@@ -36,12 +37,13 @@ public:
     bool getIsShowPopup() const { return m_isShowPopup; }
     void setIsShowPopup(bool shown) { m_isShowPopup = shown; }
 
-    QRNTableView* tableView() const { return m_view; }
-    QRNBaseButton* addButton() const { return m_btnAdd; }
-    QRNStyleButton* removeButton() const { return m_btnRemove; }
-    QAppDelegate* delegate() const { return m_delegate; }
+    QRNTableView* tableView();
+    QRNBaseButton* addButton();
+    QRNStyleButton* removeButton();
+    QAppDelegate* delegate();
     int rowCount() const { return int(m_rows->size()); }
 
+    void setVisible(bool visible) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void retranslateUi() override;
     void resetControlLocation() override;
@@ -63,6 +65,10 @@ public slots:
     bool setListLocation(const QString& path);
 
 private:
+    void buildView();
+    void addRemoveControl(IBaseChunk* row);
+    // Selects the row in the view and scrolls to it; nothing before the view exists.
+    void showRow(IBaseChunk* row);
     IBaseChunk* rowOf(const QModelIndex& index) const;
     void resizeToRows();
 

@@ -102,6 +102,16 @@ void QReadFormatConfigFile::readCategorie(QXMLElement* root, QFEBaseChunk* targe
     const QXMLElement* categories = root->GetChild(QStringLiteral("Categories"));
     if (!categories)
         return;
+    // Every media type looks its presets up here instead of walking all "Encoder" elements.
+    EncoderIndex index;
+    if (const QXMLElement* encoders = root->GetChild(QStringLiteral("Encoders"))) {
+        for (int i = 0; i < encoders->GetChildCount(); ++i) {
+            QXMLElement* element = encoders->GetChildAt(i);
+            if (element->GetName() == QLatin1String("Encoder"))
+                index[{textOf(element, "categorie"), textOf(element, "mediaType")}].append(element);
+        }
+    }
+    m_encoderIndex = &index;
     const int count = categories->GetChildArraySize(QStringLiteral("item"));
     for (int i = 0; i < count; ++i) {
         const QXMLElement* item = categories->GetChildArrayIndexOf(QStringLiteral("item"), i);
@@ -116,6 +126,7 @@ void QReadFormatConfigFile::readCategorie(QXMLElement* root, QFEBaseChunk* targe
         if (category->GetChildCount() == 0)
             target->RemoveChild(category, true);
     }
+    m_encoderIndex = nullptr;
 }
 
 void QReadFormatConfigFile::readMediaType(QXMLElement* root, QFEBaseChunk* category)
@@ -171,13 +182,8 @@ void QReadFormatConfigFile::readEncoders(QXMLElement* root, QFEBaseChunk* mediaT
     QXMLElement* encoders = root->GetChild(QStringLiteral("Encoders"));
     if (!encoders)
         return;
-    for (int i = 0; i < encoders->GetChildCount();) {
-        QXMLElement* element = encoders->GetChildAt(i);
-        if (element->GetName() != QLatin1String("Encoder") || textOf(element, "categorie") != category->Name()
-            || textOf(element, "mediaType") != mediaType->Name()) {
-            ++i;
-            continue;
-        }
+    const QVector<QXMLElement*> matched = encodersOf(encoders, category->Name(), mediaType->Name());
+    for (QXMLElement* element : matched) {
         auto* encoder = new MediaEncoderChunk;
         for (QXMLElement* attribute : attributesOf(element)) {
             const QString name = attribute->GetName();
@@ -203,18 +209,34 @@ void QReadFormatConfigFile::readEncoders(QXMLElement* root, QFEBaseChunk* mediaT
                                  || ((m_flags & 16) && model == 2));
         if (dropped) {
             delete encoder;
-        } else {
-            readDefEncoderInfo(element->GetChild(QStringLiteral("Default")), encoder->Default);
-            encoder->setName(textOf(element, "name"));
-            encoder->setSortId(valueOf(element, "srotId").toInt());
-            encoder->setSupportPlatform(textOf(element, "platform"), false);
-            mediaType->AddChild(encoder, false);
-            readVCode(element->GetChild(QStringLiteral("VCode")), encoder->VCode);
-            readACode(element->GetChild(QStringLiteral("ACode")), encoder->ACode, nullptr);
+            continue;
         }
-        // A matched element yields at most one preset: later media types never see it.
-        encoders->RemoveChildAt(i);
+        readDefEncoderInfo(element->GetChild(QStringLiteral("Default")), encoder->Default);
+        encoder->setName(textOf(element, "name"));
+        encoder->setSortId(valueOf(element, "srotId").toInt());
+        encoder->setSupportPlatform(textOf(element, "platform"), false);
+        mediaType->AddChild(encoder, false);
+        readVCode(element->GetChild(QStringLiteral("VCode")), encoder->VCode);
+        readACode(element->GetChild(QStringLiteral("ACode")), encoder->ACode, nullptr);
     }
+    // A matched element yields at most one preset: later media types never see it.
+    for (QXMLElement* element : matched)
+        encoders->RemoveChild(element, true);
+}
+
+QVector<QXMLElement*> QReadFormatConfigFile::encodersOf(const QXMLElement* encoders, const QString& category,
+                                                        const QString& mediaType) const
+{
+    if (m_encoderIndex)
+        return m_encoderIndex->take({category, mediaType});
+    QVector<QXMLElement*> matched;
+    for (int i = 0; i < encoders->GetChildCount(); ++i) {
+        QXMLElement* element = encoders->GetChildAt(i);
+        if (element->GetName() == QLatin1String("Encoder") && textOf(element, "categorie") == category
+            && textOf(element, "mediaType") == mediaType)
+            matched.append(element);
+    }
+    return matched;
 }
 
 QFEFormatChunk* QReadFormatConfigFile::readCurrentFormatInfo(QXMLElement* root)

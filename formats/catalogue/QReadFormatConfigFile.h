@@ -2,7 +2,10 @@
 
 #include "formats/records/MediaDefInfo.h"
 
+#include <QHash>
+#include <QPair>
 #include <QThread>
+#include <QVector>
 
 #include <vector>
 
@@ -49,9 +52,17 @@ public:
                    MEDIA_FORMAT::CodecParam* videoCodec);
 
 private:
+    // The "Encoder" elements of a document by category and media type, in document order.
+    using EncoderIndex = QHash<QPair<QString, QString>, QVector<QXMLElement*>>;
+
     bool filtersEditModels() const;
+    // The "Encoder" elements not yet consumed that name the category and the media type.
+    QVector<QXMLElement*> encodersOf(const QXMLElement* encoders, const QString& category,
+                                     const QString& mediaType) const;
     MEDIA_FORMAT::CodecParam* codecFor(const QXMLElement* item, MEDIA_FORMAT::FormatList list);
 
     QMediaFormatList* m_formatLists = nullptr;
     unsigned int m_flags = 2;
+    // Set while readCategorie reads a whole document.
+    EncoderIndex* m_encoderIndex = nullptr;
 };

@@ -43,6 +43,7 @@ private slots:
     void controlsByState_data();
     void controlsByState();
     void pickerToggle();
+    void firstClickOpensThePicker();
     void categoryWidthByLanguage_data();
     void categoryWidthByLanguage();
 
@@ -182,6 +183,21 @@ void tst_QConverterBottomWgt::pickerToggle()
     QVERIFY(!picker->isShowPopup());
     button->click();
     QVERIFY(picker->isVisible());
+}
+
+// Nothing has looked at the picker before the user's first click on the format button.
+void tst_QConverterBottomWgt::firstClickOpensThePicker()
+{
+    m_bar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_bar.get()));
+    m_bar->formatButton()->click();
+    QMainFormatDlg* picker = m_bar->formatPicker();
+    QVERIFY(picker);
+    QVERIFY(picker->isVisible());
+    QVERIFY(picker->isShowPopup());
+    QCOMPARE(picker->size(), QSize(486, 333));
+    QCOMPARE(picker->categoryWgt()->itemWidth(), 85);
+    QCOMPARE(m_bar->formatPicker(), picker);
 }
 
 void tst_QConverterBottomWgt::categoryWidthByLanguage_data()

@@ -106,6 +106,32 @@ private slots:
         QCOMPARE(selected.at(0).at(0).value<QAppItem>().appFilePath(), player.appFilePath());
     }
 
+    // The page fills and selects before anyone opens the popup: the list made at its first
+    // showing holds those rows in their order with the selected one marked.
+    void rowsGivenBeforeTheFirstShowing()
+    {
+        QTemporaryDir dir;
+        QAppListDialog popup;
+        for (const char* name : {"One", "Two", "Three"})
+            QVERIFY(popup.addAppItem(app(dir, QLatin1String(name)), false));
+        QVERIFY(popup.setListLocation(app(dir, QStringLiteral("Two")).appFilePath()));
+        QCOMPARE(popup.size(), QSize(183, 190));
+        popup.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&popup));
+        QRNTableView* view = popup.tableView();
+        QStringList shown;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            shown << rowIndex(popup, row).data().toString();
+        QCOMPARE(shown, (QStringList{"One", "Two", "Three"}));
+        QCOMPARE(view->selectionModel()->selectedRows(), QModelIndexList{view->model()->index(1, 0)});
+
+        QSignalSpy selected(&popup, &QAppListDialog::emitSelectedChange);
+        QVERIFY(popup.addAppItem(app(dir, QStringLiteral("Four")), true));
+        QCOMPARE(view->model()->rowCount(), 4);
+        QCOMPARE(view->selectionModel()->selectedRows(), QModelIndexList{view->model()->index(3, 0)});
+        QCOMPARE(selected.count(), 1);
+    }
+
     void clickingTheSelectedRowOnlyCloses()
     {
         QTemporaryDir dir;

@@ -5,6 +5,7 @@
 #include "formats/catalogue/QReadFormatConfigFile.h"
 #include "formats/catalogue/QSaveFormatConfigFile.h"
 #include "formats/records/ChannelsParam.h"
+#include "formats/records/QCategorieChunk.h"
 #include "formats/records/FrameRateParam.h"
 #include "formats/records/MediaEncoderChunk.h"
 #include "formats/records/QMediaTypeChunk.h"
@@ -163,6 +164,7 @@ class tst_FormatCatalogue : public QObject
 private slots:
     void filterFlags_data();
     void filterFlags();
+    void oneMediaTypeReadOnItsOwn();
     void nodeFieldsAndDefaults();
     void codecListsAndReferences();
     void defaultsKeepWhatIsMissing();
@@ -209,6 +211,29 @@ void tst_FormatCatalogue::filterFlags()
     QVERIFY(reader.readConfigFile(document.get(), &root, flags));
     QCOMPARE(describe(&root), tree);
     QCOMPARE(remainingEncoders(document.get()), left);
+}
+
+// A media type's presets read without the rest of the catalogue: the same presets, consumed
+// the same way.
+void tst_FormatCatalogue::oneMediaTypeReadOnItsOwn()
+{
+    auto document = parse(kTree);
+    QMediaFormatList lists;
+    QReadFormatConfigFile reader(&lists);
+    QCategorieChunk category;
+    category.setName(QStringLiteral("Audio"));
+    auto* first = new QMediaTypeChunk;
+    first->setName(QStringLiteral("MP3"));
+    category.AddChild(first, false);
+    auto* second = new QMediaTypeChunk;
+    second->setName(QStringLiteral("MP3"));
+    category.AddChild(second, false);
+    reader.readEncoders(document.get(), first);
+    reader.readEncoders(document.get(), second);
+    QCOMPARE(describe(&category), QStringLiteral("MP3[Same as source{},High Quality{}] MP3[]"));
+    QCOMPARE(remainingEncoders(document.get()),
+             (QStringList{"Encoder:Lossless", "Encoder:H264", "Encoder:Original", "Encoder:Stray",
+                          "Other:Not an encoder"}));
 }
 
 void tst_FormatCatalogue::nodeFieldsAndDefaults()
