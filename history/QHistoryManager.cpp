@@ -529,7 +529,7 @@ void QHistoryManager::countCategory(const IBaseChunk* record, int step)
 {
     if (!record)
         return;
-    const QString category = asRecord(const_cast<IBaseChunk*>(record))->Value(kCategoryKey).toQString();
+    const QString category = static_cast<const QHistoryChunk*>(record)->Value(kCategoryKey).toQString();
     auto found = m_categoryCounts.find(category);
     if (step > 0) {
         if (found == m_categoryCounts.end()) {

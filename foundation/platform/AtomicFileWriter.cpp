@@ -106,24 +106,24 @@ void removeTemporaries(const QByteArray& folder, const QByteArray& name)
 // Registers a write's temporary file, by its key, for as long as it lives.
 struct LiveTemporary
 {
-    QByteArray path;
-    bool claim(const QByteArray& name)
+    QByteArray key;
+    bool claim(const QByteArray& wanted)
     {
         release();
         QMutexLocker lock(&liveLock());
-        if (liveTemporaries().contains(name))
+        if (liveTemporaries().contains(wanted))
             return false;
-        liveTemporaries().insert(name);
-        path = name;
+        liveTemporaries().insert(wanted);
+        key = wanted;
         return true;
     }
     void release()
     {
-        if (path.isEmpty())
+        if (key.isEmpty())
             return;
         QMutexLocker lock(&liveLock());
-        liveTemporaries().remove(path);
-        path.clear();
+        liveTemporaries().remove(key);
+        key.clear();
     }
     ~LiveTemporary() { release(); }
 };
