@@ -11,6 +11,7 @@
 #include "foundation/platform/AtomicFileWriter.h"
 #include "frame/style/QInitCtrlStyle.h"
 #include "capture/records/QCaptureMediaChunk.h"
+#include "history/QCaptureHistoryModel.h"
 #include "history/QHistoryManager.h"
 #include "history/QHistoryWidget.h"
 #include "widgets/controls/QRNBaseButton.h"
@@ -109,6 +110,9 @@ void QMainWidget::Init()
     m_history = new QHistoryManager(this);
     // Read and written on worker threads: the window answers however long the history is.
     m_history->SetWriteInBackground(true);
+    // The History table's search texts are made where the records are read, so that a search
+    // typed while the history is still coming finds the rows already there at once.
+    m_history->setRecordPreparation(&QCaptureHistoryModel::prepareSearchText);
     m_history->LoadHistory(data + QStringLiteral("/History.xml"));
     // A save's journal entry goes only once its record is in History.xml: a kill before that
     // leaves the entry, and the next start records the file.

@@ -1,11 +1,12 @@
 #include "history/QACHistorySortModel.h"
 
+#include "history/QCaptureHistoryModel.h"
 #include "history/QHistoryChunk.h"
 #include "widgets/views/QBaseDetailsModel.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QTimer>
-#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -67,6 +68,7 @@ void QACHistorySortModel::setSourceModel(QAbstractItemModel* model)
         connect(model, &QAbstractItemModel::layoutChanged, m_prepare, QOverload<>::of(&QTimer::start));
     }
     m_rowSource = qobject_cast<const QBaseDetailsModel*>(model);
+    m_historySource = qobject_cast<const QCaptureHistoryModel*>(model);
     QRNBaseSortModel::setSourceModel(model);
     m_prepare->start();
 }
@@ -127,8 +129,22 @@ void QACHistorySortModel::setCategoryFilter(const QString& key, const QString& v
         refilterAll();
 }
 
+void QACHistorySortModel::takePreparedKeys()
+{
+    if (!m_historySource)
+        return;
+    const int rows = m_historySource->rowCount();
+    while (m_preparedRows < rows) {
+        const auto* record = static_cast<const QHistoryChunk*>(recordAt(m_preparedRows));
+        if (record && record->preparedSearchText().isNull())
+            break;
+        searchKey(m_preparedRows++);
+    }
+}
+
 void QACHistorySortModel::setSearchText(const QString& text)
 {
+    takePreparedKeys();
     if (text.isEmpty() || searchKeysReady()) {
         m_searchWaits = false;
         if (text != m_search)
@@ -209,25 +225,16 @@ QACHistorySortModel::SearchKey& QACHistorySortModel::searchKey(int sourceRow) co
         m_keys.resize(std::max(size_t(sourceRow) + 1, size_t(source->rowCount())));
     SearchKey& key = m_keys[size_t(sourceRow)];
     if (!key.record || key.record != record) {
-        // The columns' shown texts, apart, so that no match runs from one column into the next;
-        // put together in one piece of memory and folded in place.
-        const int count = source->columnCount();
-        QVarLengthArray<QString, 8> columns(count);
-        int length = count > 0 ? count - 1 : 0;
-        for (int column = 0; column < count; ++column) {
-            columns[column] = source->index(sourceRow, column).data(filterRole()).toString();
-            length += columns[column].size();
-        }
-        QString text;
-        text.reserve(length);
-        for (int column = 0; column < count; ++column) {
-            if (column > 0)
-                text += QLatin1Char('\n');
-            text += columns[column];
-        }
         key.record = record;
-        key.text = std::move(text).toCaseFolded();
         key.verdictOf = 0;
+        key.text = m_historySource ? m_historySource->searchTextAt(sourceRow, filterRole()) : QString();
+        if (!key.text.isNull())
+            return key;
+        // The columns' shown texts, apart, so that no match runs from one column into the next.
+        QStringList columns;
+        for (int column = 0, count = source->columnCount(); column < count; ++column)
+            columns << source->index(sourceRow, column).data(filterRole()).toString();
+        key.text = columns.join(QLatin1Char('\n')).toCaseFolded();
     }
     return key;
 }

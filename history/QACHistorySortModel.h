@@ -8,6 +8,7 @@
 
 class IBaseChunk;
 class QBaseDetailsModel;
+class QCaptureHistoryModel;
 class QTimer;
 
 // Filters the recorder's history rows by a record key ("Category", "Artist", "Album") and its
@@ -26,9 +27,10 @@ public:
     // Sets both and filters again when that changes which rows are kept.
     void setCategoryFilter(const QString& key, const QString& value, bool unknown);
     // Keeps the rows whose text in any column contains `text`, ignoring case; filters again
-    // unless the text is the one already applied. While the rows' search keys are still being
-    // prepared the text waits for them (the rows shown stay as they are), and a newer text
-    // replaces a waiting one.
+    // unless the text is the one already applied. Rows added later are filtered as they come.
+    // While search keys still have to be made on this thread the text waits for them (the rows
+    // shown stay as they are), and a newer text replaces a waiting one; records that bring
+    // their search text made ahead (QCaptureHistoryModel::prepareSearchText) never wait.
     void setSearchText(const QString& text);
     // The text applied to the rows.
     QString searchText() const { return m_search; }
@@ -49,6 +51,8 @@ private:
     // Prepares keys for a few milliseconds, then lets the event loop run; applies a waiting
     // text once all are prepared.
     void prepareSomeKeys();
+    // Gives the rows their keys in order for as long as their records bring them made ahead.
+    void takePreparedKeys();
     void applySearch(const QString& text);
 
     QString m_strPrimaryFilter;
@@ -77,6 +81,8 @@ private:
     mutable std::vector<SearchKey> m_keys;
     // The source when it is a row model, whose indexes carry their records.
     const QBaseDetailsModel* m_rowSource = nullptr;
+    // The source when it is the History table, whose records may bring their keys.
+    const QCaptureHistoryModel* m_historySource = nullptr;
     // Rows before this one have been given their keys by the preparation.
     int m_preparedRows = 0;
     QTimer* m_prepare = nullptr;

@@ -8,7 +8,7 @@
 
 namespace {
 enum Column { CoverColumn = 0, TitleColumn = 1, ArtistColumn = 2, AlbumColumn = 3, DurationColumn = 4,
-              DateColumn = 5 };
+              DateColumn = 5, ButtonsColumn = 6, ColumnCount = 7 };
 }
 
 QCaptureHistoryModel::QCaptureHistoryModel(QObject* parent)
@@ -34,6 +34,34 @@ QString QCaptureHistoryModel::columnText(QHistoryChunk* record, int column)
     default:
         return QString();
     }
+}
+
+QString QCaptureHistoryModel::searchText(QHistoryChunk* record)
+{
+    if (!record)
+        return QString();
+    QStringList columns;
+    columns.reserve(ColumnCount);
+    for (int column = 0; column < ColumnCount; ++column)
+        columns << columnText(record, column);
+    return columns.join(QLatin1Char('\n')).toCaseFolded();
+}
+
+void QCaptureHistoryModel::prepareSearchText(QHistoryChunk* record)
+{
+    if (record)
+        record->setPreparedSearchText(searchText(record));
+}
+
+QString QCaptureHistoryModel::searchTextAt(int row, int role) const
+{
+    if (role != Qt::DisplayRole || columnCount() != ColumnCount)
+        return QString();
+    auto* record = static_cast<QHistoryChunk*>(chunkAt(row));
+    if (!record)
+        return QString();
+    const QString& prepared = record->preparedSearchText();
+    return prepared.isNull() ? searchText(record) : prepared;
 }
 
 QVariant QCaptureHistoryModel::data(const QModelIndex& index, int role) const

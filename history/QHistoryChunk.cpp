@@ -103,6 +103,7 @@ QHistoryChunk& QHistoryChunk::operator=(const QHistoryChunk& other)
         else
             this->*(f->flag) = other.*(f->flag);
     }
+    m_strSearchText = QString();
     return *this;
 }
 
@@ -118,6 +119,7 @@ void QHistoryChunk::InitItem()
         else
             this->*(f->flag) = false;
     }
+    m_strSearchText = QString();
 }
 
 void QHistoryChunk::InitItem(QXMLElement* element)
@@ -140,6 +142,7 @@ void QHistoryChunk::InitItem(QXMLElement* element)
 
 void QHistoryChunk::store(const Field& field, QNodeValue value)
 {
+    m_strSearchText = QString();
     if (field.text)
         this->*(field.text) = value.toQString();
     else if (field.count)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <string>
+#include <utility>
 
 class QXMLElement;
 
@@ -40,6 +41,11 @@ public:
     void AppendHistoryLine(std::string& out) const;
     void AddHistoryNode(QXMLElement* element, QString key, QNodeValue value);
 
+    // The text a search of the History table looks in, made ahead where the record was read
+    // (QCaptureHistoryModel::prepareSearchText); null until then and again once a value changes.
+    const QString& preparedSearchText() const { return m_strSearchText; }
+    void setPreparedSearchText(QString text) { m_strSearchText = std::move(text); }
+
 private:
     struct Field;
     static const Field* fieldTable();
@@ -68,4 +74,5 @@ private:
     QString m_strData;
     // Sound was lost while the recording was captured.
     bool m_bIncomplete = false;
+    QString m_strSearchText;
 };

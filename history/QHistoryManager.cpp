@@ -40,6 +40,10 @@ constexpr size_t kFirstBatch = 100;
 constexpr size_t kBatch = 4000;
 constexpr qint64 kBatchMs = 100;
 
+// Up to this many places, a removal of several records tells each range that went: a view takes
+// a range in a pass over its rows, and past that many passes filtering every row again is cheaper.
+constexpr size_t kToldRanges = 64;
+
 enum class RootCheck { Accepted, Foreign, OtherVersion };
 
 RootCheck checkRoot(const QXMLElement* root)
@@ -56,6 +60,7 @@ RootCheck checkRoot(const QXMLElement* root)
 struct QHistoryManager::Load
 {
     QString path;
+    std::function<void(QHistoryChunk*)> prepare;
     std::mutex mutex;
     std::condition_variable ended;
     QHistoryManager* store = nullptr;
@@ -111,6 +116,13 @@ struct QHistoryManager::Load
         batch = {};
     }
 
+    QHistoryChunk* made(QHistoryChunk* record) const
+    {
+        if (prepare)
+            prepare(record);
+        return record;
+    }
+
     void run()
     {
         std::vector<QHistoryChunk*> batch;
@@ -127,7 +139,7 @@ struct QHistoryManager::Load
         };
         const auto onChild = [&](QXMLElement* element) {
             if (element->GetName() == kItemElement)
-                batch.push_back(new QHistoryChunk(element, false));
+                batch.push_back(made(new QHistoryChunk(element, false)));
             QXMLElement::ReleaseElement(element);
             const size_t wanted = handed == 0 ? kFirstBatch : kBatch;
             if (batch.size() >= wanted || (!batch.empty() && sinceHandOver.elapsed() >= kBatchMs)) {
@@ -153,7 +165,7 @@ struct QHistoryManager::Load
                 for (int i = 0, n = tree->GetChildCount(); i < n; ++i) {
                     QXMLElement* child = tree->GetChildAt(i);
                     if (child && child->GetName() == kItemElement)
-                        whole.push_back(new QHistoryChunk(child, false));
+                        whole.push_back(made(new QHistoryChunk(child, false)));
                 }
             }
         }
@@ -323,6 +335,7 @@ void QHistoryManager::LoadHistory(const QString& path)
     m_addedWhileLoading.clear();
     auto load = std::make_shared<Load>();
     load->path = path;
+    load->prepare = m_prepare;
     load->store = this;
     m_load = load;
     QThreadPool::globalInstance()->start([load] { load->run(); });
@@ -450,6 +463,11 @@ void QHistoryManager::keepUnreadable(const QString& path)
         m_strSavePath = path;
         SaveHistory(m_strSavePath);
     }
+}
+
+void QHistoryManager::setRecordPreparation(std::function<void(QHistoryChunk*)> prepare)
+{
+    m_prepare = std::move(prepare);
 }
 
 void QHistoryManager::SetWriteInBackground(bool background)
@@ -610,8 +628,11 @@ bool QHistoryManager::ReadHistory(const QString& path, bool rememberPath)
     m_records.reserve(size_t(children));
     for (int i = 0; i < children; ++i) {
         QXMLElement* child = root->GetChildAt(i);
-        if (child && child->GetName() == kItemElement)
+        if (child && child->GetName() == kItemElement) {
             m_records.push_back(new QHistoryChunk(child, false));
+            if (m_prepare)
+                m_prepare(asRecord(m_records.back()));
+        }
     }
     root.reset();
     recomputeCategories();
@@ -658,6 +679,8 @@ bool QHistoryManager::AddHistoryItem(QHistoryChunk* item, bool copy)
     if (!item)
         return false;
     QHistoryChunk* record = copy ? new QHistoryChunk(item, false) : item;
+    if (m_prepare)
+        m_prepare(record);
     m_records.push_back(record);
     if (m_load)
         m_addedWhileLoading.insert(m_records.back());
@@ -719,22 +742,53 @@ int QHistoryManager::DeleteHistoryItems(const QList<QHistoryChunk*>& items, bool
     }
     if (doomed.isEmpty())
         return 0;
-    // Each pointer leaves once, at its first entry, as a removal by pointer would take it.
+    // Each pointer leaves once, at its first entry, as a removal by pointer would take it; the
+    // places that go, as ranges of (first, count).
     QSet<IBaseChunk*> removed;
-    size_t out = 0;
-    for (IBaseChunk* record : m_records) {
-        if (doomed.contains(record) && !removed.contains(record))
-            removed.insert(record);
+    std::vector<std::pair<size_t, size_t>> ranges;
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        IBaseChunk* record = m_records[i];
+        if (!doomed.contains(record) || removed.contains(record))
+            continue;
+        removed.insert(record);
+        if (!ranges.empty() && ranges.back().first + ranges.back().second == i)
+            ++ranges.back().second;
         else
-            m_records[out++] = record;
+            ranges.emplace_back(i, 1);
     }
-    m_records.resize(out);
     if (removed.isEmpty())
         return 0;
     const int categoriesBefore = m_categories.size();
+    if (ranges.size() <= kToldRanges) {
+        for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
+            const auto first = m_records.begin() + std::ptrdiff_t(range->first);
+            const auto last = first + std::ptrdiff_t(range->second);
+            const std::vector<IBaseChunk*> records(first, last);
+            m_records.erase(first, last);
+            for (IBaseChunk* record : records) {
+                forgetWhileLoading(record);
+                countCategory(record, -1);
+            }
+            emit emitHistoryRangeRemoved(int(range->first), records);
+        }
+    } else {
+        size_t out = 0;
+        size_t next = 0;
+        for (size_t i = 0; i < m_records.size(); ++i) {
+            if (next < ranges.size() && i >= ranges[next].first) {
+                if (i + 1 == ranges[next].first + ranges[next].second)
+                    ++next;
+                continue;
+            }
+            m_records[out++] = m_records[i];
+        }
+        m_records.resize(out);
+        for (IBaseChunk* record : removed) {
+            forgetWhileLoading(record);
+            countCategory(record, -1);
+        }
+    }
     for (IBaseChunk* record : removed) {
-        forgetWhileLoading(record);
-        countCategory(record, -1);
         if (deleteItems)
             retire(record);
     }

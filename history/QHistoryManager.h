@@ -45,6 +45,10 @@ public:
     bool isLoading() const { return m_load != nullptr; }
     // Waits for the load under way, if any, and takes in the rest of its records.
     void finishLoading();
+    // Called with every record the store takes in (read, loaded or added), before anyone else
+    // sees it; a load calls it on its worker thread, so that what the window derives from a
+    // record is made there.
+    void setRecordPreparation(std::function<void(QHistoryChunk*)> prepare);
     // With `background`, the writes after changes are made on a worker thread, the latest state
     // only when several wait; SaveHistory still writes at once.
     void SetWriteInBackground(bool background);
@@ -59,9 +63,10 @@ public:
     bool AddHistoryItem(QHistoryChunk* item, bool copy);
     bool DeleteHistoryItem(QHistoryChunk* item, bool deleteItem);
     bool DeleteHistoryItemAt(int index);
-    // Removes the given records in one pass, then recomputes the categories, saves and signals
-    // once: the file ends as the removals one by one would leave it. Records not in the store are
-    // passed over; returns how many were removed.
+    // Removes the given records, then saves and signals a change once: the file ends as the
+    // removals one by one would leave it. Records that were together go as one range; when they
+    // are in a few places each range is told (emitHistoryRangeRemoved), else only the change.
+    // Records not in the store are passed over; returns how many were removed.
     int DeleteHistoryItems(const QList<QHistoryChunk*>& items, bool deleteItems);
     void ClearList();
     void DeleteHistory();
@@ -93,6 +98,10 @@ signals:
     // The record at `index` was taken out, alone; it is alive until the slots have returned.
     // emitHistoryChange follows.
     void emitHistoryRemoved(int index, QHistoryChunk* record);
+    // The records that were together from `first` on were taken out, as one of the ranges of a
+    // removal of several (the last range first, so that each range's place is as before); they
+    // are alive until the slots have returned. emitHistoryChange follows once all are out.
+    void emitHistoryRangeRemoved(int first, const std::vector<IBaseChunk*>& records);
     // A load put `count` records in at `first`, as the rows of the file that follow the ones
     // already in; the records added meanwhile stay after them.
     void emitHistoryInserted(int first, int count);
@@ -137,6 +146,7 @@ private:
     std::vector<std::pair<quint64, IBaseChunk*>> m_retired;
     QString m_strKeptAside;
 
+    std::function<void(QHistoryChunk*)> m_prepare;
     std::shared_ptr<Load> m_load;
     // Where the load puts its records: after the ones it brought, before the ones added since.
     size_t m_loadInsert = 0;

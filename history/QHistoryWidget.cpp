@@ -168,6 +168,7 @@ void QHistoryWidget::Init()
     connect(m_historyManager, &QHistoryManager::emitHistoryChange, this, &QHistoryWidget::onStoreChanged);
     connect(m_historyManager, &QHistoryManager::emitHistoryInserted, this, &QHistoryWidget::onStoreInserted);
     connect(m_historyManager, &QHistoryManager::emitHistoryRemoved, this, &QHistoryWidget::onStoreRemoved);
+    connect(m_historyManager, &QHistoryManager::emitHistoryRangeRemoved, this, &QHistoryWidget::onStoreRangeRemoved);
     m_fileCheck = new HistoryFileCheck(this);
     connect(m_fileCheck, &HistoryFileCheck::finished, this, &QHistoryWidget::onFilesChecked);
     // Records whose files are gone are dropped at the start, once the whole history is in.
@@ -574,16 +575,22 @@ void QHistoryWidget::onStoreInserted(int first, int count)
 
 void QHistoryWidget::onStoreRemoved(int index, QHistoryChunk* record)
 {
-    if (record == m_curChunk) {
+    onStoreRangeRemoved(index, {record});
+}
+
+void QHistoryWidget::onStoreRangeRemoved(int first, const std::vector<IBaseChunk*>& records)
+{
+    if (m_curChunk && std::find(records.begin(), records.end(), static_cast<IBaseChunk*>(m_curChunk)) != records.end()) {
         m_curChunk = nullptr;
         stopPlayer();
     }
     // Out of step with the store: the change that follows shows it whole.
-    if (m_shownRows != m_historyManager->GetItemCount() + 1)
+    const int count = int(records.size());
+    if (m_shownRows != m_historyManager->GetItemCount() + count)
         return;
-    // Only the row goes: a reset would make the table and its search read every record again.
-    m_shownRows -= 1;
-    m_tableModel->removeRefreshRow(index, record);
+    // Only the rows go: a reset would make the table and its search read every record again.
+    m_shownRows -= count;
+    m_tableModel->removeRefreshRows(first, records);
 }
 
 void QHistoryWidget::onStoreChanged()

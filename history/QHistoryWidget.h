@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include <vector>
+
+class IBaseChunk;
 class QAction;
 class QACHistorySortModel;
 class QBasePlayWidget;
@@ -112,6 +115,7 @@ protected:
     void onStoreChanged();
     void onStoreInserted(int first, int count);
     void onStoreRemoved(int index, QHistoryChunk* record);
+    void onStoreRangeRemoved(int first, const std::vector<IBaseChunk*>& records);
     void onFilesChecked(const QStringList& paths, const QVector<int>& states);
     void applySearch();
 

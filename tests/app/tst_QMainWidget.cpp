@@ -11,6 +11,7 @@
 #include "foundation/settings/QRNProjectSetting.h"
 #include "history/HistoryInfo.h"
 #include "history/QHistoryChunk.h"
+#include "history/QCaptureHistoryModel.h"
 #include "history/QHistoryManager.h"
 #include "history/QHistoryWidget.h"
 #include "widgets/controls/QRNBaseButton.h"
@@ -324,6 +325,9 @@ void tst_QMainWidget::startDropsMissingFilesWithOneWrite()
             shown << view->model()->index(row, 1).data().toString();
     }
     QCOMPARE(shown, kept);
+    // Each record came with the table's search text, made where it was read.
+    for (int i = 0; i < store->GetItemCount(); ++i)
+        QCOMPARE(store->GetItemAt(i)->preparedSearchText(), QCaptureHistoryModel::searchText(store->GetItemAt(i)));
     QHistoryManager stored;
     stored.SetSaveAuto(false);
     QVERIFY(stored.ReadHistory(historyFile, false));

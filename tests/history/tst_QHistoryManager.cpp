@@ -130,6 +130,7 @@ private slots:
     void removalByIndex();
     void batchRemovalMatchesOneByOne_data();
     void batchRemovalMatchesOneByOne();
+    void removalFromManyPlacesIsOneChange();
     void clearingKeepsFileUntilNextSave();
     void categories();
     void valuesInFirstAppearance();
@@ -397,14 +398,18 @@ void tst_QHistoryManager::batchRemovalMatchesOneByOne_data()
     QTest::addColumn<QStringList>("drop"); // titles; "?" is a record of no store, "-" a null
     QTest::addColumn<QStringList>("left");
     QTest::addColumn<bool>("categoriesChange");
-    QTest::newRow("categories kept") << QStringList{"c", "e"} << QStringList{"a", "b", "d", "f"} << false;
+    // Each range told as first index, its titles and the records left then; the last one first.
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("categories kept") << QStringList{"c", "e"} << QStringList{"a", "b", "d", "f"} << false
+                                     << QStringList{"4:e/5", "2:c/4"};
     QTest::newRow("categories dropped, out of order") << QStringList{"d", "b", "e"} << QStringList{"a", "c", "f"}
-                                                      << true;
-    QTest::newRow("everything") << QStringList{"a", "b", "c", "d", "e", "f"} << QStringList() << true;
+                                                      << true << QStringList{"3:de/4", "1:b/3"};
+    QTest::newRow("everything") << QStringList{"a", "b", "c", "d", "e", "f"} << QStringList() << true
+                                << QStringList{"0:abcdef/0"};
     QTest::newRow("repeated, foreign and null") << QStringList{"b", "?", "b", "-", "a"}
-                                                << QStringList{"c", "d", "e", "f"} << false;
+                                                << QStringList{"c", "d", "e", "f"} << false << QStringList{"0:ab/4"};
     QTest::newRow("nothing of the store") << QStringList{"?", "-"} << QStringList{"a", "b", "c", "d", "e", "f"}
-                                          << false;
+                                          << false << QStringList();
 }
 
 // The file after a batch is byte for byte the one that removals one by one leave, and the batch
@@ -452,7 +457,16 @@ void tst_QHistoryManager::batchRemovalMatchesOneByOne()
     QSet<QString> before;
     batch.GetHistoryCategory(before);
     SignalLog log(batch);
+    QStringList told;
+    connect(&batch, &QHistoryManager::emitHistoryRangeRemoved, this,
+            [&](int first, const std::vector<IBaseChunk*>& records) {
+                QString range = QString::number(first) + ":";
+                for (IBaseChunk* record : records)
+                    range += static_cast<QHistoryChunk*>(record)->Value("Title").toQString();
+                told << range + "/" + QString::number(batch.GetItemCount());
+            });
     const int removed = batch.DeleteHistoryItems(pick(batch), true);
+    QTEST(told, "told");
 
     QCOMPARE(titles(batch), left);
     QCOMPARE(titles(single), left);
@@ -472,6 +486,33 @@ void tst_QHistoryManager::batchRemovalMatchesOneByOne()
                                                   : QStringList{"change"};
     QCOMPARE(log.order, expected);
     QCOMPARE(xpath(batchFile, "count(/ROOTITEM/HISTORY_ITEM)"), QString::number(left.size()));
+}
+
+// Records taken from many places leave in one pass, told as one change rather than range by range.
+void tst_QHistoryManager::removalFromManyPlacesIsOneChange()
+{
+    writeFile(m_file, manyRecords(300));
+    QHistoryManager store;
+    QVERIFY(store.ReadHistory(m_file, true));
+    QList<QHistoryChunk*> every3rd;
+    QStringList left;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 1)
+            every3rd << store.GetItemAt(i);
+        else
+            left << QStringLiteral("r%1").arg(i);
+    }
+    int ranges = 0;
+    connect(&store, &QHistoryManager::emitHistoryRangeRemoved, this, [&ranges] { ++ranges; });
+    QSignalSpy changes(&store, &QHistoryManager::emitHistoryChange);
+    QCOMPARE(store.DeleteHistoryItems(every3rd, true), 100);
+    QCOMPARE(ranges, 0);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(titles(store), left);
+    QHistoryManager again;
+    again.SetSaveAuto(false);
+    QVERIFY(again.ReadHistory(m_file, false));
+    QCOMPARE(titles(again), left);
 }
 
 void tst_QHistoryManager::clearingKeepsFileUntilNextSave()
@@ -596,7 +637,9 @@ void tst_QHistoryManager::loadReadsAsReadHistory_data()
     QTest::newRow("random bytes") << noise;
     QTest::newRow("text before the declaration") << QByteArray("History\n" + kThreeRecords);
     QByteArray utf16("\xff\xfe");
-    for (const QChar c : QString::fromUtf8(kThreeRecords).replace("UTF-8", "UTF-16"))
+    // Named: a loop over what replace() returns of a temporary would read freed memory.
+    const QString declaredUtf16 = QString::fromUtf8(kThreeRecords).replace("UTF-8", "UTF-16");
+    for (const QChar c : declaredUtf16)
         utf16 += char(c.unicode() & 0xff) + QByteArray(1, char(c.unicode() >> 8));
     QTest::newRow("UTF-16 file") << utf16;
     QTest::newRow("DOCTYPE with internal subset")

@@ -201,6 +201,7 @@ private slots:
     void searchTakesTheLatestKeystroke();
     void searchFollowsTheStore();
     void removalByTheStoreKeepsTheOtherRows();
+    void searchDuringLoadFiltersRowsAsTheyCome();
     void retranslateKeepsChoiceAndWidth_data();
     void retranslateKeepsChoiceAndWidth();
     void nextAndPreviousWrap();
@@ -626,6 +627,51 @@ void tst_QHistoryWidget::removalByTheStoreKeepsTheOtherRows()
     page.search("");
     QCOMPARE(page.visibleTitles(), (QStringList{"Blue Sky", "Night", "Storm"}));
     page.grab();
+}
+
+// A search typed while History.xml is still coming shows the matching rows already there at once
+// and takes the later ones as they come; the records whose files are gone then leave without the
+// table being filtered again whole, and the rows shown are exactly the matches.
+void tst_QHistoryWidget::searchDuringLoadFiltersRowsAsTheyCome()
+{
+    const QString file = copyOf(m_tone, "shared.wav");
+    QList<Rec> records;
+    for (int i = 0; i < 3000; ++i)
+        records << Rec{QString("Song %1").arg(i), QString("Band %1").arg(i % 7), {}, "Player", "2026-03-05 10:00",
+                       i % 1000 == 120 ? QString() : file, {}};
+    writeHistory(records);
+    QHistoryManager store;
+    store.setRecordPreparation(&QCaptureHistoryModel::prepareSearchText);
+    store.LoadHistory(historyFile());
+    Page page(&store);
+    const auto matching = [&store] {
+        QStringList titles;
+        for (int i = 0; i < store.GetItemCount(); ++i) {
+            const QString title = store.GetItemAt(i)->Value("Title").toQString();
+            if (title.contains("song 12", Qt::CaseInsensitive))
+                titles << title;
+        }
+        return titles;
+    };
+    QSignalSpy resets(page.m_sortModel, &QAbstractItemModel::modelReset);
+    QSignalSpy loaded(&store, &QHistoryManager::emitHistoryLoaded);
+    int typedAt = 0;
+    auto* once = new QObject(&page);
+    connect(&store, &QHistoryManager::emitHistoryInserted, once, [&, once] {
+        delete once;
+        QVERIFY(store.isLoading());
+        typedAt = store.GetItemCount();
+        page.m_sortModel->setSearchText("SONG 12");
+        QCOMPARE(page.m_sortModel->searchText(), QString("SONG 12"));
+        QCOMPARE(page.visibleTitles(), matching());
+    });
+    QVERIFY(loaded.wait(60000) || loaded.count() == 1);
+    QVERIFY(typedAt > 0);
+    // "Song 12", "Song 121" to "Song 129" and "Song 1200" to "Song 1299"; "Song 120" is gone.
+    QTRY_COMPARE(store.GetItemCount(), 2997);
+    QCOMPARE(page.visibleTitles(), matching());
+    QCOMPARE(page.visibleTitles().size(), 110);
+    QCOMPARE(resets.count(), 0);
 }
 
 void tst_QHistoryWidget::retranslateKeepsChoiceAndWidth_data()

@@ -25,8 +25,11 @@ IBaseChunk* QBaseDetailsModel::chunkAt(int row) const
 {
     if (!m_pDatas || row < 0 || row >= rowCount())
         return nullptr;
-    if (m_nRemovedRow >= 0 && row >= m_nRemovedRow)
-        return row == m_nRemovedRow ? m_pRemovedChunk : (*m_pDatas)[static_cast<size_t>(row - 1)];
+    if (m_nRemovedRow >= 0 && row >= m_nRemovedRow) {
+        const size_t removed = m_pRemovedChunks->size();
+        const size_t after = static_cast<size_t>(row - m_nRemovedRow);
+        return after < removed ? (*m_pRemovedChunks)[after] : (*m_pDatas)[static_cast<size_t>(row) - removed];
+    }
     return (*m_pDatas)[static_cast<size_t>(row)];
 }
 
@@ -65,13 +68,19 @@ void QBaseDetailsModel::insertRefreshRows(int first, int count)
 
 void QBaseDetailsModel::removeRefreshRow(int row, IBaseChunk* removed)
 {
-    if (!m_pDatas || row < 0 || size_t(row) > m_pDatas->size() || m_nPendingRows != 0)
+    removeRefreshRows(row, {removed});
+}
+
+void QBaseDetailsModel::removeRefreshRows(int first, const std::vector<IBaseChunk*>& removed)
+{
+    if (!m_pDatas || first < 0 || size_t(first) > m_pDatas->size() || removed.empty() || m_nPendingRows != 0
+        || m_nRemovedRow >= 0)
         return;
-    m_nRemovedRow = row;
-    m_pRemovedChunk = removed;
-    beginRemoveRows(QModelIndex(), row, row);
+    m_nRemovedRow = first;
+    m_pRemovedChunks = &removed;
+    beginRemoveRows(QModelIndex(), first, first + int(removed.size()) - 1);
     m_nRemovedRow = -1;
-    m_pRemovedChunk = nullptr;
+    m_pRemovedChunks = nullptr;
     endRemoveRows();
 }
 
@@ -98,7 +107,8 @@ int QBaseDetailsModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !m_pDatas)
         return 0;
-    return static_cast<int>(m_pDatas->size()) - m_nPendingRows + (m_nRemovedRow >= 0 ? 1 : 0);
+    return static_cast<int>(m_pDatas->size()) - m_nPendingRows
+        + (m_nRemovedRow >= 0 ? static_cast<int>(m_pRemovedChunks->size()) : 0);
 }
 
 int QBaseDetailsModel::columnCount(const QModelIndex& parent) const

@@ -25,6 +25,8 @@ public:
     // Announces that `removed`, which was at `row`, is out of the array already; views see it
     // there until the removal is announced.
     void removeRefreshRow(int row, IBaseChunk* removed);
+    // The same for rows that were together from `first` on, in their order.
+    void removeRefreshRows(int first, const std::vector<IBaseChunk*>& removed);
     virtual void refeshRow(int row);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
@@ -64,7 +66,7 @@ protected:
 
 private:
     int m_nPendingRows = 0;
-    // A row taken out of the array that views see until its removal is announced.
+    // Rows taken out of the array that views see until their removal is announced.
     int m_nRemovedRow = -1;
-    IBaseChunk* m_pRemovedChunk = nullptr;
+    const std::vector<IBaseChunk*>* m_pRemovedChunks = nullptr;
 };

@@ -101,6 +101,7 @@ private slots:
     void sortAggregate_data();
     void sortAggregate();
     void sortAggregateFollowsChecksAndRows();
+    void rowRemovedFromTheArrayIsAnnouncedInPlace_data();
     void rowRemovedFromTheArrayIsAnnouncedInPlace();
     void sortOrderIsText_data();
     void sortOrderIsText();
@@ -497,31 +498,51 @@ void tst_ViewModels::sortAggregateFollowsChecksAndRows()
     QCOMPARE(proxy.getItemChangeState(), 0);
 }
 
-// A row already out of the array is seen where it was until its removal is announced: views
-// and persistent indexes move the rows after it, never onto another record.
+void tst_ViewModels::rowRemovedFromTheArrayIsAnnouncedInPlace_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("seen");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("one row") << 1 << 1 << "1-1:b,4" << QStringList{"a", "c", "d"};
+    QTest::newRow("rows together") << 1 << 2 << "1-2:bc,4" << QStringList{"a", "d"};
+    QTest::newRow("from the first row") << 0 << 3 << "0-2:abc,4" << QStringList{"d"};
+}
+
+// Rows already out of the array are seen where they were until their removal is announced:
+// views and persistent indexes move the rows after them, never onto another record.
 void tst_ViewModels::rowRemovedFromTheArrayIsAnnouncedInPlace()
 {
+    QFETCH(int, first);
+    QFETCH(int, count);
     SortedRows f({"a", "b", "c", "d"});
     QBaseDetailsModel& source = f.source;
     QAbstractItemModelTester tester(&source, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QAbstractItemModelTester proxyTester(&f.proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QPersistentModelIndex afterIt(source.index(2, 0));
+    QPersistentModelIndex afterIt(source.index(first + count, 0));
+    const QString afterText = afterIt.data().toString();
     QPersistentModelIndex shownAfterIt(f.proxy.index(3, 0));
-    QStringList seen;
-    connect(&source, &QAbstractItemModel::rowsAboutToBeRemoved, this, [&](const QModelIndex&, int first, int last) {
-        seen << QString::number(first) + "-" + QString::number(last) + ":" + source.index(first, 0).data().toString()
-                + "," + QString::number(source.rowCount());
+    QStringList seenRemovals;
+    connect(&source, &QAbstractItemModel::rowsAboutToBeRemoved, this, [&](const QModelIndex&, int from, int to) {
+        QString texts;
+        for (int row = from; row <= to; ++row)
+            texts += source.index(row, 0).data().toString();
+        seenRemovals << QString::number(from) + "-" + QString::number(to) + ":" + texts + "," + QString::number(source.rowCount());
     });
-    IBaseChunk* removed = f.rows.array[1];
-    f.rows.array.erase(f.rows.array.begin() + 1);
-    source.removeRefreshRow(1, removed);
-    QCOMPARE(seen, QStringList({"1-1:b,4"}));
-    QCOMPARE(source.rowCount(), 3);
-    QCOMPARE(afterIt.row(), 1);
-    QCOMPARE(afterIt.data().toString(), QString("c"));
-    QCOMPARE(QBaseDetailsModel::chunkFromIndex(afterIt), f.rows.array[1]);
+    const std::vector<IBaseChunk*> removed(f.rows.array.begin() + first, f.rows.array.begin() + first + count);
+    f.rows.array.erase(f.rows.array.begin() + first, f.rows.array.begin() + first + count);
+    if (count == 1)
+        source.removeRefreshRow(first, removed.front());
+    else
+        source.removeRefreshRows(first, removed);
+    QFETCH(QString, seen);
+    QCOMPARE(seenRemovals, QStringList{seen});
+    QCOMPARE(source.rowCount(), 4 - count);
+    QCOMPARE(afterIt.row(), first);
+    QCOMPARE(afterIt.data().toString(), afterText);
+    QCOMPARE(QBaseDetailsModel::chunkFromIndex(afterIt), f.rows.array[size_t(first)]);
     QCOMPARE(shownAfterIt.data().toString(), QString("d"));
-    QCOMPARE(visibleTitles(f.proxy), QStringList({"a", "c", "d"}));
+    QTEST(visibleTitles(f.proxy), "kept");
 }
 
 void tst_ViewModels::sortOrderIsText_data()
