@@ -30,6 +30,8 @@ public:
     void InitItem(QXMLElement* element);
     void SetValue(QString key, QNodeValue value);
     QNodeValue Value(QString key) const;
+    // "FilePath" without the look-up by name, for walks over every record.
+    const QString& filePath() const { return m_strFilePath; }
     virtual QString Value(QString key, HistoryDisplay kind);
 
     // A new "HISTORY_ITEM" element that the caller owns; normalises the two paths in place.

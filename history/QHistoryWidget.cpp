@@ -930,7 +930,7 @@ void QHistoryWidget::OnActClearInvalidFiles()
     for (int i = 0; i < count; ++i) {
         if (QHistoryChunk* record = m_historyManager->GetItemAt(i)) {
             m_checkedRecords << record;
-            paths << recordText(record, "FilePath");
+            paths << record->filePath();
         }
     }
     m_fileCheck->start(paths);
@@ -939,14 +939,27 @@ void QHistoryWidget::OnActClearInvalidFiles()
 void QHistoryWidget::onFilesChecked(const QStringList& paths, const QVector<int>& states)
 {
     // Records may have gone or come meanwhile: only the ones still in the store, with the path
-    // that was looked at, are taken.
+    // that was looked at, are taken. They are met in the store's order, which removals keep and
+    // additions extend at the end, so one walk along both finds them; a present record without
+    // a mark then costs no more than that, which counts at the moment the page is first used.
     const std::vector<IBaseChunk*>& all = *m_historyManager->GetHistoryDatas();
-    const QSet<IBaseChunk*> current(all.begin(), all.end());
+    QSet<IBaseChunk*> current;
+    size_t next = 0;
+    const auto inStore = [&](QHistoryChunk* record) {
+        if (next < all.size() && all[next] == record) {
+            ++next;
+            return true;
+        }
+        if (current.isEmpty())
+            current = QSet<IBaseChunk*>(all.begin(), all.end());
+        return current.contains(record);
+    };
     QList<QHistoryChunk*> invalid;
     bool marksChanged = false;
     for (int i = 0; i < m_checkedRecords.size() && i < paths.size() && i < states.size(); ++i) {
         QHistoryChunk* record = m_checkedRecords.at(i);
-        if (!current.contains(record) || recordText(record, "FilePath") != paths.at(i))
+        if (!inStore(record) || (states.at(i) == HistoryFileCheck::Present && !record->isDeleted())
+            || record->filePath() != paths.at(i))
             continue;
         if (states.at(i) == HistoryFileCheck::Gone)
             invalid << record;
