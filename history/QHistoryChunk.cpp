@@ -67,6 +67,12 @@ const QHistoryChunk::Field* QHistoryChunk::findField(const QString& key)
     return byKey.value(key, nullptr);
 }
 
+QHistoryChunk::TextField QHistoryChunk::textField(const QString& key)
+{
+    const Field* f = findField(key.trimmed());
+    return f ? f->text : nullptr;
+}
+
 QHistoryChunk::QHistoryChunk(bool withMutex)
     : IHistoryChunk(withMutex)
 {

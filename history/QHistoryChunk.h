@@ -32,6 +32,11 @@ public:
     QNodeValue Value(QString key) const;
     // "FilePath" without the look-up by name, for walks over every record.
     const QString& filePath() const { return m_strFilePath; }
+    // A stored text value looked up by its key once for a walk over many records: null for a
+    // key that names no stored text.
+    using TextField = QString QHistoryChunk::*;
+    static TextField textField(const QString& key);
+    const QString& text(TextField field) const { return this->*field; }
     virtual QString Value(QString key, HistoryDisplay kind);
 
     // A new "HISTORY_ITEM" element that the caller owns; normalises the two paths in place.

@@ -290,12 +290,47 @@ struct QHistoryManager::Writer
     }
 };
 
+// The distinct values of one key, each with the records holding it and the first of them, and
+// the non-empty ones in order of first appearance. A value whose last record went leaves a null
+// text in its place until the list is next asked for; an addition before other records, or the
+// removal of a value's first record while others hold it, may change the order: the list is
+// then `stale` and made again from the records when it is asked for.
+struct QHistoryManager::ValueList
+{
+    struct Entry
+    {
+        int count = 0;
+        const IBaseChunk* first = nullptr;
+        int place = -1;
+    };
+    QString key;
+    QHistoryChunk::TextField field = nullptr;
+    QHash<QString, Entry> entries;
+    QStringList ordered;
+    int gone = 0;
+    bool stale = false;
+
+    void clear()
+    {
+        entries.clear();
+        ordered.clear();
+        gone = 0;
+        stale = false;
+    }
+};
+
 QHistoryManager::QHistoryManager(QObject* parent)
     : QObject(parent)
 {
     qRegisterMetaType<QSet<QString>>("QSet<QString>");
     // Saves hand their records over through queued connections from their own threads.
     Sonavex::HistoryInfo::registerMetaType();
+    // Category first: it keeps the category set.
+    for (const QString& key : {kCategoryKey, QStringLiteral("Artist"), QStringLiteral("Album")}) {
+        m_valueLists.emplace_back();
+        m_valueLists.back().key = key;
+        m_valueLists.back().field = QHistoryChunk::textField(key);
+    }
 }
 
 QHistoryManager::~QHistoryManager()
@@ -386,7 +421,7 @@ void QHistoryManager::takeLoaded()
         m_records.insert(m_records.begin() + std::ptrdiff_t(m_loadInsert), records.begin(), records.end());
         m_loadInsert += records.size();
         for (QHistoryChunk* record : records)
-            countCategory(record, 1);
+            countValues(record, 1, m_addedWhileLoading.isEmpty());
         if (m_categories.size() != before)
             emit emitCategoryChange(m_categories);
         emit emitHistoryInserted(first, int(records.size()));
@@ -543,27 +578,93 @@ void QHistoryManager::releaseRetired(quint64 ended)
     m_retired.erase(kept, m_retired.end());
 }
 
-void QHistoryManager::countCategory(const IBaseChunk* record, int step)
+void QHistoryManager::countValues(const IBaseChunk* record, int step, bool atEnd)
 {
     if (!record)
         return;
-    const QString category = static_cast<const QHistoryChunk*>(record)->Value(kCategoryKey).toQString();
-    auto found = m_categoryCounts.find(category);
-    if (step > 0) {
-        if (found == m_categoryCounts.end()) {
-            m_categoryCounts.insert(category, step);
-            m_categories.insert(category);
-        } else {
-            *found += step;
-        }
-    } else if (found != m_categoryCounts.end()) {
-        *found += step;
-        if (*found <= 0) {
-            m_categoryCounts.erase(found);
-            m_categories.remove(category);
+    if (step > 0)
+        ++m_counted;
+    else
+        --m_counted;
+    for (ValueList& list : m_valueLists) {
+        const QString& value = static_cast<const QHistoryChunk*>(record)->text(list.field);
+        const bool category = &list == &m_valueLists.front();
+        auto found = list.entries.find(value);
+        if (step > 0) {
+            if (found == list.entries.end()) {
+                found = list.entries.insert(value, {0, record, -1});
+                if (category)
+                    m_categories.insert(value);
+                if (!value.isEmpty() && atEnd && !list.stale) {
+                    found->place = list.ordered.size();
+                    list.ordered << value;
+                } else if (!value.isEmpty()) {
+                    list.stale = true;
+                }
+            } else if (!atEnd) {
+                list.stale = true;
+            }
+            found->count += step;
+        } else if (found != list.entries.end()) {
+            found->count += step;
+            if (found->count <= 0) {
+                if (found->place >= 0 && !list.stale) {
+                    list.ordered[found->place] = QString();
+                    ++list.gone;
+                }
+                list.entries.erase(found);
+                if (category)
+                    m_categories.remove(value);
+            } else if (found->first == record) {
+                list.stale = true;
+            }
         }
     }
 }
+
+QHistoryManager::ValueList* QHistoryManager::valueList(const QString& key)
+{
+    for (ValueList& list : m_valueLists) {
+        if (list.key == key)
+            return &list;
+    }
+    return nullptr;
+}
+
+void QHistoryManager::settle(ValueList& list)
+{
+    if (list.stale) {
+        // Counted again over the records in their order; the counts stay as they were.
+        list.ordered.clear();
+        list.gone = 0;
+        list.stale = false;
+        for (auto entry = list.entries.begin(); entry != list.entries.end(); ++entry)
+            entry->place = -1;
+        for (IBaseChunk* record : m_records) {
+            if (!record)
+                continue;
+            const QString& value = asRecord(record)->text(list.field);
+            auto entry = list.entries.find(value);
+            if (entry == list.entries.end() || entry->place >= 0 || value.isEmpty())
+                continue;
+            entry->first = record;
+            entry->place = list.ordered.size();
+            list.ordered << value;
+        }
+    } else if (list.gone > 0) {
+        QStringList kept;
+        kept.reserve(list.ordered.size() - list.gone);
+        for (const QString& value : qAsConst(list.ordered)) {
+            if (value.isNull())
+                continue;
+            list.entries[value].place = kept.size();
+            kept << value;
+        }
+        list.ordered = kept;
+        list.gone = 0;
+    }
+}
+
 
 void QHistoryManager::whenWritten(std::function<void()> action)
 {
@@ -685,7 +786,7 @@ bool QHistoryManager::AddHistoryItem(QHistoryChunk* item, bool copy)
     if (m_load)
         m_addedWhileLoading.insert(m_records.back());
     saveAfterChange();
-    countCategory(record, 1);
+    countValues(record, 1);
     emit emitCategoryChange(m_categories);
     emit emitHistoryInCrease();
     emit emitHistoryChange();
@@ -722,7 +823,7 @@ bool QHistoryManager::DeleteHistoryItem(QHistoryChunk* item, bool deleteItem)
     const int index = int(found - m_records.begin());
     m_records.erase(found);
     forgetWhileLoading(item);
-    countCategory(item, -1);
+    countValues(item, -1);
     emit emitHistoryRemoved(index, item);
     if (deleteItem)
         retire(item);
@@ -767,7 +868,7 @@ int QHistoryManager::DeleteHistoryItems(const QList<QHistoryChunk*>& items, bool
             m_records.erase(first, last);
             for (IBaseChunk* record : records) {
                 forgetWhileLoading(record);
-                countCategory(record, -1);
+                countValues(record, -1);
             }
             emit emitHistoryRangeRemoved(int(range->first), records);
         }
@@ -785,7 +886,7 @@ int QHistoryManager::DeleteHistoryItems(const QList<QHistoryChunk*>& items, bool
         m_records.resize(out);
         for (IBaseChunk* record : removed) {
             forgetWhileLoading(record);
-            countCategory(record, -1);
+            countValues(record, -1);
         }
     }
     for (IBaseChunk* record : removed) {
@@ -808,7 +909,7 @@ bool QHistoryManager::DeleteHistoryItemAt(int index)
     if (!record)
         return true;
     const int categoriesBefore = m_categories.size();
-    countCategory(record, -1);
+    countValues(record, -1);
     emit emitHistoryRemoved(index, asRecord(record));
     retire(record);
     afterRemoval(categoriesBefore);
@@ -831,7 +932,9 @@ void QHistoryManager::ClearList()
         retire(record);
     m_records.clear();
     m_categories.clear();
-    m_categoryCounts.clear();
+    m_counted = 0;
+    for (ValueList& list : m_valueLists)
+        list.clear();
     emit emitHistoryChange();
     emit emitCategoryChange(m_categories);
 }
@@ -854,38 +957,54 @@ void QHistoryManager::GetHistoryCategory(QSet<QString>& categories) const
     }
 }
 
-QStringList QHistoryManager::GetHistoryValues(const QString& key) const
+void QHistoryManager::countAnew()
 {
+    // Records put into the sequence from outside the store were not counted.
+    if (m_counted != m_records.size())
+        recomputeCategories();
+}
+
+QStringList QHistoryManager::GetHistoryValues(const QString& key)
+{
+    countAnew();
+    if (ValueList* list = valueList(key)) {
+        settle(*list);
+        return list->ordered;
+    }
     QStringList values;
-    // The values seen, by their place in `values`, in an open table of twice the records: no
-    // allocation per value, which counts with tens of thousands of them.
-    size_t tableSize = 16;
-    while (tableSize < m_records.size() * 2)
-        tableSize *= 2;
-    std::vector<int> seen(tableSize, -1);
+    QSet<QString> seen;
+    const QHistoryChunk::TextField field = QHistoryChunk::textField(key);
     for (IBaseChunk* record : m_records) {
         if (!record)
             continue;
-        const QString value = asRecord(record)->Value(key).toQString();
-        if (value.isEmpty())
-            continue;
-        size_t slot = qHash(value) & (tableSize - 1);
-        while (seen[slot] >= 0 && values.at(seen[slot]) != value)
-            slot = (slot + 1) & (tableSize - 1);
-        if (seen[slot] < 0) {
-            seen[slot] = values.size();
+        const QString value = field ? asRecord(record)->text(field) : asRecord(record)->Value(key).toQString();
+        if (!value.isEmpty() && !seen.contains(value)) {
+            seen.insert(value);
             values << value;
         }
     }
     return values;
 }
 
+const QHistoryChunk* QHistoryManager::firstRecordWith(const QString& key, const QString& value)
+{
+    countAnew();
+    ValueList* list = valueList(key);
+    if (!list)
+        return nullptr;
+    settle(*list);
+    const auto found = list->entries.constFind(value);
+    return found == list->entries.constEnd() ? nullptr : static_cast<const QHistoryChunk*>(found->first);
+}
+
 void QHistoryManager::recomputeCategories()
 {
+    m_counted = 0;
     m_categories.clear();
-    m_categoryCounts.clear();
+    for (ValueList& list : m_valueLists)
+        list.clear();
     for (IBaseChunk* record : m_records)
-        countCategory(record, 1);
+        countValues(record, 1);
 }
 
 bool QHistoryManager::haveCategory(QString text)

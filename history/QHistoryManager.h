@@ -72,7 +72,11 @@ public:
     void DeleteHistory();
     void GetHistoryCategory(QSet<QString>& categories) const;
     // The distinct non-empty values of a key over the records, in order of first appearance.
-    QStringList GetHistoryValues(const QString& key) const;
+    // Those of "Category", "Artist" and "Album" are kept as records come and go: asking for them
+    // walks the records only after a change that may have moved a value's first appearance.
+    QStringList GetHistoryValues(const QString& key);
+    // The first record whose value of `key` is `value`, for the keys whose values are kept.
+    const QHistoryChunk* firstRecordWith(const QString& key, const QString& value);
     bool haveCategory(QString text);
     void SetSavePath(const QString& path);
     void SetSaveAuto(bool save);
@@ -114,9 +118,15 @@ private:
     struct Load;
     struct Writer;
 
+    struct ValueList;
     void recomputeCategories();
-    // Keeps the category of a record added (step 1) or taken out (-1) counted.
-    void countCategory(const IBaseChunk* record, int step);
+    // Keeps the category and the listed values of a record added (step 1) or taken out (-1)
+    // counted; `atEnd` tells an addition after every record already in.
+    void countValues(const IBaseChunk* record, int step, bool atEnd = true);
+    ValueList* valueList(const QString& key);
+    void countAnew();
+    // Walks the records again when the list's order may be off; drops the values gone.
+    void settle(ValueList& list);
     void afterRemoval(int categoriesBefore);
     // Deletes a record taken out of the store once no write can still be reading it.
     void retire(IBaseChunk* record);
@@ -140,8 +150,10 @@ private:
     bool m_bSaveAuto = true;
     std::vector<IBaseChunk*> m_records;
     QSet<QString> m_categories;
-    // How many records have each category.
-    QHash<QString, int> m_categoryCounts;
+    // The values of "Category" (counted with the empty one), "Artist" and "Album".
+    std::vector<ValueList> m_valueLists;
+    // How many records the categories and values count.
+    size_t m_counted = 0;
     // Records taken out, each with the change whose write must end before it is deleted.
     std::vector<std::pair<quint64, IBaseChunk*>> m_retired;
     QString m_strKeptAside;

@@ -1022,14 +1022,9 @@ void QHistoryWidget::refreshCmbSecondCategory(QString key)
     if (key == kCategoryKey) {
         const QPixmap fallback = defaultAppIcon();
         m_cmbSecond->addItem(QIcon(fallback), tr("All App"), kAllCategories);
-        QSet<QString> seen;
-        for (int i = 0; i < m_historyManager->GetItemCount(); ++i) {
-            QHistoryChunk* record = m_historyManager->GetItemAt(i);
-            const QString category = recordText(record, "Category");
-            if (category.isEmpty() || seen.contains(category))
-                continue;
-            seen.insert(category);
-            const QString iconPath = recordText(record, "Data");
+        for (const QString& category : getHistoryValue(kCategoryKey)) {
+            const QHistoryChunk* record = m_historyManager->firstRecordWith(kCategoryKey, category);
+            const QString iconPath = record ? record->Value(QStringLiteral("Data")).toQString() : QString();
             QIcon icon(iconPath);
             if (icon.isNull() || icon.availableSizes().isEmpty())
                 icon = QIcon(fallback);

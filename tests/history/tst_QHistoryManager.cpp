@@ -131,6 +131,7 @@ private slots:
     void batchRemovalMatchesOneByOne_data();
     void batchRemovalMatchesOneByOne();
     void removalFromManyPlacesIsOneChange();
+    void valuesFollowEveryChange();
     void clearingKeepsFileUntilNextSave();
     void categories();
     void valuesInFirstAppearance();
@@ -581,6 +582,76 @@ void tst_QHistoryManager::valuesInFirstAppearance()
     QCOMPARE(values, expected);
     QCOMPARE(store.GetHistoryValues("Category"), QStringList{"Player"});
     QCOMPARE(store.GetHistoryValues("Album"), QStringList());
+}
+
+namespace {
+// The values of a key as a walk over the records finds them, each checked for its first record.
+QStringList walkedValues(QHistoryManager& store, const QString& key)
+{
+    QStringList values;
+    for (int i = 0; i < store.GetItemCount(); ++i) {
+        const QString value = store.GetItemAt(i)->Value(key).toQString();
+        if (!value.isEmpty() && !values.contains(value)) {
+            values << value;
+            if (store.firstRecordWith(key, value) != store.GetItemAt(i))
+                values << "(not the first record)";
+        }
+    }
+    return values;
+}
+} // namespace
+
+// The values kept as records come and go are the ones a walk finds, in the same order, whatever
+// the changes: additions, removals of a value's first or last record, several at once, and
+// records of a load put before the ones saved while it ran.
+void tst_QHistoryManager::valuesFollowEveryChange()
+{
+    writeFile(m_file, manyRecords(400));
+    QHistoryManager store;
+    store.SetSaveAuto(false);
+    store.LoadHistory(m_file);
+    QRandomGenerator random(97);
+    const auto fill = [&random](QHistoryChunk* record) {
+        record->SetValue("Artist", QNodeValue(QStringLiteral("Artist %1").arg(random.bounded(12))));
+        if (random.bounded(3) > 0)
+            record->SetValue("Album", QNodeValue(QStringLiteral("Album %1").arg(random.bounded(5))));
+        return record;
+    };
+    // Saved while the file is read: they stay after its records.
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(store.AddHistoryItem(fill(makeRecord(QStringLiteral("saved %1").arg(i), "Recorder")), false));
+    QCOMPARE(store.GetHistoryValues("Category"), QStringList{"Recorder"});
+    QSignalSpy loaded(&store, &QHistoryManager::emitHistoryLoaded);
+    QVERIFY(loaded.wait(60000) || loaded.count() == 1);
+    QCOMPARE(store.GetItemCount(), 405);
+    QCOMPARE(store.GetHistoryValues("Category"), (QStringList{"Player 0", "Player 1", "Player 2", "Recorder"}));
+    for (int step = 0; step < 600; ++step) {
+        const int count = store.GetItemCount();
+        switch (count < 100 ? 0 : random.bounded(4)) {
+        case 0:
+            QVERIFY(store.AddHistoryItem(
+                fill(makeRecord(QStringLiteral("n%1").arg(step), QStringLiteral("Player %1").arg(random.bounded(4)))),
+                false));
+            break;
+        case 1:
+            QVERIFY(store.DeleteHistoryItem(store.GetItemAt(random.bounded(count)), true));
+            break;
+        case 2:
+            QVERIFY(store.DeleteHistoryItemAt(random.bounded(count)));
+            break;
+        default: {
+            QList<QHistoryChunk*> several;
+            const int first = random.bounded(count);
+            for (int i = first; i < std::min(count, first + 1 + random.bounded(6)); i += 1 + random.bounded(2))
+                several << store.GetItemAt(i);
+            QCOMPARE(store.DeleteHistoryItems(several, true), several.size());
+        }
+        }
+        if (step % 7 == 0 || step == 599) {
+            for (const QString key : {"Category", "Artist", "Album"})
+                QCOMPARE(store.GetHistoryValues(key), walkedValues(store, key));
+        }
+    }
 }
 
 void tst_QHistoryManager::failedSaveIsReported()
