@@ -40,9 +40,10 @@ constexpr size_t kFirstBatch = 100;
 constexpr size_t kBatch = 4000;
 constexpr qint64 kBatchMs = 100;
 
-// Up to this many places, a removal of several records tells each range that went: a view takes
-// a range in a pass over its rows, and past that many passes filtering every row again is cheaper.
-constexpr size_t kToldRanges = 64;
+// Up to this many places, a removal of several records tells each range that went. A table takes
+// a range in a pass over its rows; past about this many passes (measured at 100,000 rows, with
+// and without a search) filtering every row again once is cheaper.
+constexpr size_t kToldRanges = 16;
 
 enum class RootCheck { Accepted, Foreign, OtherVersion };
 
