@@ -106,6 +106,7 @@ struct QHistoryManager::Load
     {
         if (batch.empty())
             return;
+        prepared(batch);
         std::lock_guard<std::mutex> lock(mutex);
         if (cancelled) {
             for (QHistoryChunk* record : batch)
@@ -117,11 +118,14 @@ struct QHistoryManager::Load
         batch = {};
     }
 
-    QHistoryChunk* made(QHistoryChunk* record) const
+    // Prepared a batch at a time, after its records: what the preparation makes of a batch lies
+    // together in memory, in the records' order, which the walks over all of them read faster.
+    void prepared(const std::vector<QHistoryChunk*>& records) const
     {
-        if (prepare)
-            prepare(record);
-        return record;
+        if (prepare) {
+            for (QHistoryChunk* record : records)
+                prepare(record);
+        }
     }
 
     void run()
@@ -140,7 +144,7 @@ struct QHistoryManager::Load
         };
         const auto onChild = [&](QXMLElement* element) {
             if (element->GetName() == kItemElement)
-                batch.push_back(made(new QHistoryChunk(element, false)));
+                batch.push_back(new QHistoryChunk(element, false));
             QXMLElement::ReleaseElement(element);
             const size_t wanted = handed == 0 ? kFirstBatch : kBatch;
             if (batch.size() >= wanted || (!batch.empty() && sinceHandOver.elapsed() >= kBatchMs)) {
@@ -166,8 +170,9 @@ struct QHistoryManager::Load
                 for (int i = 0, n = tree->GetChildCount(); i < n; ++i) {
                     QXMLElement* child = tree->GetChildAt(i);
                     if (child && child->GetName() == kItemElement)
-                        whole.push_back(made(new QHistoryChunk(child, false)));
+                        whole.push_back(new QHistoryChunk(child, false));
                 }
+                prepared(whole);
             }
         }
         std::lock_guard<std::mutex> lock(mutex);
