@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QVector>
 
 namespace {
 constexpr int kRowHeight = 27;
@@ -18,6 +19,10 @@ struct QRNTableView::Private
 {
     QViewHoverTracker* hover = nullptr;
     QRNBaseStyleDelegate* m_pStyleDelegate = nullptr;
+    // Since the last layout rows were only added below the shown ones, and nothing else changed.
+    bool appendedBelow = false;
+    bool fullLayoutDue = false;
+    QVector<QMetaObject::Connection> modelConnections;
 };
 
 QRNTableView::QRNTableView(QWidget* parent)
@@ -37,11 +42,48 @@ QRNTableView::~QRNTableView()
 
 void QRNTableView::setModel(QAbstractItemModel* model)
 {
-    if (QAbstractItemModel* old = this->model())
-        disconnect(old, &QAbstractItemModel::layoutChanged, this, &QRNTableView::executeDelayedItemsLayout);
+    for (const QMetaObject::Connection& connection : qAsConst(d->modelConnections))
+        disconnect(connection);
+    d->modelConnections.clear();
+    d->appendedBelow = false;
+    d->fullLayoutDue = true;
     QTableView::setModel(model);
-    if (model)
-        connect(model, &QAbstractItemModel::layoutChanged, this, &QRNTableView::executeDelayedItemsLayout);
+    if (model) {
+        // First: the layout that layoutChanged runs at once is a whole one.
+        const auto whole = [this] { d->fullLayoutDue = true; };
+        d->modelConnections = {
+            connect(model, &QAbstractItemModel::layoutChanged, this, whole),
+            connect(model, &QAbstractItemModel::modelReset, this, whole),
+            connect(model, &QAbstractItemModel::rowsRemoved, this, whole),
+            connect(model, &QAbstractItemModel::rowsMoved, this, whole),
+            connect(model, &QAbstractItemModel::columnsInserted, this, whole),
+            connect(model, &QAbstractItemModel::columnsRemoved, this, whole),
+            connect(model, &QAbstractItemModel::layoutChanged, this, &QRNTableView::executeDelayedItemsLayout),
+        };
+    }
+}
+
+void QRNTableView::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    // Rows that come below the last one shown, as a long list read in steps brings them, change
+    // only the scroll bar: the shown rows are not painted again for each step.
+    const int lastShown = rowAt(viewport()->height() - 1);
+    if (!parent.isValid() && lastShown >= 0 && start > lastShown)
+        d->appendedBelow = true;
+    else
+        d->fullLayoutDue = true;
+    QTableView::rowsInserted(parent, start, end);
+}
+
+void QRNTableView::doItemsLayout()
+{
+    const bool onlyBelow = d->appendedBelow && !d->fullLayoutDue;
+    d->appendedBelow = false;
+    d->fullLayoutDue = false;
+    if (onlyBelow)
+        updateGeometries();
+    else
+        QTableView::doItemsLayout();
 }
 
 void QRNTableView::InitView()

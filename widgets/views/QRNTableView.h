@@ -23,6 +23,7 @@ public:
     // A new filtering or sorting of the model is laid out at once, so the rows, the header and
     // the scroll bar show it in the same repaint rather than in one each.
     void setModel(QAbstractItemModel* model) override;
+    void doItemsLayout() override;
     void setSourceModel(QBaseDetailsModel* model);
     void setSortModel(QAbstractProxyModel* model);
     void setStyleDelegate(QRNBaseStyleDelegate* delegate);
@@ -45,6 +46,7 @@ public slots:
     void OnToolTipTimer();
 
 protected:
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
     bool event(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -82,6 +82,8 @@ private slots:
     void settings();
     void hoverFollowsMouse();
     void filteringLaidOutAtOnce();
+    void rowsAddedBelowLeaveTheShownRows_data();
+    void rowsAddedBelowLeaveTheShownRows();
     void toolTipAfterRest_data();
     void toolTipAfterRest();
     void toolTipOff();
@@ -124,6 +126,50 @@ void tst_TableView::filteringLaidOutAtOnce()
     QCOMPARE(t.view.verticalScrollBar()->maximum(), 0);
     t.proxy.setCustomFilterFixedString(QString());
     QVERIFY(t.view.verticalScrollBar()->maximum() > 0);
+}
+
+void tst_TableView::rowsAddedBelowLeaveTheShownRows_data()
+{
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("repainted");
+    QTest::newRow("at the end, below the shown rows") << 6 << 100 << false;
+    QTest::newRow("at the end, with room to show them") << 6 << 1000 << true;
+    QTest::newRow("among the shown rows") << 0 << 100 << true;
+}
+
+// Rows added below the last one shown only lengthen the scroll bar; rows that come into view
+// are painted.
+void tst_TableView::rowsAddedBelowLeaveTheShownRows()
+{
+    QFETCH(int, at);
+    QFETCH(int, height);
+    Table t;
+    t.view.resize(400, height);
+    QVERIFY(QTest::qWaitForWindowExposed(&t.view));
+    struct PaintCount : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } count;
+    QTest::qWait(50);
+    t.view.viewport()->installEventFilter(&count);
+    const int maximum = t.view.verticalScrollBar()->maximum();
+    for (int i = 0; i < 3; ++i) {
+        t.owned.emplace_back(new IBaseChunk);
+        t.owned.back()->SetTitle("added " + std::to_string(i));
+        t.rows.insert(t.rows.begin() + at, t.owned.back().get());
+    }
+    t.source.insertRefreshRows(at, 3);
+    QTest::qWait(50);
+    // The scroll bar follows in every case (the whole list fits in the tall view).
+    QCOMPARE(t.view.verticalScrollBar()->maximum() > maximum, height < 200);
+    QFETCH(bool, repainted);
+    QCOMPARE(count.paints > 0, repainted);
 }
 
 void tst_TableView::hoverFollowsMouse()
