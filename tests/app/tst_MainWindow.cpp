@@ -22,17 +22,20 @@
 #include "foundation/settings/QRNTranslateFile.h"
 #include "formats/manager/QRNFormatManager.h"
 #include "history/QHistoryWidget.h"
+#include "playback/cutter/QAudioCutterDlg.h"
 #include "platform/audio-devices/AudioDeviceBackend.h"
 #include "platform/audio-plugins/AudioPlugInFolder.h"
 #include "platform/login-items/LoginItems.h"
 #include "widgets/controls/QRNBaseButton.h"
 #include "widgets/controls/QRNBaseRectImageDraw.h"
+#include "widgets/video/QRNVideoShowWidget.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -55,6 +58,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void firstStart();
+    void onlyLaterWindowsAreMadeForOpenGL();
     void quickStartOncePerVersion_data();
     void quickStartOncePerVersion();
     void quickStartFromTheMenuRestoresTheWindow();
@@ -79,6 +83,7 @@ private:
     QTemporaryDir m_home;
     PrivateSoundServer m_sound;
     bool m_haveSound = false;
+    bool m_openGLWindows = false;
 };
 
 namespace {
@@ -168,6 +173,12 @@ void tst_MainWindow::initTestCase()
     qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
     qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
     qputenv("XDG_CACHE_HOME", (home + "/.cache").toUtf8());
+    {
+        // Before any main window: a plain window shows what the platform makes by default.
+        QWidget plain;
+        plain.show();
+        m_openGLWindows = plain.windowHandle()->surfaceType() == QSurface::RasterGLSurface;
+    }
     QString reason;
     m_haveSound = m_sound.start(&reason);
     if (!m_haveSound) {
@@ -233,6 +244,26 @@ void tst_MainWindow::firstStart()
     saveSettings();
     if (!m_haveSound)
         QSKIP("no sound server: the installed device could not be looked for in the device list");
+}
+
+// The main window draws nothing through OpenGL and is made without it, so that the display's
+// OpenGL driver is not loaded before its first paint; it keeps its see-through corners. A window
+// made after it, as the trim dialog with its video surface, is made for OpenGL as before.
+void tst_MainWindow::onlyLaterWindowsAreMadeForOpenGL()
+{
+    if (!m_openGLWindows)
+        QSKIP("this platform never makes a widget window for OpenGL");
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
+    QVERIFY(window.windowHandle()->requestedFormat().hasAlpha());
+
+    std::unique_ptr<QAudioCutterDlg> cutter(QAudioCutterDlg::create(&window));
+    QVERIFY(cutter->findChild<QRNVideoShowWidget*>());
+    cutter->show();
+    QVERIFY(QTest::qWaitForWindowExposed(cutter.get()));
+    QCOMPARE(cutter->windowHandle()->surfaceType(), QSurface::RasterGLSurface);
 }
 
 void tst_MainWindow::quickStartOncePerVersion_data()
