@@ -36,7 +36,6 @@
 #include <QRegion>
 #include <QSysInfo>
 #include <QThreadPool>
-#include <QWindow>
 
 namespace {
 const char kProjectVersion[] = "2.1.0.14";
@@ -50,6 +49,9 @@ MainWindow::MainWindow(QWidget* parent)
     : QXBSubMainWindow(parent)
 {
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    // The program's windows are raster-only: made ready for OpenGL, each would have the display's
+    // OpenGL driver loaded before it shows. Only the windows that show video make theirs so.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     loading();
     setupUi(this);
     static bool codecReady = false;
@@ -120,22 +122,6 @@ void MainWindow::Init()
     m_mainWidget = new QMainWidget(this);
     connect(m_mainWidget, &QMainWidget::emitExit, this, &MainWindow::onExit);
     retranslateUi();
-}
-
-void MainWindow::setVisible(bool visible)
-{
-    // Nothing in this window draws through OpenGL, and a window made ready for it has the
-    // display's OpenGL driver loaded before it can show. Windows made later keep that readiness:
-    // the trim dialog's video surface needs it.
-    if (visible && !testAttribute(Qt::WA_WState_Created)) {
-        const bool rasterOnly = QCoreApplication::testAttribute(Qt::AA_ForceRasterWidgets);
-        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
-        if (QWindow* handle = windowHandle())
-            handle->setSurfaceType(QSurface::RasterSurface);
-        create();
-        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, rasterOnly);
-    }
-    QXBSubMainWindow::setVisible(visible);
 }
 
 QQuickStartWidget* MainWindow::quickStart()

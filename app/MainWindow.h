@@ -35,7 +35,6 @@ public:
     void Init() override;
     void resetAllWarning() override;
     void resetAllOutpath() override;
-    void setVisible(bool visible) override;
 
     QMainWidget* mainWidget() const { return m_mainWidget; }
     // The quick start, built when it is first shown or asked for: most starts never show it.

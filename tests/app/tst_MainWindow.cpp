@@ -11,6 +11,8 @@
 #include "app/QQuickStartTip.h"
 #include "app/QQuickStartWidget.h"
 #include "capture/utils/QACUtils.h"
+#include "capture/widgets/QPlayDlg.h"
+#include "capture/widgets/QPlayerAreaWgt.h"
 #include "codec/MediaFixture.h"
 #include "common/CaptureDriver.h"
 #include "common/PrivateSoundServer.h"
@@ -23,6 +25,7 @@
 #include "formats/manager/QRNFormatManager.h"
 #include "history/QHistoryWidget.h"
 #include "playback/cutter/QAudioCutterDlg.h"
+#include "playback/cutter/QPlayAreaWgt.h"
 #include "platform/audio-devices/AudioDeviceBackend.h"
 #include "platform/audio-plugins/AudioPlugInFolder.h"
 #include "platform/login-items/LoginItems.h"
@@ -58,7 +61,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void firstStart();
-    void onlyLaterWindowsAreMadeForOpenGL();
+    void onlyWindowsThatShowVideoAreMadeForOpenGL();
     void quickStartOncePerVersion_data();
     void quickStartOncePerVersion();
     void quickStartFromTheMenuRestoresTheWindow();
@@ -246,10 +249,11 @@ void tst_MainWindow::firstStart()
         QSKIP("no sound server: the installed device could not be looked for in the device list");
 }
 
-// The main window draws nothing through OpenGL and is made without it, so that the display's
-// OpenGL driver is not loaded before its first paint; it keeps its see-through corners. A window
-// made after it, as the trim dialog with its video surface, is made for OpenGL as before.
-void tst_MainWindow::onlyLaterWindowsAreMadeForOpenGL()
+// The program's windows are made without OpenGL, so that the display's OpenGL driver is loaded
+// neither before the main window's first paint nor for a menu; the main window keeps its
+// see-through corners. The windows that show video, the trim and play dialogs and their players
+// filling the screen, are made for it.
+void tst_MainWindow::onlyWindowsThatShowVideoAreMadeForOpenGL()
 {
     if (!m_openGLWindows)
         QSKIP("this platform never makes a widget window for OpenGL");
@@ -259,11 +263,31 @@ void tst_MainWindow::onlyLaterWindowsAreMadeForOpenGL()
     QCOMPARE(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
     QVERIFY(window.windowHandle()->requestedFormat().hasAlpha());
 
+    window.helpMenu()->popup(window.mapToGlobal(QPoint(20, 20)));
+    QVERIFY(QTest::qWaitForWindowExposed(window.helpMenu()));
+    QCOMPARE(window.helpMenu()->windowHandle()->surfaceType(), QSurface::RasterSurface);
+    window.helpMenu()->hide();
+
+    // Each also when its player fills the screen, in a window of its own.
     std::unique_ptr<QAudioCutterDlg> cutter(QAudioCutterDlg::create(&window));
     QVERIFY(cutter->findChild<QRNVideoShowWidget*>());
     cutter->show();
     QVERIFY(QTest::qWaitForWindowExposed(cutter.get()));
     QCOMPARE(cutter->windowHandle()->surfaceType(), QSurface::RasterGLSurface);
+    cutter->playAreaWgt()->playFullScreen();
+    QVERIFY(cutter->playAreaWgt()->isWindow());
+    QCOMPARE(cutter->playAreaWgt()->windowHandle()->surfaceType(), QSurface::RasterGLSurface);
+    cutter->playAreaWgt()->playExitFullScreen();
+
+    QPlayDlg player(&window);
+    QVERIFY(player.findChild<QRNVideoShowWidget*>());
+    player.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&player));
+    QCOMPARE(player.windowHandle()->surfaceType(), QSurface::RasterGLSurface);
+    player.OnScreenFull();
+    QVERIFY(player.playerArea()->isWindow());
+    QCOMPARE(player.playerArea()->windowHandle()->surfaceType(), QSurface::RasterGLSurface);
+    player.OnScreenExitFull();
 }
 
 void tst_MainWindow::quickStartOncePerVersion_data()
