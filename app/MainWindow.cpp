@@ -49,6 +49,9 @@ MainWindow::MainWindow(QWidget* parent)
     : QXBSubMainWindow(parent)
 {
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    // The program's windows are raster-only: made ready for OpenGL, each would have the display's
+    // OpenGL driver loaded before it shows. Only the windows that show video make theirs so.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     loading();
     setupUi(this);
     static bool codecReady = false;

@@ -56,9 +56,35 @@ if [ "${SONAVEX_TEST_PRIVATE_NETWORK:-}" = 1 ]; then
     echo "no private network namespace here: the test shares the machine's ports"
   fi
 fi
-"$@" >"$log" 2>&1
-rc=$?
-cat "$log"
+if [ "${SONAVEX_TEST_LIVE_OUTPUT:-}" = 1 ]; then
+  # The output as it comes, for a caller that times each case by its lines. The file is
+  # followed rather than piped: a server the test leaves running may hold a pipe open.
+  "$@" >"$log" 2>&1 &
+  pid=$!
+  perl -MTime::HiRes=sleep -e '
+    my ($pid, $file) = @ARGV;
+    open my $in, "<", $file or exit 1;
+    $| = 1;
+    my $rest = "";
+    while (1) {
+      # Read to the end only after looking: what the program wrote before it ended is shown.
+      my $ended = !(open(my $stat, "<", "/proc/$pid/stat") && <$stat> !~ /^\d+ \(.*\) [ZX] /);
+      local $/;
+      my $more = <$in>;
+      $rest .= $more if defined $more;
+      print $1 while $rest =~ s/\A([^\n]*\n)//;
+      last if $ended;
+      seek $in, 0, 1;
+      sleep 0.1;
+    }
+    print "$rest\n" if length $rest;' "$pid" "$log"
+  wait "$pid"
+  rc=$?
+else
+  "$@" >"$log" 2>&1
+  rc=$?
+  cat "$log"
+fi
 if [ "$rc" -eq 0 ] && grep -q '^SKIP   : ' "$log"; then
   rc=77
 fi

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Whether the suite holds on a busy machine: a fresh clone is built, then its whole suite runs
 # several times in a row while a second clone builds again and again without the compiler
-# cache, nice'd, on every core. Prints each run's status, time and failed tests; the runs' logs
-# stay in OUTDIR.
+# cache, nice'd, on every core. Prints each run's status, time, failed tests and slowest cases
+# (a QtTest data row or function, or a whole program that has none); the runs' logs, each line
+# with the time it came, stay in OUTDIR.
 # Usage: bash scripts/suite-under-load.sh [--runs N] OUTDIR [COMMIT]   (default: 3 runs, HEAD)
 set -uo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,13 +45,38 @@ setsid bash -c 'while :; do
   done' load "$work/load/src/build" "$cores" &
 loader=$!
 
+# Each line of the verbose log with the time it came, so that a case's time is the gap since
+# its program's previous line.
+stamp() { perl -MTime::HiRes=time -ne 'BEGIN { $| = 1 } printf "%.3f %s", time, $_'; }
+slowest_cases() {
+  perl -ne '
+    if (/^(\d+\.\d+) (\d+): (.*)$/) {
+      my ($t, $n, $line) = ($1, $2, $3);
+      $since{$n} //= $t;
+      if ($line =~ /^(?:PASS|FAIL!|XFAIL|XPASS|SKIP|BPASS|BFAIL|BXPASS|BXFAIL)\s*:\s*(\S+::[^(]*\(.*?\))/) {
+        push @cases, [$t - $since{$n}, $1];
+        $since{$n} = $t;
+        $hasCases{$n} = 1;
+      }
+    } elsif (/Test +#(\d+): (\S+) .* ([0-9.]+) sec$/) {
+      $program{$1} = [$3, "$2 (whole program)"];
+    }
+    END {
+      push @cases, map { $program{$_} } grep { !$hasCases{$_} } keys %program;
+      printf "  %8.1f s  %s\n", @$_ for grep { defined } (sort { $b->[0] <=> $a->[0] } @cases)[0 .. 9];
+    }' "$1"
+}
+
 status=0
 for i in $(seq 1 "$runs"); do
   start=$SECONDS
-  (cd "$work/fresh/src/build" && ctest --output-on-failure --parallel "$cores" --timeout 600) >"$out/run$i.log" 2>&1
-  rc=$?
+  (cd "$work/fresh/src/build" && SONAVEX_TEST_LIVE_OUTPUT=1 ctest -V --output-on-failure --parallel "$cores" --timeout 600) 2>&1 |
+    stamp >"$out/run$i.log"
+  rc=${PIPESTATUS[0]}
   [ "$rc" -eq 0 ] || status=1
   echo "run $i: status $rc in $((SECONDS - start)) s, load $(cut -d' ' -f1-3 /proc/loadavg)"
   grep -E 'tests passed|\*\*\*(Failed|Timeout|Exception)|Not Run' "$out/run$i.log" | tail -8
+  echo "slowest cases:"
+  slowest_cases "$out/run$i.log"
 done
 exit "$status"

@@ -5,6 +5,9 @@
 // the process is ended. The two are started in turn, A B then B A, and the figure is the median of
 // the ratios pair by pair. Goal: at most 1.5. An empty window in a program that loads every library
 // the recorder links (this program with --empty) tells how much of the difference is loading them.
+// The toolkit makes the empty window ready for OpenGL, which loads the display's OpenGL driver
+// before it shows; the recorder's main window is made without it. The same empty window made
+// without OpenGL (bench_EmptyWindow --raster) gives the recorder's own share apart from that.
 // The program starts in a home of its own as for a returning user (past the quick start, its
 // capture device installed, a private sound server).
 // Run by hand: build with -DSONAVEX_BUILD_BENCH=ON, then `bench_Startup [pairs]` (on $DISPLAY, or
@@ -75,11 +78,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the recorder did not show its window\n");
         return 1;
     }
-    if (timeStart(watch, yardstick, {}, environment) < 0 || timeStart(watch, self, {"--empty"}, environment) < 0) {
+    if (timeStart(watch, yardstick, {}, environment) < 0 || timeStart(watch, self, {"--empty"}, environment) < 0
+        || timeStart(watch, yardstick, {"--raster"}, environment) < 0) {
         std::fprintf(stderr, "the empty window did not show\n");
         return 1;
     }
-    PairedRuns starts, libraries;
+    PairedRuns starts, libraries, raster;
     for (int i = 0; i < pairs; ++i) {
         double r = 0, e = 0;
         if (PairedRuns::aFirst(i)) {
@@ -90,15 +94,18 @@ int main(int argc, char** argv)
             r = timeStart(watch, recorder, {}, environment);
         }
         const double l = timeStart(watch, self, {"--empty"}, environment);
-        if (r < 0 || e < 0 || l < 0) {
+        const double w = timeStart(watch, yardstick, {"--raster"}, environment);
+        if (r < 0 || e < 0 || l < 0 || w < 0) {
             std::fprintf(stderr, "a window did not show\n");
             return 1;
         }
         starts.add(r, e);
         libraries.add(l, e);
+        raster.add(r, w);
     }
     starts.print("start to the first painted window", "recorder", "empty window", "ms");
     std::printf("goal: ratio at most 1.50\n");
     libraries.print("empty window with the recorder's libraries loaded", "linked", "empty window", "ms");
+    raster.print("against an empty window made without OpenGL, as the recorder's is", "recorder", "raster-only empty window", "ms");
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "media/player/AudioDataAttribute.h"
 #include "media/player/QBaseAudioDataWidget.h"
 #include "media/player/QBasePlayWidget.h"
+#include "widgets/windows/QRNWindowSurface.h"
 
 namespace {
 
@@ -90,6 +91,8 @@ void QPlayerAreaWgt::saveLocation()
 
 void QPlayerAreaWgt::playShowFullScreen()
 {
+    // The player becomes a window of its own here, made at once: one that shows video.
+    const QRNWindowSurface surface(true);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     showFullScreen();
 }

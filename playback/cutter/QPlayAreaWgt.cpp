@@ -5,6 +5,7 @@
 #include "media/player/QBaseAudioDataWidget.h"
 #include "playback/cutter/QPlayerCtrlWgt.h"
 #include "playback/cutter/QTLPlayerWgt.h"
+#include "widgets/windows/QRNWindowSurface.h"
 
 QPlayAreaWgt::QPlayAreaWgt(QWidget* parent)
     : QRNWidget(parent)
@@ -45,6 +46,8 @@ void QPlayAreaWgt::saveLocation() { mSaveRect = geometry(); }
 
 void QPlayAreaWgt::playFullScreen()
 {
+    // The player becomes a window of its own here, made at once: one that shows video.
+    const QRNWindowSurface surface(true);
     setWindowFlags(windowFlags() | Qt::Dialog | Qt::FramelessWindowHint);
     showFullScreen();
 }

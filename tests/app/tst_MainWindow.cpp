@@ -11,6 +11,8 @@
 #include "app/QQuickStartTip.h"
 #include "app/QQuickStartWidget.h"
 #include "capture/utils/QACUtils.h"
+#include "capture/widgets/QPlayDlg.h"
+#include "capture/widgets/QPlayerAreaWgt.h"
 #include "codec/MediaFixture.h"
 #include "common/CaptureDriver.h"
 #include "common/PrivateSoundServer.h"
@@ -22,17 +24,21 @@
 #include "foundation/settings/QRNTranslateFile.h"
 #include "formats/manager/QRNFormatManager.h"
 #include "history/QHistoryWidget.h"
+#include "playback/cutter/QAudioCutterDlg.h"
+#include "playback/cutter/QPlayAreaWgt.h"
 #include "platform/audio-devices/AudioDeviceBackend.h"
 #include "platform/audio-plugins/AudioPlugInFolder.h"
 #include "platform/login-items/LoginItems.h"
 #include "widgets/controls/QRNBaseButton.h"
 #include "widgets/controls/QRNBaseRectImageDraw.h"
+#include "widgets/video/QRNVideoShowWidget.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -55,6 +61,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void firstStart();
+    void onlyWindowsThatShowVideoAreMadeForOpenGL();
     void quickStartOncePerVersion_data();
     void quickStartOncePerVersion();
     void quickStartFromTheMenuRestoresTheWindow();
@@ -79,6 +86,7 @@ private:
     QTemporaryDir m_home;
     PrivateSoundServer m_sound;
     bool m_haveSound = false;
+    bool m_openGLWindows = false;
 };
 
 namespace {
@@ -168,6 +176,12 @@ void tst_MainWindow::initTestCase()
     qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
     qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
     qputenv("XDG_CACHE_HOME", (home + "/.cache").toUtf8());
+    {
+        // Before any main window: a plain window shows what the platform makes by default.
+        QWidget plain;
+        plain.show();
+        m_openGLWindows = plain.windowHandle()->surfaceType() == QSurface::RasterGLSurface;
+    }
     QString reason;
     m_haveSound = m_sound.start(&reason);
     if (!m_haveSound) {
@@ -233,6 +247,47 @@ void tst_MainWindow::firstStart()
     saveSettings();
     if (!m_haveSound)
         QSKIP("no sound server: the installed device could not be looked for in the device list");
+}
+
+// The program's windows are made without OpenGL, so that the display's OpenGL driver is loaded
+// neither before the main window's first paint nor for a menu; the main window keeps its
+// see-through corners. The windows that show video, the trim and play dialogs and their players
+// filling the screen, are made for it.
+void tst_MainWindow::onlyWindowsThatShowVideoAreMadeForOpenGL()
+{
+    if (!m_openGLWindows)
+        QSKIP("this platform never makes a widget window for OpenGL");
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
+    QVERIFY(window.windowHandle()->requestedFormat().hasAlpha());
+
+    window.helpMenu()->popup(window.mapToGlobal(QPoint(20, 20)));
+    QVERIFY(QTest::qWaitForWindowExposed(window.helpMenu()));
+    QCOMPARE(window.helpMenu()->windowHandle()->surfaceType(), QSurface::RasterSurface);
+    window.helpMenu()->hide();
+
+    // Each also when its player fills the screen, in a window of its own.
+    std::unique_ptr<QAudioCutterDlg> cutter(QAudioCutterDlg::create(&window));
+    QVERIFY(cutter->findChild<QRNVideoShowWidget*>());
+    cutter->show();
+    QVERIFY(QTest::qWaitForWindowExposed(cutter.get()));
+    QCOMPARE(cutter->windowHandle()->surfaceType(), QSurface::RasterGLSurface);
+    cutter->playAreaWgt()->playFullScreen();
+    QVERIFY(cutter->playAreaWgt()->isWindow());
+    QCOMPARE(cutter->playAreaWgt()->windowHandle()->surfaceType(), QSurface::RasterGLSurface);
+    cutter->playAreaWgt()->playExitFullScreen();
+
+    QPlayDlg player(&window);
+    QVERIFY(player.findChild<QRNVideoShowWidget*>());
+    player.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&player));
+    QCOMPARE(player.windowHandle()->surfaceType(), QSurface::RasterGLSurface);
+    player.OnScreenFull();
+    QVERIFY(player.playerArea()->isWindow());
+    QCOMPARE(player.playerArea()->windowHandle()->surfaceType(), QSurface::RasterGLSurface);
+    player.OnScreenExitFull();
 }
 
 void tst_MainWindow::quickStartOncePerVersion_data()

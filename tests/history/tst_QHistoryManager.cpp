@@ -708,9 +708,9 @@ void tst_QHistoryManager::loadReadsAsReadHistory_data()
     QTest::newRow("random bytes") << noise;
     QTest::newRow("text before the declaration") << QByteArray("History\n" + kThreeRecords);
     QByteArray utf16("\xff\xfe");
-    // Named: a loop over what replace() returns of a temporary would read freed memory.
-    const QString declaredUtf16 = QString::fromUtf8(kThreeRecords).replace("UTF-8", "UTF-16");
-    for (const QChar c : declaredUtf16)
+    // Named: a range over replace()'s result would outlive the temporary it refers to.
+    const QString text = QString::fromUtf8(kThreeRecords).replace("UTF-8", "UTF-16");
+    for (const QChar c : text)
         utf16 += char(c.unicode() & 0xff) + QByteArray(1, char(c.unicode() >> 8));
     QTest::newRow("UTF-16 file") << utf16;
     QTest::newRow("DOCTYPE with internal subset")

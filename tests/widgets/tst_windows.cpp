@@ -3,15 +3,18 @@
 #include "widgets/windows/QRNDialog.h"
 #include "widgets/windows/QRNMainWindow.h"
 #include "widgets/windows/QRNWidget.h"
+#include "widgets/windows/QRNWindowSurface.h"
 
 #include "widgets/StripImages.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -102,6 +105,58 @@ private slots:
         QCOMPARE(int(dialog.cursorAndState()), state);
         QCOMPARE(int(dialog.cursor().shape()), cursor);
         QCOMPARE(dialog.testAttribute(Qt::WA_Hover), true);
+    }
+
+    // A dialog's window is made ready for OpenGL exactly when the dialog holds an OpenGL widget,
+    // whatever the program makes its other windows; that default is left as it was. So is a
+    // window made while a surface chosen outright lives.
+    void openGLOnlyForWindowsThatHoldIt_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<bool>("holdsOpenGL");
+        QTest::addColumn<bool>("rasterOnlyProgram");
+        for (const bool dialog : {true, false}) {
+            const char* how = dialog ? "dialog" : "window while the surface is chosen";
+            QTest::addRow("plain %s", how) << dialog << false << false;
+            QTest::addRow("plain %s, raster-only program", how) << dialog << false << true;
+            QTest::addRow("video %s", how) << dialog << true << false;
+            QTest::addRow("video %s, raster-only program", how) << dialog << true << true;
+        }
+    }
+
+    void openGLOnlyForWindowsThatHoldIt()
+    {
+        QFETCH(bool, dialog);
+        QFETCH(bool, holdsOpenGL);
+        QFETCH(bool, rasterOnlyProgram);
+        struct ProgramDefault
+        {
+            ~ProgramDefault() { QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, false); }
+        } restore;
+        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, false);
+        {
+            QWidget plain;
+            plain.show();
+            if (plain.windowHandle()->surfaceType() != QSurface::RasterGLSurface)
+                QSKIP("this platform never makes a widget window for OpenGL");
+        }
+        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, rasterOnlyProgram);
+        std::unique_ptr<QWidget> window;
+        if (dialog) {
+            window = std::make_unique<QRNDialog>();
+            if (holdsOpenGL)
+                new QOpenGLWidget(new QWidget(window.get()));
+            window->show();
+        } else {
+            window = std::make_unique<QWidget>();
+            const QRNWindowSurface surface(holdsOpenGL);
+            window->show();
+        }
+        QCOMPARE(window->windowHandle()->surfaceType() == QSurface::RasterGLSurface, holdsOpenGL);
+        QCOMPARE(QCoreApplication::testAttribute(Qt::AA_ForceRasterWidgets), rasterOnlyProgram);
+        QWidget later;
+        later.show();
+        QCOMPARE(later.windowHandle()->surfaceType() == QSurface::RasterGLSurface, !rasterOnlyProgram);
     }
 
     void hoverOverChildClearsGripCursor()

@@ -1,5 +1,7 @@
 #include "widgets/windows/QRNDialog.h"
 
+#include "widgets/windows/QRNWindowSurface.h"
+
 QRNDialog::QRNDialog(QWidget* parent)
     : QDialog(parent)
     , QBaseDrawWidget(this, DialogType)
@@ -11,6 +13,12 @@ QRNDialog::~QRNDialog() = default;
 int QRNDialog::exec()
 {
     return QDialog::exec();
+}
+
+void QRNDialog::setVisible(bool visible)
+{
+    const QRNWindowSurface surface(this, visible);
+    QDialog::setVisible(visible);
 }
 
 bool QRNDialog::event(QEvent* event)

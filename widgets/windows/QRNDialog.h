@@ -12,6 +12,10 @@ public:
     explicit QRNDialog(QWidget* parent = nullptr);
     ~QRNDialog() override;
 
+    // The window is made ready for OpenGL only when the dialog holds an OpenGL widget (a video
+    // surface), whatever the program makes its other windows (QRNWindowSurface).
+    void setVisible(bool visible) override;
+
 public slots:
     virtual int exec() override;
 
