@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
-
+#include <memory>
 
 namespace {
 
@@ -65,14 +65,13 @@ private slots:
     void cancelFlagStopsLargeEntry();
 
 private:
-    QTemporaryDir* m_root = nullptr;
+    std::unique_ptr<QTemporaryDir> m_root;
     QString m_dest;
 };
 
 void tst_MMZipArchive::init()
 {
-    delete m_root;
-    m_root = new QTemporaryDir;
+    m_root = std::make_unique<QTemporaryDir>();
     QVERIFY(m_root->isValid());
     m_dest = m_root->filePath("out");
     QVERIFY(QDir().mkpath(m_dest));

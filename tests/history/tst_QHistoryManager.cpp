@@ -153,7 +153,7 @@ private:
     QString logText() const;
 
     QTemporaryDir m_logDir;
-    QTemporaryDir* m_dir = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
     QString m_file;
 };
 
@@ -168,8 +168,7 @@ void tst_QHistoryManager::initTestCase()
 
 void tst_QHistoryManager::init()
 {
-    delete m_dir;
-    m_dir = new QTemporaryDir;
+    m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_file = m_dir->filePath("History.xml");
 }
