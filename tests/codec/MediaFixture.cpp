@@ -10,6 +10,13 @@
 
 MediaFixture::MediaFixture() = default;
 
+QTemporaryDir& MediaFixture::dir() const
+{
+    if (!m_dir)
+        m_dir = std::make_unique<QTemporaryDir>();
+    return *m_dir;
+}
+
 QString MediaFixture::make(const QString& name, const QStringList& arguments)
 {
     const QString out = path(name);

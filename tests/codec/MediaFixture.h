@@ -9,13 +9,14 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class MediaFixture {
 public:
     MediaFixture();
 
-    bool isValid() const { return m_dir.isValid(); }
-    QString path(const QString& name) const { return m_dir.filePath(name); }
+    bool isValid() const { return dir().isValid(); }
+    QString path(const QString& name) const { return dir().filePath(name); }
 
     // Runs ffmpeg with the arguments, writing `name`; returns its path or empty.
     QString make(const QString& name, const QStringList& arguments);
@@ -36,5 +37,9 @@ public:
     static QByteArray decodedMd5(const QString& file, const QString& pcm);
 
 private:
-    QTemporaryDir m_dir;
+    // Made at first use: listing a program's cases (-datatags) ends it without destroying its
+    // fixtures, and would leave the folder behind.
+    QTemporaryDir& dir() const;
+
+    mutable std::unique_ptr<QTemporaryDir> m_dir;
 };
