@@ -1015,7 +1015,9 @@ void QHistoryManager::recomputeCategories()
 
 bool QHistoryManager::haveCategory(QString text)
 {
-    recomputeCategories();
+    // The categories are kept as records come and go; a walk over every record would also
+    // throw away the kept order of every value list.
+    countAnew();
     return m_categories.contains(text.trimmed());
 }
 
