@@ -202,6 +202,8 @@ private:
         m_watch.waitQuiet(window, kRows, kStillMs, 300000);
         m_watch.click(origin + kSearchBox);
         bool first = true;
+        // Each keystroke's time in order, so that a slow one can be told apart.
+        QByteArray line = "  keystrokes \"4711\" and four backspaces, ms:";
         for (const uint32_t key : {uint32_t('4'), uint32_t('7'), uint32_t('1'), uint32_t('1'), kBackSpace, kBackSpace,
                                    kBackSpace, kBackSpace}) {
             const qint64 pressed = DisplayWatch::now();
@@ -211,7 +213,10 @@ private:
             if (first)
                 steps->firstKeys.push_back(ms);
             first = false;
+            line += ' ' + QByteArray::number(ms, 'f', 1);
         }
+        std::printf("%s\n", line.constData());
+        std::fflush(stdout);
 
         // "App" and then "Artist" in the category box, each with a click, Down and Return.
         uint32_t list = 0;
