@@ -14,10 +14,14 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include <pthread.h>
+#include <sched.h>
 
 namespace {
 const QString kRootName = QStringLiteral("ROOTITEM");
@@ -33,6 +37,24 @@ struct ReleaseElement
 using ElementPtr = std::unique_ptr<QXMLElement, ReleaseElement>;
 
 QHistoryChunk* asRecord(IBaseChunk* chunk) { return static_cast<QHistoryChunk*>(chunk); }
+
+Q_GLOBAL_STATIC(QThreadPool, s_writeThreads)
+
+// Writes of History.xml are batch work to the system's scheduler: a write woken by a save waits
+// for a free processor or its turn, instead of taking the window's processor from it at once
+// (which cost the window the write's first slice, some milliseconds). One thread, kept: it is
+// woken as batch work already, and no write waits for a new thread to be made.
+void startWrite(std::function<void()> work)
+{
+    QThreadPool* threads = s_writeThreads();
+    threads->setMaxThreadCount(1);
+    threads->setExpiryTimeout(-1);
+    threads->start([work = std::move(work)] {
+        sched_param none{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
+        work();
+    });
+}
 
 // The first records come on their own, for the page to show them at once; then larger batches,
 // or what was read in a tenth of a second.
@@ -202,6 +224,9 @@ struct QHistoryManager::Writer
     quint64 serial = 0;
     // The latest change whose write has ended, written or not.
     quint64 ended = 0;
+    // The length of the last text written: the next is made in one piece of about that size,
+    // not grown step by step through copies.
+    size_t lastLength = 0;
 
     void post(const QString& target, std::vector<const QHistoryChunk*> snapshot, quint64 change,
               const std::shared_ptr<Writer>& self)
@@ -214,7 +239,7 @@ struct QHistoryManager::Writer
         if (busy)
             return;
         busy = true;
-        QThreadPool::globalInstance()->start([self] { self->run(); });
+        startWrite([self] { self->run(); });
     }
 
     void run()
@@ -236,7 +261,7 @@ struct QHistoryManager::Writer
                 target = path;
                 change = serial;
             }
-            const bool written = write(target, snapshot);
+            const bool written = write(target, snapshot, &lastLength);
             std::lock_guard<std::mutex> lock(mutex);
             ended = change;
             idle.notify_all();
@@ -269,9 +294,13 @@ struct QHistoryManager::Writer
 
     // The layout ExportXmlFile gives the tree of the records, written straight from them:
     // building the tree took most of the time of a write.
-    static bool write(const QString& path, const std::vector<const QHistoryChunk*>& records)
+    static bool write(const QString& path, const std::vector<const QHistoryChunk*>& records,
+                      size_t* length = nullptr)
     {
-        std::string root = "<" + kRootName.toStdString();
+        std::string root;
+        if (length)
+            root.reserve(*length + *length / 16);
+        root += "<" + kRootName.toStdString();
         QXMLElement::AppendAttribute(root, "VERSION", QString::number(kVersion));
         if (records.empty()) {
             root += " />";
@@ -283,6 +312,8 @@ struct QHistoryManager::Writer
             }
             root += "\n</" + kRootName.toStdString() + '>';
         }
+        if (length)
+            *length = root.size();
         const bool written = QXMLElement::ExportRootText(path, root);
         if (!written && !path.isEmpty())
             MMLog("[UI] History cannot be saved to %s", QFile::encodeName(path).constData());
@@ -520,6 +551,8 @@ void QHistoryManager::SetWriteInBackground(bool background)
     } else if (!m_writer) {
         m_writer = std::make_shared<Writer>();
         m_writer->store = this;
+        // The write thread is made now, so that the first save does not wait for it.
+        startWrite([] {});
     }
 }
 

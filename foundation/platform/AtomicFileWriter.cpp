@@ -138,6 +138,12 @@ void AtomicFileWriter::removeLeftovers(const QString& folder)
 
 bool AtomicFileWriter::write(const QString& path, const QByteArray& content, QString* error, bool* opened)
 {
+    return write(path, {content}, error, opened);
+}
+
+bool AtomicFileWriter::write(const QString& path, std::initializer_list<QByteArray> pieces, QString* error,
+                             bool* opened)
+{
     if (opened)
         *opened = false;
     auto fail = [error](const QString& why) {
@@ -201,8 +207,10 @@ bool AtomicFileWriter::write(const QString& path, const QByteArray& content, QSt
     // The earlier file's permissions are kept.
     if (replacing && ::fchmod(fd, existing.st_mode & 07777) != 0)
         return discard("permissions");
-    if (!writeAll(fd, content.constData(), content.size()))
-        return discard("write");
+    for (const QByteArray& piece : pieces) {
+        if (!writeAll(fd, piece.constData(), piece.size()))
+            return discard("write");
+    }
     // Some file systems only report a full disk when the data reaches it.
     if (::fsync(fd) != 0)
         return discard("flush");

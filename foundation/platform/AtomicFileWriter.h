@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <initializer_list>
+
 // Replaces a file whole or not at all. The new content goes to a temporary file beside the
 // target, is flushed to the disk and checked, and only then renamed over the target: a full
 // disk, a write error or a kill at any moment leaves the earlier file as it was.
@@ -13,6 +15,10 @@ public:
     // On failure the target is untouched, no temporary file is left, error (when given) says
     // why and opened (when given) whether the file could be created at all.
     static bool write(const QString& path, const QByteArray& content, QString* error = nullptr,
+                      bool* opened = nullptr);
+    // The content in pieces, written one after the other: a large text need not be copied
+    // whole only to be put behind its heading.
+    static bool write(const QString& path, std::initializer_list<QByteArray> pieces, QString* error = nullptr,
                       bool* opened = nullptr);
 
     // A write killed before its rename leaves its temporary file ("<name>.tmp-<hex>") beside the

@@ -714,13 +714,11 @@ void QXMLElement::AppendAttribute(std::string& out, const char* name, const QStr
 
 bool QXMLElement::ExportRootText(const QString& path, const std::string& root)
 {
-    std::string out;
-    out.reserve(root.size() + sizeof kDeclaration + 2);
-    out += kDeclaration;
-    out += '\n';
-    out += root;
-    out += '\n';
-    return AtomicFileWriter::write(path, QByteArray::fromStdString(out));
+    // Written from where it lies: a history of 100,000 records is some 50 MB, and copies of it
+    // made and dropped on every save cost the whole program time in fresh pages.
+    return AtomicFileWriter::write(path, {QByteArray::fromRawData(kDeclaration, int(sizeof kDeclaration - 1)),
+                                          QByteArray("\n"),
+                                          QByteArray::fromRawData(root.data(), int(root.size())), QByteArray("\n")});
 }
 
 bool QXMLElement::ExportXmlBuffer(QString& out)
