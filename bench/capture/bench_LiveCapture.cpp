@@ -8,7 +8,7 @@
 // time (the device's null sink, its loopback to the output the user hears, the per-stream
 // record), the capture server's and the client's; parec's is the sound server's and parec's.
 // The two run in turn (A B, then B A) and the figure is the median of the ratios pair by pair,
-// of processor time per minute of sound.
+// of processor time per minute of sound; the sound server's wakes are counted alongside.
 //
 // parec's default latency is the live server's block (100 ms), so both are woken as often;
 // "0" leaves parec its own.
@@ -82,6 +82,21 @@ double statSeconds(const QString &path)
 double cpuSeconds(qint64 pid)
 {
     return statSeconds(QStringLiteral("/proc/%1/stat").arg(pid));
+}
+
+// How often the threads of a process have been put on a processor so far. Each wake of the
+// sound server costs a few system calls; where those are dear (a virtual machine, whose processor
+// time also varies run to run far more than this count does) they are most of its time.
+qint64 wakes(qint64 pid)
+{
+    qint64 sum = 0;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString &thread : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks + QLatin1Char('/') + thread + QStringLiteral("/schedstat"));
+        if (stat.open(QIODevice::ReadOnly))
+            sum += stat.readAll().split(' ').value(2).trimmed().toLongLong();
+    }
+    return sum;
 }
 
 // Processor time of this process's threads but the main one, where the capture client
@@ -158,6 +173,7 @@ struct Run
 {
     double cpu = -1;     // seconds, the whole road
     double sound = 0;    // seconds of the sound server's share
+    qint64 soundWakes = 0; // of the sound server's threads
     double minutes = 0;  // of sound received
 };
 
@@ -175,12 +191,14 @@ Run ours(const QString &stream, const QString &dir, qint64 soundServer, double s
         MMCaptureClientController client(port, &writer);
         // The device and its loopback are in place once the server listens.
         const double soundBefore = cpuSeconds(soundServer);
+        const qint64 wakesBefore = wakes(soundServer);
         const double serverBefore = cpuSeconds(server.processId());
         const double clientBefore = clientCpuSeconds();
         QProcess *player = play(stream, QStringLiteral("Aurivox"));
         player->waitForFinished(int(seconds * 1000) + 60000);
         waitUntil([&] { return writer.ended.load(); });
         run.sound = cpuSeconds(soundServer) - soundBefore;
+        run.soundWakes = wakes(soundServer) - wakesBefore;
         run.cpu = run.sound + cpuSeconds(server.processId()) - serverBefore + clientCpuSeconds() - clientBefore;
         delete player;
     }
@@ -216,12 +234,14 @@ Run theirs(const QString &stream, const QString &dir, qint64 soundServer, double
         arguments << "--latency-msec=" + latency;
     // Counted from parec's start: what plays before it is not in its file.
     const double soundBefore = cpuSeconds(soundServer);
+    const qint64 wakesBefore = wakes(soundServer);
     parec.start(QStringLiteral("parec"), arguments);
     parec.waitForStarted(10000);
     player->waitForFinished(int(seconds * 1000) + 60000);
     // The stream's end reaches parec one block later at most.
     usleep(200000);
     run.sound = cpuSeconds(soundServer) - soundBefore;
+    run.soundWakes = wakes(soundServer) - wakesBefore;
     run.cpu = run.sound + cpuSeconds(parec.processId());
     parec.terminate();
     parec.waitForFinished(10000);
@@ -251,7 +271,7 @@ int main(int argc, char *argv[])
     if (!soundServer || !writeStream(stream, seconds))
         return 1;
 
-    PairedRuns perMinute, soundShare;
+    PairedRuns perMinute, soundShare, soundWakes;
     for (int pair = 0; pair < pairs; ++pair) {
         Run a, b;
         if (PairedRuns::aFirst(pair)) {
@@ -267,6 +287,7 @@ int main(int argc, char *argv[])
         }
         perMinute.add(a.cpu / a.minutes, b.cpu / b.minutes);
         soundShare.add(a.sound / a.minutes, b.sound / b.minutes);
+        soundWakes.add(a.soundWakes / a.minutes, b.soundWakes / b.minutes);
         std::printf("pair %d: ours %.3f s per minute of sound (%.2f min; sound server %.3f), parec %.3f (%.2f min; "
                     "sound server %.3f)\n",
                     pair + 1, a.cpu / a.minutes, a.minutes, a.sound / a.minutes, b.cpu / b.minutes, b.minutes,
@@ -278,5 +299,6 @@ int main(int argc, char *argv[])
     std::printf("  per hour: ours %.1f s, parec %.1f s; goal: ratio at most 1.0\n", perMinute.medianA() * 60,
                 perMinute.medianB() * 60);
     soundShare.print("of which the sound server's", "ours", "parec", "s");
+    soundWakes.print("the sound server's wakes", "ours", "parec", "per minute of sound");
     return 0;
 }
