@@ -14,10 +14,10 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <pthread.h>
@@ -37,24 +37,6 @@ struct ReleaseElement
 using ElementPtr = std::unique_ptr<QXMLElement, ReleaseElement>;
 
 QHistoryChunk* asRecord(IBaseChunk* chunk) { return static_cast<QHistoryChunk*>(chunk); }
-
-Q_GLOBAL_STATIC(QThreadPool, s_writeThreads)
-
-// Writes of History.xml are batch work to the system's scheduler: a write woken by a save waits
-// for a free processor or its turn, instead of taking the window's processor from it at once
-// (which cost the window the write's first slice, some milliseconds). One thread, kept: it is
-// woken as batch work already, and no write waits for a new thread to be made.
-void startWrite(std::function<void()> work)
-{
-    QThreadPool* threads = s_writeThreads();
-    threads->setMaxThreadCount(1);
-    threads->setExpiryTimeout(-1);
-    threads->start([work = std::move(work)] {
-        sched_param none{};
-        pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
-        work();
-    });
-}
 
 // The first records come on their own, for the page to show them at once; then larger batches,
 // or what was read in a tenth of a second.
@@ -215,6 +197,8 @@ struct QHistoryManager::Writer
 {
     std::mutex mutex;
     std::condition_variable idle;
+    std::condition_variable work;
+    bool quit = false;
     QHistoryManager* store = nullptr;
     bool busy = false;
     bool pending = false;
@@ -228,33 +212,54 @@ struct QHistoryManager::Writer
     // not grown step by step through copies.
     size_t lastLength = 0;
 
-    void post(const QString& target, std::vector<const QHistoryChunk*> snapshot, quint64 change,
-              const std::shared_ptr<Writer>& self)
+    // Hands the snapshot over and returns. The write thread holds the lock only to take what it
+    // writes and to say it is done, and wakes nobody while it holds it.
+    void post(const QString& target, std::vector<const QHistoryChunk*> snapshot, quint64 change)
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        records = std::move(snapshot);
-        path = target;
-        serial = change;
-        pending = true;
-        if (busy)
-            return;
-        busy = true;
-        startWrite([self] { self->run(); });
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            records = std::move(snapshot);
+            path = target;
+            serial = change;
+            pending = busy = true;
+        }
+        work.notify_one();
     }
 
-    void run()
+    // The write thread, one per store for as long as the store writes in the background. Its
+    // work is batch work to the system's scheduler: woken by a save, it waits for a free
+    // processor or its turn instead of taking the window's processor at once (which cost the
+    // window the write's first slice, some milliseconds).
+    static void start(const std::shared_ptr<Writer>& writer)
+    {
+        std::thread([writer] {
+            sched_param none{};
+            pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
+            writer->serve();
+        }).detach();
+    }
+
+    // Ends the write thread once the writes waiting are done.
+    void stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            quit = true;
+        }
+        work.notify_one();
+    }
+
+    void serve()
     {
         for (;;) {
             std::vector<const QHistoryChunk*> snapshot;
             QString target;
             quint64 change = 0;
             {
-                std::lock_guard<std::mutex> lock(mutex);
-                if (!pending) {
-                    busy = false;
-                    idle.notify_all();
+                std::unique_lock<std::mutex> lock(mutex);
+                work.wait(lock, [this] { return pending || quit; });
+                if (!pending)
                     return;
-                }
                 pending = false;
                 snapshot = std::move(records);
                 records = {};
@@ -262,10 +267,13 @@ struct QHistoryManager::Writer
                 change = serial;
             }
             const bool written = write(target, snapshot, &lastLength);
-            std::lock_guard<std::mutex> lock(mutex);
-            ended = change;
-            idle.notify_all();
-            if (QHistoryManager* receiver = store)
+            QHistoryManager* receiver = nullptr;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                receiver = store;
+            }
+            // The store lives on while this write is not over: one that goes waits for it.
+            if (receiver)
                 QMetaObject::invokeMethod(
                     receiver,
                     [receiver, written, change] {
@@ -275,6 +283,14 @@ struct QHistoryManager::Writer
                         emit receiver->emitHistoryWritten(written);
                     },
                     Qt::QueuedConnection);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                ended = change;
+                busy = pending;
+            }
+            // The window is woken only once the lock is let go: woken while this thread holds
+            // it, it would wait for this thread's next turn, which on a busy machine comes late.
+            idle.notify_all();
         }
     }
 
@@ -390,6 +406,7 @@ QHistoryManager::~QHistoryManager()
             m_writer->store = nullptr;
         }
         m_writer->wait();
+        m_writer->stop();
     }
     if (write && SaveHistory(m_strSavePath))
         markWritten(m_changes);
@@ -546,13 +563,14 @@ void QHistoryManager::SetWriteInBackground(bool background)
 {
     if (!background) {
         waitForWrites();
+        if (m_writer)
+            m_writer->stop();
         m_writer.reset();
         releaseRetired(std::numeric_limits<quint64>::max());
     } else if (!m_writer) {
         m_writer = std::make_shared<Writer>();
         m_writer->store = this;
-        // The write thread is made now, so that the first save does not wait for it.
-        startWrite([] {});
+        Writer::start(m_writer);
     }
 }
 
@@ -584,7 +602,7 @@ void QHistoryManager::saveAfterChange()
         if (record)
             records.push_back(asRecord(record));
     }
-    m_writer->post(m_strSavePath, std::move(records), change, m_writer);
+    m_writer->post(m_strSavePath, std::move(records), change);
 }
 
 void QHistoryManager::retire(IBaseChunk* record)
