@@ -722,7 +722,6 @@ void QHistoryManager::settle(ValueList& list)
     }
 }
 
-
 void QHistoryManager::whenWritten(std::function<void()> action)
 {
     if (!action)
@@ -881,7 +880,7 @@ bool QHistoryManager::DeleteHistoryItem(QHistoryChunk* item, bool deleteItem)
     m_records.erase(found);
     forgetWhileLoading(item);
     countValues(item, -1);
-    emit emitHistoryRemoved(index, item);
+    emit emitHistoryRangeRemoved(index, {item});
     if (deleteItem)
         retire(item);
     else
@@ -967,7 +966,7 @@ bool QHistoryManager::DeleteHistoryItemAt(int index)
         return true;
     const int categoriesBefore = m_categories.size();
     countValues(record, -1);
-    emit emitHistoryRemoved(index, asRecord(record));
+    emit emitHistoryRangeRemoved(index, {record});
     retire(record);
     afterRemoval(categoriesBefore);
     return true;

@@ -99,12 +99,10 @@ signals:
     void emitCategoryChange(QSet<QString> categories);
     // Records were added, removed or replaced.
     void emitHistoryChange();
-    // The record at `index` was taken out, alone; it is alive until the slots have returned.
-    // emitHistoryChange follows.
-    void emitHistoryRemoved(int index, QHistoryChunk* record);
-    // The records that were together from `first` on were taken out, as one of the ranges of a
-    // removal of several (the last range first, so that each range's place is as before); they
-    // are alive until the slots have returned. emitHistoryChange follows once all are out.
+    // The records that were together from `first` on were taken out: a record removed alone, or
+    // one of the ranges of a removal of several (the last range first, so that each range's
+    // place is as before). They are alive until the slots have returned; emitHistoryChange
+    // follows once all are out.
     void emitHistoryRangeRemoved(int first, const std::vector<IBaseChunk*>& records);
     // A load put `count` records in at `first`, as the rows of the file that follow the ones
     // already in; the records added meanwhile stay after them.

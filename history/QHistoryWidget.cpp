@@ -167,7 +167,6 @@ void QHistoryWidget::Init()
     connect(m_historyManager, &QHistoryManager::emitHistoryInCrease, this, &QHistoryWidget::onStoreGrew);
     connect(m_historyManager, &QHistoryManager::emitHistoryChange, this, &QHistoryWidget::onStoreChanged);
     connect(m_historyManager, &QHistoryManager::emitHistoryInserted, this, &QHistoryWidget::onStoreInserted);
-    connect(m_historyManager, &QHistoryManager::emitHistoryRemoved, this, &QHistoryWidget::onStoreRemoved);
     connect(m_historyManager, &QHistoryManager::emitHistoryRangeRemoved, this, &QHistoryWidget::onStoreRangeRemoved);
     m_fileCheck = new HistoryFileCheck(this);
     connect(m_fileCheck, &HistoryFileCheck::finished, this, &QHistoryWidget::onFilesChecked);
@@ -571,11 +570,6 @@ void QHistoryWidget::onStoreInserted(int first, int count)
     m_shownRows += count;
     m_tableModel->insertRefreshRows(first, count);
     onHistoryCountChange();
-}
-
-void QHistoryWidget::onStoreRemoved(int index, QHistoryChunk* record)
-{
-    onStoreRangeRemoved(index, {record});
 }
 
 void QHistoryWidget::onStoreRangeRemoved(int first, const std::vector<IBaseChunk*>& records)

@@ -114,7 +114,6 @@ protected:
     void onStoreGrew();
     void onStoreChanged();
     void onStoreInserted(int first, int count);
-    void onStoreRemoved(int index, QHistoryChunk* record);
     void onStoreRangeRemoved(int first, const std::vector<IBaseChunk*>& records);
     void onFilesChecked(const QStringList& paths, const QVector<int>& states);
     void applySearch();

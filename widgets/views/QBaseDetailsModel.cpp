@@ -66,11 +66,6 @@ void QBaseDetailsModel::insertRefreshRows(int first, int count)
     endInsertRows();
 }
 
-void QBaseDetailsModel::removeRefreshRow(int row, IBaseChunk* removed)
-{
-    removeRefreshRows(row, {removed});
-}
-
 void QBaseDetailsModel::removeRefreshRows(int first, const std::vector<IBaseChunk*>& removed)
 {
     if (!m_pDatas || first < 0 || size_t(first) > m_pDatas->size() || removed.empty() || m_nPendingRows != 0

@@ -22,10 +22,8 @@ public:
     virtual void insertRefeshLastRow();
     // Announces `count` rows that are already in the array at `first`.
     void insertRefreshRows(int first, int count);
-    // Announces that `removed`, which was at `row`, is out of the array already; views see it
-    // there until the removal is announced.
-    void removeRefreshRow(int row, IBaseChunk* removed);
-    // The same for rows that were together from `first` on, in their order.
+    // Announces that `removed`, rows that were together from `first` on, in their order, are out
+    // of the array already; views see them there until the removal is announced.
     void removeRefreshRows(int first, const std::vector<IBaseChunk*>& removed);
     virtual void refeshRow(int row);
 

@@ -492,7 +492,7 @@ void tst_ViewModels::sortAggregateFollowsChecksAndRows()
     proxy.setCustomFilterFixedString("");
     QCOMPARE(proxy.getItemChangeState(), 1);
     fixture.array.erase(fixture.array.begin());
-    f.source.removeRefreshRow(0, checked.get());
+    f.source.removeRefreshRows(0, {checked.get()});
     QCOMPARE(proxy.getItemChangeState(), 1); // "bee" alone
     proxy.setCustomFilterFixedString("a");
     QCOMPARE(proxy.getItemChangeState(), 0);
@@ -531,10 +531,7 @@ void tst_ViewModels::rowRemovedFromTheArrayIsAnnouncedInPlace()
     });
     const std::vector<IBaseChunk*> removed(f.rows.array.begin() + first, f.rows.array.begin() + first + count);
     f.rows.array.erase(f.rows.array.begin() + first, f.rows.array.begin() + first + count);
-    if (count == 1)
-        source.removeRefreshRow(first, removed.front());
-    else
-        source.removeRefreshRows(first, removed);
+    source.removeRefreshRows(first, removed);
     QFETCH(QString, seen);
     QCOMPARE(seenRemovals, QStringList{seen});
     QCOMPARE(source.rowCount(), 4 - count);
