@@ -162,9 +162,10 @@ function(sonavex_test_moc target)
 endfunction()
 
 # sonavex_virtual_display(<out> <test>)
-# Sets <out> to the command that runs a program on a virtual X server of its own, or to nothing
-# without xvfb-run. Each test looks for a free display from a number of its own, so that tests
-# run one after another never take turns on one display while its last server is going down.
+# Sets <out> to the command that runs a program on a virtual X server of its own (reported
+# skipped when no server could start there), or to nothing without xvfb-run. Each test looks for
+# a free display from a number of its own, so that tests run one after another never take turns
+# on one display while its last server is going down.
 # What the server says goes to tests/xvfb/<test>.log of the build. The server does not reset
 # when its last client goes (as when a test kills the program): the next start finds it as it
 # was, not rebuilding its keyboard map and extensions.
@@ -182,7 +183,7 @@ function(sonavex_virtual_display out test)
   set_property(GLOBAL PROPERTY SONAVEX_NEXT_DISPLAY ${next})
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tests/xvfb)
   set(${out} ${XVFB_RUN} -a -n ${display} -e ${CMAKE_BINARY_DIR}/tests/xvfb/${test}.log
-      -s "-screen 0 1280x1024x24 -noreset" PARENT_SCOPE)
+      -s "-screen 0 1280x1024x24 -noreset" sh ${PROJECT_SOURCE_DIR}/cmake/on-display.sh PARENT_SCOPE)
 endfunction()
 
 # sonavex_x_twin(<test> [FUNCTIONS <test functions...>])

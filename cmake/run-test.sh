@@ -4,6 +4,9 @@
 # SONAVEX_TEST_LEAVE_OUT: cases ("function" or "function:data tag", "|" apart) that other entries
 # run; this one then runs every case of the program but those.
 log=$(mktemp) || exit 1
+# cmake/on-display.sh makes this file when the virtual display it was to run on never came up.
+SONAVEX_TEST_NO_DISPLAY=$log.no-display
+export SONAVEX_TEST_NO_DISPLAY
 if [ -n "${SONAVEX_TEST_LEAVE_OUT:-}" ] && [ "$#" -eq 1 ]; then
   program=$1
   cases=$(mktemp) || exit 1
@@ -88,5 +91,8 @@ fi
 if [ "$rc" -eq 0 ] && grep -q '^SKIP   : ' "$log"; then
   rc=77
 fi
-rm -f "$log"
+if [ -e "$SONAVEX_TEST_NO_DISPLAY" ]; then
+  rc=77
+fi
+rm -f "$log" "$SONAVEX_TEST_NO_DISPLAY"
 exit "$rc"
