@@ -2,6 +2,8 @@
 // Usage: imagegen <table> <output folder>
 // Every picture is drawn at double resolution; state strips put the states side by side.
 
+#include "Glyphs.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -11,9 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextStream>
-#include <QtMath>
 
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -94,154 +94,6 @@ Look lookFor(const Row& row, int state, int states)
     return look;
 }
 
-void drawGlyph(QPainter& p, const QRectF& box, const QString& glyph, const QColor& color)
-{
-    if (glyph == QLatin1String("-") || !color.isValid())
-        return;
-    const double s = qMin(box.width(), box.height());
-    const QPointF c = box.center();
-    QPen pen(color, qMax(2.0, s * 0.11), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    const double u = s / 2;
-    if (glyph == QLatin1String("cross")) {
-        const double k = u * 0.42;
-        p.drawLine(QPointF(c.x() - k, c.y() - k), QPointF(c.x() + k, c.y() + k));
-        p.drawLine(QPointF(c.x() + k, c.y() - k), QPointF(c.x() - k, c.y() + k));
-    } else if (glyph == QLatin1String("check")) {
-        QPainterPath path(QPointF(c.x() - u * 0.45, c.y() + u * 0.02));
-        path.lineTo(c.x() - u * 0.12, c.y() + u * 0.35);
-        path.lineTo(c.x() + u * 0.48, c.y() - u * 0.32);
-        p.drawPath(path);
-    } else if (glyph == QLatin1String("exclaim")) {
-        p.drawLine(QPointF(c.x(), c.y() - u * 0.5), QPointF(c.x(), c.y() + u * 0.12));
-        p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        p.drawEllipse(QPointF(c.x(), c.y() + u * 0.46), pen.widthF() * 0.62, pen.widthF() * 0.62);
-    } else if (glyph == QLatin1String("question")) {
-        QPainterPath path;
-        const QRectF arc(c.x() - u * 0.32, c.y() - u * 0.56, u * 0.64, u * 0.6);
-        path.arcMoveTo(arc, 160);
-        path.arcTo(arc, 160, -250);
-        path.quadTo(QPointF(c.x(), c.y() - u * 0.02), QPointF(c.x(), c.y() + u * 0.14));
-        p.drawPath(path);
-        p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        p.drawEllipse(QPointF(c.x(), c.y() + u * 0.46), pen.widthF() * 0.62, pen.widthF() * 0.62);
-    } else if (glyph == QLatin1String("minus")) {
-        p.drawLine(QPointF(c.x() - u * 0.45, c.y()), QPointF(c.x() + u * 0.45, c.y()));
-    } else if (glyph == QLatin1String("plus")) {
-        p.drawLine(QPointF(c.x() - u * 0.45, c.y()), QPointF(c.x() + u * 0.45, c.y()));
-        p.drawLine(QPointF(c.x(), c.y() - u * 0.45), QPointF(c.x(), c.y() + u * 0.45));
-    } else if (glyph == QLatin1String("arrow-up") || glyph == QLatin1String("arrow-down")) {
-        const double k = glyph == QLatin1String("arrow-up") ? -1 : 1;
-        QPainterPath path(QPointF(c.x() - u * 0.4, c.y() - k * u * 0.2));
-        path.lineTo(c.x(), c.y() + k * u * 0.2);
-        path.lineTo(c.x() + u * 0.4, c.y() - k * u * 0.2);
-        p.drawPath(path);
-    } else if (glyph == QLatin1String("search")) {
-        const double r = u * 0.5;
-        const QPointF lens(c.x() - u * 0.15, c.y() - u * 0.15);
-        p.drawEllipse(lens, r, r);
-        p.drawLine(QPointF(lens.x() + r * 0.72, lens.y() + r * 0.72), QPointF(c.x() + u * 0.8, c.y() + u * 0.8));
-    } else if (glyph == QLatin1String("wave")) {
-        // Level bars of a sound, tallest in the middle.
-        static const double heights[] = {0.3, 0.6, 1.0, 0.75, 0.45};
-        pen.setWidthF(s * 0.09);
-        p.setPen(pen);
-        for (int i = 0; i < 5; ++i) {
-            const double x = c.x() + (i - 2) * u * 0.3, h = heights[i] * u * 0.55;
-            p.drawLine(QPointF(x, c.y() - h), QPointF(x, c.y() + h));
-        }
-    } else if (glyph == QLatin1String("knob-left") || glyph == QLatin1String("knob-right")) {
-        // The knob of a switch, at the end its state names.
-        const double r = box.height() * 0.36;
-        const double x = glyph == QLatin1String("knob-left") ? box.left() + box.height() / 2 : box.right() - box.height() / 2;
-        p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        p.drawEllipse(QPointF(x, c.y()), r, r);
-    } else if (glyph == QLatin1String("dot")) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        p.drawEllipse(c, u * 0.4, u * 0.4);
-    } else if (glyph == QLatin1String("play") || glyph == QLatin1String("next") || glyph == QLatin1String("prev")) {
-        // A filled triangle; next and previous add a bar at the tip.
-        const double k = glyph == QLatin1String("prev") ? -1 : 1;
-        QPainterPath path(QPointF(c.x() - k * u * 0.35, c.y() - u * 0.45));
-        path.lineTo(c.x() + k * u * 0.45, c.y());
-        path.lineTo(c.x() - k * u * 0.35, c.y() + u * 0.45);
-        path.closeSubpath();
-        p.setBrush(color);
-        p.drawPath(path);
-        if (glyph != QLatin1String("play"))
-            p.drawLine(QPointF(c.x() + k * u * 0.5, c.y() - u * 0.45), QPointF(c.x() + k * u * 0.5, c.y() + u * 0.45));
-    } else if (glyph == QLatin1String("split")) {
-        // A cut line with a wedge pointing away from it on each side.
-        p.drawLine(QPointF(c.x(), box.top() + s * 0.2), QPointF(c.x(), box.bottom() - s * 0.2));
-        p.setBrush(color);
-        for (const double k : {-1.0, 1.0}) {
-            QPainterPath wedge(QPointF(c.x() + k * u * 0.25, c.y() - u * 0.3));
-            wedge.lineTo(c.x() + k * u * 0.6, c.y());
-            wedge.lineTo(c.x() + k * u * 0.25, c.y() + u * 0.3);
-            wedge.closeSubpath();
-            p.drawPath(wedge);
-        }
-    } else if (glyph == QLatin1String("pause")) {
-        p.drawLine(QPointF(c.x() - u * 0.22, c.y() - u * 0.42), QPointF(c.x() - u * 0.22, c.y() + u * 0.42));
-        p.drawLine(QPointF(c.x() + u * 0.22, c.y() - u * 0.42), QPointF(c.x() + u * 0.22, c.y() + u * 0.42));
-    } else if (glyph == QLatin1String("volume") || glyph == QLatin1String("mute")) {
-        // A speaker; sound waves beside it, or a cross when silent.
-        QPainterPath path(QPointF(c.x() - u * 0.55, c.y() - u * 0.18));
-        path.lineTo(c.x() - u * 0.3, c.y() - u * 0.18);
-        path.lineTo(c.x(), c.y() - u * 0.45);
-        path.lineTo(c.x(), c.y() + u * 0.45);
-        path.lineTo(c.x() - u * 0.3, c.y() + u * 0.18);
-        path.lineTo(c.x() - u * 0.55, c.y() + u * 0.18);
-        path.closeSubpath();
-        p.setBrush(color);
-        p.drawPath(path);
-        p.setBrush(Qt::NoBrush);
-        if (glyph == QLatin1String("mute")) {
-            p.drawLine(QPointF(c.x() + u * 0.2, c.y() - u * 0.2), QPointF(c.x() + u * 0.55, c.y() + u * 0.2));
-            p.drawLine(QPointF(c.x() + u * 0.55, c.y() - u * 0.2), QPointF(c.x() + u * 0.2, c.y() + u * 0.2));
-        } else {
-            p.drawArc(QRectF(c.x() - u * 0.3, c.y() - u * 0.4, u * 0.8, u * 0.8), -50 * 16, 100 * 16);
-        }
-    } else if (glyph == QLatin1String("max") || glyph == QLatin1String("normal")) {
-        // Full screen: an open frame; restore: a smaller closed one.
-        const double k = glyph == QLatin1String("max") ? 0.45 : 0.3;
-        p.drawRect(QRectF(c.x() - u * k, c.y() - u * k, 2 * u * k, 2 * u * k));
-    } else if (glyph == QLatin1String("rotate")) {
-        // Most of a circle ending in an arrowhead that points on round, drawn
-        // twice so that a dark rim keeps it visible over any picture.
-        const double r = u * 0.44;
-        const QRectF ring(c.x() - r, c.y() - r, 2 * r, 2 * r);
-        QPainterPath arrow;
-        arrow.arcMoveTo(ring, 60);
-        arrow.arcTo(ring, 60, 250);
-        const double end = qDegreesToRadians(310.0);
-        const QPointF at(c.x() + r * std::cos(end), c.y() - r * std::sin(end));
-        const QPointF ahead(-std::sin(end), -std::cos(end)); // onwards, counter-clockwise on screen
-        const QPointF side(ahead.y(), -ahead.x());
-        const double k = u * 0.3;
-        QPainterPath head(at + k * side);
-        head.lineTo(at + 1.2 * k * ahead);
-        head.lineTo(at - k * side);
-        head.closeSubpath();
-        for (const QColor& ink : {QColor(0, 0, 0, 200), color}) {
-            const bool rim = ink != color;
-            const double width = qMax(2.0, s * 0.08);
-            p.setPen(QPen(ink, rim ? width + 3 : width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(arrow);
-            p.setBrush(ink);
-            p.drawPath(head);
-        }
-    } else {
-        std::fprintf(stderr, "imagegen: unknown glyph %s\n", qPrintable(glyph));
-    }
-}
-
 // One picture in the pixel rectangle cell (already doubled).
 void drawPicture(QPainter& p, const QRectF& cell, const Row& row, const Look& look)
 {
@@ -308,7 +160,7 @@ void drawPicture(QPainter& p, const QRectF& cell, const Row& row, const Look& lo
         p.drawEllipse(shape.adjusted(1, 1, -1, -1));
     else if (row.shape == QLatin1String("rect") || row.shape == QLatin1String("edit"))
         p.drawRoundedRect(shape, radius, radius);
-    drawGlyph(p, cell, row.glyph, look.glyph);
+    Glyphs::draw(p, cell, row.glyph, look.glyph);
 }
 
 bool parseRow(const QString& line, Row& row, QString& error)
@@ -343,6 +195,10 @@ bool parseRow(const QString& line, Row& row, QString& error)
     }
     if (row.states != 1 && row.states != 2 && row.states != 4) {
         error = QStringLiteral("states must be 1, 2 or 4");
+        return false;
+    }
+    if (!Glyphs::isKnown(row.glyph)) {
+        error = QStringLiteral("unknown glyph ") + row.glyph;
         return false;
     }
     if (row.path.contains(QLatin1String("..")) || QDir::isAbsolutePath(row.path)) {
