@@ -84,6 +84,8 @@ private:
     static QProjectSetting* settings();
     // Writes the settings as the program does at exit.
     static void saveSettings();
+    // Makes the next window's start show the quick start, as a new version's first start does.
+    static void guideAtNextStart();
     QTemporaryDir m_home;
     PrivateSoundServer m_sound;
     bool m_haveSound = false;
@@ -343,6 +345,13 @@ void tst_MainWindow::quickStartFromTheMenuRestoresTheWindow()
              QPoint(size.width() / 2 - window.quickStart()->width() / 2, size.height() / 2 - window.quickStart()->height() / 2));
 }
 
+void tst_MainWindow::guideAtNextStart()
+{
+    MainWindow before;
+    settings()->s_project_version.clear();
+    saveSettings();
+}
+
 void tst_MainWindow::titleBarWorksOverTheGuide_data()
 {
     QTest::addColumn<QString>("button");
@@ -356,11 +365,7 @@ void tst_MainWindow::titleBarWorksOverTheGuide_data()
 void tst_MainWindow::titleBarWorksOverTheGuide()
 {
     QFETCH(QString, button);
-    {
-        MainWindow before;
-        settings()->s_project_version.clear();
-        saveSettings();
-    }
+    guideAtNextStart();
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -405,11 +410,7 @@ public:
 // right below the band still take the clicks, on every step.
 void tst_MainWindow::guideTakesClicksRightBelowTheBand()
 {
-    {
-        MainWindow before;
-        settings()->s_project_version.clear();
-        saveSettings();
-    }
+    guideAtNextStart();
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
