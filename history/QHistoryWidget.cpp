@@ -609,6 +609,20 @@ void QHistoryWidget::onStoreChanged()
         m_tableModel->refresh();
     }
     onHistoryCountChange();
+    leaveGoneValue();
+}
+
+void QHistoryWidget::leaveGoneValue()
+{
+    if (m_cmbSecond->isHidden() || m_cmbSecond->currentIndex() <= 0)
+        return;
+    const QString data = m_cmbSecond->currentData().toString();
+    if (data == kAllCategories || data == kUnknown)
+        return;
+    // No record holds the chosen value any more: the filter would keep an empty table.
+    const QString key = m_cmbPrimary->currentData().toString();
+    if (!m_historyManager->firstRecordWith(key, m_cmbSecond->currentText()))
+        m_cmbSecond->setCurrentIndex(0);
 }
 
 // ---- Playing ----

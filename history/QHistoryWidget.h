@@ -113,6 +113,8 @@ protected:
     // The store gained a record at its end, or changed otherwise.
     void onStoreGrew();
     void onStoreChanged();
+    // Moves the value list to its "All" entry when the records of the chosen value are gone.
+    void leaveGoneValue();
     void onStoreInserted(int first, int count);
     void onStoreRangeRemoved(int first, const std::vector<IBaseChunk*>& records);
     void onFilesChecked(const QStringList& paths, const QVector<int>& states);

@@ -115,6 +115,9 @@ void QRNAboutDlg::updateLink()
     const QString address = m_homeUrl.toHtmlEscaped();
     m_labLink->setText(QStringLiteral("<style> a {text-decoration: 1} </style> <a style='color: %1;' href = %2> %3</a>")
                            .arg(color, address, address));
+    // Without a home page the line would read "Visit:" and nothing.
+    m_labVisit->setHidden(m_homeUrl.isEmpty());
+    m_labLink->setHidden(m_homeUrl.isEmpty());
 }
 
 void QRNAboutDlg::updateNotice()

@@ -67,6 +67,7 @@ private slots:
     void quickStartFromTheMenuRestoresTheWindow();
     void titleBarWorksOverTheGuide_data();
     void titleBarWorksOverTheGuide();
+    void guideTakesClicksRightBelowTheBand();
     void closeWithNothingWaitingFadesOut();
     void closeQuestions_data();
     void closeQuestions();
@@ -83,6 +84,8 @@ private:
     static QProjectSetting* settings();
     // Writes the settings as the program does at exit.
     static void saveSettings();
+    // Makes the next window's start show the quick start, as a new version's first start does.
+    static void guideAtNextStart();
     QTemporaryDir m_home;
     PrivateSoundServer m_sound;
     bool m_haveSound = false;
@@ -342,6 +345,13 @@ void tst_MainWindow::quickStartFromTheMenuRestoresTheWindow()
              QPoint(size.width() / 2 - window.quickStart()->width() / 2, size.height() / 2 - window.quickStart()->height() / 2));
 }
 
+void tst_MainWindow::guideAtNextStart()
+{
+    MainWindow before;
+    settings()->s_project_version.clear();
+    saveSettings();
+}
+
 void tst_MainWindow::titleBarWorksOverTheGuide_data()
 {
     QTest::addColumn<QString>("button");
@@ -355,11 +365,7 @@ void tst_MainWindow::titleBarWorksOverTheGuide_data()
 void tst_MainWindow::titleBarWorksOverTheGuide()
 {
     QFETCH(QString, button);
-    {
-        MainWindow before;
-        settings()->s_project_version.clear();
-        saveSettings();
-    }
+    guideAtNextStart();
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -383,6 +389,49 @@ void tst_MainWindow::titleBarWorksOverTheGuide()
         QVERIFY(window.isMaxSize());
     QVERIFY(guide->isVisible());
     QVERIFY(guide->tip()->isVisible());
+}
+
+namespace {
+// Counts the presses a widget receives.
+class Presses : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            ++count;
+        return false;
+    }
+};
+} // namespace
+
+// The title band is cut out of the guide where it lies in the window: the guide's own rows
+// right below the band still take the clicks, on every step.
+void tst_MainWindow::guideTakesClicksRightBelowTheBand()
+{
+    guideAtNextStart();
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QQuickStartWidget* guide = window.quickStart();
+    QVERIFY(guide->isVisible());
+    const int band = window.moveTopHeight();
+    Presses presses;
+    guide->installEventFilter(&presses);
+    for (int step = 0; step < guide->steps().size(); ++step) {
+        QCOMPARE(guide->currentIndex(), step);
+        // The guide begins inside the band and reaches below it, away from the step's tip.
+        QVERIFY(guide->y() > 0 && guide->y() < band);
+        const QPoint below(guide->x() + 12, band);
+        QVERIFY(!guide->tip()->geometry().contains(guide->mapFrom(&window, below)));
+        QCOMPARE(window.childAt(below), guide);
+        QVERIFY(window.childAt(below - QPoint(0, 1)) != guide);
+        const int before = presses.count;
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, below);
+        QCOMPARE(presses.count, before + 1);
+        guide->OnBtnNext();
+    }
 }
 
 // No recording waits: no question, the window fades out and closes.

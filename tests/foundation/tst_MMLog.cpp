@@ -3,8 +3,12 @@
 
 #include <QtTest>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <thread>
 #include <vector>
@@ -70,6 +74,8 @@ private slots:
     void logFileClassLines();
     void notAFileIsKeptAside_data();
     void notAFileIsKeptAside();
+    void notAFileThatCannotMoveIsRefused_data();
+    void notAFileThatCannotMoveIsRefused();
 
 private:
     QString m_logPath;
@@ -289,6 +295,74 @@ void tst_MMLog::notAFileIsKeptAside()
     QCOMPARE(lines.size(), 3);
     QVERIFY(textOf(lines.at(1)).endsWith("it is kept as " + path + ".bak"));
     QCOMPARE(textOf(lines.at(2)), QStringLiteral("fresh"));
+}
+
+void tst_MMLog::notAFileThatCannotMoveIsRefused_data()
+{
+    QTest::addColumn<QString>("shape");
+    for (const char* shape : {"FIFO", "link to a terminal"})
+        QTest::newRow(shape) << QString(shape);
+}
+
+// Something else than a file where the log goes, and it cannot be moved aside: the log's name
+// is as long as a name may be, so no kept name exists for it (a folder without write access
+// would do the same, but not for root). The log refuses it and writes nothing into it: a
+// reader at its other end sees only what the test itself sends after the log's lines.
+void tst_MMLog::notAFileThatCannotMoveIsRefused()
+{
+    QFETCH(QString, shape);
+    MMLogEnable(1);
+    QVERIFY(MMLogClose());
+    const QString folder = m_dir.filePath("refused " + shape);
+    QVERIFY(QDir().mkpath(folder));
+    const QString name(255, QLatin1Char('l'));
+    const QByteArray path = QFile::encodeName(folder + "/" + name);
+
+    int reader = -1;
+    if (shape == "FIFO") {
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        // With a reader present, opening the FIFO to write would succeed at once.
+        reader = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } else {
+        reader = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        QVERIFY(reader >= 0);
+        QCOMPARE(::grantpt(reader), 0);
+        QCOMPARE(::unlockpt(reader), 0);
+        QVERIFY(QFile::link(QString::fromLocal8Bit(::ptsname(reader)), QFile::decodeName(path)));
+    }
+    QVERIFY(reader >= 0);
+    struct stat planted;
+    QCOMPARE(::lstat(path.constData(), &planted), 0);
+
+    bool opened = true;
+    const QByteArray err = captureStderr([&] {
+        opened = MMLogInit(QFile::encodeName(folder).constData(), name.toUtf8().constData());
+        MMLog("into it?");
+    });
+
+    const QByteArray mark("end of the test's own text");
+    const int writer = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    QVERIFY(writer >= 0);
+    QCOMPARE(::write(writer, mark.constData(), size_t(mark.size())), ssize_t(mark.size()));
+    QByteArray seen;
+    for (int waits = 0; !seen.endsWith(mark) && waits < 100; ++waits) {
+        pollfd ready{reader, POLLIN, 0};
+        if (::poll(&ready, 1, 100) <= 0)
+            continue;
+        char chunk[4096];
+        const ssize_t got = ::read(reader, chunk, sizeof chunk);
+        if (got > 0)
+            seen.append(chunk, int(got));
+    }
+    ::close(writer);
+    ::close(reader);
+    QCOMPARE(seen, mark);
+    QVERIFY(!opened);
+    QVERIFY2(err.contains("cannot open log file, file location is " + path), err.constData());
+    struct stat now;
+    QCOMPARE(::lstat(path.constData(), &now), 0);
+    QCOMPARE(now.st_ino, planted.st_ino);
+    QVERIFY(MMLogClose());
 }
 
 QTEST_GUILESS_MAIN(tst_MMLog)

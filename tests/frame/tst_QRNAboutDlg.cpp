@@ -181,6 +181,37 @@ private slots:
         QCOMPARE(noticeLabel(french)->size(), noticeLabel(french)->sizeHint());
     }
 
+    void visitLineOnlyWithAHomePage_data()
+    {
+        QTest::addColumn<QString>("configured");
+        QTest::addColumn<QString>("setLater"); // "-": not set after the construction
+        QTest::addColumn<bool>("shown");
+        const QString home = QStringLiteral("https://www.orvantix.example/");
+        QTest::newRow("configured") << home << "-" << true;
+        QTest::newRow("none configured") << QString() << "-" << false;
+        QTest::newRow("taken away") << home << QString() << false;
+        QTest::newRow("given later") << QString() << home << true;
+    }
+
+    // "Visit:" followed by nothing says nothing: the line shows only with a page to visit.
+    void visitLineOnlyWithAHomePage()
+    {
+        QFETCH(QString, configured);
+        QFETCH(QString, setLater);
+        QFETCH(bool, shown);
+        QRNWebConfig::setMakerHomeUrl(configured);
+        QRNAboutDlg dialog;
+        QRNWebConfig::setMakerHomeUrl(QStringLiteral("https://www.orvantix.example/"));
+        if (setLater != QLatin1String("-"))
+            dialog.setHomeUrl(setLater);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QLabel* visit = labelWithText(dialog, QStringLiteral("Visit:"));
+        QVERIFY(visit && linkLabel(dialog));
+        QCOMPARE(visit->isVisible(), shown);
+        QCOMPARE(linkLabel(dialog)->isVisible(), shown);
+    }
+
     void homeLink()
     {
         UrlRecorder recorder;

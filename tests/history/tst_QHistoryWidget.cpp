@@ -216,6 +216,8 @@ private slots:
     void removal_data();
     void removal();
     void removingPlayingRecordStopsPlayer();
+    void filterLeavesAValueWithoutRecords_data();
+    void filterLeavesAValueWithoutRecords();
     void followsRecordsReplacedAtTheEndOfALoad();
     void clearInvalidFiles();
     void nullOutputPlaysToEndAndNextFollows();
@@ -1005,6 +1007,63 @@ void tst_QHistoryWidget::removingPlayingRecordStopsPlayer()
     QVERIFY(page.current().isEmpty());
     QVERIFY(!page.m_player->isPlaying());
     page.grab();
+}
+
+void tst_QHistoryWidget::filterLeavesAValueWithoutRecords_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<QString>("entry"); // the value list's entry afterwards
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("last of an artist, removed alone")
+        << 2 << "SKYLINE" << "one" << QStringList{"Rain"} << "All Aritist"
+        << QStringList{"Blue Sky", "Night", "Wind", "Storm"};
+    QTest::newRow("last of an album, removed together")
+        << 3 << "Air" << "selected" << QStringList{"Wind", "Storm"} << "All Album"
+        << QStringList{"Blue Sky", "Rain", "Night"};
+    QTest::newRow("last of an app, file gone")
+        << 1 << "Browser" << "file gone" << QStringList{"Rain"} << "All App"
+        << QStringList{"Blue Sky", "Night", "Wind", "Storm"};
+    QTest::newRow("an artist with a record left")
+        << 2 << "Ann" << "one" << QStringList{"Blue Sky"} << "Ann" << QStringList{"Storm"};
+}
+
+// The chosen value's last record goes: the filter falls back to the category's "All" entry
+// rather than stay on a value that shows an empty table.
+void tst_QHistoryWidget::filterLeavesAValueWithoutRecords()
+{
+    QFETCH(int, category);
+    QFETCH(QString, value);
+    QFETCH(QString, how);
+    QFETCH(QStringList, removed);
+    QFETCH(QString, entry);
+    QFETCH(QStringList, titles);
+    const QList<Rec> records = fiveRecords();
+    writeHistory(records);
+    Page page;
+    page.m_cmbPrimary->setCurrentIndex(category);
+    page.m_cmbSecond->setCurrentIndex(page.m_cmbSecond->findText(value));
+    QCOMPARE(page.m_cmbSecond->currentText(), value);
+
+    if (how == "one") {
+        answerNext(true, false);
+        page.OnBtnDelete(page.rowOf(removed.first()));
+    } else if (how == "selected") {
+        page.select(removed);
+        answerNext(true, false);
+        page.OnActDelete();
+    } else {
+        for (const Rec& record : records) {
+            if (removed.contains(record.title))
+                QVERIFY(QFile::remove(record.file));
+        }
+        page.OnActClearInvalidFiles();
+    }
+    QTRY_COMPARE(page.m_historyManager->GetItemCount(), 5 - removed.size());
+    QCOMPARE(page.m_cmbSecond->currentText(), entry);
+    QCOMPARE(page.visibleTitles(), titles);
 }
 
 // The history is read element by element, fails at its very end, and the whole reading then takes

@@ -1,4 +1,6 @@
+#include "GestureDriver.h"
 #include "TimelineFixture.h"
+#include "common/TipGone.h"
 
 #include "timeline/model/QMediaBlockChunk.h"
 #include "timeline/model/QTrackItemChunk.h"
@@ -74,6 +76,8 @@ private slots:
     void toolTipText_data();
     void toolTipText();
     void toolTipHook();
+    void toolTipLeavesWithItsBlock_data();
+    void toolTipLeavesWithItsBlock();
     void keys_data();
     void keys();
     void keysWaitForRunningCommand();
@@ -302,6 +306,53 @@ void tst_TrackViewInput::toolTipHook()
     QToolTip::hideText();
     send(fixture.view()->viewport(), QEvent::MouseMove, at(fixture, 22 * kSecond, 1), Qt::NoButton);
     QTRY_COMPARE(QToolTip::text(), QStringLiteral("clip of 5 s"));
+}
+
+void tst_TrackViewInput::toolTipLeavesWithItsBlock_data()
+{
+    QTest::addColumn<bool>("redo");
+    QTest::newRow("its move to another track undone") << false;
+    QTest::newRow("its move to another track redone") << true;
+}
+
+// The pointer rests on a block, whose tip shows; the block then leaves the place by a road that
+// keeps it alive for undo and redo and that the tip never sees (a key): the tip goes with it,
+// well before its own display time (4 s) would end it.
+void tst_TrackViewInput::toolTipLeavesWithItsBlock()
+{
+    QFETCH(bool, redo);
+    TimelineFixture fixture(false);
+    GestureDriver drive(fixture);
+    QMediaBlockChunk* block =
+        fixture.widget()->addTrackBlockChunk(fixture.track(0), 2 * kSecond, kSecond, BlockMediaVideo, 0, 0);
+    QVERIFY(block);
+    block->SetCheck(2);
+    drive.press(drive.at(2 * kSecond, fixture.track(0)));
+    drive.move(drive.at(2 * kSecond + kSecond / 10, fixture.track(0)));
+    drive.move(drive.at(2 * kSecond + kSecond / 5, fixture.track(1)));
+    drive.release(drive.at(2 * kSecond + kSecond / 5, fixture.track(1)));
+    QCOMPARE(block->getParent(), fixture.track(1));
+    QUndoStack* stack = fixture.widget()->undoManager()->undoStack();
+    if (redo) {
+        stack->undo();
+        QCOMPARE(block->getParent(), fixture.track(0));
+    }
+    QTrackItemChunk* resting = static_cast<QTrackItemChunk*>(block->getParent());
+
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    const QPoint over = drive.at(block->getBlockStartTime() + block->getBlockDuration() / 2, resting);
+    drive.move(over + QPoint(1, 0), Qt::NoModifier, Qt::NoButton);
+    drive.move(over, Qt::NoModifier, Qt::NoButton);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY(QToolTip::text().startsWith(QStringLiteral("Name: ")));
+
+    if (redo)
+        stack->redo();
+    else
+        stack->undo();
+    QVERIFY(block->getParent() != resting);
+    QVERIFY(tipGoneBefore(1000));
 }
 
 // Keys with the timeline's shortcuts on; the cutter switches them off.

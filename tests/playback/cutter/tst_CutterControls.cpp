@@ -1,6 +1,7 @@
 // The cutter's tool bar, keys, control bar, block tool tip and colours, and the dialog's
 // frame, offscreen.
 #include "CutterRecordings.h"
+#include "common/TipGone.h"
 
 #include "capture/utils/QACUtils.h"
 #include "playback/cutter/QAudioCutterDlg.h"
@@ -16,6 +17,7 @@
 #include "timeline/model/QTrackItemChunk.h"
 #include "timeline/model/QTrackManager.h"
 #include "timeline/view/QRNTimeLineWgt.h"
+#include "timeline/view/QTLPlayControl.h"
 #include "timeline/view/QTrackView.h"
 #include "widgets/controls/QRNBaseButton.h"
 #include "widgets/controls/QRNBaseSlider.h"
@@ -25,7 +27,6 @@
 #include <QLabel>
 #include <QShortcut>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QToolTip>
 #include <QtTest>
 
@@ -47,6 +48,7 @@ private slots:
     void typedTimeSeeksThere();
     void controlBarLayout();
     void toolTipLines();
+    void toolTipOnHover_data();
     void toolTipOnHover();
     void blockColours();
     void dialogFrame();
@@ -250,18 +252,6 @@ void tst_CutterControls::toolTipLines()
 
 namespace {
 
-// Waits while a tip shows, up to a mark: Qt orders the mark's timer against the tip's own
-// timers, so the answer does not hang on the machine's speed.
-bool tipGoneBefore(int markMs)
-{
-    QTimer mark;
-    mark.setSingleShot(true);
-    mark.start(markMs);
-    while (QToolTip::isVisible() && mark.isActive())
-        QTest::qWait(10);
-    return !QToolTip::isVisible();
-}
-
 // Counts the toolkit's help events (a pointer at rest) on a widget.
 class HelpEvents : public QObject
 {
@@ -277,13 +267,23 @@ public:
 
 } // namespace
 
+void tst_CutterControls::toolTipOnHover_data()
+{
+    QTest::addColumn<QString>("removal");
+    QTest::newRow("removed by its key") << "remove";
+    // The split's undo takes the fragment off and keeps what it needs to put it back.
+    QTest::newRow("its split undone") << "undo split";
+}
+
 // The pointer resting on a fragment, no button held, brings its tip, and the toolkit's own help
-// for the resting pointer leaves it; removing the fragment by its shortcut, whose key the tip
-// never sees, takes the tip away. Each well before the tip's own display time (4 s) ends.
+// for the resting pointer leaves it; the fragment leaving the timeline by a shortcut, whose key
+// the tip never sees, takes the tip away. Each well before the tip's own display time (4 s) ends.
 void tst_CutterControls::toolTipOnHover()
 {
+    QFETCH(QString, removal);
+    const bool split = removal == "undo split";
     // Made first, so that it outlives the dialog that shows it.
-    auto chunk = make("a", 30, {{0, 10}, {10, 10}, {20, 10}});
+    auto chunk = split ? make("a", 30) : make("a", 30, {{0, 10}, {10, 10}, {20, 10}});
     QAudioCutterDlg dialog;
     dialog.setEditChunk(chunk.get());
     dialog.show();
@@ -291,9 +291,16 @@ void tst_CutterControls::toolTipOnHover()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QRNTimeLineWgt* timeline = dialog.timeLineWgt()->TimeLineWgt();
     QTrackView* view = timeline->trackViewView();
+    QMenuBarManager* keys = dialog.menuBarManager();
+    if (split) {
+        timeline->playControl()->setCurrentTime(us(10), false);
+        QVERIFY(keys->splitShortcut()->isEnabled());
+        emit keys->splitShortcut()->activated();
+    }
     std::vector<IBaseChunk*> sorted;
     timeline->trackItemChunkAt(timeline->trackItemCount() - 1)->getLocationSortList(sorted, true, false);
-    QCOMPARE(int(sorted.size()), 3);
+    const int blocks = int(sorted.size());
+    QCOMPARE(blocks, split ? 2 : 3);
     auto* second = dynamic_cast<QMediaBlockChunk*>(sorted.at(1));
     HelpEvents help;
     view->viewport()->installEventFilter(&help);
@@ -303,7 +310,9 @@ void tst_CutterControls::toolTipOnHover()
     const QPoint over(info->timeConvertVisiblePos(us(15)) - info->scrollValue(), row.center().y());
     QToolTip::hideText();
     QTRY_VERIFY(!QToolTip::isVisible());
-    // Through the window, as the window system delivers a move.
+    // Through the window, as the window system delivers a move; from elsewhere first, as a move
+    // to where the pointer already is (the row before) is no move.
+    QTest::mouseMove(dialog.windowHandle(), QPoint(1, 1));
     QTest::mouseMove(dialog.windowHandle(), view->viewport()->mapTo(&dialog, over));
     QTRY_COMPARE(QToolTip::text().section('\n', 0, 0), QStringLiteral("Name:Clip 2"));
     QVERIFY(QToolTip::isVisible());
@@ -311,11 +320,16 @@ void tst_CutterControls::toolTipOnHover()
     QTRY_VERIFY(help.count > 0);
     QVERIFY(!tipGoneBefore(600));
 
-    view->deSelectAllBlock();
-    view->selectBlock(second, true);
-    QVERIFY(dialog.menuBarManager()->deleteShortcut()->isEnabled());
-    emit dialog.menuBarManager()->deleteShortcut()->activated();
-    QCOMPARE(view->trackManager()->getBlockChunkCount(), 2);
+    if (split) {
+        QVERIFY(keys->undoShortcut()->isEnabled());
+        emit keys->undoShortcut()->activated();
+    } else {
+        view->deSelectAllBlock();
+        view->selectBlock(second, true);
+        QVERIFY(keys->deleteShortcut()->isEnabled());
+        emit keys->deleteShortcut()->activated();
+    }
+    QCOMPARE(view->trackManager()->getBlockChunkCount(), blocks - 1);
     QVERIFY(tipGoneBefore(1000));
     dialog.setEditChunk(nullptr);
 }
