@@ -9,6 +9,7 @@
 #include "capture/ChannelPortsLock.h"
 #include "common/BandLevel.h"
 #include "common/PlatformFixtures.h"
+#include "common/PrivateSoundServer.h"
 #include "common/RecorderProgram.h"
 #include "common/XmlOracle.h"
 
@@ -99,6 +100,7 @@ private slots:
     void trimShowsTheWaveform();
     void trimAndSave();
     void killTrials();
+    void liveWaveformShowsTheTone();
 
 private:
     // Plays `steps` to every capture run, then keeps the link open.
@@ -835,6 +837,77 @@ void tst_ProgramCapture::killTrials()
     QCOMPARE(leftovers, 0);
     QCOMPARE(unrecorded, 0);
     QCOMPARE(writerLeftovers, 0);
+}
+
+// The program on a private sound server, its capture server live: a player that plays a 1 kHz tone
+// at -5 dBFS, 16-bit 48 kHz, with paplay is picked and started with Start; the row's live waveform
+// stands at the tone's level.
+void tst_ProgramCapture::liveWaveformShowsTheTone()
+{
+    PrivateSoundServer sound;
+    QString missing;
+    if (!sound.start(&missing))
+        QSKIP(qPrintable(missing));
+    if (QStandardPaths::findExecutable("paplay").isEmpty())
+        QSKIP("paplay is not installed");
+    const QString wave = m_dir.filePath("tone.wav");
+    QCOMPARE(QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                          "aevalsrc=0.5623*sin(2*PI*1000*t)|0.5623*sin(2*PI*1000*t):s=48000:d=20",
+                                          "-c:a", "pcm_s16le", wave}),
+             0);
+    const QString tone = fixtures::makeBundle(m_dir.filePath("Tone.app"), "com.example.Tone", "1", "tone");
+    QVERIFY(!tone.isEmpty());
+    QVERIFY(fixtures::writeFile(tone + "/Contents/MacOS/tone",
+                                "#!/bin/sh\nexec paplay --property=application.id=com.example.Tone '" + wave.toUtf8() + "'\n"));
+    QVERIFY(QFile::setPermissions(tone + "/Contents/MacOS/tone", QFile::ReadOwner | QFile::ExeOwner));
+
+    // Tone is chosen; the program starts the installed capture server on this sound server.
+    const QString dataFolder = m_run->dataFolder();
+    QProjectSetting settings;
+    settings.setAppPath(dataFolder + "/ProjectDatas.xml");
+    settings.loadValues();
+    settings.s_select_app_path = tone;
+    QVERIFY(settings.saveValues());
+    QAppItem item;
+    item.setAppFilePath(tone);
+    QVERIFY(QAppList().save(dataFolder + "/AppList.xml", {item}));
+    const QProcessEnvironment before = m_run->env;
+    m_run->env.insert("PULSE_SERVER", qEnvironmentVariable("PULSE_SERVER"));
+    auto restore = qScopeGuard([&] {
+        m_run->stop();
+        m_run->killServer();
+        m_run->env = before;
+        settings.s_select_app_path = m_player;
+        settings.saveValues();
+        QAppItem player;
+        player.setAppFilePath(m_player);
+        QAppList().save(dataFolder + "/AppList.xml", {player});
+    });
+    startCapturing("live");
+    QTRY_COMPARE_WITH_TIMEOUT(captures().size(), 1, 60000);
+
+    // The row's waveform while the tone plays: the tallest run of its block colour in one column of
+    // pixels. The row is 11 block rows high: the tone's 0.56 of full scale lights 6 (17 pixels).
+    const QRect list = QRect(m_run->windowPos(), QSize(918, 610)).adjusted(20, 100, -20, -90);
+    int tallest = 0;
+    for (int i = 0; i < 10 && tallest < 17; ++i) {
+        const QImage shot = m_run->screen("live-waveform");
+        for (int x = list.left(); x <= list.right(); ++x) {
+            int run = 0;
+            for (int y = list.top(); y <= list.bottom(); ++y) {
+                const QColor c = shot.pixelColor(x, y);
+                // The blocks' colour over the row, blended at their rounded edges; the gap of a
+                // pixel between blocks does not end a column.
+                const bool lit = c.red() > 110 && c.red() - c.blue() > 50 && c.red() - c.green() > 80;
+                const QColor below = shot.pixelColor(x, y + 1);
+                const bool gap = !lit && run > 0 && below.red() > 110 && below.red() - below.green() > 80;
+                run = lit || gap ? run + 1 : 0;
+                tallest = qMax(tallest, run);
+            }
+        }
+    }
+    QVERIFY2(tallest >= 14 && tallest <= 20,
+             qPrintable(QString("the tallest column is %1 px; see program-live-waveform.png").arg(tallest)));
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramCapture)

@@ -247,6 +247,8 @@ private slots:
     void cleanup();
     void recordsASession_data();
     void recordsASession();
+    void waveformFollowsTheLevel_data();
+    void waveformFollowsTheLevel();
     void startResults_data();
     void startResults();
     void serverExitsMidRun();
@@ -492,6 +494,86 @@ void tst_QAudioCaptureThread::recordsASession()
             kept << QString::number(i);
     }
     QCOMPARE(kept, (QStringList{"0", "1"}));
+}
+
+void tst_QAudioCaptureThread::waveformFollowsTheLevel_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<double>("amplitude");
+
+    // A 1 kHz tone at -5 dBFS in every sample format the capture server sends, and silence.
+    const double tone = std::pow(10.0, -5.0 / 20);
+    const struct
+    {
+        const char* name;
+        int code;
+    } formats[] = {{"float32", 3}, {"s16", 1}, {"s32", 2}, {"u8", 0}};
+    for (const auto& format : formats)
+        for (int rate : {44100, 48000})
+            QTest::addRow("%s %d Hz", format.name, rate) << format.code << rate << tone;
+    QTest::newRow("silence") << 3 << 48000 << 0.0;
+}
+
+// The row's live waveform shows the tone's level whatever its format and rate: the capture server
+// passes the sound on a quarter second at a time, as it does from a sound server.
+void tst_QAudioCaptureThread::waveformFollowsTheLevel()
+{
+    QFETCH(int, format);
+    QFETCH(int, rate);
+    QFETCH(double, amplitude);
+    if (!channelPortsFree())
+        QSKIP("ports 13035 to 13038 are in use on this machine");
+    addVirtualDevice();
+    m_setting.setForamtInfo(presetFormat(false));
+    QTemporaryDir dir;
+    const QJsonArray steps{segment(1, "com.example.Player", format, rate, 2),
+                           QJsonObject{{"do", "samples"}, {"id", 1}, {"tone", 1000}, {"seconds", 1.0},
+                                       {"amplitude", amplitude}, {"frames", rate / 4}},
+                           end(1)};
+    CaptureServerProcess server;
+    QVERIFY(server.start({"--script", writeScript(dir, steps)}));
+
+    // Laid out as a row 301 pixels wide and 31 high before its first block: 100 columns of 10 rows.
+    std::atomic<QCaptureMediaChunk*> row{nullptr};
+    std::atomic<bool> captured{false};
+    QAudioCaptureThread controller;
+    m_subject.attach(&controller);
+    int started = 0;
+    connect(&controller, &QAudioCaptureThread::emitStartAppCompleted, this, [&started] { ++started; });
+    connect(&controller, &QAudioCaptureThread::emitNewMediaChunk, this, [&row](QCaptureMediaChunk* chunk) {
+        chunk->AudioDataObject()->resizeChange(QSize(301, 31));
+        row = chunk;
+    }, Qt::DirectConnection);
+    connect(&controller, &QAudioCaptureThread::emitChunkStateChanged, this, [&row, &captured](QCaptureMediaChunk* chunk) {
+        if (chunk == row && chunk->state() == QCaptureMediaChunk::Captured)
+            captured = true;
+    });
+    QAppItem app;
+    app.setAppFilePath(m_player);
+    controller.setCaptureApp(m_player, app);
+    controller.startCapture();
+    QTRY_COMPARE_WITH_TIMEOUT(started, 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(captured, 60000);
+    std::unique_ptr<QCaptureMediaChunk> recording(row.load());
+    controller.stopCapture();
+    m_subject.detach(&controller);
+
+    // Every column lights the rows of the tone's amplitude, or one fewer; silence lights none.
+    QAudioDataPainter* waveform = recording->AudioDataObject();
+    const int rows = waveform->rowCount();
+    QCOMPARE(rows, 10);
+    const int expected = int(amplitude * rows);
+    const QVector<int> columns = waveform->columns();
+    QCOMPARE(columns.size(), 100);
+    for (int i = 0; i < columns.size(); ++i)
+        QVERIFY2(columns[i] <= expected && columns[i] >= expected - 1,
+                 qPrintable(QString("column %1 lights %2 rows of %3 for amplitude %4").arg(i).arg(columns[i]).arg(rows).arg(amplitude)));
+    const int height = expected > 0 ? expected * 3 - 1 : 0;
+    for (int peak : waveform->peaks())
+        QVERIFY2(peak <= height && peak >= height - 3, qPrintable(QString::number(peak)));
+    QCOMPARE(recording->isSilence(), amplitude == 0.0);
+    QFile::remove(QString::fromStdString(recording->getLocation()));
 }
 
 void tst_QAudioCaptureThread::startResults_data()
