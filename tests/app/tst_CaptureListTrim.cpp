@@ -136,7 +136,8 @@ qint64 headerSamples(const QString& file)
 
 using SampleRanges = QVector<QPair<qint64, qint64>>; // first sample, count
 
-// MD5 of the samples of the ranges one after another (all of them when none), as 16-bit PCM.
+// MD5 of the samples of the ranges one after another (all of them when none), as 32-bit PCM,
+// which holds every depth the tests use.
 QString samplesMd5(const QString& file, const SampleRanges& ranges = {})
 {
     QStringList arguments{"-v", "error", "-i", file};
@@ -152,7 +153,7 @@ QString samplesMd5(const QString& file, const SampleRanges& ranges = {})
         graph += QString("concat=n=%1:v=0:a=1").arg(ranges.size());
         arguments << "-filter_complex" << graph;
     }
-    arguments << "-c:a" << "pcm_s16le" << "-f" << "md5" << "-";
+    arguments << "-c:a" << "pcm_s32le" << "-f" << "md5" << "-";
     return output("ffmpeg", arguments);
 }
 
@@ -557,8 +558,10 @@ void tst_CaptureListTrim::losslessFragmentsEndAtTheCut_data()
         QStringList codec;
     } formats[] = {
         {"FLAC", ExportPresets::flac(), {"-c:a", "flac", "-sample_fmt", "s16"}},
+        {"FLAC 24 bit", ExportPresets::flac(24), {"-c:a", "flac", "-sample_fmt", "s32", "-bits_per_raw_sample", "24"}},
         {"ALAC", ExportPresets::alac(), {"-c:a", "alac", "-sample_fmt", "s16p"}},
         {"WAV", ExportPresets::wav(), {"-c:a", "pcm_s16le"}},
+        {"WAV 24 bit", ExportPresets::lossless("wav", "wav", "PL24", 24), {"-c:a", "pcm_s24le"}},
         {"AIFF", ExportPresets::aiff(), {"-c:a", "pcm_s16be"}},
     };
     const char* pieces[] = {"whole row", "first fragment", "middle fragment", "last fragment",
@@ -616,6 +619,10 @@ void tst_CaptureListTrim::losslessFragmentsEndAtTheCut()
     const qint64 samples = decodedSamples(file);
     QVERIFY2(qAbs(samples - wanted) <= 1, qPrintable(QString("%1 samples, cut at %2").arg(samples).arg(wanted)));
     QCOMPARE(headerSamples(file), samples);
+    const auto depth = [](const QString& path) {
+        return MediaFixture::firstStream(MediaFixture::probe(path), "audio").value("bits_per_raw_sample").toString();
+    };
+    QCOMPARE(depth(file), depth(cached));
     ranges.last().second += samples - wanted;
     QCOMPARE(samplesMd5(file), samplesMd5(cached, ranges));
     // The reference decoder checks the length and the checksum of the samples in the header.
