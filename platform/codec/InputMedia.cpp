@@ -151,7 +151,7 @@ const AVStream* InputMedia::losslessSound() const
     const AVCodecDescriptor* d = avcodec_descriptor_get(id);
     if (!d || !(d->props & AV_CODEC_PROP_LOSSLESS) || (d->props & AV_CODEC_PROP_LOSSY))
         return nullptr;
-    // Sound whose only encoder is experimental is copied as before.
+    // An experimental encoder may refuse to open: such sound is copied.
     const AVCodec* encoder = avcodec_find_encoder(id);
     if (!encoder || (encoder->capabilities & AV_CODEC_CAP_EXPERIMENTAL))
         return nullptr;
