@@ -335,7 +335,9 @@ void ParamAudioBg_SetVolume(CodecOutputParams param, int percent);
 
 /* ---- Converters: one source to one output ---- */
 CodecConverter Converter_Create(int features);
-/* A converter that copies the streams without re-encoding them. */
+/* A converter that copies the streams without re-encoding them. Sound alone in a lossless codec
+   is coded again in that codec and format, which keeps every sample and cuts a range at the
+   sample, with a header that declares what was written. */
 CodecConverter Converter_CreateSimple(int features);
 /* muxer null: guessed from the output's suffix. "framedump": Matroska in which every video frame
    is a key frame (in the codec asked for, else H.264) and the sound is 16-bit PCM. */
@@ -372,7 +374,8 @@ int Converter_GetError(CodecConverter converter, char* buffer, int size);
 
 /* ---- Mergers: several clips to one output ---- */
 CodecMerger Merger_Create(int features);
-/* A merger that copies the streams of clips with equal encodings. */
+/* A merger that copies the streams of clips with equal encodings; sound alone in a lossless
+   codec is coded again as by Converter_CreateSimple. */
 CodecMerger Merger_CreateLossless(int features);
 int Merger_Open(CodecMerger merger, const char* output, const char* muxer, CodecOutputParams param);
 int Merger_Start(CodecMerger merger);

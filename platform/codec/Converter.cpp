@@ -69,6 +69,16 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
         return false;
     if (!input->prepare(s, wantAudio, wantVideo, m_copy) || !openOutput(target))
         return false;
+    // Lossless sound copied as whole packets would end a range up to a packet late, under
+    // the source's header and its length. Coded again in its own codec and format, it loses
+    // nothing and ends at the sample.
+    OutputParams::Settings coded = s;
+    m_packets = m_copy;
+    if (m_copy && input->losslessSound()) {
+        if (!input->decodeCopiedSound(coded))
+            return false;
+        m_packets = false;
+    }
     SourceFormat format = input->format();
     if (!m_copy) {
         m_look = std::make_unique<ClipLook>(this, params, s, format, wantAudio, wantVideo);
@@ -77,7 +87,7 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
         // A source without sound takes it from its sound items.
         format = m_look->outputFormat();
     }
-    const bool ok = m_copy ? m_output->addCopies(input->copyStreams(), s) : m_output->addEncoders(s, format);
+    const bool ok = m_packets ? m_output->addCopies(input->copyStreams(), s) : m_output->addEncoders(coded, format);
     if (!ok || !m_output->headerAccepted())
         return false;
     m_input = std::move(input);
@@ -381,7 +391,7 @@ bool Converter::pump()
     FrameSource* source = m_input ? static_cast<FrameSource*>(m_input.get())
                         : m_composition ? static_cast<FrameSource*>(m_composition.get())
                                         : m_tracks.get();
-    const int64_t shift = m_input && m_copy
+    const int64_t shift = m_input && m_packets
         ? -(m_start + (m_input->context()->start_time != AV_NOPTS_VALUE ? m_input->context()->start_time : 0))
         : 0;
     const AVRational frameRate = source->format().frameRate;
@@ -395,7 +405,7 @@ bool Converter::pump()
         int64_t time = 0;
         int64_t end = 0;
         FrameSource::Result r;
-        if (m_copy) {
+        if (m_packets) {
             int index = -1;
             r = m_input->nextPacket(packet, index, time);
             if (r == FrameSource::Result::Frame) {

@@ -84,6 +84,8 @@ private:
     void wakeWaits();
 
     const bool m_copy;
+    // Whether this open copies packets: a copying converter codes lossless sound again.
+    bool m_packets = false;
     std::mutex m_mutex;
     std::condition_variable m_cv;
     State m_state = State::Idle;

@@ -1,5 +1,6 @@
 #include "platform/codec/InputMedia.h"
 
+#include "platform/codec/CodecIds.h"
 #include "platform/codec/StreamIo.h"
 
 #include <algorithm>
@@ -110,18 +111,8 @@ bool InputMedia::prepare(const OutputParams::Settings& s, bool wantAudio, bool w
                 break;
             }
     }
-    if (m_audio) {
-        m_audioDecoder = DemuxSource::openDecoder(m_audio);
-        if (!m_audioDecoder)
-            return false;
-        m_format.hasAudio = true;
-        m_format.sampleFormat = m_audioDecoder->sample_fmt;
-        m_format.sampleRate = m_audioDecoder->sample_rate;
-        av_channel_layout_copy(&m_format.layout, &m_audioDecoder->ch_layout);
-        if (m_format.layout.order == AV_CHANNEL_ORDER_UNSPEC)
-            av_channel_layout_default(&m_format.layout, m_format.layout.nb_channels);
-        m_audioDone = false;
-    }
+    if (m_audio && !openSoundDecoder())
+        return false;
     if (m_video) {
         m_videoDecoder = DemuxSource::openDecoder(m_video);
         if (!m_videoDecoder)
@@ -135,6 +126,61 @@ bool InputMedia::prepare(const OutputParams::Settings& s, bool wantAudio, bool w
         m_videoDone = false;
     }
     return m_audio || m_video;
+}
+
+bool InputMedia::openSoundDecoder()
+{
+    m_audioDecoder = DemuxSource::openDecoder(m_audio);
+    if (!m_audioDecoder)
+        return false;
+    m_format.hasAudio = true;
+    m_format.sampleFormat = m_audioDecoder->sample_fmt;
+    m_format.sampleRate = m_audioDecoder->sample_rate;
+    av_channel_layout_copy(&m_format.layout, &m_audioDecoder->ch_layout);
+    if (m_format.layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&m_format.layout, m_format.layout.nb_channels);
+    m_audioDone = false;
+    return true;
+}
+
+const AVStream* InputMedia::losslessSound() const
+{
+    if (m_copy.size() != 1 || m_copy.front()->codecpar->codec_type != AVMEDIA_TYPE_AUDIO)
+        return nullptr;
+    const AVCodecID id = m_copy.front()->codecpar->codec_id;
+    const AVCodecDescriptor* d = avcodec_descriptor_get(id);
+    if (!d || !(d->props & AV_CODEC_PROP_LOSSLESS) || (d->props & AV_CODEC_PROP_LOSSY))
+        return nullptr;
+    // An experimental encoder may refuse to open: such sound is copied.
+    const AVCodec* encoder = avcodec_find_encoder(id);
+    if (!encoder || (encoder->capabilities & AV_CODEC_CAP_EXPERIMENTAL))
+        return nullptr;
+    return m_copy.front();
+}
+
+bool InputMedia::decodeCopiedSound(OutputParams::Settings& s)
+{
+    const AVStream* sound = losslessSound();
+    if (!sound)
+        return false;
+    m_audio = m_copy.front();
+    m_copy.clear();
+    m_copyIndex.clear();
+    m_keySeen.clear();
+    m_pastEnd.clear();
+    if (!openSoundDecoder())
+        return false;
+    s.audioCodec = CodecIds::fromEngine(sound->codecpar->codec_id);
+    s.videoCodec = -1;
+    s.audioEncoder.clear();
+    s.channels = s.sampleRate = s.audioBitrate = s.audioQuality = 0;
+    s.volume = 100;
+    // The depth the source holds; an unknown one keeps the decoder's sample format.
+    int bits = m_audioDecoder->bits_per_raw_sample;
+    if (bits <= 0)
+        bits = av_get_bits_per_sample(m_audioDecoder->codec_id);
+    s.sampleClass = bits <= 0 ? 0 : bits <= 16 ? 1 : bits <= 24 ? 2 : 3;
+    return true;
 }
 
 void InputMedia::setRange(int64_t start, int64_t duration)

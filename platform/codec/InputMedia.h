@@ -21,6 +21,12 @@ public:
 
     // Chooses the program and streams and opens the decoders (not for copying).
     bool prepare(const OutputParams::Settings& settings, bool wantAudio, bool wantVideo, bool copy);
+    // The one stream a copy takes when it is sound in a lossless codec that can be coded
+    // again; null otherwise.
+    const AVStream* losslessSound() const;
+    // Decodes that sound instead of copying its packets (after a prepare for copying), and
+    // has `s` code it again in its own codec, rate, channels and depth.
+    bool decodeCopiedSound(OutputParams::Settings& s);
     // Start and duration (0: to the end) in microseconds; applied by the next read.
     void setRange(int64_t start, int64_t duration);
     int64_t rangeStart() const { return m_start; }
@@ -37,6 +43,7 @@ public:
     int64_t sourceDuration() const { return m_source.duration(); }
 
 private:
+    bool openSoundDecoder();
     bool decodeStep();
     Result fromAudio(AVFrame* frame, int64_t& time);
     Result fromVideo(AVFrame* frame, int64_t& time);

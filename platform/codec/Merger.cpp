@@ -118,6 +118,20 @@ bool Merger::addFile(const std::string& source, int64_t start, int64_t duration,
         fail("the clip cannot be decoded");
         return false;
     }
+    // The first clip decides whether the join copies its packets; the clips that follow it
+    // are joined the same way.
+    OutputParams::Settings coded = m_settings;
+    bool packets = m_lossless;
+    if (m_lossless && input->losslessSound() && (!m_output->headerWritten() || m_codedSound)) {
+        if (!input->decodeCopiedSound(coded)) {
+            fail("the clip cannot be decoded");
+            return false;
+        }
+        packets = false;
+    } else if (m_lossless && m_codedSound) {
+        fail("the clip cannot be joined without coding it");
+        return false;
+    }
     SourceFormat format = input->format();
     std::unique_ptr<ClipLook> look;
     if (!m_lossless) {
@@ -135,8 +149,9 @@ bool Merger::addFile(const std::string& source, int64_t start, int64_t duration,
     }
     if (!m_output->headerWritten()) {
         // The first clip fixes what is unspecified: sizes, rates, and for copies the streams.
-        const bool ok = m_lossless ? m_output->addCopies(input->copyStreams(), m_settings)
-                                   : m_output->addEncoders(m_settings, format);
+        m_codedSound = m_lossless && !packets;
+        const bool ok = packets ? m_output->addCopies(input->copyStreams(), m_settings)
+                                : m_output->addEncoders(m_lossless ? coded : m_settings, format);
         if (!ok || !m_output->writeHeader()) {
             m_failed = true;
             fail("the output cannot be written");
@@ -149,7 +164,7 @@ bool Merger::addFile(const std::string& source, int64_t start, int64_t duration,
         m_position = 0;
         m_duration = lengthOf(input->duration(), look.get());
     }
-    m_clips.push_back(Clip{std::move(input), start, duration, std::move(look)});
+    m_clips.push_back(Clip{std::move(input), start, duration, std::move(look), packets});
     m_cv.notify_all();
     return true;
 }
@@ -334,7 +349,7 @@ bool Merger::writeClip(Clip& clip)
         }
         int64_t time = 0;
         FrameSource::Result r;
-        if (m_lossless) {
+        if (clip.packets) {
             int index = -1;
             r = clip.input->nextPacket(packet, index, time);
             if (r == FrameSource::Result::Frame) {
@@ -344,7 +359,11 @@ bool Merger::writeClip(Clip& clip)
         } else {
             bool video = false;
             r = clip.input->next(frame, video, time);
-            if (r == FrameSource::Result::Frame) {
+            if (r == FrameSource::Result::Frame && !clip.look) {
+                // Lossless sound coded again: as it is.
+                ok = !video && m_output->writeAudio(frame);
+                av_frame_unref(frame);
+            } else if (r == FrameSource::Result::Frame) {
                 ClipLook& look = *clip.look;
                 time = look.retimed(time, video);
                 if (video) {
@@ -365,8 +384,9 @@ bool Merger::writeClip(Clip& clip)
         ok = r == FrameSource::Result::End;
         // The clip's sound lasts as long as its pictures, so that the next clip's sound
         // starts with its pictures too; a clip without sound gets its items' or silence.
-        if (ok && !m_lossless)
-            ok = m_output->endSound() && (!m_output->hasVideo() || clip.look->fillSound(*m_output, offset, offset + pictureEnd));
+        if (ok && !clip.packets)
+            ok = m_output->endSound()
+                && (!clip.look || !m_output->hasVideo() || clip.look->fillSound(*m_output, offset, offset + pictureEnd));
         break;
     }
     av_frame_free(&frame);

@@ -50,6 +50,8 @@ private:
         int64_t length;
         // The clip's own settings, items and speed; null for copies.
         std::unique_ptr<ClipLook> look;
+        // Copied as packets, not decoded.
+        bool packets;
     };
 
     void run();
@@ -66,6 +68,8 @@ private:
     static int64_t lengthOf(int64_t sourceLength, const ClipLook* look);
 
     const bool m_lossless;
+    // A lossless join of lossless sound codes it again, so that every clip ends at the sample.
+    bool m_codedSound = false;
     std::mutex m_mutex;
     std::condition_variable m_cv;
     OutputParams::Settings m_settings;

@@ -23,5 +23,17 @@ inline QXBFormatInfo preset(const QString& format, const QString& suffix, const 
 
 inline QXBFormatInfo mp3() { return preset("mp3", "mp3", "MP3 "); }
 inline QXBFormatInfo wav() { return preset("wav", "wav", "PL16"); }
+inline QXBFormatInfo aiff() { return preset("aiff", "aiff", "PB16"); }
+
+// Lossless presets, as the catalogue's "16 bit" and "24 bit" entries give them.
+inline QXBFormatInfo lossless(const QString& format, const QString& suffix, const QString& encoder, int bits = 16)
+{
+    QXBFormatInfo p = preset(format, suffix, encoder);
+    p.m_audioBitrate = 0;
+    p.m_bitDepth = quint32(bits);
+    return p;
+}
+inline QXBFormatInfo flac(int bits = 16) { return lossless("flac", "flac", "FLAC", bits); }
+inline QXBFormatInfo alac() { return lossless("ipod", "m4a", "ALAC"); }
 
 } // namespace ExportPresets

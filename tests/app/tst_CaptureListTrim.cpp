@@ -1,6 +1,7 @@
 // Trim end to end on the capture list: a three-tone recording (440 Hz, 660 Hz, 880 Hz, 5 s
 // each) trimmed through the real trim dialog with its keys and buttons, then saved as MP3 and
-// checked by ffprobe and ffmpeg's band levels.
+// checked by ffprobe and ffmpeg's band levels; and recordings cached in a lossless format,
+// split and saved in that same format, checked sample by sample.
 #include "CaptureRows.h"
 #include "ExportPresets.h"
 #include "capture/CaptureScript.h"
@@ -51,6 +52,8 @@
 
 using ExportPresets::mp3;
 
+Q_DECLARE_METATYPE(QXBFormatInfo)
+
 namespace {
 
 constexpr double kMp3Frame = 1152.0 / 44100.0;
@@ -98,6 +101,62 @@ public:
     std::function<void(ScriptedCutter&)> script;
 };
 
+QString output(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// Samples of the first audio stream as its decoder delivers them.
+qint64 decodedSamples(const QString& file)
+{
+    const QStringList counts = output("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries",
+                                                  "frame=nb_samples", "-of", "csv=p=0", file})
+                                   .split('\n', Qt::SkipEmptyParts);
+    qint64 total = 0;
+    for (const QString& count : counts)
+        total += count.trimmed().toLongLong();
+    return total;
+}
+
+// The length the file's header declares, in samples of its rate.
+qint64 headerSamples(const QString& file)
+{
+    const QJsonObject stream = MediaFixture::firstStream(MediaFixture::probe(file), "audio");
+    const QStringList base = stream.value("time_base").toString().split('/');
+    const qint64 ticks = stream.value("duration_ts").toVariant().toLongLong();
+    const qint64 rate = stream.value("sample_rate").toString().toLongLong();
+    if (base.size() != 2 || base.at(1).toLongLong() <= 0 || ticks <= 0)
+        return -1;
+    return qRound64(double(ticks) * base.at(0).toDouble() * double(rate) / base.at(1).toDouble());
+}
+
+using SampleRanges = QVector<QPair<qint64, qint64>>; // first sample, count
+
+// MD5 of the samples of the ranges one after another (all of them when none), as 32-bit PCM,
+// which holds every depth the tests use.
+QString samplesMd5(const QString& file, const SampleRanges& ranges = {})
+{
+    QStringList arguments{"-v", "error", "-i", file};
+    if (!ranges.isEmpty()) {
+        QString graph;
+        for (int i = 0; i < ranges.size(); ++i)
+            graph += QString("[0:a]atrim=start_sample=%1:end_sample=%2,asetpts=PTS-STARTPTS[r%3];")
+                         .arg(ranges[i].first)
+                         .arg(ranges[i].first + ranges[i].second)
+                         .arg(i);
+        for (int i = 0; i < ranges.size(); ++i)
+            graph += QString("[r%1]").arg(i);
+        graph += QString("concat=n=%1:v=0:a=1").arg(ranges.size());
+        arguments << "-filter_complex" << graph;
+    }
+    arguments << "-c:a" << "pcm_s32le" << "-f" << "md5" << "-";
+    return output("ffmpeg", arguments);
+}
+
 QStringList filesIn(const QString& folder)
 {
     QStringList out;
@@ -125,6 +184,8 @@ private slots:
     void undoneTrimShowsTheWholeLength();
     void movesKeepEditsWhileCapturing();
     void trimWhileTheEngineCaptures();
+    void losslessFragmentsEndAtTheCut_data();
+    void losslessFragmentsEndAtTheCut();
 
 private:
     QCaptureMediaChunk* add(const QString& title);
@@ -132,7 +193,7 @@ private:
     int badge(QCaptureMediaChunk* chunk) const;
     // The row's "Duration" cell as the view shows it.
     QString shownLength(QCaptureMediaChunk* chunk) const;
-    QStringList save();
+    QStringList save(const QXBFormatInfo& format = mp3(), bool merge = false);
 
     MediaFixture m_files;
     QString m_tones;
@@ -147,8 +208,9 @@ private:
 
 void tst_CaptureListTrim::initTestCase()
 {
-    if (QStandardPaths::findExecutable("ffprobe").isEmpty() || QStandardPaths::findExecutable("ffmpeg").isEmpty())
-        QSKIP("ffmpeg and ffprobe are needed");
+    for (const char* tool : {"ffprobe", "ffmpeg", "flac", "xmllint"})
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            QSKIP("ffmpeg, ffprobe, flac and xmllint are needed");
     m_tones = m_files.make("tones.wav", {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=5", "-f",
                                          "lavfi", "-i", "sine=frequency=660:sample_rate=44100:duration=5", "-f",
                                          "lavfi", "-i", "sine=frequency=880:sample_rate=44100:duration=5",
@@ -173,6 +235,7 @@ void tst_CaptureListTrim::cleanup()
     QAudioCutterDlg::setCreator(nullptr);
     m_list.reset();
     m_history.ClearList();
+    m_history.SetSavePath(QString());
 }
 
 QCaptureMediaChunk* tst_CaptureListTrim::add(const QString& title)
@@ -204,10 +267,10 @@ QString tst_CaptureListTrim::shownLength(QCaptureMediaChunk* chunk) const
     return m_list->sortModel()->mapFromSource(m_list->tableModel()->index(row, 4)).data().toString();
 }
 
-QStringList tst_CaptureListTrim::save()
+QStringList tst_CaptureListTrim::save(const QXBFormatInfo& format, bool merge)
 {
     QSignalSpy finished(m_list.get(), &QCaptureListWgt::emitExportFinish);
-    if (!m_list->onStartExport(mp3(), false))
+    if (!m_list->onStartExport(format, merge))
         return {};
     if (finished.isEmpty() && !finished.wait(240000))
         return {};
@@ -477,6 +540,102 @@ void tst_CaptureListTrim::trimWhileTheEngineCaptures()
         QVERIFY2(qAbs(seconds[i] - wanted) <= frame + 1e-6,
                  qPrintable(QString("%1 s, the encoder's own %2 s").arg(seconds[i]).arg(wanted)));
     }
+}
+
+// A recording cached in a lossless format and saved in that same format: the whole row, each of
+// three fragments split at 2 s and 3.5 s, and the first and last fragments joined, is a file of
+// its own length, its header, its samples and its history record agreeing, and holds exactly the
+// recording's samples of its ranges.
+void tst_CaptureListTrim::losslessFragmentsEndAtTheCut_data()
+{
+    QTest::addColumn<QXBFormatInfo>("format");
+    QTest::addColumn<QStringList>("codec");
+    QTest::addColumn<int>("piece"); // 0 the whole row, 1 to 3 the fragments, 4 the outer two joined
+
+    const struct {
+        const char* name;
+        QXBFormatInfo format;
+        QStringList codec;
+    } formats[] = {
+        {"FLAC", ExportPresets::flac(), {"-c:a", "flac", "-sample_fmt", "s16"}},
+        {"FLAC 24 bit", ExportPresets::flac(24), {"-c:a", "flac", "-sample_fmt", "s32", "-bits_per_raw_sample", "24"}},
+        {"ALAC", ExportPresets::alac(), {"-c:a", "alac", "-sample_fmt", "s16p"}},
+        {"WAV", ExportPresets::wav(), {"-c:a", "pcm_s16le"}},
+        {"WAV 24 bit", ExportPresets::lossless("wav", "wav", "PL24", 24), {"-c:a", "pcm_s24le"}},
+        {"AIFF", ExportPresets::aiff(), {"-c:a", "pcm_s16be"}},
+    };
+    const char* pieces[] = {"whole row", "first fragment", "middle fragment", "last fragment",
+                            "first and last joined"};
+    for (const auto& f : formats)
+        for (int piece = 0; piece < 5; ++piece)
+            QTest::addRow("%s, %s", f.name, pieces[piece]) << f.format << f.codec << piece;
+}
+
+void tst_CaptureListTrim::losslessFragmentsEndAtTheCut()
+{
+    QFETCH(QXBFormatInfo, format);
+    QFETCH(QStringList, codec);
+    QFETCH(int, piece);
+    constexpr qint64 kRate = 44100;
+    const qint64 cuts[] = {0, 2 * kRate, 7 * kRate / 2, 5 * kRate};
+
+    // The recording as the capture caches it when the format was chosen before the capture.
+    const QString cached = m_files.tone("cached." + format.m_suffix, 5.0, int(kRate), 2, codec);
+    QVERIFY(!cached.isEmpty());
+    QCOMPARE(decodedSamples(cached), cuts[3]);
+    QTemporaryDir historyFolder;
+    const QString historyFile = historyFolder.filePath("History.xml");
+    m_history.SetSavePath(historyFile);
+
+    QCaptureMediaChunk* chunk = CaptureRows::fromFile("cached", cached, format, 5.0);
+    m_list->addCaptureChunk(chunk);
+    const bool join = piece == 4;
+    if (piece > 0) {
+        trim(chunk, [join](ScriptedCutter& cutter) {
+            cutter.splitAt(2);
+            cutter.splitAt(3.5);
+            QCOMPARE(cutter.blocks().size(), 3);
+            if (join)
+                cutter.removeBlock(1);
+            cutter.applyButton()->click();
+        });
+        QCOMPARE(badge(chunk), join ? 2 : 3);
+    }
+    const QStringList files = save(format, join);
+    QCOMPARE(files.size(), piece == 0 || join ? 1 : 3);
+    const QString file = files.at(join ? 0 : qMax(0, piece - 1));
+    QVERIFY2(file.endsWith('.' + format.m_suffix), qPrintable(file));
+
+    SampleRanges ranges;
+    if (piece == 0)
+        ranges = {{0, cuts[3]}};
+    else if (join)
+        ranges = {{0, cuts[1]}, {cuts[2], cuts[3] - cuts[2]}};
+    else
+        ranges = {{cuts[piece - 1], cuts[piece] - cuts[piece - 1]}};
+    qint64 wanted = 0;
+    for (const auto& range : qAsConst(ranges))
+        wanted += range.second;
+    const qint64 samples = decodedSamples(file);
+    QVERIFY2(qAbs(samples - wanted) <= 1, qPrintable(QString("%1 samples, cut at %2").arg(samples).arg(wanted)));
+    QCOMPARE(headerSamples(file), samples);
+    const auto depth = [](const QString& path) {
+        return MediaFixture::firstStream(MediaFixture::probe(path), "audio").value("bits_per_raw_sample").toString();
+    };
+    QCOMPARE(depth(file), depth(cached));
+    ranges.last().second += samples - wanted;
+    QCOMPARE(samplesMd5(file), samplesMd5(cached, ranges));
+    // The reference decoder checks the length and the checksum of the samples in the header.
+    if (format.m_suffix == "flac")
+        QCOMPARE(QProcess::execute("flac", {"-t", "-s", file}), 0);
+
+    m_history.waitForWrites();
+    const QString recorded = output("xmllint", {"--xpath", QString("string(//*[@FilePath='%1']/@Duration)").arg(file),
+                                               historyFile});
+    QVERIFY2(!recorded.isEmpty(), qPrintable(file));
+    const double own = double(samples) * 1e6 / double(kRate);
+    QVERIFY2(qAbs(recorded.toDouble() - own) <= 1e6 / double(kRate) + 1,
+             qPrintable(QString("History.xml %1 us, the file %2 us").arg(recorded).arg(own)));
 }
 
 QTEST_MAIN(tst_CaptureListTrim)
