@@ -176,7 +176,7 @@ void QConverterWidget::InitAppData()
     if (m_firstRun) {
         const QStringList paths = files.getDefaultAppPath();
         if (!paths.isEmpty())
-            m_analyticThread->startAddFile(paths);
+            analyseDefaultApps(paths, DefaultApps::Installed);
         return;
     }
     QVector<QAppItem> items;
@@ -190,29 +190,34 @@ void QConverterWidget::InitAppData()
         if (!found.isEmpty())
             moved << found;
     }
-    if (!moved.isEmpty()) {
-        m_defaultAppsReadded = true;
-        m_analyticThread->startAddFile(moved);
-    }
+    if (!moved.isEmpty())
+        analyseDefaultApps(moved, DefaultApps::Moved);
     QProjectSetting* s = QProjectSetting::current();
     m_appListDlg->setListLocation(s ? s->s_select_app_path : QString());
 }
 
-void QConverterWidget::onLoadAppFinish(int state)
+void QConverterWidget::analyseDefaultApps(const QStringList& paths, DefaultApps kind)
 {
+    m_defaultPasses.insert(m_analyticThread->startAddFile(paths), kind);
+}
+
+void QConverterWidget::onLoadAppFinish(int state, const QAppAnalyticThread::Pass& pass)
+{
+    // The user's own lists are the passes not marked as default applications.
+    const bool userAdd = !m_defaultPasses.contains(pass.number);
+    const DefaultApps kind = m_defaultPasses.take(pass.number);
     if (state != QAppAnalyticThread::Finished)
         return;
-    QVector<QAppItem> items;
-    m_analyticThread->getAppInfos(items);
+    QVector<QAppItem> items = pass.items;
     if (items.isEmpty()) {
         showWarning(QRNMessageBox::IconError, tr("Failed to add the file."));
         return;
     }
-    if (m_firstRun || m_defaultAppsReadded) {
+    if (!userAdd) {
         for (QAppItem& item : items)
             item.setIsDefalutApp(true);
         m_appListDlg->addAppItem(items);
-        if (m_defaultAppsReadded) {
+        if (kind == DefaultApps::Moved) {
             QProjectSetting* s = QProjectSetting::current();
             const QString stored = s ? s->s_select_app_path : QString();
             for (const QAppItem& item : qAsConst(items)) {
@@ -221,7 +226,6 @@ void QConverterWidget::onLoadAppFinish(int state)
             }
         }
         m_firstRun = false;
-        m_defaultAppsReadded = false;
         return;
     }
     if (!m_appListDlg->addAppItem(items.first(), true))

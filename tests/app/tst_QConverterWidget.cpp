@@ -66,6 +66,32 @@ QString appDataFile(const QString& name)
     return QRNProjectPath::getAppDataPath(QString(), QString()) + name;
 }
 
+// Opens the page's add dialog and types `path` into it, as the user picks an application there.
+void pickInAddDialog(QConverterWidget& page, const QString& path)
+{
+    bool typed = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, &page, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        if (typed) {
+            // Still open after the path was given: the folder was opened, nothing picked.
+            dialog->reject();
+            return;
+        }
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(name);
+        name->setText(path);
+        typed = true;
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    answer.start(20);
+    page.onBtnAddFile();
+    answer.stop();
+    QVERIFY(typed);
+}
+
 } // namespace
 
 class tst_QConverterWidget : public QObject
@@ -86,10 +112,15 @@ private slots:
     void startFailures();
     void selectionAndStartStopLayout();
     void addDialogPicksABundle();
+    void firstAddOnAFreshHome();
+    void addsBackToBack_data();
+    void addsBackToBack();
     void serverLostMidCapture();
 
 private:
     QAppItem addTarget(QConverterWidget& page, const QString& name);
+    // An installed desktop entry named `name`, as the add dialog lists it.
+    QString desktopEntry(const QString& name);
 
     platform::InMemoryAudioDeviceBackend m_devices;
     QTemporaryDir m_apps;
@@ -124,6 +155,15 @@ QAppItem tst_QConverterWidget::addTarget(QConverterWidget& page, const QString& 
     item.setAppFilePath(path);
     page.appListDialog()->addAppItem(item, true);
     return item;
+}
+
+QString tst_QConverterWidget::desktopEntry(const QString& name)
+{
+    const QString id = "org.example." + QString(name).remove(' ');
+    const QString path = m_apps.filePath("applications/" + id + ".desktop");
+    if (!fixtures::writeFile(path, "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=true\n"))
+        return QString();
+    return path;
 }
 
 void tst_QConverterWidget::formatLabels_data()
@@ -369,30 +409,76 @@ void tst_QConverterWidget::addDialogPicksABundle()
     QConverterWidget page;
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    bool typed = false;
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, &page, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        if (typed) {
-            // Still open after the path was given: the folder was opened, nothing picked.
-            dialog->reject();
-            return;
-        }
-        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        QVERIFY(name);
-        name->setText(bundle);
-        typed = true;
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    answer.start(20);
-    ThreadSignalSpy analysed(page.analyticThread(), &QAppAnalyticThread::emitFinished);
-    page.onBtnAddFile();
-    answer.stop();
-    QVERIFY(typed);
-    QVERIFY(!analysed.isEmpty() || analysed.wait(30000));
+    pickInAddDialog(page, bundle);
     QTRY_COMPARE(page.appListDialog()->isValidItem(bundle), 1);
+}
+
+// A fresh home where no known player is installed: the first application the user adds is
+// picked, and Start can start it.
+void tst_QConverterWidget::firstAddOnAFreshHome()
+{
+    const QString entry = desktopEntry("Tone Player");
+    QVERIFY(!entry.isEmpty());
+    QConverterWidget page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(page.isFirstRun());
+    QCOMPARE(page.appListDialog()->rowCount(), 0);
+    pickInAddDialog(page, entry);
+    QTRY_COMPARE(page.selectedApp().appFilePath(), entry);
+    QCOMPARE(page.appListDialog()->rowCount(), 1);
+    QCOMPARE(page.appButton()->text(), QString("Tone Player"));
+    QVERIFY(page.startButton()->isEnabled());
+    QVERIFY(!page.addArea()->isVisible());
+    QVERIFY(!page.isFirstRun());
+}
+
+void tst_QConverterWidget::addsBackToBack_data()
+{
+    QTest::addColumn<bool>("playerInstalled");
+    QTest::addColumn<QStringList>("dropped"); // names of desktop entries, one drop each
+
+    QTest::newRow("the known players' list, then the user's drop") << true << QStringList{"Tone Player"};
+    QTest::newRow("two drops on a fresh home") << false << QStringList{"Tone Player", "Noise Player"};
+}
+
+// Drops that come before the analysis of an earlier list has been heard of: each list's
+// applications reach the list, the known players unpicked, the user's last drop picked.
+void tst_QConverterWidget::addsBackToBack()
+{
+    QFETCH(bool, playerInstalled);
+    QFETCH(QStringList, dropped);
+    const QString player = m_apps.filePath("Applications/Spotify.app");
+    if (playerInstalled)
+        QVERIFY(!fixtures::makeBundle(player, "com.spotify.client", "1").isEmpty());
+    auto removePlayer = qScopeGuard([&] { QDir(player).removeRecursively(); });
+    QStringList entries;
+    for (const QString& name : dropped)
+        entries << desktopEntry(name);
+
+    ModalAnswerer answerer;
+    QConverterWidget page;
+    // No event is handled between the lists: the finished signals all come later.
+    for (const QString& entry : entries)
+        emit page.addArea()->emitLoadFiles({entry});
+    QTRY_COMPARE(page.selectedApp().appFilePath(), entries.last());
+    QTRY_COMPARE(page.appListDialog()->rowCount(), entries.size() + (playerInstalled ? 1 : 0));
+    QVector<QAppItem> rows;
+    page.appListDialog()->getAppItem(rows);
+    QMap<QString, bool> listed; // path, default application
+    for (const QAppItem& row : qAsConst(rows))
+        listed.insert(row.appFilePath(), row.isDefalutApp());
+    QMap<QString, bool> expected;
+    if (playerInstalled)
+        expected.insert(player, true);
+    for (const QString& entry : entries)
+        expected.insert(entry, false);
+    QCOMPARE(listed, expected);
+    QCOMPARE(page.appButton()->text(), dropped.last());
+    QVERIFY(page.startButton()->isEnabled());
+    QVERIFY(!page.isFirstRun());
+    // Every pass has been heard of by now: none failed.
+    QVERIFY2(answerer.messages.isEmpty(), qPrintable(answerer.messages.join("; ")));
 }
 
 void tst_QConverterWidget::serverLostMidCapture()
