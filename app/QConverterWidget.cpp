@@ -8,6 +8,7 @@
 #include "capture/targets/QAppAnalyticThread.h"
 #include "capture/targets/QAppList.h"
 #include "capture/utils/QACUtils.h"
+#include "capture/utils/QAppCommonUtils.h"
 #include "capture/widgets/QAddAndDragFileWgt.h"
 #include "capture/widgets/QAppListButton.h"
 #include "capture/widgets/QAppListDialog.h"
@@ -384,6 +385,9 @@ bool QConverterWidget::startCapture(QString appPath)
     // The path goes in as an argument, never as the format: a "%" in it stays as it is.
     MMLog("%s", qUtf8Printable(QStringLiteral("[UI] Open Application Original path:%1").arg(appPath)));
     if (!appPath.isEmpty() && QFileInfo::exists(appPath)) {
+        // The capture server may have ended since the program started: it is installed and
+        // started again as then, before the run looks for it.
+        QAppCommonUtils::restoreAudioDriverWithPath(QAppCommonUtils::carriedAudioDriverPath());
         m_captureThread->setCaptureApp(appPath, m_selectApp);
         m_captureThread->startCapture();
         return true;
@@ -397,6 +401,9 @@ void QConverterWidget::onOpenCaptureAppComplete(bool connected)
     if (connected)
         return;
     onActionChange(restingState());
+    // Nothing will be recorded: the application this run opened is asked to quit, before the
+    // box waits for the user.
+    m_captureThread->stopCapture();
     const QString name = m_selectApp.appName();
     QString message;
     switch (m_captureThread->result()) {

@@ -9,12 +9,14 @@
 #include "capture/ChannelPortsLock.h"
 #include "common/BandLevel.h"
 #include "common/PlatformFixtures.h"
+#include "common/PrivateSoundServer.h"
 #include "common/RecorderProgram.h"
 #include "common/XmlOracle.h"
 
 #include "capture/targets/QAppItem.h"
 #include "capture/targets/QAppList.h"
 #include "foundation/settings/QProjectSetting.h"
+#include "platform/audio-plugins/AudioPlugInFolder.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -83,6 +85,24 @@ QStringList filesUnder(const QString& folder, const QString& pattern, QDir::Filt
     return out;
 }
 
+// The program's home as a user who has been here before leaves it: past the quick start, the
+// target in the list and chosen, the save folder set when one is given.
+bool returningUser(const RecorderProgram& run, const QString& target, const QString& saveFolder)
+{
+    if (!QDir().mkpath(run.dataFolder()))
+        return false;
+    QProjectSetting settings;
+    settings.setAppPath(run.dataFolder() + "/ProjectDatas.xml");
+    settings.loadValues();
+    settings.s_project_version = "2.1.0.14";
+    settings.s_select_app_path = target;
+    if (!saveFolder.isEmpty())
+        settings.s_default_export_path = saveFolder;
+    QAppItem item;
+    item.setAppFilePath(target);
+    return settings.saveValues() && QAppList().save(run.dataFolder() + "/AppList.xml", {item});
+}
+
 } // namespace
 
 class tst_ProgramCapture : public QObject
@@ -99,6 +119,8 @@ private slots:
     void trimShowsTheWaveform();
     void trimAndSave();
     void killTrials();
+    // Last: it runs the program of a home of its own.
+    void startAfterServerKilled();
 
 private:
     // Plays `steps` to every capture run, then keeps the link open.
@@ -154,17 +176,7 @@ void tst_ProgramCapture::initTestCase()
     m_out = m_dir.filePath("Saved");
 
     // A user who has been here before: past the quick start, Player in the list and chosen.
-    QVERIFY(QDir().mkpath(m_run->dataFolder()));
-    QProjectSetting settings;
-    settings.setAppPath(m_run->dataFolder() + "/ProjectDatas.xml");
-    settings.loadValues();
-    settings.s_project_version = "2.1.0.14";
-    settings.s_select_app_path = m_player;
-    settings.s_default_export_path = m_out;
-    QVERIFY(settings.saveValues());
-    QAppItem player;
-    player.setAppFilePath(m_player);
-    QVERIFY(QAppList().save(m_run->dataFolder() + "/AppList.xml", {player}));
+    QVERIFY(returningUser(*m_run, m_player, m_out));
     QVERIFY(m_run->installDriver());
 }
 
@@ -835,6 +847,56 @@ void tst_ProgramCapture::killTrials()
     QCOMPARE(leftovers, 0);
     QCOMPARE(unrecorded, 0);
     QCOMPARE(writerLeftovers, 0);
+}
+
+// The capture server the program installed ends while the recorder is open and idle: Start
+// installs and starts it again, and the picked player's sound is recorded. A private sound
+// server, the program's own installation, a player picked through its desktop entry.
+void tst_ProgramCapture::startAfterServerKilled()
+{
+    PrivateSoundServer sound;
+    QString missing;
+    if (!sound.start(&missing))
+        QSKIP(qPrintable(missing));
+    if (QStandardPaths::findExecutable("paplay").isEmpty())
+        QSKIP("paplay is not installed");
+    // This home's program, made after the sound server, whose address it passes on.
+    std::unique_ptr<RecorderProgram> previous = std::move(m_run);
+    m_run = std::make_unique<RecorderProgram>();
+    auto back = qScopeGuard([&] {
+        m_run->stop();
+        m_run->killServer();
+        m_run = std::move(previous);
+    });
+    const QString apps = m_run->home() + "/apps";
+    const QString wave = apps + "/tone.wav";
+    QVERIFY(QDir().mkpath(apps));
+    QCOMPARE(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=60", "-ar",
+                                          "48000", "-ac", "2", wave}),
+             0);
+    const QString entry = apps + "/applications/org.example.Tone.desktop";
+    QVERIFY(fixtures::writeFile(entry, "[Desktop Entry]\nType=Application\nName=Tone Player\nExec=paplay "
+                                       "--property=application.id=org.example.Tone "
+                                           + QFile::encodeName(wave) + "\n"));
+    m_run->env.insert("XDG_DATA_DIRS", apps);
+
+    QVERIFY(returningUser(*m_run, entry, QString()));
+
+    QVERIFY(m_run->start());
+    const QString plugins = m_run->home() + "/.local/share/Audio/Plug-Ins/HAL";
+    const platform::LaunchedProcess installed = platform::AudioPlugInFolder::installedServer(plugins);
+    QVERIFY2(!installed.isEmpty(), "the start installed no capture server");
+    QVERIFY(installed.terminate());
+    QTRY_VERIFY_WITH_TIMEOUT(!installed.isRunning(), 30000);
+    const QPoint start = startButton("server-killed");
+    QVERIFY(!start.isNull());
+    RecorderProgram::click(start);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!platform::AudioPlugInFolder::installedServer(plugins).isEmpty(), 30000);
+    QVERIFY(platform::AudioPlugInFolder::installedServer(plugins).pid() != installed.pid());
+    QTRY_COMPARE_WITH_TIMEOUT(captures().size(), 1, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(captures().first()).size() > 16384, 60000);
+    m_run->screen("server-restarted");
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramCapture)

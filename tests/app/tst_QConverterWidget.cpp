@@ -28,6 +28,7 @@
 #include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
 #include "platform/audio-plugins/AudioPlugInFolder.h"
 #include "platform/audio-plugins/CaptureDeviceBackend.h"
+#include "platform/privileged-launcher/PrivilegedTask.h"
 #include "platform/workspace/Workspace.h"
 #include "widgets/controls/QRNBaseButton.h"
 
@@ -296,25 +297,29 @@ void tst_QConverterWidget::startWithoutBundle()
 void tst_QConverterWidget::startFailures_data()
 {
     QTest::addColumn<bool>("deviceListed");
+    QTest::addColumn<int>("installs");
     QTest::addColumn<QString>("message");
 
     QTest::newRow("device present, no connection")
-        << true
+        << true << 0
         << "Connecting Player failed, please try again after closing it and check if it's blocked by antivirus "
            "software or firewall.";
-    QTest::newRow("device missing") << false
+    // The server has gone and installing it again fails.
+    QTest::newRow("device missing") << false << 1
                                     << "Audio driver installation failed, please close the antivirus software \nor "
                                        "firewall and run the current program again.";
 }
 
 // With the program's own device list: the device is there only while the server our
-// installation started runs. Another capture server of this user runs meanwhile, on the
+// installation started runs; Start installs it again when it is not, here through an
+// installation that fails. Another capture server of this user runs meanwhile, on the
 // channel's port when one is free, playing what other tests play at their pace: it is not our
 // device, and the client that a failed start leaves open may reach it, so the target is one
-// no other server plays for.
+// no other server plays for. The target that Start opened is asked to quit.
 void tst_QConverterWidget::startFailures()
 {
     QFETCH(bool, deviceListed);
+    QFETCH(int, installs);
     QFETCH(QString, message);
     QTemporaryDir dir;
     const QJsonArray steps{CaptureScript::segment(1, "com.example.Player"), CaptureScript::tone(1, 30),
@@ -326,7 +331,18 @@ void tst_QConverterWidget::startFailures()
 
     const QString plugins = dir.filePath("Plug-Ins/HAL");
     platform::AudioPlugInFolder::setPath(plugins);
-    auto restore = qScopeGuard([] { platform::AudioPlugInFolder::setPath(QString()); });
+    // The password dialog stands in for the installation, which it counts and refuses.
+    const QString counted = dir.filePath("installs");
+    const QString elevation = dir.filePath("elevate");
+    QVERIFY(fixtures::writeFile(elevation, "#!/bin/sh\necho run >> '" + counted.toUtf8() + "'\nexit 1\n"));
+    QVERIFY(QFile::setPermissions(elevation, QFile::permissions(elevation) | QFileDevice::ExeOwner));
+    platform::PrivilegedTask::setElevation(platform::PrivilegedTask::Elevation::Always);
+    platform::PrivilegedTask::setElevationProgram(elevation);
+    auto restore = qScopeGuard([] {
+        platform::AudioPlugInFolder::setPath(QString());
+        platform::PrivilegedTask::setElevation(platform::PrivilegedTask::Elevation::Automatic);
+        platform::PrivilegedTask::setElevationProgram(QString());
+    });
     if (deviceListed) {
         // This process stands for the installation's server; the system refuses the switch.
         QVERIFY(adoptCaptureServer(plugins, platform::LaunchedProcess::of(QCoreApplication::applicationPid())));
@@ -343,8 +359,26 @@ void tst_QConverterWidget::startFailures()
     StateLog log;
     page.attach(&log);
     // A target of its own: no other server plays for it.
-    const QString bundle = fixtures::makeBundle(m_apps.filePath("Failing/Player.app"),
-                                                QStringLiteral("com.example.Player.%1").arg(QCoreApplication::applicationPid()), "1");
+    const QString bundle = fixtures::makeBundle(dir.filePath("Failing/Player.app"),
+                                                QStringLiteral("com.example.Player.%1").arg(QCoreApplication::applicationPid()),
+                                                "1", "player");
+    QVERIFY(QDir().mkpath(bundle + "/Contents/MacOS"));
+    const QString program = bundle + "/Contents/MacOS/player";
+    QVERIFY(QFile::copy(IDLE_PROGRAM, program));
+    const auto running = [&program] {
+        QList<qint64> pids;
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool number = false;
+            const qint64 pid = entry.toLongLong(&number);
+            if (number && QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget() == program)
+                pids << pid;
+        }
+        return pids;
+    };
+    auto reap = qScopeGuard([&running] {
+        for (qint64 pid : running())
+            ::kill(pid_t(pid), SIGKILL);
+    });
     QAppItem item;
     item.setAppFilePath(bundle);
     page.appListDialog()->addAppItem(item, true);
@@ -357,11 +391,13 @@ void tst_QConverterWidget::startFailures()
     QVERIFY(page.stopButton()->isVisibleTo(&page));
     QVERIFY(!page.appButton()->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(answerer.messages, QStringList{message}, 30000);
+    QFile runs(counted);
+    QCOMPARE(runs.open(QIODevice::ReadOnly) ? runs.readAll().count('\n') : 0, installs);
     QCOMPARE(log.states, (QList<int>{Sonavex::Capturing, Sonavex::Idle}));
     QVERIFY(page.startButton()->isVisibleTo(&page));
     QVERIFY(!page.stopButton()->isVisibleTo(&page));
     QVERIFY(page.appButton()->isEnabled());
-    page.captureThread()->stopCapture();
+    QTRY_COMPARE_WITH_TIMEOUT(running(), QList<qint64>(), 30000);
     page.detach(&log);
 }
 
