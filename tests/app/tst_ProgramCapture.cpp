@@ -120,6 +120,7 @@ private slots:
     void trimAndSave();
     void killTrials();
     // Last: it runs the program of a home of its own.
+    void startAfterServerKilled_data();
     void startAfterServerKilled();
 
 private:
@@ -143,8 +144,9 @@ private:
     bool saving() const;
     // The temporary files of the program's own writes (settings, history, lists, presets).
     QStringList writerTemporaries() const;
-    // Save on the question that closing the window asks; null when no question shows.
-    QPoint questionSave(const QString& shot);
+    // The accent button of a box the program shows over its window (Save on the question that
+    // closing the window asks, OK on a message); null when no box shows.
+    QPoint boxButton(const QString& shot);
     // The "Merge all into one file" box of the capture page.
     QPoint mergeBox(const QString& shot);
 
@@ -535,7 +537,7 @@ QStringList tst_ProgramCapture::writerTemporaries() const
     return filesUnder(m_run->dataFolder(), "*.tmp-*", QDir::Hidden);
 }
 
-QPoint tst_ProgramCapture::questionSave(const QString& shot)
+QPoint tst_ProgramCapture::boxButton(const QString& shot)
 {
     const QString pid = QString::number(m_run->process.processId());
     for (int i = 0; i < 100; ++i) {
@@ -764,7 +766,7 @@ void tst_ProgramCapture::killTrials()
                     if (kind == "close") {
                         // The title strip's close asks first; its Save saves and then ends the program.
                         RecorderProgram::click(m_run->windowPos() + QPoint(9 + 5 + 8, 9 + 5 + 8));
-                        const QPoint answer = questionSave(shot + "-question");
+                        const QPoint answer = boxButton(shot + "-question");
                         if (!answer.isNull())
                             RecorderProgram::click(answer);
                     } else {
@@ -849,11 +851,20 @@ void tst_ProgramCapture::killTrials()
     QCOMPARE(writerLeftovers, 0);
 }
 
-// The capture server the program installed ends while the recorder is open and idle: Start
-// installs and starts it again, and the picked player's sound is recorded. A private sound
-// server, the program's own installation, a player picked through its desktop entry.
+void tst_ProgramCapture::startAfterServerKilled_data()
+{
+    QTest::addColumn<bool>("capturing");
+    QTest::newRow("ended while idle") << false;
+    QTest::newRow("ended during a capture") << true;
+}
+
+// The capture server the program installed ends, while the recorder is open and idle or while
+// it captures: Start installs and starts it again, and the picked player's sound is recorded.
+// A private sound server, the program's own installation, a player picked through its desktop
+// entry.
 void tst_ProgramCapture::startAfterServerKilled()
 {
+    QFETCH(bool, capturing);
     PrivateSoundServer sound;
     QString missing;
     if (!sound.start(&missing))
@@ -879,23 +890,40 @@ void tst_ProgramCapture::startAfterServerKilled()
                                        "--property=application.id=org.example.Tone "
                                            + QFile::encodeName(wave) + "\n"));
     m_run->env.insert("XDG_DATA_DIRS", apps);
-
     QVERIFY(returningUser(*m_run, entry, QString()));
 
     QVERIFY(m_run->start());
     const QString plugins = m_run->home() + "/.local/share/Audio/Plug-Ins/HAL";
     const platform::LaunchedProcess installed = platform::AudioPlugInFolder::installedServer(plugins);
     QVERIFY2(!installed.isEmpty(), "the start installed no capture server");
+    const QPoint start = startButton("server-ready");
+    QVERIFY(!start.isNull());
+    if (capturing) {
+        RecorderProgram::click(start);
+        QTRY_COMPARE_WITH_TIMEOUT(captures().size(), 1, 60000);
+    }
     QVERIFY(installed.terminate());
     QTRY_VERIFY_WITH_TIMEOUT(!installed.isRunning(), 30000);
-    const QPoint start = startButton("server-killed");
-    QVERIFY(!start.isNull());
+    if (capturing) {
+        // The message that the server stopped; its OK, then Start in Stop's place.
+        const QPoint ok = boxButton("server-lost");
+        QVERIFY(!ok.isNull());
+        RecorderProgram::click(ok);
+        QTRY_VERIFY_WITH_TIMEOUT(boxButton("server-lost-closed").isNull(), 30000);
+    }
+    // A recording of the first run may be dropped meanwhile as too short: only new ones count.
+    const QStringList before = captures();
     RecorderProgram::click(start);
 
     QTRY_VERIFY_WITH_TIMEOUT(!platform::AudioPlugInFolder::installedServer(plugins).isEmpty(), 30000);
     QVERIFY(platform::AudioPlugInFolder::installedServer(plugins).pid() != installed.pid());
-    QTRY_COMPARE_WITH_TIMEOUT(captures().size(), 1, 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(captures().first()).size() > 16384, 60000);
+    const auto recorded = [&] {
+        for (const QString& path : captures())
+            if (!before.contains(path) && QFileInfo(path).size() > 16384)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(recorded(), 60000);
     m_run->screen("server-restarted");
 }
 
