@@ -91,8 +91,7 @@ void MainWindow::loading()
     QThreadPool::globalInstance()->start([background] { QImageReader(background).canRead(); });
     // The device list the installer looks the device up in: the desktop's sound server.
     platform::SystemAudioDevices::install();
-    QAppCommonUtils::installAudioDriverWithPath(QRNProjectPath::getResourcePath(QString())
-                                                + QStringLiteral("/driver/Aurivox.driver"));
+    QAppCommonUtils::installAudioDriverWithPath(QAppCommonUtils::carriedAudioDriverPath());
 }
 
 QString MainWindow::getDID()

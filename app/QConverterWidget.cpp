@@ -8,6 +8,7 @@
 #include "capture/targets/QAppAnalyticThread.h"
 #include "capture/targets/QAppList.h"
 #include "capture/utils/QACUtils.h"
+#include "capture/utils/QAppCommonUtils.h"
 #include "capture/widgets/QAddAndDragFileWgt.h"
 #include "capture/widgets/QAppListButton.h"
 #include "capture/widgets/QAppListDialog.h"
@@ -176,7 +177,7 @@ void QConverterWidget::InitAppData()
     if (m_firstRun) {
         const QStringList paths = files.getDefaultAppPath();
         if (!paths.isEmpty())
-            m_analyticThread->startAddFile(paths);
+            analyseDefaultApps(paths, DefaultApps::Installed);
         return;
     }
     QVector<QAppItem> items;
@@ -190,29 +191,34 @@ void QConverterWidget::InitAppData()
         if (!found.isEmpty())
             moved << found;
     }
-    if (!moved.isEmpty()) {
-        m_defaultAppsReadded = true;
-        m_analyticThread->startAddFile(moved);
-    }
+    if (!moved.isEmpty())
+        analyseDefaultApps(moved, DefaultApps::Moved);
     QProjectSetting* s = QProjectSetting::current();
     m_appListDlg->setListLocation(s ? s->s_select_app_path : QString());
 }
 
-void QConverterWidget::onLoadAppFinish(int state)
+void QConverterWidget::analyseDefaultApps(const QStringList& paths, DefaultApps kind)
 {
+    m_defaultPasses.insert(m_analyticThread->startAddFile(paths), kind);
+}
+
+void QConverterWidget::onLoadAppFinish(int state, const QAppAnalyticThread::Pass& pass)
+{
+    // The user's own lists are the passes not marked as default applications.
+    const bool userAdd = !m_defaultPasses.contains(pass.number);
+    const DefaultApps kind = m_defaultPasses.take(pass.number);
     if (state != QAppAnalyticThread::Finished)
         return;
-    QVector<QAppItem> items;
-    m_analyticThread->getAppInfos(items);
+    QVector<QAppItem> items = pass.items;
     if (items.isEmpty()) {
         showWarning(QRNMessageBox::IconError, tr("Failed to add the file."));
         return;
     }
-    if (m_firstRun || m_defaultAppsReadded) {
+    if (!userAdd) {
         for (QAppItem& item : items)
             item.setIsDefalutApp(true);
         m_appListDlg->addAppItem(items);
-        if (m_defaultAppsReadded) {
+        if (kind == DefaultApps::Moved) {
             QProjectSetting* s = QProjectSetting::current();
             const QString stored = s ? s->s_select_app_path : QString();
             for (const QAppItem& item : qAsConst(items)) {
@@ -221,7 +227,6 @@ void QConverterWidget::onLoadAppFinish(int state)
             }
         }
         m_firstRun = false;
-        m_defaultAppsReadded = false;
         return;
     }
     if (!m_appListDlg->addAppItem(items.first(), true))
@@ -380,6 +385,9 @@ bool QConverterWidget::startCapture(QString appPath)
     // The path goes in as an argument, never as the format: a "%" in it stays as it is.
     MMLog("%s", qUtf8Printable(QStringLiteral("[UI] Open Application Original path:%1").arg(appPath)));
     if (!appPath.isEmpty() && QFileInfo::exists(appPath)) {
+        // The capture server may have ended since the program started: it is installed and
+        // started again as then, before the run looks for it.
+        QAppCommonUtils::restoreAudioDriverWithPath(QAppCommonUtils::carriedAudioDriverPath());
         m_captureThread->setCaptureApp(appPath, m_selectApp);
         m_captureThread->startCapture();
         return true;
@@ -393,6 +401,9 @@ void QConverterWidget::onOpenCaptureAppComplete(bool connected)
     if (connected)
         return;
     onActionChange(restingState());
+    // Nothing will be recorded: the application this run opened is asked to quit, before the
+    // box waits for the user.
+    m_captureThread->stopCapture();
     const QString name = m_selectApp.appName();
     QString message;
     switch (m_captureThread->result()) {

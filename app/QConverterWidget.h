@@ -2,15 +2,16 @@
 
 #include "capture/actions/ActionType.h"
 #include "capture/actions/QCaptureSubject.h"
+#include "capture/targets/QAppAnalyticThread.h"
 #include "capture/targets/QAppItem.h"
 #include "media/analysis/QXBFormatSettingObserver.h"
 #include "widgets/windows/QRNMessageBox.h"
 #include "widgets/windows/QRNWidget.h"
 
+#include <QHash>
 #include <QStringList>
 
 class QAddAndDragFileWgt;
-class QAppAnalyticThread;
 class QAppListButton;
 class QAppListDialog;
 class QAudioCaptureThread;
@@ -74,7 +75,7 @@ public:
 public slots:
     void onBtnAppList();
     void onBtnAddFile();
-    void onLoadAppFinish(int state);
+    void onLoadAppFinish(int state, const QAppAnalyticThread::Pass& pass);
     void onLoadAppInfo(QStringList paths);
     void onSelectAppChange(QAppItem item);
     void onNoSelectApp();
@@ -101,6 +102,9 @@ private:
     // The state the page returns to when nothing runs: 2 with rows in the list, else 0.
     Sonavex::ActionType restingState() const;
     void layoutStartStopText(QRNBaseButton* button);
+    // Lists of default applications handed to the analysis worker; the user's own are the others.
+    enum class DefaultApps { Installed, Moved };
+    void analyseDefaultApps(const QStringList& paths, DefaultApps kind);
 
     Sonavex::ActionType m_actionType = Sonavex::Idle;
     QAppListButton* m_btnAppList = nullptr;
@@ -113,7 +117,8 @@ private:
     QAppAnalyticThread* m_analyticThread = nullptr;
     QAudioCaptureThread* m_captureThread = nullptr;
     bool m_firstRun = false;
-    bool m_defaultAppsReadded = false;
+    // The analysis passes of default applications not yet finished, by number.
+    QHash<int, DefaultApps> m_defaultPasses;
     QAppItem m_selectApp;
     QRNFormatManager* m_formatMgr = nullptr;
     QStringList m_usedFormats;

@@ -12,7 +12,10 @@ namespace {
 const QString kSupportedSuffixes = QStringLiteral(".app;.desktop;");
 } // namespace
 
-QAppAnalyticThread::QAppAnalyticThread(QObject* parent) : QThread(parent) {}
+QAppAnalyticThread::QAppAnalyticThread(QObject* parent) : QThread(parent)
+{
+    qRegisterMetaType<QAppAnalyticThread::Pass>("QAppAnalyticThread::Pass");
+}
 
 QAppAnalyticThread::~QAppAnalyticThread()
 {
@@ -20,17 +23,24 @@ QAppAnalyticThread::~QAppAnalyticThread()
     stopAddFile();
 }
 
-void QAppAnalyticThread::startAddFile(const QStringList& paths)
+int QAppAnalyticThread::startAddFile(const QStringList& paths)
 {
-    stopAddFile();
-    m_stop = false;
-    m_pathList = paths;
+    bool idle;
+    int number;
     {
         QMutexLocker lock(&m_mutex);
-        m_failedList.clear();
-        m_appItems.clear();
+        number = ++m_lastNumber;
+        m_requests.append(Request{number, paths});
+        idle = !m_serving;
+        m_serving = true;
     }
-    start(InheritPriority);
+    if (idle) {
+        // A thread that found nothing more to do may still be on its way out.
+        wait();
+        m_stop = false;
+        start(InheritPriority);
+    }
+    return number;
 }
 
 void QAppAnalyticThread::stopAddFile()
@@ -40,18 +50,8 @@ void QAppAnalyticThread::stopAddFile()
         m_stop = true;
     }
     wait();
-}
-
-void QAppAnalyticThread::getAppInfos(QVector<QAppItem>& items)
-{
     QMutexLocker lock(&m_mutex);
-    items = m_appItems;
-}
-
-QStringList QAppAnalyticThread::getFailedList()
-{
-    QMutexLocker lock(&m_mutex);
-    return m_failedList;
+    m_serving = false;
 }
 
 int QAppAnalyticThread::OperatState()
@@ -62,41 +62,49 @@ int QAppAnalyticThread::OperatState()
 
 void QAppAnalyticThread::run()
 {
-    {
-        QMutexLocker lock(&m_mutex);
-        m_operatState = Running;
-    }
-    QVector<QAppItem> items;
-    QStringList failed;
-    for (const QString& path : qAsConst(m_pathList)) {
-        if (m_stop)
-            break;
-        QString appPath = getAppPath(path);
-        QRNProjectPath::formatPath(appPath);
-        if (appPath.isEmpty()) {
-            failed << path;
-            continue;
+    for (;;) {
+        Request request;
+        {
+            QMutexLocker lock(&m_mutex);
+            // After a stop the passes not yet begun still come through here: each reports Stopped.
+            if (m_requests.isEmpty()) {
+                m_serving = false;
+                return;
+            }
+            request = m_requests.takeFirst();
+            m_operatState = Running;
         }
-        QAppItem item;
-        const QString icon = getIconPath(appPath);
-        item.setAppFilePath(appPath);
-        item.setIconPath(icon);
-        items.append(item);
-    }
-    int state = Finished;
-    {
-        QMutexLocker lock(&m_mutex);
-        if (m_stop) {
-            // A stopped pass gives nothing: a newer one takes its place.
-            state = Stopped;
-        } else {
-            m_appItems = items;
-            m_failedList = failed;
+        Pass pass;
+        pass.number = request.number;
+        for (const QString& path : qAsConst(request.paths)) {
+            if (m_stop)
+                break;
+            QString appPath = getAppPath(path);
+            QRNProjectPath::formatPath(appPath);
+            if (appPath.isEmpty()) {
+                pass.failed << path;
+                continue;
+            }
+            QAppItem item;
+            const QString icon = getIconPath(appPath);
+            item.setAppFilePath(appPath);
+            item.setIconPath(icon);
+            pass.items.append(item);
         }
-        m_operatState = state;
+        int state = Finished;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_stop) {
+                // A stopped pass gives nothing.
+                state = Stopped;
+                pass.items.clear();
+                pass.failed.clear();
+            }
+            m_operatState = state;
+        }
+        emit emitFinished(state, pass);
+        emit emitExited();
     }
-    emit emitFinished(state);
-    emit emitExited();
 }
 
 QString QAppAnalyticThread::getAppPath(const QString& path)

@@ -2,6 +2,7 @@
 
 #include "capture/targets/QAppItem.h"
 
+#include <QList>
 #include <QMutex>
 #include <QStringList>
 #include <QThread>
@@ -11,7 +12,8 @@
 
 // Turns chosen or dropped paths into capture targets on a thread of its own:
 // application bundles become entries with an icon file, every other path goes
-// to the failed list. One pass at a time.
+// to the failed list. Passes run one after the other, in the order they were
+// asked for; each one's result goes out with its own finished signal.
 class QAppAnalyticThread : public QThread
 {
     Q_OBJECT
@@ -19,15 +21,23 @@ class QAppAnalyticThread : public QThread
 public:
     enum State { NeverRun = 0, Running = 1, Stopped = 2, Finished = 3 };
 
+    // What one pass made.
+    struct Pass
+    {
+        // The number startAddFile gave the pass.
+        int number = 0;
+        QVector<QAppItem> items;
+        // The paths that gave no entry, in input order.
+        QStringList failed;
+    };
+
     explicit QAppAnalyticThread(QObject* parent = nullptr);
     // Ends a running pass first.
     ~QAppAnalyticThread() override;
 
-    // Ends a running pass (its entries are dropped), then analyses `paths`.
-    void startAddFile(const QStringList& paths);
-    // The entries of the last pass that ran to its end.
-    void getAppInfos(QVector<QAppItem>& items);
-    QStringList getFailedList();
+    // Analyses `paths` once the passes asked for before have run, without waiting for them;
+    // the number of this pass, which its finished signal carries.
+    int startAddFile(const QStringList& paths);
     int OperatState();
 
     // The bundle a path stands for (a link's target); empty when it is none.
@@ -37,25 +47,34 @@ public:
     bool isSupportSuffix(const QString& suffix);
 
 signals:
-    // The state a pass ended in: Stopped or Finished.
-    void emitFinished(int state);
+    // A pass ended, Stopped (it gives nothing) or Finished, with what it made.
+    void emitFinished(int state, const QAppAnalyticThread::Pass& pass);
     void emitExited();
     void emitFilePath(const QString& path);
 
 public slots:
-    // Ends a running pass and waits for it.
+    // Ends the running pass and those not yet begun (each reports Stopped) and waits for the
+    // thread.
     void stopAddFile();
 
 protected:
     void run() override;
 
 private:
-    QStringList m_pathList;
-    // Published under the mutex when a pass ends, so a reader never sees one
-    // half made.
-    QStringList m_failedList;
-    QVector<QAppItem> m_appItems;
-    std::atomic<bool> m_stop{false};
+    struct Request
+    {
+        int number = 0;
+        QStringList paths;
+    };
+
+    // Guarded by the mutex.
+    QList<Request> m_requests;
+    int m_lastNumber = 0;
+    // The thread runs, or is about to: a new request joins its queue.
+    bool m_serving = false;
     int m_operatState = NeverRun;
+    std::atomic<bool> m_stop{false};
     QMutex m_mutex;
 };
+
+Q_DECLARE_METATYPE(QAppAnalyticThread::Pass)

@@ -1,6 +1,7 @@
 #include "capture/utils/QAppCommonUtils.h"
 
 #include "capture/client/MMiTunesController.h"
+#include "foundation/paths/QRNProjectPath.h"
 #include "platform/bundles/Bundle.h"
 #include "platform/bundles/PropertyList.h"
 #include "platform/workspace/Workspace.h"
@@ -61,4 +62,16 @@ void QAppCommonUtils::installAudioDriverWithPath(const QString &driverPath)
     QString path = driverPath;
     path.replace(QStringLiteral("//"), QStringLiteral("/"));
     MMiTunesController::installAudioDriverWithPath(path);
+}
+
+void QAppCommonUtils::restoreAudioDriverWithPath(const QString &driverPath)
+{
+    // A device still there is left alone: the start's installation already made it current.
+    if (!MMiTunesController::findAudioDeviceByName(QFileInfo(driverPath).completeBaseName()))
+        installAudioDriverWithPath(driverPath);
+}
+
+QString QAppCommonUtils::carriedAudioDriverPath()
+{
+    return QRNProjectPath::getResourcePath(QString()) + QStringLiteral("/driver/Aurivox.driver");
 }

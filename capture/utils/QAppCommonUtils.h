@@ -29,4 +29,9 @@ public:
     static bool killAppFromBundleIdentifier(const QString& bundleIdentifier);
     // Installs or upgrades the virtual device from the package carried at `driverPath`.
     static void installAudioDriverWithPath(const QString &driverPath);
+    // Installs and starts the virtual device again when it has gone (its capture server ended
+    // or was killed since the program's start), as installAudioDriverWithPath does.
+    static void restoreAudioDriverWithPath(const QString &driverPath);
+    // The virtual device's package this program carries in its resources.
+    static QString carriedAudioDriverPath();
 };

@@ -16,6 +16,7 @@
 #include "capture/targets/QAppItem.h"
 #include "capture/targets/QAppList.h"
 #include "foundation/settings/QProjectSetting.h"
+#include "platform/audio-plugins/AudioPlugInFolder.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -84,6 +85,24 @@ QStringList filesUnder(const QString& folder, const QString& pattern, QDir::Filt
     return out;
 }
 
+// The program's home as a user who has been here before leaves it: past the quick start, the
+// target in the list and chosen, the save folder set when one is given.
+bool returningUser(const RecorderProgram& run, const QString& target, const QString& saveFolder)
+{
+    if (!QDir().mkpath(run.dataFolder()))
+        return false;
+    QProjectSetting settings;
+    settings.setAppPath(run.dataFolder() + "/ProjectDatas.xml");
+    settings.loadValues();
+    settings.s_project_version = "2.1.0.14";
+    settings.s_select_app_path = target;
+    if (!saveFolder.isEmpty())
+        settings.s_default_export_path = saveFolder;
+    QAppItem item;
+    item.setAppFilePath(target);
+    return settings.saveValues() && QAppList().save(run.dataFolder() + "/AppList.xml", {item});
+}
+
 } // namespace
 
 class tst_ProgramCapture : public QObject
@@ -101,6 +120,9 @@ private slots:
     void trimAndSave();
     void killTrials();
     void liveWaveformShowsTheTone();
+    // Last: it runs the program of a home of its own.
+    void startAfterServerKilled_data();
+    void startAfterServerKilled();
 
 private:
     // Plays `steps` to every capture run, then keeps the link open.
@@ -123,8 +145,9 @@ private:
     bool saving() const;
     // The temporary files of the program's own writes (settings, history, lists, presets).
     QStringList writerTemporaries() const;
-    // Save on the question that closing the window asks; null when no question shows.
-    QPoint questionSave(const QString& shot);
+    // The accent button of a box the program shows over its window (Save on the question that
+    // closing the window asks, OK on a message); null when no box shows.
+    QPoint boxButton(const QString& shot);
     // The "Merge all into one file" box of the capture page.
     QPoint mergeBox(const QString& shot);
 
@@ -156,17 +179,7 @@ void tst_ProgramCapture::initTestCase()
     m_out = m_dir.filePath("Saved");
 
     // A user who has been here before: past the quick start, Player in the list and chosen.
-    QVERIFY(QDir().mkpath(m_run->dataFolder()));
-    QProjectSetting settings;
-    settings.setAppPath(m_run->dataFolder() + "/ProjectDatas.xml");
-    settings.loadValues();
-    settings.s_project_version = "2.1.0.14";
-    settings.s_select_app_path = m_player;
-    settings.s_default_export_path = m_out;
-    QVERIFY(settings.saveValues());
-    QAppItem player;
-    player.setAppFilePath(m_player);
-    QVERIFY(QAppList().save(m_run->dataFolder() + "/AppList.xml", {player}));
+    QVERIFY(returningUser(*m_run, m_player, m_out));
     QVERIFY(m_run->installDriver());
 }
 
@@ -525,7 +538,7 @@ QStringList tst_ProgramCapture::writerTemporaries() const
     return filesUnder(m_run->dataFolder(), "*.tmp-*", QDir::Hidden);
 }
 
-QPoint tst_ProgramCapture::questionSave(const QString& shot)
+QPoint tst_ProgramCapture::boxButton(const QString& shot)
 {
     const QString pid = QString::number(m_run->process.processId());
     for (int i = 0; i < 100; ++i) {
@@ -754,7 +767,7 @@ void tst_ProgramCapture::killTrials()
                     if (kind == "close") {
                         // The title strip's close asks first; its Save saves and then ends the program.
                         RecorderProgram::click(m_run->windowPos() + QPoint(9 + 5 + 8, 9 + 5 + 8));
-                        const QPoint answer = questionSave(shot + "-question");
+                        const QPoint answer = boxButton(shot + "-question");
                         if (!answer.isNull())
                             RecorderProgram::click(answer);
                     } else {
@@ -862,26 +875,14 @@ void tst_ProgramCapture::liveWaveformShowsTheTone()
     QVERIFY(QFile::setPermissions(tone + "/Contents/MacOS/tone", QFile::ReadOwner | QFile::ExeOwner));
 
     // Tone is chosen; the program starts the installed capture server on this sound server.
-    const QString dataFolder = m_run->dataFolder();
-    QProjectSetting settings;
-    settings.setAppPath(dataFolder + "/ProjectDatas.xml");
-    settings.loadValues();
-    settings.s_select_app_path = tone;
-    QVERIFY(settings.saveValues());
-    QAppItem item;
-    item.setAppFilePath(tone);
-    QVERIFY(QAppList().save(dataFolder + "/AppList.xml", {item}));
+    QVERIFY(returningUser(*m_run, tone, QString()));
     const QProcessEnvironment before = m_run->env;
     m_run->env.insert("PULSE_SERVER", qEnvironmentVariable("PULSE_SERVER"));
     auto restore = qScopeGuard([&] {
         m_run->stop();
         m_run->killServer();
         m_run->env = before;
-        settings.s_select_app_path = m_player;
-        settings.saveValues();
-        QAppItem player;
-        player.setAppFilePath(m_player);
-        QAppList().save(dataFolder + "/AppList.xml", {player});
+        returningUser(*m_run, m_player, QString());
     });
     startCapturing("live");
     QTRY_COMPARE_WITH_TIMEOUT(captures().size(), 1, 60000);
@@ -908,6 +909,82 @@ void tst_ProgramCapture::liveWaveformShowsTheTone()
     }
     QVERIFY2(tallest >= 14 && tallest <= 20,
              qPrintable(QString("the tallest column is %1 px; see program-live-waveform.png").arg(tallest)));
+}
+
+void tst_ProgramCapture::startAfterServerKilled_data()
+{
+    QTest::addColumn<bool>("capturing");
+    QTest::newRow("ended while idle") << false;
+    QTest::newRow("ended during a capture") << true;
+}
+
+// The capture server the program installed ends, while the recorder is open and idle or while
+// it captures: Start installs and starts it again, and the picked player's sound is recorded.
+// A private sound server, the program's own installation, a player picked through its desktop
+// entry.
+void tst_ProgramCapture::startAfterServerKilled()
+{
+    QFETCH(bool, capturing);
+    PrivateSoundServer sound;
+    QString missing;
+    if (!sound.start(&missing))
+        QSKIP(qPrintable(missing));
+    if (QStandardPaths::findExecutable("paplay").isEmpty())
+        QSKIP("paplay is not installed");
+    // This home's program, made after the sound server, whose address it passes on.
+    std::unique_ptr<RecorderProgram> previous = std::move(m_run);
+    m_run = std::make_unique<RecorderProgram>();
+    auto back = qScopeGuard([&] {
+        m_run->stop();
+        m_run->killServer();
+        m_run = std::move(previous);
+    });
+    const QString apps = m_run->home() + "/apps";
+    const QString wave = apps + "/tone.wav";
+    QVERIFY(QDir().mkpath(apps));
+    QCOMPARE(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=60", "-ar",
+                                          "48000", "-ac", "2", wave}),
+             0);
+    const QString entry = apps + "/applications/org.example.Tone.desktop";
+    QVERIFY(fixtures::writeFile(entry, "[Desktop Entry]\nType=Application\nName=Tone Player\nExec=paplay "
+                                       "--property=application.id=org.example.Tone "
+                                           + QFile::encodeName(wave) + "\n"));
+    m_run->env.insert("XDG_DATA_DIRS", apps);
+    QVERIFY(returningUser(*m_run, entry, QString()));
+
+    QVERIFY(m_run->start());
+    const QString plugins = m_run->home() + "/.local/share/Audio/Plug-Ins/HAL";
+    const platform::LaunchedProcess installed = platform::AudioPlugInFolder::installedServer(plugins);
+    QVERIFY2(!installed.isEmpty(), "the start installed no capture server");
+    const QPoint start = startButton("server-ready");
+    QVERIFY(!start.isNull());
+    if (capturing) {
+        RecorderProgram::click(start);
+        QTRY_COMPARE_WITH_TIMEOUT(captures().size(), 1, 60000);
+    }
+    QVERIFY(installed.terminate());
+    QTRY_VERIFY_WITH_TIMEOUT(!installed.isRunning(), 30000);
+    if (capturing) {
+        // The message that the server stopped; its OK, then Start in Stop's place.
+        const QPoint ok = boxButton("server-lost");
+        QVERIFY(!ok.isNull());
+        RecorderProgram::click(ok);
+        QTRY_VERIFY_WITH_TIMEOUT(boxButton("server-lost-closed").isNull(), 30000);
+    }
+    // A recording of the first run may be dropped meanwhile as too short: only new ones count.
+    const QStringList before = captures();
+    RecorderProgram::click(start);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!platform::AudioPlugInFolder::installedServer(plugins).isEmpty(), 30000);
+    QVERIFY(platform::AudioPlugInFolder::installedServer(plugins).pid() != installed.pid());
+    const auto recorded = [&] {
+        for (const QString& path : captures())
+            if (!before.contains(path) && QFileInfo(path).size() > 16384)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(recorded(), 60000);
+    m_run->screen("server-restarted");
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramCapture)

@@ -28,6 +28,7 @@
 #include "platform/audio-devices/InMemoryAudioDeviceBackend.h"
 #include "platform/audio-plugins/AudioPlugInFolder.h"
 #include "platform/audio-plugins/CaptureDeviceBackend.h"
+#include "platform/privileged-launcher/PrivilegedTask.h"
 #include "platform/workspace/Workspace.h"
 #include "widgets/controls/QRNBaseButton.h"
 
@@ -66,6 +67,32 @@ QString appDataFile(const QString& name)
     return QRNProjectPath::getAppDataPath(QString(), QString()) + name;
 }
 
+// Opens the page's add dialog and types `path` into it, as the user picks an application there.
+void pickInAddDialog(QConverterWidget& page, const QString& path)
+{
+    bool typed = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, &page, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        if (typed) {
+            // Still open after the path was given: the folder was opened, nothing picked.
+            dialog->reject();
+            return;
+        }
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(name);
+        name->setText(path);
+        typed = true;
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    answer.start(20);
+    page.onBtnAddFile();
+    answer.stop();
+    QVERIFY(typed);
+}
+
 } // namespace
 
 class tst_QConverterWidget : public QObject
@@ -86,10 +113,15 @@ private slots:
     void startFailures();
     void selectionAndStartStopLayout();
     void addDialogPicksABundle();
+    void firstAddOnAFreshHome();
+    void addsBackToBack_data();
+    void addsBackToBack();
     void serverLostMidCapture();
 
 private:
     QAppItem addTarget(QConverterWidget& page, const QString& name);
+    // An installed desktop entry named `name`, as the add dialog lists it.
+    QString desktopEntry(const QString& name);
 
     platform::InMemoryAudioDeviceBackend m_devices;
     QTemporaryDir m_apps;
@@ -124,6 +156,15 @@ QAppItem tst_QConverterWidget::addTarget(QConverterWidget& page, const QString& 
     item.setAppFilePath(path);
     page.appListDialog()->addAppItem(item, true);
     return item;
+}
+
+QString tst_QConverterWidget::desktopEntry(const QString& name)
+{
+    const QString id = "org.example." + QString(name).remove(' ');
+    const QString path = m_apps.filePath("applications/" + id + ".desktop");
+    if (!fixtures::writeFile(path, "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=true\n"))
+        return QString();
+    return path;
 }
 
 void tst_QConverterWidget::formatLabels_data()
@@ -256,25 +297,29 @@ void tst_QConverterWidget::startWithoutBundle()
 void tst_QConverterWidget::startFailures_data()
 {
     QTest::addColumn<bool>("deviceListed");
+    QTest::addColumn<int>("installs");
     QTest::addColumn<QString>("message");
 
     QTest::newRow("device present, no connection")
-        << true
+        << true << 0
         << "Connecting Player failed, please try again after closing it and check if it's blocked by antivirus "
            "software or firewall.";
-    QTest::newRow("device missing") << false
+    // The server has gone and installing it again fails.
+    QTest::newRow("device missing") << false << 1
                                     << "Audio driver installation failed, please close the antivirus software \nor "
                                        "firewall and run the current program again.";
 }
 
 // With the program's own device list: the device is there only while the server our
-// installation started runs. Another capture server of this user runs meanwhile, on the
+// installation started runs; Start installs it again when it is not, here through an
+// installation that fails. Another capture server of this user runs meanwhile, on the
 // channel's port when one is free, playing what other tests play at their pace: it is not our
 // device, and the client that a failed start leaves open may reach it, so the target is one
-// no other server plays for.
+// no other server plays for. The target that Start opened is asked to quit.
 void tst_QConverterWidget::startFailures()
 {
     QFETCH(bool, deviceListed);
+    QFETCH(int, installs);
     QFETCH(QString, message);
     QTemporaryDir dir;
     const QJsonArray steps{CaptureScript::segment(1, "com.example.Player"), CaptureScript::tone(1, 30),
@@ -286,7 +331,18 @@ void tst_QConverterWidget::startFailures()
 
     const QString plugins = dir.filePath("Plug-Ins/HAL");
     platform::AudioPlugInFolder::setPath(plugins);
-    auto restore = qScopeGuard([] { platform::AudioPlugInFolder::setPath(QString()); });
+    // The password dialog stands in for the installation, which it counts and refuses.
+    const QString counted = dir.filePath("installs");
+    const QString elevation = dir.filePath("elevate");
+    QVERIFY(fixtures::writeFile(elevation, "#!/bin/sh\necho run >> '" + counted.toUtf8() + "'\nexit 1\n"));
+    QVERIFY(QFile::setPermissions(elevation, QFile::permissions(elevation) | QFileDevice::ExeOwner));
+    platform::PrivilegedTask::setElevation(platform::PrivilegedTask::Elevation::Always);
+    platform::PrivilegedTask::setElevationProgram(elevation);
+    auto restore = qScopeGuard([] {
+        platform::AudioPlugInFolder::setPath(QString());
+        platform::PrivilegedTask::setElevation(platform::PrivilegedTask::Elevation::Automatic);
+        platform::PrivilegedTask::setElevationProgram(QString());
+    });
     if (deviceListed) {
         // This process stands for the installation's server; the system refuses the switch.
         QVERIFY(adoptCaptureServer(plugins, platform::LaunchedProcess::of(QCoreApplication::applicationPid())));
@@ -303,8 +359,26 @@ void tst_QConverterWidget::startFailures()
     StateLog log;
     page.attach(&log);
     // A target of its own: no other server plays for it.
-    const QString bundle = fixtures::makeBundle(m_apps.filePath("Failing/Player.app"),
-                                                QStringLiteral("com.example.Player.%1").arg(QCoreApplication::applicationPid()), "1");
+    const QString bundle = fixtures::makeBundle(dir.filePath("Failing/Player.app"),
+                                                QStringLiteral("com.example.Player.%1").arg(QCoreApplication::applicationPid()),
+                                                "1", "player");
+    QVERIFY(QDir().mkpath(bundle + "/Contents/MacOS"));
+    const QString program = bundle + "/Contents/MacOS/player";
+    QVERIFY(QFile::copy(IDLE_PROGRAM, program));
+    const auto running = [&program] {
+        QList<qint64> pids;
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool number = false;
+            const qint64 pid = entry.toLongLong(&number);
+            if (number && QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget() == program)
+                pids << pid;
+        }
+        return pids;
+    };
+    auto reap = qScopeGuard([&running] {
+        for (qint64 pid : running())
+            ::kill(pid_t(pid), SIGKILL);
+    });
     QAppItem item;
     item.setAppFilePath(bundle);
     page.appListDialog()->addAppItem(item, true);
@@ -317,11 +391,13 @@ void tst_QConverterWidget::startFailures()
     QVERIFY(page.stopButton()->isVisibleTo(&page));
     QVERIFY(!page.appButton()->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(answerer.messages, QStringList{message}, 30000);
+    QFile runs(counted);
+    QCOMPARE(runs.open(QIODevice::ReadOnly) ? runs.readAll().count('\n') : 0, installs);
     QCOMPARE(log.states, (QList<int>{Sonavex::Capturing, Sonavex::Idle}));
     QVERIFY(page.startButton()->isVisibleTo(&page));
     QVERIFY(!page.stopButton()->isVisibleTo(&page));
     QVERIFY(page.appButton()->isEnabled());
-    page.captureThread()->stopCapture();
+    QTRY_COMPARE_WITH_TIMEOUT(running(), QList<qint64>(), 30000);
     page.detach(&log);
 }
 
@@ -369,30 +445,76 @@ void tst_QConverterWidget::addDialogPicksABundle()
     QConverterWidget page;
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    bool typed = false;
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, &page, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        if (typed) {
-            // Still open after the path was given: the folder was opened, nothing picked.
-            dialog->reject();
-            return;
-        }
-        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        QVERIFY(name);
-        name->setText(bundle);
-        typed = true;
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    answer.start(20);
-    ThreadSignalSpy analysed(page.analyticThread(), &QAppAnalyticThread::emitFinished);
-    page.onBtnAddFile();
-    answer.stop();
-    QVERIFY(typed);
-    QVERIFY(!analysed.isEmpty() || analysed.wait(30000));
+    pickInAddDialog(page, bundle);
     QTRY_COMPARE(page.appListDialog()->isValidItem(bundle), 1);
+}
+
+// A fresh home where no known player is installed: the first application the user adds is
+// picked, and Start can start it.
+void tst_QConverterWidget::firstAddOnAFreshHome()
+{
+    const QString entry = desktopEntry("Tone Player");
+    QVERIFY(!entry.isEmpty());
+    QConverterWidget page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(page.isFirstRun());
+    QCOMPARE(page.appListDialog()->rowCount(), 0);
+    pickInAddDialog(page, entry);
+    QTRY_COMPARE(page.selectedApp().appFilePath(), entry);
+    QCOMPARE(page.appListDialog()->rowCount(), 1);
+    QCOMPARE(page.appButton()->text(), QString("Tone Player"));
+    QVERIFY(page.startButton()->isEnabled());
+    QVERIFY(!page.addArea()->isVisible());
+    QVERIFY(!page.isFirstRun());
+}
+
+void tst_QConverterWidget::addsBackToBack_data()
+{
+    QTest::addColumn<bool>("playerInstalled");
+    QTest::addColumn<QStringList>("dropped"); // names of desktop entries, one drop each
+
+    QTest::newRow("the known players' list, then the user's drop") << true << QStringList{"Tone Player"};
+    QTest::newRow("two drops on a fresh home") << false << QStringList{"Tone Player", "Noise Player"};
+}
+
+// Drops that come before the analysis of an earlier list has been heard of: each list's
+// applications reach the list, the known players unpicked, the user's last drop picked.
+void tst_QConverterWidget::addsBackToBack()
+{
+    QFETCH(bool, playerInstalled);
+    QFETCH(QStringList, dropped);
+    const QString player = m_apps.filePath("Applications/Spotify.app");
+    if (playerInstalled)
+        QVERIFY(!fixtures::makeBundle(player, "com.spotify.client", "1").isEmpty());
+    auto removePlayer = qScopeGuard([&] { QDir(player).removeRecursively(); });
+    QStringList entries;
+    for (const QString& name : dropped)
+        entries << desktopEntry(name);
+
+    ModalAnswerer answerer;
+    QConverterWidget page;
+    // No event is handled between the lists: the finished signals all come later.
+    for (const QString& entry : entries)
+        emit page.addArea()->emitLoadFiles({entry});
+    QTRY_COMPARE(page.selectedApp().appFilePath(), entries.last());
+    QTRY_COMPARE(page.appListDialog()->rowCount(), entries.size() + (playerInstalled ? 1 : 0));
+    QVector<QAppItem> rows;
+    page.appListDialog()->getAppItem(rows);
+    QMap<QString, bool> listed; // path, default application
+    for (const QAppItem& row : qAsConst(rows))
+        listed.insert(row.appFilePath(), row.isDefalutApp());
+    QMap<QString, bool> expected;
+    if (playerInstalled)
+        expected.insert(player, true);
+    for (const QString& entry : entries)
+        expected.insert(entry, false);
+    QCOMPARE(listed, expected);
+    QCOMPARE(page.appButton()->text(), dropped.last());
+    QVERIFY(page.startButton()->isEnabled());
+    QVERIFY(!page.isFirstRun());
+    // Every pass has been heard of by now: none failed.
+    QVERIFY2(answerer.messages.isEmpty(), qPrintable(answerer.messages.join("; ")));
 }
 
 void tst_QConverterWidget::serverLostMidCapture()

@@ -205,8 +205,7 @@ void tst_PickAndCapture::recordsThePickedApplicationOnly()
     ThreadSignalSpy analysed(&analytic, &QAppAnalyticThread::emitFinished);
     analytic.startAddFile(paths);
     QVERIFY(analysed.wait(30000));
-    QVector<QAppItem> items;
-    analytic.getAppInfos(items);
+    const QVector<QAppItem> items = analysed.at(0).at(1).value<QAppAnalyticThread::Pass>().items;
     QCOMPARE(items.size(), 2);
     for (const QAppItem &item : qAsConst(items))
         QVERIFY2(!QImage(item.iconPath()).isNull(), qPrintable(item.appName() + ": " + item.iconPath()));

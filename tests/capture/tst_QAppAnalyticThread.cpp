@@ -6,12 +6,6 @@
 
 #include <QtTest>
 
-#include <atomic>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
-
 using fixtures::makeBundle;
 
 namespace {
@@ -23,17 +17,15 @@ public:
     explicit SignalLog(QAppAnalyticThread* worker)
     {
         connect(worker, &QAppAnalyticThread::emitFinished, this,
-                [this](int state) { events << QString("finished %1").arg(state); });
+                [this](int state, const QAppAnalyticThread::Pass& pass) {
+                    events << QString("finished %1").arg(state);
+                    passes << pass;
+                });
         connect(worker, &QAppAnalyticThread::emitExited, this, [this] { events << "exited"; });
     }
     QStringList events;
+    QVector<QAppAnalyticThread::Pass> passes;
 };
-
-// The state letter of a thread of this process ('S' while it sleeps).
-char threadState(pid_t tid)
-{
-    return fixtures::procState(QString("/proc/self/task/%1/stat").arg(tid));
-}
 
 } // namespace
 
@@ -46,7 +38,7 @@ private slots:
     void pass_data();
     void pass();
     void emptyListFinishesAtOnce();
-    void newListStopsARunningPass();
+    void listsBackToBack();
     void stopsAndIsDestroyedWhileRunning();
 
 private:
@@ -111,14 +103,14 @@ void tst_QAppAnalyticThread::pass()
     QAppAnalyticThread worker;
     QCOMPARE(worker.OperatState(), int(QAppAnalyticThread::NeverRun));
     SignalLog log(&worker);
-    worker.startAddFile(input);
+    const int number = worker.startAddFile(input);
     QTRY_COMPARE(log.events, (QStringList{"finished 3", "exited"}));
     QCOMPARE(worker.OperatState(), int(QAppAnalyticThread::Finished));
 
-    QVector<QAppItem> items{QAppItem()};
-    worker.getAppInfos(items);
+    const QAppAnalyticThread::Pass pass = log.passes.value(0);
+    QCOMPARE(pass.number, number);
     QStringList made;
-    for (const QAppItem& item : items) {
+    for (const QAppItem& item : pass.items) {
         made << item.appFilePath().mid(root.size()) + "|" + item.appName();
         QCOMPARE(item.appId(), QString());
         QVERIFY(!item.isDefalutApp());
@@ -129,7 +121,7 @@ void tst_QAppAnalyticThread::pass()
     }
     QCOMPARE(made, entries);
     QStringList refused;
-    for (const QString& path : worker.getFailedList())
+    for (const QString& path : pass.failed)
         refused << path.mid(root.size());
     QCOMPARE(refused, failed);
 }
@@ -140,55 +132,36 @@ void tst_QAppAnalyticThread::emptyListFinishesAtOnce()
     SignalLog log(&worker);
     worker.startAddFile({});
     QTRY_COMPARE(log.events, (QStringList{"finished 3", "exited"}));
-    QVector<QAppItem> items;
-    worker.getAppInfos(items);
-    QVERIFY(items.isEmpty());
-    QVERIFY(worker.getFailedList().isEmpty());
+    QVERIFY(log.passes.value(0).items.isEmpty());
+    QVERIFY(log.passes.value(0).failed.isEmpty());
 }
 
-void tst_QAppAnalyticThread::newListStopsARunningPass()
+// Lists handed over one right after the other, before any pass has been heard of: each pass
+// runs to its end in turn and its own entries come with its own signal.
+void tst_QAppAnalyticThread::listsBackToBack()
 {
-    // The second bundle's information is a pipe: reading it holds the first
-    // pass until the test writes it, after the new list has asked the pass to stop.
-    QTemporaryDir dir;
-    const QString first = makeBundle(dir.path() + "/First.app", "com.example.first", "1");
-    const QString held = dir.path() + "/Held.app";
-    QVERIFY(QDir().mkpath(held + "/Contents"));
-    const QByteArray pipe = QFile::encodeName(held + "/Contents/Info.plist");
-    QCOMPARE(mkfifo(pipe.constData(), 0600), 0);
-    const QString later = makeBundle(dir.path() + "/Later.app", "com.example.later", "1");
-    const QString next = makeBundle(dir.path() + "/Next.app", "com.example.next", "1");
-
+    const QString root = m_dir.path();
     QAppAnalyticThread worker;
     SignalLog log(&worker);
-    worker.startAddFile({first, held, later});
-    // Opening the writing end waits for the worker to open the reading end.
-    const int writer = open(pipe.constData(), O_WRONLY);
-    QVERIFY(writer >= 0);
-    QCOMPARE(worker.OperatState(), int(QAppAnalyticThread::Running));
-
-    // The GUI thread sleeps only once the stop is asked and it waits for the pass.
-    const pid_t gui = pid_t(getpid());
-    std::atomic<bool> starting{false};
-    std::thread release([&] {
-        while (!starting)
-            std::this_thread::yield();
-        for (int i = 0; i < 1000000 && threadState(gui) != 'S'; ++i)
-            std::this_thread::yield();
-        const QByteArray content = fixtures::plist("<dict/>");
-        (void)!write(writer, content.constData(), size_t(content.size()));
-        close(writer);
-    });
-    starting = true;
-    worker.startAddFile({next, dir.path() + "/none.txt"});
-    release.join();
-
-    QTRY_COMPARE(log.events, (QStringList{"finished 2", "exited", "finished 3", "exited"}));
-    QVector<QAppItem> items;
-    worker.getAppInfos(items);
-    QCOMPARE(items.size(), 1);
-    QCOMPARE(items.first().appFilePath(), next);
-    QCOMPARE(worker.getFailedList(), QStringList{dir.path() + "/none.txt"});
+    const QVector<QStringList> lists{{root + "/Applications/Safari.app", root + "/none.txt"},
+                                     {root + "/Applications/X.APP"},
+                                     {root + "/Applications/Foo.bar.app", root + "/Y.app"}};
+    QVector<int> numbers;
+    for (const QStringList& list : lists)
+        numbers << worker.startAddFile(list);
+    QTRY_COMPARE(log.passes.size(), lists.size());
+    QCOMPARE(log.events, (QStringList{"finished 3", "exited", "finished 3", "exited", "finished 3", "exited"}));
+    QCOMPARE(QSet<int>(numbers.cbegin(), numbers.cend()).size(), lists.size());
+    const QVector<QStringList> made{{"Safari"}, {"X"}, {"Foo", "Y"}};
+    for (int i = 0; i < lists.size(); ++i) {
+        const QAppAnalyticThread::Pass& pass = log.passes.at(i);
+        QCOMPARE(pass.number, numbers.at(i));
+        QStringList names;
+        for (const QAppItem& item : pass.items)
+            names << item.appName();
+        QCOMPARE(names, made.at(i));
+    }
+    QCOMPARE(log.passes.at(0).failed, QStringList{root + "/none.txt"});
 }
 
 void tst_QAppAnalyticThread::stopsAndIsDestroyedWhileRunning()
@@ -199,13 +172,17 @@ void tst_QAppAnalyticThread::stopsAndIsDestroyedWhileRunning()
     auto* worker = new QAppAnalyticThread;
     SignalLog log(worker);
     worker->startAddFile(many);
+    // Waits behind the first: the stop ends it before it begins.
+    worker->startAddFile(many);
     worker->stopAddFile();
     QVERIFY(worker->isFinished());
-    const int state = worker->OperatState();
-    QVERIFY(state == QAppAnalyticThread::Stopped || state == QAppAnalyticThread::Finished);
-    QVector<QAppItem> items;
-    worker->getAppInfos(items);
-    QCOMPARE(items.isEmpty(), state == QAppAnalyticThread::Stopped);
+    QCOMPARE(worker->OperatState(), int(QAppAnalyticThread::Stopped));
+    // The signals are on their way already.
+    QCoreApplication::processEvents();
+    QCOMPARE(log.events.mid(2), (QStringList{"finished 2", "exited"}));
+    QCOMPARE(log.passes.size(), 2);
+    QCOMPARE(log.passes.first().items.isEmpty(), log.events.first() == "finished 2");
+    QVERIFY(log.passes.last().items.isEmpty());
 
     worker->startAddFile(many);
     delete worker;
