@@ -4,7 +4,7 @@
 #include "foundation/log/MMLog.h"
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/platform/AtomicFileWriter.h"
-#include "foundation/platform/BoundedFileReader.h"
+#include "platform/files/BoundedFileReader.h"
 #include "foundation/platform/DamagedFile.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "foundation/paths/QRNProjectPath.h"
 
 #include "foundation/paths/QProjectConfig.h"
+#include "foundation/platform/MMComUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,7 +44,7 @@ QString systemLocation(Place place)
         // lie where no other user can plant files or links: the per-user cache.
         return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     case Place::Documents:
-        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return MMComUtils::userDocumentsDirectory();
     case Place::AppData: {
         const QString data = QStandardPaths::writableLocation(QStandardPaths::DataLocation);
         const int slash = data.lastIndexOf(QLatin1Char('/'));

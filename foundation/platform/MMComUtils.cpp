@@ -336,7 +336,10 @@ QString MMComUtils::applicationVersionString(const QString& path)
 
 QString MMComUtils::userDocumentsDirectory()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The desktop's folder list may hold a line cut short ("$HOME/Documen) or a relative folder,
+    // which would put the user's documents wherever the program was started from.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir::isAbsolutePath(documents) ? documents : QDir::homePath() + QStringLiteral("/Documents");
 }
 
 QString MMComUtils::userSupportDirectory()

@@ -2,7 +2,7 @@
 
 #include "foundation/log/MMLog.h"
 #include "foundation/paths/QRNProjectPath.h"
-#include "foundation/platform/BoundedFileReader.h"
+#include "platform/files/BoundedFileReader.h"
 #include "foundation/xml/XmlNestingDepth.h"
 
 #include <QDomDocument>

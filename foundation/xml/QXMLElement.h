@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/platform/BoundedFileReader.h"
+#include "platform/files/BoundedFileReader.h"
 #include "foundation/xml/QNodeValue.h"
 
 #include <QList>

@@ -1,7 +1,8 @@
 #include "platform/audio-plugins/AudioPlugInFolder.h"
 
+#include "platform/files/BoundedFileReader.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
@@ -12,6 +13,9 @@ namespace {
 
 QMutex settingsMutex;
 QString folderSetting;
+
+// Two numbers and a line end, with room to spare.
+constexpr qint64 kLargestPidFile = 4096;
 
 } // namespace
 
@@ -32,12 +36,15 @@ void AudioPlugInFolder::setPath(const QString &folder)
 
 LaunchedProcess AudioPlugInFolder::installedServer(const QString &folder)
 {
-    QFile file(folder + QStringLiteral("/.aurivox-server.pid"));
-    if (!file.open(QIODevice::ReadOnly))
+    // Read at every start and before every capture: whatever stands in its place may neither
+    // hold the program nor fill its memory.
+    QByteArray text;
+    if (BoundedFileReader::read(folder + QStringLiteral("/.aurivox-server.pid"), kLargestPidFile, &text)
+        != BoundedFileReader::Result::Read)
         return LaunchedProcess();
     // "<id> <start time>": an id alone (or a file of an older installation) could by now name
     // any process, another capture server among them.
-    const QList<QByteArray> fields = file.read(64).simplified().split(' ');
+    const QList<QByteArray> fields = text.simplified().split(' ');
     if (fields.size() != 2)
         return LaunchedProcess();
     bool idOk = false;

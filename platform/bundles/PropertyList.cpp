@@ -1,7 +1,8 @@
 #include "platform/bundles/PropertyList.h"
 
+#include "platform/files/BoundedFileReader.h"
+
 #include <QDateTime>
-#include <QFile>
 #include <QXmlStreamReader>
 
 namespace platform {
@@ -127,14 +128,19 @@ bool PropertyList::readData(const QByteArray& data, QVariant& root, QString* err
 
 bool PropertyList::readFile(const QString& path, QVariant& root, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Another program's file, read at start: a FIFO or a device in its place must not hold the
+    // start, nor an endless one take all memory.
+    QByteArray data;
+    const BoundedFileReader::Result read = BoundedFileReader::read(path, BoundedFileReader::kDefaultLimit, &data);
+    if (read != BoundedFileReader::Result::Read) {
         root = QVariant();
         if (error)
-            *error = file.errorString();
+            *error = read == BoundedFileReader::Result::Missing
+                         ? QStringLiteral("no such file")
+                         : QStringLiteral("not a regular file within %1 bytes").arg(BoundedFileReader::kDefaultLimit);
         return false;
     }
-    return readData(file.readAll(), root, error);
+    return readData(data, root, error);
 }
 
 QVariantMap PropertyList::readDictionary(const QString& path)

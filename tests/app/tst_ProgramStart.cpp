@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <csignal>
@@ -357,6 +358,15 @@ void tst_ProgramStart::damagedHistoryKeptAside()
     QCOMPARE(QString::fromUtf8(query.readAllStandardOutput()).trimmed(), QStringLiteral("1:0"));
 }
 
+namespace {
+// Start files of other owners, named as in the table: the chosen application's information, the
+// installed capture server's information and its pid file, the user's folder list.
+const char kChosenInfo[] = "chosen application's Info.plist";
+const char kServerInfo[] = "installed server's Info.plist";
+const char kServerPid[] = "installed server's pid file";
+const char kUserDirs[] = "user-dirs.dirs";
+}
+
 void tst_ProgramStart::startFilesOfAnyShape_data()
 {
     QTest::addColumn<QString>("file");
@@ -366,38 +376,102 @@ void tst_ProgramStart::startFilesOfAnyShape_data()
         for (const char* shape : {"link to /dev/zero", "FIFO", "folder"})
             QTest::addRow("%s %s", file, shape) << QString(file) << QString(shape);
     }
+    for (const char* file : {kChosenInfo, kServerInfo}) {
+        for (const char* shape : {"link to /dev/zero", "FIFO"})
+            QTest::addRow("%s %s", file, shape) << QString(file) << QString(shape);
+    }
+    QTest::addRow("%s FIFO", kServerPid) << QString(kServerPid) << QString("FIFO");
+    QTest::addRow("%s cut short", kUserDirs) << QString(kUserDirs) << QString("cut short");
 }
 
 // Something else than a file in the place of a file the program reads at start: a link to an
-// endless device, a FIFO no one writes, a folder. The program shows its window all the same,
-// and keeps what stood there aside as it was, a link as the link.
+// endless device, a FIFO no one writes, a folder. The program shows its window all the same.
+// Its own files it keeps aside as they were, a link as the link; a chosen application's stays
+// untouched, and the capture device's installation is made again. A documents folder cut short
+// in the user's folder list is none: the program's documents go to ~/Documents, not to a folder
+// named after the cut text in whatever folder it was started from.
 void tst_ProgramStart::startFilesOfAnyShape()
 {
     QFETCH(QString, file);
     QFETCH(QString, shape);
     RecorderProgram run;
-    const QString path = run.dataFolder() + '/' + file;
+    const QString plugins = run.home() + "/.local/share/Audio/Plug-Ins/HAL";
+    const QString application = run.home() + "/Apps/Player.app";
+    const bool own = file.endsWith(".xml") || file.endsWith(".json") || file.endsWith(".txt");
+    QString path = run.dataFolder() + '/' + file;
+    if (file == kChosenInfo) {
+        path = application + "/Contents/Info.plist";
+        QVERIFY(QDir().mkpath(run.dataFolder()));
+        QFile list(run.dataFolder() + "/AppList.xml");
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("<AppList><Item appPath=\"" + application.toUtf8()
+                   + "\" appId=\"org.example.player\" appName=\"Player\" appIcon=\"\" default=\"1\"/></AppList>\n");
+    } else if (file == kServerInfo) {
+        path = plugins + "/Aurivox.driver/Contents/Info.plist";
+        QVERIFY(run.installDriver());
+        QVERIFY(QFile::remove(path));
+    } else if (file == kServerPid) {
+        path = plugins + "/.aurivox-server.pid";
+    } else if (file == kUserDirs) {
+        path = run.home() + "/.config/user-dirs.dirs";
+    }
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     const QByteArray name = QFile::encodeName(path);
     if (shape == "link to /dev/zero") {
         QVERIFY(QFile::link("/dev/zero", path));
     } else if (shape == "FIFO") {
         QCOMPARE(::mkfifo(name.constData(), 0600), 0);
-    } else {
+    } else if (shape == "folder") {
         QVERIFY(QDir().mkpath(path + "/inside"));
+    } else {
+        QFile cut(path);
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write("XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Documen");
     }
     struct stat planted;
     QCOMPARE(::lstat(name.constData(), &planted), 0);
+    // The test's own look for the capture server, when it ends, reads the pid file too.
+    const auto unplant = qScopeGuard([&name] {
+        struct stat left;
+        if (::lstat(name.constData(), &left) == 0 && S_ISFIFO(left.st_mode))
+            ::unlink(name.constData());
+    });
     // Past the quick start, so that the pages are drawn and the history is read.
     if (file != "ProjectDatas.xml") {
+        QVERIFY(QDir().mkpath(run.dataFolder()));
         QFile settings(run.dataFolder() + "/ProjectDatas.xml");
         QVERIFY(settings.open(QIODevice::WriteOnly));
         settings.write("<Root_Item><COMMON><s_project_version>2.1.0.14</s_project_version></COMMON></Root_Item>\n");
     }
+    const QString started = run.home() + "/started here";
+    QVERIFY(QDir().mkpath(started));
+    run.process.setWorkingDirectory(started);
 
     if (!run.haveX)
         QSKIP("no X display with xdotool and ImageMagick");
     QVERIFY(run.start());
+    struct stat zero;
+    QCOMPARE(::stat("/dev/zero", &zero), 0);
+    QVERIFY(S_ISCHR(zero.st_mode));
+    if (!own) {
+        QCOMPARE(run.process.state(), QProcess::Running);
+        struct stat now;
+        if (file == kChosenInfo) {
+            QCOMPARE(::lstat(name.constData(), &now), 0);
+            QCOMPARE(now.st_ino, planted.st_ino);
+            QCOMPARE(now.st_mode, planted.st_mode);
+        } else if (file == kUserDirs) {
+            const QString documents = run.home() + "/Documents/Orvantix Sonavex";
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(documents).isDir(), 30000);
+            QCOMPARE(QDir(started).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        } else {
+            // Installed again: the script put a file of its own in the place.
+            QCOMPARE(::lstat(name.constData(), &now), 0);
+            QVERIFY(S_ISREG(now.st_mode));
+        }
+        run.stop();
+        return;
+    }
     // What stood there is kept beside, untouched; the place is free for the program's own file.
     // The history is read once the pages have been drawn.
     const QByteArray kept = QFile::encodeName(path + ".bak");
@@ -413,9 +487,6 @@ void tst_ProgramStart::startFilesOfAnyShape()
         QVERIFY(QFileInfo(path + ".bak/inside").isDir());
     struct stat now;
     QVERIFY(::lstat(name.constData(), &now) != 0 || S_ISREG(now.st_mode));
-    struct stat zero;
-    QCOMPARE(::stat("/dev/zero", &zero), 0);
-    QVERIFY(S_ISCHR(zero.st_mode));
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramStart)

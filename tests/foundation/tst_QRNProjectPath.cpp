@@ -25,6 +25,8 @@ private slots:
     void tempFolderRefusesForeignFolders_data();
     void tempFolderRefusesForeignFolders();
     void uncreatableFolderGivesLocation();
+    void documentsFromUserFolderList_data();
+    void documentsFromUserFolderList();
     void projectConfigDefaults();
 
 private:
@@ -180,6 +182,42 @@ void tst_QRNProjectPath::uncreatableFolderGivesLocation()
     QRNProjectPath::setCommonPathPrefix("a//b");
     QCOMPARE(QRNProjectPath::getDocumentPath(QString(), QString()), home("/Documents/a//b"));
     QVERIFY(blocker.remove());
+}
+
+void tst_QRNProjectPath::documentsFromUserFolderList_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("documents");
+    QTest::newRow("cut short") << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Documen") << "/Documents";
+    QTest::newRow("relative") << QByteArray("XDG_DOCUMENTS_DIR=\"Papers\"") << "/Documents";
+    QTest::newRow("empty") << QByteArray("XDG_DOCUMENTS_DIR=\"\"") << "/Documents";
+    QTest::newRow("in the home folder") << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Papers\"") << "/Papers";
+}
+
+// The desktop's list of the user's folders names the documents folder; one that is no absolute
+// folder is none, and the documents go to ~/Documents, not below the working folder.
+void tst_QRNProjectPath::documentsFromUserFolderList()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, documents);
+    QVERIFY(QDir().mkpath(home("/.config")));
+    QFile list(home("/.config/user-dirs.dirs"));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n" + line);
+    list.close();
+    const QString working = home("/working");
+    QVERIFY(QDir(working).removeRecursively() || !QFileInfo::exists(working));
+    QVERIFY(QDir().mkpath(working));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(working));
+
+    const QString folder = QRNProjectPath::getDocumentPath(QString(), QString());
+
+    QDir::setCurrent(before);
+    QVERIFY(list.remove());
+    QCOMPARE(folder, home(documents + "/Orvantix Sonavex"));
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(QDir(working).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 void tst_QRNProjectPath::projectConfigDefaults()

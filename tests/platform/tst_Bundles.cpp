@@ -6,6 +6,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 using platform::Bundle;
 using platform::PropertyList;
 
@@ -20,6 +27,8 @@ private slots:
     void refusesMalformedLists();
     void readsBundleInformation();
     void bundleWithoutInformation();
+    void informationOfAnyShape_data();
+    void informationOfAnyShape();
     void mainBundleIsTheBuiltProgram();
 };
 
@@ -125,6 +134,64 @@ void TestBundles::bundleWithoutInformation()
         QVERIFY(bundle.identifier().isNull());
         QVERIFY(bundle.version().isNull());
     }
+}
+
+void TestBundles::informationOfAnyShape_data()
+{
+    QTest::addColumn<QString>("shape");
+    for (const char* shape : {"link to /dev/zero", "FIFO", "folder", "past the bound"})
+        QTest::newRow(shape) << QString(shape);
+}
+
+// Another program's Info.plist is read at start: whatever stands in its place, the bundle has no
+// information at once, without waiting for a writer or reading without end. A list past any
+// information file's size is not read, however well formed its beginning.
+void TestBundles::informationOfAnyShape()
+{
+    QFETCH(QString, shape);
+    QTemporaryDir dir;
+    const QString app = dir.path() + "/Player.app";
+    const QString info = app + "/Contents/Info.plist";
+    const QByteArray name = QFile::encodeName(info);
+    QVERIFY(QDir().mkpath(app + "/Contents"));
+    if (shape == "link to /dev/zero") {
+        QVERIFY(QFile::link("/dev/zero", info));
+    } else if (shape == "FIFO") {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (shape == "folder") {
+        QVERIFY(QDir().mkpath(info));
+    } else {
+        QVERIFY(writeFile(info, plist("<dict><key>CFBundleVersion</key><string>1.0</string></dict>")));
+        // Sparse: 300 MB that cost no disk.
+        QCOMPARE(::truncate(name.constData(), qint64(300) << 20), 0);
+    }
+    // A reader that waits for the FIFO's writer is let go after a while, and the test fails.
+    std::atomic<bool> done{false};
+    std::atomic<bool> released{false};
+    std::thread watchdog([&] {
+        for (int i = 1; !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (i % 300 == 0 && !done && shape == "FIFO") {
+                released = true;
+                const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        }
+    });
+    const Bundle bundle(app);
+    QString error;
+    QVariant root;
+    const bool read = PropertyList::readFile(info, root, &error);
+    done = true;
+    watchdog.join();
+
+    QVERIFY2(!released, "waited for a writer of the FIFO");
+    QVERIFY(!bundle.isValid());
+    QVERIFY(bundle.version().isNull());
+    QVERIFY(!read);
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!root.isValid());
 }
 
 void TestBundles::mainBundleIsTheBuiltProgram()

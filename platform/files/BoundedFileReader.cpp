@@ -1,4 +1,4 @@
-#include "foundation/platform/BoundedFileReader.h"
+#include "platform/files/BoundedFileReader.h"
 
 #include <QFile>
 
