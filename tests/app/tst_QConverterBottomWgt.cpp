@@ -6,6 +6,10 @@
 #include "formats/PresetFixture.h"
 #include "formats/manager/QRNFormatManager.h"
 #include "formats/picker/QCategoryWgt.h"
+#include "formats/picker/QBaseFormatView.h"
+#include "formats/picker/QFEBaseIconDelegate.h"
+#include "formats/picker/QFETableView.h"
+#include "formats/records/QFEBaseChunk.h"
 #include "formats/picker/QMainFormatDlg.h"
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QRNProjectSetting.h"
@@ -13,6 +17,7 @@
 #include "widgets/controls/QRNCheckBox.h"
 
 #include <QCursor>
+#include <QHeaderView>
 #include <QLabel>
 #include <QtTest>
 
@@ -46,6 +51,8 @@ private slots:
     void firstClickOpensThePicker();
     void categoryWidthByLanguage_data();
     void categoryWidthByLanguage();
+    void pickerIconsKeepTheirSize_data();
+    void pickerIconsKeepTheirSize();
 
 private:
     PresetFiles m_files;
@@ -218,6 +225,68 @@ void tst_QConverterBottomWgt::categoryWidthByLanguage()
         QSKIP("no language registry");
     m_bar->retranslateUi();
     QCOMPARE(m_bar->formatPicker()->categoryWgt()->itemWidth(), width);
+}
+
+void tst_QConverterBottomWgt::pickerIconsKeepTheirSize_data()
+{
+    QTest::addColumn<QString>("mediaType");
+    QTest::newRow("FLAC") << "FLAC";
+    QTest::newRow("WAV") << "WAV";
+    QTest::newRow("MP3") << "MP3";
+}
+
+// After a media type is chosen in the picker the bar opens, every format picture of the
+// media-type and the encoder pane is still drawn whole in its icon column, at its own size.
+void tst_QConverterBottomWgt::pickerIconsKeepTheirSize()
+{
+    QFETCH(QString, mediaType);
+    m_bar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_bar.get()));
+    m_bar->formatButton()->click();
+    QMainFormatDlg* picker = m_bar->formatPicker();
+    QVERIFY(picker && picker->isVisible());
+    QBaseFormatView* types = picker->fileTypeWgt();
+    int row = 0;
+    while (row < types->tableViewRows() && types->getChunkByTableView(row)->Name() != mediaType)
+        ++row;
+    QVERIFY(row < types->tableViewRows());
+    QTableView* table = types->tableView();
+    table->scrollTo(table->model()->index(row, 1));
+    // As a user does it: the pointer moves over the row, then clicks it.
+    const QPoint name = table->visualRect(table->model()->index(row, 1)).center();
+    QTest::mouseMove(table->viewport(), name);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, name);
+    QTRY_VERIFY(picker->subTypeWgt()->parentNode() && picker->subTypeWgt()->parentNode()->Name() == mediaType);
+    QCoreApplication::processEvents();
+
+    for (QBaseFormatView* pane : {types, static_cast<QBaseFormatView*>(picker->subTypeWgt())}) {
+        const char* name = pane->metaObject()->className();
+        QTableView* view = pane->tableView();
+        const int column = pane->styleUi().iconColumnWidth;
+        QVERIFY(column > 0);
+        QCOMPARE(view->columnWidth(0), column);
+        QVERIFY(pane->tableViewRows() > 0);
+        // The rows fit the pane: nothing to scroll sideways, so a click never shifts the icons out.
+        QVERIFY2(view->horizontalHeader()->length() <= view->viewport()->width(),
+                 qPrintable(QString("%1: rows %2 wide in a view %3 wide").arg(name)
+                                .arg(view->horizontalHeader()->length()).arg(view->viewport()->width())));
+        for (int r = 0; r < pane->tableViewRows(); ++r) {
+            const QModelIndex index = view->model()->index(r, 0);
+            const QRect cell = view->visualRect(index);
+            if (cell.top() < 0 || cell.bottom() >= view->viewport()->height())
+                continue;
+            const QImage picture(pane->delegate()->iconPathFor(index));
+            QVERIFY(!picture.isNull());
+            // Where the row painter puts the picture, at its logical size: inside its cell and the view.
+            const QRect drawn = QFEBaseIconDelegate::iconDrawRect(cell, picture.size());
+            QCOMPARE(drawn.size(), picture.size() / 2);
+            QVERIFY2(cell.contains(drawn) && view->viewport()->rect().contains(drawn),
+                     qPrintable(QString("%1 row %2: picture at %3,%4 %5x%6, cell at %7,%8 %9x%10")
+                                    .arg(name).arg(r).arg(drawn.x()).arg(drawn.y()).arg(drawn.width())
+                                    .arg(drawn.height()).arg(cell.x()).arg(cell.y()).arg(cell.width())
+                                    .arg(cell.height())));
+        }
+    }
 }
 
 QTEST_MAIN(tst_QConverterBottomWgt)
