@@ -451,6 +451,34 @@ private slots:
         QVERIFY(near(image.pixelColor(resolved.center()), Qt::white, 10));
     }
 
+    // In strip mode an icon strip shows the picture of the button's state; an icon of one
+    // picture shows whole, whatever the state.
+    void iconStripOrSinglePicture_data()
+    {
+        QTest::addColumn<int>("pictures");
+        QTest::newRow("four-state strip") << 4;
+        QTest::newRow("one picture") << 1;
+    }
+
+    void iconStripOrSinglePicture()
+    {
+        QFETCH(int, pictures);
+        QRNBaseButton button;
+        button.setButtonImage(StripImages::strip(320, 40, kStates), true);
+        const QColor looks[] = {QColor(250, 20, 20), QColor(20, 250, 20), QColor(20, 20, 250), QColor(250, 250, 20)};
+        QImage icon = StripImages::strip(32 * pictures, 32, {looks[0], looks[1], looks[2], looks[3]});
+        if (pictures == 1)
+            icon = StripImages::strip(32, 32, {looks[0]});
+        button.setBtnIcon(icon);
+        button.setIconBtnMode(true);
+        button.setIconRect(QRect(4, -1, 0, 0));
+        const QImage image = button.grab().toImage();
+        const QRect drawn = button.iconRect();
+        QCOMPARE(drawn.size(), QSize(16, 16));
+        QVERIFY(button.rect().contains(drawn));
+        QCOMPARE(pixelsOf(image, button.rect(), looks[0], 30), drawn);
+    }
+
     // ---- check box ----
 
     void checkBoxGeometry_data()
