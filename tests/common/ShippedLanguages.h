@@ -5,6 +5,7 @@
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QRNProLanguageSetting.h"
 #include "foundation/settings/QRNTranslator.h"
+#include "widgets/controls/QRNBaseButton.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -52,6 +53,19 @@ private:
 inline int textWidth(const QFont& font, const QString& text)
 {
     return qCeil(QFontMetricsF(font).horizontalAdvance(text));
+}
+
+// Why a button's caption does not show whole (empty when it does): the caption must fit the
+// part of its caption rectangle that lies inside the button, where the button elides and clips.
+inline QString captionCut(const QRNBaseButton* button)
+{
+    const QRect caption = button->captionRect();
+    const int room = qMin(caption.right(), button->width() - 1) - qMax(caption.left(), 0) + 1;
+    const int width = textWidth(button->font(), button->text());
+    if (width <= room)
+        return QString();
+    return QStringLiteral("\"%1\": %2 pixels in %3 (caption from %4, %5 wide, in a button %6 wide)")
+        .arg(button->text()).arg(width).arg(room).arg(caption.left()).arg(caption.width()).arg(button->width());
 }
 
 } // namespace ShippedLanguages
