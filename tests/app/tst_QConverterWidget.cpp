@@ -368,8 +368,8 @@ void tst_QConverterWidget::textsWholeInEveryLanguage_data()
     ShippedLanguages::addRows();
 }
 
-// Without a target the application button asks for one, and it, Start and Stop show their whole
-// texts in every language; the button's picture is whole, at its own size, inside the button.
+// Without a target the application button and the add area ask for one; they, Start and Stop
+// show their whole texts in every language, and the button's picture is whole inside it.
 void tst_QConverterWidget::textsWholeInEveryLanguage()
 {
     QFETCH(int, language);
@@ -391,6 +391,16 @@ void tst_QConverterWidget::textsWholeInEveryLanguage()
         const QString cut = ShippedLanguages::captionCut(button);
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }
+    // The add area's text may take more than one line, each whole.
+    QRNBaseButton* add = page.addArea()->addButton();
+    add->grab();
+    const QString invitation = QCoreApplication::translate("QAddAndDragFileWgt", "Add a app then click the \"%1\" to capturing audio.")
+                                   .arg(QCoreApplication::translate("QAddAndDragFileWgt", "Start"));
+    // Broken between words, or between characters in scripts without blanks.
+    const auto letters = [](QString text) { return text.remove(QLatin1Char('\n')).remove(QLatin1Char(' ')); };
+    QCOMPARE(letters(add->text()), letters(invitation));
+    const QString cut = ShippedLanguages::captionCut(add);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut));
     // The picture fills its 25-pixel square, not a sliver of it.
     QAppListButton* app = page.appButton();
     const QImage drawn = app->grab().toImage();

@@ -55,13 +55,15 @@ inline int textWidth(const QFont& font, const QString& text)
     return qCeil(QFontMetricsF(font).horizontalAdvance(text));
 }
 
-// Why a button's caption does not show whole (empty when it does): the caption must fit the
-// part of its caption rectangle that lies inside the button, where the button elides and clips.
+// Why a button's caption does not show whole (empty when it does): each line of the caption
+// must fit the part of its caption rectangle that lies inside the button, where it is elided.
 inline QString captionCut(const QRNBaseButton* button)
 {
     const QRect caption = button->captionRect();
     const int room = qMin(caption.right(), button->width() - 1) - qMax(caption.left(), 0) + 1;
-    const int width = textWidth(button->font(), button->text());
+    int width = 0;
+    for (const QString& line : button->text().split(QLatin1Char('\n')))
+        width = qMax(width, textWidth(button->font(), line));
     if (width <= room)
         return QString();
     return QStringLiteral("\"%1\": %2 pixels in %3 (caption from %4, %5 wide, in a button %6 wide)")

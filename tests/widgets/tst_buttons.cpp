@@ -426,6 +426,27 @@ private slots:
         QVERIFY(elided.endsWith(QChar(0x2026)));
     }
 
+    // Each line of a caption of several lines is fitted on its own: two lines that fit show
+    // whole although the caption as one line would not.
+    void captionLinesEachWhole()
+    {
+        QRNBaseButton button;
+        const QFontMetrics metrics(button.font());
+        const QString line = QStringLiteral("Every line fits");
+        // One and a half lines wide: a strip holds four pictures at twice the size.
+        button.setButtonImage(StripImages::strip(8 * metrics.horizontalAdvance(line) * 3 / 2, 80, kStates), true);
+        button.setTextColor(Qt::white);
+        button.setText(line + QLatin1Char('\n') + line);
+        const QImage image = button.grab().toImage();
+        const QRect white = pixelsOf(image, button.rect(), Qt::white, 90);
+        QVERIFY(white.height() > metrics.height() * 3 / 2);
+        const int middle = white.center().y();
+        const QRect first = pixelsOf(image, QRect(0, 0, button.width(), middle), Qt::white, 90);
+        const QRect second = pixelsOf(image, QRect(0, middle, button.width(), button.height() - middle), Qt::white, 90);
+        QCOMPARE(second.left(), first.left());
+        QCOMPARE(second.width(), first.width());
+    }
+
     void iconPlacement_data()
     {
         QTest::addColumn<QRect>("given");

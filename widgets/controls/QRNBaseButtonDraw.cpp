@@ -465,8 +465,11 @@ void QRNBaseButtonDraw::DrawButtonText(QPainter& painter)
         d->textRect = captionRect();
     }
     const QRect rect = captionRect();
-    const QString text = painter.fontMetrics().elidedText(d->button->text(), Qt::ElideRight, rect.width());
-    painter.drawText(rect, int(d->alignment), text);
+    // Each line of a caption is elided on its own.
+    QStringList lines = d->button->text().split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = painter.fontMetrics().elidedText(line, Qt::ElideRight, rect.width());
+    painter.drawText(rect, int(d->alignment), lines.join(QLatin1Char('\n')));
     painter.setFont(saved);
 }
 
