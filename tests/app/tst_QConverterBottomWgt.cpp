@@ -5,6 +5,8 @@
 #include "formats/EditorFixture.h"
 #include "formats/PresetFixture.h"
 #include "formats/manager/QRNFormatManager.h"
+#include "common/ShippedLanguages.h"
+#include "formats/picker/QCategoryDelegate.h"
 #include "formats/picker/QCategoryWgt.h"
 #include "formats/picker/QBaseFormatView.h"
 #include "formats/picker/QFEBaseIconDelegate.h"
@@ -19,6 +21,7 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QLabel>
+#include "widgets/views/QRNListView.h"
 #include <QtTest>
 
 #include <memory>
@@ -51,6 +54,8 @@ private slots:
     void firstClickOpensThePicker();
     void categoryWidthByLanguage_data();
     void categoryWidthByLanguage();
+    void categoryTextsWhole_data();
+    void categoryTextsWhole();
     void pickerIconsKeepTheirSize_data();
     void pickerIconsKeepTheirSize();
 
@@ -225,6 +230,55 @@ void tst_QConverterBottomWgt::categoryWidthByLanguage()
         QSKIP("no language registry");
     m_bar->retranslateUi();
     QCOMPARE(m_bar->formatPicker()->categoryWgt()->itemWidth(), width);
+}
+
+void tst_QConverterBottomWgt::categoryTextsWhole_data()
+{
+    ShippedLanguages::addRows();
+}
+
+// The picker's categories show their whole names in every language, in items at least as wide
+// as the language's item width.
+void tst_QConverterBottomWgt::categoryTextsWhole()
+{
+    QFETCH(int, language);
+    // The language list names each language in itself, in the order of the language types.
+    const QStringList names = QRNProjectSetting::GetLanguage(QRNProjectPath::getResourcePath("/Language/Language.xml"));
+    QVERIFY(names.size() > language);
+    QRNProjectSetting::setLanguageType(names.at(language));
+    if (QRNProjectSetting::getLanguageType() != language)
+        QSKIP("no language registry");
+    ShippedLanguages::Installed translations(language);
+    QVERIFY(translations.loaded());
+    // The program's font, which the picker made now takes.
+    const QFont before = QApplication::font();
+    QFont font = before;
+    font.setFamily(QStringLiteral("helvetica neue"));
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+    struct Restore
+    {
+        QFont font;
+        ~Restore() { QApplication::setFont(font); }
+    } restore{before};
+    m_bar->retranslateUi();
+    m_bar->show();
+    m_bar->formatButton()->click();
+    QCategoryWgt* categories = m_bar->formatPicker()->categoryWgt();
+    QVERIFY(categories->isVisible());
+    QListView* view = categories->listView();
+    const QMargins margins = categories->delegate()->drawTextMargins();
+    QVERIFY(view->model()->rowCount() >= 3);
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QModelIndex index = view->model()->index(row, 0);
+        const QString name = index.data().toString();
+        const QRect item = view->visualRect(index);
+        QVERIFY(item.width() >= categories->itemWidth());
+        const int width = ShippedLanguages::textWidth(categories->delegate()->getFont(), name);
+        QVERIFY2(width <= item.width() - margins.left() - margins.right(),
+                 qPrintable(QString("%1: %2 pixels in an item %3 wide").arg(name).arg(width).arg(item.width())));
+        QVERIFY2(view->viewport()->rect().contains(item), qPrintable(QString("%1 at %2 %3 wide in %4").arg(name).arg(item.x()).arg(item.width()).arg(view->viewport()->width())));
+    }
 }
 
 void tst_QConverterBottomWgt::pickerIconsKeepTheirSize_data()
