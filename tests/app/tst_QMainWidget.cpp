@@ -196,11 +196,8 @@ void tst_QMainWidget::tabTextsWholeInEveryLanguage()
         QRNBaseButton* button = tab.first;
         QCOMPARE(button->text(), tab.second);
         QVERIFY(button->toolTip().isEmpty());
-        const QRect caption = button->captionRect();
-        const int width = ShippedLanguages::textWidth(button->font(), tab.second);
-        QVERIFY2(width <= caption.width(),
-                 qPrintable(QString("%1: %2 pixels in %3").arg(tab.second).arg(width).arg(caption.width())));
-        QVERIFY(caption.left() >= 0 && caption.right() < button->width());
+        const QString cut = ShippedLanguages::captionCut(button);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
         QCOMPARE(button->x(), 10);
         QVERIFY(button->geometry().right() < host.columnWidth());
     }

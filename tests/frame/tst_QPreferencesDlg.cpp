@@ -291,13 +291,8 @@ private slots:
             QVERIFY(button);
             button->grab();
             QCOMPARE(button->text(), texts.at(i));
-            const QRect room = button->captionRect();
-            QVERIFY2(ShippedLanguages::textWidth(button->font(), button->text()) <= room.width()
-                         && room.left() >= 0 && room.right() < button->width(),
-                     qPrintable(QString("%1: %2 pixels in %3 from %4 in a button %5 wide")
-                                    .arg(button->text())
-                                    .arg(ShippedLanguages::textWidth(button->font(), button->text()))
-                                    .arg(room.width()).arg(room.left()).arg(button->width())));
+            const QString cut = ShippedLanguages::captionCut(button);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut));
         }
         host.dialog.setLanguge(RN_PRO::English);
     }
