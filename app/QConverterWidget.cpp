@@ -337,7 +337,8 @@ void QConverterWidget::onShowAddAppWgt(bool show)
 void QConverterWidget::resizeBtnAddApp()
 {
     m_btnAppList->retranslateUi();
-    const int textWidth = QFontMetrics(m_btnAppList->font()).horizontalAdvance(m_btnAppList->text());
+    // Rounded up: the button elides a text that is a fraction of a pixel wider than its room.
+    const int textWidth = QInitCtrlStyle::TextWidth(m_btnAppList->font(), m_btnAppList->text());
     const int w = qMax(textWidth, 110);
     m_btnAppList->resize(w + 55, m_btnAppList->height());
     m_btnAppList->setTextRect(QRect(35, -1, w, 0));

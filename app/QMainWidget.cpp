@@ -24,6 +24,13 @@
 namespace {
 
 const QRect kBadge(QPoint(105, 14), QPoint(121, 30));
+// The left column: the tabs at 10 from its left edge and 9 from its right; the pages start after it.
+const int kTabLeft = 10;
+const int kColumnMargin = 9;
+const int kColumnWidth = 149;
+// A tab's text starts at 32 and ends 8 short of the tab's right edge.
+const int kTabTextLeft = 32;
+const int kTabTextRoom = 40;
 // Wide enough for "99+".
 const QRect kWideBadge(QPoint(100, 14), QPoint(122, 30));
 // The text of the failed-save message: wider than the usual 190, so that a file name fits.
@@ -128,6 +135,7 @@ void QMainWidget::Init()
 
     InitBtnStyle(m_btnHistory, QRNProjectPath::getResourcePath("/image/MainWgt/btn_history.png"));
     InitBtnStyle(m_btnConverter, QRNProjectPath::getResourcePath("/image/MainWgt/btn_capturing.png"));
+    m_tabWidth = m_btnConverter->width();
     m_btnHistory->setTagBgImage(QRNProjectPath::getResourcePath("/image/MainWgt/icon_count_tag.png"),
                                 QRNProjectPath::getResourcePath("/image/MainWgt/icon_count_tag1.png"));
     m_btnHistory->setTagPixelSize(11);
@@ -150,7 +158,7 @@ void QMainWidget::InitBtnStyle(QRNBaseButton* button, const QString& icon)
     button->setIconBtnMode(true);
     button->setCheckable(true);
     button->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    button->setTextRect(QRect(32, -1, button->width() - 40, 0));
+    button->setTextRect(QRect(kTabTextLeft, -1, button->width() - kTabTextRoom, 0));
     button->setIconRect(QRect(10, -1, 0, 0));
 }
 
@@ -181,13 +189,25 @@ void QMainWidget::InitCtrl()
 
 void QMainWidget::retranslateUi()
 {
-    QInitCtrlStyle::InitBtnRetranslate(m_btnConverter, m_btnConverter->width() - 40, tr("Capturing List"), true,
-                                       RN_UI::CS_Button, 0);
-    QInitCtrlStyle::InitBtnRetranslate(m_btnHistory, m_btnHistory->width() - 40, tr("History"), true,
-                                       RN_UI::CS_Button, 0);
+    // The tabs, and with them the column, widen to the longer of their texts: a text cut in
+    // the column stays cut however large the window.
+    const QString converter = tr("Capturing List");
+    const QString history = tr("History");
+    const int text = qMax(QInitCtrlStyle::TextWidth(m_btnConverter->font(), converter),
+                          QInitCtrlStyle::TextWidth(m_btnHistory->font(), history));
+    const int tab = qMax(m_tabWidth, text + kTabTextRoom);
+    for (QRNBaseButton* button : {m_btnConverter, m_btnHistory}) {
+        button->resize(tab, button->height());
+        button->setTextRect(QRect(kTabTextLeft, -1, tab - kTabTextRoom, 0));
+    }
+    m_columnWidth = qMax(kColumnWidth, kTabLeft + tab + kColumnMargin);
+    QInitCtrlStyle::InitBtnRetranslate(m_btnConverter, tab - kTabTextRoom, converter, true, RN_UI::CS_Button, 0);
+    QInitCtrlStyle::InitBtnRetranslate(m_btnHistory, tab - kTabTextRoom, history, true, RN_UI::CS_Button, 0);
     m_converterWgt->retranslateUi();
     if (m_historyWgt)
         m_historyWgt->retranslateUi();
+    resetControlLocation();
+    update();
 }
 
 QHistoryWidget* QMainWidget::historyWgt()
@@ -333,9 +353,10 @@ void QMainWidget::resetControlLocation()
     // Runs from the drawn base's resize handling before the children exist.
     if (!m_converterWgt)
         return;
-    m_btnConverter->move(10, 86);
-    m_btnHistory->move(10, m_btnConverter->geometry().bottom() + 18);
-    const QRect pages(150, 0, width() - 150, height());
+    m_btnConverter->move(kTabLeft, 86);
+    m_btnHistory->move(kTabLeft, m_btnConverter->geometry().bottom() + 18);
+    const int left = m_columnWidth + 1;
+    const QRect pages(left, 0, width() - left, height());
     m_converterWgt->setGeometry(pages);
     if (m_historyWgt)
         m_historyWgt->setGeometry(pages);
@@ -345,7 +366,7 @@ void QMainWidget::paintEvent(QPaintEvent* event)
 {
     QRNWidget::paintEvent(event);
     QPainter painter(this);
-    painter.fillRect(QRect(QPoint(0, 24), QPoint(148, height() - 17)), QColor(39, 41, 50));
+    painter.fillRect(QRect(QPoint(0, 24), QPoint(m_columnWidth - 1, height() - 17)), QColor(39, 41, 50));
     if (!m_logoRead) {
         // Read once: the page host repaints with every tab change and badge count.
         m_logoRead = true;

@@ -42,6 +42,8 @@ public:
     QRNBaseButton* historyTab() const { return m_btnHistory; }
     QRNBaseButton* converterTab() const { return m_btnConverter; }
     QConverterWidget* converterWgt() const { return m_converterWgt; }
+    // The dark left column with the logo and the tabs; the pages start right of it.
+    int columnWidth() const { return m_columnWidth; }
     QHistoryManager* historyStore() const { return m_history; }
     // The History page, which is not seen at start: built right after the first frame is drawn,
     // or before that when it is first needed.
@@ -69,6 +71,9 @@ private:
 
     QRNBaseButton* m_btnHistory = nullptr;
     QRNBaseButton* m_btnConverter = nullptr;
+    // The tabs' width from their picture; wider when a translation needs it.
+    int m_tabWidth = 0;
+    int m_columnWidth = 149;
     QConverterWidget* m_converterWgt = nullptr;
     QHistoryManager* m_history = nullptr;
     QHistoryWidget* m_historyWgt = nullptr;

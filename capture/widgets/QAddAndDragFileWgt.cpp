@@ -5,6 +5,8 @@
 #include "frame/style/QInitCtrlStyle.h"
 #include "widgets/controls/QRNBaseButton.h"
 
+#include <QFontMetrics>
+
 QAddAndDragFileWgt::QAddAndDragFileWgt(QWidget* parent)
     : QXBBaseDragWgt(parent, AppModel)
 {
@@ -37,7 +39,9 @@ void QAddAndDragFileWgt::onBtnAdd()
 
 void QAddAndDragFileWgt::retranslateUi()
 {
-    m_btnAdd->setText(tr("Add a app then click the \"%1\" to capturing audio.").arg(tr("Start")));
+    // Broken into lines where it is wider than the button, 20 pixels in from either side.
+    const QString text = tr("Add a app then click the \"%1\" to capturing audio.").arg(tr("Start"));
+    m_btnAdd->setText(QInitCtrlStyle::InitStringLineFeed(text, QFontMetrics(m_btnAdd->font()), m_btnAdd->width() - 40, 0));
 }
 
 void QAddAndDragFileWgt::resetControlLocation()

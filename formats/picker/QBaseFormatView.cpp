@@ -52,9 +52,12 @@ void QBaseFormatView::Init()
     m_tableView->horizontalHeader()->hide();
     m_tableView->setShowGrid(false);
     m_tableView->SetToolTip(true);
-    m_tableView->horizontalHeader()->setStretchLastSection(true);
-    // Column widths come from the look record alone, however small.
+    // Column widths come from the look record alone, however small. Both before the stretch: the
+    // stretched last column never shrinks below the default size it had then, and a pane narrower
+    // than its columns scrolls its icons out of sight when a row is clicked.
     m_tableView->horizontalHeader()->setMinimumSectionSize(0);
+    m_tableView->horizontalHeader()->setDefaultSectionSize(0);
+    m_tableView->horizontalHeader()->setStretchLastSection(true);
     m_sortModel->setDynamicSortFilter(true);
     m_sortModel->setFilterKeyColumn(-1);
 

@@ -8,6 +8,8 @@
 #include "widgets/views/QRNBaseSortModel.h"
 #include "widgets/views/QRNListView.h"
 
+#include <QFontMetricsF>
+#include <QtMath>
 #include <algorithm>
 
 bool compareCategory(QFEBaseChunk* first, QFEBaseChunk* second)
@@ -104,9 +106,30 @@ void QCategoryWgt::resetControlLocation()
         return;
     const QMargins& m = m_styleUi.listMargins;
     m_listView->setGeometry(m.left(), m.top(), width() - m.left() - m.right(), height() - m.top() - m.bottom());
-    const QSize item(m_itemWidth, m_listHeight - m.top() - m.bottom());
+    const QSize item(qMax(m_itemWidth, widthForTexts()), m_listHeight - m.top() - m.bottom());
     m_sourceModel.setItemSize(item);
     m_listView->setGridSize(item);
+}
+
+void QCategoryWgt::setItemWidth(int width)
+{
+    m_itemWidth = width;
+    resetControlLocation();
+}
+
+int QCategoryWgt::widthForTexts() const
+{
+    if (!m_delegate)
+        return 0;
+    const QMargins margins = m_delegate->drawTextMargins();
+    // The selection line stops 8 pixels short of either end.
+    const int room = margins.left() + margins.right() + 2 * 8;
+    const QFontMetricsF metrics(m_delegate->getFont());
+    qreal widest = 0;
+    for (QFEBaseChunk* row : m_rows)
+        if (row)
+            widest = qMax(widest, metrics.horizontalAdvance(row->showName()));
+    return widest > 0 ? qCeil(widest) + room : 0;
 }
 
 QFEBaseChunk* QCategoryWgt::nodeAt(const QModelIndex& proxyIndex) const

@@ -28,7 +28,8 @@ public:
     void setStyleUi(const QFEListStyleUi& styleUi);
     QFEListStyleUi styleUi() const { return m_styleUi; }
     int itemWidth() const { return m_itemWidth; }
-    void setItemWidth(int width) { m_itemWidth = width; }
+    // The items' width; an item is wider where its text needs it.
+    void setItemWidth(int width);
     void setListHeight(int height) { m_listHeight = height; }
     void resetControlLocation() override;
     void retranslateUi() {}
@@ -45,6 +46,8 @@ public slots:
 
 private:
     QFEBaseChunk* nodeAt(const QModelIndex& proxyIndex) const;
+    // The width that shows the longest category name whole, clear of the selection line's ends.
+    int widthForTexts() const;
 
     QRNListView* m_listView = nullptr;
     QCategoryModel m_sourceModel;

@@ -21,10 +21,10 @@ public:
     // Where paintIcon fills its box and draws an image of the given pixel size, inside the row rectangle.
     QRect iconBoxRect(const QRect& row) const;
     static QRect iconDrawRect(const QRect& row, const QSize& pixels);
-
-private:
+    // The picture file paintIcon draws for a row: its own or the default.
     QString iconPathFor(const QModelIndex& index) const;
 
+private:
     QString m_defIconPath;
     QFEListStyleUi m_styleUi;
 };

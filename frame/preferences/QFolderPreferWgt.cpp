@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QUrl>
 
@@ -69,7 +70,10 @@ int QFolderPreferWgt::getWgtHeight()
 void QFolderPreferWgt::showFolder(const QString& folder)
 {
     m_folder = folder;
-    m_editPath->setText(folder);
+    // Both ends of a long path say the most: the cut is in its middle, the whole path in the tip.
+    const QFontMetrics metrics(m_editPath->font());
+    m_editPath->setText(metrics.elidedText(folder, Qt::ElideMiddle, m_editPath->textArea().width()));
+    m_editPath->setToolTip(folder);
     m_editPath->setCursorPosition(0);
 }
 
@@ -96,7 +100,7 @@ void QFolderPreferWgt::OnChangePath()
 
 void QFolderPreferWgt::OnOpenLocationDir()
 {
-    const QString folder = m_editPath->text();
+    const QString folder = m_folder;
     if (!QDir(folder).exists()) {
         QRNMessageBox box(this);
         box.setMessageIcon(QRNMessageBox::IconError);

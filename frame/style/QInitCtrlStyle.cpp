@@ -20,9 +20,11 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QtMath>
 
 namespace {
 const QColor kWhite(255, 255, 255);
@@ -527,6 +529,11 @@ void QInitCtrlStyle::InitGroup(void* pointer)
 }
 
 // Text functions ---------------------------------------------------------------------------
+
+int QInitCtrlStyle::TextWidth(const QFont& font, const QString& text)
+{
+    return qCeil(QFontMetricsF(font).horizontalAdvance(text));
+}
 
 int QInitCtrlStyle::IniTextSize(const QFont& font, int width, QString& text, Qt::TextElideMode mode)
 {

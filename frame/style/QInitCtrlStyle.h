@@ -71,6 +71,9 @@ public:
     static void InitGroup(void* group);
 
     // Text functions.
+    // The whole pixels a text takes in a font: its advance rounded up, so that the text fits a
+    // rectangle of that width (a width rounded to nearest may be short of it).
+    static int TextWidth(const QFont& font, const QString& text);
     static int IniTextSize(const QFont& font, int width, QString& text, Qt::TextElideMode mode);
     static void InitLabelTextSize(QLabel* label, int width, const QString& text, Qt::TextElideMode mode);
     static void InitBtnRetranslate(QAbstractButton* button, int width, const QString& text, bool elide,

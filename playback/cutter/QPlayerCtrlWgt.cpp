@@ -7,6 +7,7 @@
 #include "widgets/controls/QRNBaseSlider.h"
 #include "widgets/controls/QRNDateTimeEdit.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 
 namespace {
@@ -19,6 +20,21 @@ QString playerImage(const char* name)
 int centredTop(int height, const QWidget* control)
 {
     return (height - control->height()) / 2;
+}
+
+// The widest text the field shows: its display form with every digit the font's widest.
+QString longestTime(const QRNDateTimeEdit* field)
+{
+    const QFontMetricsF metrics(field->font());
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    QString text = field->displayFormat();
+    for (QChar& c : text)
+        if (c.isLetter())
+            c = widest;
+    return text;
 }
 
 } // namespace
@@ -48,6 +64,13 @@ void QPlayerCtrlWgt::InitBtn()
     mStartTimeEdit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     mStartTimeEdit->setFixedSize(88, 22);
     mStartTimeEdit->setBtnMargins(mStartTimeEdit->width() - 20, 0, 0, 0);
+    // Wider where the font's longest time does not fit between the text margin and the arrows.
+    const int missing = QInitCtrlStyle::TextWidth(mStartTimeEdit->font(), longestTime(mStartTimeEdit))
+                        - mStartTimeEdit->textArea().width();
+    if (missing > 0) {
+        mStartTimeEdit->setFixedSize(88 + missing, 22);
+        mStartTimeEdit->setBtnMargins(mStartTimeEdit->width() - 20, 0, 0, 0);
+    }
     mStartTimeEdit->setFocusPolicy(Qt::ClickFocus);
     // A click puts the cursor in any section; a typed "1:30" must still mean 1 min 30 s.
     mStartTimeEdit->setDurationTyping(true);

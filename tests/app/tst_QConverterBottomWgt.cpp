@@ -5,7 +5,13 @@
 #include "formats/EditorFixture.h"
 #include "formats/PresetFixture.h"
 #include "formats/manager/QRNFormatManager.h"
+#include "common/ShippedLanguages.h"
+#include "formats/picker/QCategoryDelegate.h"
 #include "formats/picker/QCategoryWgt.h"
+#include "formats/picker/QBaseFormatView.h"
+#include "formats/picker/QFEBaseIconDelegate.h"
+#include "formats/picker/QFETableView.h"
+#include "formats/records/QFEBaseChunk.h"
 #include "formats/picker/QMainFormatDlg.h"
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QRNProjectSetting.h"
@@ -13,7 +19,9 @@
 #include "widgets/controls/QRNCheckBox.h"
 
 #include <QCursor>
+#include <QHeaderView>
 #include <QLabel>
+#include "widgets/views/QRNListView.h"
 #include <QtTest>
 
 #include <memory>
@@ -46,6 +54,10 @@ private slots:
     void firstClickOpensThePicker();
     void categoryWidthByLanguage_data();
     void categoryWidthByLanguage();
+    void categoryTextsWhole_data();
+    void categoryTextsWhole();
+    void pickerIconsKeepTheirSize_data();
+    void pickerIconsKeepTheirSize();
 
 private:
     PresetFiles m_files;
@@ -218,6 +230,117 @@ void tst_QConverterBottomWgt::categoryWidthByLanguage()
         QSKIP("no language registry");
     m_bar->retranslateUi();
     QCOMPARE(m_bar->formatPicker()->categoryWgt()->itemWidth(), width);
+}
+
+void tst_QConverterBottomWgt::categoryTextsWhole_data()
+{
+    ShippedLanguages::addRows();
+}
+
+// The picker's categories show their whole names in every language, in items at least as wide
+// as the language's item width.
+void tst_QConverterBottomWgt::categoryTextsWhole()
+{
+    QFETCH(int, language);
+    // The language list names each language in itself, in the order of the language types.
+    const QStringList names = QRNProjectSetting::GetLanguage(QRNProjectPath::getResourcePath("/Language/Language.xml"));
+    QVERIFY(names.size() > language);
+    QRNProjectSetting::setLanguageType(names.at(language));
+    if (QRNProjectSetting::getLanguageType() != language)
+        QSKIP("no language registry");
+    ShippedLanguages::Installed translations(language);
+    QVERIFY(translations.loaded());
+    // The program's font, which the picker made now takes.
+    const QFont before = QApplication::font();
+    QFont font = before;
+    font.setFamily(QStringLiteral("helvetica neue"));
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+    struct Restore
+    {
+        QFont font;
+        ~Restore() { QApplication::setFont(font); }
+    } restore{before};
+    m_bar->retranslateUi();
+    m_bar->show();
+    m_bar->formatButton()->click();
+    QCategoryWgt* categories = m_bar->formatPicker()->categoryWgt();
+    QVERIFY(categories->isVisible());
+    QListView* view = categories->listView();
+    const QMargins margins = categories->delegate()->drawTextMargins();
+    QVERIFY(view->model()->rowCount() >= 3);
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QModelIndex index = view->model()->index(row, 0);
+        const QString name = index.data().toString();
+        const QRect item = view->visualRect(index);
+        QVERIFY(item.width() >= categories->itemWidth());
+        const int width = ShippedLanguages::textWidth(categories->delegate()->getFont(), name);
+        QVERIFY2(width <= item.width() - margins.left() - margins.right(),
+                 qPrintable(QString("%1: %2 pixels in an item %3 wide").arg(name).arg(width).arg(item.width())));
+        QVERIFY2(view->viewport()->rect().contains(item), qPrintable(QString("%1 at %2 %3 wide in %4").arg(name).arg(item.x()).arg(item.width()).arg(view->viewport()->width())));
+    }
+}
+
+void tst_QConverterBottomWgt::pickerIconsKeepTheirSize_data()
+{
+    QTest::addColumn<QString>("mediaType");
+    QTest::newRow("FLAC") << "FLAC";
+    QTest::newRow("WAV") << "WAV";
+    QTest::newRow("MP3") << "MP3";
+}
+
+// After a media type is chosen in the picker the bar opens, every format picture of the
+// media-type and the encoder pane is still drawn whole in its icon column, at its own size.
+void tst_QConverterBottomWgt::pickerIconsKeepTheirSize()
+{
+    QFETCH(QString, mediaType);
+    m_bar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_bar.get()));
+    m_bar->formatButton()->click();
+    QMainFormatDlg* picker = m_bar->formatPicker();
+    QVERIFY(picker && picker->isVisible());
+    QBaseFormatView* types = picker->fileTypeWgt();
+    int row = 0;
+    while (row < types->tableViewRows() && types->getChunkByTableView(row)->Name() != mediaType)
+        ++row;
+    QVERIFY(row < types->tableViewRows());
+    QTableView* table = types->tableView();
+    table->scrollTo(table->model()->index(row, 1));
+    // As a user does it: the pointer moves over the row, then clicks it.
+    const QPoint name = table->visualRect(table->model()->index(row, 1)).center();
+    QTest::mouseMove(table->viewport(), name);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, name);
+    QTRY_VERIFY(picker->subTypeWgt()->parentNode() && picker->subTypeWgt()->parentNode()->Name() == mediaType);
+    QCoreApplication::processEvents();
+
+    for (QBaseFormatView* pane : {types, static_cast<QBaseFormatView*>(picker->subTypeWgt())}) {
+        const char* name = pane->metaObject()->className();
+        QTableView* view = pane->tableView();
+        const int column = pane->styleUi().iconColumnWidth;
+        QVERIFY(column > 0);
+        QCOMPARE(view->columnWidth(0), column);
+        QVERIFY(pane->tableViewRows() > 0);
+        // The rows fit the pane: nothing to scroll sideways, so a click never shifts the icons out.
+        QVERIFY2(view->horizontalHeader()->length() <= view->viewport()->width(),
+                 qPrintable(QString("%1: rows %2 wide in a view %3 wide").arg(name)
+                                .arg(view->horizontalHeader()->length()).arg(view->viewport()->width())));
+        for (int r = 0; r < pane->tableViewRows(); ++r) {
+            const QModelIndex index = view->model()->index(r, 0);
+            const QRect cell = view->visualRect(index);
+            if (cell.top() < 0 || cell.bottom() >= view->viewport()->height())
+                continue;
+            const QImage picture(pane->delegate()->iconPathFor(index));
+            QVERIFY(!picture.isNull());
+            // Where the row painter puts the picture, at its logical size: inside its cell and the view.
+            const QRect drawn = QFEBaseIconDelegate::iconDrawRect(cell, picture.size());
+            QCOMPARE(drawn.size(), picture.size() / 2);
+            QVERIFY2(cell.contains(drawn) && view->viewport()->rect().contains(drawn),
+                     qPrintable(QString("%1 row %2: picture at %3,%4 %5x%6, cell at %7,%8 %9x%10")
+                                    .arg(name).arg(r).arg(drawn.x()).arg(drawn.y()).arg(drawn.width())
+                                    .arg(drawn.height()).arg(cell.x()).arg(cell.y()).arg(cell.width())
+                                    .arg(cell.height())));
+        }
+    }
 }
 
 QTEST_MAIN(tst_QConverterBottomWgt)

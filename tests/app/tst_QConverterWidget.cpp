@@ -7,6 +7,7 @@
 #include "capture/ChannelPortsLock.h"
 #include "common/CaptureDriver.h"
 #include "common/PlatformFixtures.h"
+#include "common/ShippedLanguages.h"
 #include "common/ThreadSignalSpy.h"
 
 #include "app/QCaptureListWgt.h"
@@ -112,6 +113,8 @@ private slots:
     void startFailures_data();
     void startFailures();
     void selectionAndStartStopLayout();
+    void textsWholeInEveryLanguage_data();
+    void textsWholeInEveryLanguage();
     void addDialogPicksABundle();
     void firstAddOnAFreshHome();
     void addsBackToBack_data();
@@ -432,8 +435,67 @@ void tst_QConverterWidget::selectionAndStartStopLayout()
     QCOMPARE(start->x(), page.appButton()->geometry().right() + 1 + 9);
     QCOMPARE(start->y(), 10 + page.appButton()->height() / 2 - start->height() / 2);
     QCOMPARE(page.stopButton()->pos(), start->pos());
-    const int textWidth = QFontMetrics(page.appButton()->font()).horizontalAdvance(page.appButton()->text());
+    const int textWidth = ShippedLanguages::textWidth(page.appButton()->font(), page.appButton()->text());
     QCOMPARE(page.appButton()->width(), qMax(textWidth, 110) + 55);
+}
+
+void tst_QConverterWidget::textsWholeInEveryLanguage_data()
+{
+    ShippedLanguages::addRows();
+}
+
+// Without a target the application button and the add area ask for one; they, Start and Stop
+// show their whole texts in every language, and the button's picture is whole inside it.
+void tst_QConverterWidget::textsWholeInEveryLanguage()
+{
+    QFETCH(int, language);
+    QConverterWidget page;
+    page.resize(768, 586);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    ShippedLanguages::Installed translations(language);
+    QVERIFY(translations.loaded());
+    page.retranslateUi();
+    const QList<QPair<QRNBaseButton*, QString>> buttons{
+        {page.appButton(), QCoreApplication::translate("QAppListButton", "Select/Add a App")},
+        {page.startButton(), QCoreApplication::translate("QConverterWidget", "Start")},
+        {page.stopButton(), QCoreApplication::translate("QConverterWidget", "Stop")}};
+    for (const auto& entry : buttons) {
+        QRNBaseButton* button = entry.first;
+        button->grab();
+        QCOMPARE(button->text(), entry.second);
+        const QString cut = ShippedLanguages::captionCut(button);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+    }
+    // The add area's text may take more than one line, each whole.
+    QRNBaseButton* add = page.addArea()->addButton();
+    add->grab();
+    const QString invitation = QCoreApplication::translate("QAddAndDragFileWgt", "Add a app then click the \"%1\" to capturing audio.")
+                                   .arg(QCoreApplication::translate("QAddAndDragFileWgt", "Start"));
+    // Broken between words, or between characters in scripts without blanks.
+    const auto letters = [](QString text) { return text.remove(QLatin1Char('\n')).remove(QLatin1Char(' ')); };
+    QCOMPARE(letters(add->text()), letters(invitation));
+    const QString cut = ShippedLanguages::captionCut(add);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut));
+    // The picture fills its 25-pixel square, not a sliver of it.
+    QAppListButton* app = page.appButton();
+    const QImage drawn = app->grab().toImage();
+    const QRect icon = app->iconRect();
+    QVERIFY(app->rect().contains(icon));
+    QVERIFY(icon.right() < app->captionRect().left());
+    const QColor background = drawn.pixelColor(icon.right() + 2, icon.center().y());
+    int left = icon.right(), right = icon.left();
+    for (int y = icon.top(); y <= icon.bottom(); ++y)
+        for (int x = icon.left(); x <= icon.right(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            if (qAbs(c.red() - background.red()) + qAbs(c.green() - background.green())
+                    + qAbs(c.blue() - background.blue()) > 60) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    QVERIFY2(right - left + 1 > icon.width() / 2,
+             qPrintable(QString("picture drawn %1 pixels wide in its %2").arg(right - left + 1).arg(icon.width())));
 }
 
 // The add dialog takes an application bundle, a folder, as one item: typing its path and

@@ -1,5 +1,6 @@
 // The page host: tabs and pages, the History badge, and the save-then-exit road.
 #include "CaptureRows.h"
+#include "common/ShippedLanguages.h"
 #include "ExportPresets.h"
 #include "app/QCaptureListWgt.h"
 #include "app/QConverterWidget.h"
@@ -47,6 +48,8 @@ class tst_QMainWidget : public QObject
 private slots:
     void initTestCase();
     void tabsSwitchPages();
+    void tabTextsWholeInEveryLanguage_data();
+    void tabTextsWholeInEveryLanguage();
     void badgeCountsAddedRecords();
     void followsTheCapturePage();
     void closeWithSaveAndNothingToSave();
@@ -78,8 +81,11 @@ void tst_QMainWidget::tabsSwitchPages()
     QVERIFY(!host.historyWgt()->isVisible());
     QCOMPARE(host.converterTab()->pos(), QPoint(10, 86));
     QCOMPARE(host.historyTab()->pos(), QPoint(10, host.converterTab()->geometry().bottom() + 18));
-    QCOMPARE(host.converterWgt()->geometry(), QRect(150, 0, 750, 586));
-    QCOMPARE(host.historyWgt()->geometry(), QRect(150, 0, 750, 586));
+    // The pages start right of the column, 149 wide or wider for its texts.
+    QVERIFY(host.columnWidth() >= 149);
+    const int left = host.columnWidth() + 1;
+    QCOMPARE(host.converterWgt()->geometry(), QRect(left, 0, 900 - left, 586));
+    QCOMPARE(host.historyWgt()->geometry(), QRect(left, 0, 900 - left, 586));
 
     host.historyTab()->click();
     QVERIFY(host.historyTab()->isChecked() && host.historyTab()->isEnabled());
@@ -167,6 +173,42 @@ void tst_QMainWidget::leavesThePresetFolder()
 
 // The History page is not seen at start: it is built once the first frame is drawn, hidden and
 // in place.
+void tst_QMainWidget::tabTextsWholeInEveryLanguage_data()
+{
+    ShippedLanguages::addRows();
+}
+
+// The tabs show their whole texts in every language, inside the column, and the pages start
+// right of it; the column follows the language when it changes.
+void tst_QMainWidget::tabTextsWholeInEveryLanguage()
+{
+    QFETCH(int, language);
+    QMainWidget host;
+    host.resize(900, 586);
+    host.show();
+    ShippedLanguages::Installed translations(language);
+    QVERIFY(translations.loaded());
+    host.retranslateUi();
+    const QList<QPair<QRNBaseButton*, QString>> tabs{
+        {host.converterTab(), QCoreApplication::translate("QMainWidget", "Capturing List")},
+        {host.historyTab(), QCoreApplication::translate("QMainWidget", "History")}};
+    for (const auto& tab : tabs) {
+        QRNBaseButton* button = tab.first;
+        QCOMPARE(button->text(), tab.second);
+        QVERIFY(button->toolTip().isEmpty());
+        const QString cut = ShippedLanguages::captionCut(button);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        QCOMPARE(button->x(), 10);
+        QVERIFY(button->geometry().right() < host.columnWidth());
+    }
+    QVERIFY(host.columnWidth() >= 149);
+    QCOMPARE(host.converterWgt()->x(), host.columnWidth() + 1);
+    QCOMPARE(host.converterWgt()->geometry().right(), 899);
+    // The column is painted as wide as it is.
+    const QImage image = host.grab().toImage();
+    QCOMPARE(image.pixelColor(host.columnWidth() - 1, 300), QColor(39, 41, 50));
+}
+
 void tst_QMainWidget::historyPageBuiltAfterTheFirstFrame()
 {
     QMainWidget host;
@@ -177,7 +219,7 @@ void tst_QMainWidget::historyPageBuiltAfterTheFirstFrame()
     QHistoryWidget* page = host.findChild<QHistoryWidget*>();
     QCOMPARE(host.historyWgt(), page);
     QVERIFY(!page->isVisible());
-    QCOMPARE(page->geometry(), QRect(150, 0, 750, 586));
+    QCOMPARE(page->geometry(), QRect(host.columnWidth() + 1, 0, 900 - host.columnWidth() - 1, 586));
 }
 
 // Saves record into the host's History store whether or not the History page exists: the first

@@ -1,5 +1,6 @@
 #include "FrameFixture.h"
 #include "common/MessageBoxes.h"
+#include "common/ShippedLanguages.h"
 
 #include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QProjectSetting.h"
@@ -12,6 +13,7 @@
 #include "widgets/controls/QRNCheckBox.h"
 #include "widgets/controls/QRNLineEdit.h"
 #include "widgets/controls/QRNSDComboBox.h"
+#include "widgets/controls/QRNBaseScrollTabFrame.h"
 #include "widgets/controls/QRNTabScrollView.h"
 #include "widgets/windows/QRNMessageBox.h"
 
@@ -36,9 +38,9 @@ struct Host
         for (QBasePreferWgt* page : {static_cast<QBasePreferWgt*>(general), static_cast<QBasePreferWgt*>(capture),
                                      static_cast<QBasePreferWgt*>(output)})
             page->setFixedHeight(page->getWgtHeight());
-        dialog.addPreferWgt(general, QStringLiteral("/image/Preferences/btn_config.png"), true);
-        dialog.addPreferWgt(capture, QStringLiteral("/image/Preferences/btn_capture.png"), true);
-        dialog.addPreferWgt(output, QStringLiteral("/image/Preferences/btn_output.png"), true);
+        dialog.addPreferWgt(general, QRNProjectPath::getResourcePath("/image/Preferences/btn_config.png"), true);
+        dialog.addPreferWgt(capture, QRNProjectPath::getResourcePath("/image/Preferences/btn_capture.png"), true);
+        dialog.addPreferWgt(output, QRNProjectPath::getResourcePath("/image/Preferences/btn_output.png"), true);
         dialog.setLanguge(QRNProjectSetting::getLanguageType());
         dialog.addFinishWgt();
         QObject::connect(general, &GeneralWidget::sendLanguageType, &dialog, &QPreferencesDlg::setLanguge);
@@ -247,6 +249,96 @@ private slots:
         QCOMPARE(language.size(), 1);
         QCOMPARE(m_settings->sc_display_language, QStringLiteral("English"));
         QVERIFY(m_settings->bc_pop_close_message);
+    }
+
+    // Each tab of the left column shows its whole picture, at its own size, inside the tab.
+    void tabIconsWhole()
+    {
+        Host host;
+        host.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host.dialog));
+        const char* icons[] = {"/image/Preferences/btn_config.png", "/image/Preferences/btn_capture.png",
+                               "/image/Preferences/btn_output.png"};
+        for (int i = 0; i < 3; ++i) {
+            auto* tab = qobject_cast<QRNBaseButton*>(host.dialog.pageView()->tabAreaWgt()->getItemWgt(i));
+            QVERIFY(tab);
+            const QImage picture(QRNProjectPath::getResourcePath(icons[i]));
+            QVERIFY(!picture.isNull());
+            tab->grab();
+            QCOMPARE(tab->iconRect().size(), picture.size() / 2);
+            QVERIFY2(tab->rect().contains(tab->iconRect()), icons[i]);
+        }
+    }
+
+    // The tabs and the buttons show their whole texts in every language.
+    void textsWholeInEveryLanguage_data() { ShippedLanguages::addRows(); }
+
+    void textsWholeInEveryLanguage()
+    {
+        QFETCH(int, language);
+        Host host;
+        host.dialog.setLanguge(RN_PRO::LanguageType(language));
+        host.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host.dialog));
+        QList<QRNBaseButton*> buttons{host.dialog.applyButton(), host.dialog.cancelButton(), host.dialog.resetButton()};
+        for (int i = 0; i < 3; ++i)
+            buttons << qobject_cast<QRNBaseButton*>(host.dialog.pageView()->tabAreaWgt()->getItemWgt(i));
+        const QStringList texts{QCoreApplication::translate("QObject", "Apply"), QCoreApplication::translate("QObject", "Cancel"),
+                                QCoreApplication::translate("QObject", "Reset All"), QCoreApplication::translate("QObject", "General"),
+                                QCoreApplication::translate("QObject", "Capturing"), QCoreApplication::translate("QObject", "Output")};
+        for (int i = 0; i < buttons.size(); ++i) {
+            QRNBaseButton* button = buttons.at(i);
+            QVERIFY(button);
+            button->grab();
+            QCOMPARE(button->text(), texts.at(i));
+            const QString cut = ShippedLanguages::captionCut(button);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        }
+        host.dialog.setLanguge(RN_PRO::English);
+    }
+
+    // A long output folder is cut in its middle, with its ends and an ellipsis shown, and its
+    // tool tip holds the whole path; a short one shows whole.
+    void outputFolderElided_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("short") << QStringLiteral("/tmp/Music");
+        QTest::newRow("long") << QStringLiteral("/home/someone/Documents/Orvantix Sonavex/Recordings of the long winter evenings");
+    }
+
+    void outputFolderElided()
+    {
+        QFETCH(QString, folder);
+        m_settings->s_default_export_path = folder;
+        Host host;
+        host.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host.dialog));
+        QRNLineEdit* edit = host.output->pathEdit();
+        QCOMPARE(host.output->folder(), folder);
+        QCOMPARE(edit->toolTip(), folder);
+        const QString shown = edit->text();
+        const int width = ShippedLanguages::textWidth(edit->font(), folder);
+        if (width < edit->width() - 30) {
+            QCOMPARE(shown, folder);
+        } else {
+            QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+            const QStringList ends = shown.split(QChar(0x2026));
+            QCOMPARE(ends.size(), 2);
+            QVERIFY(ends.first().size() > 3 && ends.last().size() > 3);
+            QVERIFY(folder.startsWith(ends.first()));
+            QVERIFY(folder.endsWith(ends.last()));
+        }
+        // Whole in the edit: from the cursor before its first character to the one after its
+        // last lies the width of the whole text, so the edit did not scroll it.
+        edit->setCursorPosition(0);
+        edit->grab();
+        const int first = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        edit->setCursorPosition(shown.size());
+        edit->grab();
+        const int last = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        QVERIFY2(qAbs(last - first - ShippedLanguages::textWidth(edit->font(), shown)) <= 1,
+                 qPrintable(QString("%1: cursor from %2 to %3").arg(shown).arg(first).arg(last)));
+        QVERIFY(last < edit->width());
     }
 
     void writeProbe()

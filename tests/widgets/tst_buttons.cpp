@@ -426,6 +426,27 @@ private slots:
         QVERIFY(elided.endsWith(QChar(0x2026)));
     }
 
+    // Each line of a caption of several lines is fitted on its own: two lines that fit show
+    // whole although the caption as one line would not.
+    void captionLinesEachWhole()
+    {
+        QRNBaseButton button;
+        const QFontMetrics metrics(button.font());
+        const QString line = QStringLiteral("Every line fits");
+        // One and a half lines wide: a strip holds four pictures at twice the size.
+        button.setButtonImage(StripImages::strip(8 * metrics.horizontalAdvance(line) * 3 / 2, 80, kStates), true);
+        button.setTextColor(Qt::white);
+        button.setText(line + QLatin1Char('\n') + line);
+        const QImage image = button.grab().toImage();
+        const QRect white = pixelsOf(image, button.rect(), Qt::white, 90);
+        QVERIFY(white.height() > metrics.height() * 3 / 2);
+        const int middle = white.center().y();
+        const QRect first = pixelsOf(image, QRect(0, 0, button.width(), middle), Qt::white, 90);
+        const QRect second = pixelsOf(image, QRect(0, middle, button.width(), button.height() - middle), Qt::white, 90);
+        QCOMPARE(second.left(), first.left());
+        QCOMPARE(second.width(), first.width());
+    }
+
     void iconPlacement_data()
     {
         QTest::addColumn<QRect>("given");
@@ -449,6 +470,34 @@ private slots:
         const QImage image = button.grab().toImage();
         QCOMPARE(button.iconRect(), resolved);
         QVERIFY(near(image.pixelColor(resolved.center()), Qt::white, 10));
+    }
+
+    // In strip mode an icon strip shows the picture of the button's state; an icon of one
+    // picture shows whole, whatever the state.
+    void iconStripOrSinglePicture_data()
+    {
+        QTest::addColumn<int>("pictures");
+        QTest::newRow("four-state strip") << 4;
+        QTest::newRow("one picture") << 1;
+    }
+
+    void iconStripOrSinglePicture()
+    {
+        QFETCH(int, pictures);
+        QRNBaseButton button;
+        button.setButtonImage(StripImages::strip(320, 40, kStates), true);
+        const QColor looks[] = {QColor(250, 20, 20), QColor(20, 250, 20), QColor(20, 20, 250), QColor(250, 250, 20)};
+        QImage icon = StripImages::strip(32 * pictures, 32, {looks[0], looks[1], looks[2], looks[3]});
+        if (pictures == 1)
+            icon = StripImages::strip(32, 32, {looks[0]});
+        button.setBtnIcon(icon);
+        button.setIconBtnMode(true);
+        button.setIconRect(QRect(4, -1, 0, 0));
+        const QImage image = button.grab().toImage();
+        const QRect drawn = button.iconRect();
+        QCOMPARE(drawn.size(), QSize(16, 16));
+        QVERIFY(button.rect().contains(drawn));
+        QCOMPARE(pixelsOf(image, button.rect(), looks[0], 30), drawn);
     }
 
     // ---- check box ----

@@ -181,6 +181,20 @@ void QRNBaseButtonDraw::setTextRect(const QRect& rect)
 
 QRect QRNBaseButtonDraw::textRect() const { return d->textRect; }
 
+QRect QRNBaseButtonDraw::captionRect() const
+{
+    if (!d->button)
+        return QRect();
+    if (!d->customTextRect)
+        return d->button->rect();
+    QRect rect = d->textRect;
+    if (rect.width() == 0)
+        rect.setWidth(d->button->width() - (d->iconRect.right() + 1));
+    if (rect.height() == 0)
+        rect.setBottom(d->button->height() - 1);
+    return rect;
+}
+
 bool QRNBaseButtonDraw::setBtnIcon(const QString& path)
 {
     delete d->icon;
@@ -446,16 +460,16 @@ void QRNBaseButtonDraw::DrawButtonText(QPainter& painter)
     const QFont saved = painter.font();
     painter.setFont(d->button->font());
     painter.setPen(currentDrawColor());
-    QRect rect = d->button->rect();
     if (d->customTextRect) {
-        if (d->textRect.width() == 0)
-            d->textRect.setWidth(d->button->width() - (d->iconRect.right() + 1));
-        if (d->textRect.height() == 0)
-            d->textRect.setBottom(d->button->height() - 1);
-        rect = d->textRect;
+        // Resolved at the first paint and kept.
+        d->textRect = captionRect();
     }
-    const QString text = painter.fontMetrics().elidedText(d->button->text(), Qt::ElideRight, rect.width());
-    painter.drawText(rect, int(d->alignment), text);
+    const QRect rect = captionRect();
+    // Each line of a caption is elided on its own.
+    QStringList lines = d->button->text().split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = painter.fontMetrics().elidedText(line, Qt::ElideRight, rect.width());
+    painter.drawText(rect, int(d->alignment), lines.join(QLatin1Char('\n')));
     painter.setFont(saved);
 }
 
@@ -466,7 +480,10 @@ void QRNBaseButtonDraw::DrawIcon(QPainter& painter)
     if (!d->button || !d->icon || d->icon->isNull())
         return;
     QImage image;
-    if (!d->iconBtnMode) {
+    // A strip holds its four state pictures side by side; an icon no wider than twice its height
+    // is one picture for every state, drawn whole rather than as a quarter of itself.
+    const bool strip = d->iconBtnMode && d->icon->width() >= 2 * d->icon->height();
+    if (!strip) {
         image = *d->icon;
     } else {
         int picture = d->btnState;

@@ -40,6 +40,8 @@ public:
     const QRNStateTextColors& textColors() const;
     void setTextRect(const QRect& rect);
     QRect textRect() const;
+    // Where the caption is drawn and elided to: the text rectangle as the draw resolves it.
+    QRect captionRect() const;
     bool setBtnIcon(const QString& path);
     bool setBtnIcon(const QImage& icon);
     void setIconBtnMode(bool on);

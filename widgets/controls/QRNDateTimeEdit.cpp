@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTimerEvent>
 #include <QWheelEvent>
 
@@ -46,6 +48,8 @@ struct QRNDateTimeEdit::Private
     QRNBaseButton* downButton = nullptr;
     // A negative left margin puts the buttons against the right margin.
     QRNShortMargins margins{-1, 0, 0, 0};
+    // The text margins as set; the right one grows where the buttons would cover the text.
+    QMargins textMargins;
     bool btnNaturalSize = true;
     int repeatTimerId = 0;
     bool repeatUp = true;
@@ -117,6 +121,7 @@ void QRNDateTimeEdit::setUpAndDownBtnImage(const QString& upPath, const QString&
 void QRNDateTimeEdit::setBtnMargins(int left, int top, int right, int bottom)
 {
     d->margins.set(left, top, right, bottom);
+    keepTextOffButtons();
     update();
     updateGeometry();
 }
@@ -128,8 +133,40 @@ void QRNDateTimeEdit::setBtnMargins(const QMargins& margins)
 
 void QRNDateTimeEdit::setTextMargins(int left, int top, int right, int bottom)
 {
-    if (QLineEdit* edit = lineEdit())
-        edit->setTextMargins(left, top, right, bottom);
+    d->textMargins = QMargins(left, top, right, bottom);
+    keepTextOffButtons();
+}
+
+int QRNDateTimeEdit::buttonsLeft() const
+{
+    if (!d->upButton && !d->downButton)
+        return width();
+    const int upWidth = d->upButton ? d->upButton->width() : 0;
+    return d->margins.left >= 0 ? d->margins.left : width() - upWidth - d->margins.right;
+}
+
+QRect QRNDateTimeEdit::textArea() const
+{
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, this);
+    // The line lays its text out 2 pixels inside its margins; a pixel apart from the buttons.
+    QRect area = field.marginsRemoved(QMargins(d->textMargins.left(), 0, d->textMargins.right(), 0)).adjusted(2, 0, -2, 0);
+    area.setRight(qMin(area.right(), buttonsLeft() - 2));
+    return area;
+}
+
+void QRNDateTimeEdit::keepTextOffButtons()
+{
+    QLineEdit* edit = lineEdit();
+    if (!edit)
+        return;
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, this);
+    QMargins margins = d->textMargins;
+    margins.setRight(field.right() - textArea().right() - 2);
+    edit->setTextMargins(margins);
 }
 
 void QRNDateTimeEdit::setTextMargins(const QMargins& margins)
@@ -155,6 +192,7 @@ void QRNDateTimeEdit::resetBtnLocation()
     if (m.left < 0)
         m.left = qint16(W - upWidth - m.right);
     const int l = m.left, t = m.top, r = m.right, b = m.bottom;
+    keepTextOffButtons();
 
     if (d->btnNaturalSize) {
         if (d->upButton)

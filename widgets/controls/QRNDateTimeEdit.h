@@ -25,6 +25,8 @@ public:
     void setTextMargins(const QMargins& margins);
     void setBtnMode(bool on);
     void resetBtnLocation();
+    // Where the field shows its text: inside its text margins and left of the step buttons.
+    QRect textArea() const;
     // Typed digits and colons read as one length of time from the right: "30" is 30 s, "1:30"
     // 1 min 30 s, "1:02:03" 1 h 2 min 3 s, and four parts end in milliseconds, whatever
     // section the cursor was in. Keys that move between sections end the typing.
@@ -57,5 +59,9 @@ private:
     struct Private;
     void init();
     bool applyTyped(const QString& typed);
+    // The left edge of the step buttons' column; the field's width without buttons.
+    int buttonsLeft() const;
+    // The line's margins as set, its right one widened to keep the text off the step buttons.
+    void keepTextOffButtons();
     Private* d;
 };

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QRegExpValidator>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWheelEvent>
 
 struct QRNLineEdit::Private
@@ -143,6 +145,15 @@ void QRNLineEdit::leaveEvent(QEvent* event)
 {
     leaveEventDraw(event);
     QWidget::leaveEvent(event);
+}
+
+QRect QRNLineEdit::textArea() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    // As the line edit lays out its line: its contents less the text margins and 2 pixels a side.
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    return contents.marginsRemoved(textMargins()).adjusted(2, 0, -2, 0);
 }
 
 void QRNLineEdit::paintEvent(QPaintEvent* event)

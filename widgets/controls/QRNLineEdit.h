@@ -26,6 +26,8 @@ public:
     QString customPlaceholderText() const;
     void setCustomPlaceholderColor(const QColor& color);
     QColor customPlaceholderColor() const;
+    // Where the edit draws its text: a wider text scrolls.
+    QRect textArea() const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

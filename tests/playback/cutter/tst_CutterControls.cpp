@@ -25,6 +25,7 @@
 #include "widgets/controls/QRNDateTimeEdit.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QToolTip>
@@ -47,6 +48,7 @@ private slots:
     void typedTimeSeeksThere_data();
     void typedTimeSeeksThere();
     void controlBarLayout();
+    void timeTextClearOfItsArrows();
     void toolTipLines();
     void toolTipOnHover_data();
     void toolTipOnHover();
@@ -217,7 +219,9 @@ void tst_CutterControls::controlBarLayout()
     bar.resize(661, 35);
     bar.resetControlLocation();
     const auto right = [](QWidget* w) { return w->geometry().right(); };
-    QCOMPARE(bar.StartTimeEdit()->size(), QSize(88, 22));
+    // 88 wide, or as wide as its longest time needs; the arrows in the 20 pixels at its right.
+    QCOMPARE(bar.StartTimeEdit()->height(), 22);
+    QVERIFY(bar.StartTimeEdit()->width() >= 88);
     QCOMPARE(bar.TimeLabel()->size(), bar.TimeLabel()->sizeHint());
     QVERIFY(bar.TimeLabel()->width() >= bar.TimeLabel()->fontMetrics().horizontalAdvance(bar.TimeLabel()->text()));
     QCOMPARE(right(bar.TimeLabel()), 661 - 8 - 1);
@@ -232,6 +236,42 @@ void tst_CutterControls::controlBarLayout()
     bar.showPlayOrPauseSegment(true);
     QVERIFY(bar.BtnPlaySegment()->isHidden());
     QVERIFY(bar.BtnPauseSegment()->isEnabled());
+}
+
+// The time field shows its longest time whole, ending left of its step arrows.
+void tst_CutterControls::timeTextClearOfItsArrows()
+{
+    QPlayerCtrlWgt bar;
+    bar.setPlayLabelTime(0, quint64(24) * 3600 * 1000000 - 1);
+    bar.resize(661, 35);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QRNDateTimeEdit* field = bar.StartTimeEdit();
+    field->setTime(QTime(23, 58, 58, 888));
+    QLineEdit* line = field->findChild<QLineEdit*>();
+    QVERIFY(line);
+    const QString text = line->text();
+    QCOMPARE(text, QStringLiteral("23:58:58:888"));
+    int arrows = field->width();
+    for (QRNBaseButton* arrow : field->findChildren<QRNBaseButton*>())
+        if (arrow->isVisible())
+            arrows = qMin(arrows, arrow->x());
+    QCOMPARE(arrows, field->width() - 20);
+    // From the cursor before the first digit to the one after the last lies the whole text's
+    // width (the line did not scroll), and the last ends left of the arrows.
+    const auto cursorAt = [&](int position) {
+        line->setCursorPosition(position);
+        field->grab();
+        return line->mapTo(field, line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center()).x();
+    };
+    const int first = cursorAt(0);
+    const int last = cursorAt(text.size());
+    const int width = qCeil(QFontMetricsF(line->font()).horizontalAdvance(text));
+    QVERIFY2(qAbs(last - first - width) <= 1,
+             qPrintable(QString("cursor from %1 to %2 for a text %3 wide").arg(first).arg(last).arg(width)));
+    QVERIFY2(last < arrows, qPrintable(QString("the text ends at %1, the arrows start at %2").arg(last).arg(arrows)));
+    QCOMPARE(field->height(), 22);
+    QVERIFY(field->width() >= 88);
 }
 
 void tst_CutterControls::toolTipLines()
