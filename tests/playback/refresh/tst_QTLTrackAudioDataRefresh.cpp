@@ -77,6 +77,16 @@ Load load(QTLTrackAudioDataRefresh& worker, qint64 start, int count, qint64 step
     return result;
 }
 
+// The low/high waveform of a whole file, loaded by a worker of its own.
+Load loadFile(const QString& file, int count, qint64 step)
+{
+    QTLTrackAudioDataRefresh worker;
+    worker.setAudioWavePolicy(QBaseAudioRefreshObject::WaveLowHigh);
+    QBaseMediaInfo value = audioValue(file);
+    worker.setDataMedia(value);
+    return load(worker, 0, count, step);
+}
+
 } // namespace
 
 class tst_QTLTrackAudioDataRefresh : public QObject
@@ -136,12 +146,7 @@ void tst_QTLTrackAudioDataRefresh::pairsFollowFfmpegDecoding()
     const qint64 duration = qint64(MediaFixture::durationOf(file) * 1e6);
     const qint64 step = fine ? 10000 : duration / kFitPoints;
     const int count = fine ? int(duration / step) : kFitPoints;
-
-    QTLTrackAudioDataRefresh worker;
-    worker.setAudioWavePolicy(QBaseAudioRefreshObject::WaveLowHigh);
-    QBaseMediaInfo value = audioValue(file);
-    worker.setDataMedia(value);
-    const Load loaded = load(worker, 0, count, step);
+    const Load loaded = loadFile(file, count, step);
     QVERIFY(loaded.finished);
     const QVector<Pair> expected = oraclePairs(file, 0, count, step);
     QCOMPARE(loaded.pairs.size(), count);
@@ -186,11 +191,7 @@ void tst_QTLTrackAudioDataRefresh::steadyToneFillsEveryPoint()
     QVERIFY(!file.isEmpty());
     const int count = 661;
     const qint64 step = qint64(seconds * 1e6) / count;
-    QTLTrackAudioDataRefresh worker;
-    worker.setAudioWavePolicy(QBaseAudioRefreshObject::WaveLowHigh);
-    QBaseMediaInfo value = audioValue(file);
-    worker.setDataMedia(value);
-    const Load loaded = load(worker, 0, count, step);
+    const Load loaded = loadFile(file, count, step);
     QVERIFY(loaded.finished);
     QCOMPARE(loaded.pairs.size(), count);
     // The encoders' own lead-in and tail aside, a tenth of a second each.
