@@ -105,27 +105,80 @@ float linesValue(CodecFrame frame)
     return float(v.at(0) / 131072.0);
 }
 
+// The lowest and highest mean of the two channels over the samples folded in so far.
+class LowHigh
+{
+public:
+    // Folds the first `n` samples of a block of two channels, one after the other.
+    void fold(const Values& v, int n)
+    {
+        const int half = v.count() / 2;
+        for (int j = 0; j < n; ++j) {
+            const unsigned a = (unsigned(v.at(j)) + unsigned(v.at(half + j))) >> 1;
+            if (m_seen == 0 || a < m_lo)
+                m_lo = a;
+            if (m_seen == 0 || a > m_hi)
+                m_hi = a;
+            ++m_seen;
+        }
+    }
+    QBaseAudioRefreshObject::audioDataRatio pair() const
+    {
+        auto scale = [](unsigned x) { return float((double(float(x) / 65536.0f) - 0.5) * 2 + 0.5); };
+        return {scale(m_lo), scale(m_hi)};
+    }
+
+private:
+    unsigned m_lo = 0, m_hi = 0;
+    int m_seen = 0;
+};
+
+// The samples a point stands for: those up to the next point, at least one.
+qint64 samplesPerPoint(int rate, qint64 step) { return std::max<qint64>(qint64(rate) * step / 1000000, 1); }
+
+// One frame's samples from `first`, as many as it has up to a point's worth.
 QBaseAudioRefreshObject::audioDataRatio lowHighValue(CodecFrame frame, int first, qint64 step)
 {
     Values v(frame, MediaFrame_GetSampleBlock(frame, 0, 2, 100, first, kMaxValues));
     if (!v)
         return {0.0f, 0.0f};
-    const int half = v.count() / 2;
-    qint64 n = qint64(v.rate()) * step / 1000000;
-    if (n == 0)
-        n = 1;
-    if (n > half)
-        n = half;
-    unsigned lo = 0, hi = 0;
-    for (int j = 0; j < n; ++j) {
-        const unsigned a = (unsigned(v.at(j)) + unsigned(v.at(half + j))) >> 1;
-        if (j == 0 || a < lo)
-            lo = a;
-        if (j == 0 || a > hi)
-            hi = a;
+    LowHigh range;
+    range.fold(v, int(std::min<qint64>(samplesPerPoint(v.rate(), step), v.count() / 2)));
+    return range.pair();
+}
+
+// At fine steps every frame is decoded on the way from point to point anyway, so a point takes
+// all of its samples, reading on past the end of the held frame into the next ones (which it
+// then holds). A point that took only the rest of one frame drew a narrow column wherever it
+// fell near a frame's end: dark gaps across a steady tone.
+QBaseAudioRefreshObject::audioDataRatio spanLowHigh(CodecPlayer player, HeldFrame& held, int first, qint64 step)
+{
+    LowHigh range;
+    qint64 wanted = -1;
+    int at = first;
+    for (int reads = 0; held.get();) {
+        {
+            Values v(held.get(), MediaFrame_GetSampleBlock(held.get(), 0, 2, 100, at, kMaxValues));
+            if (!v && wanted < 0)
+                return {0.0f, 0.0f};
+            if (wanted < 0)
+                wanted = samplesPerPoint(v.rate(), step);
+            const int n = v ? int(std::min<qint64>(wanted, v.count() / 2)) : 0;
+            range.fold(v, n);
+            wanted -= n;
+            at += n;
+            if (wanted <= 0)
+                break;
+            if (n > 0 && at < held.samples)
+                continue;
+        }
+        CodecFrame next = reads++ < kFineReads ? Player_ReadFrame(player) : nullptr;
+        if (!next)
+            break;
+        held.reset(next);
+        at = 0;
     }
-    auto scale = [](unsigned x) { return float((double(float(x) / 65536.0f) - 0.5) * 2 + 0.5); };
-    return {scale(lo), scale(hi)};
+    return range.pair();
 }
 
 } // namespace
@@ -340,7 +393,9 @@ void QTLMediaAudioDataRefresh::run()
 
         CodecFrame frame = held.get();
         if (policy == WaveLowHigh) {
-            const audioDataRatio pair = frame ? lowHighValue(frame, first, step) : audioDataRatio{0.5f, 0.5f};
+            const audioDataRatio pair = !frame                            ? audioDataRatio{0.5f, 0.5f}
+                                        : step < kCoarseStep && !frozen ? spanLowHigh(player, held, first, step)
+                                                                        : lowHighValue(frame, first, step);
             appendPoint(i, pair.first, pair.second, policy);
         } else {
             const float value = !frame ? 0.0f : policy == WaveOutline ? outlineValue(frame, first) : linesValue(frame);

@@ -129,6 +129,7 @@ private slots:
     void temporaryFiles();
     void columnWidths_data();
     void columnWidths();
+    void headerNamesItsColumnsThroughout();
 
 private:
     QCaptureMediaChunk* add(const QString& title, State state, qint64 duration = 5000000);
@@ -537,6 +538,38 @@ void tst_QCaptureListWgt::columnWidths()
     for (int c = 0; c < 7; ++c)
         seen << m_list->tableView()->columnWidth(c);
     QCOMPARE(seen, columns);
+}
+
+// The header names its columns before the first recording, while it is captured (the header
+// painted while the list was empty stayed blank until Stop) and once it is captured.
+void tst_QCaptureListWgt::headerNamesItsColumnsThroughout()
+{
+    m_list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+    QHeaderView* header = m_list->tableView()->horizontalHeader();
+    const QStringList names{"Name", "Artist", "Album", "Duration", "Date added"};
+    // Each name as the header paints it: its text where a section's text goes.
+    auto painted = [&](const char* when) {
+        const QImage image = header->grab().toImage();
+        for (int c = 1; c <= names.size(); ++c) {
+            const QString text = header->model()->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(text == names[c - 1], qPrintable(QString("%1: column %2 is named \"%3\"").arg(when).arg(c).arg(text)));
+            const int left = header->sectionViewportPosition(c);
+            const QColor ground = image.pixelColor(left + 3, image.height() / 2);
+            int ink = 0;
+            for (int x = left + 10; x < left + 10 + header->fontMetrics().horizontalAdvance(text); ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    ink += qAbs(qGray(image.pixel(x, y)) - qGray(ground.rgb())) > 60 ? 1 : 0;
+            QVERIFY2(ink > 10, qPrintable(QString("%1: no text drawn for \"%2\"").arg(when, text)));
+        }
+    };
+    painted("empty list");
+    m_subject.type = Sonavex::Capturing;
+    QCaptureMediaChunk* chunk = add("Song", State::Capturing);
+    painted("first recording captured");
+    chunk->setState(State::Captured);
+    m_subject.type = Sonavex::Idle;
+    painted("after the capture");
 }
 
 QTEST_MAIN(tst_QCaptureListWgt)

@@ -100,6 +100,15 @@ QVariant QRNFlatSortModel::data(const QModelIndex& index, int role) const
     return QAbstractProxyModel::data(index, role);
 }
 
+// Columns pass through unmapped, so a column's name needs no row: the toolkit's proxy maps it
+// through row 0, and an empty list (the capture list until its first row) had a blank header.
+QVariant QRNFlatSortModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal)
+        return sourceModel() ? sourceModel()->headerData(section, orientation, role) : QVariant();
+    return QAbstractProxyModel::headerData(section, orientation, role);
+}
+
 bool QRNFlatSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
     // Text order on purpose, as in the other lists: numbers compare as text.

@@ -1,6 +1,7 @@
 // The cutter page in its dialog: clips to blocks and back, split, remove, undo, zoom and the
 // block menu, offscreen.
 #include "CutterRecordings.h"
+#include "common/WaveBand.h"
 
 #include "codec/MediaFixture.h"
 
@@ -54,6 +55,8 @@ private slots:
     void zoomSteps();
     void zoomDragWithoutWidthChangesNothing();
     void waveformFromTheRecordingsFile();
+    void steadyToneIsABand_data();
+    void steadyToneIsABand();
 
 private:
     QXBTimeLineWgt* page() const { return m_dialog->timeLineWgt(); }
@@ -104,18 +107,7 @@ QStringList tst_QXBTimeLineWgt::titles() const
     return list;
 }
 
-namespace {
-
-// Pixels of a column of the block that the waveform's light colour covers.
-int lightPixels(const QImage& image, int x, int top, int bottom)
-{
-    int count = 0;
-    for (int y = top; y <= bottom; ++y)
-        count += qGray(image.pixel(x, y)) > 200 ? 1 : 0;
-    return count;
-}
-
-} // namespace
+using WaveBand::lightPixels;
 
 void tst_QXBTimeLineWgt::select(const QList<int>& indexes)
 {
@@ -420,6 +412,44 @@ void tst_QXBTimeLineWgt::waveformFromTheRecordingsFile()
     QTRY_VERIFY_WITH_TIMEOUT((image = view->grab().toImage(), columns(1.0 / 6) > 10 && columns(5.0 / 6) > 10), 20000);
     // Silence leaves the centre line only.
     QVERIFY(columns(3.0 / 6) <= 2);
+}
+
+void tst_QXBTimeLineWgt::steadyToneIsABand_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<double>("seconds");
+    for (const char* format : {"m4a", "wav"})
+        for (double seconds : {6.0, 15.0})
+            QTest::addRow("%s, %g s", format, seconds) << QString(format) << seconds;
+}
+
+// A steady tone, decoded from the recording's file, is a band with no dark column across it.
+void tst_QXBTimeLineWgt::steadyToneIsABand()
+{
+    QFETCH(QString, format);
+    QFETCH(double, seconds);
+    MediaFixture files;
+    const QString file = files.make("tone." + format, {"-f", "lavfi", "-i",
+                                                       QString("aevalsrc='0.5*sin(2*PI*440*t)|0.5*sin(2*PI*440*t)':s=44100:d=%1").arg(seconds)});
+    QVERIFY(!file.isEmpty());
+    // No title: the band is the block's alone.
+    m_recordings.push_back(make(QString(), seconds, {}, file));
+    m_dialog = std::make_unique<QAudioCutterDlg>();
+    m_dialog->setEditChunk(m_recordings.back().get());
+    m_dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+    QTrackView* view = timeline()->trackViewView();
+    // The block's inside, its handles and the playhead at its start aside; the waveform is
+    // drawn from left to right as it loads.
+    const QRect band(20, 1, view->width() - 40, view->height() - 2);
+    QImage image;
+    QTRY_VERIFY_WITH_TIMEOUT((image = view->grab().toImage(), lightPixels(image, band.right(), band.top(), band.bottom()) > 10),
+                             20000);
+    const QVector<int> gaps = WaveBand::gaps(image, band);
+    QStringList columns;
+    for (int x : gaps)
+        columns << QString::number(x);
+    QVERIFY2(gaps.isEmpty(), qPrintable(QString("%1 of %2 columns: %3").arg(gaps.size()).arg(band.width()).arg(columns.join(' '))));
 }
 
 #include "tst_QXBTimeLineWgt.moc"

@@ -77,6 +77,16 @@ Load load(QTLTrackAudioDataRefresh& worker, qint64 start, int count, qint64 step
     return result;
 }
 
+// The low/high waveform of a whole file, loaded by a worker of its own.
+Load loadFile(const QString& file, int count, qint64 step)
+{
+    QTLTrackAudioDataRefresh worker;
+    worker.setAudioWavePolicy(QBaseAudioRefreshObject::WaveLowHigh);
+    QBaseMediaInfo value = audioValue(file);
+    worker.setDataMedia(value);
+    return load(worker, 0, count, step);
+}
+
 } // namespace
 
 class tst_QTLTrackAudioDataRefresh : public QObject
@@ -87,6 +97,8 @@ private slots:
     void initTestCase();
     void pairsFollowFfmpegDecoding_data();
     void pairsFollowFfmpegDecoding();
+    void steadyToneFillsEveryPoint_data();
+    void steadyToneFillsEveryPoint();
     void reversedCopyMirrorsTheCurve();
     void stopKeepsEarlierPointsWithoutFinish();
     void sameFileIsNotLoadedAgain();
@@ -134,12 +146,7 @@ void tst_QTLTrackAudioDataRefresh::pairsFollowFfmpegDecoding()
     const qint64 duration = qint64(MediaFixture::durationOf(file) * 1e6);
     const qint64 step = fine ? 10000 : duration / kFitPoints;
     const int count = fine ? int(duration / step) : kFitPoints;
-
-    QTLTrackAudioDataRefresh worker;
-    worker.setAudioWavePolicy(QBaseAudioRefreshObject::WaveLowHigh);
-    QBaseMediaInfo value = audioValue(file);
-    worker.setDataMedia(value);
-    const Load loaded = load(worker, 0, count, step);
+    const Load loaded = loadFile(file, count, step);
     QVERIFY(loaded.finished);
     const QVector<Pair> expected = oraclePairs(file, 0, count, step);
     QCOMPARE(loaded.pairs.size(), count);
@@ -158,6 +165,44 @@ void tst_QTLTrackAudioDataRefresh::pairsFollowFfmpegDecoding()
     const Pair middle = loaded.pairs[count / 2];
     QCOMPARE(middle.first, 0.5f);
     QCOMPARE(middle.second, 0.5f);
+}
+
+void tst_QTLTrackAudioDataRefresh::steadyToneFillsEveryPoint_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<double>("seconds");
+    // The trim dialog fits a recording into its 661 columns: short ones at fine steps.
+    for (const char* format : {"m4a", "mp3", "wav"})
+        for (double seconds : {6.0, 15.0})
+            QTest::addRow("%s, %g s in 661 points", format, seconds) << QString(format) << seconds;
+}
+
+// A steady tone is a band of equal columns: each point spans the tone's whole swing, wherever
+// it falls in the decoder's frames.
+void tst_QTLTrackAudioDataRefresh::steadyToneFillsEveryPoint()
+{
+    QFETCH(QString, format);
+    QFETCH(double, seconds);
+    const QString name = QString("tone-%1.%2").arg(seconds).arg(format);
+    QString file = m_media.path(name);
+    if (!QFile::exists(file))
+        file = m_media.make(name, {"-f", "lavfi", "-i",
+                                   QString("aevalsrc='0.5*sin(2*PI*440*t)|0.5*sin(2*PI*440*t)':s=44100:d=%1").arg(seconds)});
+    QVERIFY(!file.isEmpty());
+    const int count = 661;
+    const qint64 step = qint64(seconds * 1e6) / count;
+    const Load loaded = loadFile(file, count, step);
+    QVERIFY(loaded.finished);
+    QCOMPARE(loaded.pairs.size(), count);
+    // The encoders' own lead-in and tail aside, a tenth of a second each.
+    const int edge = int(100000 / step) + 1;
+    QStringList narrow;
+    for (int i = edge; i < count - edge; ++i) {
+        const Pair pair = loaded.pairs[i];
+        if (pair.second - pair.first < 0.9)
+            narrow << QString("%1 (%2, %3)").arg(i).arg(pair.first).arg(pair.second);
+    }
+    QVERIFY2(narrow.isEmpty(), qPrintable("narrow points: " + narrow.join(", ")));
 }
 
 void tst_QTLTrackAudioDataRefresh::reversedCopyMirrorsTheCurve()

@@ -5,7 +5,8 @@ Usage: waveform_oracle.py FILE START COUNT STEP
 Prints one "low high" line per point. The decoded frames (times and sample counts) come
 from ffprobe, the samples from `ffmpeg -f s16le`; each point takes its window of samples
 as the waveform worker does: at steps of 40 ms or more from the start of the first frame
-beginning after the point, below that from the point's own sample in the frame read on to.
+beginning after the point and within that frame, below that from the point's own sample in
+the frame read on to, through every sample up to the next point (across frame ends).
 """
 import array
 import bisect
@@ -62,6 +63,21 @@ def pair(frames, samples, index, first, step):
     return (lo / 65536 - 0.5) * 2 + 0.5, (hi / 65536 - 0.5) * 2 + 0.5
 
 
+def span_pair(frames, samples, index, first, step):
+    _, rate, _, origin = frames[index]
+    start = origin + first
+    n = min(max(rate * step // 1000000, 1), len(samples) // 2 - start)
+    if n <= 0:
+        return 0.0, 0.0
+    lo = hi = None
+    for j in range(n):
+        k = 2 * (start + j)
+        a = ((samples[k] + 32768) + (samples[k + 1] + 32768)) >> 1
+        lo = a if lo is None or a < lo else lo
+        hi = a if hi is None or a > hi else hi
+    return (lo / 65536 - 0.5) * 2 + 0.5, (hi / 65536 - 0.5) * 2 + 0.5
+
+
 def pcm_pair(samples, origin, count, rate, step):
     return pair([(0, rate, count, origin)], samples, 0, 0, step)
 
@@ -107,6 +123,9 @@ def main():
                     first = max(n - MAX_VALUES, 0)
                     break
                 held += 1
+            lo, hi = span_pair(frames, samples, held, first, step)
+            print(f"{lo:.6f} {hi:.6f}")
+            continue
         lo, hi = pair(frames, samples, held, first, step)
         print(f"{lo:.6f} {hi:.6f}")
 
