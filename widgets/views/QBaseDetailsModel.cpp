@@ -214,13 +214,7 @@ void QBaseDetailsModel::refreshColumn(int column)
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
-void QBaseDetailsModel::setHeaderList(const QStringList& headers)
-{
-    m_listHeader = headers;
-    // A header painted before (in another language) shows the new names at once.
-    if (!headers.isEmpty())
-        emit headerDataChanged(Qt::Horizontal, 0, headers.size() - 1);
-}
+void QBaseDetailsModel::setHeaderList(const QStringList& headers) { m_listHeader = headers; }
 
 void QBaseDetailsModel::OnStateChanged(int state)
 {
