@@ -85,6 +85,17 @@ QStringList filesUnder(const QString& folder, const QString& pattern, QDir::Filt
     return out;
 }
 
+// Why a player cannot be heard on a private sound server here; empty once `sound` runs.
+QString noPlayerSound(PrivateSoundServer& sound)
+{
+    QString missing;
+    if (!sound.start(&missing))
+        return missing;
+    if (QStandardPaths::findExecutable("paplay").isEmpty())
+        return QStringLiteral("paplay is not installed");
+    return QString();
+}
+
 // The program's home as a user who has been here before leaves it: past the quick start, the
 // target in the list and chosen, the save folder set when one is given.
 bool returningUser(const RecorderProgram& run, const QString& target, const QString& saveFolder)
@@ -858,11 +869,8 @@ void tst_ProgramCapture::killTrials()
 void tst_ProgramCapture::liveWaveformShowsTheTone()
 {
     PrivateSoundServer sound;
-    QString missing;
-    if (!sound.start(&missing))
+    if (const QString missing = noPlayerSound(sound); !missing.isEmpty())
         QSKIP(qPrintable(missing));
-    if (QStandardPaths::findExecutable("paplay").isEmpty())
-        QSKIP("paplay is not installed");
     const QString wave = m_dir.filePath("tone.wav");
     QCOMPARE(QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
                                           "aevalsrc=0.5623*sin(2*PI*1000*t)|0.5623*sin(2*PI*1000*t):s=48000:d=20",
@@ -926,11 +934,8 @@ void tst_ProgramCapture::startAfterServerKilled()
 {
     QFETCH(bool, capturing);
     PrivateSoundServer sound;
-    QString missing;
-    if (!sound.start(&missing))
+    if (const QString missing = noPlayerSound(sound); !missing.isEmpty())
         QSKIP(qPrintable(missing));
-    if (QStandardPaths::findExecutable("paplay").isEmpty())
-        QSKIP("paplay is not installed");
     // This home's program, made after the sound server, whose address it passes on.
     std::unique_ptr<RecorderProgram> previous = std::move(m_run);
     m_run = std::make_unique<RecorderProgram>();
