@@ -1,5 +1,7 @@
 #include "capture/waveform/QAudioDataPainter.h"
 
+#include "media/player/TransData.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QRect>
@@ -57,9 +59,12 @@ bool QAudioDataPainter::setAudioDataLocked(const uint8_t* block, int value)
 
     if (m_columns.empty() || m_columnCount < 1) {
         // Not laid out yet: the block's sound is judged over fixed columns, by the same rule.
-        return reduceToPeaks(values, count, m_silenceColumns.data(), SilenceColumns, 0);
+        return RN_MEDIA_COM::TransPeaks(values, count, m_silenceColumns.data(), SilenceColumns, 0);
     }
-    const bool silent = reduceToPeaks(values, count, m_columns.data(), m_columnCount, m_rowCount);
+    // Each column is the loudest level of its share, not the average: the capture server passes
+    // sound on a quarter second at a time, and an average over that many levels reads a tone at
+    // two thirds of its height and noise at a fraction of it.
+    const bool silent = RN_MEDIA_COM::TransPeaks(values, count, m_columns.data(), m_columnCount, m_rowCount);
     if (!m_peaks.empty()) {
         for (int i = 0; i < m_columnCount; ++i) {
             if (m_peaks[i] > 0) {
@@ -77,29 +82,6 @@ bool QAudioDataPainter::setAudioDataLocked(const uint8_t* block, int value)
                 m_falls[i] = 0;
             }
         }
-    }
-    return silent;
-}
-
-bool QAudioDataPainter::reduceToPeaks(const unsigned short* values, int valueCount, unsigned int* out, int outCount,
-                                      int scale)
-{
-    // A column is the loudest level of its share of the block, not the average: the capture
-    // server passes sound on a quarter second at a time, and an average over that many levels
-    // reads a tone at two thirds of its height and noise at a fraction of it. The loudest level
-    // is the same for a block of any length, rate or sample format. The silence answer is the
-    // average rule's: every value 0.
-    if (valueCount < 1) {
-        std::fill(out, out + outCount, 0u);
-        return true;
-    }
-    bool silent = true;
-    for (int i = 0; i < outCount; ++i) {
-        const qint64 start = qint64(i) * valueCount / outCount;
-        const qint64 end = std::max(start + 1, std::min<qint64>(valueCount, qint64(i + 1) * valueCount / outCount));
-        const unsigned int loudest = *std::max_element(values + start, values + end);
-        silent = silent && loudest == 0;
-        out[i] = scale >= 1 ? (loudest * unsigned(scale)) >> 16 : loudest;
     }
     return silent;
 }

@@ -51,10 +51,6 @@ public:
 
 private:
     bool setAudioDataLocked(const uint8_t* block, int value);
-    // The block's levels as `outCount` columns, each the loudest of its share scaled by `scale`
-    // (16.16) when that is at least 1; whether every level was 0.
-    static bool reduceToPeaks(const unsigned short* values, int valueCount, unsigned int* out, int outCount,
-                              int scale);
     void resizeLocked(const QSize& size);
 
     mutable QMutex m_mutex;

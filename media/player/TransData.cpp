@@ -5,6 +5,20 @@
 
 namespace RN_MEDIA_COM {
 
+namespace {
+
+// Where column i of outCount takes its share of valueCount values: [start, end), empty when
+// there are more columns than values.
+void share(int i, int valueCount, int outCount, int64_t& start, int64_t& end)
+{
+    start = int64_t(i) * valueCount / outCount;
+    end = std::min<int64_t>(valueCount, int64_t(i + 1) * valueCount / outCount);
+}
+
+uint32_t scaled(uint32_t level, int scale) { return scale >= 1 ? (level * uint32_t(scale)) >> 16 : level; }
+
+} // namespace
+
 bool TransData(const uint16_t* values, int valueCount, uint32_t* out, int outCount, int scale,
                bool constancyTest)
 {
@@ -18,8 +32,8 @@ bool TransData(const uint16_t* values, int valueCount, uint32_t* out, int outCou
     const int first = values[0];
     bool silent = true;
     for (int i = 0; i < outCount; ++i) {
-        const int64_t start = int64_t(i) * valueCount / outCount;
-        const int64_t end = std::min<int64_t>(valueCount, int64_t(i + 1) * valueCount / outCount);
+        int64_t start, end;
+        share(i, valueCount, outCount, start, end);
         uint32_t average;
         if (end > start) {
             uint64_t sum = 0;
@@ -36,7 +50,27 @@ bool TransData(const uint16_t* values, int valueCount, uint32_t* out, int outCou
         }
         if (!constancyTest && average > 0)
             silent = false;
-        out[i] = scale >= 1 ? (average * uint32_t(scale)) >> 16 : average;
+        out[i] = scaled(average, scale);
+    }
+    return silent;
+}
+
+bool TransPeaks(const uint16_t* values, int valueCount, uint32_t* out, int outCount, int scale)
+{
+    if (!values || !out || outCount < 1)
+        return true;
+    if (valueCount < 1) {
+        std::fill(out, out + outCount, 0u);
+        return true;
+    }
+    bool silent = true;
+    for (int i = 0; i < outCount; ++i) {
+        int64_t start, end;
+        share(i, valueCount, outCount, start, end);
+        // A column without a share takes the value at its start, as the average does.
+        const uint32_t loudest = *std::max_element(values + start, values + std::max(end, start + 1));
+        silent = silent && loudest == 0;
+        out[i] = scaled(loudest, scale);
     }
     return silent;
 }

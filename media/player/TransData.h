@@ -12,4 +12,8 @@ namespace RN_MEDIA_COM {
 bool TransData(const uint16_t* values, int valueCount, uint32_t* out, int outCount, int scale,
                bool constancyTest);
 
+// The same columns, each the loudest value of its share instead of the average, so that a
+// column's height does not depend on how many values a block holds. Silent when every value is 0.
+bool TransPeaks(const uint16_t* values, int valueCount, uint32_t* out, int outCount, int scale);
+
 } // namespace RN_MEDIA_COM

@@ -145,11 +145,16 @@ int QRNDateTimeEdit::buttonsLeft() const
     return d->margins.left >= 0 ? d->margins.left : width() - upWidth - d->margins.right;
 }
 
-QRect QRNDateTimeEdit::textArea() const
+QRect QRNDateTimeEdit::editField() const
 {
     QStyleOptionSpinBox option;
     initStyleOption(&option);
-    const QRect field = style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, this);
+    return style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, this);
+}
+
+QRect QRNDateTimeEdit::textArea() const
+{
+    const QRect field = editField();
     // The line lays its text out 2 pixels inside its margins; a pixel apart from the buttons.
     QRect area = field.marginsRemoved(QMargins(d->textMargins.left(), 0, d->textMargins.right(), 0)).adjusted(2, 0, -2, 0);
     area.setRight(qMin(area.right(), buttonsLeft() - 2));
@@ -161,11 +166,8 @@ void QRNDateTimeEdit::keepTextOffButtons()
     QLineEdit* edit = lineEdit();
     if (!edit)
         return;
-    QStyleOptionSpinBox option;
-    initStyleOption(&option);
-    const QRect field = style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, this);
     QMargins margins = d->textMargins;
-    margins.setRight(field.right() - textArea().right() - 2);
+    margins.setRight(editField().right() - textArea().right() - 2);
     edit->setTextMargins(margins);
 }
 

@@ -59,6 +59,8 @@ private:
     struct Private;
     void init();
     bool applyTyped(const QString& typed);
+    // The spin box's edit field as the style lays it out.
+    QRect editField() const;
     // The left edge of the step buttons' column; the field's width without buttons.
     int buttonsLeft() const;
     // The line's margins as set, its right one widened to keep the text off the step buttons.
