@@ -439,17 +439,16 @@ int LiveCaptureServer::serve(int listener)
     pa_mainloop_set_poll_func(m_loop, restingPoll, this);
     timespec nextPass = monotonicNow();
     while (!m_done && pa_mainloop_iterate(m_loop, 1, nullptr) >= 0) {
+        if (!m_passEnded)
+            continue;
         // The sound server hands over several blocks in one pass: they leave in one write.
+        m_passEnded = false;
+        m_readBlocks = false;
         passOnGathered();
         if (m_writer && !m_writer->flush())
             closeConnection();
         // Silent blocks are rested on as well: a stream that plays silence costs a pass no more
-        // often than one that plays sound. Passes the loop ran without waiting belong to the
-        // rest still to come.
-        const bool read = m_readBlocks;
-        m_readBlocks = false;
-        if (!read || resting())
-            continue;
+        // often than one that plays sound.
         nextPass.tv_nsec += kPassNsec;
         if (nextPass.tv_nsec >= 1000000000L) {
             nextPass.tv_sec += 1;
@@ -466,8 +465,9 @@ int LiveCaptureServer::serve(int listener)
 }
 
 // Until the next pass the sound server gathers the blocks. The rest is taken where the loop
-// waits, so signals and connections are still seen: while blocks keep coming, the loop does
-// not wait at all and a rest outside it would never let them in.
+// waits, so signals and connections are still seen. A pass takes everything that came before
+// it ends: a sound server that copies samples over its socket hands them over a piece per
+// turn, and what it still holds when a stream ends is dropped.
 int LiveCaptureServer::restingPoll(pollfd *descriptors, unsigned long count, int timeout, void *data)
 {
     auto *server = static_cast<LiveCaptureServer *>(data);
@@ -475,8 +475,13 @@ int LiveCaptureServer::restingPoll(pollfd *descriptors, unsigned long count, int
         // A signal ends the rest early.
         clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &server->m_restUntil, nullptr);
         server->m_restUntil = timespec{};
-        // What came meanwhile is taken now; the next wait is a whole one again.
-        timeout = 0;
+    }
+    const int ready = ::poll(descriptors, nfds_t(count), 0);
+    if (ready != 0 || timeout == 0)
+        return ready;
+    if (server->m_readBlocks) {
+        server->m_passEnded = true;
+        return 0;
     }
     return ::poll(descriptors, nfds_t(count), timeout);
 }

@@ -100,5 +100,6 @@ private:
     qint64 m_nextSegmentId = 1;
     QHash<uint32_t, Segment *> m_segments; // by sink input
     bool m_readBlocks = false; // in this pass
+    bool m_passEnded = false;  // everything that came in this pass has been taken
     timespec m_restUntil{};    // when the next pass of sound may come; zero: no rest
 };

@@ -511,17 +511,23 @@ void tst_LiveCapture::passesOnWhatWasPlayed_data()
     QTest::addColumn<QVector<Piece>>("played");
     // Empty: what was played from its first sound to its last, byte for byte.
     QTest::addColumn<QVector<Piece>>("expected");
+    QTest::addColumn<bool>("copied"); // the sound server hands samples over its socket
 
     // The sound server's silence before the first sound and after the last is left out; the
     // silence between is sound of the segment.
     QTest::newRow("silence between sounds")
         << 48000 << 2 << QVector<Piece>{{false, 1.0}, {true, 0.7}, {false, 0.4}, {true, 0.9}, {false, 0.5}}
-        << QVector<Piece>{{true, 0.7}, {false, 0.4}, {true, 0.9}};
-    QTest::newRow("silent throughout") << 48000 << 2 << QVector<Piece>{{false, 1.5}} << QVector<Piece>{};
+        << QVector<Piece>{{true, 0.7}, {false, 0.4}, {true, 0.9}} << false;
+    QTest::newRow("silent throughout") << 48000 << 2 << QVector<Piece>{{false, 1.5}} << QVector<Piece>{} << false;
     // More sound in one pass than one message carries (the sound server resamples it: not
     // compared byte for byte).
     QTest::newRow("passes larger than a message")
-        << 192000 << 8 << QVector<Piece>{{false, 1.0}, {true, 2.0}} << QVector<Piece>();
+        << 192000 << 8 << QVector<Piece>{{false, 1.0}, {true, 2.0}} << QVector<Piece>() << false;
+    // Without shared memory the sound waits in the socket and in the sound server while this
+    // server rests: all of it is taken before the next rest, or a stream's end drops the rest.
+    QTest::newRow("samples copied over the socket")
+        << 48000 << 2 << QVector<Piece>{{false, 1.0}, {true, 0.7}, {false, 0.4}, {true, 0.9}, {false, 0.5}}
+        << QVector<Piece>{{true, 0.7}, {false, 0.4}, {true, 0.9}} << true;
 }
 
 // What one application played reaches the recorder as one segment: its announcement, sample
@@ -532,8 +538,16 @@ void tst_LiveCapture::passesOnWhatWasPlayed()
     QFETCH(int, channels);
     QFETCH(QVector<Piece>, played);
     QFETCH(QVector<Piece>, expected);
+    QFETCH(bool, copied);
     if (!m_sound)
         QSKIP(qPrintable(m_missing));
+    // Every client started from here on speaks to the row's own sound server.
+    std::unique_ptr<PrivateSoundServer> socketOnly;
+    if (copied) {
+        socketOnly = std::make_unique<PrivateSoundServer>();
+        QString missing;
+        QVERIFY2(socketOnly->start(&missing, PrivateSoundServer::Transport::Socket), qPrintable(missing));
+    }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("played.raw"));
     QFile file(path);

@@ -29,8 +29,10 @@ public:
             qunsetenv("PULSE_SERVER");
     }
 
-    // False with the reason when no sound server can start here.
-    bool start(QString *reason)
+    // False with the reason when no sound server can start here. Without shared memory the
+    // server copies every sample over its socket, as some sound servers always do.
+    enum class Transport { SharedMemory, Socket };
+    bool start(QString *reason, Transport transport = Transport::SharedMemory)
     {
         const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
         if (program.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty()) {
@@ -56,6 +58,8 @@ public:
                               QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket,
                               QStringLiteral("--load=module-null-sink sink_name=Speakers "
                                              "sink_properties=device.description=Speakers rate=48000")};
+        if (transport == Transport::Socket)
+            arguments << QStringLiteral("--disable-shm=yes");
         // As the super-user it warns and serves all the same.
         if (::geteuid() == 0)
             arguments << QStringLiteral("--system=false");
