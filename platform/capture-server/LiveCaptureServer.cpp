@@ -28,6 +28,9 @@ constexpr pa_usec_t kBlockUsec = 100 * PA_USEC_PER_MSEC;
 // pass wakes this process and the recorder whatever it carries, and the recorder still sees the
 // sound within a fraction of a second. Pauses and ends arrive after the samples before them.
 constexpr long kPassNsec = 250L * 1000 * 1000;
+// A sound server that copies samples over its socket hands the next piece over as soon as the
+// last one was taken; one that shares memory has nothing more until its next block.
+constexpr int kRefillMsec = 5;
 // No message carries more sound: the recorder cuts off a peer whose messages grow without end.
 constexpr size_t kLargestSoundBlock = 1024 * 1024;
 // A recorder that takes nothing for this long has gone.
@@ -438,6 +441,7 @@ int LiveCaptureServer::serve(int listener)
     m_listenEvent = m_api->io_new(m_api, listener, PA_IO_EVENT_INPUT, onListener, this);
     pa_mainloop_set_poll_func(m_loop, restingPoll, this);
     timespec nextPass = monotonicNow();
+    m_restNsec = kPassNsec;
     while (!m_done && pa_mainloop_iterate(m_loop, 1, nullptr) >= 0) {
         if (!m_passEnded)
             continue;
@@ -448,8 +452,15 @@ int LiveCaptureServer::serve(int listener)
         if (m_writer && !m_writer->flush())
             closeConnection();
         // Silent blocks are rested on as well: a stream that plays silence costs a pass no more
-        // often than one that plays sound.
-        nextPass.tv_nsec += kPassNsec;
+        // often than one that plays sound. A pass that was refilled found the socket full: the
+        // sound server held the rest, and drops what it holds when a stream ends. The rest
+        // shrinks to what the socket holds, and grows back by small steps.
+        if (m_passRefilled)
+            m_restNsec /= 2;
+        else
+            m_restNsec = std::min(kPassNsec, m_restNsec + std::max(m_restNsec / 8, 1000L * 1000));
+        m_passRefilled = false;
+        nextPass.tv_nsec += m_restNsec;
         if (nextPass.tv_nsec >= 1000000000L) {
             nextPass.tv_sec += 1;
             nextPass.tv_nsec -= 1000000000L;
@@ -466,8 +477,8 @@ int LiveCaptureServer::serve(int listener)
 
 // Until the next pass the sound server gathers the blocks. The rest is taken where the loop
 // waits, so signals and connections are still seen. A pass takes everything that came before
-// it ends: a sound server that copies samples over its socket hands them over a piece per
-// turn, and what it still holds when a stream ends is dropped.
+// it ends, and what follows at once: a sound server that copies samples over its socket hands
+// them over a socketful at a time, and what it still holds when a stream ends is dropped.
 int LiveCaptureServer::restingPoll(pollfd *descriptors, unsigned long count, int timeout, void *data)
 {
     auto *server = static_cast<LiveCaptureServer *>(data);
@@ -480,6 +491,11 @@ int LiveCaptureServer::restingPoll(pollfd *descriptors, unsigned long count, int
     if (ready != 0 || timeout == 0)
         return ready;
     if (server->m_readBlocks) {
+        const int refilled = ::poll(descriptors, nfds_t(count), timeout < 0 ? kRefillMsec : std::min(timeout, kRefillMsec));
+        if (refilled > 0)
+            server->m_passRefilled = true;
+        if (refilled != 0)
+            return refilled;
         server->m_passEnded = true;
         return 0;
     }

@@ -524,10 +524,13 @@ void tst_LiveCapture::passesOnWhatWasPlayed_data()
     QTest::newRow("passes larger than a message")
         << 192000 << 8 << QVector<Piece>{{false, 1.0}, {true, 2.0}} << QVector<Piece>() << false;
     // Without shared memory the sound waits in the socket and in the sound server while this
-    // server rests: all of it is taken before the next rest, or a stream's end drops the rest.
+    // server rests: all of it is taken before the next rest, and no more waits than the socket
+    // holds, or a stream's end drops what the sound server still holds.
     QTest::newRow("samples copied over the socket")
         << 48000 << 2 << QVector<Piece>{{false, 1.0}, {true, 0.7}, {false, 0.4}, {true, 0.9}, {false, 0.5}}
         << QVector<Piece>{{true, 0.7}, {false, 0.4}, {true, 0.9}} << true;
+    QTest::newRow("more than a socket holds, samples copied")
+        << 192000 << 8 << QVector<Piece>{{false, 1.0}, {true, 2.0}} << QVector<Piece>() << true;
 }
 
 // What one application played reaches the recorder as one segment: its announcement, sample
@@ -596,10 +599,12 @@ void tst_LiveCapture::passesOnWhatWasPlayed()
     } else if (played.size() == 1) {
         QCOMPARE(frames.size(), 0);
     } else {
-        // The whole tone, cut into the largest messages where a pass holds more.
+        // The whole tone; where the sound server shares its memory, passes hold more than a
+        // message and are cut into the largest messages.
         const qint64 tone = qint64(played.last().seconds * rate) * frameBytes;
         QVERIFY2(qAbs(log.bytes(id) - tone) < tone / 50, qPrintable(QString::number(log.bytes(id))));
-        QVERIFY2(frames.filter(QStringLiteral("bytes=%1").arg(1024 * 1024)).size() > 0, qPrintable(frames.join('\n')));
+        if (!copied)
+            QVERIFY2(frames.filter(QStringLiteral("bytes=%1").arg(1024 * 1024)).size() > 0, qPrintable(frames.join('\n')));
     }
 }
 
