@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -28,9 +29,10 @@ constexpr pa_usec_t kBlockUsec = 100 * PA_USEC_PER_MSEC;
 // pass wakes this process and the recorder whatever it carries, and the recorder still sees the
 // sound within a fraction of a second. Pauses and ends arrive after the samples before them.
 constexpr long kPassNsec = 250L * 1000 * 1000;
-// A sound server that copies samples over its socket hands the next piece over as soon as the
-// last one was taken; one that shares memory has nothing more until its next block.
-constexpr int kRefillMsec = 5;
+// No more than this waits in a socket while the server rests. A sound server that copies
+// samples over its socket holds back what does not fit and drops it when a stream ends; one that
+// shares memory sends only short notes.
+constexpr int kWaitingBytes = 96 * 1024;
 // No message carries more sound: the recorder cuts off a peer whose messages grow without end.
 constexpr size_t kLargestSoundBlock = 1024 * 1024;
 // A recorder that takes nothing for this long has gone.
@@ -191,6 +193,18 @@ void onSuccess(pa_context *, int success, void *data)
 void onIndex(pa_context *, uint32_t index, void *data)
 {
     static_cast<Done *>(data)->index = index;
+}
+
+// The most that waits to be read on one of the loop's descriptors.
+int waitingBytes(const pollfd *descriptors, unsigned long count)
+{
+    int most = 0;
+    for (unsigned long i = 0; i < count; ++i) {
+        int waiting = 0;
+        if ((descriptors[i].revents & POLLIN) && ::ioctl(descriptors[i].fd, FIONREAD, &waiting) == 0)
+            most = std::max(most, waiting);
+    }
+    return most;
 }
 
 } // namespace
@@ -452,14 +466,13 @@ int LiveCaptureServer::serve(int listener)
         if (m_writer && !m_writer->flush())
             closeConnection();
         // Silent blocks are rested on as well: a stream that plays silence costs a pass no more
-        // often than one that plays sound. A pass that was refilled found the socket full: the
-        // sound server held the rest, and drops what it holds when a stream ends. The rest
-        // shrinks to what the socket holds, and grows back by small steps.
-        if (m_passRefilled)
-            m_restNsec /= 2;
+        // often than one that plays sound. Where more waited after the rest than a socket
+        // safely holds, the rest shrinks in proportion; it grows back by small steps.
+        if (m_waitingBytes > kWaitingBytes)
+            m_restNsec = long(m_restNsec * double(kWaitingBytes) / double(m_waitingBytes));
         else
             m_restNsec = std::min(kPassNsec, m_restNsec + std::max(m_restNsec / 8, 1000L * 1000));
-        m_passRefilled = false;
+        m_waitingBytes = 0;
         nextPass.tv_nsec += m_restNsec;
         if (nextPass.tv_nsec >= 1000000000L) {
             nextPass.tv_sec += 1;
@@ -477,25 +490,23 @@ int LiveCaptureServer::serve(int listener)
 
 // Until the next pass the sound server gathers the blocks. The rest is taken where the loop
 // waits, so signals and connections are still seen. A pass takes everything that came before
-// it ends, and what follows at once: a sound server that copies samples over its socket hands
-// them over a socketful at a time, and what it still holds when a stream ends is dropped.
+// it ends: a sound server that copies samples over its socket hands them over a socketful at
+// a time.
 int LiveCaptureServer::restingPoll(pollfd *descriptors, unsigned long count, int timeout, void *data)
 {
     auto *server = static_cast<LiveCaptureServer *>(data);
-    if (server->resting()) {
+    const bool rested = server->resting();
+    if (rested) {
         // A signal ends the rest early.
         clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &server->m_restUntil, nullptr);
         server->m_restUntil = timespec{};
     }
     const int ready = ::poll(descriptors, nfds_t(count), 0);
+    if (rested && ready > 0)
+        server->m_waitingBytes = waitingBytes(descriptors, count);
     if (ready != 0 || timeout == 0)
         return ready;
     if (server->m_readBlocks) {
-        const int refilled = ::poll(descriptors, nfds_t(count), timeout < 0 ? kRefillMsec : std::min(timeout, kRefillMsec));
-        if (refilled > 0)
-            server->m_passRefilled = true;
-        if (refilled != 0)
-            return refilled;
         server->m_passEnded = true;
         return 0;
     }

@@ -101,7 +101,7 @@ private:
     QHash<uint32_t, Segment *> m_segments; // by sink input
     bool m_readBlocks = false; // in this pass
     bool m_passEnded = false;  // everything that came in this pass has been taken
-    bool m_passRefilled = false; // more came while this pass waited for it
+    int m_waitingBytes = 0;      // what waited on a descriptor after the last rest
     long m_restNsec = 0;          // between passes
     timespec m_restUntil{};    // when the next pass of sound may come; zero: no rest
 };
