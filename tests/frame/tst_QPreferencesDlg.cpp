@@ -373,7 +373,7 @@ private slots:
         offered = free.path();
         host.output->OnChangePath();
         QCOMPARE(host.output->folder(), free.path());
-        QCOMPARE(host.output->pathEdit()->text(), free.path());
+        QCOMPARE(host.output->pathEdit()->toolTip(), free.path());
         offered.clear();
         host.output->OnChangePath();
         QCOMPARE(host.output->folder(), free.path());

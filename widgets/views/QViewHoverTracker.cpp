@@ -7,7 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QCursor>
-#include <QDateTime>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QToolTip>
 
@@ -29,7 +29,7 @@ struct QViewHoverTracker::Private
     int toolTipShowTime = 1000;
     ToolTipCallBack toolTipCallBack;
     QTimer* timer = nullptr;
-    QDateTime lastMove;
+    QElapsedTimer lastMove; // the wall clock may be set while the pointer rests
     bool toolTipShown = false;
     bool dragFinished = false;
 };
@@ -90,7 +90,7 @@ void QViewHoverTracker::mouseMoved(const QPoint& pos)
                                         : (row != d->hoverRow || column != d->hoverColumn);
     if (restart) {
         d->toolTipShown = false;
-        d->lastMove = QDateTime::currentDateTime();
+        d->lastMove.start();
         QToolTip::showText(QCursor::pos(), QString());
     }
     updateRow(row);
@@ -154,7 +154,7 @@ void QViewHoverTracker::toolTipTick()
 {
     if (d->toolTipShown || !d->lastMove.isValid())
         return;
-    if (d->lastMove.msecsTo(QDateTime::currentDateTime()) > d->toolTipShowTime) {
+    if (d->lastMove.elapsed() > d->toolTipShowTime) {
         d->toolTipShown = true;
         emit toolTipDue(d->hoverRow, d->hoverColumn);
     }
