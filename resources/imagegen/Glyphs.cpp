@@ -25,6 +25,20 @@ struct Ink
     QPen pen;
 
     QPointF at(double x, double y) const { return QPointF(c.x() + x * u, c.y() + y * u); }
+    // The lines through points given as at() takes them; `closed` draws back to the first.
+    QPainterPath lines(std::initializer_list<QPointF> points, bool closed = false) const
+    {
+        QPainterPath path;
+        for (const QPointF& point : points) {
+            if (path.elementCount() == 0)
+                path.moveTo(at(point.x(), point.y()));
+            else
+                path.lineTo(at(point.x(), point.y()));
+        }
+        if (closed)
+            path.closeSubpath();
+        return path;
+    }
     void stroke(double widthScale = 1.0)
     {
         QPen thinner = pen;
@@ -62,9 +76,7 @@ void cross(Ink& k)
 
 void check(Ink& k)
 {
-    QPainterPath path(k.at(-0.45, 0.02));
-    path.lineTo(k.at(-0.12, 0.35));
-    path.lineTo(k.at(0.48, -0.32));
+    const QPainterPath path = k.lines({{-0.45, 0.02}, {-0.12, 0.35}, {0.48, -0.32}});
     k.p.drawPath(path);
 }
 
@@ -102,9 +114,7 @@ void plus(Ink& k)
 
 void chevron(Ink& k, double dir)
 {
-    QPainterPath path(k.at(-0.4, -dir * 0.2));
-    path.lineTo(k.at(0, dir * 0.2));
-    path.lineTo(k.at(0.4, -dir * 0.2));
+    const QPainterPath path = k.lines({{-0.4, -dir * 0.2}, {0, dir * 0.2}, {0.4, -dir * 0.2}});
     k.p.drawPath(path);
 }
 
@@ -148,10 +158,7 @@ void knob(Ink& k, bool right)
 // A filled triangle; next and previous add a bar at the tip.
 void triangle(Ink& k, double dir, bool bar)
 {
-    QPainterPath path(k.at(-dir * 0.35, -0.45));
-    path.lineTo(k.at(dir * 0.45, 0));
-    path.lineTo(k.at(-dir * 0.35, 0.45));
-    path.closeSubpath();
+    const QPainterPath path = k.lines({{-dir * 0.35, -0.45}, {dir * 0.45, 0}, {-dir * 0.35, 0.45}}, true);
     k.p.setBrush(k.color);
     k.p.drawPath(path);
     if (bar)
@@ -164,10 +171,7 @@ void split(Ink& k)
     k.p.drawLine(QPointF(k.c.x(), k.box.top() + k.s * 0.2), QPointF(k.c.x(), k.box.bottom() - k.s * 0.2));
     k.p.setBrush(k.color);
     for (const double d : {-1.0, 1.0}) {
-        QPainterPath wedge(k.at(d * 0.25, -0.3));
-        wedge.lineTo(k.at(d * 0.6, 0));
-        wedge.lineTo(k.at(d * 0.25, 0.3));
-        wedge.closeSubpath();
+        const QPainterPath wedge = k.lines({{d * 0.25, -0.3}, {d * 0.6, 0}, {d * 0.25, 0.3}}, true);
         k.p.drawPath(wedge);
     }
 }
@@ -187,13 +191,8 @@ void stop(Ink& k)
 // A speaker; sound waves beside it, or a cross when silent.
 void speaker(Ink& k, bool mute)
 {
-    QPainterPath path(k.at(-0.55, -0.18));
-    path.lineTo(k.at(-0.3, -0.18));
-    path.lineTo(k.at(0, -0.45));
-    path.lineTo(k.at(0, 0.45));
-    path.lineTo(k.at(-0.3, 0.18));
-    path.lineTo(k.at(-0.55, 0.18));
-    path.closeSubpath();
+    const QPainterPath path
+        = k.lines({{-0.55, -0.18}, {-0.3, -0.18}, {0, -0.45}, {0, 0.45}, {-0.3, 0.18}, {-0.55, 0.18}}, true);
     k.p.setBrush(k.color);
     k.p.drawPath(path);
     k.p.setBrush(Qt::NoBrush);
@@ -212,9 +211,8 @@ void corners(Ink& k, bool out)
     k.stroke(0.85);
     for (const double sx : {-1.0, 1.0}) {
         for (const double sy : {-1.0, 1.0}) {
-            QPainterPath bracket(k.at(sx * end, sy * corner));
-            bracket.lineTo(k.at(sx * corner, sy * corner));
-            bracket.lineTo(k.at(sx * corner, sy * end));
+            const QPainterPath bracket
+                = k.lines({{sx * end, sy * corner}, {sx * corner, sy * corner}, {sx * corner, sy * end}});
             k.p.drawPath(bracket);
         }
     }
@@ -370,11 +368,7 @@ void gear(Ink& k)
 void restore(Ink& k)
 {
     k.stroke(0.75);
-    QPainterPath back(k.at(-0.22, -0.22));
-    back.lineTo(k.at(-0.22, -0.48));
-    back.lineTo(k.at(0.48, -0.48));
-    back.lineTo(k.at(0.48, 0.22));
-    back.lineTo(k.at(0.22, 0.22));
+    const QPainterPath back = k.lines({{-0.22, -0.22}, {-0.22, -0.48}, {0.48, -0.48}, {0.48, 0.22}, {0.22, 0.22}});
     k.p.drawPath(back);
     k.p.drawRect(QRectF(k.at(-0.48, -0.22), k.at(0.22, 0.48)));
 }
@@ -408,12 +402,7 @@ void note(Ink& k)
 // A pin that marks a place on the time ruler.
 void marker(Ink& k)
 {
-    QPainterPath pin(k.at(-0.62, -0.78));
-    pin.lineTo(k.at(0.62, -0.78));
-    pin.lineTo(k.at(0.62, 0.1));
-    pin.lineTo(k.at(0, 0.8));
-    pin.lineTo(k.at(-0.62, 0.1));
-    pin.closeSubpath();
+    const QPainterPath pin = k.lines({{-0.62, -0.78}, {0.62, -0.78}, {0.62, 0.1}, {0, 0.8}, {-0.62, 0.1}}, true);
     k.fill();
     k.p.drawPath(pin);
 }
@@ -421,13 +410,8 @@ void marker(Ink& k)
 void folder(Ink& k)
 {
     k.stroke(0.75);
-    QPainterPath outline(k.at(-0.7, -0.5));
-    outline.lineTo(k.at(-0.22, -0.5));
-    outline.lineTo(k.at(-0.08, -0.34));
-    outline.lineTo(k.at(0.7, -0.34));
-    outline.lineTo(k.at(0.7, 0.52));
-    outline.lineTo(k.at(-0.7, 0.52));
-    outline.closeSubpath();
+    const QPainterPath outline
+        = k.lines({{-0.7, -0.5}, {-0.22, -0.5}, {-0.08, -0.34}, {0.7, -0.34}, {0.7, 0.52}, {-0.7, 0.52}}, true);
     k.p.drawPath(outline);
     k.p.drawLine(k.at(-0.7, -0.14), k.at(0.7, -0.14));
 }
@@ -458,10 +442,7 @@ void trash(Ink& k)
     k.stroke(0.75);
     k.p.drawLine(k.at(-0.56, -0.42), k.at(0.56, -0.42));
     k.p.drawRect(QRectF(k.at(-0.16, -0.62), k.at(0.16, -0.42)));
-    QPainterPath can(k.at(-0.42, -0.28));
-    can.lineTo(k.at(-0.32, 0.66));
-    can.lineTo(k.at(0.32, 0.66));
-    can.lineTo(k.at(0.42, -0.28));
+    const QPainterPath can = k.lines({{-0.42, -0.28}, {-0.32, 0.66}, {0.32, 0.66}, {0.42, -0.28}});
     k.p.drawPath(can);
     k.p.drawLine(k.at(0, -0.12), k.at(0, 0.46));
 }
