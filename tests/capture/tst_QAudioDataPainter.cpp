@@ -1,4 +1,3 @@
-#include "capture/waveform/AC_AUDIO_DATA.h"
 #include "capture/waveform/QAudioDataPainter.h"
 
 #include <QImage>
@@ -30,6 +29,21 @@ bool feed(QAudioDataPainter& painter, const QVector<quint16>& values, int value 
     return painter.addAudioData(ACAudioDataInfo{makeBlock(values), value});
 }
 
+bool lit(const QImage& image, int x, int y)
+{
+    return qRed(image.pixel(x, y)) > 100;
+}
+
+// The blocks drawn in a column: 3 pixels apart, up from the rectangle's bottom.
+int blocksIn(const QImage& image, const QRect& rect, int column)
+{
+    int blocks = 0;
+    const int x = rect.left() + column * 3;
+    while (blocks < 20 && rect.bottom() - 3 * blocks >= 0 && lit(image, x, rect.bottom() - 3 * blocks))
+        ++blocks;
+    return blocks;
+}
+
 } // namespace
 
 class tst_QAudioDataPainter : public QObject
@@ -37,9 +51,8 @@ class tst_QAudioDataPainter : public QObject
     Q_OBJECT
 
 private slots:
-    void reduction_data();
-    void reduction();
-    void reductionRefusesMissingBuffers();
+    void columnsAreLoudestLevels_data();
+    void columnsAreLoudestLevels();
     void layout_data();
     void layout();
     void blockBeforeFirstPaint();
@@ -52,57 +65,63 @@ private slots:
     void storedBlocksAreBounded();
 };
 
-void tst_QAudioDataPainter::reduction_data()
+void tst_QAudioDataPainter::columnsAreLoudestLevels_data()
 {
     QTest::addColumn<QVector<quint16>>("values");
-    QTest::addColumn<int>("columns");
-    QTest::addColumn<int>("scale");
-    QTest::addColumn<bool>("checkSilence");
-    QTest::addColumn<QVector<uint>>("expected");
+    QTest::addColumn<bool>("laidOut");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("drawn");
     QTest::addColumn<bool>("silent");
 
-    QTest::newRow("constant within 10") << QVector<quint16>{1000, 1005, 990} << 1 << 0 << true
-        << QVector<uint>{998} << true;
-    QTest::newRow("11 away") << QVector<quint16>{1000, 1011} << 2 << 0 << true << QVector<uint>{1000, 1011} << false;
-    QTest::newRow("all zero") << filled(8, 0) << 4 << 0 << false << QVector<uint>{0, 0, 0, 0} << true;
-    QTest::newRow("one column above 0") << QVector<quint16>{0, 0, 0, 0, 0, 3} << 3 << 0 << false
-        << QVector<uint>{0, 0, 1} << false;
-    QTest::newRow("fewer values than columns") << QVector<quint16>{10, 20, 30} << 5 << 0 << false
-        << QVector<uint>{10, 10, 20, 20, 30} << false;
-    QTest::newRow("16.16 scale") << QVector<quint16>{65535, 65535, 32768, 32768} << 2 << 10 << false
-        << QVector<uint>{9, 5} << false;
-    // The silence rule looks at the averages, not at the scaled columns.
-    QTest::newRow("quiet but not silent") << QVector<quint16>{100, 100} << 1 << 10 << false << QVector<uint>{0}
-        << false;
-    QTest::newRow("no values") << QVector<quint16>{} << 2 << 0 << false << QVector<uint>{0, 0} << true;
+    // 600 values over 100 columns: 6 to a column. Full scale lights 9 of 10 rows, of which the
+    // 31-pixel row draws 8; an average would light 4 rows, or 1.
+    QVector<quint16> alternating = filled(600, 0);
+    QVector<quint16> clicks = filled(600, 0);
+    for (int i = 0; i < 600; i += 6) {
+        alternating[i] = alternating[i + 2] = alternating[i + 4] = 65535;
+        clicks[i + 5] = 65535;
+    }
+    QTest::newRow("every other level full") << alternating << true << 9 << 8 << false;
+    QTest::newRow("one click in each column") << clicks << true << 9 << 8 << false;
+    // Too quiet for a block, yet sound: its average would be 0, and silent.
+    QVector<quint16> quiet = filled(600, 0);
+    quiet[303] = 3;
+    QTest::newRow("one quiet level") << quiet << true << 0 << 0 << false;
+    QVector<quint16> early = filled(480, 0);
+    early[0] = 3;
+    QTest::newRow("one quiet level before the first paint") << early << false << 0 << 0 << false;
+    QTest::newRow("silence") << filled(600, 0) << true << 0 << 0 << true;
 }
 
-void tst_QAudioDataPainter::reduction()
+// What the row shows and what the recording's silence flag hears is each column's loudest level.
+void tst_QAudioDataPainter::columnsAreLoudestLevels()
 {
     QFETCH(QVector<quint16>, values);
-    QFETCH(int, columns);
-    QFETCH(int, scale);
-    QFETCH(bool, checkSilence);
-    QFETCH(QVector<uint>, expected);
+    QFETCH(bool, laidOut);
+    QFETCH(int, level);
+    QFETCH(int, drawn);
     QFETCH(bool, silent);
 
-    QVector<uint> out(columns, 0xDEADu);
-    const quint16 none = 0;
-    QCOMPARE(AC_AUDIO_DATA::TransData(values.isEmpty() ? &none : values.constData(), values.size(), out.data(),
-                                      columns, scale, checkSilence),
-             silent);
-    QCOMPARE(out, expected);
-}
+    QAudioDataPainter painter;
+    const QRect rect(5, 2, 301, 31);
+    if (laidOut)
+        painter.resizeChange(rect.size());
+    // At 8,000 values a second the whole block counts.
+    QCOMPARE(feed(painter, values, 8000), silent);
+    if (!laidOut) {
+        QVERIFY(painter.columns().isEmpty());
+        return;
+    }
+    QCOMPARE(painter.columns(), QVector<int>(100, level));
+    QCOMPARE(painter.peaks(), QVector<int>(100, level > 0 ? 3 * level - 1 : 0));
 
-void tst_QAudioDataPainter::reductionRefusesMissingBuffers()
-{
-    const unsigned short values[] = {500, 600};
-    unsigned int out[2] = {7, 7};
-    QVERIFY(AC_AUDIO_DATA::TransData(nullptr, 2, out, 2, 0, false));
-    QVERIFY(AC_AUDIO_DATA::TransData(values, 2, nullptr, 2, 0, false));
-    QVERIFY(AC_AUDIO_DATA::TransData(values, 2, out, 0, 0, false));
-    QCOMPARE(out[0], 7u);
-    QCOMPARE(out[1], 7u);
+    QImage image(320, 40, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    painter.paintAudioData(&p, rect);
+    p.end();
+    for (int column : {0, 50, 99})
+        QCOMPARE(blocksIn(image, rect, column), drawn);
 }
 
 void tst_QAudioDataPainter::layout_data()
@@ -222,26 +241,18 @@ void tst_QAudioDataPainter::paintsPeakBlocks()
     p.end();
 
     // A column shows (min(peak, 31 - 8) + 1) / 3 blocks, 3 pixels apart from the bottom (y 32).
-    auto lit = [&](int x, int y) { return qRed(image.pixel(x, y)) > 100; };
-    auto blocksIn = [&](int column) {
-        int blocks = 0;
-        const int x = rect.left() + column * 3;
-        while (blocks < 20 && rect.bottom() - 3 * blocks >= 0 && lit(x, rect.bottom() - 3 * blocks))
-            ++blocks;
-        return blocks;
-    };
-    QCOMPARE(blocksIn(0), 8);
-    QCOMPARE(blocksIn(49), 8);
-    QCOMPARE(blocksIn(50), 5);
-    QCOMPARE(blocksIn(99), 5);
+    QCOMPARE(blocksIn(image, rect, 0), 8);
+    QCOMPARE(blocksIn(image, rect, 49), 8);
+    QCOMPARE(blocksIn(image, rect, 50), 5);
+    QCOMPARE(blocksIn(image, rect, 99), 5);
     // Between blocks and between columns the background shows.
-    QVERIFY(!lit(rect.left(), rect.bottom() - 1));
-    QVERIFY(!lit(rect.left() + 2, rect.bottom()));
+    QVERIFY(!lit(image, rect.left(), rect.bottom() - 1));
+    QVERIFY(!lit(image, rect.left() + 2, rect.bottom()));
     QCOMPARE(image.pixel(rect.left(), rect.bottom()), image.pixel(rect.left() + 3, rect.bottom()));
     QCOMPARE(QColor(image.pixel(rect.left(), rect.bottom())).hue(), QColor(241, 66, 103).hue());
     // Above the top block nothing is drawn.
     for (int y = 0; y < rect.bottom() - 3 * 8 + 1; ++y)
-        QVERIFY2(!lit(rect.left(), y), qPrintable(QString::number(y)));
+        QVERIFY2(!lit(image, rect.left(), y), qPrintable(QString::number(y)));
 }
 
 void tst_QAudioDataPainter::lowRectangleDrawsNothing()
