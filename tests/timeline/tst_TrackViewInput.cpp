@@ -352,7 +352,7 @@ void tst_TrackViewInput::toolTipLeavesWithItsBlock()
     else
         stack->undo();
     QVERIFY(block->getParent() != resting);
-    QVERIFY(tipGoneBefore(1000));
+    QCOMPARE(tipEndBefore(1000), TipEnd::Taken);
 }
 
 // Keys with the timeline's shortcuts on; the cutter switches them off.

@@ -358,7 +358,7 @@ void tst_CutterControls::toolTipOnHover()
     QVERIFY(QToolTip::isVisible());
 
     QTRY_VERIFY(help.count > 0);
-    QVERIFY(!tipGoneBefore(600));
+    QCOMPARE(tipEndBefore(600), TipEnd::Stays);
 
     if (split) {
         QVERIFY(keys->undoShortcut()->isEnabled());
@@ -370,7 +370,7 @@ void tst_CutterControls::toolTipOnHover()
         emit keys->deleteShortcut()->activated();
     }
     QCOMPARE(view->trackManager()->getBlockChunkCount(), blocks - 1);
-    QVERIFY(tipGoneBefore(1000));
+    QCOMPARE(tipEndBefore(1000), TipEnd::Taken);
     dialog.setEditChunk(nullptr);
 }
 
