@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,6 +18,8 @@ class tst_BoundedFileReader : public QObject
 private slots:
     void answersForEveryShape_data();
     void answersForEveryShape();
+    void boundHoldsPastTheMeasure_data();
+    void boundHoldsPastTheMeasure();
 };
 
 using Result = BoundedFileReader::Result;
@@ -82,6 +85,33 @@ void tst_BoundedFileReader::answersForEveryShape()
     QByteArray read("left from before");
     QCOMPARE(BoundedFileReader::read(path, 4096, &read), expected);
     QCOMPARE(read, content);
+}
+
+void tst_BoundedFileReader::boundHoldsPastTheMeasure_data()
+{
+    QTest::addColumn<int>("shortBy");
+    QTest::addColumn<Result>("expected");
+    QTest::newRow("bound at its length") << 0 << Result::Read;
+    QTest::newRow("bound a byte short") << 1 << Result::TooLarge;
+}
+
+// A file may read longer than it measured, as one that grows between the two does. The kernel's
+// own files measure 0 bytes and read their text: only the read can hold the bound, and a file
+// it cuts there is too large, not read.
+void tst_BoundedFileReader::boundHoldsPastTheMeasure()
+{
+    QFETCH(int, shortBy);
+    QFETCH(Result, expected);
+    const QString path = QStringLiteral("/proc/version");
+    QFile file(path);
+    if (QFileInfo(path).size() != 0 || !file.open(QIODevice::ReadOnly))
+        QSKIP("no kernel file here that measures 0 bytes and reads its text");
+    const QByteArray text = file.readAll();
+    QVERIFY(text.size() > 16);
+
+    QByteArray read("left from before");
+    QCOMPARE(BoundedFileReader::read(path, text.size() - shortBy, &read), expected);
+    QCOMPARE(read, expected == Result::Read ? text : QByteArray());
 }
 
 QTEST_GUILESS_MAIN(tst_BoundedFileReader)

@@ -29,6 +29,8 @@ private slots:
     void bundleWithoutInformation();
     void informationOfAnyShape_data();
     void informationOfAnyShape();
+    void informationUpTo16MB_data();
+    void informationUpTo16MB();
     void mainBundleIsTheBuiltProgram();
 };
 
@@ -192,6 +194,32 @@ void TestBundles::informationOfAnyShape()
     QVERIFY(!read);
     QVERIFY(!error.isEmpty());
     QVERIFY(!root.isValid());
+}
+
+void TestBundles::informationUpTo16MB_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    const qint64 bound = qint64(16) << 20;
+    QTest::newRow("16 MB") << bound << true;
+    QTest::newRow("a byte past 16 MB") << bound + 1 << false;
+}
+
+// Another program's information is read up to 16 MB, far above any such list, and not a byte
+// past it: a well formed list that long is refused whole, not read for its beginning.
+void TestBundles::informationUpTo16MB()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString app = dir.path() + "/Player.app";
+    QByteArray info = plist("<dict><key>CFBundleVersion</key><string>1.0</string></dict>");
+    info.append(int(size - info.size()), ' ');
+    QVERIFY(writeFile(app + "/Contents/Info.plist", info));
+
+    const Bundle bundle(app);
+    QCOMPARE(bundle.isValid(), read);
+    QCOMPARE(bundle.version(), read ? QStringLiteral("1.0") : QString());
 }
 
 void TestBundles::mainBundleIsTheBuiltProgram()
