@@ -113,8 +113,12 @@ void QRazID3SettingDlg::retranslateUi()
     const QStringList texts{tr("Title:"),     tr("Album:"),     tr("Artist:"),   tr("Composer:"), tr("Grouping:"),
                             tr("Copyright:"), tr("Comments:"),  tr("Disc Num:"), tr("Track:"),    tr("Year:"),
                             tr("Genre:"),     tr("Cover:"),     tr("of"),        tr("of")};
-    for (int i = 0; i < m_labels.size(); ++i)
-        QInitCtrlStyle::InitLabelTextSize(m_labels[i], i < 12 ? m_labelWidth : 20, texts[i], Qt::ElideMiddle);
+    for (int i = 0; i < 12; ++i)
+        QInitCtrlStyle::InitLabelTextSize(m_labels[i], m_labelWidth, texts[i], Qt::ElideMiddle);
+    // A word cut to an ellipsis says nothing: the "of" between the boxes keeps its whole text
+    // and the layout makes room for it.
+    for (int i = 12; i < m_labels.size(); ++i)
+        QInitCtrlStyle::InitLabelTextSize(m_labels[i], QWIDGETSIZE_MAX, texts[i], Qt::ElideMiddle);
     QInitCtrlStyle::InitLabelTextSize(m_labMultiCover, 120, tr("Multiple Covers"), Qt::ElideMiddle);
     m_btnDeleteCover->setToolTip(tr("Delete"));
     QInitCtrlStyle::InitBtnRetranslate(m_btnCancel, 80, tr("Cancel"), false, RN_UI::CS_Button, 16);
@@ -149,8 +153,15 @@ void QRazID3SettingDlg::resetControlLocation()
     place(m_labels[10], m_boxes[Genre], right, 152);
     place(m_labels[11], m_btnAddCover, right, 184);
     m_cover->move(right, 184);
-    place(m_labels[12], m_boxes[DiscCount], w - m_boxes[DiscCount]->width() - 39, 56);
-    place(m_labels[13], m_boxes[TrackCount], w - m_boxes[TrackCount]->width() - 39, 88);
+    // The count boxes end 39 pixels before the edge, unless an "of" needs more room than that
+    // leaves it: then they move right, as far as the number boxes leave the "of" 2 pixels clear.
+    m_labels[12]->adjustSize();
+    m_labels[13]->adjustSize();
+    const int ofWidth = qMax(m_labels[12]->width(), m_labels[13]->width());
+    const int countX =
+        qMax(w - m_boxes[DiscCount]->width() - 39, right + m_boxes[DiscNum]->width() + 2 + ofWidth + 5);
+    place(m_labels[12], m_boxes[DiscCount], countX, 56);
+    place(m_labels[13], m_boxes[TrackCount], countX, 88);
     m_btnDeleteCover->move(m_cover->width() - m_btnDeleteCover->width() - 5, 5);
     m_labMultiCover->move((m_cover->width() - m_labMultiCover->width()) / 2,
                           m_cover->height() - 22 - m_labMultiCover->height());

@@ -614,15 +614,30 @@ void QHistoryWidget::onStoreChanged()
 
 void QHistoryWidget::leaveGoneValue()
 {
-    if (m_cmbSecond->isHidden() || m_cmbSecond->currentIndex() <= 0)
+    if (m_cmbSecond->isHidden())
         return;
-    const QString data = m_cmbSecond->currentData().toString();
-    if (data == kAllCategories || data == kUnknown)
-        return;
-    // No record holds the chosen value any more: the filter would keep an empty table.
+    // Values no record holds any more would only show an empty table.
     const QString key = m_cmbPrimary->currentData().toString();
-    if (!m_historyManager->firstRecordWith(key, m_cmbSecond->currentText()))
+    QVector<int> gone;
+    for (int row = 0; row < m_cmbSecond->count(); ++row) {
+        const QString data = m_cmbSecond->itemData(row).toString();
+        if (data != kAllCategories && data != kUnknown
+            && !m_historyManager->firstRecordWith(key, m_cmbSecond->itemText(row)))
+            gone << row;
+    }
+    if (gone.isEmpty())
+        return;
+    if (gone.contains(m_cmbSecond->currentIndex()))
         m_cmbSecond->setCurrentIndex(0);
+    // Rows going before the chosen one move it: that is no choice of the user's.
+    const QScopedValueRollback<bool> filling(m_fillingValues, true);
+    for (int end = gone.size(); end > 0;) {
+        int begin = end - 1;
+        while (begin > 0 && gone.at(begin - 1) == gone.at(begin) - 1)
+            --begin;
+        m_valueList->removeRows(gone.at(begin), end - begin);
+        end = begin;
+    }
 }
 
 // ---- Playing ----

@@ -113,7 +113,8 @@ protected:
     // The store gained a record at its end, or changed otherwise.
     void onStoreGrew();
     void onStoreChanged();
-    // Moves the value list to its "All" entry when the records of the chosen value are gone.
+    // Takes the values whose records are all gone out of the value list; when the chosen one
+    // goes, the list moves to its "All" entry first.
     void leaveGoneValue();
     void onStoreInserted(int first, int count);
     void onStoreRangeRemoved(int first, const std::vector<IBaseChunk*>& records);

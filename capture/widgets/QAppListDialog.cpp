@@ -47,6 +47,8 @@ QAppListDialog::QAppListDialog(QWidget* parent)
     setMoveTopHeight(0);
     setStretchWidth(0);
     setTransDlg(true);
+    // The panel is rounded: what lies around it must show through, not the window's grey.
+    setAttribute(Qt::WA_TranslucentBackground, true);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window | Qt::FramelessWindowHint);
 }

@@ -1,6 +1,7 @@
 // The tag editor on real widgets (offscreen): what Apply writes into the records, and how its
 // fields look.
 #include "common/ScreenShot.h"
+#include "common/ShippedLanguages.h"
 
 #include "app/QEditComboBox.h"
 #include "app/QRazID3SettingDlg.h"
@@ -10,6 +11,7 @@
 #include "widgets/controls/QRNTextEdit.h"
 
 #include <QBuffer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -281,6 +283,87 @@ private slots:
         };
         QVERIFY(has(QColor(68, 70, 87)));
         QVERIFY(has(QColor(26, 28, 38)));
+    }
+
+    // Every field label and the "of" between the disc and the track boxes show whole in every
+    // language, in the dialog as the capture list sizes it, with nothing overlapping and
+    // everything inside the panel.
+    void textsWholeInEveryLanguage_data() { ShippedLanguages::addRows(); }
+
+    void textsWholeInEveryLanguage()
+    {
+        QFETCH(int, language);
+        ShippedLanguages::Installed translations(language);
+        QVERIFY(translations.loaded());
+        QRazID3SettingDlg dlg;
+        if (language == RN_PRO::Chinese) {
+            dlg.setFixedSize(538, 418);
+            dlg.setLabMaxWidth(98);
+        } else if (language == RN_PRO::English) {
+            dlg.setFixedSize(518, 418);
+            dlg.setLabMaxWidth(90);
+        } else {
+            dlg.setFixedSize(618, 418);
+            dlg.setLabMaxWidth(140);
+        }
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+
+        const char* texts[] = {"Title:",     "Album:",   "Artist:", "Composer:", "Grouping:", "Copyright:", "Comments:",
+                               "Disc Num:", "Track:",   "Year:",   "Genre:",    "Cover:",    "of",         "of"};
+        const QList<QLabel*> labels = dlg.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(labels.size(), 14);
+        for (int i = 0; i < labels.size(); ++i) {
+            const QString text = QCoreApplication::translate("QRazID3SettingDlg", texts[i]);
+            QCOMPARE(labels[i]->text(), text);
+            QVERIFY2(labels[i]->width() >= ShippedLanguages::textWidth(labels[i]->font(), text),
+                     qPrintable(QStringLiteral("\"%1\" in %2 pixels").arg(text).arg(labels[i]->width())));
+        }
+
+        // The "of" stands between its number and its count.
+        const QList<QEditComboBox*> boxes = boxesOf(dlg);
+        const struct
+        {
+            int label, number, count;
+        } pairs[] = {{12, DiscNum, DiscCount}, {13, TrackNum, TrackCount}};
+        for (const auto& pair : pairs) {
+            const QRect of = labels[pair.label]->geometry();
+            QVERIFY2(of.left() > boxes[pair.number]->geometry().right()
+                         && of.right() < boxes[pair.count]->geometry().left(),
+                     qPrintable(QStringLiteral("\"%1\" at %2..%3 between boxes ending at %4 and starting at %5")
+                                    .arg(labels[pair.label]->text()).arg(of.left()).arg(of.right())
+                                    .arg(boxes[pair.number]->geometry().right())
+                                    .arg(boxes[pair.count]->geometry().left())));
+        }
+
+        // No two fields overlap, and every one lies on the drawn panel.
+        QList<QWidget*> fields;
+        for (QLabel* label : labels)
+            fields << label;
+        for (QEditComboBox* box : boxes)
+            fields << box;
+        fields << dlg.findChild<QRNTextEdit*>();
+        const QImage drawn = dlg.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const auto panelSpan = [&drawn](QPoint from, QPoint step) {
+            while (drawn.rect().contains(from) && qAlpha(drawn.pixel(from)) < 255)
+                from += step;
+            return from;
+        };
+        const int middleY = drawn.height() / 2, middleX = drawn.width() / 2;
+        const QRect panel(QPoint(panelSpan({0, middleY}, {1, 0}).x(), panelSpan({middleX, 0}, {0, 1}).y()),
+                          QPoint(panelSpan({drawn.width() - 1, middleY}, {-1, 0}).x(),
+                                 panelSpan({middleX, drawn.height() - 1}, {0, -1}).y()));
+        QVERIFY2(panel.width() > dlg.width() * 9 / 10 && panel.height() > dlg.height() * 9 / 10,
+                 qPrintable(QStringLiteral("panel %1x%2").arg(panel.width()).arg(panel.height())));
+        for (int i = 0; i < fields.size(); ++i) {
+            const QRect one = fields[i]->geometry();
+            QVERIFY2(panel.contains(one), qPrintable(QStringLiteral("field %1 at %2..%3 outside the panel's %4..%5")
+                                                         .arg(i).arg(one.left()).arg(one.right())
+                                                         .arg(panel.left()).arg(panel.right())));
+            for (int j = i + 1; j < fields.size(); ++j)
+                QVERIFY2(!one.intersects(fields[j]->geometry()),
+                         qPrintable(QStringLiteral("fields %1 and %2 overlap").arg(i).arg(j)));
+        }
     }
 
     // Saved for a person to look at; not compared by pixels.

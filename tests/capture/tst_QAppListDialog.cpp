@@ -132,6 +132,38 @@ private slots:
         QCOMPARE(selected.count(), 1);
     }
 
+    // The panel is rounded: outside it the popup is transparent, so that what lies behind it
+    // shows there rather than a grey rectangle.
+    void cornersOutsideThePanelAreTransparent_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("three") << 3;
+    }
+    void cornersOutsideThePanelAreTransparent()
+    {
+        QFETCH(int, rows);
+        QTemporaryDir dir;
+        QAppListDialog popup;
+        for (int i = 0; i < rows; ++i)
+            QVERIFY(popup.addAppItem(app(dir, QStringLiteral("App%1").arg(i)), false));
+        popup.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&popup));
+        const QImage drawn = popup.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(drawn.size(), popup.size() * drawn.devicePixelRatio());
+        const int w = drawn.width(), h = drawn.height();
+        for (const QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)}) {
+            const QColor colour = drawn.pixelColor(corner);
+            QVERIFY2(colour.alpha() == 0, qPrintable(QStringLiteral("corner (%1, %2) is %3")
+                                                         .arg(corner.x()).arg(corner.y())
+                                                         .arg(colour.name(QColor::HexArgb))));
+        }
+        // The panel itself is drawn, opaque and dark: here the list, away from names and icons.
+        const QColor middle = drawn.pixelColor(QPoint(popup.width() - 20, 25) * drawn.devicePixelRatio());
+        QCOMPARE(middle.alpha(), 255);
+        QVERIFY2(middle.lightness() < 80, qPrintable(middle.name()));
+    }
+
     void clickingTheSelectedRowOnlyCloses()
     {
         QTemporaryDir dir;

@@ -1017,21 +1017,34 @@ void tst_QHistoryWidget::filterLeavesAValueWithoutRecords_data()
     QTest::addColumn<QStringList>("removed");
     QTest::addColumn<QString>("entry"); // the value list's entry afterwards
     QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("values"); // the value list afterwards
     QTest::newRow("last of an artist, removed alone")
         << 2 << "SKYLINE" << "one" << QStringList{"Rain"} << "All Aritist"
-        << QStringList{"Blue Sky", "Night", "Wind", "Storm"};
+        << QStringList{"Blue Sky", "Night", "Wind", "Storm"}
+        << QStringList{"All Aritist", "Ann", "Unknown", "Unknown"};
     QTest::newRow("last of an album, removed together")
         << 3 << "Air" << "selected" << QStringList{"Wind", "Storm"} << "All Album"
-        << QStringList{"Blue Sky", "Rain", "Night"};
+        << QStringList{"Blue Sky", "Rain", "Night"} << QStringList{"All Album", "Days", "Unknown"};
     QTest::newRow("last of an app, file gone")
         << 1 << "Browser" << "file gone" << QStringList{"Rain"} << "All App"
-        << QStringList{"Blue Sky", "Night", "Wind", "Storm"};
+        << QStringList{"Blue Sky", "Night", "Wind", "Storm"} << QStringList{"All App", "Player", "Mixer"};
     QTest::newRow("an artist with a record left")
-        << 2 << "Ann" << "one" << QStringList{"Blue Sky"} << "Ann" << QStringList{"Storm"};
+        << 2 << "Ann" << "one" << QStringList{"Blue Sky"} << "Ann" << QStringList{"Storm"}
+        << QStringList{"All Aritist", "Ann", "SKYLINE", "Unknown", "Unknown"};
+    QTest::newRow("last of another artist, file gone")
+        << 2 << "Ann" << "file gone" << QStringList{"Rain"} << "Ann" << QStringList{"Blue Sky", "Storm"}
+        << QStringList{"All Aritist", "Ann", "Unknown", "Unknown"};
+    QTest::newRow("last of two apps, files gone")
+        << 1 << "Player" << "file gone" << QStringList{"Rain", "Wind"} << "Player"
+        << QStringList{"Blue Sky", "Night", "Storm"} << QStringList{"All App", "Player"};
+    QTest::newRow("every record")
+        << 3 << "Days" << "all" << QStringList{"Blue Sky", "Rain", "Night", "Wind", "Storm"} << "All Album"
+        << QStringList() << QStringList{"All Album", "Unknown"};
 }
 
 // The chosen value's last record goes: the filter falls back to the category's "All" entry
-// rather than stay on a value that shows an empty table.
+// rather than stay on a value that shows an empty table. A value whose last record went, chosen
+// or not, leaves the value list with it.
 void tst_QHistoryWidget::filterLeavesAValueWithoutRecords()
 {
     QFETCH(int, category);
@@ -1040,6 +1053,7 @@ void tst_QHistoryWidget::filterLeavesAValueWithoutRecords()
     QFETCH(QStringList, removed);
     QFETCH(QString, entry);
     QFETCH(QStringList, titles);
+    QFETCH(QStringList, values);
     const QList<Rec> records = fiveRecords();
     writeHistory(records);
     Page page;
@@ -1054,6 +1068,9 @@ void tst_QHistoryWidget::filterLeavesAValueWithoutRecords()
         page.select(removed);
         answerNext(true, false);
         page.OnActDelete();
+    } else if (how == "all") {
+        answerNext(true, false);
+        page.OnActDeleteAll();
     } else {
         for (const Rec& record : records) {
             if (removed.contains(record.title))
@@ -1064,6 +1081,14 @@ void tst_QHistoryWidget::filterLeavesAValueWithoutRecords()
     QTRY_COMPARE(page.m_historyManager->GetItemCount(), 5 - removed.size());
     QCOMPARE(page.m_cmbSecond->currentText(), entry);
     QCOMPARE(page.visibleTitles(), titles);
+    QCOMPARE(page.values(page.m_cmbSecond), values);
+    // Every value left in the list shows its records when chosen.
+    for (int row = 1; row < page.m_cmbSecond->count(); ++row) {
+        if (page.m_cmbSecond->itemData(row).toString() == "Unknown")
+            continue;
+        page.m_cmbSecond->setCurrentIndex(row);
+        QVERIFY2(!page.visibleTitles().isEmpty(), qPrintable(page.m_cmbSecond->currentText()));
+    }
 }
 
 // The history is read element by element, fails at its very end, and the whole reading then takes
