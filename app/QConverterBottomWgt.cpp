@@ -40,7 +40,7 @@ QConverterBottomWgt::~QConverterBottomWgt()
 {
     if (m_formatMgr && m_formatMgr->fromatObserverSubject())
         m_formatMgr->fromatObserverSubject()->detach(this);
-    delete m_formatDlg;
+    deletePicker();
 }
 
 void QConverterBottomWgt::Init()
@@ -91,8 +91,7 @@ void QConverterBottomWgt::setFormatMgr(QRNFormatManager* manager)
         manager->fromatObserverSubject()->attach(this);
     updatedFormatInfoUi();
 
-    delete m_formatDlg;
-    m_formatDlg = nullptr;
+    deletePicker();
     retranslateUi();
 }
 
@@ -121,8 +120,18 @@ QMainFormatDlg* QConverterBottomWgt::formatPicker()
     m_formatDlg->setFixedSize(486, 333);
     InitFormatList(m_formatDlg);
     connect(m_formatDlg, &QMainFormatDlg::emitHidePopup, this, &QConverterBottomWgt::OnFormatHidePopup);
+    m_formatDlg->installEventFilter(this);
     retranslatePicker();
     return m_formatDlg;
+}
+
+void QConverterBottomWgt::deletePicker()
+{
+    // A picker being deleted hides, and is no picker any more when it does.
+    if (m_formatDlg)
+        m_formatDlg->removeEventFilter(this);
+    delete m_formatDlg;
+    m_formatDlg = nullptr;
 }
 
 bool QConverterBottomWgt::getCheckMerge() const { return m_checkMerge->isChecked(); }
@@ -153,6 +162,19 @@ void QConverterBottomWgt::OnFormatHidePopup()
                         && mouse.y() < button.bottom();
     if (!inside)
         m_formatDlg->setIsShowPopup(false);
+    m_pickerHidesItself = m_formatDlg->isVisible();
+}
+
+bool QConverterBottomWgt::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_formatDlg && event->type() == QEvent::Hide) {
+        // A preset chosen or Escape closes the picker with no click on the format button to
+        // follow: the next click must open it.
+        if (!m_pickerHidesItself)
+            m_formatDlg->setIsShowPopup(false);
+        m_pickerHidesItself = false;
+    }
+    return QRNWidget::eventFilter(watched, event);
 }
 
 void QConverterBottomWgt::OnCheckMerge(bool checked)

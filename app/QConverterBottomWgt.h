@@ -49,15 +49,21 @@ public slots:
     void OnCheckMerge(bool checked);
     void retranslateUi();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Init();
     void InitCtrl();
     void retranslatePicker();
+    void deletePicker();
 
     QLabel* m_label = nullptr;
     QRNBaseButton* m_btnFormat = nullptr;
     QPointer<QRNFormatManager> m_formatMgr;
     QMainFormatDlg* m_formatDlg = nullptr;
+    // The picker is closing itself on losing activation, after OnFormatHidePopup.
+    bool m_pickerHidesItself = false;
     QRNCheckBox* m_checkMerge = nullptr;
     QRNBaseButton* m_btnSave = nullptr;
     QRNBaseButton* m_btnStop = nullptr;

@@ -3,6 +3,7 @@
 #include "app/QConverterBottomWgt.h"
 #include "capture/actions/QCaptureSubject.h"
 #include "formats/EditorFixture.h"
+#include "formats/PickerRows.h"
 #include "formats/PresetFixture.h"
 #include "formats/manager/QRNFormatManager.h"
 #include "common/ShippedLanguages.h"
@@ -52,6 +53,8 @@ private slots:
     void controlsByState();
     void pickerToggle();
     void firstClickOpensThePicker();
+    void oneClickOpensAfterItClosed_data();
+    void oneClickOpensAfterItClosed();
     void categoryWidthByLanguage_data();
     void categoryWidthByLanguage();
     void categoryTextsWhole_data();
@@ -175,12 +178,14 @@ void tst_QConverterBottomWgt::pickerToggle()
     QVERIFY(!picker->showLosslessMsg());
     QCOMPARE(picker->pos(), QPoint(buttonTopLeft.x() - 8, buttonTopLeft.y() - picker->height() + 4));
 
-    // The press on the button deactivates the picker first; the click that follows only closes it.
+    // The press on the button deactivates the picker first, which closes itself; the click that
+    // follows only closes it.
     QCursor::setPos(button->mapToGlobal(button->rect().center()));
     if (QCursor::pos() != button->mapToGlobal(button->rect().center()))
         QSKIP("the pointer cannot be placed on this platform");
-    picker->hide();
-    emit picker->emitHidePopup();
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(picker, &deactivate);
+    QVERIFY(!picker->isVisible());
     QVERIFY(picker->isShowPopup());
     button->click();
     QVERIFY(!picker->isVisible());
@@ -190,8 +195,8 @@ void tst_QConverterBottomWgt::pickerToggle()
 
     // Closed by a click elsewhere: the next click on the button opens it again.
     QCursor::setPos(buttonTopLeft + QPoint(-50, -50));
-    picker->hide();
-    emit picker->emitHidePopup();
+    QApplication::sendEvent(picker, &deactivate);
+    QVERIFY(!picker->isVisible());
     QVERIFY(!picker->isShowPopup());
     button->click();
     QVERIFY(picker->isVisible());
@@ -210,6 +215,42 @@ void tst_QConverterBottomWgt::firstClickOpensThePicker()
     QCOMPARE(picker->size(), QSize(486, 333));
     QCOMPARE(picker->categoryWgt()->itemWidth(), 85);
     QCOMPARE(m_bar->formatPicker(), picker);
+}
+
+void tst_QConverterBottomWgt::oneClickOpensAfterItClosed_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("a preset chosen") << false;
+    QTest::newRow("Escape") << true;
+}
+
+// The picker closes without a click on the format button: the next click on it opens the picker.
+void tst_QConverterBottomWgt::oneClickOpensAfterItClosed()
+{
+    QFETCH(bool, byEscape);
+    m_bar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_bar.get()));
+    QRNBaseButton* button = m_bar->formatButton();
+    const QPoint centre = button->rect().center();
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, centre);
+    QMainFormatDlg* picker = m_bar->formatPicker();
+    QVERIFY(picker);
+    QVERIFY(picker->isVisible());
+    picker->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(picker));
+
+    if (byEscape) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : picker, Qt::Key_Escape);
+    } else {
+        QVERIFY(clickRow(picker->subTypeWgt(), "High Quality"));
+        QCOMPARE(button->text(), QString("MP3 High Quality"));
+    }
+    QTRY_VERIFY(!picker->isVisible());
+
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, centre);
+    QVERIFY(picker->isVisible());
+    QVERIFY(picker->isShowPopup());
 }
 
 void tst_QConverterBottomWgt::categoryWidthByLanguage_data()

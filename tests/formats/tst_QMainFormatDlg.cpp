@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 #include "common/MessageBoxes.h"
 #include "common/ScreenShot.h"
+#include "PickerRows.h"
 #include "PresetFixture.h"
 #include "RecorderOutput.h"
 #include "codec/MediaFixture.h"
@@ -45,26 +46,6 @@ public:
     void updatedFormatInfoUi() override { ++told; }
     int told = 0;
 };
-
-int rowOf(QBaseFormatView* pane, const QString& name)
-{
-    for (int row = 0; row < pane->tableViewRows(); ++row)
-        if (pane->getChunkByTableView(row)->Name() == name)
-            return row;
-    return -1;
-}
-
-// Clicks a row's name cell as the user does.
-bool clickRow(QBaseFormatView* pane, const QString& name)
-{
-    const int row = rowOf(pane, name);
-    if (row < 0)
-        return false;
-    QTableView* table = pane->tableView();
-    const QRect cell = table->visualRect(table->model()->index(row, 1));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    return true;
-}
 
 QString selectedName(QBaseFormatView* pane)
 {

@@ -18,7 +18,8 @@ constexpr int kRepeatIntervalMs = 100;
 
 // A typed length of time ("s", "m:s", "h:m:s" or "h:m:s:zzz"; an empty part is 0) in
 // milliseconds, or -1 while the text cannot become one. The leading part may run past its unit
-// ("90" is 1 min 30 s); the parts after it keep to theirs.
+// ("90" is 1 min 30 s); the parts after it keep to theirs. Milliseconds are the digits after the
+// seconds, as the field shows them: "2:5" of them is 2.5 s.
 qint64 typedDurationMs(const QString& typed)
 {
     const QStringList parts = typed.split(QLatin1Char(':'));
@@ -33,12 +34,49 @@ qint64 typedDurationMs(const QString& typed)
         const int maxDigits = i == 0 ? 4 : (unit == 3 ? 3 : 2);
         if (part.size() > maxDigits)
             return -1;
-        const qint64 value = part.isEmpty() ? 0 : part.toLongLong();
+        const qint64 value = unit == 3 ? part.leftJustified(3, QLatin1Char('0')).toLongLong() : part.toLongLong();
         if (i > 0 && (unit == 1 || unit == 2) && value > 59)
             return -1;
         total += value * units[unit];
     }
     return total;
+}
+
+// Shift and the other modifiers arrive as presses of their own: typing ":" is two keys.
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Where the field's sections (its runs of digits) lie in its text: start and length.
+QVector<QPair<int, int>> sectionSpans(const QString& text)
+{
+    QVector<QPair<int, int>> spans;
+    for (int i = 0; i < text.size(); ++i) {
+        if (!text.at(i).isDigit())
+            continue;
+        int end = i;
+        while (end < text.size() && text.at(end).isDigit())
+            ++end;
+        spans.append({i, end - i});
+        i = end;
+    }
+    return spans;
 }
 } // namespace
 
@@ -55,7 +93,10 @@ struct QRNDateTimeEdit::Private
     bool repeatUp = true;
     int repeatCount = 0;
     bool durationTyping = false;
-    // What was typed since the field took the focus or a key moved between sections.
+    // What is being typed: a whole time, or the digits of the one section that was selected when
+    // typing began. Taking the focus or a key other than a digit, ":" or Backspace ends it.
+    enum Typing { NotTyping, TypingTime, TypingSection } typing = NotTyping;
+    int typedSection = 0;
     QString typed;
 };
 
@@ -215,7 +256,29 @@ void QRNDateTimeEdit::resetBtnLocation()
 void QRNDateTimeEdit::setDurationTyping(bool on)
 {
     d->durationTyping = on;
+    endTyping();
+}
+
+void QRNDateTimeEdit::endTyping()
+{
+    d->typing = Private::NotTyping;
     d->typed.clear();
+}
+
+int QRNDateTimeEdit::selectedSectionIndex() const
+{
+    const QLineEdit* edit = lineEdit();
+    if (!edit->hasSelectedText() || edit->selectedText() == edit->text())
+        return -1;
+    const QVector<QPair<int, int>> spans = sectionSpans(edit->text());
+    if (spans.size() != sectionCount())
+        return -1;
+    const int start = edit->selectionStart();
+    const int end = start + edit->selectedText().size();
+    for (int i = 0; i < spans.size(); ++i)
+        if (start >= spans.at(i).first && end <= spans.at(i).first + spans.at(i).second)
+            return i;
+    return -1;
 }
 
 bool QRNDateTimeEdit::applyTyped(const QString& typed)
@@ -230,25 +293,93 @@ bool QRNDateTimeEdit::applyTyped(const QString& typed)
     return true;
 }
 
+bool QRNDateTimeEdit::applyTypedSection(const QString& digits)
+{
+    const QTime now = time();
+    int hour = now.hour(), minute = now.minute(), second = now.second(), msec = now.msec();
+    const int value = digits.toInt();
+    const Section section = sectionAt(d->typedSection);
+    switch (section) {
+    case HourSection:
+        hour = value;
+        break;
+    case MinuteSection:
+        minute = value;
+        break;
+    case SecondSection:
+        second = value;
+        break;
+    case MSecSection:
+        // The digits after the seconds: "5" is half a second, as the field reads it.
+        msec = digits.leftJustified(3, QLatin1Char('0')).toInt();
+        break;
+    default:
+        return false;
+    }
+    if (!QTime::isValid(hour, minute, second, msec))
+        return false;
+    d->typed = digits;
+    setTime(QTime(hour, minute, second, msec));
+    // Still shown as the section the digits go to.
+    setSelectedSection(section);
+    emit emitTimeEdited(text());
+    return true;
+}
+
+void QRNDateTimeEdit::typeIntoSection(QChar c)
+{
+    if (c == QLatin1Char(':')) {
+        // The separator moves on to the next section, which the next digits type over.
+        if (d->typedSection + 1 >= sectionCount())
+            return;
+        ++d->typedSection;
+        d->typed.clear();
+        setSelectedSection(sectionAt(d->typedSection));
+        return;
+    }
+    const QVector<QPair<int, int>> spans = sectionSpans(lineEdit()->text());
+    const int width = d->typedSection < spans.size() ? spans.at(d->typedSection).second : 2;
+    // A section typed full is typed over again.
+    const QString digits = d->typed.size() < width ? d->typed + c : QString(c);
+    applyTypedSection(digits); // a digit that makes no time is dropped
+}
+
 void QRNDateTimeEdit::keyPressEvent(QKeyEvent* event)
 {
     if (!d->durationTyping) {
         QDateTimeEdit::keyPressEvent(event);
         return;
     }
+    // Shift pressed to type ":" changes nothing, nor does any other modifier on its own.
+    if (isModifierKey(event->key())) {
+        QDateTimeEdit::keyPressEvent(event);
+        return;
+    }
     const QString text = event->text();
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (plain && text.size() == 1 && (text.at(0).isDigit() || text.at(0) == QLatin1Char(':'))) {
-        applyTyped(d->typed + text); // a keystroke that makes no time is dropped
+        if (d->typing == Private::NotTyping) {
+            // A selected section is typed over; otherwise what is typed is a whole time.
+            d->typedSection = selectedSectionIndex();
+            d->typing = d->typedSection < 0 ? Private::TypingTime : Private::TypingSection;
+        }
+        if (d->typing == Private::TypingSection)
+            typeIntoSection(text.at(0));
+        else
+            applyTyped(d->typed + text); // a keystroke that makes no time is dropped
         event->accept();
         return;
     }
     if (plain && event->key() == Qt::Key_Backspace && !d->typed.isEmpty()) {
-        applyTyped(d->typed.left(d->typed.size() - 1));
+        const QString shorter = d->typed.left(d->typed.size() - 1);
+        if (d->typing == Private::TypingSection)
+            applyTypedSection(shorter);
+        else
+            applyTyped(shorter);
         event->accept();
         return;
     }
-    d->typed.clear();
+    endTyping();
     QDateTimeEdit::keyPressEvent(event);
 }
 
@@ -312,7 +443,7 @@ void QRNDateTimeEdit::wheelEvent(QWheelEvent* event)
 
 void QRNDateTimeEdit::focusInEvent(QFocusEvent* event)
 {
-    d->typed.clear();
+    endTyping();
     QDateTimeEdit::focusInEvent(event);
     emit emitStartEditing();
 }

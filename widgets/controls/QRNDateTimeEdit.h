@@ -29,7 +29,8 @@ public:
     QRect textArea() const;
     // Typed digits and colons read as one length of time from the right: "30" is 30 s, "1:30"
     // 1 min 30 s, "1:02:03" 1 h 2 min 3 s, and four parts end in milliseconds, whatever
-    // section the cursor was in. Keys that move between sections end the typing.
+    // section the cursor was in. A section that is selected when typing begins is typed over
+    // alone, and ":" moves on to the next one. Keys that move between sections end the typing.
     void setDurationTyping(bool on);
 
     void stepBy(int steps) override;
@@ -58,7 +59,12 @@ protected:
 private:
     struct Private;
     void init();
+    void endTyping();
     bool applyTyped(const QString& typed);
+    bool applyTypedSection(const QString& digits);
+    void typeIntoSection(QChar c);
+    // The section whose digits the selection lies in; -1 without one or over more than one.
+    int selectedSectionIndex() const;
     // The spin box's edit field as the style lays it out.
     QRect editField() const;
     // The left edge of the step buttons' column; the field's width without buttons.
