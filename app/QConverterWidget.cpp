@@ -481,7 +481,8 @@ void QConverterWidget::onCaptureServerLost()
     if (m_actionType != Sonavex::Capturing)
         return;
     // Nothing more can arrive: the recordings end as they are and the run finishes. The target
-    // application is left running, the user may still be using it.
+    // application is left running, the user may still be using it; the next Start records it
+    // again.
     m_captureThread->stopConvert();
     showWarning(QRNMessageBox::IconWarning,
                 tr("The capture server stopped during the capture. The recordings made so far are kept; press "
