@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QThread>
 
 namespace {
 
@@ -59,6 +60,12 @@ QConverterWidget::QConverterWidget(QWidget* parent)
 
 QConverterWidget::~QConverterWidget()
 {
+    if (m_driverRestore) {
+        disconnect(m_driverRestore, nullptr, this, nullptr);
+        m_driverRestore->wait();
+        delete m_driverRestore;
+        m_driverRestore = nullptr;
+    }
     saveAppData();
     QStringList labels = m_usedFormats;
     QCaptureGADelegate::sendFormatSave(labels.join(QStringLiteral(", ")));
@@ -386,15 +393,46 @@ bool QConverterWidget::startCapture(QString appPath)
     // The path goes in as an argument, never as the format: a "%" in it stays as it is.
     MMLog("%s", qUtf8Printable(QStringLiteral("[UI] Open Application Original path:%1").arg(appPath)));
     if (!appPath.isEmpty() && QFileInfo::exists(appPath)) {
-        // The capture server may have ended since the program started: it is installed and
-        // started again as then, before the run looks for it.
-        QAppCommonUtils::restoreAudioDriverWithPath(QAppCommonUtils::carriedAudioDriverPath());
-        m_captureThread->setCaptureApp(appPath, m_selectApp);
-        m_captureThread->startCapture();
+        m_waitingPath = appPath;
+        m_waitingApp = m_selectApp;
+        // A reinstall under way starts the run when it ends.
+        if (m_driverRestore)
+            return true;
+        const QString driver = QAppCommonUtils::carriedAudioDriverPath();
+        if (QAppCommonUtils::audioDriverPresent(driver)) {
+            beginCaptureRun();
+            return true;
+        }
+        // The capture server has ended since the program started: it is installed and started
+        // again as then, before the run looks for it. That takes a second or more, on a thread of
+        // its own: meanwhile the window answers and Stop shows in Start's place.
+        m_driverRestore = QThread::create([driver] { QAppCommonUtils::restoreAudioDriverWithPath(driver); });
+        connect(m_driverRestore, &QThread::finished, this, &QConverterWidget::onAudioDriverRestored);
+        m_driverRestore->start();
         return true;
     }
     showWarning(QRNMessageBox::IconWarning, tr("The file path doesn't exist."));
     return false;
+}
+
+void QConverterWidget::onAudioDriverRestored()
+{
+    if (!m_driverRestore)
+        return;
+    m_driverRestore->wait();
+    delete m_driverRestore;
+    m_driverRestore = nullptr;
+    // Unless Stop was pressed meanwhile; whether the server came back the run tells.
+    if (!m_waitingPath.isEmpty())
+        beginCaptureRun();
+}
+
+void QConverterWidget::beginCaptureRun()
+{
+    m_captureThread->setCaptureApp(m_waitingPath, m_waitingApp);
+    m_waitingPath.clear();
+    m_waitingApp = QAppItem();
+    m_captureThread->startCapture();
 }
 
 void QConverterWidget::onOpenCaptureAppComplete(bool connected)
@@ -433,6 +471,8 @@ void QConverterWidget::onOpenCaptureAppComplete(bool connected)
 
 void QConverterWidget::onBtnStopCapture()
 {
+    // A run that waits for the reinstall of its capture server is not begun.
+    m_waitingPath.clear();
     m_captureThread->stopCapture();
 }
 
@@ -441,7 +481,8 @@ void QConverterWidget::onCaptureServerLost()
     if (m_actionType != Sonavex::Capturing)
         return;
     // Nothing more can arrive: the recordings end as they are and the run finishes. The target
-    // application is left running, the user may still be using it.
+    // application is left running, the user may still be using it; the next Start records it
+    // again.
     m_captureThread->stopConvert();
     showWarning(QRNMessageBox::IconWarning,
                 tr("The capture server stopped during the capture. The recordings made so far are kept; press "

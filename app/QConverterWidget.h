@@ -19,6 +19,7 @@ class QCaptureListWgt;
 class QConverterBottomWgt;
 class QRNBaseButton;
 class QRNFormatManager;
+class QThread;
 
 // The Capturing List page: the user picks the application to capture, starts and stops
 // capturing, sees the captured recordings and saves them. It owns the capture engine's workers
@@ -105,6 +106,9 @@ private:
     // Lists of default applications handed to the analysis worker; the user's own are the others.
     enum class DefaultApps { Installed, Moved };
     void analyseDefaultApps(const QStringList& paths, DefaultApps kind);
+    // Hands the waiting application to the capture controller and starts the run.
+    void beginCaptureRun();
+    void onAudioDriverRestored();
 
     Sonavex::ActionType m_actionType = Sonavex::Idle;
     QAppListButton* m_btnAppList = nullptr;
@@ -120,6 +124,11 @@ private:
     // The analysis passes of default applications not yet finished, by number.
     QHash<int, DefaultApps> m_defaultPasses;
     QAppItem m_selectApp;
+    // Start's reinstall of the capture server, while it runs.
+    QThread* m_driverRestore = nullptr;
+    // What the run that Start asked for captures, until it begins; an empty path after Stop.
+    QString m_waitingPath;
+    QAppItem m_waitingApp;
     QRNFormatManager* m_formatMgr = nullptr;
     QStringList m_usedFormats;
 };

@@ -14,7 +14,6 @@ namespace {
 
 using platform::AudioDirection;
 
-constexpr int kInstallAttempts = 10;
 constexpr unsigned long kSettleMilliseconds = 1000;
 constexpr int kDeviceListLimit = 64;
 
@@ -117,7 +116,7 @@ quint32 MMiTunesController::coreAudioDaemonPid()
     return quint32(AudioPlugInFolder::installedServer(AudioPlugInFolder::path()).pid());
 }
 
-void MMiTunesController::installAudioDriverWithPath(const QString &driverPath)
+void MMiTunesController::installAudioDriverWithPath(const QString &driverPath, int attempts)
 {
     const QFileInfo carried(driverPath);
     const QString installed = platform::AudioPlugInFolder::path() + QLatin1Char('/') + carried.fileName();
@@ -142,7 +141,7 @@ void MMiTunesController::installAudioDriverWithPath(const QString &driverPath)
     const bool rightsRequired = platform::AudioPlugInFolder::needsAdministratorRights();
     MMLog("[CC]Start install the driver");
 
-    for (int attempt = 0; attempt < kInstallAttempts; ++attempt) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         // Without a sound server the server the script starts ends at once: the device cannot
         // appear, however often it is installed.
         if (attempt > 0 && !platform::AudioDeviceBackend::current().soundServerAnswered()) {

@@ -20,10 +20,13 @@ public:
     // Up to 64 devices that have streams for the kind, each as {name: device id}.
     static QList<QVariantMap> audioDeviceList(int kind);
 
+    // How often the program's start runs the install script at most.
+    static constexpr int InstallAttempts = 10;
+
     // Makes sure the carried package at `driverPath` is installed in the audio plug-in folder, in
-    // the same version, and that its device exists; runs the package's install script otherwise.
-    // Blocks until done; reports only to the log.
-    static void installAudioDriverWithPath(const QString &driverPath);
+    // the same version, and that its device exists; runs the package's install script otherwise,
+    // up to `attempts` times. Blocks until done; reports only to the log.
+    static void installAudioDriverWithPath(const QString &driverPath, int attempts = InstallAttempts);
     // The process id of the audio daemon: the capture server that the installation in the audio
     // plug-in folder started; 0 when it does not run.
     static quint32 coreAudioDaemonPid();

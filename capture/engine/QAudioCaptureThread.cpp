@@ -249,10 +249,22 @@ void QAudioCaptureThread::run()
         acceptSegment(announcement);
     dispatch.unlock();
     platform::LaunchedProcess launched;
-    QAppCommonUtils::startApp(appPath, &launched);
+    {
+        QMutexLocker lock(&m_lock);
+        if (m_launchedPath == appPath)
+            launched = m_launched;
+    }
+    // The instance an earlier run started and left running when its capture server was lost is
+    // recorded again, not started a second time: it goes on playing into the device, and Stop
+    // ends it.
+    if (!launched.isRunning()) {
+        launched = platform::LaunchedProcess();
+        QAppCommonUtils::startApp(appPath, &launched);
+    }
     {
         QMutexLocker lock(&m_lock);
         m_launched = launched;
+        m_launchedPath = appPath;
     }
     startAppCompleted();
 }

@@ -140,8 +140,10 @@ private:
     QList<QAudioConverter*> m_recorders;
     QString m_appPath;
     QAppItem m_app;
-    // The target's process this run started: the only one Stop may end.
+    // The target's process this run started: the only one Stop may end. It outlives a run that
+    // lost its capture server, so that the next run of the same application takes it over.
     platform::LaunchedProcess m_launched;
+    QString m_launchedPath;
     int m_result = Connected;
     // Guards the recorder list, the identifiers, the waiting segments, the segment records and
     // the link flags.

@@ -57,18 +57,25 @@ bool QAppCommonUtils::killAppFromBundleIdentifier(const QString& bundleIdentifie
     return asked == running;
 }
 
-void QAppCommonUtils::installAudioDriverWithPath(const QString &driverPath)
+void QAppCommonUtils::installAudioDriverWithPath(const QString &driverPath, int attempts)
 {
     QString path = driverPath;
     path.replace(QStringLiteral("//"), QStringLiteral("/"));
-    MMiTunesController::installAudioDriverWithPath(path);
+    MMiTunesController::installAudioDriverWithPath(path, attempts);
+}
+
+bool QAppCommonUtils::audioDriverPresent(const QString &driverPath)
+{
+    return MMiTunesController::findAudioDeviceByName(QFileInfo(driverPath).completeBaseName());
 }
 
 void QAppCommonUtils::restoreAudioDriverWithPath(const QString &driverPath)
 {
     // A device still there is left alone: the start's installation already made it current.
-    if (!MMiTunesController::findAudioDeviceByName(QFileInfo(driverPath).completeBaseName()))
-        installAudioDriverWithPath(driverPath);
+    // The user waits for a Start: a server that does not stay up after one run of the script
+    // is reported at once rather than after ten.
+    if (!audioDriverPresent(driverPath))
+        installAudioDriverWithPath(driverPath, 1);
 }
 
 QString QAppCommonUtils::carriedAudioDriverPath()

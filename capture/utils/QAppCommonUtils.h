@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/client/MMiTunesController.h"
 #include "platform/workspace/LaunchedProcess.h"
 
 #include <QPixmap>
@@ -28,9 +29,13 @@ public:
     // waiting; true when none runs or every one was asked.
     static bool killAppFromBundleIdentifier(const QString& bundleIdentifier);
     // Installs or upgrades the virtual device from the package carried at `driverPath`.
-    static void installAudioDriverWithPath(const QString &driverPath);
+    static void installAudioDriverWithPath(const QString &driverPath,
+                                           int attempts = MMiTunesController::InstallAttempts);
+    // Whether the virtual device of the package carried at `driverPath` exists.
+    static bool audioDriverPresent(const QString &driverPath);
     // Installs and starts the virtual device again when it has gone (its capture server ended
-    // or was killed since the program's start), as installAudioDriverWithPath does.
+    // or was killed since the program's start), as installAudioDriverWithPath does but with one
+    // run of the install script. Blocks until done: callers on the GUI thread hand it a thread.
     static void restoreAudioDriverWithPath(const QString &driverPath);
     // The virtual device's package this program carries in its resources.
     static QString carriedAudioDriverPath();

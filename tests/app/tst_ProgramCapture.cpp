@@ -159,6 +159,8 @@ private:
     // The accent button of a box the program shows over its window (Save on the question that
     // closing the window asks, OK on a message); null when no box shows.
     QPoint boxButton(const QString& shot);
+    // Where such boxes show now.
+    QList<QRect> boxAreas() const;
     // The "Merge all into one file" box of the capture page.
     QPoint mergeBox(const QString& shot);
 
@@ -549,28 +551,36 @@ QStringList tst_ProgramCapture::writerTemporaries() const
     return filesUnder(m_run->dataFolder(), "*.tmp-*", QDir::Hidden);
 }
 
+QList<QRect> tst_ProgramCapture::boxAreas() const
+{
+    QList<QRect> areas;
+    const QString pid = QString::number(m_run->process.processId());
+    for (const QString& id : RecorderProgram::xdotool({"search", "--onlyvisible", "--pid", pid, ""}).split('\n')) {
+        if (id.isEmpty() || id == m_run->window)
+            continue;
+        QRect area;
+        for (const QString& line : RecorderProgram::xdotool({"getwindowgeometry", "--shell", id}).split('\n')) {
+            const int value = line.section('=', 1).toInt();
+            if (line.startsWith("X="))
+                area.moveLeft(value);
+            else if (line.startsWith("Y="))
+                area.moveTop(value);
+            else if (line.startsWith("WIDTH="))
+                area.setWidth(value);
+            else if (line.startsWith("HEIGHT="))
+                area.setHeight(value);
+        }
+        // The question is smaller than the main window; other windows of the program are not it.
+        if (area.width() < 918 && area.height() < 610 && area.width() >= 200)
+            areas << area;
+    }
+    return areas;
+}
+
 QPoint tst_ProgramCapture::boxButton(const QString& shot)
 {
-    const QString pid = QString::number(m_run->process.processId());
     for (int i = 0; i < 100; ++i) {
-        for (const QString& id : RecorderProgram::xdotool({"search", "--onlyvisible", "--pid", pid, ""}).split('\n')) {
-            if (id.isEmpty() || id == m_run->window)
-                continue;
-            QRect area;
-            for (const QString& line : RecorderProgram::xdotool({"getwindowgeometry", "--shell", id}).split('\n')) {
-                const int value = line.section('=', 1).toInt();
-                if (line.startsWith("X="))
-                    area.moveLeft(value);
-                else if (line.startsWith("Y="))
-                    area.moveTop(value);
-                else if (line.startsWith("WIDTH="))
-                    area.setWidth(value);
-                else if (line.startsWith("HEIGHT="))
-                    area.setHeight(value);
-            }
-            // The question is smaller than the main window; other windows of the program are not it.
-            if (area.width() >= 918 || area.height() >= 610 || area.width() < 200)
-                continue;
+        for (const QRect& area : boxAreas()) {
             const QImage screen = m_run->screen(shot);
             QRect found = RecorderProgram::blob(screen, area, kAccent, 30, 200);
             if (found.isEmpty())
@@ -928,8 +938,9 @@ void tst_ProgramCapture::startAfterServerKilled_data()
 
 // The capture server the program installed ends, while the recorder is open and idle or while
 // it captures: Start installs and starts it again, and the picked player's sound is recorded.
-// A private sound server, the program's own installation, a player picked through its desktop
-// entry.
+// The player that the first run started and that plays on is recorded again, not started a
+// second time: one player, one row for its play, and Stop ends it. A private sound server, the
+// program's own installation, a player picked through its desktop entry.
 void tst_ProgramCapture::startAfterServerKilled()
 {
     QFETCH(bool, capturing);
@@ -945,9 +956,10 @@ void tst_ProgramCapture::startAfterServerKilled()
         m_run = std::move(previous);
     });
     const QString apps = m_run->home() + "/apps";
+    // Longer than the test plays it: the player started first still plays when Start comes again.
     const QString wave = apps + "/tone.wav";
     QVERIFY(QDir().mkpath(apps));
-    QCOMPARE(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=60", "-ar",
+    QCOMPARE(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=120", "-ar",
                                           "48000", "-ac", "2", wave}),
              0);
     const QString entry = apps + "/applications/org.example.Tone.desktop";
@@ -956,6 +968,27 @@ void tst_ProgramCapture::startAfterServerKilled()
                                            + QFile::encodeName(wave) + "\n"));
     m_run->env.insert("XDG_DATA_DIRS", apps);
     QVERIFY(returningUser(*m_run, entry, QString()));
+    // The player's processes: those that play this tone.
+    const auto players = [&wave] {
+        QList<qint64> pids;
+        for (const QString& process : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool number = false;
+            const qint64 pid = process.toLongLong(&number);
+            QFile command(QString("/proc/%1/cmdline").arg(process));
+            if (number && command.open(QIODevice::ReadOnly) && command.readAll().contains(QFile::encodeName(wave)))
+                pids << pid;
+        }
+        return pids;
+    };
+    auto reap = qScopeGuard([&players] {
+        for (qint64 pid : players())
+            ::kill(pid_t(pid), SIGKILL);
+    });
+    // The runs that connected, by the program's log.
+    const auto connectedRuns = [this] {
+        QFile log(m_run->dataFolder() + "/log.txt");
+        return log.open(QIODevice::ReadOnly) ? log.readAll().count("Connecting application Sucess") : 0;
+    };
 
     QVERIFY(m_run->start());
     const QString plugins = m_run->home() + "/.local/share/Audio/Plug-Ins/HAL";
@@ -974,7 +1007,7 @@ void tst_ProgramCapture::startAfterServerKilled()
         const QPoint ok = boxButton("server-lost");
         QVERIFY(!ok.isNull());
         RecorderProgram::click(ok);
-        QTRY_VERIFY_WITH_TIMEOUT(boxButton("server-lost-closed").isNull(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(boxAreas().isEmpty(), 30000);
     }
     // A recording of the first run may be dropped meanwhile as too short: only new ones count.
     const QStringList before = captures();
@@ -990,6 +1023,19 @@ void tst_ProgramCapture::startAfterServerKilled()
     };
     QTRY_VERIFY_WITH_TIMEOUT(recorded(), 60000);
     m_run->screen("server-restarted");
+    // The run has opened its target.
+    QTRY_COMPARE_WITH_TIMEOUT(connectedRuns(), capturing ? 2 : 1, 30000);
+    QCOMPARE(players().size(), 1);
+
+    const QPoint stop = startButton("server-recording");
+    QVERIFY(!stop.isNull());
+    RecorderProgram::click(stop);
+    QTRY_COMPARE_WITH_TIMEOUT(players(), QList<qint64>(), 30000);
+    QStringList rows;
+    for (const QString& path : captures())
+        if (!before.contains(path) && QFileInfo(path).size() > 16384)
+            rows << path;
+    QCOMPARE(rows.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramCapture)

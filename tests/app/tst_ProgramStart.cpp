@@ -1,5 +1,6 @@
 #include "common/PrivateSoundServer.h"
 #include "common/RecorderProgram.h"
+#include "platform/audio-plugins/AudioPlugInFolder.h"
 
 #include <QDir>
 #include <QImage>
@@ -380,14 +381,17 @@ void tst_ProgramStart::startFilesOfAnyShape_data()
         for (const char* shape : {"link to /dev/zero", "FIFO"})
             QTest::addRow("%s %s", file, shape) << QString(file) << QString(shape);
     }
-    QTest::addRow("%s FIFO", kServerPid) << QString(kServerPid) << QString("FIFO");
+    for (const char* shape : {"FIFO", "folder"})
+        QTest::addRow("%s %s", kServerPid, shape) << QString(kServerPid) << QString(shape);
     QTest::addRow("%s cut short", kUserDirs) << QString(kUserDirs) << QString("cut short");
 }
 
 // Something else than a file in the place of a file the program reads at start: a link to an
 // endless device, a FIFO no one writes, a folder. The program shows its window all the same.
 // Its own files it keeps aside as they were, a link as the link; a chosen application's stays
-// untouched, and the capture device's installation is made again. A documents folder cut short
+// untouched, and the capture device's installation is made again, the server's pid file in
+// its place and what stood there kept beside it (a folder there took the new file in, so that no
+// server was seen and the start tried again and again). A documents folder cut short
 // in the user's folder list is none: the program's documents go to ~/Documents, not to a folder
 // named after the cut text in whatever folder it was started from.
 void tst_ProgramStart::startFilesOfAnyShape()
@@ -468,6 +472,18 @@ void tst_ProgramStart::startFilesOfAnyShape()
             // Installed again: the script put a file of its own in the place.
             QCOMPARE(::lstat(name.constData(), &now), 0);
             QVERIFY(S_ISREG(now.st_mode));
+        }
+        if (file == kServerPid) {
+            const QByteArray kept = QFile::encodeName(path + ".bak");
+            struct stat aside;
+            QCOMPARE(::lstat(kept.constData(), &aside), 0);
+            QCOMPARE(aside.st_ino, planted.st_ino);
+            QCOMPARE(aside.st_mode, planted.st_mode);
+            if (shape == "folder")
+                QVERIFY(QFileInfo(path + ".bak/inside").isDir());
+            // With a sound server the installed server stays up, and the program sees it.
+            if (!PrivateSoundServer::pactl({"info"}).isEmpty())
+                QVERIFY(!platform::AudioPlugInFolder::installedServer(plugins).isEmpty());
         }
         run.stop();
         return;

@@ -40,7 +40,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 namespace {
 
@@ -307,7 +309,8 @@ void tst_QConverterWidget::startFailures_data()
         << true << 0
         << "Connecting Player failed, please try again after closing it and check if it's blocked by antivirus "
            "software or firewall.";
-    // The server has gone and installing it again fails.
+    // The server has gone and installing it again fails, while a sound server answers: the
+    // server the script starts might stay up at a second run, but the user waits for Start.
     QTest::newRow("device missing") << false << 1
                                     << "Audio driver installation failed, please close the antivirus software \nor "
                                        "firewall and run the current program again.";
@@ -315,7 +318,9 @@ void tst_QConverterWidget::startFailures_data()
 
 // With the program's own device list: the device is there only while the server our
 // installation started runs; Start installs it again when it is not, here through an
-// installation that fails. Another capture server of this user runs meanwhile, on the
+// installation that fails, once. The window answers and paints while the installation runs,
+// with Stop in Start's place: the installation waits until the page has painted meanwhile (or
+// until it is clear that it cannot). Another capture server of this user runs meanwhile, on the
 // channel's port when one is free, playing what other tests play at their pace: it is not our
 // device, and the client that a failed start leaves open may reach it, so the target is one
 // no other server plays for. The target that Start opened is asked to quit.
@@ -334,10 +339,14 @@ void tst_QConverterWidget::startFailures()
 
     const QString plugins = dir.filePath("Plug-Ins/HAL");
     platform::AudioPlugInFolder::setPath(plugins);
-    // The password dialog stands in for the installation, which it counts and refuses.
+    // The password dialog stands in for the installation, which it counts and refuses once the
+    // test lets it go on (within a minute in any case).
     const QString counted = dir.filePath("installs");
+    const QString release = dir.filePath("release");
     const QString elevation = dir.filePath("elevate");
-    QVERIFY(fixtures::writeFile(elevation, "#!/bin/sh\necho run >> '" + counted.toUtf8() + "'\nexit 1\n"));
+    QVERIFY(fixtures::writeFile(elevation, "#!/bin/sh\necho run >> '" + counted.toUtf8() + "'\ni=0\nwhile [ ! -e '"
+                                               + release.toUtf8() + "' ] && [ $i -lt 1200 ]; do\n    sleep 0.05\n"
+                                                                    "    i=$((i + 1))\ndone\nexit 1\n"));
     QVERIFY(QFile::setPermissions(elevation, QFile::permissions(elevation) | QFileDevice::ExeOwner));
     platform::PrivilegedTask::setElevation(platform::PrivilegedTask::Elevation::Always);
     platform::PrivilegedTask::setElevationProgram(elevation);
@@ -356,11 +365,14 @@ void tst_QConverterWidget::startFailures()
         m_devices.addDevice(device);
         m_devices.setDefaultRefused(true);
     }
+    m_devices.setSoundServerAnswered(true);
     platform::CaptureDeviceBackend devices(&m_devices);
     platform::AudioDeviceBackend::install(&devices);
     QConverterWidget page;
     StateLog log;
     page.attach(&log);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
     // A target of its own: no other server plays for it.
     const QString bundle = fixtures::makeBundle(dir.filePath("Failing/Player.app"),
                                                 QStringLiteral("com.example.Player.%1").arg(QCoreApplication::applicationPid()),
@@ -387,15 +399,50 @@ void tst_QConverterWidget::startFailures()
     page.appListDialog()->addAppItem(item, true);
     QCOMPARE(page.selectedApp().appName(), QString("Player"));
 
+    // While the installation runs, from another thread: the page is asked to paint, and the
+    // installation goes on once it has (or half a minute showed that it does not).
+    struct PaintCount : QObject
+    {
+        std::atomic<int> paints{0};
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } painted;
+    page.installEventFilter(&painted);
+    std::atomic<bool> answered{false};
+    std::thread watcher([&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (installs > 0 && !QFileInfo::exists(counted) && waited.elapsed() < 60000)
+            QThread::msleep(10);
+        if (QFileInfo::exists(counted)) {
+            const int before = painted.paints;
+            QMetaObject::invokeMethod(&page, [&page] { page.update(); }, Qt::QueuedConnection);
+            waited.restart();
+            while (!answered && waited.elapsed() < 30000) {
+                answered = painted.paints > before;
+                QThread::msleep(10);
+            }
+        }
+        fixtures::writeFile(release, "");
+    });
+    auto joined = qScopeGuard([&] {
+        fixtures::writeFile(release, "");
+        watcher.join();
+    });
     ModalAnswerer answerer;
     page.startButton()->click();
     QVERIFY2(answerer.messages.isEmpty(), qPrintable(answerer.messages.join("; ")));
     QCOMPARE(log.states.value(0), int(Sonavex::Capturing));
     QVERIFY(page.stopButton()->isVisibleTo(&page));
     QVERIFY(!page.appButton()->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.messages, QStringList{message}, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.messages, QStringList{message}, 60000);
     QFile runs(counted);
     QCOMPARE(runs.open(QIODevice::ReadOnly) ? runs.readAll().count('\n') : 0, installs);
+    if (installs > 0)
+        QVERIFY2(answered, "the page did not paint while Start installed the capture server");
     QCOMPARE(log.states, (QList<int>{Sonavex::Capturing, Sonavex::Idle}));
     QVERIFY(page.startButton()->isVisibleTo(&page));
     QVERIFY(!page.stopButton()->isVisibleTo(&page));

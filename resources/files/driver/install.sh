@@ -37,6 +37,18 @@ start_time() {
     fi
 }
 
+# Anything else than a file in the pid file's place is kept aside as it is, beside it, and the
+# place made free: a folder there would take the new file in, and no server would ever be seen.
+if [ -L "$pidfile" ] || { [ -e "$pidfile" ] && [ ! -f "$pidfile" ]; }; then
+    aside=$pidfile.bak
+    n=1
+    while [ -e "$aside" ] || [ -L "$aside" ]; do
+        aside=$pidfile.bak.$n
+        n=$((n + 1))
+    done
+    mv "$pidfile" "$aside"
+fi
+
 # Stop the server started by an earlier installation, and only that process: the pid file holds
 # its id and start time. An older file holds the id alone; then the process's name vouches.
 if [ -f "$pidfile" ]; then
