@@ -28,7 +28,12 @@ public:
 
     // Start of the container's time line in microseconds (0 when unknown).
     int64_t startTime() const;
-    int64_t duration() const;
+    // How long it plays, in microseconds: for sound alone what its decoders give, which is
+    // not always what the container counts.
+    int64_t duration() const { return m_duration; }
+    // The time of a frame that `stream`'s decoder gives with this timestamp, in microseconds
+    // from the start of what plays.
+    int64_t frameTime(const AVStream* stream, int64_t timestamp) const;
     // Seeks so that the next packets cover `time` (microseconds from the start).
     bool seek(int64_t time);
 
@@ -37,9 +42,13 @@ public:
 
 private:
     bool finishOpen(const char* url, const CodecObject* owner);
+    int64_t containerDuration() const;
+    // The played length of sound alone where the container's differs; else `counted`.
+    int64_t playedDuration(int64_t counted, const char* url) const;
 
     AVFormatContext* m_context = nullptr;
     AVIOContext* m_io = nullptr;
+    int64_t m_duration = 0;
 };
 
 } // namespace codrava

@@ -306,7 +306,24 @@ bool OutputMedia::openAudio(const OutputParams::Settings& s, const SourceFormat&
     m_fifo = av_audio_fifo_alloc(c->sample_fmt, c->ch_layout.nb_channels, 8192);
     m_encodeFrame = av_frame_alloc();
     m_gain = s.volume / 100.0;
-    return m_fifo && m_encodeFrame;
+    if (!m_fifo || !m_encodeFrame)
+        return false;
+    // Decoders of these give nothing for the first frame: a silent one goes first, so that
+    // they play the sound from its first sample.
+    if ((id == AV_CODEC_ID_WMAV1 || id == AV_CODEC_ID_WMAV2) && c->frame_size > 0) {
+        m_encodeFrame->nb_samples = c->frame_size;
+        m_encodeFrame->format = c->sample_fmt;
+        av_channel_layout_copy(&m_encodeFrame->ch_layout, &c->ch_layout);
+        if (av_frame_get_buffer(m_encodeFrame, 0) < 0)
+            return false;
+        av_samples_set_silence(m_encodeFrame->extended_data, 0, c->frame_size, c->ch_layout.nb_channels, c->sample_fmt);
+        if (av_audio_fifo_write(m_fifo, reinterpret_cast<void**>(m_encodeFrame->extended_data), c->frame_size)
+            != c->frame_size)
+            return false;
+        av_frame_unref(m_encodeFrame);
+        m_unplayed = c->frame_size;
+    }
+    return true;
 }
 
 bool OutputMedia::openVideo(const OutputParams::Settings& s, const SourceFormat& src, AVCodecID id)
@@ -748,7 +765,7 @@ const AVChannelLayout* OutputMedia::audioLayout() const
 
 int64_t OutputMedia::audioSamples() const
 {
-    return m_samplesSent + (m_fifo ? av_audio_fifo_size(m_fifo) : 0);
+    return m_samplesSent + (m_fifo ? av_audio_fifo_size(m_fifo) : 0) - m_unplayed;
 }
 
 int64_t OutputMedia::endTime() const

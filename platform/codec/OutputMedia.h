@@ -110,6 +110,8 @@ private:
     AVChannelLayout m_swrLayout{};
     double m_gain = 1.0;
     int64_t m_samplesSent = 0;
+    // Samples coded first that decoders do not give.
+    int64_t m_unplayed = 0;
 
     AVCodecContext* m_videoEncoder = nullptr;
     AVStream* m_videoStream = nullptr;

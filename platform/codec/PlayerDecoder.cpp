@@ -248,7 +248,7 @@ PlayerDecoder::Result PlayerDecoder::next(AVFrame* frame, bool& video, int64_t& 
                 av_frame_unref(frame);
                 continue;
             }
-            time = ts == AV_NOPTS_VALUE ? 0 : av_rescale_q(ts, st->time_base, kMicro) - m_source.startTime();
+            time = ts == AV_NOPTS_VALUE ? 0 : m_source.frameTime(st, ts);
             video = tryVideo;
             m_preferVideo = !tryVideo;
             return Result::Frame;

@@ -7,6 +7,7 @@
 #include "capture/CaptureScript.h"
 #include "capture/CaptureServerProcess.h"
 #include "capture/ChannelPortsLock.h"
+#include "codec/MediaFixture.h"
 #include "common/BandLevel.h"
 #include "common/PlatformFixtures.h"
 #include "common/PrivateSoundServer.h"
@@ -531,7 +532,7 @@ void tst_ProgramCapture::trimAndSave()
         if (!before.contains(file))
             saved = file;
     m_run->screen("trim-save-saved");
-    const double seconds = probedSeconds(saved);
+    const double seconds = MediaFixture::playedSeconds(saved);
     QVERIFY2(qAbs(seconds - 5.0) <= 1152.0 / 44100, qPrintable(QString::number(seconds)));
     const double low = bandLevel(saved, 440), middle = bandLevel(saved, 660), high = bandLevel(saved, 880);
     QVERIFY2(middle > low + 25 && middle > high + 25,

@@ -85,3 +85,40 @@ double MediaFixture::durationOf(const QString& file)
 {
     return probe(file).value("format").toObject().value("duration").toString().toDouble();
 }
+
+QStringList MediaFixture::packetHashes(const QString& file)
+{
+    QProcess p;
+    p.start("ffmpeg", {"-v", "error", "-i", file, "-map", "0:a:0", "-c", "copy", "-f", "framemd5", "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    // Each line: stream, dts, pts, duration, size, the data's hash, then any side data's.
+    QStringList hashes;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.split(',');
+        if (!line.startsWith('#') && fields.size() >= 6)
+            hashes << QString::fromLatin1(fields.at(5).trimmed());
+    }
+    return hashes;
+}
+
+double MediaFixture::playedSeconds(const QString& file)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries", "frame=nb_samples", "-of", "csv=p=0", file});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return -1;
+    qint64 samples = 0;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+        samples += line.trimmed().toLongLong();
+    const QJsonObject probed = probe(file);
+    const double rate = firstStream(probed, "audio").value("sample_rate").toString().toDouble();
+    if (rate <= 0)
+        return -1;
+    double seconds = double(samples) / rate;
+    // This ffmpeg drops an MP4's priming but decodes its padding.
+    const QJsonObject format = probed.value("format").toObject();
+    if (format.value("format_name").toString().startsWith("mov,mp4"))
+        seconds = qMin(seconds, format.value("duration").toString().toDouble());
+    return seconds;
+}

@@ -30,6 +30,11 @@ public:
     // The first stream of that type in a probe, covers left out.
     static QJsonObject firstStream(const QJsonObject& probe, const QString& type);
     static double durationOf(const QString& file);
+    // How long the first audio stream plays: the samples ffmpeg's decoders give, which drop
+    // the encoder delay and padding an MP3's tag declares; an MP4's edit list bounds them.
+    static double playedSeconds(const QString& file);
+    // The MD5 of each packet's data in the first audio stream, as its container hands them over.
+    static QStringList packetHashes(const QString& file);
     // Runs each call on a thread of its own, released together; false when any of them
     // has not returned after a long while (a deadlock: its thread is left behind).
     static bool runTogether(const QVector<std::function<void()>>& calls);

@@ -209,7 +209,7 @@ void tst_CodecPlayer::decodeOnlyReadsEverySample()
     Player_SetDecodeMode(player, 1, 3);
     QCOMPARE(Player_HasAudio(player), 1);
     QCOMPARE(Player_SetSpeed(player, 0), 1);
-    QVERIFY(qAbs(Player_GetDuration(player) - qint64(MediaFixture::durationOf(file) * 1e6)) < 30000);
+    QVERIFY(qAbs(Player_GetDuration(player) - qint64(MediaFixture::playedSeconds(file) * 1e6)) < 30000);
 
     // Twice: a stop rewinds to the very first sample.
     for (int pass = 0; pass < 2; ++pass) {

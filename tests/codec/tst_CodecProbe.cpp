@@ -84,8 +84,11 @@ void tst_CodecProbe::probeMatchesFfprobe()
     QCOMPARE(QString(Info_GetFormatName(info)), formatName);
     QCOMPARE(QString(static_cast<const char*>(Info_GetMetadata(info, "ffmpeg_format"))),
              probe.value("format").toObject().value("format_name").toString());
-    const double duration = probe.value("format").toObject().value("duration").toString().toDouble();
-    QCOMPARE(Info_GetDuration(info), qint64(qRound64(duration * 1e6)));
+    // Sound alone lasts what it plays, which for an MP3 is less than its frames.
+    const double duration = video.isEmpty() ? MediaFixture::playedSeconds(file)
+                                            : probe.value("format").toObject().value("duration").toString().toDouble();
+    QVERIFY2(qAbs(Info_GetDuration(info) - qRound64(duration * 1e6)) <= (video.isEmpty() ? 23 : 0),
+             qPrintable(QString("%1 us, ffprobe %2 s").arg(Info_GetDuration(info)).arg(duration)));
     QCOMPARE(Info_GetProgramCount(info), 1);
     QCOMPARE(Info_IsSeekable(info), 1);
 

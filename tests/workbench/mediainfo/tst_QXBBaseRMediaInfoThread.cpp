@@ -213,7 +213,11 @@ private slots:
             const QXBSrcVideoInfo info = row->getSrcVideoInfo();
             const QJsonObject probe = MediaFixture::probe(readable.at(i));
             if (readable.at(i) != cover) {
-                const qint64 duration = qint64(probe["format"].toObject()["duration"].toString().toDouble() * 1e6);
+                // Sound alone lasts what it plays, which for an MP3 is less than its frames.
+                const bool sound = MediaFixture::firstStream(probe, "video").isEmpty();
+                const qint64 duration = qint64(
+                    (sound ? MediaFixture::playedSeconds(readable.at(i)) : probe["format"].toObject()["duration"].toString().toDouble())
+                    * 1e6);
                 QVERIFY2(qAbs(info.m_duration - duration) <= 1000,
                          qPrintable(QString("%1: %2 against %3").arg(readable.at(i)).arg(info.m_duration).arg(duration)));
             }
