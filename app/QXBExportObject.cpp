@@ -236,6 +236,15 @@ QString QXBExportObject::beginSave(const QString& target)
     return entry.temporary;
 }
 
+void QXBExportObject::setRange(QBaseConverterInfo* info, const QXBBaseMediaEditInfo& clip, qint64 recordingLength)
+{
+    const qint64 start = qint64(clip.startTime());
+    const qint64 end = start + qint64(clip.duration());
+    info->m_trimTime.m_startTime = start;
+    info->m_trimTime.m_endTime = end;
+    info->m_trimTime.m_duration = recordingLength > 0 && end >= recordingLength ? 0 : qint64(clip.duration());
+}
+
 int QXBExportObject::clipCount() const
 {
     return m_chunk ? m_chunk->mediaInfoList()->size() : m_mergeClips.size();
@@ -295,9 +304,7 @@ void QXBExportObject::InitConverter()
             : QStringLiteral("%1%2(%3).%4").arg(folder, title).arg(i + 1).arg(suffix);
         QBaseConverterInfo* info = controller->converterInfo();
         info->m_destPath = target;
-        info->m_trimTime.m_startTime = qint64(clips.at(i)->startTime());
-        info->m_trimTime.m_endTime = qint64(clips.at(i)->startTime() + clips.at(i)->duration());
-        info->m_trimTime.m_duration = qint64(clips.at(i)->duration());
+        setRange(info, *clips.at(i), m_chunk->duration());
         info->m_lossless = m_lossless;
         m_pending.append(controller);
     }
@@ -576,9 +583,11 @@ void QXBExportObject::InitMerge()
         controller->setVEMediaSetting(clip.mediaSetting());
         QBaseConverterInfo* info = controller->converterInfo();
         info->m_destPath = m_mergeTemporary;
-        info->m_trimTime.m_startTime = qint64(clip.startTime());
-        info->m_trimTime.m_endTime = qint64(clip.startTime() + clip.duration());
-        info->m_trimTime.m_duration = qint64(clip.duration());
+        QXBSrcVideoInfo source;
+        const qint64 recording = clip.mediaSetting() && clip.mediaSetting()->getSourceVideoFormat(source)
+            ? source.m_duration
+            : 0;
+        setRange(info, clip, recording);
         info->m_lossless = m_lossless;
         m_pending.append(controller);
     }

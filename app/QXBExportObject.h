@@ -15,6 +15,7 @@
 
 #include <atomic>
 
+class QBaseConverterInfo;
 class QCaptureMediaChunk;
 class QRNConverter;
 class QRNMergeConverter;
@@ -91,6 +92,10 @@ private:
     QString beginSave(const QString& target);
     void clearPending();
     int clipCount() const;
+    // Sets the job's range to the clip's; a clip that reaches the end of its recording takes
+    // the file to its end, which a format that cannot declare its encoder's priming plays
+    // later than the recording was captured.
+    static void setRange(QBaseConverterInfo* info, const QXBBaseMediaEditInfo& clip, qint64 recordingLength);
     // Whether a file of that name is of a format that holds tags; AIFF, AU and AC-3 files are
     // saved without them.
     static bool takesTags(const QString& target);

@@ -107,6 +107,8 @@ int Info_GetAudioStreamCount(CodecInfo info);
 int Info_GetSubtitleStreamCount(CodecInfo info);
 uint32_t Info_GetVideoCodecTag(CodecInfo info);
 uint32_t Info_GetAudioCodecTag(CodecInfo info);
+/* How long it plays: for sound alone what its decoders give, without the encoder delay and
+   padding that its header declares. */
 int64_t Info_GetDuration(CodecInfo info);
 int Info_HasVideo(CodecInfo info);
 int Info_HasAudio(CodecInfo info);
@@ -335,9 +337,10 @@ void ParamAudioBg_SetVolume(CodecOutputParams param, int percent);
 
 /* ---- Converters: one source to one output ---- */
 CodecConverter Converter_Create(int features);
-/* A converter that copies the streams without re-encoding them. Sound alone in a lossless codec
-   is coded again in that codec and format, which keeps every sample and cuts a range at the
-   sample, with a header that declares what was written. */
+/* A converter that copies the streams without re-encoding them. Sound alone whose time range cuts
+   into it is coded again in its own codec, rate and channels, and its depth (lossless) or bit rate
+   (lossy), so that the range starts and ends at the sample with a header that declares what was
+   written; a range that takes it whole keeps its packets. */
 CodecConverter Converter_CreateSimple(int features);
 /* muxer null: guessed from the output's suffix. "framedump": Matroska in which every video frame
    is a key frame (in the codec asked for, else H.264) and the sound is 16-bit PCM. */
@@ -374,8 +377,9 @@ int Converter_GetError(CodecConverter converter, char* buffer, int size);
 
 /* ---- Mergers: several clips to one output ---- */
 CodecMerger Merger_Create(int features);
-/* A merger that copies the streams of clips with equal encodings; sound alone in a lossless
-   codec is coded again as by Converter_CreateSimple. */
+/* A merger that copies the streams of clips with equal encodings; sound alone is coded again in
+   its own codec as by Converter_CreateSimple, by one encoder for all clips, so that each clip
+   ends at the sample and the next follows it without a gap. */
 CodecMerger Merger_CreateLossless(int features);
 int Merger_Open(CodecMerger merger, const char* output, const char* muxer, CodecOutputParams param);
 int Merger_Start(CodecMerger merger);

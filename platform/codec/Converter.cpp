@@ -43,6 +43,7 @@ void Converter::discard()
     m_subtitleStream.reset();
     m_look.reset();
     m_progressSpeed = 100;
+    m_packets = false;
     m_tracks.reset();
     m_composition.reset();
     m_state = State::Idle;
@@ -69,16 +70,12 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
         return false;
     if (!input->prepare(s, wantAudio, wantVideo, m_copy) || !openOutput(target))
         return false;
-    // Lossless sound copied as whole packets would end a range up to a packet late, under
-    // the source's header and its length. Coded again in its own codec and format, it loses
-    // nothing and ends at the sample.
-    OutputParams::Settings coded = s;
     m_packets = m_copy;
-    if (m_copy && input->losslessSound()) {
-        if (!input->decodeCopiedSound(coded))
-            return false;
-        m_packets = false;
-    }
+    m_settings = s;
+    m_targetPath = target.path;
+    m_targetStream = target.stream;
+    m_hasMuxer = target.muxer != nullptr;
+    m_muxer = target.muxer ? target.muxer : "";
     SourceFormat format = input->format();
     if (!m_copy) {
         m_look = std::make_unique<ClipLook>(this, params, s, format, wantAudio, wantVideo);
@@ -87,10 +84,24 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
         // A source without sound takes it from its sound items.
         format = m_look->outputFormat();
     }
-    const bool ok = m_packets ? m_output->addCopies(input->copyStreams(), s) : m_output->addEncoders(coded, format);
+    const bool ok = m_packets ? m_output->addCopies(input->copyStreams(), s) : m_output->addEncoders(s, format);
     if (!ok || !m_output->headerAccepted())
         return false;
     m_input = std::move(input);
+    return true;
+}
+
+bool Converter::codeCutSound()
+{
+    OutputParams::Settings coded = m_settings;
+    if (!m_input->decodeCopiedSound(coded))
+        return false;
+    auto output = std::make_unique<OutputMedia>(this);
+    if (!output->create(m_targetPath, m_targetStream, m_hasMuxer ? m_muxer.c_str() : nullptr)
+        || !output->addEncoders(coded, m_input->format()) || !output->headerAccepted())
+        return false;
+    m_output = std::move(output);
+    m_packets = false;
     return true;
 }
 
@@ -252,6 +263,13 @@ bool Converter::start()
     if (m_input)
         m_input->setRange(m_start, m_length);
     clearFailure();
+    if (m_packets && m_input && m_input->codableSound() && m_input->cutsInto(m_start, m_length) && !codeCutSound()) {
+        m_error = failureOr("the sound cannot be coded again");
+        m_output.reset();
+        m_state = State::Ended;
+        m_stopped = m_finished = true;
+        return false;
+    }
     if (!m_output->writeHeader()) {
         m_error = failureOr("the output cannot be written");
         // Final like any other failure after the open, so that pollers see an end.

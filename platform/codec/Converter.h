@@ -72,6 +72,9 @@ private:
     // a subtitle stream of a re-encoded output.
     void chooseSubtitles(const OutputParams& params, const std::string& path, const Ref<ByteStream>& stream);
     bool openOutput(const Target& target);
+    // A copy whose range cuts into its only sound decodes it and codes it again, so that it
+    // starts and ends at the sample with a header of its own; a whole one keeps the packets.
+    bool codeCutSound();
     void discard();
     void run();
     bool pump();
@@ -84,8 +87,14 @@ private:
     void wakeWaits();
 
     const bool m_copy;
-    // Whether this open copies packets: a copying converter codes lossless sound again.
+    // Whether this run copies packets: a copying converter codes cut sound again.
     bool m_packets = false;
+    // Where the open writes, kept for an output made again at the start.
+    std::string m_targetPath;
+    Ref<ByteStream> m_targetStream;
+    std::string m_muxer;
+    bool m_hasMuxer = false;
+    OutputParams::Settings m_settings;
     std::mutex m_mutex;
     std::condition_variable m_cv;
     State m_state = State::Idle;

@@ -4,6 +4,7 @@
 #include "platform/codec/StreamIo.h"
 
 #include <algorithm>
+#include <cstdint>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -15,6 +16,8 @@ namespace codrava {
 namespace {
 
 constexpr AVRational kMicro{1, 1000000};
+// Longer than any codec's frame and its reach back.
+constexpr int64_t kPreroll = 500000;
 
 // Keeps `count` samples of `frame` starting at `first`.
 bool cutSamples(AVFrame* frame, int first, int count)
@@ -143,16 +146,12 @@ bool InputMedia::openSoundDecoder()
     return true;
 }
 
-const AVStream* InputMedia::losslessSound() const
+const AVStream* InputMedia::codableSound() const
 {
     if (m_copy.size() != 1 || m_copy.front()->codecpar->codec_type != AVMEDIA_TYPE_AUDIO)
         return nullptr;
-    const AVCodecID id = m_copy.front()->codecpar->codec_id;
-    const AVCodecDescriptor* d = avcodec_descriptor_get(id);
-    if (!d || !(d->props & AV_CODEC_PROP_LOSSLESS) || (d->props & AV_CODEC_PROP_LOSSY))
-        return nullptr;
     // An experimental encoder may refuse to open: such sound is copied.
-    const AVCodec* encoder = avcodec_find_encoder(id);
+    const AVCodec* encoder = avcodec_find_encoder(m_copy.front()->codecpar->codec_id);
     if (!encoder || (encoder->capabilities & AV_CODEC_CAP_EXPERIMENTAL))
         return nullptr;
     return m_copy.front();
@@ -160,7 +159,7 @@ const AVStream* InputMedia::losslessSound() const
 
 bool InputMedia::decodeCopiedSound(OutputParams::Settings& s)
 {
-    const AVStream* sound = losslessSound();
+    const AVStream* sound = codableSound();
     if (!sound)
         return false;
     m_audio = m_copy.front();
@@ -174,13 +173,32 @@ bool InputMedia::decodeCopiedSound(OutputParams::Settings& s)
     s.videoCodec = -1;
     s.audioEncoder.clear();
     s.channels = s.sampleRate = s.audioBitrate = s.audioQuality = 0;
+    s.sampleClass = 0;
     s.volume = 100;
-    // The depth the source holds; an unknown one keeps the decoder's sample format.
-    int bits = m_audioDecoder->bits_per_raw_sample;
-    if (bits <= 0)
-        bits = av_get_bits_per_sample(m_audioDecoder->codec_id);
-    s.sampleClass = bits <= 0 ? 0 : bits <= 16 ? 1 : bits <= 24 ? 2 : 3;
+    const AVCodecDescriptor* d = avcodec_descriptor_get(sound->codecpar->codec_id);
+    if (d && (d->props & AV_CODEC_PROP_LOSSLESS) && !(d->props & AV_CODEC_PROP_LOSSY)) {
+        // The depth the source holds; an unknown one keeps the decoder's sample format.
+        int bits = m_audioDecoder->bits_per_raw_sample;
+        if (bits <= 0)
+            bits = av_get_bits_per_sample(m_audioDecoder->codec_id);
+        s.sampleClass = bits <= 0 ? 0 : bits <= 16 ? 1 : bits <= 24 ? 2 : 3;
+    } else if (sound->codecpar->bit_rate > 0 && sound->codecpar->bit_rate <= INT32_MAX) {
+        s.audioBitrate = int(sound->codecpar->bit_rate);
+    }
     return true;
+}
+
+bool InputMedia::cutsInto(int64_t start, int64_t duration) const
+{
+    if (start > 0)
+        return true;
+    if (duration <= 0)
+        return false;
+    // A range that ends within a sample of the end takes it all.
+    const AVStream* sound = m_copy.size() == 1 ? m_copy.front() : m_audio;
+    const int rate = sound ? sound->codecpar->sample_rate : 0;
+    const int64_t sample = rate > 0 ? (1000000 + rate - 1) / rate : 0;
+    return duration + sample < m_source.duration();
 }
 
 void InputMedia::setRange(int64_t start, int64_t duration)
@@ -198,7 +216,11 @@ int64_t InputMedia::durationOf(int64_t start, int64_t length) const
 bool InputMedia::seekToStart()
 {
     m_started = true;
-    return m_start <= 0 || m_source.seek(m_start);
+    // Decoders need what comes before the start to give its first samples right (overlapping
+    // transforms, an MP3's reservoir): decoding begins a while earlier and drops what it
+    // gives before the start. Copied packets begin where they are.
+    const int64_t from = m_audioDecoder ? m_start - kPreroll : m_start;
+    return from <= 0 || m_source.seek(from);
 }
 
 bool InputMedia::decodeStep()
@@ -229,9 +251,11 @@ FrameSource::Result InputMedia::fromAudio(AVFrame* frame, int64_t& time)
 {
     const int rate = frame->sample_rate > 0 ? frame->sample_rate : m_format.sampleRate;
     int64_t t = frame->best_effort_timestamp;
-    t = t == AV_NOPTS_VALUE ? m_start : av_rescale_q(t, m_audio->time_base, kMicro) - m_source.startTime();
+    t = t == AV_NOPTS_VALUE ? m_start : m_source.frameTime(m_audio, t);
     const int64_t length = av_rescale(frame->nb_samples, 1000000, rate);
-    const int64_t end = m_length > 0 ? m_start + m_length : INT64_MAX;
+    // To the end is to the end of what the source plays: a decoder that is not told of the
+    // encoder's padding gives it too.
+    const int64_t end = m_length > 0 ? m_start + m_length : m_source.duration() > 0 ? m_source.duration() : INT64_MAX;
     if (t >= end) {
         m_audioDone = true;
         av_frame_unref(frame);

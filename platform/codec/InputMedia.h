@@ -21,12 +21,15 @@ public:
 
     // Chooses the program and streams and opens the decoders (not for copying).
     bool prepare(const OutputParams::Settings& settings, bool wantAudio, bool wantVideo, bool copy);
-    // The one stream a copy takes when it is sound in a lossless codec that can be coded
-    // again; null otherwise.
-    const AVStream* losslessSound() const;
+    // The one stream a copy takes when it is sound whose codec can code it again; null
+    // otherwise.
+    const AVStream* codableSound() const;
     // Decodes that sound instead of copying its packets (after a prepare for copying), and
-    // has `s` code it again in its own codec, rate, channels and depth.
+    // has `s` code it again in its own codec, rate and channels, and its depth (lossless) or
+    // bit rate (lossy).
     bool decodeCopiedSound(OutputParams::Settings& s);
+    // Whether a range (start and duration, 0: to the end) leaves out some of the source.
+    bool cutsInto(int64_t start, int64_t duration) const;
     // Start and duration (0: to the end) in microseconds; applied by the next read.
     void setRange(int64_t start, int64_t duration);
     int64_t rangeStart() const { return m_start; }

@@ -119,10 +119,12 @@ bool Merger::addFile(const std::string& source, int64_t start, int64_t duration,
         return false;
     }
     // The first clip decides whether the join copies its packets; the clips that follow it
-    // are joined the same way.
+    // are joined the same way. Sound alone is coded again in its own codec: copied packets
+    // would end a clip up to a packet late, and a lossy frame after a join would lack the
+    // frame before it, from which it takes part of its sound.
     OutputParams::Settings coded = m_settings;
     bool packets = m_lossless;
-    if (m_lossless && input->losslessSound() && (!m_output->headerWritten() || m_codedSound)) {
+    if (m_lossless && input->codableSound() && (!m_output->headerWritten() || m_codedSound)) {
         if (!input->decodeCopiedSound(coded)) {
             fail("the clip cannot be decoded");
             return false;

@@ -68,7 +68,7 @@ private:
     static int64_t lengthOf(int64_t sourceLength, const ClipLook* look);
 
     const bool m_lossless;
-    // A lossless join of lossless sound codes it again, so that every clip ends at the sample.
+    // A lossless join of sound alone codes it again, so that every clip ends at the sample.
     bool m_codedSound = false;
     std::mutex m_mutex;
     std::condition_variable m_cv;

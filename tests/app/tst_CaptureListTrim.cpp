@@ -1,7 +1,8 @@
 // Trim end to end on the capture list: a three-tone recording (440 Hz, 660 Hz, 880 Hz, 5 s
 // each) trimmed through the real trim dialog with its keys and buttons, then saved as MP3 and
-// checked by ffprobe and ffmpeg's band levels; and recordings cached in a lossless format,
-// split and saved in that same format, checked sample by sample.
+// checked by ffprobe and ffmpeg's band levels; recordings cached in a lossless format, split
+// and saved in that same format, checked sample by sample; and pink noise cached in each lossy
+// format of the catalogue, split and saved, each piece found in the recording by its samples.
 #include "CaptureRows.h"
 #include "ExportPresets.h"
 #include "capture/CaptureScript.h"
@@ -9,6 +10,7 @@
 #include "capture/ChannelPortsLock.h"
 #include "common/BandLevel.h"
 #include "common/PlatformFixtures.h"
+#include "common/SoundPlacement.h"
 #include "app/QCaptureListWgt.h"
 #include "app/QCaptureSaveQueue.h"
 #include "app/QConvertModel.h"
@@ -17,8 +19,10 @@
 #include "capture/records/QCaptureMediaChunk.h"
 #include "capture/records/QXBBaseMediaEditInfo.h"
 #include "codec/MediaFixture.h"
+#include "foundation/paths/QRNProjectPath.h"
 #include "foundation/settings/QProjectSetting.h"
 #include "foundation/settings/QRNProjectSetting.h"
+#include "formats/manager/QRNFormatManager.h"
 #include "history/QHistoryManager.h"
 #include "media/analysis/QXBBaseFormatSetting.h"
 #include "media/analysis/QXBFormatSettingSubject.h"
@@ -186,10 +190,21 @@ private slots:
     void trimWhileTheEngineCaptures();
     void losslessFragmentsEndAtTheCut_data();
     void losslessFragmentsEndAtTheCut();
+    void lossyFragmentsEndAtTheCut_data();
+    void lossyFragmentsEndAtTheCut();
 
 private:
     QCaptureMediaChunk* add(const QString& title);
     void trim(QCaptureMediaChunk* chunk, std::function<void(ScriptedCutter&)> script);
+    // Saves from here on are recorded in a History.xml in `folder`, whose path it gives.
+    QString recordHistoryIn(const QTemporaryDir& folder);
+    // The Duration that History.xml gives the record of `file`, as xmllint reads it.
+    QString recordedDuration(const QString& history, const QString& file);
+    // A 5 s recording of `file`, cached in `format`, added to the list.
+    QCaptureMediaChunk* addRecording(const QString& file, const QXBFormatInfo& format);
+    // Splits the row at 2 s and 3.5 s in the trim dialog (piece 0 leaves it whole), removes the
+    // middle fragment for piece 4, and applies.
+    void cutInPieces(QCaptureMediaChunk* chunk, int piece);
     int badge(QCaptureMediaChunk* chunk) const;
     // The row's "Duration" cell as the view shows it.
     QString shownLength(QCaptureMediaChunk* chunk) const;
@@ -197,6 +212,8 @@ private:
 
     MediaFixture m_files;
     QString m_tones;
+    // Pink noise cached in a lossy format, made once per format.
+    QHash<QString, QString> m_noise;
     QTemporaryDir m_out;
     QProjectSetting* m_settings = nullptr;
     std::unique_ptr<QCaptureListWgt> m_list;
@@ -254,6 +271,40 @@ void tst_CaptureListTrim::trim(QCaptureMediaChunk* chunk, std::function<void(Scr
     });
     const int row = m_list->chunks().indexOf(chunk);
     m_list->onBtnTrim(m_list->sortModel()->mapFromSource(m_list->sortModel()->sourceModel()->index(row, 6)));
+}
+
+QString tst_CaptureListTrim::recordHistoryIn(const QTemporaryDir& folder)
+{
+    const QString file = folder.filePath("History.xml");
+    m_history.SetSavePath(file);
+    return file;
+}
+
+QString tst_CaptureListTrim::recordedDuration(const QString& history, const QString& file)
+{
+    m_history.waitForWrites();
+    return output("xmllint", {"--xpath", QString("string(//*[@FilePath='%1']/@Duration)").arg(file), history});
+}
+
+QCaptureMediaChunk* tst_CaptureListTrim::addRecording(const QString& file, const QXBFormatInfo& format)
+{
+    QCaptureMediaChunk* chunk = CaptureRows::fromFile(QFileInfo(file).completeBaseName(), file, format, 5.0);
+    m_list->addCaptureChunk(chunk);
+    return chunk;
+}
+
+void tst_CaptureListTrim::cutInPieces(QCaptureMediaChunk* chunk, int piece)
+{
+    trim(chunk, [piece](ScriptedCutter& cutter) {
+        if (piece > 0) {
+            cutter.splitAt(2);
+            cutter.splitAt(3.5);
+            QCOMPARE(cutter.blocks().size(), 3);
+        }
+        if (piece == 4)
+            cutter.removeBlock(1);
+        cutter.applyButton()->click();
+    });
 }
 
 int tst_CaptureListTrim::badge(QCaptureMediaChunk* chunk) const
@@ -584,21 +635,11 @@ void tst_CaptureListTrim::losslessFragmentsEndAtTheCut()
     QVERIFY(!cached.isEmpty());
     QCOMPARE(decodedSamples(cached), cuts[3]);
     QTemporaryDir historyFolder;
-    const QString historyFile = historyFolder.filePath("History.xml");
-    m_history.SetSavePath(historyFile);
-
-    QCaptureMediaChunk* chunk = CaptureRows::fromFile("cached", cached, format, 5.0);
-    m_list->addCaptureChunk(chunk);
+    const QString historyFile = recordHistoryIn(historyFolder);
+    QCaptureMediaChunk* chunk = addRecording(cached, format);
     const bool join = piece == 4;
     if (piece > 0) {
-        trim(chunk, [join](ScriptedCutter& cutter) {
-            cutter.splitAt(2);
-            cutter.splitAt(3.5);
-            QCOMPARE(cutter.blocks().size(), 3);
-            if (join)
-                cutter.removeBlock(1);
-            cutter.applyButton()->click();
-        });
+        cutInPieces(chunk, piece);
         QCOMPARE(badge(chunk), join ? 2 : 3);
     }
     const QStringList files = save(format, join);
@@ -629,13 +670,185 @@ void tst_CaptureListTrim::losslessFragmentsEndAtTheCut()
     if (format.m_suffix == "flac")
         QCOMPARE(QProcess::execute("flac", {"-t", "-s", file}), 0);
 
-    m_history.waitForWrites();
-    const QString recorded = output("xmllint", {"--xpath", QString("string(//*[@FilePath='%1']/@Duration)").arg(file),
-                                               historyFile});
+    const QString recorded = recordedDuration(historyFile, file);
     QVERIFY2(!recorded.isEmpty(), qPrintable(file));
     const double own = double(samples) * 1e6 / double(kRate);
     QVERIFY2(qAbs(recorded.toDouble() - own) <= 1e6 / double(kRate) + 1,
              qPrintable(QString("History.xml %1 us, the file %2 us").arg(recorded).arg(own)));
+}
+
+// Pink noise cached in each lossy format of the catalogue, split at 2 s and 3.5 s and saved in
+// the format it was cached in (copied where it is whole, else coded again) or in another preset
+// of it: each fragment and the join of the outer two, found in the decoded recording by its
+// samples (one more lossy generation changes them, not their place), starts and ends at its
+// cuts within a millisecond and joins without a burst; what it plays and its history record
+// are the cut's length. A row saved whole keeps the recording's packets. AAC without its MP4
+// box, WMA, AC-3 and MP2 have no header that tells a player to drop the encoder's priming and
+// padding: there the file plays the cut with that silence around it, and its record says so.
+void tst_CaptureListTrim::lossyFragmentsEndAtTheCut_data()
+{
+    QTest::addColumn<QString>("mediaType");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QStringList>("codec");
+    QTest::addColumn<bool>("declared"); // the header declares the encoder's delay and padding
+    QTest::addColumn<QString>("savedAs");
+    QTest::addColumn<int>("piece"); // 0 the whole row, 1 to 3 the fragments, 4 the outer two joined
+
+    const struct {
+        const char* mediaType;
+        const char* suffix;
+        QStringList codec;
+        bool declared;
+    } formats[] = {
+        {"MP3", "mp3", {"-c:a", "libmp3lame", "-b:a", "320k"}, true},
+        {"M4A", "m4a", {"-c:a", "aac", "-b:a", "256k", "-f", "ipod"}, true},
+        {"AAC", "aac", {"-c:a", "aac", "-b:a", "256k", "-f", "adts"}, false},
+        {"M4R", "m4r", {"-c:a", "aac", "-b:a", "256k", "-f", "ipod"}, true},
+        {"M4B", "m4b", {"-c:a", "aac", "-b:a", "128k", "-f", "ipod"}, true},
+        {"OGG", "ogg", {"-c:a", "libvorbis", "-b:a", "320k"}, true},
+        // Its decoders give nothing for the first frame: the capture codes a silent one first.
+        {"WMA", "wma", {"-af", "adelay=2048S:all=1", "-c:a", "wmav2", "-b:a", "192k", "-f", "asf"}, false},
+        {"AC3", "ac3", {"-c:a", "ac3", "-b:a", "448k"}, false},
+        {"MP2", "mp2", {"-c:a", "mp2", "-b:a", "384k"}, false},
+    };
+    const char* pieces[] = {"whole row", "first fragment", "middle fragment", "last fragment",
+                            "first and last joined"};
+    for (const auto& f : formats) {
+        const QStringList presets = QString(f.mediaType) == "MP3" || QString(f.mediaType) == "M4A"
+            ? QStringList{"Same as source", "High Quality"}
+            : QStringList{"Same as source"};
+        for (const QString& preset : presets)
+            for (int piece = preset == "Same as source" ? 0 : 1; piece < 5; ++piece)
+                QTest::addRow("%s %s, %s", f.mediaType, qPrintable(preset), pieces[piece])
+                    << f.mediaType << f.suffix << f.codec << f.declared << preset << piece;
+    }
+}
+
+void tst_CaptureListTrim::lossyFragmentsEndAtTheCut()
+{
+    QFETCH(QString, mediaType);
+    QFETCH(QString, suffix);
+    QFETCH(QStringList, codec);
+    QFETCH(bool, declared);
+    QFETCH(QString, savedAs);
+    QFETCH(int, piece);
+    using namespace SoundPlacement;
+    constexpr qint64 kRate = 44100;
+    constexpr qint64 kMs = kRate / 1000;
+    const qint64 cuts[] = {0, 2 * kRate, 7 * kRate / 2, 5 * kRate};
+
+    QTemporaryDir userFiles;
+    QRNFormatManager catalogue(nullptr, QRNFormatManager::FormatFilters(20),
+                               QRNProjectPath::getResourcePath("/config/FormatConfig.xml"),
+                               userFiles.filePath("custom.xml"), userFiles.filePath("recent.xml"),
+                               userFiles.filePath("current.xml"));
+    QXBFormatInfo cachedFormat, savedFormat;
+    QVERIFY(catalogue.getFormatInfo(cachedFormat, "Audio", mediaType, "Same as source"));
+    QVERIFY(catalogue.getFormatInfo(savedFormat, "Audio", mediaType, savedAs));
+
+    // The recording as the capture caches it in the format chosen before the capture.
+    QString& cached = m_noise[mediaType];
+    if (cached.isEmpty())
+        cached = m_files.make("noise-" + mediaType + '.' + suffix,
+                              QStringList{"-f", "lavfi", "-i", "anoisesrc=color=pink:sample_rate=44100:duration=5:seed=7",
+                                          "-ac", "2"}
+                                  + codec);
+    QVERIFY(!cached.isEmpty());
+    const Samples recording = decode(cached);
+    QVERIFY(recording.size() >= cuts[3]);
+    QTemporaryDir historyFolder;
+    const QString historyFile = recordHistoryIn(historyFolder);
+    QCaptureMediaChunk* chunk = addRecording(cached, cachedFormat);
+    const bool join = piece == 4;
+    // The whole row goes through the dialog too: applied unchanged, it is still the whole.
+    cutInPieces(chunk, piece);
+    const QStringList files = save(savedFormat, join);
+    QCOMPARE(files.size(), piece == 0 || join ? 1 : 3);
+    const QString file = files.at(join ? 0 : qMax(0, piece - 1));
+    QVERIFY2(file.endsWith('.' + suffix), qPrintable(file));
+
+    Samples played = decode(file);
+    QVERIFY(!played.isEmpty());
+    // MP4's edit list declares the length; the decoder here drops only the priming.
+    const qint64 boxed = headerSamples(file);
+    if (declared && suffix.startsWith("m4") && boxed > 0 && boxed < played.size())
+        played.resize(int(boxed));
+
+    if (piece == 0) {
+        QCOMPARE(MediaFixture::packetHashes(file), MediaFixture::packetHashes(cached));
+    } else {
+        // Each part of the piece: where it lies in the recording, found at its middle. Where
+        // the header declares the encoder's delay and padding, the piece plays just its parts;
+        // elsewhere the encoder's priming and padding are silent around them.
+        struct Part {
+            qint64 from, to;
+        };
+        QVector<Part> parts = join ? QVector<Part>{{cuts[0], cuts[1]}, {cuts[2], cuts[3]}}
+                                   : QVector<Part>{{cuts[piece - 1], cuts[piece]}};
+        // The last fragment reaches the end of what the recording plays, which in a format
+        // without a declared padding is more than what was captured.
+        if (!declared && parts.last().to == cuts[3])
+            parts.last().to = soundEdge(recording, recording, 0, true);
+        qint64 wanted = 0;
+        for (const Part& part : parts)
+            wanted += part.to - part.from;
+        if (declared)
+            QVERIFY2(qAbs(played.size() - wanted) <= kMs,
+                     qPrintable(QString("%1 samples played, cut %2").arg(played.size()).arg(wanted)));
+        else
+            QVERIFY2(played.size() >= wanted && played.size() - wanted <= 4096,
+                     qPrintable(QString("%1 samples played, cut %2").arg(played.size()).arg(wanted)));
+        QVector<qint64> offsets;
+        qint64 before = 0; // of the piece's parts so far, in the piece
+        for (const Part& part : parts) {
+            const qint64 middle = before + (part.to - part.from) / 2;
+            const qint64 expected = part.from - before;
+            offsets << offsetOf(recording, played, middle, kRate / 10, expected - kRate / 4, expected + kRate / 4);
+            // Its samples, not only their place: the middle of the part matches throughout.
+            const qint64 quarter = (part.to - part.from) / 4;
+            QVERIFY2(mismatch(recording, played, offsets.last(), middle - quarter, middle + quarter) < 0.3,
+                     qPrintable(QString("part at %1").arg(part.from)));
+            before += part.to - part.from;
+        }
+        const auto check = [&](qint64 at, qint64 offset, qint64 cut, const char* what) {
+            return qAbs(at + offset - cut) <= kMs
+                ? QString()
+                : QString("%1 at %2 of the recording, cut at %3 (samples)").arg(what).arg(at + offset).arg(cut);
+        };
+        QString wrong;
+        // The first part begins where the piece begins to play, or after the silence of the
+        // encoder's priming, which a recording of such a format has at its start too.
+        const qint64 first = declared                ? 0
+                           : parts.first().from == 0 ? -offsets.first()
+                                                     : soundEdge(recording, played, offsets.first(), false);
+        wrong += check(first, offsets.first(), parts.first().from, "starts");
+        const qint64 end = declared ? played.size() : soundEdge(recording, played, offsets.last(), true);
+        wrong += check(end, offsets.last(), parts.last().to, " ends");
+        if (parts.size() > 1) {
+            // The second part begins where the first ends, each right up to the join.
+            const qint64 join = first + parts.first().to - parts.first().from;
+            wrong += check(join, offsets.first(), parts.first().to, " the first part ends");
+            wrong += check(join, offsets.last(), parts.last().from, " the second part starts");
+            const double last = mismatch(recording, played, offsets.first(), join - 10 * kMs, join - kMs);
+            const double next = mismatch(recording, played, offsets.last(), join + kMs, join + 10 * kMs);
+            if (last > 0.5 || next > 0.5)
+                wrong += QString(" sound at the join that is not the recording's (%1, %2)").arg(last).arg(next);
+            // No burst where they meet.
+            const double level = rms(played, join - 5 * kMs, join + 5 * kMs);
+            const double around = std::sqrt(
+                (energy(played, join - 60 * kMs, join - 10 * kMs) + energy(played, join + 10 * kMs, join + 60 * kMs))
+                / double(100 * kMs));
+            if (level > 2 * around)
+                wrong += QString(" a burst at the join: %1 against %2 around it").arg(level).arg(around);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
+    const QString recorded = recordedDuration(historyFile, file);
+    QVERIFY2(!recorded.isEmpty(), qPrintable(file));
+    const double own = double(played.size()) * 1e6 / double(kRate);
+    QVERIFY2(qAbs(recorded.toDouble() - own) <= 1000,
+             qPrintable(QString("History.xml %1 us, the file plays %2 us").arg(recorded).arg(own)));
 }
 
 QTEST_MAIN(tst_CaptureListTrim)

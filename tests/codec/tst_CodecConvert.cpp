@@ -104,6 +104,7 @@ private slots:
     void pauseHoldsAndContinueResumes();
     void concurrentStopsAndClosesReturn_data();
     void concurrentStopsAndClosesReturn();
+    void copyingKeepsTheEncoding_data();
     void copyingKeepsTheEncoding();
     void copiedCutStartsAtZero();
     void concurrencyLimitHoldsTheSecond();
@@ -346,8 +347,12 @@ void tst_CodecConvert::rangeStartingInsideAPacketIsSampleExact()
     QCOMPARE(Converter_IsStopped(c), 0);
     Converter_Release(c);
     Param_Release(param);
-    // The tool decodes the same way and cuts at the sample.
-    const QString reference = m_files.make(source + "-reference.wav", {"-ss", "12.3", "-t", "1.5", "-i", file, "-c:a", "pcm_s16le"});
+    // The tool decodes the whole file the same way and cuts it at the sample.
+    const QString reference = m_files.make(source + "-reference.wav",
+                                           {"-i", file, "-af", QString("atrim=start_sample=%1:end_sample=%2")
+                                                                   .arg(123 * 44100 / 10)
+                                                                   .arg(123 * 44100 / 10 + 15 * 44100 / 10),
+                                            "-c:a", "pcm_s16le"});
     QVERIFY(!reference.isEmpty());
     const QVector<int16_t> ours = wavSamples(out);
     const QVector<int16_t> theirs = wavSamples(reference);
@@ -1355,32 +1360,73 @@ void tst_CodecConvert::concurrentStopsAndClosesReturn()
     Param_Release(param);
 }
 
+// A copy keeps a whole source's packets, byte for byte; a range that cuts into its sound is coded
+// again in the same codec and bit rate (or depth), so that it plays just the range.
+void tst_CodecConvert::copyingKeepsTheEncoding_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("encoding");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("muxer");
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("length");
+
+    const QStringList mp3{"-b:a", "160k"};
+    const QStringList m4a{"-c:a", "aac", "-b:a", "128k"};
+    QTest::newRow("whole mp3") << "source.mp3" << mp3 << "whole.mp3" << "mp3" << 0ll << 0ll;
+    QTest::newRow("whole mp3, range to its end") << "source.mp3" << mp3 << "to-end.mp3" << "mp3" << 0ll << 40000000ll;
+    QTest::newRow("whole mp3 into matroska") << "source.mp3" << mp3 << "rewrapped.mka" << "matroska" << 0ll << 0ll;
+    // Coded again, its packets would be the encoder's own; these are of another level.
+    QTest::newRow("whole flac") << "source.flac" << QStringList{"-compression_level", "0"} << "whole.flac" << "flac"
+                                << 0ll << 0ll;
+    QTest::newRow("part of mp3") << "source.mp3" << mp3 << "part.mp3" << "mp3" << 5000000ll << 10000000ll;
+    QTest::newRow("part of m4a") << "source.m4a" << m4a << "part.m4a" << "ipod" << 5000000ll << 10000000ll;
+    QTest::newRow("rest of m4a") << "source.m4a" << m4a << "rest.m4a" << "ipod" << 30000000ll << 0ll;
+}
+
 void tst_CodecConvert::copyingKeepsTheEncoding()
 {
-    const QString source = m_files.make("source.mp3", {"-i", m_long, "-b:a", "160k"});
-    QVERIFY(!source.isEmpty());
-    const QJsonObject before = MediaFixture::firstStream(MediaFixture::probe(source), "audio");
+    QFETCH(QString, source);
+    QFETCH(QStringList, encoding);
+    QFETCH(QString, output);
+    QFETCH(QString, muxer);
+    QFETCH(qint64, start);
+    QFETCH(qint64, length);
+    const QString file = QFileInfo::exists(m_files.path(source)) ? m_files.path(source)
+                                                                 : m_files.make(source, QStringList{"-i", m_long} << encoding);
+    QVERIFY(!file.isEmpty());
+    const QJsonObject before = MediaFixture::firstStream(MediaFixture::probe(file), "audio");
 
-    struct Row { const char* output; const char* muxer; int64_t start; int64_t length; double expected; };
-    const Row rows[] = {{"whole.mp3", "mp3", 0, 0, 40.0}, {"part.mp3", "mp3", 5000000, 10000000, 10.0},
-                        {"rewrapped.mka", "matroska", 0, 0, 40.0}};
-    for (const Row& row : rows) {
-        const QString out = m_files.path(row.output);
-        CodecOutputParams param = Param_Create();
-        CodecConverter c = Converter_CreateSimple(-1);
-        QCOMPARE(Converter_OpenFile(c, utf8(source).constData(), utf8(out).constData(), row.muxer, param), 1);
-        Converter_SetTimeRange(c, row.start, row.length);
-        QCOMPARE(Converter_Start(c), 1);
-        QVERIFY(runToEnd(c));
-        QCOMPARE(Converter_IsStopped(c), 0);
-        Converter_Release(c);
-        Param_Release(param);
-        const QJsonObject after = MediaFixture::firstStream(MediaFixture::probe(out), "audio");
-        QCOMPARE(after.value("codec_name").toString(), QString("mp3"));
-        QCOMPARE(after.value("bit_rate").toString(), before.value("bit_rate").toString());
-        // Copied audio is cut at packets.
-        QVERIFY2(qAbs(MediaFixture::durationOf(out) - row.expected) < 0.06, row.output);
+    const QString out = m_files.path(output);
+    CodecOutputParams param = Param_Create();
+    CodecConverter c = Converter_CreateSimple(-1);
+    QCOMPARE(Converter_OpenFile(c, utf8(file).constData(), utf8(out).constData(), utf8(muxer).constData(), param), 1);
+    Converter_SetTimeRange(c, start, length);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    Param_Release(param);
+
+    const QJsonObject after = MediaFixture::firstStream(MediaFixture::probe(out), "audio");
+    QCOMPARE(after.value("codec_name").toString(), before.value("codec_name").toString());
+    QCOMPARE(after.value("sample_rate").toString(), before.value("sample_rate").toString());
+    QCOMPARE(after.value("channels").toInt(), before.value("channels").toInt());
+    const double whole = MediaFixture::playedSeconds(file);
+    const bool cut = start > 0 || (length > 0 && length < whole * 1e6);
+    if (!cut) {
+        QCOMPARE(MediaFixture::packetHashes(out), MediaFixture::packetHashes(file));
+    } else {
+        const double bitRate = before.value("bit_rate").toString().toDouble();
+        QVERIFY2(qAbs(after.value("bit_rate").toString().toDouble() - bitRate) <= bitRate / 10,
+                 qPrintable(after.value("bit_rate").toString()));
     }
+    // Another container may have no place for the encoder delay that an MP3's tag declares.
+    if (QFileInfo(out).suffix() != QFileInfo(file).suffix())
+        return;
+    const double wanted = length > 0 ? length / 1e6 : whole - start / 1e6;
+    const double played = MediaFixture::playedSeconds(out);
+    QVERIFY2(qAbs(played - wanted) <= 0.001, qPrintable(QString("plays %1 s, the range %2 s").arg(played).arg(wanted)));
 }
 
 void tst_CodecConvert::copiedCutStartsAtZero()
@@ -1397,7 +1443,7 @@ void tst_CodecConvert::copiedCutStartsAtZero()
     QCOMPARE(Converter_IsStopped(c), 0);
     Converter_Release(c);
     Param_Release(param);
-    // The cut's times are moved to its own start; copies are cut at whole AAC frames.
+    // The cut's times are moved to its own start.
     const double frame = 1024.0 / 44100;
     const QJsonObject probe = MediaFixture::probe(out);
     const QJsonObject audio = MediaFixture::firstStream(probe, "audio");
