@@ -532,8 +532,9 @@ void tst_ProgramCapture::trimAndSave()
         if (!before.contains(file))
             saved = file;
     m_run->screen("trim-save-saved");
+    // The typed cuts are at 5 s and 10 s: the fragment plays them to the millisecond.
     const double seconds = MediaFixture::playedSeconds(saved);
-    QVERIFY2(qAbs(seconds - 5.0) <= 1152.0 / 44100, qPrintable(QString::number(seconds)));
+    QVERIFY2(qAbs(seconds - 5.0) <= 0.001, qPrintable(QString::number(seconds)));
     const double low = bandLevel(saved, 440), middle = bandLevel(saved, 660), high = bandLevel(saved, 880);
     QVERIFY2(middle > low + 25 && middle > high + 25,
              qPrintable(QString("440 Hz %1 dB, 660 Hz %2 dB, 880 Hz %3 dB").arg(low).arg(middle).arg(high)));
