@@ -426,22 +426,18 @@ void tst_ProgramCapture::openTrim(const QString& shot, QString* dialog, QPoint* 
     RecorderProgram::click(QPoint(trimX + 6, row.center().y()));
 
     // The trim dialog: the program's other window, 680 x 338.
-    const QString pid = QString::number(m_run->process.processId());
     for (int i = 0; i < 100 && dialog->isEmpty(); ++i) {
-        for (const QString& id : RecorderProgram::xdotool({"search", "--onlyvisible", "--pid", pid, ""}).split('\n')) {
-            if (!id.isEmpty() && RecorderProgram::xdotool({"getwindowgeometry", id}).contains("680x338"))
-                *dialog = id;
+        const QMap<QString, QRect> shown = m_run->shownWindows();
+        for (auto it = shown.begin(); it != shown.end(); ++it) {
+            if (it.value().size() == QSize(680, 338)) {
+                *dialog = it.key();
+                *at = it.value().topLeft();
+            }
         }
         if (dialog->isEmpty())
             QTest::qWait(100);
     }
     QVERIFY(!dialog->isEmpty());
-    for (const QString& line : RecorderProgram::xdotool({"getwindowgeometry", "--shell", *dialog}).split('\n')) {
-        if (line.startsWith("X="))
-            at->setX(line.mid(2).toInt());
-        if (line.startsWith("Y="))
-            at->setY(line.mid(2).toInt());
-    }
     // The dialog's waveform is loaded once it is shown.
     QTest::qWait(500);
 }
@@ -455,7 +451,6 @@ void tst_ProgramCapture::trimShowsTheWaveform()
     openTrim("trim", &dialog, &at);
     if (QTest::currentTestFailed())
         return;
-    const QString pid = QString::number(m_run->process.processId());
     const QImage opened = m_run->screen("trim-dialog");
     // The waveform is drawn over the whole track: loud columns from one end to the other.
     const QRgb wave = qRgb(255, 255, 255);
@@ -468,8 +463,7 @@ void tst_ProgramCapture::trimShowsTheWaveform()
     }
 
     RecorderProgram::xdotool({"key", "--clearmodifiers", "Escape"});
-    QTRY_VERIFY_WITH_TIMEOUT(!RecorderProgram::xdotool({"search", "--onlyvisible", "--pid", pid, ""}).contains(dialog),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_run->shownWindows().contains(dialog), 10000);
 }
 
 // Trim as a user does it: 5 s and then 10 s entered into the trim dialog's time field with
@@ -483,7 +477,6 @@ void tst_ProgramCapture::trimAndSave()
     openTrim("trim-save", &dialog, &at);
     if (QTest::currentTestFailed())
         return;
-    const QString pid = QString::number(m_run->process.processId());
     const QImage opened = m_run->screen("trim-save-dialog");
 
     // The time field is the dark edit of the player strip. Its text is sectioned: a typed
@@ -520,8 +513,7 @@ void tst_ProgramCapture::trimAndSave()
     }
     m_run->screen("trim-save-removed");
     RecorderProgram::click(at + QPoint(680 - 34 - 40, 338 - 1 - 33));
-    QTRY_VERIFY_WITH_TIMEOUT(!RecorderProgram::xdotool({"search", "--onlyvisible", "--pid", pid, ""}).contains(dialog),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_run->shownWindows().contains(dialog), 10000);
 
     const QPoint save = saveButton("trim-save-applied");
     QVERIFY(!save.isNull());
@@ -556,22 +548,11 @@ QStringList tst_ProgramCapture::writerTemporaries() const
 QList<QRect> tst_ProgramCapture::boxAreas() const
 {
     QList<QRect> areas;
-    const QString pid = QString::number(m_run->process.processId());
-    for (const QString& id : RecorderProgram::xdotool({"search", "--onlyvisible", "--pid", pid, ""}).split('\n')) {
-        if (id.isEmpty() || id == m_run->window)
+    const QMap<QString, QRect> shown = m_run->shownWindows();
+    for (auto it = shown.begin(); it != shown.end(); ++it) {
+        if (it.key() == m_run->window)
             continue;
-        QRect area;
-        for (const QString& line : RecorderProgram::xdotool({"getwindowgeometry", "--shell", id}).split('\n')) {
-            const int value = line.section('=', 1).toInt();
-            if (line.startsWith("X="))
-                area.moveLeft(value);
-            else if (line.startsWith("Y="))
-                area.moveTop(value);
-            else if (line.startsWith("WIDTH="))
-                area.setWidth(value);
-            else if (line.startsWith("HEIGHT="))
-                area.setHeight(value);
-        }
+        const QRect area = it.value();
         // The question is smaller than the main window; other windows of the program are not it.
         if (area.width() < 918 && area.height() < 610 && area.width() >= 200)
             areas << area;

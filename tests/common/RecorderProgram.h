@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -64,13 +65,11 @@ public:
         if (!process.waitForStarted(30000))
             return false;
         if (haveX) {
-            const QString pid = QString::number(process.processId());
             for (int i = 0; i < 600 && process.state() == QProcess::Running; ++i) {
-                for (const QString& id : xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                  QStringLiteral("--pid"), pid, QString()})
-                                             .split('\n')) {
-                    if (!id.isEmpty() && xdotool({QStringLiteral("getwindowgeometry"), id}).contains(QLatin1String("918x610"))) {
-                        window = id;
+                const QMap<QString, QRect> shown = shownWindows();
+                for (auto it = shown.begin(); it != shown.end(); ++it) {
+                    if (it.value().size() == QSize(918, 610)) {
+                        window = it.key();
                         return true;
                     }
                 }
@@ -161,17 +160,40 @@ public:
     }
 
     // The main window's top left corner on the screen, its shadow border included.
-    QPoint windowPos() const
+    QPoint windowPos() const { return geometry(window).topLeft(); }
+
+    // A window's place and size on the screen.
+    static QRect geometry(const QString& id)
     {
-        const QString shell = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
-        QPoint at;
+        QRect area;
+        const QString shell = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
         for (const QString& line : shell.split('\n')) {
+            const int value = line.section('=', 1).toInt();
             if (line.startsWith(QLatin1String("X=")))
-                at.setX(line.mid(2).toInt());
-            if (line.startsWith(QLatin1String("Y=")))
-                at.setY(line.mid(2).toInt());
+                area.moveLeft(value);
+            else if (line.startsWith(QLatin1String("Y=")))
+                area.moveTop(value);
+            else if (line.startsWith(QLatin1String("WIDTH=")))
+                area.setWidth(value);
+            else if (line.startsWith(QLatin1String("HEIGHT=")))
+                area.setHeight(value);
         }
-        return at;
+        return area;
+    }
+
+    // The program's windows that show now, by their ids, with their places and sizes. Without
+    // --all, xdotool lists every window that matches the empty name, of any program.
+    QMap<QString, QRect> shownWindows() const
+    {
+        QMap<QString, QRect> shown;
+        const QString pid = QString::number(process.processId());
+        const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                                     QStringLiteral("--pid"), pid, QString()});
+        for (const QString& id : ids.split('\n')) {
+            if (!id.isEmpty())
+                shown.insert(id, geometry(id));
+        }
+        return shown;
     }
 
     static bool near(QRgb a, QRgb b)
