@@ -19,6 +19,8 @@ packages=(
   libxml2-utils ffmpeg python3 python3-mutagen vorbis-tools flac openssl zip file
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core imagemagick xdotool strace
   pngcheck
+  # tests: a window manager on the virtual display, which activates and focuses windows itself
+  openbox
   # the language list names Chinese and Japanese in their own scripts, which DejaVu lacks: the
   # smallest font with their ideographs
   fonts-wqy-microhei

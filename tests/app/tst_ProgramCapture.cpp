@@ -4,6 +4,7 @@
 // xmllint. Then the program is killed with SIGKILL during a capture and during a save: the
 // history keeps every record saved before, the history and settings files stay valid, no part
 // of a recording is left under a saved name, and the next start clears what the save left.
+// The format button opens its picker at one click, without and with a window manager.
 #include "capture/CaptureScript.h"
 #include "capture/CaptureServerProcess.h"
 #include "capture/ChannelPortsLock.h"
@@ -12,6 +13,7 @@
 #include "common/PlatformFixtures.h"
 #include "common/PrivateSoundServer.h"
 #include "common/RecorderProgram.h"
+#include "common/WindowManager.h"
 #include "common/XmlOracle.h"
 
 #include "capture/targets/QAppItem.h"
@@ -19,6 +21,7 @@
 #include "foundation/settings/QProjectSetting.h"
 #include "platform/audio-plugins/AudioPlugInFolder.h"
 
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -132,6 +135,8 @@ private slots:
     void trimAndSave();
     void killTrials();
     void liveWaveformShowsTheTone();
+    void formatButtonOneClick_data();
+    void formatButtonOneClick();
     // Last: it runs the program of a home of its own.
     void startAfterServerKilled_data();
     void startAfterServerKilled();
@@ -910,6 +915,94 @@ void tst_ProgramCapture::liveWaveformShowsTheTone()
     }
     QVERIFY2(tallest >= 14 && tallest <= 20,
              qPrintable(QString("the tallest column is %1 px; see program-live-waveform.png").arg(tallest)));
+}
+
+void tst_ProgramCapture::formatButtonOneClick_data()
+{
+    QTest::addColumn<bool>("windowManager");
+    QTest::newRow("no window manager") << false;
+    QTest::newRow("openbox") << true;
+}
+
+// The format button opens the picker at one click after the picker closed by a preset chosen
+// and by Escape: clicks and keys through the X server, without and with a window manager, which
+// activates and focuses the picker itself and tells the program in its own order.
+void tst_ProgramCapture::formatButtonOneClick()
+{
+    QFETCH(bool, windowManager);
+    WindowManager manager;
+    if (QString why; windowManager && !manager.start(&why))
+        QSKIP(qPrintable(why));
+    const QString shot = windowManager ? "picker-wm" : "picker";
+    // Without a stored preset the current one is the first, "MP3 Same as source".
+    QFile::remove(m_run->dataFolder() + "/format/FormatCurrent.xml");
+    QVERIFY(m_run->start());
+    // By the clock: each look asks xdotool or takes the screen.
+    const auto within30s = [](const auto& condition) {
+        for (QDeadlineTimer deadline(30000); !condition(); QTest::qWait(50))
+            if (deadline.hasExpired())
+                return false;
+        return true;
+    };
+
+    // The format button: the outline of its box in the bar under the list.
+    QRect button;
+    QImage ready;
+    QVERIFY2(within30s([&] {
+                 ready = m_run->screen(shot + "-ready");
+                 button = RecorderProgram::blob(ready, QRect(m_run->windowPos() + QPoint(150, 530), QSize(400, 80)),
+                                                qRgb(0x3b, 0x3e, 0x4c), 150, 200);
+                 return button.width() >= 180 && button.height() >= 30;
+             }),
+             qPrintable(QString("no format button on program-%1-ready.png").arg(shot)));
+    // Where the button's white text ends: "MP3 High Quality" ends before "MP3 Same as source".
+    const auto textEnd = [&button](const QImage& screen) {
+        int end = 0;
+        for (int x = button.left() + 5; x < button.right() - 22; ++x)
+            for (int y = button.top() + 4; y < button.bottom() - 4; ++y)
+                if (qGray(screen.pixel(x, y)) > 200)
+                    end = x;
+        return end;
+    };
+    const int sameAsSource = textEnd(ready);
+    QVERIFY(sameAsSource > button.left() + 60);
+    // The picker: the program's window of 486 x 333 above the button.
+    QString picker;
+    QRect pickerArea;
+    const auto pickerShown = [&] {
+        const QMap<QString, QRect> shown = m_run->shownWindows();
+        for (auto it = shown.begin(); it != shown.end(); ++it) {
+            if (it.value().size() == QSize(486, 333)) {
+                picker = it.key();
+                pickerArea = it.value();
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto pickerClosed = [&] { return !m_run->shownWindows().contains(picker); };
+
+    RecorderProgram::click(button.center());
+    QVERIFY(within30s(pickerShown));
+    m_run->screen(shot + "-open");
+    // "High Quality", the second row of the MP3 presets.
+    RecorderProgram::click(pickerArea.topLeft() + QPoint(220, 98));
+    QVERIFY(within30s(pickerClosed));
+    QVERIFY(within30s([&] { return textEnd(m_run->screen(shot + "-chosen")) < sameAsSource - 5; }));
+
+    RecorderProgram::click(button.center());
+    QVERIFY2(within30s(pickerShown), "one click after a preset was chosen left the picker closed");
+    // Below the presets, as a user looks them over: without a window manager the picker has the
+    // keys once clicked.
+    RecorderProgram::click(pickerArea.topLeft() + QPoint(300, 280));
+    QVERIFY2(within30s([&] { return RecorderProgram::xdotool({"getwindowfocus"}) == picker; }),
+             "the picker never had the keys");
+    RecorderProgram::xdotool({"key", "--clearmodifiers", "Escape"});
+    QVERIFY(within30s(pickerClosed));
+
+    RecorderProgram::click(button.center());
+    QVERIFY2(within30s(pickerShown), "one click after Escape left the picker closed");
+    m_run->screen(shot + "-open-again");
 }
 
 void tst_ProgramCapture::startAfterServerKilled_data()
