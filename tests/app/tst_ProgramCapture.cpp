@@ -1102,6 +1102,15 @@ void tst_ProgramCapture::startAfterServerKilled()
     // The run has opened its target.
     QTRY_COMPARE_WITH_TIMEOUT(connectedRuns(), capturing ? 2 : 1, 30000);
     QCOMPARE(players().size(), 1);
+    // The list drops a row shorter than 3 s when the capture ends: Stop waits until it is longer.
+    const auto recordedSeconds = [&] {
+        double longest = 0;
+        for (const QString& path : captures())
+            if (!before.contains(path))
+                longest = qMax(longest, MediaFixture::playedSeconds(path));
+        return longest;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(recordedSeconds() > 4, 60000);
 
     const QPoint stop = startButton("server-recording");
     QVERIFY(!stop.isNull());
