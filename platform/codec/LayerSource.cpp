@@ -200,7 +200,7 @@ bool LayerSource::refillSound(int64_t time, int rate, int channels, int count)
             continue;
         }
         if (!m_resampler) {
-            AVChannelLayout out;
+            AVChannelLayout out{};
             av_channel_layout_default(&out, channels);
             const int failed = swr_alloc_set_opts2(&m_resampler, &out, AV_SAMPLE_FMT_FLT, rate, &m_decoded->ch_layout,
                                                    AVSampleFormat(m_decoded->format), m_decoded->sample_rate, 0, nullptr);

@@ -779,9 +779,9 @@ void Player::writeAudio(AVFrame* frame, int64_t time)
     const int channels = m_output->channels();
     if (!m_resampler) {
         m_resamplerFormat = frame->format;
-        AVChannelLayout out;
+        AVChannelLayout out{};
         av_channel_layout_default(&out, channels);
-        AVChannelLayout in;
+        AVChannelLayout in{};
         av_channel_layout_copy(&in, &frame->ch_layout);
         if (in.order == AV_CHANNEL_ORDER_UNSPEC)
             av_channel_layout_default(&in, in.nb_channels);
