@@ -3,14 +3,13 @@
 #include "platform/codec/ByteStream.h"
 #include "platform/codec/FailureNote.h"
 #include "platform/codec/LibraryState.h"
+#include "platform/codec/Mp3InfoTag.h"
 #include "platform/codec/StreamIo.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
-#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -32,96 +31,6 @@ int wmaFrame(const AVCodecParameters* p)
     if (p->sample_rate <= 22050 || (p->sample_rate <= 32000 && p->codec_id == AV_CODEC_ID_WMAV1))
         return 1024;
     return 2048;
-}
-
-// What the Info (or Xing) tag of an MP3's first frame declares: its frames, and the encoder's
-// delay and padding that decoders drop at its start and end.
-struct InfoTag {
-    int64_t frames = 0;
-    int samplesPerFrame = 0;
-    int sampleRate = 0;
-    int delay = 0;
-    int padding = 0;
-
-    int64_t played() const { return frames * samplesPerFrame - delay - padding; }
-};
-
-constexpr int kSearch = 4096; // bytes after the ID3v2 tag in which the first frame must start
-
-uint32_t bigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-
-int rateOf(int version, int index)
-{
-    static const int kRates[] = {44100, 48000, 32000};
-    if (index > 2)
-        return 0;
-    return version == 3 ? kRates[index] : version == 2 ? kRates[index] / 2 : version == 0 ? kRates[index] / 4 : 0;
-}
-
-std::optional<InfoTag> parseInfoTag(const uint8_t* b, int size)
-{
-    if (size < 4 || b[0] != 0xFF || (b[1] & 0xE0) != 0xE0)
-        return std::nullopt;
-    const int version = (b[1] >> 3) & 3; // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
-    const int layer = (b[1] >> 1) & 3;   // 1 layer III
-    const int rate = rateOf(version, (b[2] >> 2) & 3);
-    if (layer != 1 || rate == 0 || (b[2] >> 4) == 0xF)
-        return std::nullopt;
-    const bool mono = (b[3] >> 6) == 3;
-    const int sideInfo = version == 3 ? (mono ? 17 : 32) : (mono ? 9 : 17);
-    int at = 4 + sideInfo;
-    if (at + 8 > size || (std::memcmp(b + at, "Xing", 4) != 0 && std::memcmp(b + at, "Info", 4) != 0))
-        return std::nullopt;
-    const uint32_t flags = bigEndian32(b + at + 4);
-    at += 8;
-    InfoTag tag;
-    if (flags & 1) {
-        if (at + 4 > size)
-            return std::nullopt;
-        tag.frames = bigEndian32(b + at);
-        at += 4;
-    }
-    at += (flags & 2 ? 4 : 0) + (flags & 4 ? 100 : 0) + (flags & 8 ? 4 : 0);
-    // The encoder's extension: its name, then the delay and the padding, 12 bits each.
-    if (tag.frames <= 0 || at + 24 > size)
-        return std::nullopt;
-    const uint8_t* ext = b + at;
-    if (std::memcmp(ext, "LAME", 4) != 0 && std::memcmp(ext, "Lavf", 4) != 0 && std::memcmp(ext, "Lavc", 4) != 0)
-        return std::nullopt;
-    tag.delay = ext[21] << 4 | ext[22] >> 4;
-    tag.padding = (ext[22] & 0x0F) << 8 | ext[23];
-    tag.samplesPerFrame = version == 3 ? 1152 : 576;
-    tag.sampleRate = rate;
-    if (tag.played() <= 0)
-        return std::nullopt;
-    return tag;
-}
-
-// The tag of the first frame after any ID3v2 tag; the position of `io` is kept.
-std::optional<InfoTag> readInfoTag(AVIOContext* io)
-{
-    if (!io || !(io->seekable & AVIO_SEEKABLE_NORMAL))
-        return std::nullopt;
-    const int64_t kept = avio_seek(io, 0, SEEK_CUR);
-    if (kept < 0)
-        return std::nullopt;
-    std::optional<InfoTag> tag;
-    uint8_t id3[10];
-    int64_t start = 0;
-    if (avio_seek(io, 0, SEEK_SET) == 0 && avio_read(io, id3, 10) == 10 && std::memcmp(id3, "ID3", 3) == 0) {
-        start = 10 + (int64_t(id3[6] & 0x7F) << 21 | (id3[7] & 0x7F) << 14 | (id3[8] & 0x7F) << 7 | (id3[9] & 0x7F));
-        if (id3[5] & 0x10)
-            start += 10; // a footer
-    }
-    std::vector<uint8_t> bytes(kSearch + 512);
-    if (avio_seek(io, start, SEEK_SET) == start) {
-        const int got = avio_read(io, bytes.data(), int(bytes.size()));
-        for (int i = 0; got > 0 && i + 4 <= got && i < kSearch && !tag; ++i)
-            if (bytes[size_t(i)] == 0xFF && (bytes[size_t(i) + 1] & 0xE0) == 0xE0)
-                tag = parseInfoTag(bytes.data() + i, got - i);
-    }
-    avio_seek(io, kept, SEEK_SET);
-    return tag;
 }
 
 // The one sound stream of a container without moving pictures; null otherwise.
@@ -316,8 +225,8 @@ int64_t DemuxSource::playedDuration(int64_t counted, const char* url) const
     const std::string container = m_context->iformat->name;
     // The container counts whole frames; its Info tag declares what decoders drop of them.
     if (container == "mp3" && p->codec_id == AV_CODEC_ID_MP3) {
-        if (const std::optional<InfoTag> tag = readInfoTag(m_context->pb))
-            return av_rescale(tag->played(), AV_TIME_BASE, tag->sampleRate);
+        if (const std::optional<Mp3InfoTag> tag = Mp3InfoTag::read(m_context->pb))
+            return av_rescale(tag->playedSamples(), AV_TIME_BASE, tag->sampleRate);
     }
     // The container counts the first frame, which decoders do not give.
     if (const int frame = wmaFrame(p))
