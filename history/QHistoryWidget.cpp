@@ -631,13 +631,8 @@ void QHistoryWidget::leaveGoneValue()
         m_cmbSecond->setCurrentIndex(0);
     // Rows going before the chosen one move it: that is no choice of the user's.
     const QScopedValueRollback<bool> filling(m_fillingValues, true);
-    for (int end = gone.size(); end > 0;) {
-        int begin = end - 1;
-        while (begin > 0 && gone.at(begin - 1) == gone.at(begin) - 1)
-            --begin;
-        m_valueList->removeRows(gone.at(begin), end - begin);
-        end = begin;
-    }
+    for (auto row = gone.crbegin(); row != gone.crend(); ++row)
+        m_valueList->removeRow(*row);
 }
 
 // ---- Playing ----

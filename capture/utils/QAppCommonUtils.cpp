@@ -9,6 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+// The resources' path may join with a doubled separator.
+QString packagePath(QString driverPath)
+{
+    return driverPath.replace(QStringLiteral("//"), QStringLiteral("/"));
+}
+} // namespace
+
 QString QAppCommonUtils::getShortCut(const QString& path)
 {
     const QFileInfo info(path);
@@ -57,11 +65,9 @@ bool QAppCommonUtils::killAppFromBundleIdentifier(const QString& bundleIdentifie
     return asked == running;
 }
 
-void QAppCommonUtils::installAudioDriverWithPath(const QString &driverPath, int attempts)
+void QAppCommonUtils::installAudioDriverWithPath(const QString &driverPath)
 {
-    QString path = driverPath;
-    path.replace(QStringLiteral("//"), QStringLiteral("/"));
-    MMiTunesController::installAudioDriverWithPath(path, attempts);
+    MMiTunesController::installAudioDriverWithPath(packagePath(driverPath));
 }
 
 bool QAppCommonUtils::audioDriverPresent(const QString &driverPath)
@@ -75,7 +81,7 @@ void QAppCommonUtils::restoreAudioDriverWithPath(const QString &driverPath)
     // The user waits for a Start: a server that does not stay up after one run of the script
     // is reported at once rather than after ten.
     if (!audioDriverPresent(driverPath))
-        installAudioDriverWithPath(driverPath, 1);
+        MMiTunesController::installAudioDriverWithPath(packagePath(driverPath), 1);
 }
 
 QString QAppCommonUtils::carriedAudioDriverPath()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "capture/client/MMiTunesController.h"
 #include "platform/workspace/LaunchedProcess.h"
 
 #include <QPixmap>
@@ -29,8 +28,7 @@ public:
     // waiting; true when none runs or every one was asked.
     static bool killAppFromBundleIdentifier(const QString& bundleIdentifier);
     // Installs or upgrades the virtual device from the package carried at `driverPath`.
-    static void installAudioDriverWithPath(const QString &driverPath,
-                                           int attempts = MMiTunesController::InstallAttempts);
+    static void installAudioDriverWithPath(const QString &driverPath);
     // Whether the virtual device of the package carried at `driverPath` exists.
     static bool audioDriverPresent(const QString &driverPath);
     // Installs and starts the virtual device again when it has gone (its capture server ended

@@ -74,8 +74,7 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
     m_settings = s;
     m_targetPath = target.path;
     m_targetStream = target.stream;
-    m_hasMuxer = target.muxer != nullptr;
-    m_muxer = target.muxer ? target.muxer : "";
+    m_muxer = target.muxer ? std::optional<std::string>(target.muxer) : std::nullopt;
     SourceFormat format = input->format();
     if (!m_copy) {
         m_look = std::make_unique<ClipLook>(this, params, s, format, wantAudio, wantVideo);
@@ -94,15 +93,10 @@ bool Converter::openInput(std::unique_ptr<InputMedia> input, const Target& targe
 bool Converter::codeCutSound()
 {
     OutputParams::Settings coded = m_settings;
-    if (!m_input->decodeCopiedSound(coded))
-        return false;
-    auto output = std::make_unique<OutputMedia>(this);
-    if (!output->create(m_targetPath, m_targetStream, m_hasMuxer ? m_muxer.c_str() : nullptr)
-        || !output->addEncoders(coded, m_input->format()) || !output->headerAccepted())
-        return false;
-    m_output = std::move(output);
     m_packets = false;
-    return true;
+    return m_input->decodeCopiedSound(coded)
+        && openOutput(Target{m_targetPath, m_targetStream, m_muxer ? m_muxer->c_str() : nullptr})
+        && m_output->addEncoders(coded, m_input->format()) && m_output->headerAccepted();
 }
 
 void Converter::chooseSubtitles(const OutputParams& params, const std::string& path, const Ref<ByteStream>& stream)

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,11 +90,10 @@ private:
     const bool m_copy;
     // Whether this run copies packets: a copying converter codes cut sound again.
     bool m_packets = false;
-    // Where the open writes, kept for an output made again at the start.
+    // What the open wrote with, for an output made again at the start.
     std::string m_targetPath;
     Ref<ByteStream> m_targetStream;
-    std::string m_muxer;
-    bool m_hasMuxer = false;
+    std::optional<std::string> m_muxer;
     OutputParams::Settings m_settings;
     std::mutex m_mutex;
     std::condition_variable m_cv;

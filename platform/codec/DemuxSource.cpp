@@ -184,7 +184,8 @@ int64_t DemuxSource::containerDuration() const
 int64_t DemuxSource::frameTime(const AVStream* stream, int64_t timestamp) const
 {
     const AVCodecParameters* p = stream->codecpar;
-    const int64_t lag = wmaFrame(p) > 0 ? av_rescale(2 * wmaFrame(p), AV_TIME_BASE, p->sample_rate) : 0;
+    const int frame = wmaFrame(p);
+    const int64_t lag = frame > 0 ? av_rescale(2 * frame, AV_TIME_BASE, p->sample_rate) : 0;
     return av_rescale_q(timestamp, stream->time_base, AVRational{1, AV_TIME_BASE}) - startTime() - lag;
 }
 

@@ -114,18 +114,6 @@ QString output(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-// Samples of the first audio stream as its decoder delivers them.
-qint64 decodedSamples(const QString& file)
-{
-    const QStringList counts = output("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries",
-                                                  "frame=nb_samples", "-of", "csv=p=0", file})
-                                   .split('\n', Qt::SkipEmptyParts);
-    qint64 total = 0;
-    for (const QString& count : counts)
-        total += count.trimmed().toLongLong();
-    return total;
-}
-
 // The length the file's header declares, in samples of its rate.
 qint64 headerSamples(const QString& file)
 {
@@ -633,7 +621,7 @@ void tst_CaptureListTrim::losslessFragmentsEndAtTheCut()
     // The recording as the capture caches it when the format was chosen before the capture.
     const QString cached = m_files.tone("cached." + format.m_suffix, 5.0, int(kRate), 2, codec);
     QVERIFY(!cached.isEmpty());
-    QCOMPARE(decodedSamples(cached), cuts[3]);
+    QCOMPARE(MediaFixture::decodedSamples(cached), cuts[3]);
     QTemporaryDir historyFolder;
     const QString historyFile = recordHistoryIn(historyFolder);
     QCaptureMediaChunk* chunk = addRecording(cached, format);
@@ -657,7 +645,7 @@ void tst_CaptureListTrim::losslessFragmentsEndAtTheCut()
     qint64 wanted = 0;
     for (const auto& range : qAsConst(ranges))
         wanted += range.second;
-    const qint64 samples = decodedSamples(file);
+    const qint64 samples = MediaFixture::decodedSamples(file);
     QVERIFY2(qAbs(samples - wanted) <= 1, qPrintable(QString("%1 samples, cut at %2").arg(samples).arg(wanted)));
     QCOMPARE(headerSamples(file), samples);
     const auto depth = [](const QString& path) {
@@ -769,10 +757,11 @@ void tst_CaptureListTrim::lossyFragmentsEndAtTheCut()
 
     Samples played = decode(file);
     QVERIFY(!played.isEmpty());
-    // MP4's edit list declares the length; the decoder here drops only the priming.
-    const qint64 boxed = headerSamples(file);
-    if (declared && suffix.startsWith("m4") && boxed > 0 && boxed < played.size())
-        played.resize(int(boxed));
+    // What it plays: this ffmpeg decodes an MP4's padding after the length its edit list declares.
+    const qint64 plays = qRound64(MediaFixture::playedSeconds(file) * kRate);
+    QVERIFY(plays > 0);
+    if (plays < played.size())
+        played.resize(int(plays));
 
     if (piece == 0) {
         QCOMPARE(MediaFixture::packetHashes(file), MediaFixture::packetHashes(cached));

@@ -21,7 +21,6 @@
 #include "foundation/settings/QProjectSetting.h"
 #include "platform/audio-plugins/AudioPlugInFolder.h"
 
-#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -937,13 +936,8 @@ void tst_ProgramCapture::formatButtonOneClick()
     // Without a stored preset the current one is the first, "MP3 Same as source".
     QFile::remove(m_run->dataFolder() + "/format/FormatCurrent.xml");
     QVERIFY(m_run->start());
-    // By the clock: each look asks xdotool or takes the screen.
-    const auto within30s = [](const auto& condition) {
-        for (QDeadlineTimer deadline(30000); !condition(); QTest::qWait(50))
-            if (deadline.hasExpired())
-                return false;
-        return true;
-    };
+    // By the clock, not by a count of tries: each look asks xdotool or takes the screen.
+    const auto within30s = [](const auto& condition) { return QTest::qWaitFor(condition, 30000); };
 
     // The format button: the outline of its box in the bar under the list.
     QRect button;

@@ -102,15 +102,25 @@ QStringList MediaFixture::packetHashes(const QString& file)
     return hashes;
 }
 
-double MediaFixture::playedSeconds(const QString& file)
+qint64 MediaFixture::decodedSamples(const QString& file)
 {
+    // This ffmpeg has no -count_samples: the decoded frames' samples are summed.
     QProcess p;
     p.start("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries", "frame=nb_samples", "-of", "csv=p=0", file});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
         return -1;
+    // A frame with side data gives fields after its count ("1536,").
     qint64 samples = 0;
     for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
-        samples += line.trimmed().toLongLong();
+        samples += line.split(',').first().trimmed().toLongLong();
+    return samples;
+}
+
+double MediaFixture::playedSeconds(const QString& file)
+{
+    const qint64 samples = decodedSamples(file);
+    if (samples < 0)
+        return -1;
     const QJsonObject probed = probe(file);
     const double rate = firstStream(probed, "audio").value("sample_rate").toString().toDouble();
     if (rate <= 0)

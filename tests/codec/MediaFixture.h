@@ -30,6 +30,8 @@ public:
     // The first stream of that type in a probe, covers left out.
     static QJsonObject firstStream(const QJsonObject& probe, const QString& type);
     static double durationOf(const QString& file);
+    // The samples ffmpeg's decoder gives of the first audio stream; -1 when it fails.
+    static qint64 decodedSamples(const QString& file);
     // How long the first audio stream plays: the samples ffmpeg's decoders give, which drop
     // the encoder delay and padding an MP3's tag declares; an MP4's edit list bounds them.
     static double playedSeconds(const QString& file);

@@ -2,8 +2,10 @@
 #include "platform/codec/Codrava.h"
 #include "MediaFixture.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -29,6 +31,8 @@ private slots:
     void encipheredContainerRoundTrip();
     void badInputIsRefused();
     void pipeOpenEndsOnItsOwnInterrupt();
+    void oddInfoTagsFallBackToTheFrames_data();
+    void oddInfoTagsFallBackToTheFrames();
 
 private:
     MediaFixture m_files;
@@ -431,6 +435,73 @@ void tst_CodecProbe::pipeOpenEndsOnItsOwnInterrupt()
     opener.join();
     QCOMPARE(result.load(), 0);
     Info_Free(info);
+}
+
+void tst_CodecProbe::oddInfoTagsFallBackToTheFrames_data()
+{
+    QTest::addColumn<QByteArray>("patch"); // written at the encoder's extension of the Info tag
+    QTest::addColumn<int>("at");           // where in the extension
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("another encoder's name") << QByteArray("XXXX") << 0 << false;
+    QTest::newRow("delay and padding past its frames") << QByteArray("\xff\xff\xff") << 21 << false;
+    QTest::newRow("through a pipe") << QByteArray() << 0 << true;
+}
+
+// An MP3 whose Info tag cannot say what decoders drop, or that cannot be read back to its tag,
+// lasts its frames, as the engine counts them; the file is only read.
+void tst_CodecProbe::oddInfoTagsFallBackToTheFrames()
+{
+    QFETCH(QByteArray, patch);
+    QFETCH(int, at);
+    QFETCH(bool, pipe);
+    const QString file = m_files.make(QString("odd-%1.mp3").arg(QTest::currentDataTag()).replace(' ', '-'),
+                                      {"-f", "lavfi", "-i", "sine=d=0.1", "-b:a", "128k"});
+    QVERIFY(!file.isEmpty());
+    QFile edited(file);
+    QVERIFY(edited.open(QIODevice::ReadWrite));
+    QByteArray bytes = edited.readAll();
+    const int tag = bytes.indexOf("Info");
+    QVERIFY(tag > 0);
+    // Frames, bytes, table and quality all present: the extension follows them.
+    QCOMPARE(bytes.mid(tag + 4, 4), QByteArray("\0\0\0\x0f", 4));
+    const int extension = tag + 8 + 4 + 4 + 100 + 4;
+    QCOMPARE(bytes.mid(extension, 4), QByteArray("Lavc"));
+    bytes.replace(extension + at, patch.size(), patch);
+    QVERIFY(edited.seek(0) && edited.write(bytes) == bytes.size());
+    edited.close();
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+    // What the engine counts of the frames, read as the library reads them; none through a pipe.
+    QProcess probe;
+    if (pipe)
+        probe.setStandardInputFile(file);
+    probe.start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", "-i", pipe ? "-" : file});
+    QVERIFY(probe.waitForFinished(30000));
+    const double frames = probe.readAllStandardOutput().trimmed().toDouble(); // 0 for "N/A"
+    QVERIFY(pipe || frames > 0.1);
+
+    QString opened = file;
+    std::thread writer;
+    if (pipe) {
+        opened = m_files.path("odd.fifo");
+        QFile::remove(opened);
+        QCOMPARE(::mkfifo(opened.toUtf8().constData(), 0600), 0);
+        writer = std::thread([opened, bytes] {
+            QFile fifo(opened);
+            if (fifo.open(QIODevice::WriteOnly))
+                fifo.write(bytes);
+        });
+    }
+    CodecInfo info = Info_Create(-1);
+    const int result = Info_OpenFile(info, opened.toUtf8().constData());
+    const qint64 duration = Info_GetDuration(info);
+    Info_Free(info);
+    if (writer.joinable())
+        writer.join();
+    QCOMPARE(result, 1);
+    QVERIFY2(qAbs(duration - qRound64(frames * 1e6)) <= 1, qPrintable(QString("%1 us, its frames %2 s").arg(duration).arg(frames)));
+    QFile after(file);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(QCryptographicHash::hash(after.readAll(), QCryptographicHash::Md5), digest);
 }
 
 QTEST_GUILESS_MAIN(tst_CodecProbe)

@@ -2,7 +2,6 @@
 
 #include "common/TiedProcess.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -41,12 +40,11 @@ public:
         const QString ready = m_dir.filePath(QStringLiteral("ready"));
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
         m_process.start(program, {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
-                                  QStringLiteral("touch ") + ready});
-        for (QDeadlineTimer deadline(60000); !deadline.hasExpired() && m_process.state() != QProcess::NotRunning;
-             QTest::qWait(50)) {
-            if (QFileInfo::exists(ready))
-                return true;
-        }
+                                  QStringLiteral("touch '%1'").arg(ready)});
+        const bool ended = QTest::qWaitFor(
+            [&] { return QFileInfo::exists(ready) || m_process.state() == QProcess::NotRunning; }, 60000);
+        if (ended && QFileInfo::exists(ready))
+            return true;
         *why = m_process.state() == QProcess::NotRunning ? QStringLiteral("openbox ended at its start")
                                                           : QStringLiteral("openbox did not take the display");
         return false;
