@@ -365,6 +365,7 @@ namespace {
 const char kChosenInfo[] = "chosen application's Info.plist";
 const char kServerInfo[] = "installed server's Info.plist";
 const char kServerPid[] = "installed server's pid file";
+const char kServerPidNew[] = "installed server's pid file's first place";
 const char kUserDirs[] = "user-dirs.dirs";
 }
 
@@ -381,8 +382,10 @@ void tst_ProgramStart::startFilesOfAnyShape_data()
         for (const char* shape : {"link to /dev/zero", "FIFO"})
             QTest::addRow("%s %s", file, shape) << QString(file) << QString(shape);
     }
-    for (const char* shape : {"FIFO", "folder"})
-        QTest::addRow("%s %s", kServerPid, shape) << QString(kServerPid) << QString(shape);
+    for (const char* file : {kServerPid, kServerPidNew}) {
+        for (const char* shape : {"FIFO", "folder"})
+            QTest::addRow("%s %s", file, shape) << QString(file) << QString(shape);
+    }
     QTest::addRow("%s cut short", kUserDirs) << QString(kUserDirs) << QString("cut short");
 }
 
@@ -390,8 +393,8 @@ void tst_ProgramStart::startFilesOfAnyShape_data()
 // endless device, a FIFO no one writes, a folder. The program shows its window all the same.
 // Its own files it keeps aside as they were, a link as the link; a chosen application's stays
 // untouched, and the capture device's installation is made again, the server's pid file in
-// its place and what stood there kept beside it (a folder there took the new file in, so that no
-// server was seen and the start tried again and again). A documents folder cut short
+// its place and what stood there, or where the script first writes it, kept beside it (a folder
+// there took the new file in, so that no server was seen and the start tried again and again). A documents folder cut short
 // in the user's folder list is none: the program's documents go to ~/Documents, not to a folder
 // named after the cut text in whatever folder it was started from.
 void tst_ProgramStart::startFilesOfAnyShape()
@@ -416,6 +419,8 @@ void tst_ProgramStart::startFilesOfAnyShape()
         QVERIFY(QFile::remove(path));
     } else if (file == kServerPid) {
         path = plugins + "/.aurivox-server.pid";
+    } else if (file == kServerPidNew) {
+        path = plugins + "/.aurivox-server.pid.new";
     } else if (file == kUserDirs) {
         path = run.home() + "/.config/user-dirs.dirs";
     }
@@ -469,11 +474,13 @@ void tst_ProgramStart::startFilesOfAnyShape()
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(documents).isDir(), 30000);
             QCOMPARE(QDir(started).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
         } else {
-            // Installed again: the script put a file of its own in the place.
-            QCOMPARE(::lstat(name.constData(), &now), 0);
+            // Installed again: the script put a file of its own in the place, the pid file
+            // where it first writes it.
+            const QString placed = file == kServerPidNew ? plugins + "/.aurivox-server.pid" : path;
+            QCOMPARE(::lstat(QFile::encodeName(placed).constData(), &now), 0);
             QVERIFY(S_ISREG(now.st_mode));
         }
-        if (file == kServerPid) {
+        if (file == kServerPid || file == kServerPidNew) {
             const QByteArray kept = QFile::encodeName(path + ".bak");
             struct stat aside;
             QCOMPARE(::lstat(kept.constData(), &aside), 0);

@@ -37,17 +37,22 @@ start_time() {
     fi
 }
 
-# Anything else than a file in the pid file's place is kept aside as it is, beside it, and the
-# place made free: a folder there would take the new file in, and no server would ever be seen.
-if [ -L "$pidfile" ] || { [ -e "$pidfile" ] && [ ! -f "$pidfile" ]; }; then
-    aside=$pidfile.bak
-    n=1
-    while [ -e "$aside" ] || [ -L "$aside" ]; do
-        aside=$pidfile.bak.$n
-        n=$((n + 1))
-    done
-    mv "$pidfile" "$aside"
-fi
+# Anything else than a file at $1 is kept aside as it is, beside it, and the place made free: a
+# folder there would take the new file in, a FIFO would hold the script, a link would send it
+# elsewhere, and no server would ever be seen.
+make_free() {
+    if [ -L "$1" ] || { [ -e "$1" ] && [ ! -f "$1" ]; }; then
+        aside=$1.bak
+        n=1
+        while [ -e "$aside" ] || [ -L "$aside" ]; do
+            aside=$1.bak.$n
+            n=$((n + 1))
+        done
+        mv "$1" "$aside"
+    fi
+}
+make_free "$pidfile"
+make_free "$pidfile.new"
 
 # Stop the server started by an earlier installation, and only that process: the pid file holds
 # its id and start time. An older file holds the id alone; then the process's name vouches.
