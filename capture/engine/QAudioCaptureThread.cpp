@@ -23,6 +23,8 @@
 #include <QMutexLocker>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kWaitInterval = 10;
@@ -248,23 +250,24 @@ void QAudioCaptureThread::run()
     for (const Announcement& announcement : qAsConst(early))
         acceptSegment(announcement);
     dispatch.unlock();
-    platform::LaunchedProcess launched;
-    {
-        QMutexLocker lock(&m_lock);
-        if (m_launchedPath == appPath)
-            launched = m_launched;
-    }
     // The instance an earlier run started and left running when its capture server was lost is
     // recorded again, not started a second time: it goes on playing into the device, and Stop
     // ends it.
-    if (!launched.isRunning()) {
-        launched = platform::LaunchedProcess();
-        QAppCommonUtils::startApp(appPath, &launched);
-    }
+    bool running = false;
     {
         QMutexLocker lock(&m_lock);
-        m_launched = launched;
-        m_launchedPath = appPath;
+        m_launched.erase(std::remove_if(m_launched.begin(), m_launched.end(),
+                                        [](const Launched& l) { return !l.process.isRunning(); }),
+                         m_launched.end());
+        for (const Launched& l : qAsConst(m_launched))
+            running = running || l.path == appPath;
+    }
+    if (!running) {
+        platform::LaunchedProcess launched;
+        QAppCommonUtils::startApp(appPath, &launched);
+        QMutexLocker lock(&m_lock);
+        if (!launched.isEmpty())
+            m_launched.append(Launched{launched, appPath});
     }
     startAppCompleted();
 }
@@ -565,19 +568,21 @@ void QAudioCaptureThread::stopCapture()
     // The run's thread may still be starting the target.
     wait();
     bool capturing;
-    platform::LaunchedProcess launched;
+    QVector<Launched> launched;
     {
         QMutexLocker lock(&m_lock);
         capturing = m_capturing;
-        launched = m_launched;
-        m_launched = platform::LaunchedProcess();
+        launched.swap(m_launched);
     }
-    if (capturing) {
+    if (capturing)
         MMLog("[UI] Stop Capture!");
-        // Only the process this run started, and only while it is still that one: instances the
-        // user opened keep running, with whatever work they hold.
-        if (!launched.isEmpty())
-            launched.terminate();
+    // Only the processes the runs started, and only while each is still that one: instances the
+    // user opened keep running, with whatever work they hold. One left playing by a run that
+    // lost its capture server is ended too, whether a run captures now or not: nothing else
+    // would end it.
+    for (const Launched& l : qAsConst(launched))
+        l.process.terminate();
+    if (capturing) {
         QMutexLocker lock(&m_lock);
         m_capturing = false;
     }

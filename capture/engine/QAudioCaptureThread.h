@@ -140,10 +140,15 @@ private:
     QList<QAudioConverter*> m_recorders;
     QString m_appPath;
     QAppItem m_app;
-    // The target's process this run started: the only one Stop may end. It outlives a run that
-    // lost its capture server, so that the next run of the same application takes it over.
-    platform::LaunchedProcess m_launched;
-    QString m_launchedPath;
+    // The targets' processes the runs started: the only ones Stop may end. One outlives a run
+    // that lost its capture server, so that the next run of the same application takes it
+    // over, and a Stop before that run ends it still.
+    struct Launched
+    {
+        platform::LaunchedProcess process;
+        QString path;
+    };
+    QVector<Launched> m_launched;
     int m_result = Connected;
     // Guards the recorder list, the identifiers, the waiting segments, the segment records and
     // the link flags.

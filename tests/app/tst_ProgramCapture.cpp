@@ -1002,18 +1002,22 @@ void tst_ProgramCapture::formatButtonOneClick()
 void tst_ProgramCapture::startAfterServerKilled_data()
 {
     QTest::addColumn<bool>("capturing");
-    QTest::newRow("ended while idle") << false;
-    QTest::newRow("ended during a capture") << true;
+    QTest::addColumn<bool>("stopDuringReinstall");
+    QTest::newRow("ended while idle") << false << false;
+    QTest::newRow("ended during a capture") << true << false;
+    QTest::newRow("Stop during the reinstall") << true << true;
 }
 
 // The capture server the program installed ends, while the recorder is open and idle or while
 // it captures: Start installs and starts it again, and the picked player's sound is recorded.
 // The player that the first run started and that plays on is recorded again, not started a
-// second time: one player, one row for its play, and Stop ends it. A private sound server, the
+// second time: one player, one row for its play, and Stop ends it. Stop pressed while Start
+// reinstalls ends that player, and the next Start starts one. A private sound server, the
 // program's own installation, a player picked through its desktop entry.
 void tst_ProgramCapture::startAfterServerKilled()
 {
     QFETCH(bool, capturing);
+    QFETCH(bool, stopDuringReinstall);
     PrivateSoundServer sound;
     if (const QString missing = noPlayerSound(sound); !missing.isEmpty())
         QSKIP(qPrintable(missing));
@@ -1054,11 +1058,12 @@ void tst_ProgramCapture::startAfterServerKilled()
         for (qint64 pid : players())
             ::kill(pid_t(pid), SIGKILL);
     });
-    // The runs that connected, by the program's log.
-    const auto connectedRuns = [this] {
+    // The runs that began, and those that connected, by the program's log.
+    const auto logged = [this](const char* line) {
         QFile log(m_run->dataFolder() + "/log.txt");
-        return log.open(QIODevice::ReadOnly) ? log.readAll().count("Connecting application Sucess") : 0;
+        return log.open(QIODevice::ReadOnly) ? log.readAll().count(line) : 0;
     };
+    const auto connectedRuns = [&logged] { return logged("Connecting application Sucess"); };
 
     QVERIFY(m_run->start());
     const QString plugins = m_run->home() + "/.local/share/Audio/Plug-Ins/HAL";
@@ -1082,6 +1087,18 @@ void tst_ProgramCapture::startAfterServerKilled()
     // A recording of the first run may be dropped meanwhile as too short: only new ones count.
     const QStringList before = captures();
     RecorderProgram::click(start);
+    if (stopDuringReinstall) {
+        // Stop shows in Start's place while the server is installed again, which takes a second.
+        RecorderProgram::click(start);
+        QTRY_VERIFY_WITH_TIMEOUT(!platform::AudioPlugInFolder::installedServer(plugins).isEmpty(), 30000);
+        m_run->screen("server-stopped-during-reinstall");
+        QTRY_COMPARE_WITH_TIMEOUT(players(), QList<qint64>(), 30000);
+        // The Stop came before the reinstall ended: no run began after the first.
+        QCOMPARE(logged("Capture Application Path"), 1);
+        const QPoint again = startButton("server-reinstalled");
+        QVERIFY(!again.isNull());
+        RecorderProgram::click(again);
+    }
 
     QTRY_VERIFY_WITH_TIMEOUT(!platform::AudioPlugInFolder::installedServer(plugins).isEmpty(), 30000);
     QVERIFY(platform::AudioPlugInFolder::installedServer(plugins).pid() != installed.pid());
