@@ -220,14 +220,19 @@ void tst_QConverterBottomWgt::firstClickOpensThePicker()
 void tst_QConverterBottomWgt::oneClickOpensAfterItClosed_data()
 {
     QTest::addColumn<bool>("byEscape");
-    QTest::newRow("a preset chosen") << false;
-    QTest::newRow("Escape") << true;
+    // Closed once before by a click elsewhere, which the picker answers by closing itself.
+    QTest::addColumn<bool>("clickedAwayBefore");
+    QTest::newRow("a preset chosen") << false << false;
+    QTest::newRow("Escape") << true << false;
+    QTest::newRow("a click elsewhere, then a preset chosen") << false << true;
+    QTest::newRow("a click elsewhere, then Escape") << true << true;
 }
 
 // The picker closes without a click on the format button: the next click on it opens the picker.
 void tst_QConverterBottomWgt::oneClickOpensAfterItClosed()
 {
     QFETCH(bool, byEscape);
+    QFETCH(bool, clickedAwayBefore);
     m_bar->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_bar.get()));
     QRNBaseButton* button = m_bar->formatButton();
@@ -236,6 +241,20 @@ void tst_QConverterBottomWgt::oneClickOpensAfterItClosed()
     QMainFormatDlg* picker = m_bar->formatPicker();
     QVERIFY(picker);
     QVERIFY(picker->isVisible());
+    if (clickedAwayBefore) {
+        picker->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(picker));
+        // The pointer away from the button, and the bar's window activated in the picker's place.
+        const QPoint away = m_bar->mapToGlobal(QPoint(m_bar->width() - 10, m_bar->height() - 10));
+        QCursor::setPos(away);
+        if (QCursor::pos() != away)
+            QSKIP("the pointer cannot be placed on this platform");
+        m_bar->activateWindow();
+        QTRY_VERIFY(!picker->isVisible());
+        QVERIFY(!picker->isShowPopup());
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, centre);
+        QVERIFY(picker->isVisible());
+    }
     picker->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(picker));
 

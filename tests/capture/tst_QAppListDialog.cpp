@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
 namespace {
 
 QAppItem app(const QTemporaryDir& dir, const QString& name)
@@ -33,6 +37,23 @@ void mouse(QAbstractItemView& view, QEvent::Type type, const QPoint& pos, Qt::Mo
 QModelIndex rowIndex(QAppListDialog& popup, int row)
 {
     return popup.tableView()->model()->index(row, 1);
+}
+
+// The depth of a window as the X server holds it, asked on a connection of our own; 0 when the
+// server cannot be reached or does not know the window.
+int windowDepth(WId window)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    int depth = 0;
+    if (!xcb_connection_has_error(connection)) {
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, xcb_drawable_t(window)), nullptr);
+        if (geometry)
+            depth = geometry->depth;
+        free(geometry);
+    }
+    xcb_disconnect(connection);
+    return depth;
 }
 
 } // namespace
@@ -162,6 +183,21 @@ private slots:
         const QColor middle = drawn.pixelColor(QPoint(popup.width() - 20, 25) * drawn.devicePixelRatio());
         QCOMPARE(middle.alpha(), 255);
         QVERIFY2(middle.lightness() < 80, qPrintable(middle.name()));
+    }
+
+    // A grab paints the widget into an image of its own, transparent wherever nothing is
+    // painted: only the window the X server made tells whether the corners can show through.
+    // That takes a visual with an alpha channel, 32 bits deep on a screen of 24.
+    void windowOnScreenHasAnAlphaChannel()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("the window's depth is the X server's (the _x twin of this test)");
+        QAppListDialog popup;
+        popup.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&popup));
+        const int depth = windowDepth(popup.winId());
+        QVERIFY2(depth > 0, "the X server did not answer");
+        QCOMPARE(depth, 32);
     }
 
     void clickingTheSelectedRowOnlyCloses()

@@ -1040,6 +1040,16 @@ void tst_QHistoryWidget::filterLeavesAValueWithoutRecords_data()
     QTest::newRow("every record")
         << 3 << "Days" << "all" << QStringList{"Blue Sky", "Rain", "Night", "Wind", "Storm"} << "All Album"
         << QStringList() << QStringList{"All Album", "Unknown"};
+    // With "All" chosen nothing falls back, but the value leaves the list all the same.
+    QTest::newRow("last of an artist, all chosen")
+        << 2 << "All Aritist" << "one" << QStringList{"Rain"} << "All Aritist"
+        << QStringList{"Blue Sky", "Night", "Wind", "Storm"} << QStringList{"All Aritist", "Ann", "Unknown", "Unknown"};
+    QTest::newRow("last of an album, all chosen")
+        << 3 << "All Album" << "selected" << QStringList{"Wind", "Storm"} << "All Album"
+        << QStringList{"Blue Sky", "Rain", "Night"} << QStringList{"All Album", "Days", "Unknown"};
+    QTest::newRow("last of an app, all chosen")
+        << 1 << "All App" << "file gone" << QStringList{"Rain"} << "All App"
+        << QStringList{"Blue Sky", "Night", "Wind", "Storm"} << QStringList{"All App", "Player", "Mixer"};
 }
 
 // The chosen value's last record goes: the filter falls back to the category's "All" entry
