@@ -1,5 +1,6 @@
 #include "platform/codec/DemuxSource.h"
 
+#include "platform/codec/BareFrames.h"
 #include "platform/codec/ByteStream.h"
 #include "platform/codec/FailureNote.h"
 #include "platform/codec/LibraryState.h"
@@ -154,6 +155,7 @@ void DemuxSource::close()
         avformat_close_input(&m_context);
     StreamIo::close(m_io);
     m_duration = 0;
+    m_declared = true;
 }
 
 int64_t DemuxSource::startTime() const
@@ -217,27 +219,51 @@ AVCodecContext* DemuxSource::openDecoder(AVStream* stream)
     return c;
 }
 
-int64_t DemuxSource::playedDuration(int64_t counted, const char* url) const
+int64_t DemuxSource::playedDuration(int64_t declared, const char* url)
 {
+    m_declared = true;
     const AVStream* sound = soundAlone(m_context);
     if (!sound)
-        return counted;
+        return declared;
     const AVCodecParameters* p = sound->codecpar;
     const std::string container = m_context->iformat->name;
-    // The container counts whole frames; its Info tag declares what decoders drop of them.
-    if (container == "mp3" && p->codec_id == AV_CODEC_ID_MP3) {
-        if (const std::optional<Mp3InfoTag> tag = Mp3InfoTag::read(m_context->pb))
-            return av_rescale(tag->playedSamples(), AV_TIME_BASE, tag->sampleRate);
+    // Where a count stands in for a header, none declares the length.
+    const auto counted = [this](int64_t samples, int rate) {
+        m_declared = false;
+        return av_rescale(samples, AV_TIME_BASE, rate);
+    };
+    // MPEG audio has no header of its length but an MP3's Info tag, which is believed only where
+    // the file agrees with it; else its frames are counted.
+    if (container == "mp3") {
+        const std::optional<Mp3InfoTag> tag = Mp3InfoTag::read(m_context->pb);
+        if (tag && tag->framesHeld())
+            return av_rescale(tag->playedSamples(tag->frames), AV_TIME_BASE, tag->sampleRate);
+        const std::optional<BareFrames::Count> frames = url ? BareFrames::count(url, BareFrames::Kind::MpegAudio) : std::nullopt;
+        if (!frames)
+            return declared;
+        if (tag && frames->sampleRate == tag->sampleRate)
+            return counted(tag->playedSamples(frames->frames), tag->sampleRate);
+        return counted(frames->samples, frames->sampleRate);
+    }
+    // Bare AAC and AC-3 frames give no length either, which the engine guesses from the bit rate.
+    if ((container == "aac" || container == "ac3" || container == "eac3") && url) {
+        const auto kind = container == "aac" ? BareFrames::Kind::Adts : BareFrames::Kind::Ac3;
+        if (const std::optional<BareFrames::Count> frames = BareFrames::count(url, kind))
+            return counted(frames->samples, frames->sampleRate);
+        return declared;
     }
     // The container counts the first frame, which decoders do not give.
     if (const int frame = wmaFrame(p))
-        return std::max<int64_t>(0, counted - av_rescale(frame, AV_TIME_BASE, p->sample_rate));
-    // Bare frames give no length, which the engine guesses from the bit rate: they are counted.
+        return std::max<int64_t>(0, declared - av_rescale(frame, AV_TIME_BASE, p->sample_rate));
+    // Other sound without a length: its packets are counted.
     if (m_context->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE && url) {
         const int64_t length = packetsLength(url, m_context->iformat, m_context->interrupt_callback);
-        return length > 0 ? length : counted;
+        if (length > 0) {
+            m_declared = false;
+            return length;
+        }
     }
-    return counted;
+    return declared;
 }
 
 } // namespace codrava

@@ -31,6 +31,8 @@ public:
     // How long it plays, in microseconds: for sound alone what its decoders give, which is
     // not always what the container counts.
     int64_t duration() const { return m_duration; }
+    // Whether a header declares that length; else its frames or packets were counted.
+    bool lengthDeclared() const { return m_declared; }
     // The time of a frame that `stream`'s decoder gives with this timestamp, in microseconds
     // from the start of what plays.
     int64_t frameTime(const AVStream* stream, int64_t timestamp) const;
@@ -43,12 +45,14 @@ public:
 private:
     bool finishOpen(const char* url, const CodecObject* owner);
     int64_t containerDuration() const;
-    // The played length of sound alone where the container's differs; else `counted`.
-    int64_t playedDuration(int64_t counted, const char* url) const;
+    // The played length of sound alone where the container's differs; else `declared`. Notes
+    // whether a header declares it.
+    int64_t playedDuration(int64_t declared, const char* url);
 
     AVFormatContext* m_context = nullptr;
     AVIOContext* m_io = nullptr;
     int64_t m_duration = 0;
+    bool m_declared = true;
 };
 
 } // namespace codrava

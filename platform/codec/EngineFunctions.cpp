@@ -156,6 +156,7 @@ PLATFORM_DEFERRED_FUNCTION(g_avformat, avio_context_free, 1)
 PLATFORM_DEFERRED_FUNCTION(g_avformat, avio_flush, 1)
 PLATFORM_DEFERRED_FUNCTION(g_avformat, avio_read, 3)
 PLATFORM_DEFERRED_FUNCTION(g_avformat, avio_seek, 3)
+PLATFORM_DEFERRED_FUNCTION(g_avformat, avio_size, 1)
 
 // libswresample
 PLATFORM_DEFERRED_FUNCTION(g_swresample, swr_alloc_set_opts2, 9)

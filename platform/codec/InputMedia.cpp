@@ -18,6 +18,8 @@ namespace {
 constexpr AVRational kMicro{1, 1000000};
 // Longer than any codec's frame and its reach back.
 constexpr int64_t kPreroll = 500000;
+// The most an encoder pads its last frames with, in samples: a 12-bit field, or two frames.
+constexpr int kMostPadding = 4096;
 
 // Keeps `count` samples of `frame` starting at `first`.
 bool cutSamples(AVFrame* frame, int first, int count)
@@ -51,6 +53,7 @@ InputMedia::InputMedia(const CodecObject* owner) : m_owner(owner), m_packet(av_p
 
 InputMedia::~InputMedia()
 {
+    dropHeld();
     avcodec_free_context(&m_audioDecoder);
     avcodec_free_context(&m_videoDecoder);
     av_packet_free(&m_packet);
@@ -253,14 +256,13 @@ FrameSource::Result InputMedia::fromAudio(AVFrame* frame, int64_t& time)
     int64_t t = frame->best_effort_timestamp;
     t = t == AV_NOPTS_VALUE ? m_start : m_source.frameTime(m_audio, t);
     const int64_t length = av_rescale(frame->nb_samples, 1000000, rate);
-    // To the end is to the end of what the source plays: a decoder that is not told of the
-    // encoder's padding gives it too.
-    const int64_t end = m_length > 0 ? m_start + m_length : m_source.duration() > 0 ? m_source.duration() : INT64_MAX;
-    if (t >= end) {
-        m_audioDone = true;
-        av_frame_unref(frame);
-        return Result::End;
-    }
+    // To the end is to the end of what the source plays, which its header may declare: a
+    // decoder that is not told of the encoder's padding gives it too. Sound alone is not cut
+    // there for good: a header can be wrong, and what the decoder gives is not lost. A length
+    // counted from the frames is what the decoder gives: it ends there.
+    const bool declared = m_length <= 0 && !m_pastDeclaredEnd && m_source.duration() > 0 && m_source.lengthDeclared();
+    const bool held = declared && !m_video;
+    const int64_t end = m_length > 0 ? m_start + m_length : declared ? m_source.duration() : INT64_MAX;
     if (t + length <= m_start) {
         av_frame_unref(frame);
         return Result::End; // nothing of it is wanted; read on
@@ -270,11 +272,45 @@ FrameSource::Result InputMedia::fromAudio(AVFrame* frame, int64_t& time)
     if (t < m_start)
         first = int(std::min<int64_t>(count, av_rescale(m_start - t, rate, 1000000)));
     if (end != INT64_MAX && t + length > end)
-        count = int(std::min<int64_t>(count, av_rescale(end - t, rate, 1000000)));
+        count = std::max(first, int(std::min<int64_t>(count, av_rescale(end - t, rate, 1000000))));
+    if (count < frame->nb_samples && held) {
+        if (!hold(frame, count, t + av_rescale(count, 1000000, rate) - m_start))
+            return Result::Failed;
+    } else if (t >= end) {
+        m_audioDone = true;
+    }
+    if (count == first) {
+        av_frame_unref(frame);
+        return Result::End;
+    }
     if (!cutSamples(frame, first, count - first))
         return Result::Failed;
     time = std::max<int64_t>(0, t - m_start);
     return Result::Frame;
+}
+
+bool InputMedia::hold(AVFrame* frame, int first, int64_t time)
+{
+    AVFrame* rest = av_frame_clone(frame);
+    if (!rest || !cutSamples(rest, first, rest->nb_samples - first)) {
+        av_frame_free(&rest);
+        return false;
+    }
+    m_heldSamples += rest->nb_samples;
+    m_held.push_back(Held{rest, time});
+    // More than a padding: the header's length is not what the file plays.
+    if (m_heldSamples > kMostPadding)
+        m_pastDeclaredEnd = true;
+    return true;
+}
+
+void InputMedia::dropHeld()
+{
+    for (Held& h : m_held)
+        av_frame_free(&h.frame);
+    m_held.clear();
+    m_given = 0;
+    m_heldSamples = 0;
 }
 
 FrameSource::Result InputMedia::fromVideo(AVFrame* frame, int64_t& time)
@@ -305,6 +341,15 @@ FrameSource::Result InputMedia::next(AVFrame* frame, bool& video, int64_t& time)
     while (true) {
         if (StreamIo::aborted(m_owner))
             return Result::Aborted;
+        if (m_pastDeclaredEnd && m_given < m_held.size()) {
+            Held& h = m_held[m_given++];
+            av_frame_move_ref(frame, h.frame);
+            time = h.time;
+            video = false;
+            if (m_given == m_held.size())
+                dropHeld();
+            return Result::Frame;
+        }
         bool progress = false;
         if (!m_audioDone) {
             const int r = avcodec_receive_frame(m_audioDecoder, frame);

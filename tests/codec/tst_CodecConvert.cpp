@@ -1536,15 +1536,18 @@ void tst_CodecConvert::truncatedSourceReportsItsRealLength_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("encoding");
-    // Both headers declare 7.3 s; the files end after about 2.5 s (less the header's share).
-    QTest::newRow("mp3") << "declared.mp3" << QStringList{"-c:a", "libmp3lame", "-b:a", "128k"};
-    QTest::newRow("m4a, index first") << "declared.m4a" << QStringList{"-c:a", "aac", "-movflags", "+faststart"};
+    QTest::addColumn<bool>("believed"); // whether the length its header declares is taken
+    // Both headers declare 7.3 s; the files end after about 2.5 s (less the header's share). An
+    // MP3's Info tag counts its bytes too, which the file's size gives the lie to.
+    QTest::newRow("mp3") << "declared.mp3" << QStringList{"-c:a", "libmp3lame", "-b:a", "128k"} << false;
+    QTest::newRow("m4a, index first") << "declared.m4a" << QStringList{"-c:a", "aac", "-movflags", "+faststart"} << true;
 }
 
 void tst_CodecConvert::truncatedSourceReportsItsRealLength()
 {
     QFETCH(QString, name);
     QFETCH(QStringList, encoding);
+    QFETCH(bool, believed);
     const QString whole = m_files.tone(name, 7.3, 44100, 2, encoding);
     QVERIFY(!whole.isEmpty());
     QFile in(whole);
@@ -1561,7 +1564,11 @@ void tst_CodecConvert::truncatedSourceReportsItsRealLength()
     Param_SetAudioCodec(param, 65536);
     CodecConverter c = Converter_Create(-1);
     QCOMPARE(Converter_OpenFile(c, utf8(cut).constData(), utf8(converted).constData(), "wav", param), 1);
-    QVERIFY(qAbs(Converter_GetDuration(c) - 7300000) < 50000); // what the header says
+    const qint64 duration = Converter_GetDuration(c);
+    if (believed)
+        QVERIFY2(qAbs(duration - 7300000) < 50000, qPrintable(QString::number(duration)));
+    else
+        QVERIFY2(duration > 2000000 && duration < 2600000, qPrintable(QString::number(duration)));
     QCOMPARE(Converter_Start(c), 1);
     QVERIFY(runToEnd(c));
     QCOMPARE(Converter_IsStopped(c), 0); // a source that ends early is still converted

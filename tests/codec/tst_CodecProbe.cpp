@@ -1,11 +1,13 @@
 // Media information and streams of the codec library, checked against ffprobe.
 #include "platform/codec/Codrava.h"
+#include "CodecChecks.h"
 #include "MediaFixture.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
+#include <QtEndian>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -31,8 +33,11 @@ private slots:
     void encipheredContainerRoundTrip();
     void badInputIsRefused();
     void pipeOpenEndsOnItsOwnInterrupt();
-    void oddInfoTagsFallBackToTheFrames_data();
-    void oddInfoTagsFallBackToTheFrames();
+    void mp3LengthIsWhatItDecodesTo_data();
+    void mp3LengthIsWhatItDecodesTo();
+    void pipedMp3LastsWhatTheEngineCounts();
+    void bareFramesLastWhatTheyDecodeTo_data();
+    void bareFramesLastWhatTheyDecodeTo();
 
 private:
     MediaFixture m_files;
@@ -437,71 +442,253 @@ void tst_CodecProbe::pipeOpenEndsOnItsOwnInterrupt()
     Info_Free(info);
 }
 
-void tst_CodecProbe::oddInfoTagsFallBackToTheFrames_data()
+namespace {
+
+// Where the first frame of an MP3 begins: behind its ID3v2 tags.
+int firstFrame(const QByteArray& b)
 {
-    QTest::addColumn<QByteArray>("patch"); // written at the encoder's extension of the Info tag
-    QTest::addColumn<int>("at");           // where in the extension
-    QTest::addColumn<bool>("pipe");
-    QTest::newRow("another encoder's name") << QByteArray("XXXX") << 0 << false;
-    QTest::newRow("delay and padding past its frames") << QByteArray("\xff\xff\xff") << 21 << false;
-    QTest::newRow("through a pipe") << QByteArray() << 0 << true;
+    int at = 0;
+    while (at + 10 <= b.size() && b.mid(at, 3) == "ID3") {
+        const auto size = [&](int i) { return int(uchar(b[at + i])) & 0x7F; };
+        at += 10 + (size(6) << 21 | size(7) << 14 | size(8) << 7 | size(9)) + ((uchar(b[at + 5]) & 0x10) ? 10 : 0);
+    }
+    return at;
 }
 
-// An MP3 whose Info tag cannot say what decoders drop, or that cannot be read back to its tag,
-// lasts its frames, as the engine counts them; the file is only read.
-void tst_CodecProbe::oddInfoTagsFallBackToTheFrames()
+// The bytes of the MPEG-1 layer III frame at `at`, of a 44.1 kHz file.
+int frameBytes(const QByteArray& b, int at)
 {
-    QFETCH(QByteArray, patch);
-    QFETCH(int, at);
-    QFETCH(bool, pipe);
-    const QString file = m_files.make(QString("odd-%1.mp3").arg(QTest::currentDataTag()).replace(' ', '-'),
-                                      {"-f", "lavfi", "-i", "sine=d=0.1", "-b:a", "128k"});
+    static const int kKbps[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    const uchar h = uchar(b[at + 2]);
+    return 144 * kKbps[h >> 4] * 1000 / 44100 + ((h >> 1) & 1);
+}
+
+QByteArray bigEndian(quint32 v)
+{
+    const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(bytes, 4);
+}
+
+// An ID3v2.3 tag of `size` bytes: one text frame of zeros.
+QByteArray id3v2(int size)
+{
+    const int body = size - 10;
+    QByteArray tag("ID3\x03\x00\x00", 6);
+    for (int shift : {21, 14, 7, 0})
+        tag += char((body >> shift) & 0x7F);
+    tag += "TXXX" + bigEndian(quint32(body - 10)) + QByteArray(2, '\0');
+    return tag + QByteArray(size - tag.size(), '\0');
+}
+
+QByteArray readAll(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+void tst_CodecProbe::mp3LengthIsWhatItDecodesTo_data()
+{
+    QTest::addColumn<QString>("craft");
+    QTest::addColumn<bool>("vouched"); // whether the file can tell its tag wrong
+    for (const char* craft : {"Info tag in the second frame", "Xing tag inside the sound", "frames the file cannot hold",
+                              "half the frames", "two files joined", "ID3v2 tags one after another",
+                              "another encoder's name", "delay and padding past its frames", "cut short"})
+        QTest::newRow(craft) << QString(craft) << true;
+    // Frames of a variable rate may be half as many and twice the size: only decoding tells.
+    QTest::newRow("half the frames, variable rate") << QString("half the frames, variable rate") << false;
+}
+
+// An MP3's Info tag is only a claim: the tag of the first frame, where the file agrees with its
+// count of frames, says how long the file plays; else its frames do. What ffmpeg decodes of
+// each file is its length, within a frame, and a conversion from half a second to the end
+// holds all of that, also where the tag's count looks right but is not.
+void tst_CodecProbe::mp3LengthIsWhatItDecodesTo()
+{
+    QFETCH(QString, craft);
+    QFETCH(bool, vouched);
+    const auto made = [this](const QString& name, const QStringList& arguments) {
+        return QFileInfo::exists(m_files.path(name)) ? m_files.path(name) : m_files.make(name, arguments);
+    };
+    const QStringList cbr{"-ar", "44100", "-ac", "2", "-b:a", "128k"};
+    const QByteArray tagged = readAll(made("base-tagged.mp3", QStringList{"-f", "lavfi", "-i", "sine=f=440:d=3"} + cbr));
+    const QByteArray other = readAll(made("base-other.mp3", QStringList{"-f", "lavfi", "-i", "sine=f=660:d=3"} + cbr));
+    const QByteArray brief = readAll(made("base-brief.mp3", QStringList{"-f", "lavfi", "-i", "sine=f=550:d=0.2"} + cbr));
+    const QByteArray tagless = readAll(
+        made("base-tagless.mp3", QStringList{"-f", "lavfi", "-i", "sine=f=440:d=2"} + cbr + QStringList{"-write_xing", "0"}));
+    const QByteArray variable = readAll(made(
+        "base-variable.mp3", {"-f", "lavfi", "-i", "anoisesrc=color=pink:duration=3", "-ar", "44100", "-q:a", "9"}));
+    QVERIFY(!tagged.isEmpty() && !other.isEmpty() && !brief.isEmpty() && !tagless.isEmpty() && !variable.isEmpty());
+    // Frames, bytes, table and quality: the encoder's extension follows them.
+    const int info = tagged.indexOf("Info");
+    QVERIFY(info > 0 && info < 100);
+    QCOMPARE(tagged.mid(info + 4, 4), QByteArray("\0\0\0\x0f", 4));
+    const int frames = int(qFromBigEndian<quint32>(tagged.constData() + info + 8));
+    const int extension = info + 8 + 4 + 4 + 100 + 4;
+    QCOMPARE(tagged.mid(extension, 4), QByteArray("Lavc"));
+    const int start = firstFrame(tagged);
+    const int second = firstFrame(tagless) + frameBytes(tagless, firstFrame(tagless));
+
+    QByteArray bytes = tagged;
+    if (craft == "Info tag in the second frame") {
+        const int at = firstFrame(brief);
+        bytes = tagless;
+        bytes.insert(second, brief.mid(at, frameBytes(brief, at)));
+    } else if (craft == "Xing tag inside the sound") {
+        // A whole tag of 112 million seconds, within the third frame's sound.
+        QByteArray claim = tagged.mid(start, extension + 24 - start);
+        claim.replace(info - start, 4, "Xing");
+        claim.replace(info - start + 8, 4, bigEndian(0xFFFFFFFF));
+        bytes = tagless;
+        bytes.replace(second + frameBytes(tagless, second) + 40, claim.size(), claim);
+    } else if (craft == "frames the file cannot hold") {
+        bytes.replace(info + 8, 4, bigEndian(0xFFFFFFFF));
+    } else if (craft == "half the frames") {
+        bytes.replace(info + 8, 4, bigEndian(quint32(frames / 2)));
+    } else if (craft == "half the frames, variable rate") {
+        bytes = variable;
+        const int xing = bytes.indexOf("Xing");
+        QVERIFY(xing > 0 && xing < 100);
+        bytes.replace(xing + 8, 4, bigEndian(qFromBigEndian<quint32>(bytes.constData() + xing + 8) / 2));
+    } else if (craft == "two files joined") {
+        bytes += other;
+    } else if (craft == "ID3v2 tags one after another") {
+        bytes.insert(start, id3v2(6000));
+    } else if (craft == "another encoder's name") {
+        bytes.replace(extension, 4, "XXXX");
+    } else if (craft == "delay and padding past its frames") {
+        bytes = brief;
+        bytes.replace(brief.indexOf("Info") + (extension - info) + 21, 3, QByteArray(3, '\xff'));
+    } else if (craft == "cut short") {
+        bytes.truncate(bytes.size() * 3 / 5);
+    }
+    const QString file = m_files.path("claim-" + QString(craft).replace(' ', '-').remove('\'').remove(',') + ".mp3");
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::WriteOnly | QIODevice::Truncate) && written.write(bytes) == bytes.size());
+    written.close();
+
+    // Within a frame, in samples.
+    constexpr qint64 kRate = 44100, kFrame = 1152;
+    const qint64 decoded = MediaFixture::decodedSamples(file);
+    QVERIFY(decoded >= 0);
+    CodecInfo probe = Info_Create(-1);
+    QCOMPARE(Info_OpenFile(probe, file.toUtf8().constData()), 1);
+    const qint64 length = qRound64(Info_GetDuration(probe) * double(kRate) / 1e6);
+    Info_Free(probe);
+    if (vouched)
+        QVERIFY2(qAbs(length - decoded) <= kFrame, qPrintable(QString("%1 samples, ffmpeg decodes %2").arg(length).arg(decoded)));
+
+    // From half a second to the end, or all of it when it plays less.
+    const qint64 from = decoded > kRate ? kRate / 2 : 0;
+    const QString rest = m_files.path(QFileInfo(file).completeBaseName() + "-rest.wav");
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 65536);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, file.toUtf8().constData(), rest.toUtf8().constData(), "wav", param), 1);
+    Param_Release(param);
+    Converter_SetTimeRange(c, from * 1000000 / kRate, 0);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(CodecChecks::runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    const qint64 held = MediaFixture::decodedSamples(rest);
+    QVERIFY2(qAbs(held - (decoded - from)) <= kFrame,
+             qPrintable(QString("%1 samples written of the %2 decoded after the start").arg(held).arg(decoded - from)));
+}
+
+void tst_CodecProbe::bareFramesLastWhatTheyDecodeTo_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QStringList>("encoding");
+    QTest::addColumn<int>("frame"); // samples
+    QTest::addColumn<QString>("craft");
+    const struct {
+        const char* suffix;
+        QStringList encoding;
+        int frame;
+    } formats[] = {
+        {"aac", {"-ar", "44100", "-c:a", "aac", "-b:a", "128k", "-f", "adts"}, 1024},
+        {"ac3", {"-ar", "48000", "-c:a", "ac3", "-b:a", "192k"}, 1536},
+        {"eac3", {"-ar", "48000", "-c:a", "eac3", "-b:a", "192k"}, 1536},
+        {"mp2", {"-ar", "44100", "-c:a", "mp2", "-b:a", "192k"}, 1152},
+        {"mp3", {"-ar", "22050", "-c:a", "libmp3lame", "-b:a", "64k", "-write_xing", "0"}, 576},
+    };
+    for (const auto& f : formats)
+        for (const char* craft : {"as written", "two joined", "ID3v1 tag between", "ID3v2 tags between", "cut short"})
+            QTest::addRow("%s, %s", f.suffix, craft) << f.suffix << f.encoding << f.frame << craft;
+}
+
+// Bare frames declare no length of their own: what they decode to is theirs, however the file
+// was put together.
+void tst_CodecProbe::bareFramesLastWhatTheyDecodeTo()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QStringList, encoding);
+    QFETCH(int, frame);
+    QFETCH(QString, craft);
+    const auto made = [&](const QString& name, const char* source) {
+        const QString path = m_files.path(name);
+        return QFileInfo::exists(path) ? path
+                                       : m_files.make(name, QStringList{"-f", "lavfi", "-i", source, "-ac", "2"} + encoding);
+    };
+    const QByteArray first = readAll(made("bare-first." + suffix, "anoisesrc=color=pink:duration=2:seed=3"));
+    const QByteArray second = readAll(made("bare-second." + suffix, "sine=frequency=660:duration=1.5"));
+    QVERIFY(first.size() > 1000 && second.size() > 1000);
+    QByteArray bytes = first;
+    if (craft == "two joined")
+        bytes += second;
+    else if (craft == "ID3v1 tag between")
+        bytes += ("TAG" + QByteArray("A title").leftJustified(30, '\0') + QByteArray(95, '\0')) + second;
+    else if (craft == "ID3v2 tags between")
+        bytes += id3v2(3000) + id3v2(700) + second;
+    else if (craft == "cut short")
+        bytes.truncate(bytes.size() * 2 / 3);
+    const QString file = m_files.path("bare-" + QString(craft).replace(' ', '-') + '.' + suffix);
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::WriteOnly | QIODevice::Truncate) && written.write(bytes) == bytes.size());
+    written.close();
+
+    const qint64 decoded = MediaFixture::decodedSamples(file);
+    const int rate = MediaFixture::firstStream(MediaFixture::probe(file), "audio").value("sample_rate").toString().toInt();
+    QVERIFY(decoded > 0 && rate > 0);
+    CodecInfo info = Info_Create(-1);
+    QCOMPARE(Info_OpenFile(info, file.toUtf8().constData()), 1);
+    const qint64 length = qRound64(Info_GetDuration(info) * double(rate) / 1e6);
+    Info_Free(info);
+    QVERIFY2(qAbs(length - decoded) <= frame, qPrintable(QString("%1 samples, ffmpeg decodes %2").arg(length).arg(decoded)));
+}
+
+// Through a pipe an MP3 cannot be read back to its tag: it lasts its frames, as the engine
+// counts them; the file is only read.
+void tst_CodecProbe::pipedMp3LastsWhatTheEngineCounts()
+{
+    const QString file = m_files.make("piped.mp3", {"-f", "lavfi", "-i", "sine=d=0.1", "-b:a", "128k"});
     QVERIFY(!file.isEmpty());
-    QFile edited(file);
-    QVERIFY(edited.open(QIODevice::ReadWrite));
-    QByteArray bytes = edited.readAll();
-    const int tag = bytes.indexOf("Info");
-    QVERIFY(tag > 0);
-    // Frames, bytes, table and quality all present: the extension follows them.
-    QCOMPARE(bytes.mid(tag + 4, 4), QByteArray("\0\0\0\x0f", 4));
-    const int extension = tag + 8 + 4 + 4 + 100 + 4;
-    QCOMPARE(bytes.mid(extension, 4), QByteArray("Lavc"));
-    bytes.replace(extension + at, patch.size(), patch);
-    QVERIFY(edited.seek(0) && edited.write(bytes) == bytes.size());
-    edited.close();
+    const QByteArray bytes = readAll(file);
     const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
-    // What the engine counts of the frames, read as the library reads them; none through a pipe.
     QProcess probe;
-    if (pipe)
-        probe.setStandardInputFile(file);
-    probe.start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", "-i", pipe ? "-" : file});
+    probe.setStandardInputFile(file);
+    probe.start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", "-i", "-"});
     QVERIFY(probe.waitForFinished(30000));
     const double frames = probe.readAllStandardOutput().trimmed().toDouble(); // 0 for "N/A"
-    QVERIFY(pipe || frames > 0.1);
 
-    QString opened = file;
-    std::thread writer;
-    if (pipe) {
-        opened = m_files.path("odd.fifo");
-        QFile::remove(opened);
-        QCOMPARE(::mkfifo(opened.toUtf8().constData(), 0600), 0);
-        writer = std::thread([opened, bytes] {
-            QFile fifo(opened);
-            if (fifo.open(QIODevice::WriteOnly))
-                fifo.write(bytes);
-        });
-    }
+    const QString opened = m_files.path("piped.fifo");
+    QFile::remove(opened);
+    QCOMPARE(::mkfifo(opened.toUtf8().constData(), 0600), 0);
+    std::thread writer([opened, bytes] {
+        QFile fifo(opened);
+        if (fifo.open(QIODevice::WriteOnly))
+            fifo.write(bytes);
+    });
     CodecInfo info = Info_Create(-1);
     const int result = Info_OpenFile(info, opened.toUtf8().constData());
     const qint64 duration = Info_GetDuration(info);
     Info_Free(info);
-    if (writer.joinable())
-        writer.join();
+    writer.join();
     QCOMPARE(result, 1);
     QVERIFY2(qAbs(duration - qRound64(frames * 1e6)) <= 1, qPrintable(QString("%1 us, its frames %2 s").arg(duration).arg(frames)));
-    QFile after(file);
-    QVERIFY(after.open(QIODevice::ReadOnly));
-    QCOMPARE(QCryptographicHash::hash(after.readAll(), QCryptographicHash::Md5), digest);
+    QCOMPARE(QCryptographicHash::hash(readAll(file), QCryptographicHash::Md5), digest);
 }
 
 QTEST_GUILESS_MAIN(tst_CodecProbe)
