@@ -52,6 +52,7 @@
 #include <functional>
 #include <memory>
 #include <sys/prctl.h>
+#include <utility>
 #include <vector>
 
 using ExportPresets::mp3;
@@ -793,10 +794,22 @@ void tst_CaptureListTrim::lossyFragmentsEndAtTheCut()
             const qint64 middle = before + (part.to - part.from) / 2;
             const qint64 expected = part.from - before;
             offsets << offsetOf(recording, played, middle, kRate / 10, expected - kRate / 4, expected + kRate / 4);
-            // Its samples, not only their place: the middle of the part matches throughout.
+            // Its samples, not only their place: the middle of the part matches throughout, and
+            // so does its sound right inside each cut (at the recording's own start and end the
+            // encoder's priming and padding leave nothing to compare).
             const qint64 quarter = (part.to - part.from) / 4;
             QVERIFY2(mismatch(recording, played, offsets.last(), middle - quarter, middle + quarter) < 0.3,
                      qPrintable(QString("part at %1").arg(part.from)));
+            const qint64 begins = part.from - offsets.last(), ends = part.to - offsets.last();
+            const auto matches = [&](qint64 from, qint64 to) {
+                return mismatch(recording, played, offsets.last(), from, to) < 0.3;
+            };
+            for (const auto& ms : {std::pair<qint64, qint64>{1, 10}, {10, 20}}) {
+                QVERIFY2(part.from == 0 || matches(begins + ms.first * kMs, begins + ms.second * kMs),
+                         qPrintable(QString("%1 to %2 ms after the cut at %3").arg(ms.first).arg(ms.second).arg(part.from)));
+                QVERIFY2(part.to >= cuts[3] || matches(ends - ms.second * kMs, ends - ms.first * kMs),
+                         qPrintable(QString("%1 to %2 ms before the cut at %3").arg(ms.second).arg(ms.first).arg(part.to)));
+            }
             before += part.to - part.from;
         }
         const auto check = [&](qint64 at, qint64 offset, qint64 cut, const char* what) {
