@@ -259,8 +259,8 @@ void QAudioCaptureThread::run()
         m_launched.erase(std::remove_if(m_launched.begin(), m_launched.end(),
                                         [](const Launched& l) { return !l.process.isRunning(); }),
                          m_launched.end());
-        for (const Launched& l : qAsConst(m_launched))
-            running = running || l.path == appPath;
+        running = std::any_of(m_launched.cbegin(), m_launched.cend(),
+                              [&appPath](const Launched& l) { return l.path == appPath; });
     }
     if (!running) {
         platform::LaunchedProcess launched;

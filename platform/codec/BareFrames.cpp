@@ -16,13 +16,7 @@ namespace codrava {
 
 namespace {
 
-struct Frame {
-    int size = 0;
-    int samples = 0;
-    int rate = 0;
-    bool sound = true;
-    uint32_t stream = 0; // what every frame of one stream shares
-};
+using Frame = BareFrames::Frame;
 
 int mpegRate(int version, int index)
 {
@@ -40,8 +34,7 @@ bool mpegAudio(const uint8_t* b, int have, Frame* f)
     const int layer = 4 - ((b[1] >> 1) & 3);
     const int bitrateIndex = b[2] >> 4;
     const int rate = mpegRate(version, (b[2] >> 2) & 3);
-    // Free format (bit rate 0) says nothing of its frames' size.
-    if (layer == 4 || rate == 0 || bitrateIndex == 0 || bitrateIndex == 15)
+    if (layer == 4 || rate == 0 || bitrateIndex == 15)
         return false;
     static const short kBitrates[5][15] = {
         {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448}, // MPEG-1 layer I
@@ -52,7 +45,8 @@ bool mpegAudio(const uint8_t* b, int have, Frame* f)
     };
     const bool one = version == 3;
     const int bitrate = 1000 * kBitrates[one ? layer - 1 : layer == 1 ? 3 : 4][bitrateIndex];
-    const int padding = (b[2] >> 1) & 1;
+    // Free format (bit rate 0) says nothing of its frames' size.
+    const int padding = bitrate > 0 ? (b[2] >> 1) & 1 : 0;
     if (layer == 1) {
         f->size = (12 * bitrate / rate + padding) * 4;
         f->samples = 384;
@@ -62,16 +56,17 @@ bool mpegAudio(const uint8_t* b, int have, Frame* f)
         f->samples = perFrame;
     }
     f->rate = rate;
+    f->bitrate = bitrate;
     f->stream = (uint32_t(b[1]) << 8 | (b[2] & 0x0C)) & 0xFEFC;
     // An Info, Xing or VBRI frame describes the others and decodes to nothing.
     f->sound = true;
     if (layer == 3) {
         const bool mono = (b[3] >> 6) == 3;
-        const int tag = 4 + (one ? (mono ? 17 : 32) : (mono ? 9 : 17));
+        f->tagAt = 4 + (one ? (mono ? 17 : 32) : (mono ? 9 : 17));
         const auto at = [&](int offset, const char* name) {
             return offset + 4 <= have && std::memcmp(b + offset, name, 4) == 0;
         };
-        f->sound = !at(tag, "Xing") && !at(tag, "Info") && !at(36, "VBRI");
+        f->sound = !at(f->tagAt, "Xing") && !at(f->tagAt, "Info") && !at(36, "VBRI");
     }
     return true;
 }
@@ -137,24 +132,10 @@ bool ac3(const uint8_t* b, int have, Frame* f)
     return true;
 }
 
-bool parse(BareFrames::Kind kind, const uint8_t* b, int have, Frame* f)
-{
-    switch (kind) {
-    case BareFrames::Kind::MpegAudio:
-        return mpegAudio(b, have, f);
-    case BareFrames::Kind::Adts:
-        return adts(b, have, f);
-    case BareFrames::Kind::Ac3:
-        return ac3(b, have, f);
-    }
-    return false;
-}
-
-// The bytes of a stream, a window of them at a time.
+// The bytes of a file, a window of them at a time.
 class Bytes {
 public:
-    Bytes(const uint8_t* bytes, int64_t size) : m_size(size), m_data(bytes), m_length(size) {}
-    explicit Bytes(int fd, int64_t size) : m_fd(fd), m_size(size), m_buffer(size_t(kWindow)) {}
+    Bytes(int fd, int64_t size) : m_fd(fd), m_size(size), m_buffer(size_t(kWindow)) {}
 
     int64_t size() const { return m_size; }
     bool failed() const { return m_failed; }
@@ -166,7 +147,7 @@ public:
             fill(pos);
         const int64_t offset = pos - m_start;
         *have = int(std::clamp<int64_t>(m_length - offset, 0, kWindow));
-        return m_data + offset;
+        return m_buffer.data() + offset;
     }
 
 private:
@@ -174,8 +155,6 @@ private:
 
     void fill(int64_t pos)
     {
-        if (m_fd < 0)
-            return;
         m_start = pos;
         m_length = 0;
         const int64_t want = std::min<int64_t>(kWindow, m_size - pos);
@@ -187,13 +166,11 @@ private:
             }
             m_length += got;
         }
-        m_data = m_buffer.data();
     }
 
-    int m_fd = -1;
+    int m_fd;
     int64_t m_size = 0;
     std::vector<uint8_t> m_buffer;
-    const uint8_t* m_data = nullptr;
     int64_t m_start = 0;
     int64_t m_length = 0;
     bool m_failed = false;
@@ -220,14 +197,15 @@ std::optional<BareFrames::Count> walk(Bytes& bytes, BareFrames::Kind kind)
                 continue;
             }
         }
-        Frame f;
+        const std::optional<Frame> header = BareFrames::frameAt(b, have, kind);
+        const Frame f = header.value_or(Frame());
         // A last frame cut short still decodes, to a frame's length.
-        bool found = parse(kind, b, have, &f) && (pos + f.size <= end || inStep);
+        bool found = f.size > 0 && (pos + f.size <= end || inStep);
         if (found && !inStep && pos + f.size < end) {
             int nextHave = 0;
-            const uint8_t* next = bytes.at(pos + f.size, kLook, &nextHave);
-            Frame g;
-            found = parse(kind, next, nextHave, &g) && g.stream == f.stream;
+            const uint8_t* after = bytes.at(pos + f.size, kLook, &nextHave);
+            const std::optional<Frame> next = BareFrames::frameAt(after, nextHave, kind);
+            found = next && next->size > 0 && next->stream == f.stream;
         }
         if (!found) {
             ++pos;
@@ -307,17 +285,28 @@ int64_t BareFrames::id3v2Length(const uint8_t* h)
     return 10 + body + ((h[5] & 0x10) ? 10 : 0);
 }
 
-std::optional<BareFrames::Count> BareFrames::count(const uint8_t* bytes, int64_t size, Kind kind)
+std::optional<BareFrames::Frame> BareFrames::frameAt(const uint8_t* bytes, int have, Kind kind)
 {
-    if (!bytes || size <= 0)
-        return std::nullopt;
-    Bytes whole(bytes, size);
-    return walk(whole, kind);
+    Frame f;
+    bool found = false;
+    switch (kind) {
+    case Kind::MpegAudio:
+        found = mpegAudio(bytes, have, &f);
+        break;
+    case Kind::Adts:
+        found = adts(bytes, have, &f);
+        break;
+    case Kind::Ac3:
+        found = ac3(bytes, have, &f);
+        break;
+    }
+    return found ? std::optional<Frame>(f) : std::nullopt;
 }
 
 std::optional<BareFrames::Count> BareFrames::count(const std::string& path, Kind kind)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a FIFO put in the file's place would hold the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
     struct stat st;

@@ -53,7 +53,8 @@ InputMedia::InputMedia(const CodecObject* owner) : m_owner(owner), m_packet(av_p
 
 InputMedia::~InputMedia()
 {
-    dropHeld();
+    for (Held& h : m_held)
+        av_frame_free(&h.frame);
     avcodec_free_context(&m_audioDecoder);
     avcodec_free_context(&m_videoDecoder);
     av_packet_free(&m_packet);
@@ -304,15 +305,6 @@ bool InputMedia::hold(AVFrame* frame, int first, int64_t time)
     return true;
 }
 
-void InputMedia::dropHeld()
-{
-    for (Held& h : m_held)
-        av_frame_free(&h.frame);
-    m_held.clear();
-    m_given = 0;
-    m_heldSamples = 0;
-}
-
 FrameSource::Result InputMedia::fromVideo(AVFrame* frame, int64_t& time)
 {
     int64_t t = frame->best_effort_timestamp;
@@ -341,13 +333,13 @@ FrameSource::Result InputMedia::next(AVFrame* frame, bool& video, int64_t& time)
     while (true) {
         if (StreamIo::aborted(m_owner))
             return Result::Aborted;
-        if (m_pastDeclaredEnd && m_given < m_held.size()) {
-            Held& h = m_held[m_given++];
+        if (m_pastDeclaredEnd && !m_held.empty()) {
+            Held h = m_held.front();
+            m_held.pop_front();
             av_frame_move_ref(frame, h.frame);
+            av_frame_free(&h.frame);
             time = h.time;
             video = false;
-            if (m_given == m_held.size())
-                dropHeld();
             return Result::Frame;
         }
         bool progress = false;

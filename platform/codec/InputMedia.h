@@ -5,6 +5,7 @@
 #include "platform/codec/FrameSource.h"
 #include "platform/codec/OutputParams.h"
 
+#include <deque>
 #include <vector>
 
 struct AVCodecContext;
@@ -51,7 +52,6 @@ private:
     Result fromAudio(AVFrame* frame, int64_t& time);
     // Keeps what `frame` holds from its sample `first` on, past the end the source declares.
     bool hold(AVFrame* frame, int first, int64_t time);
-    void dropHeld();
     Result fromVideo(AVFrame* frame, int64_t& time);
     bool seekToStart();
 
@@ -81,8 +81,7 @@ private:
         AVFrame* frame;
         int64_t time;
     };
-    std::vector<Held> m_held;
-    size_t m_given = 0;
+    std::deque<Held> m_held;
     int64_t m_heldSamples = 0;
     bool m_pastDeclaredEnd = false;
 };

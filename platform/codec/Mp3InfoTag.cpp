@@ -20,21 +20,6 @@ constexpr int kTagBytes = 512; // a tag and its encoder's extension lie within t
 
 uint32_t bigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
-int rateOf(int version, int index)
-{
-    static const int kRates[] = {44100, 48000, 32000};
-    if (index > 2)
-        return 0;
-    return version == 3 ? kRates[index] : version == 2 ? kRates[index] / 2 : version == 0 ? kRates[index] / 4 : 0;
-}
-
-int bitrateOf(int version, int index)
-{
-    static const short kOne[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
-    static const short kTwo[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
-    return index <= 0 || index >= 15 ? 0 : 1000 * (version == 3 ? kOne[index] : kTwo[index]);
-}
-
 // Whether `value` and `claim` differ by no more than a sixteenth of the smaller, as the engine
 // allows a tag's byte count.
 bool near(int64_t value, int64_t claim)
@@ -86,25 +71,20 @@ int64_t Mp3InfoTag::playedSamples(int64_t soundFrames) const
 
 std::optional<Mp3InfoTag> Mp3InfoTag::parse(const uint8_t* b, int size)
 {
-    if (size < 4 || b[0] != 0xFF || (b[1] & 0xE0) != 0xE0)
+    const std::optional<BareFrames::Frame> frame = BareFrames::frameAt(b, size, BareFrames::Kind::MpegAudio);
+    // Layer III only.
+    if (!frame || frame->tagAt == 0)
         return std::nullopt;
-    const int version = (b[1] >> 3) & 3; // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
-    const int layer = (b[1] >> 1) & 3;   // 1 layer III
-    const int rate = rateOf(version, (b[2] >> 2) & 3);
-    if (layer != 1 || rate == 0 || (b[2] >> 4) == 0xF)
-        return std::nullopt;
-    const bool mono = (b[3] >> 6) == 3;
-    const int sideInfo = version == 3 ? (mono ? 17 : 32) : (mono ? 9 : 17);
-    int at = 4 + sideInfo;
+    int at = frame->tagAt;
     if (at + 8 > size)
         return std::nullopt;
     Mp3InfoTag tag;
     tag.constantRate = std::memcmp(b + at, "Info", 4) == 0;
     if (!tag.constantRate && std::memcmp(b + at, "Xing", 4) != 0)
         return std::nullopt;
-    tag.samplesPerFrame = version == 3 ? 1152 : 576;
-    tag.sampleRate = rate;
-    tag.bitrate = bitrateOf(version, b[2] >> 4);
+    tag.samplesPerFrame = frame->samples;
+    tag.sampleRate = frame->rate;
+    tag.bitrate = frame->bitrate;
     const uint32_t flags = bigEndian32(b + at + 4);
     at += 8;
     if (flags & 1) {
