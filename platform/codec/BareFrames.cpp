@@ -221,7 +221,7 @@ std::optional<BareFrames::Count> walk(Bytes& bytes, BareFrames::Kind kind)
         pos += f.size;
         inStep = true;
     }
-    if (bytes.failed() || count.frames == 0)
+    if (bytes.failed())
         return std::nullopt;
     return count;
 }

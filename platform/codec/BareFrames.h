@@ -33,7 +33,7 @@ public:
     // The header of the frame at the start of `bytes` (`have` of them); nothing when none
     // begins there.
     static std::optional<Frame> frameAt(const uint8_t* bytes, int have, Kind kind);
-    // Counts the frames of the file at `path`; nothing when it cannot be read or holds no frame.
+    // Counts the frames of the file at `path`; nothing when it cannot be read.
     // The count is kept for the file while its size and modification time stay, so that opening
     // it again reads none of it.
     static std::optional<Count> count(const std::string& path, Kind kind);

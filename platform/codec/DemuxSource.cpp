@@ -227,10 +227,11 @@ int64_t DemuxSource::playedDuration(int64_t declared, const char* url)
         return declared;
     const AVCodecParameters* p = sound->codecpar;
     const std::string container = m_context->iformat->name;
-    // Where a count stands in for a header, none declares the length.
+    // Where a count stands in for a header, none declares the length; a file without a frame
+    // plays nothing, whatever the engine guesses from its size.
     const auto counted = [this](int64_t samples, int rate) {
         m_declared = false;
-        return av_rescale(samples, AV_TIME_BASE, rate);
+        return rate > 0 ? av_rescale(samples, AV_TIME_BASE, rate) : 0;
     };
     // MPEG audio has no header of its length but an MP3's Info tag, which is believed only where
     // the file agrees with it; else its frames are counted.

@@ -615,7 +615,7 @@ void tst_CodecProbe::bareFramesLastWhatTheyDecodeTo_data()
         {"mp3", {"-ar", "22050", "-c:a", "libmp3lame", "-b:a", "64k", "-write_xing", "0"}, 576},
     };
     for (const auto& f : formats)
-        for (const char* craft : {"as written", "two joined", "ID3v1 tag between", "ID3v2 tags between", "cut short"})
+        for (const char* craft : {"as written", "two joined", "ID3v1 tag between", "ID3v2 tags between", "cut short", "noise"})
             QTest::addRow("%s, %s", f.suffix, craft) << f.suffix << f.encoding << f.frame << craft;
 }
 
@@ -644,18 +644,24 @@ void tst_CodecProbe::bareFramesLastWhatTheyDecodeTo()
         bytes += id3v2(3000) + id3v2(700) + second;
     else if (craft == "cut short")
         bytes.truncate(bytes.size() * 2 / 3);
+    else if (craft == "noise")
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(QRandomGenerator(quint32(i)).generate());
     const QString file = m_files.path("bare-" + QString(craft).replace(' ', '-') + '.' + suffix);
     QFile written(file);
     QVERIFY(written.open(QIODevice::WriteOnly | QIODevice::Truncate) && written.write(bytes) == bytes.size());
     written.close();
 
-    const qint64 decoded = MediaFixture::decodedSamples(file);
+    // Noise decodes to nothing: taken for sound at all, it lasts nothing.
+    const qint64 decoded = qMax<qint64>(0, MediaFixture::decodedSamples(file));
     const int rate = MediaFixture::firstStream(MediaFixture::probe(file), "audio").value("sample_rate").toString().toInt();
-    QVERIFY(decoded > 0 && rate > 0);
+    QVERIFY(craft == "noise" || (decoded > 0 && rate > 0));
     CodecInfo info = Info_Create(-1);
-    QCOMPARE(Info_OpenFile(info, file.toUtf8().constData()), 1);
-    const qint64 length = qRound64(Info_GetDuration(info) * double(rate) / 1e6);
+    const int opened = Info_OpenFile(info, file.toUtf8().constData());
+    const qint64 duration = Info_GetDuration(info);
     Info_Free(info);
+    QVERIFY(opened == 1 || craft == "noise");
+    const qint64 length = rate > 0 ? qRound64(duration * double(rate) / 1e6) : duration;
     QVERIFY2(qAbs(length - decoded) <= frame, qPrintable(QString("%1 samples, ffmpeg decodes %2").arg(length).arg(decoded)));
 }
 
