@@ -4,7 +4,9 @@
 // (avformat_open_input, avformat_find_stream_info), which is what the library's open did before
 // it counted frames. Two figures per file: every open a first one (the file's modification time
 // moved before each, so that no count is kept from the one before), and opens again of a file
-// the library has seen. Pairs run in turn; every sample counts.
+// the library has seen. Then a recording that a power loss cut off: a short MP3 followed by
+// 300 MB of zeros, whose first open must pass over them at the speed of reading the file once
+// (as `cat` does). Pairs run in turn; every sample counts.
 // Usage: bench_open_length [minutes] [pairs]
 #include "platform/codec/Codrava.h"
 #include "bench/common/PairedRuns.h"
@@ -16,8 +18,11 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -58,12 +63,43 @@ double libraryOpen(const QByteArray& path, qint64* length)
     return opened && *length > 0 ? t.nsecsElapsed() / 1e6 : -1;
 }
 
+// Milliseconds to read the file from its start to its end, a buffer at a time as `cat` does.
+double readWhole(const QByteArray& path)
+{
+    QElapsedTimer t;
+    t.start();
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    std::vector<char> buffer(128 * 1024);
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer.data(), buffer.size())) > 0) {
+    }
+    ::close(fd);
+    return got == 0 ? t.nsecsElapsed() / 1e6 : -1;
+}
+
 // Another modification time: to the library a file it has not counted.
 void touch(const QByteArray& path)
 {
     static long tick = 0;
     const timespec times[2] = {{0, UTIME_OMIT}, {1700000000 + ++tick, 0}};
     utimensat(AT_FDCWD, path.constData(), times, 0);
+}
+
+// One pair of figures, in the order of pair `i`; false when either failed.
+bool addPair(PairedRuns& runs, int i, const std::function<double()>& a, const std::function<double()>& b)
+{
+    double first = 0, second = 0;
+    if (PairedRuns::aFirst(i)) {
+        first = a();
+        second = b();
+    } else {
+        second = b();
+        first = a();
+    }
+    runs.add(first, second);
+    return first >= 0 && second >= 0;
 }
 
 struct Input {
@@ -106,28 +142,45 @@ int main(int argc, char** argv)
             return 2;
         }
         PairedRuns first, again;
-        // One pair of opens, in the order of pair `i`.
-        const auto open = [&](PairedRuns& runs, int i) {
-            double library = 0, engine = 0;
-            if (PairedRuns::aFirst(i)) {
-                library = libraryOpen(path, &length);
-                engine = engineOpen(path);
-            } else {
-                engine = engineOpen(path);
-                library = libraryOpen(path, &length);
-            }
-            runs.add(library, engine);
-            ok = ok && library >= 0 && engine >= 0;
-        };
+        const auto library = [&] { return libraryOpen(path, &length); };
+        const auto engine = [&] { return engineOpen(path); };
         for (int i = 0; i < pairs; ++i) {
             touch(path);
-            open(first, i);
+            ok = addPair(first, i, library, engine) && ok;
             // Opened again: the count of the open before is kept.
-            open(again, i);
+            ok = addPair(again, i, library, engine) && ok;
         }
         std::printf("%s (%.1f s):\n", input.name, length / 1e6);
         first.print("  first open", "library", "engine", "ms");
         again.print("  open again", "library", "engine", "ms");
     }
+
+    const QString tail = dir.filePath("zero-tail.mp3");
+    if (!runTool({"-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-c:a", "libmp3lame", "-b:a", "128k", tail})) {
+        std::fprintf(stderr, "could not make zero-tail.mp3\n");
+        return 2;
+    }
+    {
+        QFile zeros(tail);
+        const QByteArray block(1 << 20, '\0');
+        if (!zeros.open(QIODevice::Append))
+            return 2;
+        for (int i = 0; i < 300; ++i)
+            if (zeros.write(block) != block.size())
+                return 2;
+    }
+    const QByteArray tailPath = QFile::encodeName(tail);
+    qint64 tailLength = 0;
+    if (readWhole(tailPath) < 0 || libraryOpen(tailPath, &tailLength) < 0)
+        return 2;
+    PairedRuns zeroTail;
+    for (int i = 0; i < pairs; ++i) {
+        touch(tailPath);
+        ok = addPair(
+                 zeroTail, i, [&] { return libraryOpen(tailPath, &tailLength); }, [&] { return readWhole(tailPath); })
+            && ok;
+    }
+    std::printf("zero-tail.mp3 (%.1f s of sound, 300 MB of zeros):\n", tailLength / 1e6);
+    zeroTail.print("  first open", "library", "reading it", "ms");
     return ok ? 0 : 1;
 }

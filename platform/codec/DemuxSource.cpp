@@ -1,10 +1,9 @@
 #include "platform/codec/DemuxSource.h"
 
-#include "platform/codec/BareFrames.h"
 #include "platform/codec/ByteStream.h"
 #include "platform/codec/FailureNote.h"
+#include "platform/codec/FrameCount.h"
 #include "platform/codec/LibraryState.h"
-#include "platform/codec/Mp3InfoTag.h"
 #include "platform/codec/StreamIo.h"
 
 #include <algorithm>
@@ -86,6 +85,18 @@ int64_t packetsLength(const char* url, const AVInputFormat* format, const AVIOIn
     return length;
 }
 
+// The frames of the engine's demuxers of bare sound.
+std::optional<FrameCount::Kind> bareFrames(const std::string& container)
+{
+    if (container == "mp3")
+        return FrameCount::Kind::MpegAudio;
+    if (container == "aac")
+        return FrameCount::Kind::Adts;
+    if (container == "ac3" || container == "eac3")
+        return FrameCount::Kind::Ac3;
+    return std::nullopt;
+}
+
 } // namespace
 
 DemuxSource::~DemuxSource() { close(); }
@@ -146,6 +157,9 @@ bool DemuxSource::finishOpen(const char* url, const CodecObject* owner)
         return false;
     }
     m_duration = playedDuration(containerDuration(), url);
+    const std::string container = m_context->iformat->name;
+    m_soundEndDeclared = !soundAlone(m_context) || container.rfind("mov,mp4", 0) == 0;
+    m_timedInRoundedTicks = container == "ac3" || container == "eac3";
     return true;
 }
 
@@ -155,7 +169,8 @@ void DemuxSource::close()
         avformat_close_input(&m_context);
     StreamIo::close(m_io);
     m_duration = 0;
-    m_declared = true;
+    m_soundEndDeclared = true;
+    m_timedInRoundedTicks = false;
 }
 
 int64_t DemuxSource::startTime() const
@@ -183,9 +198,19 @@ int64_t DemuxSource::containerDuration() const
     return longest;
 }
 
-int64_t DemuxSource::frameTime(const AVStream* stream, int64_t timestamp) const
+int64_t DemuxSource::frameTime(const AVStream* stream, int64_t timestamp, int samples) const
 {
     const AVCodecParameters* p = stream->codecpar;
+    // The AC-3 demuxers time their frames in 90 kHz ticks, each frame's length rounded down: at
+    // 44.1 kHz the timestamps fall behind the sound by 13 ms a minute. There a timestamp counts
+    // the frames before it.
+    if (m_timedInRoundedTicks && samples > 0 && p->sample_rate > 0 && stream->time_base.num > 0) {
+        const int64_t exact = int64_t(samples) * stream->time_base.den;
+        const int64_t perTick = int64_t(p->sample_rate) * stream->time_base.num;
+        const int64_t ticks = exact / perTick;
+        if (ticks > 0 && ticks * perTick != exact)
+            return av_rescale((timestamp + ticks / 2) / ticks * samples, AV_TIME_BASE, p->sample_rate) - startTime();
+    }
     const int frame = wmaFrame(p);
     const int64_t lag = frame > 0 ? av_rescale(2 * frame, AV_TIME_BASE, p->sample_rate) : 0;
     return av_rescale_q(timestamp, stream->time_base, AVRational{1, AV_TIME_BASE}) - startTime() - lag;
@@ -219,39 +244,37 @@ AVCodecContext* DemuxSource::openDecoder(AVStream* stream)
     return c;
 }
 
-int64_t DemuxSource::playedDuration(int64_t declared, const char* url)
+std::optional<int64_t> DemuxSource::streamPlayed(FrameHeader::Kind kind) const
 {
-    m_declared = true;
+    AVIOContext* io = m_context->pb;
+    const int64_t size = io && (io->seekable & AVIO_SEEKABLE_NORMAL) ? avio_size(io) : -1;
+    const int64_t kept = size > 0 ? avio_seek(io, 0, SEEK_CUR) : -1;
+    if (kept < 0)
+        return std::nullopt;
+    const FrameCount::Reader read = [io](int64_t offset, uint8_t* buffer, int64_t count) -> int64_t {
+        if (avio_seek(io, offset, SEEK_SET) != offset)
+            return -1;
+        const int got = avio_read(io, buffer, int(std::min<int64_t>(count, INT32_MAX)));
+        return got == AVERROR_EOF ? 0 : got < 0 ? -1 : got;
+    };
+    const std::optional<int64_t> played = FrameCount::played(read, size, kind);
+    avio_seek(io, kept, SEEK_SET);
+    return played;
+}
+
+int64_t DemuxSource::playedDuration(int64_t declared, const char* url) const
+{
     const AVStream* sound = soundAlone(m_context);
     if (!sound)
         return declared;
     const AVCodecParameters* p = sound->codecpar;
     const std::string container = m_context->iformat->name;
-    // Where a count stands in for a header, none declares the length; a file without a frame
-    // plays nothing, whatever the engine guesses from its size.
-    const auto counted = [this](int64_t samples, int rate) {
-        m_declared = false;
-        return rate > 0 ? av_rescale(samples, AV_TIME_BASE, rate) : 0;
-    };
-    // MPEG audio has no header of its length but an MP3's Info tag, which is believed only where
-    // the file agrees with it; else its frames are counted.
-    if (container == "mp3") {
-        const std::optional<Mp3InfoTag> tag = Mp3InfoTag::read(m_context->pb);
-        if (tag && tag->framesHeld())
-            return av_rescale(tag->playedSamples(tag->frames), AV_TIME_BASE, tag->sampleRate);
-        const std::optional<BareFrames::Count> frames = url ? BareFrames::count(url, BareFrames::Kind::MpegAudio) : std::nullopt;
-        if (!frames)
-            return declared;
-        if (tag && frames->sampleRate == tag->sampleRate)
-            return counted(tag->playedSamples(frames->frames), tag->sampleRate);
-        return counted(frames->samples, frames->sampleRate);
-    }
-    // Bare AAC and AC-3 frames give no length either, which the engine guesses from the bit rate.
-    if ((container == "aac" || container == "ac3" || container == "eac3") && url) {
-        const auto kind = container == "aac" ? BareFrames::Kind::Adts : BareFrames::Kind::Ac3;
-        if (const std::optional<BareFrames::Count> frames = BareFrames::count(url, kind))
-            return counted(frames->samples, frames->sampleRate);
-        return declared;
+    // Bare frames declare no length: an MP3's Info tag claims one, and the engine guesses the
+    // others' from their bit rate. Their frames are counted; where that cannot be done (a pipe, a
+    // failing read), the engine's own length stands.
+    if (const std::optional<FrameCount::Kind> kind = bareFrames(container)) {
+        const std::optional<int64_t> counted = url ? FrameCount::played(url, *kind) : streamPlayed(*kind);
+        return counted.value_or(declared);
     }
     // The container counts the first frame, which decoders do not give.
     if (const int frame = wmaFrame(p))
@@ -259,10 +282,8 @@ int64_t DemuxSource::playedDuration(int64_t declared, const char* url)
     // Other sound without a length: its packets are counted.
     if (m_context->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE && url) {
         const int64_t length = packetsLength(url, m_context->iformat, m_context->interrupt_callback);
-        if (length > 0) {
-            m_declared = false;
+        if (length > 0)
             return length;
-        }
     }
     return declared;
 }

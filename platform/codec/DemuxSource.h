@@ -2,7 +2,9 @@
 #pragma once
 
 #include "platform/codec/ByteStream.h"
+#include "platform/codec/FrameHeader.h"
 
+#include <optional>
 #include <string>
 
 struct AVCodecContext;
@@ -31,11 +33,13 @@ public:
     // How long it plays, in microseconds: for sound alone what its decoders give, which is
     // not always what the container counts.
     int64_t duration() const { return m_duration; }
-    // Whether a header declares that length; else its frames or packets were counted.
-    bool lengthDeclared() const { return m_declared; }
-    // The time of a frame that `stream`'s decoder gives with this timestamp, in microseconds
-    // from the start of what plays.
-    int64_t frameTime(const AVStream* stream, int64_t timestamp) const;
+    // Whether the container declares where the sound ends short of what the engine's decoders
+    // give: with moving pictures, or an MP4's edit list, which leaves out the encoder's padding
+    // that the decoder gives. Else the sound ends where the decoder ends.
+    bool soundEndDeclared() const { return m_soundEndDeclared; }
+    // The time of a frame of `samples` (0 for a picture) that `stream`'s decoder gives with this
+    // timestamp, in microseconds from the start of what plays.
+    int64_t frameTime(const AVStream* stream, int64_t timestamp, int samples = 0) const;
     // Seeks so that the next packets cover `time` (microseconds from the start).
     bool seek(int64_t time);
 
@@ -45,14 +49,16 @@ public:
 private:
     bool finishOpen(const char* url, const CodecObject* owner);
     int64_t containerDuration() const;
-    // The played length of sound alone where the container's differs; else `declared`. Notes
-    // whether a header declares it.
-    int64_t playedDuration(int64_t declared, const char* url);
+    // The played length of sound alone where the container's differs; else `declared`.
+    int64_t playedDuration(int64_t declared, const char* url) const;
+    // The length of bare frames read through the open stream, where it can seek.
+    std::optional<int64_t> streamPlayed(FrameHeader::Kind kind) const;
 
     AVFormatContext* m_context = nullptr;
     AVIOContext* m_io = nullptr;
     int64_t m_duration = 0;
-    bool m_declared = true;
+    bool m_soundEndDeclared = true;
+    bool m_timedInRoundedTicks = false;
 };
 
 } // namespace codrava

@@ -18,8 +18,6 @@ namespace {
 constexpr AVRational kMicro{1, 1000000};
 // Longer than any codec's frame and its reach back.
 constexpr int64_t kPreroll = 500000;
-// The most an encoder pads its last frames with, in samples: a 12-bit field, or two frames.
-constexpr int kMostPadding = 4096;
 
 // Keeps `count` samples of `frame` starting at `first`.
 bool cutSamples(AVFrame* frame, int first, int count)
@@ -53,8 +51,6 @@ InputMedia::InputMedia(const CodecObject* owner) : m_owner(owner), m_packet(av_p
 
 InputMedia::~InputMedia()
 {
-    for (Held& h : m_held)
-        av_frame_free(&h.frame);
     avcodec_free_context(&m_audioDecoder);
     avcodec_free_context(&m_videoDecoder);
     av_packet_free(&m_packet);
@@ -255,15 +251,12 @@ FrameSource::Result InputMedia::fromAudio(AVFrame* frame, int64_t& time)
 {
     const int rate = frame->sample_rate > 0 ? frame->sample_rate : m_format.sampleRate;
     int64_t t = frame->best_effort_timestamp;
-    t = t == AV_NOPTS_VALUE ? m_start : m_source.frameTime(m_audio, t);
+    t = t == AV_NOPTS_VALUE ? m_start : m_source.frameTime(m_audio, t, frame->nb_samples);
     const int64_t length = av_rescale(frame->nb_samples, 1000000, rate);
-    // To the end is to the end of what the source plays, which its header may declare: a
-    // decoder that is not told of the encoder's padding gives it too. Sound alone is not cut
-    // there for good: a header can be wrong, and what the decoder gives is not lost. A length
-    // counted from the frames is what the decoder gives: it ends there.
-    const bool declared = m_length <= 0 && !m_pastDeclaredEnd && m_source.duration() > 0 && m_source.lengthDeclared();
-    const bool held = declared && !m_video;
-    const int64_t end = m_length > 0 ? m_start + m_length : declared ? m_source.duration() : INT64_MAX;
+    // To the end is to the end of what the decoder gives, but where the container declares that
+    // the sound ends sooner: there the decoder also gives the encoder's padding.
+    const bool declaredEnd = m_length <= 0 && m_source.duration() > 0 && m_source.soundEndDeclared();
+    const int64_t end = m_length > 0 ? m_start + m_length : declaredEnd ? m_source.duration() : INT64_MAX;
     if (t + length <= m_start) {
         av_frame_unref(frame);
         return Result::End; // nothing of it is wanted; read on
@@ -274,12 +267,8 @@ FrameSource::Result InputMedia::fromAudio(AVFrame* frame, int64_t& time)
         first = int(std::min<int64_t>(count, av_rescale(m_start - t, rate, 1000000)));
     if (end != INT64_MAX && t + length > end)
         count = std::max(first, int(std::min<int64_t>(count, av_rescale(end - t, rate, 1000000))));
-    if (count < frame->nb_samples && held) {
-        if (!hold(frame, count, t + av_rescale(count, 1000000, rate) - m_start))
-            return Result::Failed;
-    } else if (t >= end) {
+    if (t >= end)
         m_audioDone = true;
-    }
     if (count == first) {
         av_frame_unref(frame);
         return Result::End;
@@ -288,21 +277,6 @@ FrameSource::Result InputMedia::fromAudio(AVFrame* frame, int64_t& time)
         return Result::Failed;
     time = std::max<int64_t>(0, t - m_start);
     return Result::Frame;
-}
-
-bool InputMedia::hold(AVFrame* frame, int first, int64_t time)
-{
-    AVFrame* rest = av_frame_clone(frame);
-    if (!rest || !cutSamples(rest, first, rest->nb_samples - first)) {
-        av_frame_free(&rest);
-        return false;
-    }
-    m_heldSamples += rest->nb_samples;
-    m_held.push_back(Held{rest, time});
-    // More than a padding: the header's length is not what the file plays.
-    if (m_heldSamples > kMostPadding)
-        m_pastDeclaredEnd = true;
-    return true;
 }
 
 FrameSource::Result InputMedia::fromVideo(AVFrame* frame, int64_t& time)
@@ -333,15 +307,6 @@ FrameSource::Result InputMedia::next(AVFrame* frame, bool& video, int64_t& time)
     while (true) {
         if (StreamIo::aborted(m_owner))
             return Result::Aborted;
-        if (m_pastDeclaredEnd && !m_held.empty()) {
-            Held h = m_held.front();
-            m_held.pop_front();
-            av_frame_move_ref(frame, h.frame);
-            av_frame_free(&h.frame);
-            time = h.time;
-            video = false;
-            return Result::Frame;
-        }
         bool progress = false;
         if (!m_audioDone) {
             const int r = avcodec_receive_frame(m_audioDecoder, frame);

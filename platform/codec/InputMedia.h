@@ -5,7 +5,6 @@
 #include "platform/codec/FrameSource.h"
 #include "platform/codec/OutputParams.h"
 
-#include <deque>
 #include <vector>
 
 struct AVCodecContext;
@@ -50,8 +49,6 @@ private:
     bool openSoundDecoder();
     bool decodeStep();
     Result fromAudio(AVFrame* frame, int64_t& time);
-    // Keeps what `frame` holds from its sample `first` on, past the end the source declares.
-    bool hold(AVFrame* frame, int first, int64_t time);
     Result fromVideo(AVFrame* frame, int64_t& time);
     bool seekToStart();
 
@@ -74,16 +71,6 @@ private:
     std::vector<bool> m_keySeen;
     std::vector<bool> m_pastEnd;
     bool m_wasFailed = false;
-    // Sound alone read to its end goes on past the length its header declares while what
-    // follows could be the encoder's padding: held, it is dropped at the end, or given once
-    // there is more of it than a padding.
-    struct Held {
-        AVFrame* frame;
-        int64_t time;
-    };
-    std::deque<Held> m_held;
-    int64_t m_heldSamples = 0;
-    bool m_pastDeclaredEnd = false;
 };
 
 } // namespace codrava

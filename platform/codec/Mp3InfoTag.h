@@ -1,42 +1,40 @@
-// What the Info (or Xing) tag of an MP3 file declares: its frames and bytes, and the encoder's
-// delay and padding that decoders drop at its start and end. A tag is only a claim: the file
-// behind it may be joined to another, cut short or written by a tool that counted wrong.
+// What the Info, Xing or VBRI tag in the first frame of an MP3 file declares: its frames and
+// bytes, and the encoder's delay and padding. A tag is only a claim: the file behind it may be
+// joined to another, cut short or written by a tool that counted wrong. The engine still acts
+// on it in its own way, which is what decides what the file decodes to.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-
-struct AVIOContext;
 
 namespace codrava {
 
 struct Mp3InfoTag {
     int64_t frames = 0; // 0: not declared
     int64_t bytes = 0;  // 0: not declared
-    // "Info": every frame has the bit rate of the tag's own.
-    bool constantRate = false;
-    int bitrate = 0;
+    int frameSize = 0;  // of the tag's own frame
     int samplesPerFrame = 0;
-    int sampleRate = 0;
     // Whether an encoder's extension declares the delay and the padding.
     bool gapless = false;
     int delay = 0;
     int padding = 0;
-    // The bytes from the tag's frame to the end of the file; 0 when unknown.
-    int64_t streamBytes = 0;
 
-    // Whether the file's size agrees with the frames the tag counts: its byte count, and the
-    // frames that many bytes can hold at this rate.
-    bool framesHeld() const;
-    // What the engine's decoders give of `soundFrames` frames after the tag's. The engine drops
-    // the delay, and the padding before the end of the frames the tag counts, wherever that end
-    // falls, unless the file is longer than the tag's bytes (two files joined).
-    int64_t playedSamples(int64_t soundFrames) const;
+    // What the engine drops of the decoded sound for the tag: the first `skip` samples it
+    // decodes, and the end of every frame that reaches past `paddingFrom` and begins before
+    // `paddingTo`, in samples of the frames' time line behind the tag.
+    struct Drop {
+        int64_t skip = 0;
+        int64_t paddingFrom = 0;
+        int64_t paddingTo = 0;
+    };
+    // `bytesBehindHeader`: the file's bytes from the end of the tag frame's header on.
+    Drop drop(int64_t bytesBehindHeader) const;
+    // Whether the engine takes the tag's frame for a tag: only one that counts frames or bytes.
+    // Else it decodes it as sound.
+    bool passedOver() const { return frames > 0 || bytes > 0; }
 
-    // Reads the tag of the frame right behind the ID3v2 tags at the start; the position of `io`
-    // is kept. Nothing when that frame holds no Info or Xing tag.
-    static std::optional<Mp3InfoTag> read(AVIOContext* io);
-    // The same from the bytes of that frame; `streamBytes` stays unknown.
+    // The tag of the layer III frame at the start of `frame` (`size` bytes of it); nothing
+    // when it holds none.
     static std::optional<Mp3InfoTag> parse(const uint8_t* frame, int size);
 };
 

@@ -248,7 +248,7 @@ PlayerDecoder::Result PlayerDecoder::next(AVFrame* frame, bool& video, int64_t& 
                 av_frame_unref(frame);
                 continue;
             }
-            time = ts == AV_NOPTS_VALUE ? 0 : m_source.frameTime(st, ts);
+            time = ts == AV_NOPTS_VALUE ? 0 : m_source.frameTime(st, ts, tryVideo ? 0 : frame->nb_samples);
             video = tryVideo;
             m_preferVideo = !tryVideo;
             return Result::Frame;

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSemaphore>
 
 #include <memory>
@@ -114,6 +115,37 @@ qint64 MediaFixture::decodedSamples(const QString& file)
     for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
         samples += line.split(',').first().trimmed().toLongLong();
     return samples;
+}
+
+double MediaFixture::decodedSeconds(const QString& file)
+{
+    // ffprobe does not show a decoded frame's rate: the filter that describes each frame does.
+    QProcess p;
+    p.start("ffmpeg", {"-hide_banner", "-nostats", "-i", file, "-map", "0:a:0", "-af", "ashowinfo", "-f", "null", "-"});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return -1;
+    static const QRegularExpression frame("rate:(\\d+) nb_samples:(\\d+)");
+    double seconds = 0;
+    for (QRegularExpressionMatchIterator it = frame.globalMatch(QString::fromLatin1(p.readAllStandardError())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        seconds += m.captured(2).toDouble() / m.captured(1).toDouble();
+    }
+    return seconds;
+}
+
+QVector<QPair<qint64, int>> MediaFixture::packetSpans(const QString& file)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries", "packet=pos,size", "-of", "csv=p=0", file});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    QVector<QPair<qint64, int>> spans;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(',');
+        if (fields.size() >= 2)
+            spans.append({fields.at(1).toLongLong(), fields.at(0).toInt()});
+    }
+    return spans;
 }
 
 double MediaFixture::playedSeconds(const QString& file)

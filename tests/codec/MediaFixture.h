@@ -32,6 +32,11 @@ public:
     static double durationOf(const QString& file);
     // The samples ffmpeg's decoder gives of the first audio stream; -1 when it fails.
     static qint64 decodedSamples(const QString& file);
+    // The seconds of what ffmpeg's decoder gives of the first audio stream, each frame at the
+    // rate the decoder gives it with; -1 when it fails.
+    static double decodedSeconds(const QString& file);
+    // Where each packet of the first audio stream lies in the file, and its bytes.
+    static QVector<QPair<qint64, int>> packetSpans(const QString& file);
     // How long the first audio stream plays: the samples ffmpeg's decoders give, which drop
     // the encoder delay and padding an MP3's tag declares; an MP4's edit list bounds them.
     static double playedSeconds(const QString& file);

@@ -1,0 +1,536 @@
+// How long sound lasts that declares no length of its own: bare MPEG audio, ADTS AAC, AC-3
+// and E-AC-3 frames, however the file was put together, checked against what ffmpeg decodes;
+// and the count of their frames where reading the file fails, ends early or meets a pipe.
+#include "platform/codec/Codrava.h"
+#include "CodecChecks.h"
+#include "FileFaults.h"
+#include "MediaFixture.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QThread>
+#include <QtEndian>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+class tst_CodecLength : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lengthIsWhatItDecodesTo_data();
+    void lengthIsWhatItDecodesTo();
+    void pipedMp3LastsWhatTheEngineCounts();
+    void countedLengthIsTheFilesOwn();
+    void countPassesAPipePutInTheFilesPlace();
+    void countEndsWithTheReads_data();
+    void countEndsWithTheReads();
+
+private:
+    // The file `name` made once from a source of the engine's, encoded so; its bytes.
+    QByteArray encoded(const QString& name, const QString& source, const QStringList& encoding);
+
+    MediaFixture m_files;
+};
+
+namespace {
+
+QByteArray readAll(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray bigEndian(quint32 v)
+{
+    const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(bytes, 4);
+}
+
+// An ID3v2.3 tag of one frame.
+QByteArray id3v2(const QByteArray& frameId, const QByteArray& body)
+{
+    const QByteArray frame = frameId + bigEndian(quint32(body.size())) + QByteArray(2, '\0') + body;
+    QByteArray tag("ID3\x03\x00\x00", 6);
+    for (int shift : {21, 14, 7, 0})
+        tag += char((frame.size() >> shift) & 0x7F);
+    return tag + frame;
+}
+
+// A tag of `size` bytes: one text frame of zeros.
+QByteArray zeroTag(int size) { return id3v2("TXXX", QByteArray(size - 20, '\0')); }
+
+// A tag that carries frames of sound in a private frame, whose bytes are the tag's business.
+QByteArray tagHolding(const QByteArray& frames) { return id3v2("PRIV", QByteArray("owner\0", 6) + frames); }
+
+QByteArray id3v1() { return "TAG" + QByteArray("A title").leftJustified(30, '\0') + QByteArray(95, '\0'); }
+
+// The bytes of the first `count` packets, or from packet `from` on.
+QByteArray packets(const QByteArray& bytes, const QVector<QPair<qint64, int>>& spans, int from, int count)
+{
+    const qint64 begin = spans.value(from).first;
+    const qint64 end = from + count < spans.size() ? spans.at(from + count).first : bytes.size();
+    return bytes.mid(int(begin), int(end - begin));
+}
+
+// Where an MP3's Info or Xing tag declares its frame count.
+int frameCountAt(const QByteArray& b)
+{
+    int at = b.indexOf("Info");
+    if (at < 0 || at > 200)
+        at = b.indexOf("Xing");
+    return at > 0 && at < 200 ? at + 8 : -1;
+}
+
+QByteArray withFrameCount(QByteArray b, qint64 frames)
+{
+    const int at = frameCountAt(b);
+    return at < 0 ? QByteArray() : b.replace(at, 4, bigEndian(quint32(frames)));
+}
+
+qint64 frameCount(const QByteArray& b)
+{
+    const int at = frameCountAt(b);
+    return at < 0 ? -1 : qint64(qFromBigEndian<quint32>(b.constData() + at));
+}
+
+// An independent E-AC-3 frame made a dependent substream, as the extra channels of a 7.1
+// layout follow each core frame: stream type 1, and no channel map of its own.
+QByteArray dependentFrame(const QByteArray& frame)
+{
+    std::vector<bool> bits;
+    for (const char c : frame)
+        for (int i = 7; i >= 0; --i)
+            bits.push_back((uchar(c) >> i) & 1);
+    bits[16] = false;
+    bits[17] = true;
+    // Behind the stream's dialogue level and its compression flag (and gain) comes the flag of a
+    // channel map; the frame keeps its size by losing an unused bit before its checksum.
+    const size_t mapFlag = 51 + (bits[50] ? 8 : 0);
+    bits.insert(bits.begin() + long(mapFlag), false);
+    bits.erase(bits.end() - 18);
+    QByteArray out(frame.size(), '\0');
+    for (size_t i = 0; i < bits.size(); ++i)
+        if (bits[i])
+            out[int(i / 8)] = char(uchar(out[int(i / 8)]) | (0x80 >> (i % 8)));
+    return out;
+}
+
+// How long the sound of a WAV file we wrote lasts.
+double wavSeconds(const QString& file)
+{
+    const QByteArray b = readAll(file);
+    const int data = b.indexOf("data");
+    if (b.size() < 44 || data < 0)
+        return -1;
+    const int channels = qFromLittleEndian<quint16>(b.constData() + 22);
+    const int rate = qFromLittleEndian<qint32>(b.constData() + 24);
+    const int bytes = qFromLittleEndian<quint16>(b.constData() + 34) / 8;
+    return channels > 0 && rate > 0 && bytes > 0 ? double(b.size() - data - 8) / (channels * bytes) / rate : -1;
+}
+
+struct BareFormat {
+    const char* name;
+    const char* suffix;
+    int rate;
+    int otherRate; // where the rate changes
+    int frame;     // samples
+    QStringList encoding;
+};
+
+const BareFormat kBareFormats[] = {
+    {"aac", "aac", 44100, 48000, 1024, {"-c:a", "aac", "-b:a", "128k", "-f", "adts"}},
+    {"ac3", "ac3", 48000, 44100, 1536, {"-c:a", "ac3", "-b:a", "192k"}},
+    // The capture list's own AC-3: frames of two sizes.
+    {"ac3 at 44.1 kHz", "ac3", 44100, 48000, 1536, {"-c:a", "ac3", "-b:a", "192k"}},
+    {"eac3", "eac3", 48000, 32000, 1536, {"-c:a", "eac3", "-b:a", "192k"}},
+    {"mp2", "mp2", 44100, 48000, 1152, {"-c:a", "mp2", "-b:a", "192k"}},
+    {"mp2 at 24 kHz", "mp2", 24000, 22050, 1152, {"-c:a", "mp2", "-b:a", "64k"}},
+    {"mp3 at 22.05 kHz", "mp3", 22050, 44100, 576, {"-c:a", "libmp3lame", "-b:a", "64k", "-write_xing", "0"}},
+};
+
+} // namespace
+
+QByteArray tst_CodecLength::encoded(const QString& name, const QString& source, const QStringList& encoding)
+{
+    const QString path = m_files.path(name);
+    if (!QFileInfo::exists(path) && m_files.make(name, QStringList{"-f", "lavfi", "-i", source} + encoding).isEmpty())
+        return {};
+    return readAll(path);
+}
+
+void tst_CodecLength::lengthIsWhatItDecodesTo_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("craft");
+    QTest::addColumn<int>("frame"); // the tolerance where rates change
+    for (const char* craft :
+         {"as written", "Info tag a frame short", "Xing tag 5 frames short at 8 kHz", "Xing tag counting a tenth too many",
+          "variable rate cut to 95%", "3 frames appended", "two files joined", "Info tag in the second frame",
+          "Xing tag inside the sound", "frames the file cannot hold", "half the frames", "half the frames, variable rate",
+          "ID3v2 tags one after another", "a tag holding frames, at the start", "a tag holding frames, between",
+          "another encoder's name", "delay and padding past its frames", "cut short"})
+        QTest::addRow("mp3, %s", craft) << "mp3" << craft << 0;
+    QTest::newRow("mp3, 44.1 and 48 kHz joined") << "mp3" << "44.1 and 48 kHz joined" << 1152;
+    for (const BareFormat& f : kBareFormats) {
+        for (const char* craft : {"as written", "two joined", "ID3v1 tag between", "ID3v2 tags between",
+                                  "a tag holding frames, at the start", "a tag holding frames, between", "cut short",
+                                  "cut inside the last frame", "zeros after", "noise"})
+            QTest::addRow("%s, %s", f.name, craft) << f.name << craft << 0;
+        QTest::addRow("%s, rates changing", f.name) << f.name << "rates changing" << f.frame;
+    }
+    QTest::newRow("ac3, each frame extended by a dependent eac3 frame") << "ac3" << "dependent frames" << 0;
+}
+
+// How long a file of bare frames plays is what ffmpeg decodes of it, to the sample, however it
+// was put together: an MP3's tag only claims a length, and the engine trims by it in its own way;
+// frames behind bytes of no frame, cut short or in tags are lost or not as the engine loses
+// them; where the rate changes, every frame keeps its own. A conversion from half a second to
+// the end holds all that the decoder gives after that.
+void tst_CodecLength::lengthIsWhatItDecodesTo()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, craft);
+    QFETCH(int, frame);
+
+    QByteArray bytes;
+    QString suffix = "mp3";
+    int rate = 44100;
+    if (format == "mp3") {
+        const QStringList cbr{"-ar", "44100", "-ac", "2", "-b:a", "128k"};
+        const QByteArray tagged = encoded("tagged.mp3", "sine=f=440:d=3", cbr);
+        const QByteArray other = encoded("other.mp3", "sine=f=660:d=3", cbr);
+        const QByteArray brief = encoded("brief.mp3", "sine=f=550:d=0.2", cbr);
+        const QByteArray tagless = encoded("tagless.mp3", "sine=f=440:d=2", cbr + QStringList{"-write_xing", "0"});
+        const QByteArray variable = encoded("variable.mp3", "anoisesrc=color=pink:duration=3:seed=5", {"-ar", "44100", "-q:a", "9"});
+        const QByteArray at8k = encoded("at8k.mp3", "anoisesrc=color=pink:duration=4:seed=7", {"-ar", "8000", "-ac", "1", "-q:a", "9"});
+        const QByteArray at48k = encoded("at48k.mp3", "sine=f=660:d=3", {"-ar", "48000", "-ac", "2", "-b:a", "128k"});
+        QVERIFY(!tagged.isEmpty() && !other.isEmpty() && !brief.isEmpty() && !tagless.isEmpty() && !variable.isEmpty()
+                && !at8k.isEmpty() && !at48k.isEmpty());
+        // Frames, bytes, table and quality: the encoder's extension follows them.
+        const int info = tagged.indexOf("Info");
+        QVERIFY(info > 0 && info < 100);
+        QCOMPARE(tagged.mid(info + 4, 4), QByteArray("\0\0\0\x0f", 4));
+        const int extension = info + 8 + 4 + 4 + 100 + 4;
+        QCOMPARE(tagged.mid(extension, 4), QByteArray("Lavc"));
+        const QVector<QPair<qint64, int>> taggedFrames = MediaFixture::packetSpans(m_files.path("tagged.mp3"));
+        const QVector<QPair<qint64, int>> taglessFrames = MediaFixture::packetSpans(m_files.path("tagless.mp3"));
+        const QVector<QPair<qint64, int>> otherFrames = MediaFixture::packetSpans(m_files.path("other.mp3"));
+        QVERIFY(taggedFrames.size() > 100 && taglessFrames.size() > 60 && otherFrames.size() > 100);
+        // The tag's own frame lies before the first packet; its tag 32 bytes behind the header.
+        const int infoFrame = info - 36;
+        bytes = tagged;
+        if (craft == "Info tag a frame short") {
+            bytes = withFrameCount(tagged, frameCount(tagged) - 1);
+        } else if (craft == "Xing tag 5 frames short at 8 kHz") {
+            rate = 8000;
+            bytes = withFrameCount(at8k, frameCount(at8k) - 5);
+        } else if (craft == "Xing tag counting a tenth too many") {
+            bytes = withFrameCount(variable, frameCount(variable) * 11 / 10);
+        } else if (craft == "variable rate cut to 95%") {
+            bytes = variable.left(variable.size() * 95 / 100);
+        } else if (craft == "3 frames appended") {
+            bytes += packets(other, otherFrames, 20, 3);
+        } else if (craft == "two files joined") {
+            bytes += other;
+        } else if (craft == "44.1 and 48 kHz joined") {
+            bytes += at48k;
+        } else if (craft == "Info tag in the second frame") {
+            bytes = tagless;
+            bytes.insert(int(taglessFrames.at(1).first), tagged.mid(infoFrame, int(taggedFrames.first().first) - infoFrame));
+        } else if (craft == "Xing tag inside the sound") {
+            // A whole tag of 112 million seconds, within the third frame's sound.
+            QByteArray claim = tagged.mid(infoFrame, extension + 24 - infoFrame);
+            claim.replace(info - infoFrame, 4, "Xing");
+            claim.replace(info - infoFrame + 8, 4, bigEndian(0xFFFFFFFF));
+            bytes = tagless;
+            bytes.replace(int(taglessFrames.at(2).first) + 40, claim.size(), claim);
+        } else if (craft == "frames the file cannot hold") {
+            bytes = withFrameCount(tagged, 0xFFFFFFFF);
+        } else if (craft == "half the frames") {
+            bytes = withFrameCount(tagged, frameCount(tagged) / 2);
+        } else if (craft == "half the frames, variable rate") {
+            bytes = withFrameCount(variable, frameCount(variable) / 2);
+        } else if (craft == "ID3v2 tags one after another") {
+            bytes.insert(infoFrame, zeroTag(6000));
+        } else if (craft == "a tag holding frames, at the start") {
+            bytes.prepend(tagHolding(packets(other, otherFrames, 0, 20)));
+        } else if (craft == "a tag holding frames, between") {
+            bytes.insert(int(taggedFrames.at(60).first), tagHolding(packets(other, otherFrames, 0, 20)));
+        } else if (craft == "another encoder's name") {
+            bytes.replace(extension, 4, "XXXX");
+        } else if (craft == "delay and padding past its frames") {
+            bytes = brief;
+            bytes.replace(brief.indexOf("Info") + (extension - info) + 21, 3, QByteArray(3, '\xff'));
+        } else if (craft == "cut short") {
+            bytes.truncate(bytes.size() * 3 / 5);
+        }
+    } else {
+        const BareFormat* f = std::find_if(std::begin(kBareFormats), std::end(kBareFormats),
+                                           [&](const BareFormat& b) { return format == b.name; });
+        QVERIFY(f != std::end(kBareFormats));
+        suffix = f->suffix;
+        rate = f->rate;
+        const QString tag = QString(f->name).replace(' ', '-');
+        const auto make = [&](const QString& name, const char* source, int at) {
+            return encoded(tag + "-" + name + "." + suffix, source,
+                           QStringList{"-ar", QString::number(at), "-ac", "2"} + f->encoding);
+        };
+        const QByteArray first = make("first", "anoisesrc=color=pink:duration=2:seed=3", f->rate);
+        const QByteArray second = make("second", "sine=frequency=660:duration=1.5", f->rate);
+        const QByteArray third = make("third", "sine=frequency=330:duration=1", f->otherRate);
+        const QVector<QPair<qint64, int>> firstFrames = MediaFixture::packetSpans(m_files.path(tag + "-first." + suffix));
+        const QVector<QPair<qint64, int>> secondFrames = MediaFixture::packetSpans(m_files.path(tag + "-second." + suffix));
+        QVERIFY(!first.isEmpty() && !second.isEmpty() && !third.isEmpty() && firstFrames.size() > 20 && secondFrames.size() > 20);
+        bytes = first;
+        if (craft == "two joined")
+            bytes += second;
+        else if (craft == "ID3v1 tag between")
+            bytes += id3v1() + second;
+        else if (craft == "ID3v2 tags between")
+            bytes += zeroTag(3000) + zeroTag(700) + second;
+        else if (craft == "a tag holding frames, at the start")
+            bytes.prepend(tagHolding(packets(second, secondFrames, 0, 12)));
+        else if (craft == "a tag holding frames, between")
+            bytes.insert(int(firstFrames.at(firstFrames.size() / 2).first), tagHolding(packets(second, secondFrames, 0, 12)));
+        else if (craft == "cut short")
+            bytes.truncate(bytes.size() * 2 / 3);
+        else if (craft == "cut inside the last frame")
+            bytes.truncate(int(firstFrames.last().first) + 7);
+        else if (craft == "zeros after")
+            bytes += QByteArray(100000, '\0');
+        else if (craft == "rates changing")
+            bytes += third + second;
+        else if (craft == "noise")
+            for (int i = 0; i < bytes.size(); ++i)
+                bytes[i] = char(QRandomGenerator(quint32(i)).generate());
+        else if (craft == "dependent frames") {
+            const QByteArray core = make("core", "sine=f=440:d=2", 48000);
+            const QByteArray extension = encoded("extension.eac3", "sine=f=660:d=2", {"-ar", "48000", "-ac", "2", "-c:a", "eac3", "-b:a", "192k"});
+            const QVector<QPair<qint64, int>> cores = MediaFixture::packetSpans(m_files.path(tag + "-core." + suffix));
+            const QVector<QPair<qint64, int>> extensions = MediaFixture::packetSpans(m_files.path("extension.eac3"));
+            QVERIFY(cores.size() > 20 && cores.size() == extensions.size());
+            bytes.clear();
+            for (int i = 0; i < cores.size(); ++i)
+                bytes += packets(core, cores, i, 1) + dependentFrame(packets(extension, extensions, i, 1));
+        }
+    }
+    const QString file = m_files.path(QString("%1-%2").arg(format, craft).replace(QRegularExpression("[^A-Za-z0-9]+"), "-")
+                                      + "." + suffix);
+    QVERIFY(!bytes.isEmpty() && writeAll(file, bytes));
+
+    const double decoded = qMax(0.0, MediaFixture::decodedSeconds(file));
+    CodecInfo info = Info_Create(-1);
+    const int opened = Info_OpenFile(info, file.toUtf8().constData());
+    const qint64 length = Info_GetDuration(info);
+    Info_Free(info);
+    if (craft == "noise") {
+        // Taken for sound at all, noise lasts what little decodes of it.
+        QVERIFY2(qAbs(length / 1e6 - decoded) * rate <= 1536, qPrintable(QString("%1 us, ffmpeg decodes %2 s").arg(length).arg(decoded)));
+        return;
+    }
+    QCOMPARE(opened, 1);
+    QVERIFY(decoded > 0);
+    // To the sample, or within a frame where the rate changes: the decoder gives the first frame
+    // after a change at the rate before it.
+    const double samplesOff = (length / 1e6 - decoded) * rate;
+    QVERIFY2(qAbs(samplesOff) < (frame > 0 ? frame : 0.5),
+             qPrintable(QString("%1 us, ffmpeg decodes %2 s: %3 samples apart").arg(length).arg(decoded, 0, 'f', 6).arg(samplesOff)));
+
+    // Read through a stream of the library's own, it lasts the same.
+    CodecStream stream = Stream_OpenFile(file.toUtf8().constData(), 0);
+    CodecInfo streamed = Info_Create(-1);
+    QCOMPARE(Info_OpenStream(streamed, stream), 1);
+    Stream_Release(stream);
+    QCOMPARE(Info_GetDuration(streamed), length);
+    Info_Free(streamed);
+
+    // From half a second to the end, or all of it when it plays less.
+    const qint64 from = decoded > 1 ? rate / 2 : 0;
+    const QString rest = m_files.path(QFileInfo(file).completeBaseName() + "-rest.wav");
+    CodecOutputParams param = Param_Create();
+    Param_SetAudioCodec(param, 65536);
+    CodecConverter c = Converter_Create(-1);
+    QCOMPARE(Converter_OpenFile(c, file.toUtf8().constData(), rest.toUtf8().constData(), "wav", param), 1);
+    Param_Release(param);
+    Converter_SetTimeRange(c, from * 1000000 / rate, 0);
+    QCOMPARE(Converter_Start(c), 1);
+    QVERIFY(CodecChecks::runToEnd(c));
+    QCOMPARE(Converter_IsStopped(c), 0);
+    Converter_Release(c);
+    const double held = wavSeconds(rest);
+    const double after = decoded - double(from) / rate;
+    const double heldOff = (held - after) * rate;
+    QVERIFY2(qAbs(heldOff) < (frame > 0 ? frame : 0.5),
+             qPrintable(QString("%1 s written of the %2 s decoded after the start").arg(held, 0, 'f', 6).arg(after, 0, 'f', 6)));
+}
+
+namespace {
+
+// A file of the frames of `mp3` behind its tags, back to back until it holds `bytes`.
+QByteArray framesFor(const QByteArray& mp3, int first, int bytes)
+{
+    QByteArray out = mp3;
+    while (out.size() < bytes)
+        out += mp3.mid(first);
+    return out;
+}
+
+} // namespace
+
+// A count is kept for a file as it stands, not for its name or size: two files of one size and
+// modification time, one half zeros, each last their own.
+void tst_CodecLength::countedLengthIsTheFilesOwn()
+{
+    const QByteArray tagless = encoded("tagless.mp3", "sine=f=440:d=2", {"-ar", "44100", "-ac", "2", "-b:a", "128k", "-write_xing", "0"});
+    QVERIFY(!tagless.isEmpty());
+    const QString whole = m_files.path("same-size-whole.mp3");
+    const QString half = m_files.path("same-size-half.mp3");
+    QVERIFY(writeAll(whole, tagless));
+    QVERIFY(writeAll(half, tagless.left(tagless.size() / 2) + QByteArray(tagless.size() - tagless.size() / 2, '\0')));
+    const timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 123456789}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(whole).constData(), times, 0), 0);
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(half).constData(), times, 0), 0);
+    for (const QString& file : {whole, half, whole}) {
+        CodecInfo info = Info_Create(-1);
+        QCOMPARE(Info_OpenFile(info, file.toUtf8().constData()), 1);
+        const qint64 length = Info_GetDuration(info);
+        Info_Free(info);
+        const double decoded = MediaFixture::decodedSeconds(file);
+        QVERIFY2(qAbs(length / 1e6 - decoded) * 44100 < 0.5, qPrintable(QString("%1: %2 us, ffmpeg decodes %3 s").arg(file).arg(length).arg(decoded)));
+    }
+}
+
+// A named pipe put in a file's place after the engine opened it: counting the frames does not
+// wait for a writer, and the file keeps the engine's own length.
+void tst_CodecLength::countPassesAPipePutInTheFilesPlace()
+{
+    const QByteArray tagless = encoded("tagless.mp3", "sine=f=440:d=2", {"-ar", "44100", "-ac", "2", "-b:a", "128k", "-write_xing", "0"});
+    const QString file = m_files.path("swapped.mp3");
+    const QString pipe = m_files.path("swapped.fifo");
+    QVERIFY(writeAll(file, tagless));
+    const qint64 engine = qRound64(MediaFixture::durationOf(file) * 1e6);
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::atomic<bool> released{false};
+    int opened = 0;
+    qint64 length = 0;
+    {
+        FileFaults faults(file, FileFaults::Fault::PipeAtSecondOpen, 0, pipe);
+        QVERIFY(faults.isArmed());
+        // Only an open that waits for a writer needs one; a long while, however busy the machine.
+        std::thread writer([&] {
+            QDeadlineTimer deadline(60000);
+            while (!done && !deadline.hasExpired())
+                QThread::msleep(20);
+            if (!done) {
+                released = true;
+                const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+        CodecInfo info = Info_Create(-1);
+        opened = Info_OpenFile(info, file.toUtf8().constData());
+        length = Info_GetDuration(info);
+        Info_Free(info);
+        done = true;
+        writer.join();
+    }
+    QVERIFY2(!released, "the count's open waited for a writer");
+    // The engine's open, then the count's.
+    QCOMPARE(FileFaults::opens(), 2);
+    QVERIFY(QFileInfo(file).isFile() == false);
+    QCOMPARE(opened, 1);
+    QCOMPARE(length, engine);
+}
+
+void tst_CodecLength::countEndsWithTheReads_data()
+{
+    QTest::addColumn<bool>("fail");
+    QTest::newRow("reads fail") << true;
+    QTest::newRow("reads end early") << false;
+}
+
+// Reads that fail from 1 MiB on, as on a failing disk, end the count at once: the file keeps
+// the engine's own length. Reads that end there, as in a file cut short while it is read, end
+// the count there: the file lasts what it held.
+void tst_CodecLength::countEndsWithTheReads()
+{
+    QFETCH(bool, fail);
+    const QByteArray tagless = encoded("tagless.mp3", "sine=f=440:d=2", {"-ar", "44100", "-ac", "2", "-b:a", "128k", "-write_xing", "0"});
+    const QVector<QPair<qint64, int>> frames = MediaFixture::packetSpans(m_files.path("tagless.mp3"));
+    QVERIFY(!tagless.isEmpty() && !frames.isEmpty());
+    constexpr int kFrom = 1 << 20;
+    const QByteArray bytes = framesFor(tagless, int(frames.first().first), 2 * kFrom);
+    const QString file = m_files.path(QString("faulted-%1.mp3").arg(fail ? "fail" : "end"));
+    const QString held = m_files.path("faulted-held.mp3");
+    QVERIFY(writeAll(file, bytes) && writeAll(held, bytes.left(kFrom)));
+    const qint64 engine = qRound64(MediaFixture::durationOf(file) * 1e6);
+    const double decoded = MediaFixture::decodedSeconds(held);
+    QVERIFY(engine > 100000000 && decoded > 60);
+
+    FileFaults faults(file, fail ? FileFaults::Fault::ReadsFail : FileFaults::Fault::ReadsEnd, kFrom);
+    QVERIFY(faults.isArmed());
+    CodecInfo info = Info_Create(-1);
+    QCOMPARE(Info_OpenFile(info, file.toUtf8().constData()), 1);
+    const qint64 length = Info_GetDuration(info);
+    Info_Free(info);
+    QVERIFY2(FileFaults::faultedReads() == 1, qPrintable(QString("%1 reads met the fault").arg(FileFaults::faultedReads())));
+    if (fail)
+        QCOMPARE(length, engine);
+    else
+        QVERIFY2(qAbs(length / 1e6 - decoded) * 44100 < 0.5, qPrintable(QString("%1 us, ffmpeg decodes %2 s of what was read").arg(length).arg(decoded)));
+}
+
+// Through a pipe an MP3 cannot be read back to its tag: it lasts its frames, as the engine
+// counts them; the file is only read.
+void tst_CodecLength::pipedMp3LastsWhatTheEngineCounts()
+{
+    const QString file = m_files.make("piped.mp3", {"-f", "lavfi", "-i", "sine=d=0.1", "-b:a", "128k"});
+    QVERIFY(!file.isEmpty());
+    const QByteArray bytes = readAll(file);
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+    QProcess probe;
+    probe.setStandardInputFile(file);
+    probe.start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", "-i", "-"});
+    QVERIFY(probe.waitForFinished(30000));
+    const double frames = probe.readAllStandardOutput().trimmed().toDouble(); // 0 for "N/A"
+
+    const QString opened = m_files.path("piped.fifo");
+    QFile::remove(opened);
+    QCOMPARE(::mkfifo(opened.toUtf8().constData(), 0600), 0);
+    std::thread writer([opened, bytes] {
+        QFile fifo(opened);
+        if (fifo.open(QIODevice::WriteOnly))
+            fifo.write(bytes);
+    });
+    CodecInfo info = Info_Create(-1);
+    const int result = Info_OpenFile(info, opened.toUtf8().constData());
+    const qint64 duration = Info_GetDuration(info);
+    Info_Free(info);
+    writer.join();
+    QCOMPARE(result, 1);
+    QVERIFY2(qAbs(duration - qRound64(frames * 1e6)) <= 1, qPrintable(QString("%1 us, its frames %2 s").arg(duration).arg(frames)));
+    QCOMPARE(QCryptographicHash::hash(readAll(file), QCryptographicHash::Md5), digest);
+}
+
+QTEST_GUILESS_MAIN(tst_CodecLength)
+#include "tst_CodecLength.moc"
