@@ -680,6 +680,7 @@ void tst_CaptureListTrim::lossyFragmentsEndAtTheCut_data()
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QStringList>("codec");
     QTest::addColumn<bool>("declared"); // the header declares the encoder's delay and padding
+    QTest::addColumn<int>("frame");     // elsewhere: the encoder's frame, in samples
     QTest::addColumn<QString>("savedAs");
     QTest::addColumn<int>("piece"); // 0 the whole row, 1 to 3 the fragments, 4 the outer two joined
 
@@ -688,17 +689,18 @@ void tst_CaptureListTrim::lossyFragmentsEndAtTheCut_data()
         const char* suffix;
         QStringList codec;
         bool declared;
+        int frame;
     } formats[] = {
-        {"MP3", "mp3", {"-c:a", "libmp3lame", "-b:a", "320k"}, true},
-        {"M4A", "m4a", {"-c:a", "aac", "-b:a", "256k", "-f", "ipod"}, true},
-        {"AAC", "aac", {"-c:a", "aac", "-b:a", "256k", "-f", "adts"}, false},
-        {"M4R", "m4r", {"-c:a", "aac", "-b:a", "256k", "-f", "ipod"}, true},
-        {"M4B", "m4b", {"-c:a", "aac", "-b:a", "128k", "-f", "ipod"}, true},
-        {"OGG", "ogg", {"-c:a", "libvorbis", "-b:a", "320k"}, true},
+        {"MP3", "mp3", {"-c:a", "libmp3lame", "-b:a", "320k"}, true, 0},
+        {"M4A", "m4a", {"-c:a", "aac", "-b:a", "256k", "-f", "ipod"}, true, 0},
+        {"AAC", "aac", {"-c:a", "aac", "-b:a", "256k", "-f", "adts"}, false, 1024},
+        {"M4R", "m4r", {"-c:a", "aac", "-b:a", "256k", "-f", "ipod"}, true, 0},
+        {"M4B", "m4b", {"-c:a", "aac", "-b:a", "128k", "-f", "ipod"}, true, 0},
+        {"OGG", "ogg", {"-c:a", "libvorbis", "-b:a", "320k"}, true, 0},
         // Its decoders give nothing for the first frame: the capture codes a silent one first.
-        {"WMA", "wma", {"-af", "adelay=2048S:all=1", "-c:a", "wmav2", "-b:a", "192k", "-f", "asf"}, false},
-        {"AC3", "ac3", {"-c:a", "ac3", "-b:a", "448k"}, false},
-        {"MP2", "mp2", {"-c:a", "mp2", "-b:a", "384k"}, false},
+        {"WMA", "wma", {"-af", "adelay=2048S:all=1", "-c:a", "wmav2", "-b:a", "192k", "-f", "asf"}, false, 2048},
+        {"AC3", "ac3", {"-c:a", "ac3", "-b:a", "448k"}, false, 1536},
+        {"MP2", "mp2", {"-c:a", "mp2", "-b:a", "384k"}, false, 1152},
     };
     const char* pieces[] = {"whole row", "first fragment", "middle fragment", "last fragment",
                             "first and last joined"};
@@ -709,7 +711,7 @@ void tst_CaptureListTrim::lossyFragmentsEndAtTheCut_data()
         for (const QString& preset : presets)
             for (int piece = preset == "Same as source" ? 0 : 1; piece < 5; ++piece)
                 QTest::addRow("%s %s, %s", f.mediaType, qPrintable(preset), pieces[piece])
-                    << f.mediaType << f.suffix << f.codec << f.declared << preset << piece;
+                    << f.mediaType << f.suffix << f.codec << f.declared << f.frame << preset << piece;
     }
 }
 
@@ -719,6 +721,7 @@ void tst_CaptureListTrim::lossyFragmentsEndAtTheCut()
     QFETCH(QString, suffix);
     QFETCH(QStringList, codec);
     QFETCH(bool, declared);
+    QFETCH(int, frame);
     QFETCH(QString, savedAs);
     QFETCH(int, piece);
     using namespace SoundPlacement;
@@ -826,6 +829,10 @@ void tst_CaptureListTrim::lossyFragmentsEndAtTheCut()
         wrong += check(first, offsets.first(), parts.first().from, "starts");
         const qint64 end = declared ? played.size() : soundEdge(recording, played, offsets.last(), true);
         wrong += check(end, offsets.last(), parts.last().to, " ends");
+        // Behind a cut inside the recording, the silence is what is left of the encoder's last
+        // frame.
+        if (!declared && parts.last().to < cuts[3] && played.size() - end >= frame)
+            wrong += QString(" %1 samples of silence after the cut").arg(played.size() - end);
         if (parts.size() > 1) {
             // The second part begins where the first ends, each right up to the join.
             const qint64 join = first + parts.first().to - parts.first().from;
