@@ -1119,11 +1119,13 @@ void tst_ProgramCapture::startAfterServerKilled()
     if (stopDuringReinstall) {
         // Stop shows in Start's place while the server is installed again, which takes a second.
         RecorderProgram::click(start);
+        // The reinstall's last line comes after those of any run it began.
+        QTRY_COMPARE_WITH_TIMEOUT(logged("Capture server reinstall ended"), 1, 60000);
+        // The Stop came before the reinstall ended: no run began after the first.
+        QCOMPARE(logged("Capture Application Path"), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!platform::AudioPlugInFolder::installedServer(plugins).isEmpty(), 30000);
         m_run->screen("server-stopped-during-reinstall");
         QTRY_COMPARE_WITH_TIMEOUT(players(), QList<qint64>(), 30000);
-        // The Stop came before the reinstall ended: no run began after the first.
-        QCOMPARE(logged("Capture Application Path"), 1);
         const QPoint again = startButton("server-reinstalled");
         QVERIFY(!again.isNull());
         RecorderProgram::click(again);
