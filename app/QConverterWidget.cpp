@@ -423,8 +423,11 @@ void QConverterWidget::onAudioDriverRestored()
     delete m_driverRestore;
     m_driverRestore = nullptr;
     // Unless Stop was pressed meanwhile; whether the server came back the run tells.
-    if (!m_waitingPath.isEmpty())
+    const bool begin = !m_waitingPath.isEmpty();
+    if (begin)
         beginCaptureRun();
+    // After the run's own lines: whoever reads the log sees the reinstall's outcome whole.
+    MMLog("[UI] Capture server reinstall ended: %s", begin ? "the run begins" : "Stop came first, no run");
 }
 
 void QConverterWidget::beginCaptureRun()

@@ -101,6 +101,9 @@ QAudioCaptureThread::~QAudioCaptureThread()
         QMutexLocker lock(&m_lock);
         recorders.swap(m_recorders);
     }
+    // The program quits: the recordings still finishing share one bound rather than one each.
+    for (QAudioConverter* recorder : qAsConst(recorders))
+        recorder->finishBeforeQuit();
     QMutexLocker dispatch(&m_dispatchLock);
     qDeleteAll(recorders);
     delete m_waitTimer;

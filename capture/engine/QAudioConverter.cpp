@@ -7,8 +7,8 @@
 #include "media/analysis/QVEBaseMediaAnalyzer.h"
 
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QImage>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -19,7 +19,18 @@ constexpr int kAudioTrack = 2;
 constexpr int kCaptureFeatures = -193;
 constexpr unsigned long kPollMilliseconds = 100;
 
-std::atomic<int> finishLimit{30000};
+std::atomic<int> quitLimit{30000};
+
+qint64 monotonicMilliseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+double seconds(qint64 microseconds)
+{
+    return double(microseconds) / 1000000;
+}
 
 struct TagField
 {
@@ -53,8 +64,16 @@ QAudioConverter::QAudioConverter(qint64 segmentId, QObject* parent)
 
 QAudioConverter::~QAudioConverter()
 {
+    // Only a quit destroys a recorder that is still finishing.
+    finishBeforeQuit();
     wait();
     releaseAll();
+}
+
+void QAudioConverter::finishBeforeQuit()
+{
+    qint64 none = std::numeric_limits<qint64>::max();
+    m_quitDeadline.compare_exchange_strong(none, monotonicMilliseconds() + quitLimit);
 }
 
 void QAudioConverter::releaseAll()
@@ -96,14 +115,14 @@ int QAudioConverter::getBitDepth(int sampleFormat)
     }
 }
 
-void QAudioConverter::setFinishTimeLimit(int milliseconds)
+void QAudioConverter::setQuitTimeLimit(int milliseconds)
 {
-    finishLimit = milliseconds;
+    quitLimit = milliseconds;
 }
 
-int QAudioConverter::finishTimeLimit()
+int QAudioConverter::quitTimeLimit()
 {
-    return finishLimit;
+    return quitLimit;
 }
 
 qint64 QAudioConverter::segmentID() const
@@ -383,12 +402,13 @@ void QAudioConverter::stopRecord()
 
 bool QAudioConverter::pollUntil(const std::function<bool()>& done) const
 {
-    QElapsedTimer clock;
-    clock.start();
+    // A busy machine may keep the encoder behind for minutes: the sound it holds has reached
+    // the recorder and is waited for. Only a quit ends the wait.
     while (!done()) {
-        if (clock.elapsed() >= finishLimit)
+        const qint64 left = m_quitDeadline - monotonicMilliseconds();
+        if (left <= 0)
             return false;
-        QThread::msleep(kPollMilliseconds);
+        QThread::msleep(qMin<qint64>(left, kPollMilliseconds));
     }
     return true;
 }
@@ -399,14 +419,22 @@ void QAudioConverter::run()
         QMutexLocker frameLock(&m_frameLock);
         m_recording = false;
     }
+    QCaptureMediaChunk* const record = getMediaChunk();
+    const std::string location = record ? record->getLocation() : std::string();
     if (m_converter) {
         pushEndFrame(m_audioTrack);
-        if (!pollUntil([this] { return Converter_IsFinished(m_converter) != 0; })) {
-            MMLog("[UI] Converter did not finish within %d ms: stopped", finishLimit.load());
+        const bool finished = pollUntil([this] { return Converter_IsFinished(m_converter) != 0; });
+        if (!finished)
             Object_Interrupt(m_converter, 1);
+        Converter_Stop(m_converter);
+        if (!finished) {
+            // The file ends where the encoder was stopped; the rest of what was delivered is lost.
+            const qint64 written = Converter_GetPosition(m_converter);
+            const qint64 delivered = record ? record->duration() : written;
+            MMLog("[UI] Quit before the encoder finished %s: its last %.3f s of sound (%.3f s to %.3f s) are dropped",
+                  location.c_str(), seconds(qMax<qint64>(0, delivered - written)), seconds(written), seconds(delivered));
             markIncomplete();
         }
-        Converter_Stop(m_converter);
         Converter_Close(m_converter);
         Converter_Release(m_converter);
         m_converter = nullptr;
@@ -423,7 +451,7 @@ void QAudioConverter::run()
             if (completed)
                 recognizerTagInfo();
             else
-                MMLog("[UI] Recognizer did not complete within %d ms: no tags", finishLimit.load());
+                MMLog("[UI] Quit before the recognizer completed: no tags for %s", location.c_str());
         }
         Recognizer_Reset(m_recognizer);
         Recognizer_Release(m_recognizer);
@@ -433,18 +461,17 @@ void QAudioConverter::run()
     m_audioTrack.clear();
     m_recognizing = false;
 
-    QCaptureMediaChunk* record = getMediaChunk();
     if (!record)
         return;
-    const QString location = QString::fromStdString(record->getLocation());
+    const QString path = QString::fromStdString(location);
     QBaseVEMediaInfo mediaInfo;
     QXBSrcVideoInfo sourceInfo;
     {
-        QVEBaseMediaAnalyzer analyzer(location, nullptr);
+        QVEBaseMediaAnalyzer analyzer(path, nullptr);
         analyzer.getVEMediaInfo(mediaInfo, -1);
         analyzer.getSrcVideoInfo(sourceInfo, -1);
     }
-    mediaInfo.m_path = location;
+    mediaInfo.m_path = path;
     // Sound that was lost never reached the file: the row shows the file's length, not the
     // length that was delivered.
     if (record->isIncomplete() && sourceInfo.m_duration > 0)

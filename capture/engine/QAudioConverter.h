@@ -9,6 +9,7 @@
 #include <QThread>
 #include <atomic>
 #include <functional>
+#include <limits>
 
 class QCaptureMediaChunk;
 class QXBFormatInfo;
@@ -33,7 +34,7 @@ public:
     static constexpr qint64 RecognitionEnd = 120000000;
 
     explicit QAudioConverter(qint64 segmentId, QObject* parent = nullptr);
-    // Waits for finishing, then releases whatever is still open.
+    // Waits for finishing, bounded as at quit, then releases whatever is still open.
     ~QAudioConverter() override;
 
     // Opens the encoder on the record's location in the record's output format, and the
@@ -51,11 +52,16 @@ public:
     void getConvertConfig(CodecOutputParams param, const QXBFormatInfo& format);
     void recognizerTagInfo();
 
+    // The program quits: finishing goes on for at most the quit time limit from the first call,
+    // then drops what the encoder still holds and says so in the log. Until then finishing waits
+    // for the encoder and the recognizer however long they take.
+    void finishBeforeQuit();
+
     // Bits per sample of a sample format code.
     static int getBitDepth(int sampleFormat);
-    // How long finishing waits for the encoder and for the recognizer, each.
-    static void setFinishTimeLimit(int milliseconds);
-    static int finishTimeLimit();
+    // How long a quit lets finishing go on, for every recorder together.
+    static void setQuitTimeLimit(int milliseconds);
+    static int quitTimeLimit();
 
 signals:
     void emitRecordTime(qint64 time);
@@ -71,7 +77,7 @@ private:
     CodecTrack makeTrack() const;
     CodecFrame makeFrame() const;
     void pushEndFrame(CodecTrack track) const;
-    // Polls every 100 ms until `done` answers 1; false when the time limit passed first.
+    // Polls every 100 ms until `done` answers 1; false when a quit's time ran out first.
     bool pollUntil(const std::function<bool()>& done) const;
     void releaseAll();
     void markIncomplete();
@@ -86,6 +92,8 @@ private:
     std::atomic<qint64> m_segmentId;
     std::atomic<bool> m_stopped{false};
     std::atomic<bool> m_finishing{false};
+    // When a quit ends finishing, in milliseconds of the monotonic clock; none until it quits.
+    std::atomic<qint64> m_quitDeadline{std::numeric_limits<qint64>::max()};
     qint64 m_bytesWritten = 0;
     QCodecTrackRef m_audioTrack;
     CodecConverter m_converter = nullptr;

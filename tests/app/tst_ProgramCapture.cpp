@@ -88,6 +88,34 @@ QStringList filesUnder(const QString& folder, const QString& pattern, QDir::Filt
     return out;
 }
 
+// Waits until the recording at `path` has more than `seconds` of sound, for as long as its file
+// grows: on a busy machine the encoder may need minutes to catch up, and a recording that ended
+// short is told without waiting them out. False, with what was found, when the file stopped
+// growing short.
+bool recordingReaches(const QString& path, double seconds, QString* found)
+{
+    // Longer than any pause between two writes of an encoder that is working.
+    const qint64 stall = 60000;
+    qint64 size = -1;
+    QElapsedTimer unchanged;
+    for (double probed = probedSeconds(path); !(probed > seconds); probed = probedSeconds(path)) {
+        const qint64 now = QFileInfo(path).size();
+        if (now != size) {
+            size = now;
+            unchanged.start();
+        } else if (unchanged.elapsed() > stall) {
+            *found = QStringLiteral("%1 s of more than %2 s; the file stayed at %3 bytes for %4 s")
+                         .arg(probed)
+                         .arg(seconds)
+                         .arg(size)
+                         .arg(stall / 1000);
+            return false;
+        }
+        QTest::qWait(500);
+    }
+    return true;
+}
+
 // Why a player cannot be heard on a private sound server here; empty once `sound` runs.
 QString noPlayerSound(PrivateSoundServer& sound)
 {
@@ -351,7 +379,8 @@ void tst_ProgramCapture::killDuringSave()
     // The program starts again after the kill of the last test.
     startCapturing("kill-save");
     QTRY_COMPARE_WITH_TIMEOUT(captures().size(), 1, 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(probedSeconds(captures().first()) > 599, 300000);
+    QString found;
+    QVERIFY2(recordingReaches(captures().first(), 599, &found), qPrintable(found));
     RecorderProgram::click(startButton("kill-save-recording"));
     const QPoint save = saveButton("kill-save-stopped");
     QVERIFY(!save.isNull());
@@ -1090,11 +1119,13 @@ void tst_ProgramCapture::startAfterServerKilled()
     if (stopDuringReinstall) {
         // Stop shows in Start's place while the server is installed again, which takes a second.
         RecorderProgram::click(start);
+        // The reinstall's last line comes after those of any run it began.
+        QTRY_COMPARE_WITH_TIMEOUT(logged("Capture server reinstall ended"), 1, 60000);
+        // The Stop came before the reinstall ended: no run began after the first.
+        QCOMPARE(logged("Capture Application Path"), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!platform::AudioPlugInFolder::installedServer(plugins).isEmpty(), 30000);
         m_run->screen("server-stopped-during-reinstall");
         QTRY_COMPARE_WITH_TIMEOUT(players(), QList<qint64>(), 30000);
-        // The Stop came before the reinstall ended: no run began after the first.
-        QCOMPARE(logged("Capture Application Path"), 1);
         const QPoint again = startButton("server-reinstalled");
         QVERIFY(!again.isNull());
         RecorderProgram::click(again);

@@ -253,6 +253,7 @@ private slots:
     void startResults();
     void serverExitsMidRun();
     void stopEndsOnlyTheLaunchedTarget();
+    void startAfterThePlayerEnded();
     void identifiersOfATarget_data();
     void identifiersOfATarget();
     void identifierOfADesktopEntry();
@@ -671,6 +672,34 @@ void tst_QAudioCaptureThread::stopEndsOnlyTheLaunchedTarget()
     QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     QCOMPARE(own.state(), QProcess::Running);
     QVERIFY(fixtures::procState(QString("/proc/%1/stat").arg(own.processId())) != 'Z');
+}
+
+// The player a run started has ended, and Start comes again without a Stop between, as after a
+// lost capture server: the run starts the player again, and Stop ends that one.
+void tst_QAudioCaptureThread::startAfterThePlayerEnded()
+{
+    const QString program = m_player + "/Contents/MacOS/player";
+    // Those that earlier cases ended are gone.
+    QTRY_COMPARE_WITH_TIMEOUT(processRunning(program), qint64(0), 30000);
+    Observed observed;
+    QAudioCaptureThread controller;
+    watch(controller, observed);
+    startAndWait(controller, observed, m_player);
+    qint64 first = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((first = processRunning(program)) != 0, 30000);
+    QCOMPARE(::kill(pid_t(first), SIGTERM), 0);
+    bool reaped = false;
+    QTRY_VERIFY_WITH_TIMEOUT(reaped || (reaped = waitpid(pid_t(first), nullptr, WNOHANG) == pid_t(first)), 30000);
+
+    observed.startCompleted = 0;
+    startAndWait(controller, observed, m_player);
+    qint64 second = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((second = processRunning(program)) != 0, 30000);
+    controller.stopCapture();
+    int status = 0;
+    reaped = false;
+    QTRY_VERIFY_WITH_TIMEOUT(reaped || (reaped = waitpid(pid_t(second), &status, WNOHANG) == pid_t(second)), 30000);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
 }
 
 void tst_QAudioCaptureThread::identifiersOfATarget_data()

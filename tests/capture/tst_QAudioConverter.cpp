@@ -5,11 +5,15 @@
 #include "capture/records/QCaptureMediaChunk.h"
 #include "capture/waveform/QAudioDataPainter.h"
 #include "common/ThreadSignalSpy.h"
+#include "foundation/log/MMLog.h"
 #include "media/setting/QBaseVEMediaSetting.h"
 #include "media/convert/DoubleLog.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -84,13 +88,14 @@ private slots:
     void queueOverflow();
     void lengthWhenSoundWasLost_data();
     void lengthWhenSoundWasLost();
-    void encoderThatNeverFinishes();
+    void encoderThatLags_data();
+    void encoderThatLags();
 };
 
 void tst_QAudioConverter::init()
 {
     codrava_double::reset();
-    QAudioConverter::setFinishTimeLimit(30000);
+    QAudioConverter::setQuitTimeLimit(30000);
 }
 
 void tst_QAudioConverter::callSequence()
@@ -499,30 +504,80 @@ void tst_QAudioConverter::lengthWhenSoundWasLost()
     QCOMPARE(record->getSrcVideoInfo().m_duration, record->duration());
 }
 
-void tst_QAudioConverter::encoderThatNeverFinishes()
+void tst_QAudioConverter::encoderThatLags_data()
 {
-    QAudioConverter::setFinishTimeLimit(300);
-    codrava_double::setDefault("Converter_IsFinished", 0);
-    codrava_double::setDefault("Recognizer_IsCompleted", 0);
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("the program goes on") << false;
+    QTest::newRow("the program quits") << true;
+}
+
+// The encoder and the recognizer answer only after many times the bound a quit gives: while the
+// program goes on they are waited for, and the recording keeps all its sound; a quit waits for
+// them no longer than its bound, and the log names the sound that was dropped.
+void tst_QAudioConverter::encoderThatLags()
+{
+    QFETCH(bool, quit);
+    QTemporaryDir logs;
+    MMLogEnable(1);
+    QVERIFY(MMLogInit(QFile::encodeName(logs.path()).constData(), "log.txt"));
+    auto closeLog = qScopeGuard([] {
+        MMLogClose();
+        MMLogEnable(0);
+    });
+    QAudioConverter::setQuitTimeLimit(300);
+    // Polls 100 ms apart: a second behind, or half a minute.
+    const int behind = quit ? 300 : 10;
+
     auto record = makeRecord(mp3Format());
-    QAudioConverter recorder(1);
-    ThreadSignalSpy finished(&recorder, &QAudioConverter::emitConvertFinish);
+    auto recorder = std::make_unique<QAudioConverter>(1);
+    ThreadSignalSpy finished(recorder.get(), &QAudioConverter::emitConvertFinish);
+    codrava_double::setDefault("Recognizer_IsCompleted", 0);
     const CMCaptureAudioFormat format = audioFormat(1);
-    QVERIFY(recorder.startRecord(record.get(), &format));
-    writeBlocks(recorder, 1, 1920);
-    recorder.stopRecord();
-    QVERIFY(recorder.wait(60000));
+    QVERIFY(recorder->startRecord(record.get(), &format));
+    // One second of sound, of which the encoder has written 0.4 s when it is stopped.
+    writeBlocks(*recorder, 100, 1920);
+    const int asked = recorderCalls().filter("Recognizer_IsCompleted").size();
+    codrava_double::script("Converter_IsFinished", std::vector<int64_t>(size_t(behind), 0));
+    codrava_double::script("Recognizer_IsCompleted", std::vector<int64_t>(size_t(behind), 0));
+    codrava_double::setDefault("Recognizer_IsCompleted", 1);
+    codrava_double::script("Converter_GetPosition", {400000});
+    recorder->stopRecord();
+    if (quit)
+        recorder.reset();
+    else
+        QVERIFY(recorder->wait(120000));
     finished.flush();
     QCOMPARE(finished.size(), 1);
     QCOMPARE(record->state(), QCaptureMediaChunk::Captured);
-    QVERIFY(record->isIncomplete());
+    QCOMPARE(record->isIncomplete(), quit);
+
     const QStringList calls = recorderCalls();
     const int interrupt = calls.indexOf("Object_Interrupt(Converter#1, 1)");
+    const int polls = calls.filter("Converter_IsFinished").size();
+    QFile log(logs.filePath("log.txt"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QStringList quitLines = QString::fromUtf8(log.readAll()).split('\n').filter("Quit");
+    if (!quit) {
+        QCOMPARE(interrupt, -1);
+        QCOMPARE(polls, behind + 1);
+        QCOMPARE(calls.filter("Recognizer_IsCompleted").size() - asked, behind + 1);
+        QCOMPARE(calls.filter("Recognizer_GetTag").size(), 14);
+        QCOMPARE(quitLines, QStringList());
+        return;
+    }
+    QVERIFY2(polls < behind, qPrintable(QString("%1 polls").arg(polls)));
     QVERIFY(interrupt > calls.lastIndexOf("Converter_IsFinished(Converter#1)"));
     QVERIFY(interrupt < calls.indexOf("Converter_Stop(Converter#1)"));
     QVERIFY(calls.indexOf("Recognizer_Stop(Recognizer#1)") > calls.lastIndexOf("Recognizer_IsCompleted(Recognizer#1)"));
     QVERIFY(calls.filter("Recognizer_GetTag").isEmpty());
     QVERIFY(calls.contains("Recognizer_Release(Recognizer#1)"));
+    QCOMPARE(quitLines.size(), 2);
+    QVERIFY2(quitLines.at(0).endsWith("[UI] Quit before the encoder finished /tmp/capture/20260101000000000.mp3: its "
+                                      "last 0.600 s of sound (0.400 s to 1.000 s) are dropped"),
+             qPrintable(quitLines.at(0)));
+    QVERIFY2(quitLines.at(1).endsWith("[UI] Quit before the recognizer completed: no tags for "
+                                      "/tmp/capture/20260101000000000.mp3"),
+             qPrintable(quitLines.at(1)));
 }
 
 QTEST_MAIN(tst_QAudioConverter)
