@@ -486,8 +486,9 @@ void tst_CaptureChannel::anotherUsersServerIsPassedOver()
         MMIProcessNotification transport(&recorder);
         transport.setSocketPort(base);
         transport.startNotification(1);
-        QTRY_VERIFY(transport.isActivated());
-        QCOMPARE(transport.currentConnectTimes(), quint64(asAnotherUser ? 1 : 0));
+        // A connection counts as made before the check of who answers it passes it over: wait for
+        // the port it stays on.
+        QTRY_VERIFY(transport.isActivated() && transport.currentConnectTimes() == quint64(asAnotherUser ? 1 : 0));
         if (asAnotherUser) {
             QVERIFY(ours.hasPendingConnections() || ours.waitForNewConnection(10000));
             // Left before the link was ever ours to use.
