@@ -2,6 +2,7 @@
 #include "common/RecorderProgram.h"
 #include "platform/audio-plugins/AudioPlugInFolder.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -49,6 +50,32 @@ const QRgb kColumn = qRgb(39, 41, 50);
 // In the page host, below the window's title strip.
 const QPoint kHistoryTab(64, 162);
 const QPoint kFirstRecord(291, 119);
+// A quick-start tip's width, and how far inside its right edge Next and Finish stand.
+const int kTipWidth = 294;
+const int kButtonInset = 18;
+
+// Next (and on the last step Finish) is the accent button at the bubble's right. Only the first
+// button from the top: the picture under the bubble may show the recorder's own accent buttons
+// (Save, below step 4's bubble). A button's rows are broken by its text; its outline's single
+// rows are not a button.
+QRect buttonAtRight(const QImage& shot, const QRect& bubble)
+{
+    const QRect right(bubble.center().x(), bubble.top(), bubble.width() / 2, bubble.height());
+    QRect button;
+    for (int y = right.top(); y <= right.bottom(); ++y) {
+        const QRect row(right.left(), y, right.width(), 1);
+        QRect run = RecorderProgram::blob(shot, row, kAccent, 30, 120);
+        if (run.isEmpty())
+            run = RecorderProgram::blob(shot, row, kAccentHover, 30, 120);
+        if (!run.isEmpty() && !button.isEmpty() && y - button.bottom() > 12) {
+            if (button.height() >= 15)
+                break;
+            button = QRect();
+        }
+        button |= run;
+    }
+    return button;
+}
 }
 
 void tst_ProgramStart::initTestCase()
@@ -93,37 +120,30 @@ void tst_ProgramStart::firstStartAndQuickStart()
     // The guide's pictures are centred in the window; each tip stands at its step's place.
     const QPoint tips[] = {{583, 468}, {354, 77}, {339, 78}, {600, 426}, {486, 249}};
     for (int step = 0; step < 5; ++step) {
-        const QPoint origin = m_run->windowPos() + QPoint(9, 9);
-        QImage shot;
+        const QPoint tip = m_run->windowPos() + QPoint(9, 9) + tips[step];
+        const QString name = QStringLiteral("quickstart-%1").arg(step + 1);
+        // Painting follows the click, late on a busy machine. Until then the screen shows the
+        // step before, where a bubble or a line of its picture cut off at this step's place looks
+        // like a bubble standing there: only this step's button, at its tip's right, tells that
+        // the step is painted.
+        const int buttonRight = tip.x() + kTipWidth - kButtonInset - 1;
         QRect bubble;
-        // Painting follows the click; wait for the tip to stand in its new place.
-        for (int i = 0; i < 100; ++i) {
-            shot = m_run->screen(QStringLiteral("quickstart-%1").arg(step + 1));
-            bubble = RecorderProgram::blob(shot, QRect(origin + tips[step], QSize(294, 200)), kTipFill, 200, 300);
-            if (bubble.width() > 200 && bubble.topLeft().x() - (origin + tips[step]).x() < 6)
+        QRect button;
+        const auto painted = [&] {
+            return button.width() >= 40 && button.height() >= 15 && qAbs(button.right() - buttonRight) <= 2;
+        };
+        const QDeadlineTimer deadline(60000);
+        for (;;) {
+            const QImage shot = m_run->screen(name);
+            bubble = RecorderProgram::blob(shot, QRect(tip, QSize(kTipWidth, 200)), kTipFill, 200, 300);
+            button = bubble.width() > 200 && bubble.left() - tip.x() < 6 ? buttonAtRight(shot, bubble) : QRect();
+            if (painted() || deadline.hasExpired())
                 break;
             QTest::qWait(100);
         }
-        QVERIFY2(bubble.width() > 200, qPrintable(QString::number(step + 1)));
-        // Next (and on the last step Finish) is the accent button at the bubble's right.
-        // Only the first button from the top: the picture under the bubble may show the
-        // recorder's own accent buttons (Save, below step 4's bubble). A button's rows are broken
-        // by its text; its outline's single rows are not a button.
-        const QRect right(bubble.center().x(), bubble.top(), bubble.width() / 2, bubble.height());
-        QRect button;
-        for (int y = right.top(); y <= right.bottom(); ++y) {
-            const QRect row(right.left(), y, right.width(), 1);
-            QRect run = RecorderProgram::blob(shot, row, kAccent, 30, 120);
-            if (run.isEmpty())
-                run = RecorderProgram::blob(shot, row, kAccentHover, 30, 120);
-            if (!run.isEmpty() && !button.isEmpty() && y - button.bottom() > 12) {
-                if (button.height() >= 15)
-                    break;
-                button = QRect();
-            }
-            button |= run;
-        }
-        QVERIFY2(button.width() >= 40 && button.height() >= 15, qPrintable(QString::number(step + 1)));
+        const QString where = QStringLiteral("step %1, see program-%2.png").arg(step + 1).arg(name);
+        QVERIFY2(bubble.width() > 200, qPrintable(where));
+        QVERIFY2(painted(), qPrintable(where));
         RecorderProgram::click(button.center());
     }
     // The pages are back: the dark left column of the page host.
