@@ -101,11 +101,10 @@ QAudioCaptureThread::~QAudioCaptureThread()
         QMutexLocker lock(&m_lock);
         recorders.swap(m_recorders);
     }
-    // The program quits: the recordings still finishing share one bound rather than one each.
-    for (QAudioConverter* recorder : qAsConst(recorders))
-        recorder->finishBeforeQuit();
+    // The program quits: the recordings still finishing share one bound rather than one each,
+    // and an encoder stuck in a write does not hold the quit.
     QMutexLocker dispatch(&m_dispatchLock);
-    qDeleteAll(recorders);
+    QAudioConverter::finishForQuit(recorders);
     delete m_waitTimer;
 }
 

@@ -7,6 +7,7 @@
 #include "media/analysis/QVEBaseMediaAnalyzer.h"
 
 #include <QDebug>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <chrono>
 #include <cstring>
@@ -18,8 +19,11 @@ constexpr int kAudioTrack = 2;
 // Every feature bit but 0x40 and 0x80.
 constexpr int kCaptureFeatures = -193;
 constexpr unsigned long kPollMilliseconds = 100;
+// Past the stop grace, a moment for finishing to end before a quit goes on without it.
+constexpr int kStopSettle = 1000;
 
 std::atomic<int> quitLimit{30000};
+std::atomic<int> waitNotice{30000};
 
 qint64 monotonicMilliseconds()
 {
@@ -76,6 +80,37 @@ void QAudioConverter::finishBeforeQuit()
     m_quitDeadline.compare_exchange_strong(none, monotonicMilliseconds() + quitLimit);
 }
 
+void QAudioConverter::finishForQuit(const QList<QAudioConverter*>& recorders)
+{
+    // One bound for all: every recorder's time starts now, not once the one before it is done.
+    for (QAudioConverter* recorder : recorders)
+        recorder->finishBeforeQuit();
+    const QDeadlineTimer end(qint64(quitLimit) + StopGrace + kStopSettle);
+    for (QAudioConverter* recorder : recorders) {
+        if (recorder->wait(end))
+            delete recorder;
+        else
+            recorder->abandon();
+    }
+}
+
+void QAudioConverter::abandon()
+{
+    m_abandoned = true;
+    {
+        QMutexLocker lock(&m_lock);
+        if (m_record) {
+            MMLog("[UI] Quit without the end of finishing %s: its encoder does not stop",
+                  m_record->getLocation().c_str());
+            m_record->setIncomplete(true);
+            m_record = nullptr;
+        }
+    }
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+    if (isFinished())
+        deleteLater();
+}
+
 void QAudioConverter::releaseAll()
 {
     if (m_recognizer) {
@@ -123,6 +158,16 @@ void QAudioConverter::setQuitTimeLimit(int milliseconds)
 int QAudioConverter::quitTimeLimit()
 {
     return quitLimit;
+}
+
+void QAudioConverter::setWaitNoticeTime(int milliseconds)
+{
+    waitNotice = milliseconds;
+}
+
+int QAudioConverter::waitNoticeTime()
+{
+    return waitNotice;
 }
 
 qint64 QAudioConverter::segmentID() const
@@ -266,6 +311,24 @@ void QAudioConverter::markIncomplete()
         m_record->setIncomplete(true);
 }
 
+std::string QAudioConverter::recordLocation()
+{
+    QMutexLocker lock(&m_lock);
+    return m_record ? m_record->getLocation() : std::string();
+}
+
+void QAudioConverter::noteDroppedSound(const char* why)
+{
+    if (!m_record)
+        return;
+    // The file ends where the encoder was stopped; the rest of what was delivered is lost.
+    const qint64 written = Converter_GetPosition(m_converter);
+    const qint64 delivered = m_record->duration();
+    MMLog("[UI] %s %s: its last %.3f s of sound (%.3f s to %.3f s) are dropped", why, m_record->getLocation().c_str(),
+          seconds(qMax<qint64>(0, delivered - written)), seconds(written), seconds(delivered));
+    m_record->setIncomplete(true);
+}
+
 void QAudioConverter::writeFrameData(const CMCaptureFrameData* data)
 {
     if (!data || !data->samples || data->byteCount < 1)
@@ -400,16 +463,27 @@ void QAudioConverter::stopRecord()
         start();
 }
 
-bool QAudioConverter::pollUntil(const std::function<bool()>& done) const
+bool QAudioConverter::pollUntil(const std::function<bool()>& done, int grace,
+                                const std::function<void(qint64, bool)>& notice) const
 {
     // A busy machine may keep the encoder behind for minutes: the sound it holds has reached
     // the recorder and is waited for. Only a quit ends the wait.
+    const qint64 start = monotonicMilliseconds();
+    bool noticed = false;
     while (!done()) {
-        const qint64 left = m_quitDeadline - monotonicMilliseconds();
+        const qint64 now = monotonicMilliseconds();
+        const qint64 quit = m_quitDeadline;
+        const qint64 left = quit == std::numeric_limits<qint64>::max() ? qint64(kPollMilliseconds) : quit + grace - now;
         if (left <= 0)
             return false;
+        if (!noticed && notice && now - start >= waitNotice) {
+            noticed = true;
+            notice(now - start, false);
+        }
         QThread::msleep(qMin<qint64>(left, kPollMilliseconds));
     }
+    if (noticed)
+        notice(monotonicMilliseconds() - start, true);
     return true;
 }
 
@@ -419,22 +493,34 @@ void QAudioConverter::run()
         QMutexLocker frameLock(&m_frameLock);
         m_recording = false;
     }
-    QCaptureMediaChunk* const record = getMediaChunk();
-    const std::string location = record ? record->getLocation() : std::string();
+    const std::string location = recordLocation();
     if (m_converter) {
         pushEndFrame(m_audioTrack);
-        const bool finished = pollUntil([this] { return Converter_IsFinished(m_converter) != 0; });
-        if (!finished)
-            Object_Interrupt(m_converter, 1);
-        Converter_Stop(m_converter);
-        if (!finished) {
-            // The file ends where the encoder was stopped; the rest of what was delivered is lost.
+        // Said once, so that an encoder that is stuck can be told from one that is slow.
+        const auto notice = [this, &location](qint64 waited, bool ended) {
+            if (ended) {
+                MMLog("[UI] Finishing %s: the encoder ended after %.1f s", location.c_str(), double(waited) / 1000);
+                return;
+            }
             const qint64 written = Converter_GetPosition(m_converter);
-            const qint64 delivered = record ? record->duration() : written;
-            MMLog("[UI] Quit before the encoder finished %s: its last %.3f s of sound (%.3f s to %.3f s) are dropped",
-                  location.c_str(), seconds(qMax<qint64>(0, delivered - written)), seconds(written), seconds(delivered));
-            markIncomplete();
+            QMutexLocker lock(&m_lock);
+            const qint64 delivered = m_record ? m_record->duration() : written;
+            MMLog("[UI] Finishing %s has waited %.1f s for the encoder: %.3f s of sound are still to be written "
+                  "(%.3f s to %.3f s)",
+                  location.c_str(), double(waited) / 1000, seconds(qMax<qint64>(0, delivered - written)),
+                  seconds(written), seconds(delivered));
+        };
+        const auto encoderEnded = [this] { return Converter_IsFinished(m_converter) != 0; };
+        if (!pollUntil(encoderEnded, 0, notice)) {
+            // Interrupted, the encoder drops what it holds and ends within moments, unless a write
+            // holds it (a stalled disk, a full pipe): then the stop below never returns, and the
+            // recording is marked before it.
+            Object_Interrupt(m_converter, 1);
+            pollUntil(encoderEnded, StopGrace, {});
+            QMutexLocker lock(&m_lock);
+            noteDroppedSound("Quit before the encoder finished");
         }
+        Converter_Stop(m_converter);
         Converter_Close(m_converter);
         Converter_Release(m_converter);
         m_converter = nullptr;
@@ -444,9 +530,14 @@ void QAudioConverter::run()
         m_params = nullptr;
     }
     if (m_recognizer) {
-        if (m_recognizing && !m_recognitionClosed) {
+        if (m_recognizing && !m_recognitionClosed && !m_abandoned) {
             pushEndFrame(m_recognizerTrack);
-            const bool completed = pollUntil([this] { return Recognizer_IsCompleted(m_recognizer) == 1; });
+            const auto notice = [&location](qint64 waited, bool ended) {
+                MMLog(ended ? "[UI] Finishing %s: the recognizer completed after %.1f s"
+                            : "[UI] Finishing %s has waited %.1f s for the recognizer",
+                      location.c_str(), double(waited) / 1000);
+            };
+            const bool completed = pollUntil([this] { return Recognizer_IsCompleted(m_recognizer) == 1; }, 0, notice);
             Recognizer_Stop(m_recognizer);
             if (completed)
                 recognizerTagInfo();
@@ -461,7 +552,8 @@ void QAudioConverter::run()
     m_audioTrack.clear();
     m_recognizing = false;
 
-    if (!record)
+    // A quit that went on without this recorder took its record along.
+    if (location.empty() || m_abandoned)
         return;
     const QString path = QString::fromStdString(location);
     QBaseVEMediaInfo mediaInfo;
@@ -472,14 +564,18 @@ void QAudioConverter::run()
         analyzer.getSrcVideoInfo(sourceInfo, -1);
     }
     mediaInfo.m_path = path;
-    // Sound that was lost never reached the file: the row shows the file's length, not the
-    // length that was delivered.
-    if (record->isIncomplete() && sourceInfo.m_duration > 0)
-        record->setDuration(sourceInfo.m_duration);
-    sourceInfo.m_duration = record->duration();
-    sourceInfo.m_sourceValue2 = record->duration();
+    QCaptureMediaChunk* record = nullptr;
     {
         QMutexLocker lock(&m_lock);
+        if (!m_record)
+            return;
+        record = m_record;
+        // Sound that was lost never reached the file: the row shows the file's length, not the
+        // length that was delivered.
+        if (record->isIncomplete() && sourceInfo.m_duration > 0)
+            record->setDuration(sourceInfo.m_duration);
+        sourceInfo.m_duration = record->duration();
+        sourceInfo.m_sourceValue2 = record->duration();
         record->setSrcVideoInfo(sourceInfo);
         record->setVideoMediaInfo(mediaInfo);
         record->setState(QCaptureMediaChunk::Captured);

@@ -4,6 +4,7 @@
 #include "media/records/QXBAudioTagInfo.h"
 #include "media/codec/QCodecRef.h"
 
+#include <QList>
 #include <QMetaType>
 #include <QMutex>
 #include <QThread>
@@ -33,8 +34,12 @@ public:
     // Recognition listens to the first two minutes only.
     static constexpr qint64 RecognitionEnd = 120000000;
 
+    // How long a stopped encoder may take to end once a quit has interrupted it.
+    static constexpr int StopGrace = 5000;
+
     explicit QAudioConverter(qint64 segmentId, QObject* parent = nullptr);
-    // Waits for finishing, bounded as at quit, then releases whatever is still open.
+    // Waits for finishing, bounded as at quit, then releases whatever is still open. An encoder
+    // stuck in a write would hold it: a quit goes through finishForQuit instead.
     ~QAudioConverter() override;
 
     // Opens the encoder on the record's location in the record's output format, and the
@@ -56,12 +61,20 @@ public:
     // then drops what the encoder still holds and says so in the log. Until then finishing waits
     // for the encoder and the recognizer however long they take.
     void finishBeforeQuit();
+    // The program quits: `recorders` finish together within the quit time limit and the stop
+    // grace, and are deleted. One whose encoder does not stop even then (a write that never
+    // returns) is left behind: its recording is marked incomplete, its record no longer touched,
+    // and it deletes itself should its finishing ever end while the program still runs.
+    static void finishForQuit(const QList<QAudioConverter*>& recorders);
 
     // Bits per sample of a sample format code.
     static int getBitDepth(int sampleFormat);
     // How long a quit lets finishing go on, for every recorder together.
     static void setQuitTimeLimit(int milliseconds);
     static int quitTimeLimit();
+    // How long finishing waits for the encoder or the recognizer before the log says so, once.
+    static void setWaitNoticeTime(int milliseconds);
+    static int waitNoticeTime();
 
 signals:
     void emitRecordTime(qint64 time);
@@ -77,10 +90,20 @@ private:
     CodecTrack makeTrack() const;
     CodecFrame makeFrame() const;
     void pushEndFrame(CodecTrack track) const;
-    // Polls every 100 ms until `done` answers 1; false when a quit's time ran out first.
-    bool pollUntil(const std::function<bool()>& done) const;
+    // Polls every 100 ms until `done` answers true; false when a quit's time and `grace`
+    // milliseconds more ran out first. Once the wait has lasted the notice time, `notice` is
+    // told how long, and again when it ended.
+    bool pollUntil(const std::function<bool()>& done, int grace,
+                   const std::function<void(qint64 waited, bool ended)>& notice) const;
     void releaseAll();
     void markIncomplete();
+    // The record's file; empty once the record was let go.
+    std::string recordLocation();
+    // Marks the recording incomplete and names in the log what its encoder did not write, after
+    // `why`. Needs m_lock.
+    void noteDroppedSound(const char* why);
+    // Lets go of the record for a quit that goes on without this recorder.
+    void abandon();
 
     CMCaptureAudioFormat m_format;
     QXBAudioTagInfo m_tags;
@@ -94,6 +117,8 @@ private:
     std::atomic<bool> m_finishing{false};
     // When a quit ends finishing, in milliseconds of the monotonic clock; none until it quits.
     std::atomic<qint64> m_quitDeadline{std::numeric_limits<qint64>::max()};
+    // A quit went on without this recorder: finishing no longer reports.
+    std::atomic<bool> m_abandoned{false};
     qint64 m_bytesWritten = 0;
     QCodecTrackRef m_audioTrack;
     CodecConverter m_converter = nullptr;
@@ -101,6 +126,7 @@ private:
     QCodecTrackRef m_recognizerTrack;
     CodecRecognizer m_recognizer = nullptr;
     // Guards the record pointer and the record's state, tags, media and source information.
+    // Finishing touches the record only under it, and not at all once a quit let it go.
     QMutex m_lock;
     // Held through each block and while finishing turns recording off: a block racing the
     // end lands before the end frame or not at all.

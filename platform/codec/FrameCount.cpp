@@ -22,9 +22,10 @@ namespace {
 constexpr int kHeaderLook = 64;   // the most a header, or the start of a tag, takes
 constexpr int kInfoTagBytes = 512; // an Info tag and its encoder's extension lie within them
 constexpr int kMpegJunkReach = 64 * 1024; // how far the engine looks for an MP3's first frame
+constexpr int kAc3StrayBytes = 16; // behind a frame, as many as the AC-3 decoder passes over
 
-// The bytes of a file or stream, a window of them at a time. A read that comes back short ends
-// the file there; one that fails fails the count.
+// The bytes of a file or stream, a window of them at a time. A short read is followed by
+// another; one that returns nothing ends the file there, one that fails fails the count.
 class FrameBytes {
 public:
     FrameBytes(const FrameCount::Reader& read, int64_t size) : m_read(read), m_end(size), m_buffer(size_t(kWindow)) {}
@@ -146,21 +147,19 @@ public:
             const std::optional<FrameHeader> f = FrameHeader::of(m_kind, b, have);
             if (!f || f->size == 0 || (!inStep && !confirmed(pos, *f))) {
                 m_gapSound |= b[0] != 0;
-                m_gap = true;
                 pos = nextCandidate(pos + 1);
                 inStep = false;
                 continue;
             }
-            found(*f, pos + f->size > m_bytes.end());
-            m_gap = m_gapSound = false;
+            found(*f, pos);
+            m_gapSound = false;
             m_first = false;
             pos += f->size;
             inStep = true;
         }
         if (m_bytes.failed())
             return std::nullopt;
-        if (m_pending)
-            add(*m_pending, !m_gap);
+        settlePending(m_bytes.end());
         return m_tally.microseconds();
     }
 
@@ -210,12 +209,13 @@ private:
             if (after && after->size > 0 && key(next) == first)
                 return pos;
         }
-        m_gap = m_gapSound = false;
+        m_gapSound = false;
         return from;
     }
 
-    // Whether a frame found after bytes of no frame is one: a frame of its stream follows it,
-    // or it ends the file.
+    // The engine's parsers take any header they meet behind bytes of no frame. The count takes
+    // one there only where a frame of its stream follows it or it ends the file: a sync in a
+    // tag's text or in junk is seldom followed so, the frames after a gap are.
     bool confirmed(int64_t pos, const FrameHeader& f)
     {
         const int64_t next = pos + f.size;
@@ -254,26 +254,35 @@ private:
     // Whether the engine decodes a frame depends on the bytes around it. The first frame is
     // where the demuxer begins. Behind bytes of no frame, the MP3 decoder passes over zeros but
     // takes anything else for a broken header and drops the packet, frame and all. The AC-3
-    // parser hangs such bytes onto the frame before them, which its decoder then drops, so that
-    // frame waits for what follows it. An AAC frame cut short does not decode.
-    void found(const FrameHeader& f, bool cutShort)
+    // parser hangs such bytes onto the frame before them, and its decoder passes over no more
+    // than 16 of them: behind more it drops the frame, which so waits for what follows it. An
+    // AAC frame cut short does not decode.
+    void found(const FrameHeader& f, int64_t pos)
     {
         switch (m_kind) {
         case FrameHeader::Kind::MpegAudio:
             add(f, m_first || !m_gapSound);
             break;
         case FrameHeader::Kind::Adts:
-            add(f, !cutShort);
+            add(f, pos + f.size <= m_bytes.end());
             break;
         case FrameHeader::Kind::Ac3:
             // A dependent substream goes with its core frame's packet.
-            if (!f.ownTime)
-                break;
-            if (m_pending)
-                add(*m_pending, !m_gap);
-            m_pending = f;
+            if (f.ownTime) {
+                settlePending(pos);
+                m_pending = f;
+            }
+            m_pendingEnd = pos + f.size;
             break;
         }
+    }
+
+    // The waiting AC-3 frame, now that the next one begins at `next`.
+    void settlePending(int64_t next)
+    {
+        if (m_pending)
+            add(*m_pending, next - m_pendingEnd <= kAc3StrayBytes);
+        m_pending.reset();
     }
 
     void add(const FrameHeader& f, bool decodes)
@@ -312,10 +321,10 @@ private:
     RateTally m_tally;
     int64_t m_timeline = 0;
     int64_t m_skip = 0;
-    std::optional<FrameHeader> m_pending; // AC-3
+    std::optional<FrameHeader> m_pending; // AC-3: the frame whose packet is not yet whole
+    int64_t m_pendingEnd = 0;             // and where its frames end
     bool m_first = true;
-    bool m_gap = false;      // bytes of no frame lie between the last frame and this place
-    bool m_gapSound = false; // some of them are not zero
+    bool m_gapSound = false; // bytes of no frame other than zeros lie between the last frame and here
 };
 
 // A file as it stands: another size or modification time is another file.

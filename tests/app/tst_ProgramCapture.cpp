@@ -1088,10 +1088,11 @@ void tst_ProgramCapture::startAfterServerKilled()
             ::kill(pid_t(pid), SIGKILL);
     });
     // The runs that began, and those that connected, by the program's log.
-    const auto logged = [this](const char* line) {
+    const auto logText = [this] {
         QFile log(m_run->dataFolder() + "/log.txt");
-        return log.open(QIODevice::ReadOnly) ? log.readAll().count(line) : 0;
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
     };
+    const auto logged = [&logText](const char* line) { return logText().count(line); };
     const auto connectedRuns = [&logged] { return logged("Connecting application Sucess"); };
 
     QVERIFY(m_run->start());
@@ -1144,6 +1145,12 @@ void tst_ProgramCapture::startAfterServerKilled()
     // The run has opened its target.
     QTRY_COMPARE_WITH_TIMEOUT(connectedRuns(), capturing ? 2 : 1, 30000);
     QCOMPARE(players().size(), 1);
+    if (!stopDuringReinstall) {
+        // The reinstall's last line follows the lines of the run it began.
+        const QByteArray log = logText();
+        const int ended = log.indexOf("Capture server reinstall ended: the run begins");
+        QVERIFY2(ended > log.lastIndexOf("Capture Application Path"), log.constData());
+    }
     // The list drops a row shorter than 3 s when the capture ends: Stop waits until it is longer.
     const auto recordedSeconds = [&] {
         double longest = 0;

@@ -5,14 +5,18 @@
 #include "CaptureScript.h"
 #include "CaptureServerProcess.h"
 #include "ChannelPortsLock.h"
+#include "codec/FileFaults.h"
 #include "common/PlatformFixtures.h"
+#include "common/Watchdog.h"
 
 #include "capture/channel/CMCaptureFrameData.h"
 #include "capture/channel/CMCaptureProcessInfo.h"
 #include "capture/channel/MMIProcessNotification.h"
 #include "capture/engine/QAudioCaptureThread.h"
+#include "capture/engine/QAudioConverter.h"
 #include "capture/records/QCaptureMediaChunk.h"
 #include "capture/waveform/QAudioDataPainter.h"
+#include "foundation/log/MMLog.h"
 #include "foundation/paths/QRNProjectPath.h"
 #include "media/analysis/QXBBaseFormatSetting.h"
 #include "media/analysis/QXBFormatSettingSubject.h"
@@ -223,16 +227,22 @@ QByteArray framedMessage(QByteArray messageBody)
     return messageBody + MMIProcessNotification::EndTagData();
 }
 
-// One second of a 440 Hz tone, 16-bit stereo at 44.1 kHz, in a segment of the target's.
-QByteArray recordedSecond(qint64 segmentId)
+// One second of a 440 Hz tone, 16-bit stereo at 44.1 kHz.
+QByteArray toneSecond()
 {
     QByteArray samples;
     for (int i = 0; i < 44100; ++i) {
         const qint16 value = qint16(std::lround(0.5 * 32767 * std::sin(2 * M_PI * 440 * i / 44100.0)));
         samples += le(value) + le(value);
     }
+    return samples;
+}
+
+// That second in a segment of the target's.
+QByteArray recordedSecond(qint64 segmentId)
+{
     return framedMessage(body(segmentId, 1, QByteArray("com.example.Player", 19) + ints({4242, 1, 44100, 2, 3})))
-        + framedMessage(body(segmentId, 3, le(qint64(0)) + samples)) + framedMessage(body(segmentId, 2));
+        + framedMessage(body(segmentId, 3, le(qint64(0)) + toneSecond())) + framedMessage(body(segmentId, 2));
 }
 
 } // namespace
@@ -261,6 +271,7 @@ private slots:
     void soundBeforeTheTargetIsKnown();
     void hostileServer_data();
     void hostileServer();
+    void quitWhileAWriteHangs();
 
 private:
     void watch(QAudioCaptureThread& controller, Observed& observed);
@@ -909,6 +920,87 @@ void tst_QAudioCaptureThread::soundBeforeTheTargetIsKnown()
         QVERIFY2(qAbs(meanVolume(path) + 9.0) <= 1.0, qPrintable(QString("recording %1").arg(i)));
         QFile::remove(path);
     }
+}
+
+// An encoder whose write does not return (its disk has stalled) does not hold the quit: the
+// controller's end gives finishing the quit's bound and the stop grace, then goes on without it;
+// the recording is marked incomplete and the log names the sound dropped. Once the write
+// returns, the recorder closes its file and leaves the record alone.
+void tst_QAudioCaptureThread::quitWhileAWriteHangs()
+{
+    QTemporaryDir logs;
+    MMLogEnable(1);
+    QVERIFY(MMLogInit(QFile::encodeName(logs.path()).constData(), "log.txt"));
+    constexpr int kLimit = 1000;
+    QAudioConverter::setQuitTimeLimit(kLimit);
+    auto restore = qScopeGuard([] {
+        MMLogClose();
+        MMLogEnable(0);
+        QAudioConverter::setQuitTimeLimit(30000);
+    });
+    m_setting.setForamtInfo(presetFormat(false));
+    auto* controller = new QAudioCaptureThread;
+    m_subject.attach(controller);
+    std::unique_ptr<FileFaults> stalled;
+    QCaptureMediaChunk* row = nullptr;
+    connect(controller, &QAudioCaptureThread::emitNewMediaChunk, this, [&](QCaptureMediaChunk* made) {
+        row = made;
+        // Its disk stalls once the file holds 64 KiB, a second or two of the sound.
+        stalled = std::make_unique<FileFaults>(QString::fromStdString(made->getLocation()),
+                                               FileFaults::Fault::WritesBlock, 65536);
+    });
+    const CMCaptureAudioFormat format{1, 44100, 2, 3};
+    QVERIFY(controller->startConvert(1, &format));
+    QVERIFY(row && stalled && stalled->isArmed());
+    auto forget = qScopeGuard([&] {
+        stalled.reset();
+        delete row;
+    });
+    // Ten seconds of a tone.
+    const QByteArray samples = toneSecond();
+    for (int s = 0; s < 10; ++s) {
+        CMCaptureFrameData frame;
+        frame.samples = reinterpret_cast<const uint8_t*>(samples.constData());
+        frame.byteCount = int32_t(samples.size());
+        controller->CCRecvFrameData(1, &frame);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(FileFaults::heldWrites() > 0, 60000);
+
+    // A quit that waited for the write would never end: after a minute the disk answers.
+    Watchdog disk(60000, [&stalled] { stalled->lift(); });
+    QElapsedTimer quitting;
+    quitting.start();
+    m_subject.detach(controller);
+    delete controller;
+    const qint64 took = quitting.elapsed();
+    disk.end();
+    QVERIFY2(!disk.rescued(), "the quit waited for the write");
+    // The bound, the stop grace and a second more for finishing to end, and a few on a busy machine.
+    QVERIFY2(took < kLimit + QAudioConverter::StopGrace + 1000 + 4000, qPrintable(QString("the quit took %1 ms").arg(took)));
+    QVERIFY(row->isIncomplete());
+    QCOMPARE(row->state(), QCaptureMediaChunk::Capturing);
+    QFile log(logs.filePath("log.txt"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split('\n');
+    const QString location = QString::fromStdString(row->getLocation());
+    const QStringList dropped = lines.filter("Quit before the encoder finished " + location);
+    QCOMPARE(dropped.size(), 1);
+    const QRegularExpressionMatch said =
+        QRegularExpression("its last ([0-9.]+) s of sound \\(([0-9.]+) s to 10\\.000 s\\) are dropped$").match(dropped.first());
+    QVERIFY2(said.hasMatch(), qPrintable(dropped.first()));
+    QVERIFY2(said.captured(2).toDouble() < 5, qPrintable(dropped.first()));
+    QCOMPARE(lines.filter("Quit without the end of finishing " + location + ": its encoder does not stop").size(), 1);
+
+    // The disk answers again: the held write returns, the recorder closes its file by itself.
+    stalled.reset();
+    const auto fileOpen = [&location] {
+        for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::NoDotAndDotDot))
+            if (fd.symLinkTarget() == location)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!fileOpen(), 60000);
+    QCOMPARE(row->state(), QCaptureMediaChunk::Capturing);
 }
 
 QTEST_MAIN(tst_QAudioCaptureThread)

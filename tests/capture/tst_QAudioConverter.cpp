@@ -1,6 +1,7 @@
 // The per-segment recorder against the codec library's recording double: the calls it makes,
 // the block times, the recognizer's window, the tags it takes and how finishing ends.
 #include "capture/channel/CMCaptureFrameData.h"
+#include "capture/engine/QAudioCaptureThread.h"
 #include "capture/engine/QAudioConverter.h"
 #include "capture/records/QCaptureMediaChunk.h"
 #include "capture/waveform/QAudioDataPainter.h"
@@ -10,11 +11,15 @@
 #include "media/convert/DoubleLog.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -67,6 +72,32 @@ QStringList recorderCalls()
     return callsOf({"Param_", "Converter_", "Track_", "MediaFrame_", "Recognizer_", "Object_"});
 }
 
+// The program's log in a folder of its own while the test runs; its lines.
+class TestLog
+{
+public:
+    TestLog()
+    {
+        MMLogEnable(1);
+        m_open = MMLogInit(QFile::encodeName(m_folder.path()).constData(), "log.txt");
+    }
+    ~TestLog()
+    {
+        MMLogClose();
+        MMLogEnable(0);
+    }
+    bool isOpen() const { return m_open; }
+    QStringList lines() const
+    {
+        QFile log(m_folder.filePath("log.txt"));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).split('\n') : QStringList();
+    }
+
+private:
+    QTemporaryDir m_folder;
+    bool m_open = false;
+};
+
 } // namespace
 
 class tst_QAudioConverter : public QObject
@@ -90,12 +121,14 @@ private slots:
     void lengthWhenSoundWasLost();
     void encoderThatLags_data();
     void encoderThatLags();
+    void quitWithSeveralFinishing();
 };
 
 void tst_QAudioConverter::init()
 {
     codrava_double::reset();
     QAudioConverter::setQuitTimeLimit(30000);
+    QAudioConverter::setWaitNoticeTime(30000);
 }
 
 void tst_QAudioConverter::callSequence()
@@ -511,22 +544,21 @@ void tst_QAudioConverter::encoderThatLags_data()
     QTest::newRow("the program quits") << true;
 }
 
-// The encoder and the recognizer answer only after many times the bound a quit gives: while the
-// program goes on they are waited for, and the recording keeps all its sound; a quit waits for
-// them no longer than its bound, and the log names the sound that was dropped.
+// The encoder and the recognizer answer only long after the wait is noted in the log, and after
+// the bound a quit gives: while the program goes on they are waited for, the recording keeps all
+// its sound, and the log says once what is still to be written and when each ended; a quit
+// waits for them no longer than its bound, and the log names the sound that was dropped.
 void tst_QAudioConverter::encoderThatLags()
 {
     QFETCH(bool, quit);
-    QTemporaryDir logs;
-    MMLogEnable(1);
-    QVERIFY(MMLogInit(QFile::encodeName(logs.path()).constData(), "log.txt"));
-    auto closeLog = qScopeGuard([] {
-        MMLogClose();
-        MMLogEnable(0);
-    });
-    QAudioConverter::setQuitTimeLimit(300);
-    // Polls 100 ms apart: a second behind, or half a minute.
-    const int behind = quit ? 300 : 10;
+    TestLog log;
+    QVERIFY(log.isOpen());
+    constexpr int kLimit = 300;
+    QAudioConverter::setQuitTimeLimit(kLimit);
+    if (!quit)
+        QAudioConverter::setWaitNoticeTime(kLimit);
+    // Polls 100 ms apart: two seconds behind.
+    constexpr int kBehind = 20;
 
     auto record = makeRecord(mp3Format());
     auto recorder = std::make_unique<QAudioConverter>(1);
@@ -534,11 +566,17 @@ void tst_QAudioConverter::encoderThatLags()
     codrava_double::setDefault("Recognizer_IsCompleted", 0);
     const CMCaptureAudioFormat format = audioFormat(1);
     QVERIFY(recorder->startRecord(record.get(), &format));
-    // One second of sound, of which the encoder has written 0.4 s when it is stopped.
+    // One second of sound, of which the encoder has written 0.4 s when it is asked.
     writeBlocks(*recorder, 100, 1920);
     const int asked = recorderCalls().filter("Recognizer_IsCompleted").size();
-    codrava_double::script("Converter_IsFinished", std::vector<int64_t>(size_t(behind), 0));
-    codrava_double::script("Recognizer_IsCompleted", std::vector<int64_t>(size_t(behind), 0));
+    if (quit) {
+        // Behind for good, until it is interrupted: then it ends at once.
+        codrava_double::setDefault("Converter_IsFinished", 0);
+        codrava_double::onCall("Object_Interrupt", [] { codrava_double::setDefault("Converter_IsFinished", 1); });
+    } else {
+        codrava_double::script("Converter_IsFinished", std::vector<int64_t>(size_t(kBehind), 0));
+    }
+    codrava_double::script("Recognizer_IsCompleted", std::vector<int64_t>(size_t(kBehind), 0));
     codrava_double::setDefault("Recognizer_IsCompleted", 1);
     codrava_double::script("Converter_GetPosition", {400000});
     recorder->stopRecord();
@@ -554,19 +592,33 @@ void tst_QAudioConverter::encoderThatLags()
     const QStringList calls = recorderCalls();
     const int interrupt = calls.indexOf("Object_Interrupt(Converter#1, 1)");
     const int polls = calls.filter("Converter_IsFinished").size();
-    QFile log(logs.filePath("log.txt"));
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    const QStringList quitLines = QString::fromUtf8(log.readAll()).split('\n').filter("Quit");
+    const QStringList lines = log.lines();
+    const QStringList quitLines = lines.filter("Quit");
     if (!quit) {
         QCOMPARE(interrupt, -1);
-        QCOMPARE(polls, behind + 1);
-        QCOMPARE(calls.filter("Recognizer_IsCompleted").size() - asked, behind + 1);
+        QCOMPARE(polls, kBehind + 1);
+        QCOMPARE(calls.filter("Recognizer_IsCompleted").size() - asked, kBehind + 1);
         QCOMPARE(calls.filter("Recognizer_GetTag").size(), 14);
         QCOMPARE(quitLines, QStringList());
+        // Once each, so that a stuck encoder can be told from a slow one.
+        const QStringList encoder = lines.filter("for the encoder");
+        QCOMPARE(encoder.size(), 1);
+        QVERIFY2(QRegularExpression("\\[UI\\] Finishing /tmp/capture/20260101000000000\\.mp3 has waited \\d+\\.\\d s for the "
+                                    "encoder: 0\\.600 s of sound are still to be written \\(0\\.400 s to 1\\.000 s\\)$")
+                     .match(encoder.first())
+                     .hasMatch(),
+                 qPrintable(encoder.first()));
+        QCOMPARE(lines.filter("the encoder ended after").size(), 1);
+        QCOMPARE(lines.filter("for the recognizer").size(), 1);
+        QCOMPARE(lines.filter("the recognizer completed after").size(), 1);
         return;
     }
-    QVERIFY2(polls < behind, qPrintable(QString("%1 polls").arg(polls)));
-    QVERIFY(interrupt > calls.lastIndexOf("Converter_IsFinished(Converter#1)"));
+    // Asked every 100 ms from the stop on, until the bound; the stop had come just before.
+    QVERIFY(interrupt > 0);
+    const int pollsBefore = calls.mid(0, interrupt).filter("Converter_IsFinished").size();
+    QVERIFY2(pollsBefore <= kLimit / 100 + 2, qPrintable(QString("%1 polls before the interrupt").arg(pollsBefore)));
+    // Interrupted, it ended at the next poll.
+    QCOMPARE(polls - pollsBefore, 1);
     QVERIFY(interrupt < calls.indexOf("Converter_Stop(Converter#1)"));
     QVERIFY(calls.indexOf("Recognizer_Stop(Recognizer#1)") > calls.lastIndexOf("Recognizer_IsCompleted(Recognizer#1)"));
     QVERIFY(calls.filter("Recognizer_GetTag").isEmpty());
@@ -578,6 +630,81 @@ void tst_QAudioConverter::encoderThatLags()
     QVERIFY2(quitLines.at(1).endsWith("[UI] Quit before the recognizer completed: no tags for "
                                       "/tmp/capture/20260101000000000.mp3"),
              qPrintable(quitLines.at(1)));
+}
+
+// Recordings still finishing when the controller ends at a quit share the quit's bound: each
+// is given up at the same moment, however many there are. One whose encoder is stuck in a
+// write, so that its stop never returns, does not hold the quit: its recording is marked
+// incomplete and the log names it; when its stop returns at last, it leaves the record alone.
+void tst_QAudioConverter::quitWithSeveralFinishing()
+{
+    TestLog log;
+    QVERIFY(log.isOpen());
+    constexpr int kLimit = 300;
+    constexpr int kRecorders = 3;
+    QAudioConverter::setQuitTimeLimit(kLimit);
+    // Every encoder is behind for good; the first one stopped is stuck in the stop until let go.
+    codrava_double::setDefault("Converter_IsFinished", 0);
+    codrava_double::setDefault("Recognizer_IsCompleted", 0);
+    QSemaphore stuck;
+    QSemaphore letGo;
+    std::atomic<int> stops{0};
+    codrava_double::onCall("Converter_Stop", [&] {
+        if (stops++ == 0) {
+            stuck.release();
+            letGo.tryAcquire(1, 60000);
+        }
+    });
+    auto release = qScopeGuard([&] { letGo.release(); });
+
+    auto* controller = new QAudioCaptureThread;
+    QList<QCaptureMediaChunk*> records;
+    connect(controller, &QAudioCaptureThread::emitNewMediaChunk, this, [&](QCaptureMediaChunk* record) { records << record; });
+    auto forget = qScopeGuard([&] { qDeleteAll(records); });
+    const CMCaptureAudioFormat format = audioFormat(1);
+    const QByteArray samples(1920, '\0');
+    for (int id = 1; id <= kRecorders; ++id) {
+        QVERIFY(controller->startConvert(id, &format));
+        for (int i = 0; i < 100; ++i) {
+            CMCaptureFrameData frame;
+            frame.samples = reinterpret_cast<const uint8_t*>(samples.constData());
+            frame.byteCount = samples.size();
+            controller->CCRecvFrameData(id, &frame);
+        }
+    }
+    QCOMPARE(records.size(), kRecorders);
+
+    QElapsedTimer quitting;
+    quitting.start();
+    delete controller;
+    const qint64 took = quitting.elapsed();
+    QVERIFY(stuck.tryAcquire(1, 0));
+    // The bound, the stop grace and a second for finishing to end; one bound each takes thrice.
+    QVERIFY2(took < kLimit + QAudioConverter::StopGrace + 1000 + 3000, qPrintable(QString("the quit took %1 ms").arg(took)));
+    const QStringList calls = recorderCalls();
+    for (int n = 1; n <= kRecorders; ++n) {
+        const int polls = calls.filter(QString("Converter_IsFinished(Converter#%1)").arg(n)).size();
+        QVERIFY2(polls <= (kLimit + QAudioConverter::StopGrace) / 100 + 3, qPrintable(QString("Converter#%1 asked %2 times").arg(n).arg(polls)));
+    }
+    const QStringList lines = log.lines();
+    QCOMPARE(lines.filter("Quit before the encoder finished").size(), kRecorders);
+    QCOMPARE(lines.filter(QRegularExpression("Quit without the end of finishing .*: its encoder does not stop$")).size(), 1);
+    QCaptureMediaChunk* left = nullptr;
+    for (QCaptureMediaChunk* record : qAsConst(records)) {
+        QVERIFY(record->isIncomplete());
+        if (record->state() != QCaptureMediaChunk::Captured) {
+            QVERIFY(!left);
+            left = record;
+        }
+    }
+    QVERIFY(left);
+
+    // Let go, the stuck stop returns: its recorder releases the encoder and ends, the record as it was.
+    release.dismiss();
+    letGo.release();
+    QTRY_COMPARE_WITH_TIMEOUT(recorderCalls().filter("Recognizer_Release").size(), kRecorders, 30000);
+    QCOMPARE(recorderCalls().filter("Converter_Release").size(), kRecorders);
+    QCOMPARE(left->state(), QCaptureMediaChunk::Capturing);
 }
 
 QTEST_MAIN(tst_QAudioConverter)

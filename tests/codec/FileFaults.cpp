@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstring>
 #include <mutex>
@@ -17,7 +18,8 @@ namespace {
 
 struct Armed {
     std::mutex mutex;
-    bool on = false;
+    std::condition_variable lifted;
+    std::atomic<bool> on{false};
     FileFaults::Fault fault = FileFaults::Fault::ReadsFail;
     QByteArray path;
     QByteArray pipe;
@@ -27,6 +29,7 @@ struct Armed {
     std::atomic<int> reads{0};
     std::atomic<int> faulted{0};
     std::atomic<int> opens{0};
+    std::atomic<int> held{0};
 };
 
 Armed& armed()
@@ -41,13 +44,18 @@ Function next(const char* name)
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+bool isArmedFile(int fd)
+{
+    Armed& a = armed();
+    struct stat st;
+    return fstat(fd, &st) == 0 && st.st_dev == a.device && st.st_ino == a.inode;
+}
+
 // How much of a read of `count` bytes at `offset` may pass; -1 when it fails outright.
 ssize_t allowed(int fd, size_t count, off_t offset)
 {
     Armed& a = armed();
-    struct stat st;
-    if (!a.on || a.fault == FileFaults::Fault::PipeAtSecondOpen || fstat(fd, &st) != 0 || st.st_dev != a.device
-        || st.st_ino != a.inode)
+    if (!a.on || (a.fault != FileFaults::Fault::ReadsFail && a.fault != FileFaults::Fault::ReadsEnd) || !isArmedFile(fd))
         return ssize_t(count);
     ++a.reads;
     if (offset + qint64(count) <= a.from)
@@ -68,6 +76,19 @@ ssize_t faultedRead(Read real, int fd, void* buffer, size_t count, off_t offset)
 {
     const ssize_t may = allowed(fd, count, offset);
     return may <= 0 ? may : real(fd, buffer, size_t(may), offset);
+}
+
+using Write = ssize_t (*)(int, const void*, size_t, off_t);
+
+ssize_t heldWrite(Write real, int fd, const void* buffer, size_t count, off_t offset)
+{
+    Armed& a = armed();
+    if (a.on && a.fault == FileFaults::Fault::WritesBlock && offset + qint64(count) > a.from && isArmedFile(fd)) {
+        ++a.held;
+        std::unique_lock<std::mutex> lock(a.mutex);
+        a.lifted.wait(lock, [&a] { return !a.on; });
+    }
+    return real(fd, buffer, count, offset);
 }
 
 void opening(const char* path)
@@ -108,13 +129,24 @@ FileFaults::FileFaults(const QString& file, Fault fault, qint64 from, const QStr
     a.reads = 0;
     a.faulted = 0;
     a.opens = 0;
+    a.held = 0;
     a.on = true;
     m_armed = true;
 }
 
 FileFaults::~FileFaults()
 {
-    armed().on = false;
+    lift();
+}
+
+void FileFaults::lift()
+{
+    Armed& a = armed();
+    {
+        std::lock_guard<std::mutex> lock(a.mutex);
+        a.on = false;
+    }
+    a.lifted.notify_all();
 }
 
 int FileFaults::reads() { return armed().reads; }
@@ -122,6 +154,8 @@ int FileFaults::reads() { return armed().reads; }
 int FileFaults::faultedReads() { return armed().faulted; }
 
 int FileFaults::opens() { return armed().opens; }
+
+int FileFaults::heldWrites() { return armed().held; }
 
 // The C library's own, behind the faults; whichever name a caller was built to use.
 extern "C" {
@@ -136,6 +170,18 @@ ssize_t pread64(int fd, void* buffer, size_t count, off_t offset)
 {
     static const Read real = next<Read>("pread64");
     return faultedRead(real, fd, buffer, count, offset);
+}
+
+ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset)
+{
+    static const Write real = next<Write>("pwrite");
+    return heldWrite(real, fd, buffer, count, offset);
+}
+
+ssize_t pwrite64(int fd, const void* buffer, size_t count, off_t offset)
+{
+    static const Write real = next<Write>("pwrite64");
+    return heldWrite(real, fd, buffer, count, offset);
 }
 
 int open(const char* path, int flags, ...)

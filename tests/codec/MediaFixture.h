@@ -8,8 +8,11 @@
 #include <QTemporaryDir>
 #include <QVector>
 
+#include <QHash>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MediaFixture {
 public:
@@ -20,6 +23,15 @@ public:
 
     // Runs ffmpeg with the arguments, writing `name`; returns its path or empty.
     QString make(const QString& name, const QStringList& arguments);
+    // A file to make: its name, ffmpeg's arguments for its input and those for its output.
+    struct Made {
+        QString name;
+        QStringList input;
+        QStringList output;
+    };
+    // Makes every file, many to a run of ffmpeg and runs side by side: starting ffmpeg costs far
+    // more than making a short file. False when any was not made.
+    bool makeAll(const QVector<Made>& files);
     // A sine tone of `seconds` at `rate` Hz with `channels` channels in the
     // container `name`'s suffix implies; extra arguments go before the output.
     QString tone(const QString& name, double seconds, int rate = 44100, int channels = 2,
@@ -35,8 +47,20 @@ public:
     // The seconds of what ffmpeg's decoder gives of the first audio stream, each frame at the
     // rate the decoder gives it with; -1 when it fails.
     static double decodedSeconds(const QString& file);
+    // The same of each file, many to a run of ffmpeg and runs side by side.
+    static QHash<QString, double> decodedSecondsOf(const QStringList& files);
     // Where each packet of the first audio stream lies in the file, and its bytes.
     static QVector<QPair<qint64, int>> packetSpans(const QString& file);
+    // The same of each file, the runs of ffprobe side by side.
+    static QHash<QString, QVector<QPair<qint64, int>>> packetSpansOf(const QStringList& files);
+    // Runs `program` with each list of arguments, as many at once as the machine has cores;
+    // what each run wrote to its standard output and its standard error, nothing for a run that
+    // failed.
+    struct Output {
+        QByteArray out;
+        QByteArray err;
+    };
+    static QVector<std::optional<Output>> runSideBySide(const QString& program, const QVector<QStringList>& runs);
     // How long the first audio stream plays: the samples ffmpeg's decoders give, which drop
     // the encoder delay and padding an MP3's tag declares; an MP4's edit list bounds them.
     static double playedSeconds(const QString& file);

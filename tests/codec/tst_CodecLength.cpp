@@ -5,15 +5,15 @@
 #include "CodecChecks.h"
 #include "FileFaults.h"
 #include "MediaFixture.h"
+#include "common/Watchdog.h"
 
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QThread>
 #include <QtEndian>
 #include <QtTest>
 
@@ -21,7 +21,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -40,8 +39,21 @@ private slots:
 private:
     // The file `name` made once from a source of the engine's, encoded so; its bytes.
     QByteArray encoded(const QString& name, const QString& source, const QStringList& encoding);
+    // A file of the lengths table, put together as its row says.
+    struct Crafted {
+        QString file;
+        int rate = 0;
+        QString failure;
+    };
+    Crafted craft(const QString& format, const QString& craft);
+    // Makes every file of the lengths table once, and has ffmpeg decode them side by side.
+    void prepareLengths();
 
     MediaFixture m_files;
+    bool m_lengthsPrepared = false;
+    QHash<QString, Crafted> m_crafted; // by row
+    QHash<QString, double> m_decoded;  // by file
+    QHash<QString, QVector<QPair<qint64, int>>> m_spans; // of the sources, by name
 };
 
 namespace {
@@ -166,6 +178,91 @@ const BareFormat kBareFormats[] = {
     {"mp3 at 22.05 kHz", "mp3", 22050, 44100, 576, {"-c:a", "libmp3lame", "-b:a", "64k", "-write_xing", "0"}},
 };
 
+const char* const kMp3Crafts[] = {
+    "as written", "Info tag a frame short", "Xing tag 5 frames short at 8 kHz", "Xing tag counting a tenth too many",
+    "variable rate cut to 95%", "3 frames appended", "two files joined", "Info tag in the second frame",
+    "Xing tag inside the sound", "frames the file cannot hold", "half the frames", "half the frames, variable rate",
+    "ID3v2 tags one after another", "a tag holding frames, at the start", "a tag holding frames, between",
+    "another encoder's name", "delay and padding past its frames", "cut short",
+    "Info tag's frame headed as the sound's frames"};
+
+const char* const kBareCrafts[] = {"as written", "two joined", "ID3v1 tag between", "ID3v2 tags between",
+                                   "a tag holding frames, at the start", "a tag holding frames, between", "cut short",
+                                   "cut inside the last frame", "zeros after", "zeros, then other bytes, between", "noise"};
+
+// A few bytes of no frame behind the last frame, or between the 20th and the 21st (behind the
+// half second the conversions start at): the AC-3 decoder passes over 16 of them behind a
+// frame, no more.
+struct StrayBytes {
+    const char* craft;
+    int count;
+    char byte;
+    bool between;
+};
+
+const StrayBytes kStrayBytes[] = {
+    {"1 zero byte after", 1, '\0', false},
+    {"16 bytes of 0x55 after", 16, 0x55, false},
+    {"17 bytes of 0x55 after", 17, 0x55, false},
+    {"1 byte of 0x12 between frames", 1, 0x12, true},
+    {"16 bytes of 0x12 between frames", 16, 0x12, true},
+    {"17 zero bytes between frames", 17, '\0', true},
+};
+
+bool isAc3(const BareFormat& f) { return QByteArray(f.suffix).contains("ac3"); }
+
+struct LengthRow {
+    QString name;
+    QString format;
+    QString craft;
+    int tolerance; // in samples, where rates change
+};
+
+QVector<LengthRow> lengthRows()
+{
+    QVector<LengthRow> rows;
+    for (const char* craft : kMp3Crafts)
+        rows.append({QString("mp3, %1").arg(craft), "mp3", craft, 0});
+    rows.append({"mp3, 44.1 and 48 kHz joined", "mp3", "44.1 and 48 kHz joined", 1152});
+    for (const BareFormat& f : kBareFormats) {
+        for (const char* craft : kBareCrafts)
+            rows.append({QString("%1, %2").arg(f.name, craft), f.name, craft, 0});
+        rows.append({QString("%1, rates changing").arg(f.name), f.name, "rates changing", f.frame});
+        if (isAc3(f))
+            for (const StrayBytes& stray : kStrayBytes)
+                rows.append({QString("%1, %2").arg(f.name, stray.craft), f.name, stray.craft, 0});
+    }
+    rows.append({"ac3, each frame extended by a dependent eac3 frame", "ac3", "dependent frames", 0});
+    return rows;
+}
+
+const QStringList kMp3Cbr{"-ar", "44100", "-ac", "2", "-b:a", "128k"};
+
+// The sources the table's files are put together from: name, the engine's source, encoding.
+QVector<MediaFixture::Made> lengthSources()
+{
+    const auto lavfi = [](const QString& source) { return QStringList{"-f", "lavfi", "-i", source}; };
+    QVector<MediaFixture::Made> made{
+        {"tagged.mp3", lavfi("sine=f=440:d=3"), kMp3Cbr},
+        {"other.mp3", lavfi("sine=f=660:d=3"), kMp3Cbr},
+        {"brief.mp3", lavfi("sine=f=550:d=0.2"), kMp3Cbr},
+        {"tagless.mp3", lavfi("sine=f=440:d=2"), kMp3Cbr + QStringList{"-write_xing", "0"}},
+        {"variable.mp3", lavfi("anoisesrc=color=pink:duration=3:seed=5"), {"-ar", "44100", "-q:a", "9"}},
+        {"at8k.mp3", lavfi("anoisesrc=color=pink:duration=4:seed=7"), {"-ar", "8000", "-ac", "1", "-q:a", "9"}},
+        {"at48k.mp3", lavfi("sine=f=660:d=3"), {"-ar", "48000", "-ac", "2", "-b:a", "128k"}},
+        {"extension.eac3", lavfi("sine=f=660:d=2"), {"-ar", "48000", "-ac", "2", "-c:a", "eac3", "-b:a", "192k"}},
+    };
+    for (const BareFormat& f : kBareFormats) {
+        const QString tag = QString(f.name).replace(' ', '-');
+        const auto at = [&f](int rate) { return QStringList{"-ar", QString::number(rate), "-ac", "2"} + f.encoding; };
+        made.append({tag + "-first." + f.suffix, lavfi("anoisesrc=color=pink:duration=2:seed=3"), at(f.rate)});
+        made.append({tag + "-second." + f.suffix, lavfi("sine=frequency=660:duration=1.5"), at(f.rate)});
+        made.append({tag + "-third." + f.suffix, lavfi("sine=frequency=330:duration=1"), at(f.otherRate)});
+    }
+    made.append({"ac3-core.ac3", lavfi("sine=f=440:d=2"), {"-ar", "48000", "-ac", "2", "-c:a", "ac3", "-b:a", "192k"}});
+    return made;
+}
+
 } // namespace
 
 QByteArray tst_CodecLength::encoded(const QString& name, const QString& source, const QStringList& encoding)
@@ -178,69 +275,79 @@ QByteArray tst_CodecLength::encoded(const QString& name, const QString& source, 
 
 void tst_CodecLength::lengthIsWhatItDecodesTo_data()
 {
-    QTest::addColumn<QString>("format");
-    QTest::addColumn<QString>("craft");
-    QTest::addColumn<int>("frame"); // the tolerance where rates change
-    for (const char* craft :
-         {"as written", "Info tag a frame short", "Xing tag 5 frames short at 8 kHz", "Xing tag counting a tenth too many",
-          "variable rate cut to 95%", "3 frames appended", "two files joined", "Info tag in the second frame",
-          "Xing tag inside the sound", "frames the file cannot hold", "half the frames", "half the frames, variable rate",
-          "ID3v2 tags one after another", "a tag holding frames, at the start", "a tag holding frames, between",
-          "another encoder's name", "delay and padding past its frames", "cut short"})
-        QTest::addRow("mp3, %s", craft) << "mp3" << craft << 0;
-    QTest::newRow("mp3, 44.1 and 48 kHz joined") << "mp3" << "44.1 and 48 kHz joined" << 1152;
-    for (const BareFormat& f : kBareFormats) {
-        for (const char* craft : {"as written", "two joined", "ID3v1 tag between", "ID3v2 tags between",
-                                  "a tag holding frames, at the start", "a tag holding frames, between", "cut short",
-                                  "cut inside the last frame", "zeros after", "noise"})
-            QTest::addRow("%s, %s", f.name, craft) << f.name << craft << 0;
-        QTest::addRow("%s, rates changing", f.name) << f.name << "rates changing" << f.frame;
-    }
-    QTest::newRow("ac3, each frame extended by a dependent eac3 frame") << "ac3" << "dependent frames" << 0;
+    QTest::addColumn<int>("tolerance");
+    for (const LengthRow& row : lengthRows())
+        QTest::newRow(qPrintable(row.name)) << row.tolerance;
 }
 
-// How long a file of bare frames plays is what ffmpeg decodes of it, to the sample, however it
-// was put together: an MP3's tag only claims a length, and the engine trims by it in its own way;
-// frames behind bytes of no frame, cut short or in tags are lost or not as the engine loses
-// them; where the rate changes, every frame keeps its own. A conversion from half a second to
-// the end holds all that the decoder gives after that.
-void tst_CodecLength::lengthIsWhatItDecodesTo()
+void tst_CodecLength::prepareLengths()
 {
-    QFETCH(QString, format);
-    QFETCH(QString, craft);
-    QFETCH(int, frame);
+    if (m_lengthsPrepared)
+        return;
+    m_lengthsPrepared = true;
+    const QVector<MediaFixture::Made> sources = lengthSources();
+    if (!m_files.makeAll(sources))
+        qWarning("some of the sources were not made");
+    QStringList spanned;
+    for (const QString& name : {"tagged.mp3", "tagless.mp3", "other.mp3", "ac3-core.ac3", "extension.eac3"})
+        spanned << m_files.path(name);
+    for (const BareFormat& f : kBareFormats)
+        for (const char* part : {"-first.", "-second."})
+            spanned << m_files.path(QString(f.name).replace(' ', '-') + part + f.suffix);
+    const QHash<QString, QVector<QPair<qint64, int>>> spans = MediaFixture::packetSpansOf(spanned);
+    for (auto it = spans.cbegin(); it != spans.cend(); ++it)
+        m_spans.insert(QFileInfo(it.key()).fileName(), it.value());
+    // Noise seldom opens at all, and would fail the run it shared: its row decodes it alone.
+    QStringList decoded;
+    for (const LengthRow& row : lengthRows()) {
+        const Crafted crafted = craft(row.format, row.craft);
+        m_crafted.insert(row.name, crafted);
+        if (crafted.failure.isEmpty() && row.craft != "noise")
+            decoded << crafted.file;
+    }
+    m_decoded = MediaFixture::decodedSecondsOf(decoded);
+}
 
+tst_CodecLength::Crafted tst_CodecLength::craft(const QString& format, const QString& craft)
+{
+    const auto bytesOf = [this](const QString& name) {
+        QFile f(m_files.path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
     QByteArray bytes;
+    Crafted crafted;
     QString suffix = "mp3";
-    int rate = 44100;
+    crafted.rate = 44100;
     if (format == "mp3") {
-        const QStringList cbr{"-ar", "44100", "-ac", "2", "-b:a", "128k"};
-        const QByteArray tagged = encoded("tagged.mp3", "sine=f=440:d=3", cbr);
-        const QByteArray other = encoded("other.mp3", "sine=f=660:d=3", cbr);
-        const QByteArray brief = encoded("brief.mp3", "sine=f=550:d=0.2", cbr);
-        const QByteArray tagless = encoded("tagless.mp3", "sine=f=440:d=2", cbr + QStringList{"-write_xing", "0"});
-        const QByteArray variable = encoded("variable.mp3", "anoisesrc=color=pink:duration=3:seed=5", {"-ar", "44100", "-q:a", "9"});
-        const QByteArray at8k = encoded("at8k.mp3", "anoisesrc=color=pink:duration=4:seed=7", {"-ar", "8000", "-ac", "1", "-q:a", "9"});
-        const QByteArray at48k = encoded("at48k.mp3", "sine=f=660:d=3", {"-ar", "48000", "-ac", "2", "-b:a", "128k"});
-        QVERIFY(!tagged.isEmpty() && !other.isEmpty() && !brief.isEmpty() && !tagless.isEmpty() && !variable.isEmpty()
-                && !at8k.isEmpty() && !at48k.isEmpty());
+        const QByteArray tagged = bytesOf("tagged.mp3");
+        const QByteArray other = bytesOf("other.mp3");
+        const QByteArray brief = bytesOf("brief.mp3");
+        const QByteArray tagless = bytesOf("tagless.mp3");
+        const QByteArray variable = bytesOf("variable.mp3");
+        const QByteArray at8k = bytesOf("at8k.mp3");
+        const QByteArray at48k = bytesOf("at48k.mp3");
+        if (tagged.isEmpty() || other.isEmpty() || brief.isEmpty() || tagless.isEmpty() || variable.isEmpty()
+            || at8k.isEmpty() || at48k.isEmpty())
+            return {{}, 0, "a source was not made"};
         // Frames, bytes, table and quality: the encoder's extension follows them.
         const int info = tagged.indexOf("Info");
-        QVERIFY(info > 0 && info < 100);
-        QCOMPARE(tagged.mid(info + 4, 4), QByteArray("\0\0\0\x0f", 4));
+        if (info <= 0 || info >= 100 || tagged.mid(info + 4, 4) != QByteArray("\0\0\0\x0f", 4))
+            return {{}, 0, "the Info tag is not where it was"};
         const int extension = info + 8 + 4 + 4 + 100 + 4;
-        QCOMPARE(tagged.mid(extension, 4), QByteArray("Lavc"));
-        const QVector<QPair<qint64, int>> taggedFrames = MediaFixture::packetSpans(m_files.path("tagged.mp3"));
-        const QVector<QPair<qint64, int>> taglessFrames = MediaFixture::packetSpans(m_files.path("tagless.mp3"));
-        const QVector<QPair<qint64, int>> otherFrames = MediaFixture::packetSpans(m_files.path("other.mp3"));
-        QVERIFY(taggedFrames.size() > 100 && taglessFrames.size() > 60 && otherFrames.size() > 100);
+        if (tagged.mid(extension, 4) != "Lavc")
+            return {{}, 0, "the encoder's extension is not where it was"};
+        const QVector<QPair<qint64, int>> taggedFrames = m_spans.value("tagged.mp3");
+        const QVector<QPair<qint64, int>> taglessFrames = m_spans.value("tagless.mp3");
+        const QVector<QPair<qint64, int>> otherFrames = m_spans.value("other.mp3");
+        if (taggedFrames.size() <= 100 || taglessFrames.size() <= 60 || otherFrames.size() <= 100)
+            return {{}, 0, "the sources' packets were not listed"};
         // The tag's own frame lies before the first packet; its tag 32 bytes behind the header.
         const int infoFrame = info - 36;
         bytes = tagged;
         if (craft == "Info tag a frame short") {
             bytes = withFrameCount(tagged, frameCount(tagged) - 1);
         } else if (craft == "Xing tag 5 frames short at 8 kHz") {
-            rate = 8000;
+            crafted.rate = 8000;
             bytes = withFrameCount(at8k, frameCount(at8k) - 5);
         } else if (craft == "Xing tag counting a tenth too many") {
             bytes = withFrameCount(variable, frameCount(variable) * 11 / 10);
@@ -281,24 +388,27 @@ void tst_CodecLength::lengthIsWhatItDecodesTo()
             bytes.replace(brief.indexOf("Info") + (extension - info) + 21, 3, QByteArray(3, '\xff'));
         } else if (craft == "cut short") {
             bytes.truncate(bytes.size() * 3 / 5);
+        } else if (craft == "Info tag's frame headed as the sound's frames") {
+            // As some encoders write it: the frame is passed over for its tag, not for its header.
+            bytes[infoFrame + 3] = tagged.at(int(taggedFrames.first().first) + 3);
         }
     } else {
         const BareFormat* f = std::find_if(std::begin(kBareFormats), std::end(kBareFormats),
                                            [&](const BareFormat& b) { return format == b.name; });
-        QVERIFY(f != std::end(kBareFormats));
+        if (f == std::end(kBareFormats))
+            return {{}, 0, "no such format"};
         suffix = f->suffix;
-        rate = f->rate;
+        crafted.rate = f->rate;
         const QString tag = QString(f->name).replace(' ', '-');
-        const auto make = [&](const QString& name, const char* source, int at) {
-            return encoded(tag + "-" + name + "." + suffix, source,
-                           QStringList{"-ar", QString::number(at), "-ac", "2"} + f->encoding);
-        };
-        const QByteArray first = make("first", "anoisesrc=color=pink:duration=2:seed=3", f->rate);
-        const QByteArray second = make("second", "sine=frequency=660:duration=1.5", f->rate);
-        const QByteArray third = make("third", "sine=frequency=330:duration=1", f->otherRate);
-        const QVector<QPair<qint64, int>> firstFrames = MediaFixture::packetSpans(m_files.path(tag + "-first." + suffix));
-        const QVector<QPair<qint64, int>> secondFrames = MediaFixture::packetSpans(m_files.path(tag + "-second." + suffix));
-        QVERIFY(!first.isEmpty() && !second.isEmpty() && !third.isEmpty() && firstFrames.size() > 20 && secondFrames.size() > 20);
+        const QByteArray first = bytesOf(tag + "-first." + suffix);
+        const QByteArray second = bytesOf(tag + "-second." + suffix);
+        const QByteArray third = bytesOf(tag + "-third." + suffix);
+        const QVector<QPair<qint64, int>> firstFrames = m_spans.value(tag + "-first." + suffix);
+        const QVector<QPair<qint64, int>> secondFrames = m_spans.value(tag + "-second." + suffix);
+        if (first.isEmpty() || second.isEmpty() || third.isEmpty() || firstFrames.size() <= 20 || secondFrames.size() <= 20)
+            return {{}, 0, "a source was not made, or its packets not listed"};
+        const StrayBytes* stray = std::find_if(std::begin(kStrayBytes), std::end(kStrayBytes),
+                                               [&](const StrayBytes& s) { return craft == s.craft; });
         bytes = first;
         if (craft == "two joined")
             bytes += second;
@@ -316,32 +426,54 @@ void tst_CodecLength::lengthIsWhatItDecodesTo()
             bytes.truncate(int(firstFrames.last().first) + 7);
         else if (craft == "zeros after")
             bytes += QByteArray(100000, '\0');
+        else if (craft == "zeros, then other bytes, between")
+            bytes.insert(int(firstFrames.at(20).first), QByteArray(32, '\0') + QByteArray(8, 0x55));
         else if (craft == "rates changing")
             bytes += third + second;
         else if (craft == "noise")
             for (int i = 0; i < bytes.size(); ++i)
                 bytes[i] = char(QRandomGenerator(quint32(i)).generate());
+        else if (stray != std::end(kStrayBytes))
+            bytes.insert(stray->between ? int(firstFrames.at(20).first) : bytes.size(), QByteArray(stray->count, stray->byte));
         else if (craft == "dependent frames") {
-            const QByteArray core = make("core", "sine=f=440:d=2", 48000);
-            const QByteArray extension = encoded("extension.eac3", "sine=f=660:d=2", {"-ar", "48000", "-ac", "2", "-c:a", "eac3", "-b:a", "192k"});
-            const QVector<QPair<qint64, int>> cores = MediaFixture::packetSpans(m_files.path(tag + "-core." + suffix));
-            const QVector<QPair<qint64, int>> extensions = MediaFixture::packetSpans(m_files.path("extension.eac3"));
-            QVERIFY(cores.size() > 20 && cores.size() == extensions.size());
+            const QByteArray core = bytesOf("ac3-core.ac3");
+            const QByteArray extension = bytesOf("extension.eac3");
+            const QVector<QPair<qint64, int>> cores = m_spans.value("ac3-core.ac3");
+            const QVector<QPair<qint64, int>> extensions = m_spans.value("extension.eac3");
+            if (cores.size() <= 20 || cores.size() != extensions.size())
+                return {{}, 0, "the core and extension frames do not pair"};
             bytes.clear();
             for (int i = 0; i < cores.size(); ++i)
                 bytes += packets(core, cores, i, 1) + dependentFrame(packets(extension, extensions, i, 1));
         }
     }
-    const QString file = m_files.path(QString("%1-%2").arg(format, craft).replace(QRegularExpression("[^A-Za-z0-9]+"), "-")
-                                      + "." + suffix);
-    QVERIFY(!bytes.isEmpty() && writeAll(file, bytes));
+    crafted.file = m_files.path(QString("%1-%2").arg(format, craft).replace(QRegularExpression("[^A-Za-z0-9]+"), "-")
+                                + "." + suffix);
+    if (bytes.isEmpty() || !writeAll(crafted.file, bytes))
+        crafted.failure = "the file was not written";
+    return crafted;
+}
 
-    const double decoded = qMax(0.0, MediaFixture::decodedSeconds(file));
+// How long a file of bare frames plays is what ffmpeg decodes of it, to the sample, however it
+// was put together: an MP3's tag only claims a length, and the engine trims by it in its own way;
+// frames behind bytes of no frame, cut short or in tags are lost or not as the engine loses
+// them; where the rate changes, every frame keeps its own. A conversion from half a second to
+// the end holds all that the decoder gives after that.
+void tst_CodecLength::lengthIsWhatItDecodesTo()
+{
+    QFETCH(int, tolerance);
+    prepareLengths();
+    const Crafted crafted = m_crafted.value(QTest::currentDataTag());
+    QVERIFY2(crafted.failure.isEmpty(), qPrintable(crafted.failure));
+    const QString& file = crafted.file;
+    const int rate = crafted.rate;
+    const bool noise = QByteArray(QTest::currentDataTag()).endsWith(", noise");
+    const double decoded = qMax(0.0, noise ? MediaFixture::decodedSeconds(file) : m_decoded.value(file, -1));
     CodecInfo info = Info_Create(-1);
     const int opened = Info_OpenFile(info, file.toUtf8().constData());
     const qint64 length = Info_GetDuration(info);
     Info_Free(info);
-    if (craft == "noise") {
+    if (noise) {
         // Taken for sound at all, noise lasts what little decodes of it.
         QVERIFY2(qAbs(length / 1e6 - decoded) * rate <= 1536, qPrintable(QString("%1 us, ffmpeg decodes %2 s").arg(length).arg(decoded)));
         return;
@@ -351,7 +483,7 @@ void tst_CodecLength::lengthIsWhatItDecodesTo()
     // To the sample, or within a frame where the rate changes: the decoder gives the first frame
     // after a change at the rate before it.
     const double samplesOff = (length / 1e6 - decoded) * rate;
-    QVERIFY2(qAbs(samplesOff) < (frame > 0 ? frame : 0.5),
+    QVERIFY2(qAbs(samplesOff) < (tolerance > 0 ? tolerance : 0.5),
              qPrintable(QString("%1 us, ffmpeg decodes %2 s: %3 samples apart").arg(length).arg(decoded, 0, 'f', 6).arg(samplesOff)));
 
     // Read through a stream of the library's own, it lasts the same.
@@ -378,7 +510,7 @@ void tst_CodecLength::lengthIsWhatItDecodesTo()
     const double held = wavSeconds(rest);
     const double after = decoded - double(from) / rate;
     const double heldOff = (held - after) * rate;
-    QVERIFY2(qAbs(heldOff) < (frame > 0 ? frame : 0.5),
+    QVERIFY2(qAbs(heldOff) < (tolerance > 0 ? tolerance : 0.5),
              qPrintable(QString("%1 s written of the %2 s decoded after the start").arg(held, 0, 'f', 6).arg(after, 0, 'f', 6)));
 }
 
@@ -396,11 +528,13 @@ QByteArray framesFor(const QByteArray& mp3, int first, int bytes)
 } // namespace
 
 // A count is kept for a file as it stands, not for its name or size: two files of one size and
-// modification time, one half zeros, each last their own.
+// modification time, one half zeros, each last their own; and a file that grew in place, as a
+// recording does, lasts what it holds now.
 void tst_CodecLength::countedLengthIsTheFilesOwn()
 {
     const QByteArray tagless = encoded("tagless.mp3", "sine=f=440:d=2", {"-ar", "44100", "-ac", "2", "-b:a", "128k", "-write_xing", "0"});
-    QVERIFY(!tagless.isEmpty());
+    const QVector<QPair<qint64, int>> frames = MediaFixture::packetSpans(m_files.path("tagless.mp3"));
+    QVERIFY(!tagless.isEmpty() && !frames.isEmpty());
     const QString whole = m_files.path("same-size-whole.mp3");
     const QString half = m_files.path("same-size-half.mp3");
     QVERIFY(writeAll(whole, tagless));
@@ -408,14 +542,32 @@ void tst_CodecLength::countedLengthIsTheFilesOwn()
     const timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 123456789}};
     QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(whole).constData(), times, 0), 0);
     QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(half).constData(), times, 0), 0);
-    for (const QString& file : {whole, half, whole}) {
+    const auto lastsWhatItDecodesTo = [](const QString& file) {
         CodecInfo info = Info_Create(-1);
-        QCOMPARE(Info_OpenFile(info, file.toUtf8().constData()), 1);
+        const bool opened = Info_OpenFile(info, file.toUtf8().constData()) == 1;
         const qint64 length = Info_GetDuration(info);
         Info_Free(info);
         const double decoded = MediaFixture::decodedSeconds(file);
-        QVERIFY2(qAbs(length / 1e6 - decoded) * 44100 < 0.5, qPrintable(QString("%1: %2 us, ffmpeg decodes %3 s").arg(file).arg(length).arg(decoded)));
+        if (opened && qAbs(length / 1e6 - decoded) * 44100 < 0.5)
+            return QString();
+        return QString("%1: %2 us, ffmpeg decodes %3 s").arg(file).arg(length).arg(decoded);
+    };
+    for (const QString& file : {whole, half, whole}) {
+        const QString off = lastsWhatItDecodesTo(file);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
     }
+
+    struct stat before;
+    QCOMPARE(::stat(QFile::encodeName(whole).constData(), &before), 0);
+    QFile grown(whole);
+    QVERIFY(grown.open(QIODevice::Append));
+    QVERIFY(grown.write(tagless.mid(int(frames.first().first))) > 0);
+    grown.close();
+    struct stat after;
+    QCOMPARE(::stat(QFile::encodeName(whole).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    const QString off = lastsWhatItDecodesTo(whole);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
 }
 
 // A named pipe put in a file's place after the engine opened it: counting the frames does not
@@ -428,31 +580,24 @@ void tst_CodecLength::countPassesAPipePutInTheFilesPlace()
     QVERIFY(writeAll(file, tagless));
     const qint64 engine = qRound64(MediaFixture::durationOf(file) * 1e6);
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    std::atomic<bool> done{false};
-    std::atomic<bool> released{false};
     int opened = 0;
     qint64 length = 0;
+    bool released = false;
     {
         FileFaults faults(file, FileFaults::Fault::PipeAtSecondOpen, 0, pipe);
         QVERIFY(faults.isArmed());
         // Only an open that waits for a writer needs one; a long while, however busy the machine.
-        std::thread writer([&] {
-            QDeadlineTimer deadline(60000);
-            while (!done && !deadline.hasExpired())
-                QThread::msleep(20);
-            if (!done) {
-                released = true;
-                const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY);
-                if (fd >= 0)
-                    ::close(fd);
-            }
+        Watchdog writer(60000, [&file] {
+            const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY);
+            if (fd >= 0)
+                ::close(fd);
         });
         CodecInfo info = Info_Create(-1);
         opened = Info_OpenFile(info, file.toUtf8().constData());
         length = Info_GetDuration(info);
         Info_Free(info);
-        done = true;
-        writer.join();
+        writer.end();
+        released = writer.rescued();
     }
     QVERIFY2(!released, "the count's open waited for a writer");
     // The engine's open, then the count's.
