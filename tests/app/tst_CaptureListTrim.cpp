@@ -42,6 +42,7 @@
 #include "widgets/views/QChunkControl.h"
 #include "widgets/views/QRNStyleButton.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
@@ -115,10 +116,9 @@ QString output(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-// The length the file's header declares, in samples of its rate.
-qint64 headerSamples(const QString& file)
+// The length a file's header declares for the stream ffprobe described, in samples of its rate.
+qint64 headerSamples(const QJsonObject& stream)
 {
-    const QJsonObject stream = MediaFixture::firstStream(MediaFixture::probe(file), "audio");
     const QStringList base = stream.value("time_base").toString().split('/');
     const qint64 ticks = stream.value("duration_ts").toVariant().toLongLong();
     const qint64 rate = stream.value("sample_rate").toString().toLongLong();
@@ -129,25 +129,20 @@ qint64 headerSamples(const QString& file)
 
 using SampleRanges = QVector<QPair<qint64, qint64>>; // first sample, count
 
-// MD5 of the samples of the ranges one after another (all of them when none), as 32-bit PCM,
-// which holds every depth the tests use.
-QString samplesMd5(const QString& file, const SampleRanges& ranges = {})
+// How ffmpeg's decoder gives the sound to compare: 32-bit PCM, which holds every depth the
+// tests use, both channels.
+const QStringList kPcm32{"-c:a", "pcm_s32le", "-f", "s32le"};
+constexpr int kPcm32Frame = 2 * 4;
+
+// MD5 of the samples of the ranges one after another (all of them when none) of decoded PCM.
+QByteArray samplesMd5(const QByteArray& pcm, const SampleRanges& ranges = {})
 {
-    QStringList arguments{"-v", "error", "-i", file};
-    if (!ranges.isEmpty()) {
-        QString graph;
-        for (int i = 0; i < ranges.size(); ++i)
-            graph += QString("[0:a]atrim=start_sample=%1:end_sample=%2,asetpts=PTS-STARTPTS[r%3];")
-                         .arg(ranges[i].first)
-                         .arg(ranges[i].first + ranges[i].second)
-                         .arg(i);
-        for (int i = 0; i < ranges.size(); ++i)
-            graph += QString("[r%1]").arg(i);
-        graph += QString("concat=n=%1:v=0:a=1").arg(ranges.size());
-        arguments << "-filter_complex" << graph;
-    }
-    arguments << "-c:a" << "pcm_s32le" << "-f" << "md5" << "-";
-    return output("ffmpeg", arguments);
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    if (ranges.isEmpty())
+        md5.addData(pcm);
+    for (const auto& range : ranges)
+        md5.addData(pcm.mid(int(range.first * kPcm32Frame), int(range.second * kPcm32Frame)));
+    return md5.result().toHex();
 }
 
 QStringList filesIn(const QString& folder)
@@ -199,10 +194,39 @@ private:
     QString shownLength(QCaptureMediaChunk* chunk) const;
     QStringList save(const QXBFormatInfo& format = mp3(), bool merge = false);
 
+    // What a save of a cut recording wrote, kept for every row that checks one of its files:
+    // the three fragments of one cut come from one save.
+    struct Saved {
+        QString failure;
+        QStringList written; // where the save wrote them, as History.xml names them
+        QStringList files;   // their copies, which outlive the output folder
+        QVector<QByteArray> decoded; // what ffmpeg decodes of each
+        QString history;     // History.xml as the save left it
+        std::shared_ptr<QTemporaryDir> folder;
+    };
+    // The save of `recording`, cached in `cachedFormat`, as `format`: whole (piece 0), as three
+    // fragments (pieces 1 to 3) or the outer two joined (piece 4); cut through the trim dialog,
+    // and through it unchanged for the whole when `dialogForWhole`; each file decoded by ffmpeg
+    // as `decodeAs` asks. Made once for the rows of a data tag's format, the part of the tag
+    // before its last comma.
+    const Saved& savedCut(const QString& recording, const QXBFormatInfo& cachedFormat, const QXBFormatInfo& format,
+                          int piece, bool dialogForWhole, const QStringList& decodeAs);
+
     MediaFixture m_files;
     QString m_tones;
-    // Pink noise cached in a lossy format, made once per format.
+    // Pink noise cached in a lossy format, made and decoded once per format.
     QHash<QString, QString> m_noise;
+    QHash<QString, SoundPlacement::Samples> m_noiseDecoded;
+    QHash<QString, QStringList> m_noisePackets;
+    // A tone cached in a lossless format, made and decoded once per format, and the depth
+    // ffprobe gives it.
+    struct Lossless {
+        QString file;
+        QByteArray pcm; // decoded as kPcm32
+        QString depth;
+    };
+    QHash<QString, Lossless> m_lossless;
+    QHash<QString, Saved> m_saved;
     QTemporaryDir m_out;
     QProjectSetting* m_settings = nullptr;
     std::unique_ptr<QCaptureListWgt> m_list;
@@ -315,6 +339,38 @@ QStringList tst_CaptureListTrim::save(const QXBFormatInfo& format, bool merge)
     if (finished.isEmpty() && !finished.wait(240000))
         return {};
     return filesIn(m_out.path());
+}
+
+const tst_CaptureListTrim::Saved& tst_CaptureListTrim::savedCut(const QString& recording, const QXBFormatInfo& cachedFormat,
+                                                                const QXBFormatInfo& format, int piece, bool dialogForWhole,
+                                                                const QStringList& decodeAs)
+{
+    const bool join = piece == 4;
+    const QString tag = QTest::currentDataTag();
+    const QString key = tag.left(tag.lastIndexOf(", ")) + (piece == 0 ? ", whole" : join ? ", joined" : ", fragments");
+    if (m_saved.contains(key))
+        return m_saved[key];
+    Saved& saved = m_saved[key];
+    saved.folder = std::make_shared<QTemporaryDir>();
+    const QString history = recordHistoryIn(*saved.folder);
+    QCaptureMediaChunk* chunk = addRecording(recording, cachedFormat);
+    if (piece > 0 || dialogForWhole)
+        cutInPieces(chunk, piece);
+    if (piece > 0 && badge(chunk) != (join ? 2 : 3))
+        saved.failure = QString("the row's badge says %1 fragments").arg(badge(chunk));
+    saved.written = save(format, join);
+    if (saved.written.size() != (piece == 0 || join ? 1 : 3))
+        saved.failure += QString(" %1 files saved").arg(saved.written.size());
+    m_history.waitForWrites();
+    saved.history = saved.folder->filePath("History-saved.xml");
+    QFile::copy(history, saved.history);
+    for (const QString& file : qAsConst(saved.written)) {
+        saved.files << saved.folder->filePath(QString::number(saved.files.size()) + '-' + QFileInfo(file).fileName());
+        if (!QFile::copy(file, saved.files.last()))
+            saved.failure += " a saved file could not be kept";
+    }
+    saved.decoded = MediaFixture::decodedBytesOf(saved.files, decodeAs);
+    return saved;
 }
 
 void tst_CaptureListTrim::keepTheMiddleTone()
@@ -618,22 +674,22 @@ void tst_CaptureListTrim::losslessFragmentsEndAtTheCut()
     QFETCH(int, piece);
     constexpr qint64 kRate = 44100;
     const qint64 cuts[] = {0, 2 * kRate, 7 * kRate / 2, 5 * kRate};
+    const auto probed = [](const QString& path) { return MediaFixture::firstStream(MediaFixture::probe(path), "audio"); };
 
     // The recording as the capture caches it when the format was chosen before the capture.
-    const QString cached = m_files.tone("cached." + format.m_suffix, 5.0, int(kRate), 2, codec);
-    QVERIFY(!cached.isEmpty());
-    QCOMPARE(MediaFixture::decodedSamples(cached), cuts[3]);
-    QTemporaryDir historyFolder;
-    const QString historyFile = recordHistoryIn(historyFolder);
-    QCaptureMediaChunk* chunk = addRecording(cached, format);
-    const bool join = piece == 4;
-    if (piece > 0) {
-        cutInPieces(chunk, piece);
-        QCOMPARE(badge(chunk), join ? 2 : 3);
+    Lossless& recording = m_lossless[format.m_suffix + ' ' + codec.join(' ')];
+    if (recording.file.isEmpty()) {
+        recording.file = m_files.tone(QString("cached-%1.%2").arg(m_lossless.size()).arg(format.m_suffix), 5.0, int(kRate), 2, codec);
+        QVERIFY(!recording.file.isEmpty());
+        recording.pcm = MediaFixture::decodedBytesOf({recording.file}, kPcm32).first();
+        QCOMPARE(recording.pcm.size() / kPcm32Frame, cuts[3]);
+        recording.depth = probed(recording.file).value("bits_per_raw_sample").toString();
     }
-    const QStringList files = save(format, join);
-    QCOMPARE(files.size(), piece == 0 || join ? 1 : 3);
-    const QString file = files.at(join ? 0 : qMax(0, piece - 1));
+    const Saved& saved = savedCut(recording.file, format, format, piece, false, kPcm32);
+    QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure));
+    const bool join = piece == 4;
+    const int index = join ? 0 : qMax(0, piece - 1);
+    const QString file = saved.files.at(index);
     QVERIFY2(file.endsWith('.' + format.m_suffix), qPrintable(file));
 
     SampleRanges ranges;
@@ -646,20 +702,19 @@ void tst_CaptureListTrim::losslessFragmentsEndAtTheCut()
     qint64 wanted = 0;
     for (const auto& range : qAsConst(ranges))
         wanted += range.second;
-    const qint64 samples = MediaFixture::decodedSamples(file);
+    const QByteArray& pcm = saved.decoded.at(index);
+    const qint64 samples = pcm.size() / kPcm32Frame;
     QVERIFY2(qAbs(samples - wanted) <= 1, qPrintable(QString("%1 samples, cut at %2").arg(samples).arg(wanted)));
-    QCOMPARE(headerSamples(file), samples);
-    const auto depth = [](const QString& path) {
-        return MediaFixture::firstStream(MediaFixture::probe(path), "audio").value("bits_per_raw_sample").toString();
-    };
-    QCOMPARE(depth(file), depth(cached));
+    const QJsonObject stream = probed(file);
+    QCOMPARE(headerSamples(stream), samples);
+    QCOMPARE(stream.value("bits_per_raw_sample").toString(), recording.depth);
     ranges.last().second += samples - wanted;
-    QCOMPARE(samplesMd5(file), samplesMd5(cached, ranges));
+    QCOMPARE(samplesMd5(pcm), samplesMd5(recording.pcm, ranges));
     // The reference decoder checks the length and the checksum of the samples in the header.
     if (format.m_suffix == "flac")
         QCOMPARE(QProcess::execute("flac", {"-t", "-s", file}), 0);
 
-    const QString recorded = recordedDuration(historyFile, file);
+    const QString recorded = recordedDuration(saved.history, saved.written.at(index));
     QVERIFY2(!recorded.isEmpty(), qPrintable(file));
     const double own = double(samples) * 1e6 / double(kRate);
     QVERIFY2(qAbs(recorded.toDouble() - own) <= 1e6 / double(kRate) + 1,
@@ -740,35 +795,39 @@ void tst_CaptureListTrim::lossyFragmentsEndAtTheCut()
 
     // The recording as the capture caches it in the format chosen before the capture.
     QString& cached = m_noise[mediaType];
-    if (cached.isEmpty())
+    if (cached.isEmpty()) {
         cached = m_files.make("noise-" + mediaType + '.' + suffix,
                               QStringList{"-f", "lavfi", "-i", "anoisesrc=color=pink:sample_rate=44100:duration=5:seed=7",
                                           "-ac", "2"}
                                   + codec);
-    QVERIFY(!cached.isEmpty());
-    const Samples recording = decode(cached);
+        QVERIFY(!cached.isEmpty());
+        m_noiseDecoded[mediaType] = decode(cached);
+        m_noisePackets[mediaType] = MediaFixture::packetHashes(cached);
+    }
+    const Samples& recording = m_noiseDecoded[mediaType];
     QVERIFY(recording.size() >= cuts[3]);
-    QTemporaryDir historyFolder;
-    const QString historyFile = recordHistoryIn(historyFolder);
-    QCaptureMediaChunk* chunk = addRecording(cached, cachedFormat);
     const bool join = piece == 4;
     // The whole row goes through the dialog too: applied unchanged, it is still the whole.
-    cutInPieces(chunk, piece);
-    const QStringList files = save(savedFormat, join);
-    QCOMPARE(files.size(), piece == 0 || join ? 1 : 3);
-    const QString file = files.at(join ? 0 : qMax(0, piece - 1));
+    const Saved& saved = savedCut(cached, cachedFormat, savedFormat, piece, true, monoFloats());
+    QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure));
+    const int index = join ? 0 : qMax(0, piece - 1);
+    const QString file = saved.files.at(index);
     QVERIFY2(file.endsWith('.' + suffix), qPrintable(file));
 
-    Samples played = decode(file);
+    Samples played = fromMonoFloats(saved.decoded.at(index));
     QVERIFY(!played.isEmpty());
     // What it plays: this ffmpeg decodes an MP4's padding after the length its edit list declares.
-    const qint64 plays = qRound64(MediaFixture::playedSeconds(file) * kRate);
-    QVERIFY(plays > 0);
-    if (plays < played.size())
-        played.resize(int(plays));
+    if (QStringList{"m4a", "m4r", "m4b"}.contains(suffix)) {
+        const QJsonObject container = MediaFixture::probe(file).value("format").toObject();
+        QVERIFY(container.value("format_name").toString().startsWith("mov,mp4"));
+        const qint64 declared = qRound64(container.value("duration").toString().toDouble() * kRate);
+        QVERIFY(declared > 0);
+        if (declared < played.size())
+            played.resize(int(declared));
+    }
 
     if (piece == 0) {
-        QCOMPARE(MediaFixture::packetHashes(file), MediaFixture::packetHashes(cached));
+        QCOMPARE(MediaFixture::packetHashes(file), m_noisePackets[mediaType]);
     } else {
         // Each part of the piece: where it lies in the recording, found at its middle. Where
         // the header declares the encoder's delay and padding, the piece plays just its parts;
@@ -853,7 +912,7 @@ void tst_CaptureListTrim::lossyFragmentsEndAtTheCut()
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
-    const QString recorded = recordedDuration(historyFile, file);
+    const QString recorded = recordedDuration(saved.history, saved.written.at(index));
     QVERIFY2(!recorded.isEmpty(), qPrintable(file));
     const double own = double(played.size()) * 1e6 / double(kRate);
     QVERIFY2(qAbs(recorded.toDouble() - own) <= 1000,

@@ -228,6 +228,38 @@ QHash<QString, double> MediaFixture::decodedSecondsOf(const QStringList& files)
     return seconds;
 }
 
+QVector<QByteArray> MediaFixture::decodedBytesOf(const QStringList& files, const QStringList& output)
+{
+    if (files.isEmpty())
+        return {};
+    QTemporaryDir outputs;
+    const auto outputOf = [&outputs](int i) { return outputs.filePath(QString("%1.raw").arg(i)); };
+    QStringList args{"-hide_banner", "-loglevel", "error", "-y"};
+    for (const QString& file : files)
+        args << "-i" << file;
+    for (int i = 0; i < files.size(); ++i)
+        args << "-map" << QString("%1:a:0").arg(i) << output << outputOf(i);
+    if (!runSideBySide("ffmpeg", {args}).first()) {
+        // One file that does not decode fails the run: each is decoded alone then.
+        QVector<QStringList> runs;
+        for (int i = 0; i < files.size(); ++i) {
+            QFile::remove(outputOf(i));
+            runs << QStringList{"-hide_banner", "-loglevel", "error", "-i", files.at(i), "-map", "0:a:0"} + output
+                        + QStringList{outputOf(i)};
+        }
+        const QVector<std::optional<Output>> alone = files.size() > 1 ? runSideBySide("ffmpeg", runs) : QVector<std::optional<Output>>(1);
+        for (int i = 0; i < files.size(); ++i)
+            if (!alone.at(i))
+                QFile::remove(outputOf(i));
+    }
+    QVector<QByteArray> decoded;
+    for (int i = 0; i < files.size(); ++i) {
+        QFile raw(outputOf(i));
+        decoded << (raw.open(QIODevice::ReadOnly) ? raw.readAll() : QByteArray());
+    }
+    return decoded;
+}
+
 QVector<QPair<qint64, int>> MediaFixture::packetSpans(const QString& file)
 {
     return packetSpansOf({file}).value(file);

@@ -49,6 +49,10 @@ public:
     static double decodedSeconds(const QString& file);
     // The same of each file, many to a run of ffmpeg and runs side by side.
     static QHash<QString, double> decodedSecondsOf(const QStringList& files);
+    // What ffmpeg's decoder gives of the first audio stream of each file, as raw samples that
+    // `output` asks for (ffmpeg's output arguments, e.g. {"-ac", "1", "-f", "f32le"}), all in one
+    // run; empty for a file that does not decode.
+    static QVector<QByteArray> decodedBytesOf(const QStringList& files, const QStringList& output);
     // Where each packet of the first audio stream lies in the file, and its bytes.
     static QVector<QPair<qint64, int>> packetSpans(const QString& file);
     // The same of each file, the runs of ffprobe side by side.

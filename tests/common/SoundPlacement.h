@@ -15,21 +15,31 @@ namespace SoundPlacement {
 
 using Samples = QVector<float>;
 
+// ffmpeg's output arguments for the samples decode() gives: mixed to mono, raw floats.
+inline QStringList monoFloats()
+{
+    return {QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("f32le")};
+}
+
+// The samples of what ffmpeg wrote as monoFloats() asks.
+inline Samples fromMonoFloats(const QByteArray& bytes)
+{
+    Samples out(bytes.size() / int(sizeof(float)));
+    std::memcpy(out.data(), bytes.constData(), size_t(out.size()) * sizeof(float));
+    return out;
+}
+
 // The first audio stream decoded as the engine's own tool plays it (declared encoder delay
 // and padding dropped), mixed to mono; empty when ffmpeg fails.
 inline Samples decode(const QString& file)
 {
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), file,
-                                           QStringLiteral("-map"), QStringLiteral("0:a:0"), QStringLiteral("-ac"),
-                                           QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("f32le"),
-                                           QStringLiteral("-")});
+    ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), file,
+                                                       QStringLiteral("-map"), QStringLiteral("0:a:0")}
+                                               + monoFloats() + QStringList{QStringLiteral("-")});
     if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
         return {};
-    const QByteArray bytes = ffmpeg.readAllStandardOutput();
-    Samples out(bytes.size() / int(sizeof(float)));
-    std::memcpy(out.data(), bytes.constData(), size_t(out.size()) * sizeof(float));
-    return out;
+    return fromMonoFloats(ffmpeg.readAllStandardOutput());
 }
 
 inline double energy(const Samples& s, qint64 from, qint64 to)
@@ -63,21 +73,34 @@ inline double mismatch(const Samples& whole, const Samples& piece, qint64 offset
 }
 
 // The offset o in [lo, hi] for which piece[at, at + length) best matches whole[at + o, ...].
+// Tens of thousands of offsets are tried: the energy of the whole's window slides along, and
+// the cross sum runs in four parts at once.
 inline qint64 offsetOf(const Samples& whole, const Samples& piece, qint64 at, qint64 length, qint64 lo, qint64 hi)
 {
     qint64 best = lo;
     double bestScore = -2;
     const double own = energy(piece, at, at + length);
-    for (qint64 o = lo; o <= hi; ++o) {
-        if (at + o < 0 || at + o + length > whole.size())
-            continue;
-        double cross = 0, other = 0;
-        for (qint64 i = at; i < at + length; ++i) {
-            const double w = whole[int(i + o)];
-            cross += w * piece[int(i)];
-            other += w * w;
+    const qint64 first = std::max(lo, -at);
+    const qint64 last = std::min(hi, qint64(whole.size()) - at - length);
+    if (first > last || at < 0 || at + length > piece.size())
+        return best;
+    const float* p = piece.constData() + at;
+    double other = energy(whole, at + first, at + first + length);
+    for (qint64 o = first; o <= last; ++o) {
+        if (o > first) {
+            const double gone = whole[int(at + o - 1)];
+            const double come = whole[int(at + o + length - 1)];
+            other += come * come - gone * gone;
         }
-        const double score = cross / std::sqrt(own * other + 1e-30);
+        const float* w = whole.constData() + at + o;
+        double cross[4] = {0, 0, 0, 0};
+        qint64 i = 0;
+        for (; i + 4 <= length; i += 4)
+            for (int k = 0; k < 4; ++k)
+                cross[k] += double(w[i + k]) * p[i + k];
+        for (; i < length; ++i)
+            cross[0] += double(w[i]) * p[i];
+        const double score = (cross[0] + cross[1] + cross[2] + cross[3]) / std::sqrt(own * std::max(other, 0.0) + 1e-30);
         if (score > bestScore) {
             bestScore = score;
             best = o;
