@@ -33,6 +33,13 @@ int wmaFrame(const AVCodecParameters* p)
     return 2048;
 }
 
+// The samples of every frame of a codec whose frames are all alike; 0 otherwise. The engine does
+// not say it of AC-3, whose frames are always 1,536 samples long.
+int fixedFrame(const AVCodecParameters* p)
+{
+    return p->frame_size > 0 ? p->frame_size : p->codec_id == AV_CODEC_ID_AC3 ? 1536 : 0;
+}
+
 // The one sound stream of a container without moving pictures; null otherwise.
 const AVStream* soundAlone(const AVFormatContext* c)
 {
@@ -67,7 +74,7 @@ int64_t packetsLength(const char* url, const AVInputFormat* format, const AVIOIn
     // Frames of a fixed size are counted in samples: the lengths of their packets are rounded
     // to the container's ticks, and over an hour the rounding adds up to a second.
     const AVCodecParameters* p = sound ? sound->codecpar : nullptr;
-    const int frame = !p ? 0 : p->frame_size > 0 ? p->frame_size : p->codec_id == AV_CODEC_ID_AC3 ? 1536 : 0;
+    const int frame = p ? fixedFrame(p) : 0;
     int64_t total = 0;
     AVPacket* packet = sound ? av_packet_alloc() : nullptr;
     while (packet && av_read_frame(c, packet) >= 0) {
@@ -198,19 +205,23 @@ int64_t DemuxSource::containerDuration() const
     return longest;
 }
 
+int64_t DemuxSource::roundedFrameTicks(const AVStream* stream, int samples) const
+{
+    const AVCodecParameters* p = stream->codecpar;
+    if (!m_timedInRoundedTicks || samples <= 0 || p->sample_rate <= 0 || stream->time_base.num <= 0)
+        return 0;
+    const int64_t exact = int64_t(samples) * stream->time_base.den;
+    const int64_t perTick = int64_t(p->sample_rate) * stream->time_base.num;
+    const int64_t ticks = exact / perTick;
+    return ticks * perTick != exact ? ticks : 0;
+}
+
 int64_t DemuxSource::frameTime(const AVStream* stream, int64_t timestamp, int samples) const
 {
     const AVCodecParameters* p = stream->codecpar;
-    // The AC-3 demuxers time their frames in 90 kHz ticks, each frame's length rounded down: at
-    // 44.1 kHz the timestamps fall behind the sound by 13 ms a minute. There a timestamp counts
-    // the frames before it.
-    if (m_timedInRoundedTicks && samples > 0 && p->sample_rate > 0 && stream->time_base.num > 0) {
-        const int64_t exact = int64_t(samples) * stream->time_base.den;
-        const int64_t perTick = int64_t(p->sample_rate) * stream->time_base.num;
-        const int64_t ticks = exact / perTick;
-        if (ticks > 0 && ticks * perTick != exact)
-            return av_rescale((timestamp + ticks / 2) / ticks * samples, AV_TIME_BASE, p->sample_rate) - startTime();
-    }
+    // There a timestamp counts the frames before it.
+    if (const int64_t ticks = roundedFrameTicks(stream, samples))
+        return av_rescale((timestamp + ticks / 2) / ticks * samples, AV_TIME_BASE, p->sample_rate) - startTime();
     const int frame = wmaFrame(p);
     const int64_t lag = frame > 0 ? av_rescale(2 * frame, AV_TIME_BASE, p->sample_rate) : 0;
     return av_rescale_q(timestamp, stream->time_base, AVRational{1, AV_TIME_BASE}) - startTime() - lag;
@@ -220,6 +231,17 @@ bool DemuxSource::seek(int64_t time)
 {
     if (!m_context)
         return false;
+    // Where the demuxer's ticks fall behind the sound, the frame that holds `time` bears the
+    // ticks of the frames before it.
+    const AVStream* sound = soundAlone(m_context);
+    const int samples = sound ? fixedFrame(sound->codecpar) : 0;
+    if (const int64_t ticks = sound ? roundedFrameTicks(sound, samples) : 0) {
+        const int64_t frame = std::max<int64_t>(0, time) * sound->codecpar->sample_rate / (int64_t(AV_TIME_BASE) * samples);
+        const int64_t start = sound->start_time != AV_NOPTS_VALUE ? sound->start_time : 0;
+        const int64_t target = start + frame * ticks;
+        return avformat_seek_file(m_context, sound->index, INT64_MIN, target, target, 0) >= 0
+            || av_seek_frame(m_context, sound->index, target, AVSEEK_FLAG_BACKWARD) >= 0;
+    }
     const int64_t target = startTime() + time;
     return avformat_seek_file(m_context, -1, INT64_MIN, target, target, 0) >= 0
         || av_seek_frame(m_context, -1, target, AVSEEK_FLAG_BACKWARD) >= 0;

@@ -51,6 +51,10 @@ private:
     int64_t containerDuration() const;
     // The played length of sound alone where the container's differs; else `declared`.
     int64_t playedDuration(int64_t declared, const char* url) const;
+    // The AC-3 demuxers time their frames in 90 kHz ticks, each frame's length rounded down: at
+    // 44.1 kHz the timestamps fall behind the sound by 13 ms a minute. The ticks they give a
+    // frame of `samples` there; 0 where a frame's ticks are exact.
+    int64_t roundedFrameTicks(const AVStream* stream, int samples) const;
     // The length of bare frames read through the open stream, where it can seek.
     std::optional<int64_t> streamPlayed(FrameHeader::Kind kind) const;
 

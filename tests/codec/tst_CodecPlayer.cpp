@@ -142,6 +142,8 @@ private slots:
     void decodeOnlyReadsEverySample_data();
     void decodeOnlyReadsEverySample();
     void decodeOnlyStopRewinds();
+    void decodeOnlySeekLandsOnItsFrame_data();
+    void decodeOnlySeekLandsOnItsFrame();
     void decodeOnlyWithoutSound();
     void speedsThatPlay_data();
     void speedsThatPlay();
@@ -268,6 +270,39 @@ void tst_CodecPlayer::decodeOnlyStopRewinds()
     QCOMPARE(MediaFrame_GetTime(frame), 0);
     MediaFrame_Release(frame);
     Object_Release(player);
+}
+
+void tst_CodecPlayer::decodeOnlySeekLandsOnItsFrame_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<QStringList>("codec");
+    // The engine times AC-3 at 44.1 kHz in ticks that fall behind its sound, 13 ms a minute.
+    QTest::newRow("ac3 at 44.1 kHz") << "seek441.ac3" << 44100 << QStringList{"-c:a", "ac3", "-b:a", "192k"};
+    QTest::newRow("ac3 at 48 kHz") << "seek48.ac3" << 48000 << QStringList{"-c:a", "ac3", "-b:a", "192k"};
+    QTest::newRow("mp3") << "seek.mp3" << 44100 << QStringList{"-b:a", "128k"};
+}
+
+// A seek a minute in lands on the frame that holds its time, so that playing from there loses
+// none of the sound after it: that frame is the first read, with its own time.
+void tst_CodecPlayer::decodeOnlySeekLandsOnItsFrame()
+{
+    QFETCH(QString, name);
+    QFETCH(int, rate);
+    QFETCH(QStringList, codec);
+    const QString file = m_files.tone(name, 61, rate, 2, codec);
+    QVERIFY(!file.isEmpty());
+    CodecPlayer player = openPlayer(file, 2, 1);
+    QVERIFY(player);
+    constexpr qint64 kAt = 60000000;
+    QVERIFY(Player_Seek(player, kAt));
+    CodecFrame frame = Player_ReadFrame(player);
+    QVERIFY(frame);
+    const qint64 begins = MediaFrame_GetTime(frame);
+    const qint64 ends = begins + qint64(MediaFrame_GetSampleCount(frame)) * 1000000 / rate;
+    MediaFrame_Release(frame);
+    Object_Release(player);
+    QVERIFY2(begins <= kAt && kAt < ends, qPrintable(QString("the first frame read plays from %1 to %2 us").arg(begins).arg(ends)));
 }
 
 void tst_CodecPlayer::decodeOnlyWithoutSound()
