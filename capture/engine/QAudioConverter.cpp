@@ -317,15 +317,21 @@ std::string QAudioConverter::recordLocation()
     return m_record ? m_record->getLocation() : std::string();
 }
 
-void QAudioConverter::noteDroppedSound(const char* why)
+std::pair<qint64, qint64> QAudioConverter::writtenOfDelivered() const
+{
+    const qint64 written = Converter_GetPosition(m_converter);
+    return {written, m_record ? m_record->duration() : written};
+}
+
+void QAudioConverter::noteDroppedSound()
 {
     if (!m_record)
         return;
     // The file ends where the encoder was stopped; the rest of what was delivered is lost.
-    const qint64 written = Converter_GetPosition(m_converter);
-    const qint64 delivered = m_record->duration();
-    MMLog("[UI] %s %s: its last %.3f s of sound (%.3f s to %.3f s) are dropped", why, m_record->getLocation().c_str(),
-          seconds(qMax<qint64>(0, delivered - written)), seconds(written), seconds(delivered));
+    const auto [written, delivered] = writtenOfDelivered();
+    MMLog("[UI] Quit before the encoder finished %s: its last %.3f s of sound (%.3f s to %.3f s) are dropped",
+          m_record->getLocation().c_str(), seconds(qMax<qint64>(0, delivered - written)), seconds(written),
+          seconds(delivered));
     m_record->setIncomplete(true);
 }
 
@@ -502,9 +508,8 @@ void QAudioConverter::run()
                 MMLog("[UI] Finishing %s: the encoder ended after %.1f s", location.c_str(), double(waited) / 1000);
                 return;
             }
-            const qint64 written = Converter_GetPosition(m_converter);
             QMutexLocker lock(&m_lock);
-            const qint64 delivered = m_record ? m_record->duration() : written;
+            const auto [written, delivered] = writtenOfDelivered();
             MMLog("[UI] Finishing %s has waited %.1f s for the encoder: %.3f s of sound are still to be written "
                   "(%.3f s to %.3f s)",
                   location.c_str(), double(waited) / 1000, seconds(qMax<qint64>(0, delivered - written)),
@@ -518,7 +523,7 @@ void QAudioConverter::run()
             Object_Interrupt(m_converter, 1);
             pollUntil(encoderEnded, StopGrace, {});
             QMutexLocker lock(&m_lock);
-            noteDroppedSound("Quit before the encoder finished");
+            noteDroppedSound();
         }
         Converter_Stop(m_converter);
         Converter_Close(m_converter);

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <limits>
+#include <utility>
 
 class QCaptureMediaChunk;
 class QXBFormatInfo;
@@ -99,9 +100,12 @@ private:
     void markIncomplete();
     // The record's file; empty once the record was let go.
     std::string recordLocation();
-    // Marks the recording incomplete and names in the log what its encoder did not write, after
-    // `why`. Needs m_lock.
-    void noteDroppedSound(const char* why);
+    // What the encoder has written of the sound delivered to it, and where that sound ends, in
+    // microseconds. Needs m_lock.
+    std::pair<qint64, qint64> writtenOfDelivered() const;
+    // Marks the recording incomplete and names in the log what its encoder did not write. Needs
+    // m_lock.
+    void noteDroppedSound();
     // Lets go of the record for a quit that goes on without this recorder.
     void abandon();
 

@@ -7,6 +7,7 @@
 #include "ChannelPortsLock.h"
 #include "codec/FileFaults.h"
 #include "common/PlatformFixtures.h"
+#include "common/ScopedLog.h"
 #include "common/Watchdog.h"
 
 #include "capture/channel/CMCaptureFrameData.h"
@@ -16,7 +17,6 @@
 #include "capture/engine/QAudioConverter.h"
 #include "capture/records/QCaptureMediaChunk.h"
 #include "capture/waveform/QAudioDataPainter.h"
-#include "foundation/log/MMLog.h"
 #include "foundation/paths/QRNProjectPath.h"
 #include "media/analysis/QXBBaseFormatSetting.h"
 #include "media/analysis/QXBFormatSettingSubject.h"
@@ -929,15 +929,11 @@ void tst_QAudioCaptureThread::soundBeforeTheTargetIsKnown()
 void tst_QAudioCaptureThread::quitWhileAWriteHangs()
 {
     QTemporaryDir logs;
-    MMLogEnable(1);
-    QVERIFY(MMLogInit(QFile::encodeName(logs.path()).constData(), "log.txt"));
+    ScopedLog log(logs.path());
+    QVERIFY(log.isOpen());
     constexpr int kLimit = 1000;
     QAudioConverter::setQuitTimeLimit(kLimit);
-    auto restore = qScopeGuard([] {
-        MMLogClose();
-        MMLogEnable(0);
-        QAudioConverter::setQuitTimeLimit(30000);
-    });
+    auto restore = qScopeGuard([] { QAudioConverter::setQuitTimeLimit(30000); });
     m_setting.setForamtInfo(presetFormat(false));
     auto* controller = new QAudioCaptureThread;
     m_subject.attach(controller);
@@ -979,16 +975,17 @@ void tst_QAudioCaptureThread::quitWhileAWriteHangs()
     QVERIFY2(took < kLimit + QAudioConverter::StopGrace + 1000 + 4000, qPrintable(QString("the quit took %1 ms").arg(took)));
     QVERIFY(row->isIncomplete());
     QCOMPARE(row->state(), QCaptureMediaChunk::Capturing);
-    QFile log(logs.filePath("log.txt"));
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(log.readAll()).split('\n');
+    const QStringList lines = log.lines();
     const QString location = QString::fromStdString(row->getLocation());
     const QStringList dropped = lines.filter("Quit before the encoder finished " + location);
     QCOMPARE(dropped.size(), 1);
     const QRegularExpressionMatch said =
         QRegularExpression("its last ([0-9.]+) s of sound \\(([0-9.]+) s to 10\\.000 s\\) are dropped$").match(dropped.first());
+    // What the encoder had taken before its write stuck, a second or two: the rest is dropped.
     QVERIFY2(said.hasMatch(), qPrintable(dropped.first()));
-    QVERIFY2(said.captured(2).toDouble() < 5, qPrintable(dropped.first()));
+    const double written = said.captured(2).toDouble();
+    QVERIFY2(written >= 1 && written < 5, qPrintable(dropped.first()));
+    QCOMPARE(qRound(said.captured(1).toDouble() * 1000), qRound((10 - written) * 1000));
     QCOMPARE(lines.filter("Quit without the end of finishing " + location + ": its encoder does not stop").size(), 1);
 
     // The disk answers again: the held write returns, the recorder closes its file by itself.

@@ -5,8 +5,8 @@
 #include "capture/engine/QAudioConverter.h"
 #include "capture/records/QCaptureMediaChunk.h"
 #include "capture/waveform/QAudioDataPainter.h"
+#include "common/ScopedLog.h"
 #include "common/ThreadSignalSpy.h"
-#include "foundation/log/MMLog.h"
 #include "media/setting/QBaseVEMediaSetting.h"
 #include "media/convert/DoubleLog.h"
 
@@ -71,32 +71,6 @@ QStringList recorderCalls()
 {
     return callsOf({"Param_", "Converter_", "Track_", "MediaFrame_", "Recognizer_", "Object_"});
 }
-
-// The program's log in a folder of its own while the test runs; its lines.
-class TestLog
-{
-public:
-    TestLog()
-    {
-        MMLogEnable(1);
-        m_open = MMLogInit(QFile::encodeName(m_folder.path()).constData(), "log.txt");
-    }
-    ~TestLog()
-    {
-        MMLogClose();
-        MMLogEnable(0);
-    }
-    bool isOpen() const { return m_open; }
-    QStringList lines() const
-    {
-        QFile log(m_folder.filePath("log.txt"));
-        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).split('\n') : QStringList();
-    }
-
-private:
-    QTemporaryDir m_folder;
-    bool m_open = false;
-};
 
 } // namespace
 
@@ -551,7 +525,8 @@ void tst_QAudioConverter::encoderThatLags_data()
 void tst_QAudioConverter::encoderThatLags()
 {
     QFETCH(bool, quit);
-    TestLog log;
+    QTemporaryDir logs;
+    ScopedLog log(logs.path());
     QVERIFY(log.isOpen());
     constexpr int kLimit = 300;
     QAudioConverter::setQuitTimeLimit(kLimit);
@@ -638,7 +613,8 @@ void tst_QAudioConverter::encoderThatLags()
 // incomplete and the log names it; when its stop returns at last, it leaves the record alone.
 void tst_QAudioConverter::quitWithSeveralFinishing()
 {
-    TestLog log;
+    QTemporaryDir logs;
+    ScopedLog log(logs.path());
     QVERIFY(log.isOpen());
     constexpr int kLimit = 300;
     constexpr int kRecorders = 3;

@@ -8,7 +8,9 @@
 #include <QSemaphore>
 #include <QThread>
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -51,13 +53,34 @@ QStringList spansArguments(const QString& file)
     return {"-v", "error", "-select_streams", "a:0", "-show_entries", "packet=pos,size", "-of", "csv=p=0", file};
 }
 
-// The files in `count` groups of nearly one size.
-QVector<QStringList> dealt(const QStringList& files, int count)
+// Runs ffmpeg over `count` files, dealt to `runs` runs that go side by side; `arguments` makes
+// a run's arguments for the files at the places it is given. One file that does not open fails
+// the run it shares: a run that failed is run again a file at a time. What the run of each file
+// wrote; nothing where even its own run failed.
+QVector<std::optional<MediaFixture::Output>> runDealt(int count, int runs,
+                                                      const std::function<QStringList(const QVector<int>&)>& arguments)
 {
-    QVector<QStringList> groups(qMin(count, files.size()));
-    for (int i = 0; i < files.size(); ++i)
-        groups[i % groups.size()] << files.at(i);
-    return groups;
+    QVector<QVector<int>> dealt(qMax(1, qMin(runs, count)));
+    for (int i = 0; i < count; ++i)
+        dealt[i % dealt.size()] << i;
+    QVector<std::optional<MediaFixture::Output>> ran(count);
+    while (count > 0 && !dealt.isEmpty()) {
+        QVector<QStringList> commands;
+        for (const QVector<int>& some : qAsConst(dealt))
+            commands << arguments(some);
+        const QVector<std::optional<MediaFixture::Output>> outputs = MediaFixture::runSideBySide("ffmpeg", commands);
+        QVector<QVector<int>> again;
+        for (int r = 0; r < dealt.size(); ++r) {
+            for (int i : dealt.at(r)) {
+                if (outputs.at(r))
+                    ran[i] = outputs.at(r);
+                else if (dealt.at(r).size() > 1)
+                    again << QVector<int>{i};
+            }
+        }
+        dealt = again;
+    }
+    return ran;
 }
 
 } // namespace
@@ -87,20 +110,15 @@ QString MediaFixture::make(const QString& name, const QStringList& arguments)
 
 bool MediaFixture::makeAll(const QVector<Made>& files)
 {
-    QVector<QStringList> runs;
-    for (int first = 0, group = qMax(1, int(files.size() + sideBySide() - 1) / sideBySide()); first < files.size(); first += group) {
+    const QVector<std::optional<Output>> ran = runDealt(files.size(), sideBySide(), [&](const QVector<int>& some) {
         QStringList args{"-hide_banner", "-loglevel", "error", "-y"};
-        const QVector<Made> some = files.mid(first, group);
-        for (const Made& made : some)
-            args << made.input;
-        for (int i = 0; i < some.size(); ++i)
-            args << "-map" << QString::number(i) << some.at(i).output << path(some.at(i).name);
-        runs << args;
-    }
-    bool made = true;
-    for (const std::optional<Output>& run : runSideBySide("ffmpeg", runs))
-        made = made && run.has_value();
-    return made;
+        for (int i : some)
+            args << files.at(i).input;
+        for (int k = 0; k < some.size(); ++k)
+            args << "-map" << QString::number(k) << files.at(some.at(k)).output << path(files.at(some.at(k)).name);
+        return args;
+    });
+    return std::all_of(ran.cbegin(), ran.cend(), [](const std::optional<Output>& run) { return run.has_value(); });
 }
 
 QString MediaFixture::tone(const QString& name, double seconds, int rate, int channels, const QStringList& extra)
@@ -196,66 +214,38 @@ double MediaFixture::decodedSeconds(const QString& file)
 QHash<QString, double> MediaFixture::decodedSecondsOf(const QStringList& files)
 {
     // ffprobe does not show a decoded frame's rate: the filter that describes each frame does,
-    // named after its file's place in the run.
+    // named after its file.
+    const auto describer = [](int i) { return QString("ashowinfo@file%1").arg(i); };
+    const QVector<std::optional<Output>> ran = runDealt(files.size(), sideBySide(), [&](const QVector<int>& some) {
+        QStringList args{"-hide_banner", "-nostats"};
+        for (int i : some)
+            args << "-i" << files.at(i);
+        for (int k = 0; k < some.size(); ++k)
+            args << "-map" << QString("%1:a:0").arg(k) << "-af" << describer(some.at(k)) << "-f" << "null" << "-";
+        return args;
+    });
     QHash<QString, double> seconds;
-    QVector<QStringList> groups = dealt(files, sideBySide());
-    while (!groups.isEmpty()) {
-        QVector<QStringList> runs;
-        for (const QStringList& group : qAsConst(groups)) {
-            QStringList args{"-hide_banner", "-nostats"};
-            for (const QString& file : group)
-                args << "-i" << file;
-            for (int i = 0; i < group.size(); ++i)
-                args << "-map" << QString("%1:a:0").arg(i) << "-af" << QString("ashowinfo@file%1").arg(i) << "-f" << "null" << "-";
-            runs << args;
-        }
-        const QVector<std::optional<Output>> ran = runSideBySide("ffmpeg", runs);
-        QVector<QStringList> failed;
-        for (int g = 0; g < groups.size(); ++g) {
-            const QStringList& group = groups.at(g);
-            if (ran.at(g)) {
-                for (int i = 0; i < group.size(); ++i)
-                    seconds.insert(group.at(i), secondsDescribed(ran.at(g)->err, QString("[ashowinfo@file%1 ").arg(i)));
-            } else if (group.size() == 1) {
-                seconds.insert(group.first(), -1);
-            } else {
-                // One file that does not open fails its whole run: the others are tried apart.
-                failed << group.mid(0, group.size() / 2) << group.mid(group.size() / 2);
-            }
-        }
-        groups = failed;
-    }
+    for (int i = 0; i < files.size(); ++i)
+        seconds.insert(files.at(i), ran.at(i) ? secondsDescribed(ran.at(i)->err, '[' + describer(i) + ' ') : -1);
     return seconds;
 }
 
 QVector<QByteArray> MediaFixture::decodedBytesOf(const QStringList& files, const QStringList& output)
 {
-    if (files.isEmpty())
-        return {};
     QTemporaryDir outputs;
     const auto outputOf = [&outputs](int i) { return outputs.filePath(QString("%1.raw").arg(i)); };
-    QStringList args{"-hide_banner", "-loglevel", "error", "-y"};
-    for (const QString& file : files)
-        args << "-i" << file;
-    for (int i = 0; i < files.size(); ++i)
-        args << "-map" << QString("%1:a:0").arg(i) << output << outputOf(i);
-    if (!runSideBySide("ffmpeg", {args}).first()) {
-        // One file that does not decode fails the run: each is decoded alone then.
-        QVector<QStringList> runs;
-        for (int i = 0; i < files.size(); ++i) {
-            QFile::remove(outputOf(i));
-            runs << QStringList{"-hide_banner", "-loglevel", "error", "-i", files.at(i), "-map", "0:a:0"} + output
-                        + QStringList{outputOf(i)};
-        }
-        const QVector<std::optional<Output>> alone = files.size() > 1 ? runSideBySide("ffmpeg", runs) : QVector<std::optional<Output>>(1);
-        for (int i = 0; i < files.size(); ++i)
-            if (!alone.at(i))
-                QFile::remove(outputOf(i));
-    }
+    const QVector<std::optional<Output>> ran = runDealt(files.size(), 1, [&](const QVector<int>& some) {
+        QStringList args{"-hide_banner", "-loglevel", "error", "-y"};
+        for (int i : some)
+            args << "-i" << files.at(i);
+        for (int k = 0; k < some.size(); ++k)
+            args << "-map" << QString("%1:a:0").arg(k) << output << outputOf(some.at(k));
+        return args;
+    });
     QVector<QByteArray> decoded;
     for (int i = 0; i < files.size(); ++i) {
         QFile raw(outputOf(i));
-        decoded << (raw.open(QIODevice::ReadOnly) ? raw.readAll() : QByteArray());
+        decoded << (ran.at(i) && raw.open(QIODevice::ReadOnly) ? raw.readAll() : QByteArray());
     }
     return decoded;
 }

@@ -6,9 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QVector>
-
 #include <QHash>
+#include <QVector>
 
 #include <functional>
 #include <memory>
@@ -47,7 +46,8 @@ public:
     // The seconds of what ffmpeg's decoder gives of the first audio stream, each frame at the
     // rate the decoder gives it with; -1 when it fails.
     static double decodedSeconds(const QString& file);
-    // The same of each file, many to a run of ffmpeg and runs side by side.
+    // The same of each file, many to a run of ffmpeg and runs side by side; a file that does not
+    // open is best left out, as its run is run again a file at a time.
     static QHash<QString, double> decodedSecondsOf(const QStringList& files);
     // What ffmpeg's decoder gives of the first audio stream of each file, as raw samples that
     // `output` asks for (ffmpeg's output arguments, e.g. {"-ac", "1", "-f", "f32le"}), all in one

@@ -37,8 +37,8 @@ private slots:
     void countEndsWithTheReads();
 
 private:
-    // The file `name` made once from a source of the engine's, encoded so; its bytes.
-    QByteArray encoded(const QString& name, const QString& source, const QStringList& encoding);
+    // The file made once as `made` says; its bytes.
+    QByteArray encoded(const MediaFixture::Made& made);
     // A file of the lengths table, put together as its row says.
     struct Crafted {
         QString file;
@@ -236,17 +236,21 @@ QVector<LengthRow> lengthRows()
     return rows;
 }
 
+QStringList lavfi(const QString& source) { return {"-f", "lavfi", "-i", source}; }
+
 const QStringList kMp3Cbr{"-ar", "44100", "-ac", "2", "-b:a", "128k"};
+
+// Two seconds of a tone in MP3 frames without an Info tag.
+const MediaFixture::Made kTaglessMp3{"tagless.mp3", lavfi("sine=f=440:d=2"), kMp3Cbr + QStringList{"-write_xing", "0"}};
 
 // The sources the table's files are put together from: name, the engine's source, encoding.
 QVector<MediaFixture::Made> lengthSources()
 {
-    const auto lavfi = [](const QString& source) { return QStringList{"-f", "lavfi", "-i", source}; };
     QVector<MediaFixture::Made> made{
         {"tagged.mp3", lavfi("sine=f=440:d=3"), kMp3Cbr},
         {"other.mp3", lavfi("sine=f=660:d=3"), kMp3Cbr},
         {"brief.mp3", lavfi("sine=f=550:d=0.2"), kMp3Cbr},
-        {"tagless.mp3", lavfi("sine=f=440:d=2"), kMp3Cbr + QStringList{"-write_xing", "0"}},
+        kTaglessMp3,
         {"variable.mp3", lavfi("anoisesrc=color=pink:duration=3:seed=5"), {"-ar", "44100", "-q:a", "9"}},
         {"at8k.mp3", lavfi("anoisesrc=color=pink:duration=4:seed=7"), {"-ar", "8000", "-ac", "1", "-q:a", "9"}},
         {"at48k.mp3", lavfi("sine=f=660:d=3"), {"-ar", "48000", "-ac", "2", "-b:a", "128k"}},
@@ -265,10 +269,10 @@ QVector<MediaFixture::Made> lengthSources()
 
 } // namespace
 
-QByteArray tst_CodecLength::encoded(const QString& name, const QString& source, const QStringList& encoding)
+QByteArray tst_CodecLength::encoded(const MediaFixture::Made& made)
 {
-    const QString path = m_files.path(name);
-    if (!QFileInfo::exists(path) && m_files.make(name, QStringList{"-f", "lavfi", "-i", source} + encoding).isEmpty())
+    const QString path = m_files.path(made.name);
+    if (!QFileInfo::exists(path) && !m_files.makeAll({made}))
         return {};
     return readAll(path);
 }
@@ -310,10 +314,7 @@ void tst_CodecLength::prepareLengths()
 
 tst_CodecLength::Crafted tst_CodecLength::craft(const QString& format, const QString& craft)
 {
-    const auto bytesOf = [this](const QString& name) {
-        QFile f(m_files.path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
+    const auto bytesOf = [this](const QString& name) { return readAll(m_files.path(name)); };
     QByteArray bytes;
     Crafted crafted;
     QString suffix = "mp3";
@@ -532,7 +533,7 @@ QByteArray framesFor(const QByteArray& mp3, int first, int bytes)
 // recording does, lasts what it holds now.
 void tst_CodecLength::countedLengthIsTheFilesOwn()
 {
-    const QByteArray tagless = encoded("tagless.mp3", "sine=f=440:d=2", {"-ar", "44100", "-ac", "2", "-b:a", "128k", "-write_xing", "0"});
+    const QByteArray tagless = encoded(kTaglessMp3);
     const QVector<QPair<qint64, int>> frames = MediaFixture::packetSpans(m_files.path("tagless.mp3"));
     QVERIFY(!tagless.isEmpty() && !frames.isEmpty());
     const QString whole = m_files.path("same-size-whole.mp3");
@@ -574,7 +575,7 @@ void tst_CodecLength::countedLengthIsTheFilesOwn()
 // wait for a writer, and the file keeps the engine's own length.
 void tst_CodecLength::countPassesAPipePutInTheFilesPlace()
 {
-    const QByteArray tagless = encoded("tagless.mp3", "sine=f=440:d=2", {"-ar", "44100", "-ac", "2", "-b:a", "128k", "-write_xing", "0"});
+    const QByteArray tagless = encoded(kTaglessMp3);
     const QString file = m_files.path("swapped.mp3");
     const QString pipe = m_files.path("swapped.fifo");
     QVERIFY(writeAll(file, tagless));
@@ -620,7 +621,7 @@ void tst_CodecLength::countEndsWithTheReads_data()
 void tst_CodecLength::countEndsWithTheReads()
 {
     QFETCH(bool, fail);
-    const QByteArray tagless = encoded("tagless.mp3", "sine=f=440:d=2", {"-ar", "44100", "-ac", "2", "-b:a", "128k", "-write_xing", "0"});
+    const QByteArray tagless = encoded(kTaglessMp3);
     const QVector<QPair<qint64, int>> frames = MediaFixture::packetSpans(m_files.path("tagless.mp3"));
     QVERIFY(!tagless.isEmpty() && !frames.isEmpty());
     constexpr int kFrom = 1 << 20;

@@ -2,6 +2,7 @@
 // folder, for the tests of the format manager and the user's preset lists.
 #pragma once
 
+#include "common/ScopedLog.h"
 #include "common/XmlOracle.h"
 #include "foundation/log/MMLog.h"
 #include "foundation/paths/QRNProjectPath.h"
@@ -64,24 +65,6 @@ struct PresetFiles
     QString dir;
 };
 
-// The program's log in a folder of the test, for as long as the object lives.
-struct ScopedLog
-{
-    explicit ScopedLog(const QString& folder) : path(folder + QStringLiteral("/log.txt"))
-    {
-        MMLogEnable(1);
-        MMLogInit(folder.toUtf8().constData(), "log.txt");
-    }
-    ~ScopedLog()
-    {
-        MMLogClose();
-        MMLogEnable(0);
-    }
-    QByteArray text() const { return readBytes(path); }
-
-    QString path;
-};
-
 // Whether `save` reports failure when run by a user who may not write where it writes:
 // the test's own user, or "nobody" in a child process when the tests run as the
 // super-user, who writes anywhere. The log stays writable for that user.
@@ -90,7 +73,7 @@ bool failsUnprivileged(Save save, const ScopedLog& log)
 {
     if (geteuid() != 0)
         return !save();
-    QFile::setPermissions(log.path, QFile::permissions(log.path) | QFile::WriteOther);
+    QFile::setPermissions(log.path(), QFile::permissions(log.path()) | QFile::WriteOther);
     const passwd* nobody = getpwnam("nobody");
     if (!nobody)
         return false;

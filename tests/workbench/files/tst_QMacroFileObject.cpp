@@ -1,6 +1,7 @@
 // The setting-file framework: composite writes and reads, the "AppVersion" of a file, progress,
 // the child list, parse failures and their log lines, hostile files, saves that fail without
 // touching the earlier file, and the UI delegate's refresh across threads.
+#include "common/ScopedLog.h"
 #include "foundation/log/MMLog.h"
 #include "workbench/files/QMacroFileObject.h"
 #include "workbench/files/QUIFileDelegate.h"
@@ -58,26 +59,6 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
 }
-
-// The log of the test, to a file of its own while it lives.
-class ScopedLog
-{
-public:
-    explicit ScopedLog(const QString& folder) : m_path(folder + "/log.txt")
-    {
-        MMLogEnable(1);
-        MMLogInit(folder.toUtf8().constData(), "log.txt");
-    }
-    ~ScopedLog()
-    {
-        MMLogClose();
-        MMLogEnable(0);
-    }
-    QByteArray text() const { return readBytes(m_path); }
-
-private:
-    QString m_path;
-};
 
 } // namespace
 
