@@ -1,37 +1,78 @@
 #!/bin/sh
 # Runs one test program. A run that passed but skipped some of its cases (no sound server, no
 # display …) reports itself skipped with 77; a failure stays a failure whatever else it printed.
-# SONAVEX_TEST_LEAVE_OUT: cases ("function" or "function:data tag", "|" apart) that other entries
-# run; this one then runs every case of the program but those.
+# SONAVEX_TEST_LEAVE_OUT: cases ("function", "function:data tag" or the beginning of one followed by
+# "*", "|" apart) that other entries run; this one then runs every case of the program but those.
 log=$(mktemp) || exit 1
 # cmake/on-display.sh makes this file when the virtual display it was to run on never came up.
 SONAVEX_TEST_NO_DISPLAY=$log.no-display
 export SONAVEX_TEST_NO_DISPLAY
-if [ -n "${SONAVEX_TEST_LEAVE_OUT:-}" ] && [ "$#" -eq 1 ]; then
-  program=$1
-  cases=$(mktemp) || exit 1
-  leave=$(mktemp) || exit 1
-  printf '%s\n' "$SONAVEX_TEST_LEAVE_OUT" | tr '|' '\n' >"$leave"
-  if ! "$program" -datatags >"$log" 2>/dev/null; then
-    cat "$log"
-    echo "could not list the cases of $program" >&2
-    rm -f "$log" "$cases" "$leave"
-    exit 1
-  fi
+# Whether case $1 ("function" or "function:data tag") is named in file $2, one a line: a function
+# stands for all its rows, and a line ending in "*" for every case that begins with the rest.
+named_in() {
+  while IFS= read -r named; do
+    case $named in
+    *"*") case $1 in "${named%"*"}"*) return 0 ;; esac ;;
+    *) if [ "$1" = "$named" ] || [ "${1%%:*}" = "$named" ]; then return 0; fi ;;
+    esac
+  done <"$2"
+  return 1
+}
+# The cases of program $1 that file $2 names ("named") or does not ("others"), one a line.
+cases_of() {
+  "$1" -datatags >"$log" 2>/dev/null || return 1
   while read -r class function tag; do
     [ -n "$function" ] || continue
     case_name=$function${tag:+:$tag}
-    grep -qxF -e "$function" -e "$case_name" "$leave" || printf '%s\n' "$case_name"
-  done <"$log" >"$cases"
+    if named_in "$case_name" "$2"; then
+      [ "$3" = others ] || printf '%s\n' "$case_name"
+    else
+      [ "$3" = named ] || printf '%s\n' "$case_name"
+    fi
+  done <"$log"
+}
+# A program with the cases it is to run: those that other entries leave to it, or those its
+# own entry names where a name ends in "*".
+which=
+if [ -n "${SONAVEX_TEST_LEAVE_OUT:-}" ] && [ "$#" -eq 1 ]; then
+  which=others
+  names=$(mktemp) || exit 1
+  printf '%s\n' "$SONAVEX_TEST_LEAVE_OUT" | tr '|' '\n' >"$names"
+elif [ "$#" -gt 1 ]; then
+  for case_name in "$@"; do
+    case $case_name in *"*") which=named ;; esac
+  done
+  if [ -n "$which" ]; then
+    names=$(mktemp) || exit 1
+    program=$1
+    shift
+    printf '%s\n' "$@" >"$names"
+    set -- "$program"
+  fi
+fi
+if [ -n "$which" ]; then
+  program=$1
+  cases=$(mktemp) || exit 1
+  if ! cases_of "$program" "$names" "$which" >"$cases"; then
+    cat "$log"
+    echo "could not list the cases of $program" >&2
+    rm -f "$log" "$cases" "$names"
+    exit 1
+  fi
   set --
   while IFS= read -r case_name; do
     set -- "$@" "$case_name"
   done <"$cases"
-  rm -f "$cases" "$leave"
+  rm -f "$cases" "$names"
   if [ "$#" -eq 0 ]; then
-    echo "every case of $program runs in another entry"
+    if [ "$which" = others ]; then
+      echo "every case of $program runs in another entry"
+      rm -f "$log"
+      exit 0
+    fi
+    echo "no case of $program is named by this entry"
     rm -f "$log"
-    exit 0
+    exit 1
   fi
   set -- "$program" "$@"
 fi

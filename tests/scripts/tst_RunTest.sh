@@ -66,6 +66,35 @@ if pgrep -f "^sleep $token\$" >/dev/null; then
   failures=$((failures + 1))
 fi
 
+# The cases an entry runs, named exactly, as a function's rows, or as the beginning of a row's
+# name: a program that lists its cases as QtTest does, and prints those it is given.
+cat >"$work/cases" <<'PROGRAM'
+#!/bin/sh
+if [ "$1" = -datatags ]; then
+  printf '%s\n' "tst_P initTestCase" "tst_P plain" "tst_P rows MP3 first, a" "tst_P rows MP3 second, b" \
+    "tst_P rows OGG first, a" "tst_P more M4A, c"
+  exit 0
+fi
+printf '%s|' "$@"
+PROGRAM
+chmod +x "$work/cases"
+# selects DESCRIPTION WANTED [LEAVE-OUT] -- CASES...: what run-test.sh has the program run.
+selects() {
+  local description=$1 want=$2 leave= got
+  shift 2
+  if [ "$1" != -- ]; then leave=$1; shift; fi
+  shift
+  got=$(SONAVEX_TEST_LEAVE_OUT=$leave sh "$source_dir/cmake/run-test.sh" "$work/cases" "$@" 2>&1) || true
+  if [ "$got" != "$want" ]; then
+    echo "FAIL: $description: ran \"$got\", expected \"$want\""
+    failures=$((failures + 1))
+  fi
+}
+selects "named exactly" "plain|rows:OGG first, a|" -- plain "rows:OGG first, a"
+selects "rows by the beginning of their names" "rows:MP3 first, a|rows:MP3 second, b|more:M4A, c|" -- "rows:MP3 *" more
+selects "all but what other entries run" "initTestCase|rows:OGG first, a|" "rows:MP3 *|more|plain" --
+selects "a beginning no case has" "no case of $work/cases is named by this entry" -- "rows:WMA*"
+
 if [ "$failures" -gt 0 ]; then
   echo "0 passed, $failures failed"
   exit 1
