@@ -71,22 +71,32 @@ QJsonObject probe(const QString& path)
     return QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
 }
 
-// The durations of many files: one ffprobe each, a few side by side, so that a run of many
-// short recordings does not spend minutes starting ffprobe one after another on a busy machine.
+// The durations of many files as ffmpeg's demuxers give them (ffprobe's format duration, to the
+// hundredth of a second), all from one run: starting a prober for each of a hundred short
+// recordings took minutes on a busy machine. A file that does not open has none (-1).
 QVector<double> durationsOf(const QStringList& paths)
 {
     QVector<double> durations(paths.size(), -1);
-    const int batch = qMax(4, QThread::idealThreadCount());
-    for (int first = 0; first < paths.size(); first += batch) {
-        std::vector<std::unique_ptr<QProcess>> running;
-        for (int i = first; i < qMin(first + batch, paths.size()); ++i) {
-            running.push_back(std::make_unique<QProcess>());
-            running.back()->start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "default=nw=1:nk=1",
-                                              paths[i]});
+    QStringList arguments{"-hide_banner", "-nostdin"};
+    for (const QString& path : paths)
+        arguments << "-i" << path;
+    QProcess ffmpeg;
+    // Without an output it only opens its inputs, and says so by failing.
+    ffmpeg.start("ffmpeg", arguments);
+    ffmpeg.waitForFinished(120000);
+    const QRegularExpression input("^Input #(\\d+), ");
+    const QRegularExpression duration("^  Duration: (\\d+):(\\d+):(\\d+\\.\\d+),");
+    int current = -1;
+    for (const QString& line : QString::fromUtf8(ffmpeg.readAllStandardError()).split('\n')) {
+        const QRegularExpressionMatch in = input.match(line);
+        if (in.hasMatch()) {
+            current = in.captured(1).toInt();
+            continue;
         }
-        for (size_t k = 0; k < running.size(); ++k) {
-            if (running[k]->waitForFinished(60000) && running[k]->exitCode() == 0)
-                durations[first + int(k)] = running[k]->readAllStandardOutput().trimmed().toDouble();
+        const QRegularExpressionMatch d = duration.match(line);
+        if (d.hasMatch() && current >= 0 && current < durations.size()) {
+            durations[current] = d.captured(1).toInt() * 3600 + d.captured(2).toInt() * 60 + d.captured(3).toDouble();
+            current = -1;
         }
     }
     return durations;
