@@ -83,8 +83,12 @@ void QAudioConverter::finishBeforeQuit()
 void QAudioConverter::finishForQuit(const QList<QAudioConverter*>& recorders)
 {
     // One bound for all: every recorder's time starts now, not once the one before it is done.
-    for (QAudioConverter* recorder : recorders)
+    // One whose segment began after the others were stopped is stopped here: deleted unstopped,
+    // it would stop its encoder on this thread without a bound.
+    for (QAudioConverter* recorder : recorders) {
         recorder->finishBeforeQuit();
+        recorder->stopRecord();
+    }
     const QDeadlineTimer end(qint64(quitLimit) + StopGrace + kStopSettle);
     for (QAudioConverter* recorder : recorders) {
         if (recorder->wait(end))

@@ -7,6 +7,7 @@
 #include "capture/waveform/QAudioDataPainter.h"
 #include "common/ScopedLog.h"
 #include "common/ThreadSignalSpy.h"
+#include "common/Watchdog.h"
 #include "media/setting/QBaseVEMediaSetting.h"
 #include "media/convert/DoubleLog.h"
 
@@ -96,6 +97,7 @@ private slots:
     void encoderThatLags_data();
     void encoderThatLags();
     void quitWithSeveralFinishing();
+    void quitWithALateRecorder();
 };
 
 void tst_QAudioConverter::init()
@@ -681,6 +683,57 @@ void tst_QAudioConverter::quitWithSeveralFinishing()
     QTRY_COMPARE_WITH_TIMEOUT(recorderCalls().filter("Recognizer_Release").size(), kRecorders, 30000);
     QCOMPARE(recorderCalls().filter("Converter_Release").size(), kRecorders);
     QCOMPARE(left->state(), QCaptureMediaChunk::Capturing);
+}
+
+// A segment announced while the controller quits, after the other recordings were stopped and
+// before the client closed, has a recorder that nothing stopped. The quit stops it under the
+// same bound: its encoder, behind for good, is interrupted once the bound is reached, where the
+// stop of an encoder not interrupted would wait on the quitting thread for it to end.
+void tst_QAudioConverter::quitWithALateRecorder()
+{
+    QTemporaryDir logs;
+    ScopedLog log(logs.path());
+    QVERIFY(log.isOpen());
+    constexpr int kLimit = 300;
+    QAudioConverter::setQuitTimeLimit(kLimit);
+    codrava_double::setDefault("Converter_IsFinished", 0);
+    std::atomic<bool> interrupted{false};
+    codrava_double::onCall("Object_Interrupt", [&] {
+        interrupted = true;
+        codrava_double::setDefault("Converter_IsFinished", 1);
+    });
+    codrava_double::onCall("Converter_Stop", [&] {
+        while (!interrupted)
+            QThread::msleep(10);
+    });
+
+    auto record = makeRecord(mp3Format());
+    auto* late = new QAudioConverter(1);
+    const CMCaptureAudioFormat format = audioFormat(1);
+    QVERIFY(late->startRecord(record.get(), &format));
+    // One second of sound, of which the encoder has written 0.4 s.
+    writeBlocks(*late, 100, 1920);
+    codrava_double::setDefault("Converter_GetPosition", 400000);
+    QVERIFY(!late->isStopped());
+
+    // A quit that waited for the encoder would not end: after half a minute it is interrupted.
+    Watchdog encoder(30000, [&interrupted] { interrupted = true; });
+    QAudioConverter::finishForQuit({late});
+    encoder.end();
+    QVERIFY2(!encoder.rescued(), "the quit waited for the late recorder's encoder");
+    const QStringList calls = recorderCalls();
+    const int interrupt = calls.indexOf("Object_Interrupt(Converter#1, 1)");
+    QVERIFY(interrupt > 0);
+    QVERIFY(interrupt < calls.indexOf("Converter_Stop(Converter#1)"));
+    const int pollsBefore = calls.mid(0, interrupt).filter("Converter_IsFinished").size();
+    QVERIFY2(pollsBefore <= kLimit / 100 + 2, qPrintable(QString("%1 polls before the interrupt").arg(pollsBefore)));
+    QVERIFY(record->isIncomplete());
+    QCOMPARE(record->state(), QCaptureMediaChunk::Captured);
+    const QStringList quitLines = log.lines().filter("Quit");
+    QCOMPARE(quitLines.size(), 1);
+    QVERIFY2(quitLines.first().endsWith("[UI] Quit before the encoder finished /tmp/capture/20260101000000000.mp3: its "
+                                        "last 0.600 s of sound (0.400 s to 1.000 s) are dropped"),
+             qPrintable(quitLines.first()));
 }
 
 QTEST_MAIN(tst_QAudioConverter)
