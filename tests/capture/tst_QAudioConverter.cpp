@@ -610,9 +610,10 @@ void tst_QAudioConverter::encoderThatLags()
 }
 
 // Recordings still finishing when the controller ends at a quit share the quit's bound: each
-// is given up at the same moment, however many there are. One whose encoder is stuck in a
-// write, so that its stop never returns, does not hold the quit: its recording is marked
-// incomplete and the log names it; when its stop returns at last, it leaves the record alone.
+// is given up at the same moment, however many there are. Those whose encoder is stuck in a
+// write, so that their stop never returns, do not hold the quit, one after the other or at all:
+// their recordings are marked incomplete and the log names them; when their stop returns at
+// last, they leave the record alone.
 void tst_QAudioConverter::quitWithSeveralFinishing()
 {
     QTemporaryDir logs;
@@ -620,20 +621,21 @@ void tst_QAudioConverter::quitWithSeveralFinishing()
     QVERIFY(log.isOpen());
     constexpr int kLimit = 300;
     constexpr int kRecorders = 3;
+    constexpr int kStuck = 2;
     QAudioConverter::setQuitTimeLimit(kLimit);
-    // Every encoder is behind for good; the first one stopped is stuck in the stop until let go.
+    // Every encoder is behind for good; the first two stopped are stuck in the stop until let go.
     codrava_double::setDefault("Converter_IsFinished", 0);
     codrava_double::setDefault("Recognizer_IsCompleted", 0);
     QSemaphore stuck;
     QSemaphore letGo;
     std::atomic<int> stops{0};
     codrava_double::onCall("Converter_Stop", [&] {
-        if (stops++ == 0) {
+        if (stops++ < kStuck) {
             stuck.release();
             letGo.tryAcquire(1, 60000);
         }
     });
-    auto release = qScopeGuard([&] { letGo.release(); });
+    auto release = qScopeGuard([&] { letGo.release(kStuck); });
 
     auto* controller = new QAudioCaptureThread;
     QList<QCaptureMediaChunk*> records;
@@ -656,8 +658,9 @@ void tst_QAudioConverter::quitWithSeveralFinishing()
     quitting.start();
     delete controller;
     const qint64 took = quitting.elapsed();
-    QVERIFY(stuck.tryAcquire(1, 0));
-    // The bound, the stop grace and a second for finishing to end; one bound each takes thrice.
+    QVERIFY(stuck.tryAcquire(kStuck, 0));
+    // The bound, the stop grace and a second for finishing to end; one bound each takes twice
+    // that at least, whichever recorder is waited for first.
     QVERIFY2(took < kLimit + QAudioConverter::StopGrace + 1000 + 3000, qPrintable(QString("the quit took %1 ms").arg(took)));
     const QStringList calls = recorderCalls();
     for (int n = 1; n <= kRecorders; ++n) {
@@ -666,23 +669,22 @@ void tst_QAudioConverter::quitWithSeveralFinishing()
     }
     const QStringList lines = log.lines();
     QCOMPARE(lines.filter("Quit before the encoder finished").size(), kRecorders);
-    QCOMPARE(lines.filter(QRegularExpression("Quit without the end of finishing .*: its encoder does not stop$")).size(), 1);
-    QCaptureMediaChunk* left = nullptr;
+    QCOMPARE(lines.filter(QRegularExpression("Quit without the end of finishing .*: its encoder does not stop$")).size(), kStuck);
+    QList<QCaptureMediaChunk*> left;
     for (QCaptureMediaChunk* record : qAsConst(records)) {
         QVERIFY(record->isIncomplete());
-        if (record->state() != QCaptureMediaChunk::Captured) {
-            QVERIFY(!left);
-            left = record;
-        }
+        if (record->state() != QCaptureMediaChunk::Captured)
+            left << record;
     }
-    QVERIFY(left);
+    QCOMPARE(left.size(), kStuck);
 
-    // Let go, the stuck stop returns: its recorder releases the encoder and ends, the record as it was.
+    // Let go, the stuck stops return: their recorders release the encoder and end, the records as they were.
     release.dismiss();
-    letGo.release();
+    letGo.release(kStuck);
     QTRY_COMPARE_WITH_TIMEOUT(recorderCalls().filter("Recognizer_Release").size(), kRecorders, 30000);
     QCOMPARE(recorderCalls().filter("Converter_Release").size(), kRecorders);
-    QCOMPARE(left->state(), QCaptureMediaChunk::Capturing);
+    for (QCaptureMediaChunk* record : qAsConst(left))
+        QCOMPARE(record->state(), QCaptureMediaChunk::Capturing);
 }
 
 // A segment announced while the controller quits, after the other recordings were stopped and
