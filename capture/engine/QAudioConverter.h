@@ -77,6 +77,9 @@ public:
     // How long finishing waits for the encoder or the recognizer before the log says so, once.
     static void setWaitNoticeTime(int milliseconds);
     static int waitNoticeTime();
+    // The monotonic clock, in milliseconds, by which finishing times its waits and its quit
+    // deadline on its own thread; null gives back the steady clock.
+    static void setClock(qint64 (*milliseconds)());
 
 signals:
     void emitRecordTime(qint64 time);

@@ -103,6 +103,7 @@ private slots:
 void tst_QAudioConverter::init()
 {
     codrava_double::reset();
+    QAudioConverter::setClock(nullptr);
     QAudioConverter::setQuitTimeLimit(30000);
     QAudioConverter::setWaitNoticeTime(30000);
 }
@@ -520,22 +521,26 @@ void tst_QAudioConverter::encoderThatLags_data()
     QTest::newRow("the program quits") << true;
 }
 
-// The encoder and the recognizer answer only long after the wait is noted in the log, and after
-// the bound a quit gives: while the program goes on they are waited for, the recording keeps all
-// its sound, and the log says once what is still to be written and when each ended; a quit
-// waits for them no longer than its bound, and the log names the sound that was dropped.
+// The encoder and the recognizer answer only a minute after the end, by a clock the test moves
+// at each poll: long after the wait is noted in the log, and past the bound a quit gives, the
+// notice time and the quit limit being those the program ships with. While the program goes on
+// they are waited for, the recording keeps all its sound, and the log says once what is still to
+// be written and when each ended; a quit waits for them no longer than its bound, and the log
+// names the sound that was dropped.
 void tst_QAudioConverter::encoderThatLags()
 {
     QFETCH(bool, quit);
     QTemporaryDir logs;
     ScopedLog log(logs.path());
     QVERIFY(log.isOpen());
-    constexpr int kLimit = 300;
-    QAudioConverter::setQuitTimeLimit(kLimit);
-    if (!quit)
-        QAudioConverter::setWaitNoticeTime(kLimit);
-    // Polls 100 ms apart: two seconds behind.
-    constexpr int kBehind = 20;
+    // Each poll of the encoder or the recognizer moves the clock 10 s on: five polls behind,
+    // they end 60 s after the wait began.
+    constexpr int kStep = 10000;
+    constexpr int kBehind = 5;
+    static std::atomic<qint64> now{0};
+    QAudioConverter::setClock([] { return now.load(); });
+    for (const char* poll : {"Converter_IsFinished", "Recognizer_IsCompleted"})
+        codrava_double::onCall(poll, [] { now += kStep; });
 
     auto record = makeRecord(mp3Format());
     auto recorder = std::make_unique<QAudioConverter>(1);
@@ -555,7 +560,7 @@ void tst_QAudioConverter::encoderThatLags()
     }
     codrava_double::script("Recognizer_IsCompleted", std::vector<int64_t>(size_t(kBehind), 0));
     codrava_double::setDefault("Recognizer_IsCompleted", 1);
-    codrava_double::script("Converter_GetPosition", {400000});
+    codrava_double::setDefault("Converter_GetPosition", 400000);
     recorder->stopRecord();
     if (quit)
         recorder.reset();
@@ -578,22 +583,22 @@ void tst_QAudioConverter::encoderThatLags()
         QCOMPARE(calls.filter("Recognizer_GetTag").size(), 14);
         QCOMPARE(quitLines, QStringList());
         // Once each, so that a stuck encoder can be told from a slow one.
-        const QStringList encoder = lines.filter("for the encoder");
-        QCOMPARE(encoder.size(), 1);
-        QVERIFY2(QRegularExpression("\\[UI\\] Finishing /tmp/capture/20260101000000000\\.mp3 has waited \\d+\\.\\d s for the "
-                                    "encoder: 0\\.600 s of sound are still to be written \\(0\\.400 s to 1\\.000 s\\)$")
-                     .match(encoder.first())
-                     .hasMatch(),
-                 qPrintable(encoder.first()));
-        QCOMPARE(lines.filter("the encoder ended after").size(), 1);
-        QCOMPARE(lines.filter("for the recognizer").size(), 1);
-        QCOMPARE(lines.filter("the recognizer completed after").size(), 1);
+        const QString finishing = "[UI] Finishing /tmp/capture/20260101000000000.mp3";
+        const QStringList noticed = lines.filter(finishing);
+        QCOMPARE(noticed.size(), 4);
+        QVERIFY2(noticed.at(0).endsWith(finishing + " has waited 30.0 s for the encoder: 0.600 s of sound are still to be "
+                                                    "written (0.400 s to 1.000 s)"),
+                 qPrintable(noticed.at(0)));
+        QVERIFY2(noticed.at(1).endsWith(finishing + ": the encoder ended after 60.0 s"), qPrintable(noticed.at(1)));
+        QVERIFY2(noticed.at(2).endsWith(finishing + " has waited 30.0 s for the recognizer"), qPrintable(noticed.at(2)));
+        QVERIFY2(noticed.at(3).endsWith(finishing + ": the recognizer completed after 60.0 s"), qPrintable(noticed.at(3)));
         return;
     }
-    // Asked every 100 ms from the stop on, until the bound; the stop had come just before.
+    // Asked at each poll from the stop on, until the bound; the stop had come just before.
     QVERIFY(interrupt > 0);
     const int pollsBefore = calls.mid(0, interrupt).filter("Converter_IsFinished").size();
-    QVERIFY2(pollsBefore <= kLimit / 100 + 2, qPrintable(QString("%1 polls before the interrupt").arg(pollsBefore)));
+    QVERIFY2(pollsBefore <= QAudioConverter::quitTimeLimit() / kStep + 2,
+             qPrintable(QString("%1 polls before the interrupt").arg(pollsBefore)));
     // Interrupted, it ended at the next poll.
     QCOMPARE(polls - pollsBefore, 1);
     QVERIFY(interrupt < calls.indexOf("Converter_Stop(Converter#1)"));
