@@ -25,10 +25,17 @@ constexpr int kStopSettle = 1000;
 std::atomic<int> quitLimit{30000};
 std::atomic<int> waitNotice{30000};
 
-qint64 monotonicMilliseconds()
+qint64 steadyMilliseconds()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::atomic<qint64 (*)()> finishingClock{&steadyMilliseconds};
+
+qint64 monotonicMilliseconds()
+{
+    return finishingClock.load()();
 }
 
 double seconds(qint64 microseconds)
@@ -83,8 +90,12 @@ void QAudioConverter::finishBeforeQuit()
 void QAudioConverter::finishForQuit(const QList<QAudioConverter*>& recorders)
 {
     // One bound for all: every recorder's time starts now, not once the one before it is done.
-    for (QAudioConverter* recorder : recorders)
+    // One whose segment began after the others were stopped is stopped here: deleted unstopped,
+    // it would stop its encoder on this thread without a bound.
+    for (QAudioConverter* recorder : recorders) {
         recorder->finishBeforeQuit();
+        recorder->stopRecord();
+    }
     const QDeadlineTimer end(qint64(quitLimit) + StopGrace + kStopSettle);
     for (QAudioConverter* recorder : recorders) {
         if (recorder->wait(end))
@@ -168,6 +179,11 @@ void QAudioConverter::setWaitNoticeTime(int milliseconds)
 int QAudioConverter::waitNoticeTime()
 {
     return waitNotice;
+}
+
+void QAudioConverter::setClock(qint64 (*milliseconds)())
+{
+    finishingClock = milliseconds ? milliseconds : &steadyMilliseconds;
 }
 
 qint64 QAudioConverter::segmentID() const

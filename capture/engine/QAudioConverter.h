@@ -62,10 +62,11 @@ public:
     // then drops what the encoder still holds and says so in the log. Until then finishing waits
     // for the encoder and the recognizer however long they take.
     void finishBeforeQuit();
-    // The program quits: `recorders` finish together within the quit time limit and the stop
-    // grace, and are deleted. One whose encoder does not stop even then (a write that never
-    // returns) is left behind: its recording is marked incomplete, its record no longer touched,
-    // and it deletes itself should its finishing ever end while the program still runs.
+    // The program quits: `recorders`, stopped or not, finish together within the quit time
+    // limit and the stop grace, and are deleted. One whose encoder does not stop even then (a
+    // write that never returns) is left behind: its recording is marked incomplete, its record
+    // no longer touched, and it deletes itself should its finishing ever end while the program
+    // still runs.
     static void finishForQuit(const QList<QAudioConverter*>& recorders);
 
     // Bits per sample of a sample format code.
@@ -76,6 +77,9 @@ public:
     // How long finishing waits for the encoder or the recognizer before the log says so, once.
     static void setWaitNoticeTime(int milliseconds);
     static int waitNoticeTime();
+    // The monotonic clock, in milliseconds, by which finishing times its waits and its quit
+    // deadline on its own thread; null gives back the steady clock.
+    static void setClock(qint64 (*milliseconds)());
 
 signals:
     void emitRecordTime(qint64 time);

@@ -7,6 +7,7 @@
 #include "capture/waveform/QAudioDataPainter.h"
 #include "common/ScopedLog.h"
 #include "common/ThreadSignalSpy.h"
+#include "common/Watchdog.h"
 #include "media/setting/QBaseVEMediaSetting.h"
 #include "media/convert/DoubleLog.h"
 
@@ -96,11 +97,13 @@ private slots:
     void encoderThatLags_data();
     void encoderThatLags();
     void quitWithSeveralFinishing();
+    void quitWithALateRecorder();
 };
 
 void tst_QAudioConverter::init()
 {
     codrava_double::reset();
+    QAudioConverter::setClock(nullptr);
     QAudioConverter::setQuitTimeLimit(30000);
     QAudioConverter::setWaitNoticeTime(30000);
 }
@@ -518,22 +521,26 @@ void tst_QAudioConverter::encoderThatLags_data()
     QTest::newRow("the program quits") << true;
 }
 
-// The encoder and the recognizer answer only long after the wait is noted in the log, and after
-// the bound a quit gives: while the program goes on they are waited for, the recording keeps all
-// its sound, and the log says once what is still to be written and when each ended; a quit
-// waits for them no longer than its bound, and the log names the sound that was dropped.
+// The encoder and the recognizer answer only a minute after the end, by a clock the test moves
+// at each poll: long after the wait is noted in the log, and past the bound a quit gives, the
+// notice time and the quit limit being those the program ships with. While the program goes on
+// they are waited for, the recording keeps all its sound, and the log says once what is still to
+// be written and when each ended; a quit waits for them no longer than its bound, and the log
+// names the sound that was dropped.
 void tst_QAudioConverter::encoderThatLags()
 {
     QFETCH(bool, quit);
     QTemporaryDir logs;
     ScopedLog log(logs.path());
     QVERIFY(log.isOpen());
-    constexpr int kLimit = 300;
-    QAudioConverter::setQuitTimeLimit(kLimit);
-    if (!quit)
-        QAudioConverter::setWaitNoticeTime(kLimit);
-    // Polls 100 ms apart: two seconds behind.
-    constexpr int kBehind = 20;
+    // Each poll of the encoder or the recognizer moves the clock 10 s on: five polls behind,
+    // they end 60 s after the wait began.
+    constexpr int kStep = 10000;
+    constexpr int kBehind = 5;
+    static std::atomic<qint64> now{0};
+    QAudioConverter::setClock([] { return now.load(); });
+    for (const char* poll : {"Converter_IsFinished", "Recognizer_IsCompleted"})
+        codrava_double::onCall(poll, [] { now += kStep; });
 
     auto record = makeRecord(mp3Format());
     auto recorder = std::make_unique<QAudioConverter>(1);
@@ -553,7 +560,7 @@ void tst_QAudioConverter::encoderThatLags()
     }
     codrava_double::script("Recognizer_IsCompleted", std::vector<int64_t>(size_t(kBehind), 0));
     codrava_double::setDefault("Recognizer_IsCompleted", 1);
-    codrava_double::script("Converter_GetPosition", {400000});
+    codrava_double::setDefault("Converter_GetPosition", 400000);
     recorder->stopRecord();
     if (quit)
         recorder.reset();
@@ -576,22 +583,22 @@ void tst_QAudioConverter::encoderThatLags()
         QCOMPARE(calls.filter("Recognizer_GetTag").size(), 14);
         QCOMPARE(quitLines, QStringList());
         // Once each, so that a stuck encoder can be told from a slow one.
-        const QStringList encoder = lines.filter("for the encoder");
-        QCOMPARE(encoder.size(), 1);
-        QVERIFY2(QRegularExpression("\\[UI\\] Finishing /tmp/capture/20260101000000000\\.mp3 has waited \\d+\\.\\d s for the "
-                                    "encoder: 0\\.600 s of sound are still to be written \\(0\\.400 s to 1\\.000 s\\)$")
-                     .match(encoder.first())
-                     .hasMatch(),
-                 qPrintable(encoder.first()));
-        QCOMPARE(lines.filter("the encoder ended after").size(), 1);
-        QCOMPARE(lines.filter("for the recognizer").size(), 1);
-        QCOMPARE(lines.filter("the recognizer completed after").size(), 1);
+        const QString finishing = "[UI] Finishing /tmp/capture/20260101000000000.mp3";
+        const QStringList noticed = lines.filter(finishing);
+        QCOMPARE(noticed.size(), 4);
+        QVERIFY2(noticed.at(0).endsWith(finishing + " has waited 30.0 s for the encoder: 0.600 s of sound are still to be "
+                                                    "written (0.400 s to 1.000 s)"),
+                 qPrintable(noticed.at(0)));
+        QVERIFY2(noticed.at(1).endsWith(finishing + ": the encoder ended after 60.0 s"), qPrintable(noticed.at(1)));
+        QVERIFY2(noticed.at(2).endsWith(finishing + " has waited 30.0 s for the recognizer"), qPrintable(noticed.at(2)));
+        QVERIFY2(noticed.at(3).endsWith(finishing + ": the recognizer completed after 60.0 s"), qPrintable(noticed.at(3)));
         return;
     }
-    // Asked every 100 ms from the stop on, until the bound; the stop had come just before.
+    // Asked at each poll from the stop on, until the bound; the stop had come just before.
     QVERIFY(interrupt > 0);
     const int pollsBefore = calls.mid(0, interrupt).filter("Converter_IsFinished").size();
-    QVERIFY2(pollsBefore <= kLimit / 100 + 2, qPrintable(QString("%1 polls before the interrupt").arg(pollsBefore)));
+    QVERIFY2(pollsBefore <= QAudioConverter::quitTimeLimit() / kStep + 2,
+             qPrintable(QString("%1 polls before the interrupt").arg(pollsBefore)));
     // Interrupted, it ended at the next poll.
     QCOMPARE(polls - pollsBefore, 1);
     QVERIFY(interrupt < calls.indexOf("Converter_Stop(Converter#1)"));
@@ -608,9 +615,10 @@ void tst_QAudioConverter::encoderThatLags()
 }
 
 // Recordings still finishing when the controller ends at a quit share the quit's bound: each
-// is given up at the same moment, however many there are. One whose encoder is stuck in a
-// write, so that its stop never returns, does not hold the quit: its recording is marked
-// incomplete and the log names it; when its stop returns at last, it leaves the record alone.
+// is given up at the same moment, however many there are. Those whose encoder is stuck in a
+// write, so that their stop never returns, do not hold the quit, one after the other or at all:
+// their recordings are marked incomplete and the log names them; when their stop returns at
+// last, they leave the record alone.
 void tst_QAudioConverter::quitWithSeveralFinishing()
 {
     QTemporaryDir logs;
@@ -618,20 +626,21 @@ void tst_QAudioConverter::quitWithSeveralFinishing()
     QVERIFY(log.isOpen());
     constexpr int kLimit = 300;
     constexpr int kRecorders = 3;
+    constexpr int kStuck = 2;
     QAudioConverter::setQuitTimeLimit(kLimit);
-    // Every encoder is behind for good; the first one stopped is stuck in the stop until let go.
+    // Every encoder is behind for good; the first two stopped are stuck in the stop until let go.
     codrava_double::setDefault("Converter_IsFinished", 0);
     codrava_double::setDefault("Recognizer_IsCompleted", 0);
     QSemaphore stuck;
     QSemaphore letGo;
     std::atomic<int> stops{0};
     codrava_double::onCall("Converter_Stop", [&] {
-        if (stops++ == 0) {
+        if (stops++ < kStuck) {
             stuck.release();
             letGo.tryAcquire(1, 60000);
         }
     });
-    auto release = qScopeGuard([&] { letGo.release(); });
+    auto release = qScopeGuard([&] { letGo.release(kStuck); });
 
     auto* controller = new QAudioCaptureThread;
     QList<QCaptureMediaChunk*> records;
@@ -654,8 +663,9 @@ void tst_QAudioConverter::quitWithSeveralFinishing()
     quitting.start();
     delete controller;
     const qint64 took = quitting.elapsed();
-    QVERIFY(stuck.tryAcquire(1, 0));
-    // The bound, the stop grace and a second for finishing to end; one bound each takes thrice.
+    QVERIFY(stuck.tryAcquire(kStuck, 0));
+    // The bound, the stop grace and a second for finishing to end; one bound each takes twice
+    // that at least, whichever recorder is waited for first.
     QVERIFY2(took < kLimit + QAudioConverter::StopGrace + 1000 + 3000, qPrintable(QString("the quit took %1 ms").arg(took)));
     const QStringList calls = recorderCalls();
     for (int n = 1; n <= kRecorders; ++n) {
@@ -664,23 +674,73 @@ void tst_QAudioConverter::quitWithSeveralFinishing()
     }
     const QStringList lines = log.lines();
     QCOMPARE(lines.filter("Quit before the encoder finished").size(), kRecorders);
-    QCOMPARE(lines.filter(QRegularExpression("Quit without the end of finishing .*: its encoder does not stop$")).size(), 1);
-    QCaptureMediaChunk* left = nullptr;
+    QCOMPARE(lines.filter(QRegularExpression("Quit without the end of finishing .*: its encoder does not stop$")).size(), kStuck);
+    QList<QCaptureMediaChunk*> left;
     for (QCaptureMediaChunk* record : qAsConst(records)) {
         QVERIFY(record->isIncomplete());
-        if (record->state() != QCaptureMediaChunk::Captured) {
-            QVERIFY(!left);
-            left = record;
-        }
+        if (record->state() != QCaptureMediaChunk::Captured)
+            left << record;
     }
-    QVERIFY(left);
+    QCOMPARE(left.size(), kStuck);
 
-    // Let go, the stuck stop returns: its recorder releases the encoder and ends, the record as it was.
+    // Let go, the stuck stops return: their recorders release the encoder and end, the records as they were.
     release.dismiss();
-    letGo.release();
+    letGo.release(kStuck);
     QTRY_COMPARE_WITH_TIMEOUT(recorderCalls().filter("Recognizer_Release").size(), kRecorders, 30000);
     QCOMPARE(recorderCalls().filter("Converter_Release").size(), kRecorders);
-    QCOMPARE(left->state(), QCaptureMediaChunk::Capturing);
+    for (QCaptureMediaChunk* record : qAsConst(left))
+        QCOMPARE(record->state(), QCaptureMediaChunk::Capturing);
+}
+
+// A segment announced while the controller quits, after the other recordings were stopped and
+// before the client closed, has a recorder that nothing stopped. The quit stops it under the
+// same bound: its encoder, behind for good, is interrupted once the bound is reached, where the
+// stop of an encoder not interrupted would wait on the quitting thread for it to end.
+void tst_QAudioConverter::quitWithALateRecorder()
+{
+    QTemporaryDir logs;
+    ScopedLog log(logs.path());
+    QVERIFY(log.isOpen());
+    constexpr int kLimit = 300;
+    QAudioConverter::setQuitTimeLimit(kLimit);
+    codrava_double::setDefault("Converter_IsFinished", 0);
+    std::atomic<bool> interrupted{false};
+    codrava_double::onCall("Object_Interrupt", [&] {
+        interrupted = true;
+        codrava_double::setDefault("Converter_IsFinished", 1);
+    });
+    codrava_double::onCall("Converter_Stop", [&] {
+        while (!interrupted)
+            QThread::msleep(10);
+    });
+
+    auto record = makeRecord(mp3Format());
+    auto* late = new QAudioConverter(1);
+    const CMCaptureAudioFormat format = audioFormat(1);
+    QVERIFY(late->startRecord(record.get(), &format));
+    // One second of sound, of which the encoder has written 0.4 s.
+    writeBlocks(*late, 100, 1920);
+    codrava_double::setDefault("Converter_GetPosition", 400000);
+    QVERIFY(!late->isStopped());
+
+    // A quit that waited for the encoder would not end: after half a minute it is interrupted.
+    Watchdog encoder(30000, [&interrupted] { interrupted = true; });
+    QAudioConverter::finishForQuit({late});
+    encoder.end();
+    QVERIFY2(!encoder.rescued(), "the quit waited for the late recorder's encoder");
+    const QStringList calls = recorderCalls();
+    const int interrupt = calls.indexOf("Object_Interrupt(Converter#1, 1)");
+    QVERIFY(interrupt > 0);
+    QVERIFY(interrupt < calls.indexOf("Converter_Stop(Converter#1)"));
+    const int pollsBefore = calls.mid(0, interrupt).filter("Converter_IsFinished").size();
+    QVERIFY2(pollsBefore <= kLimit / 100 + 2, qPrintable(QString("%1 polls before the interrupt").arg(pollsBefore)));
+    QVERIFY(record->isIncomplete());
+    QCOMPARE(record->state(), QCaptureMediaChunk::Captured);
+    const QStringList quitLines = log.lines().filter("Quit");
+    QCOMPARE(quitLines.size(), 1);
+    QVERIFY2(quitLines.first().endsWith("[UI] Quit before the encoder finished /tmp/capture/20260101000000000.mp3: its "
+                                        "last 0.600 s of sound (0.400 s to 1.000 s) are dropped"),
+             qPrintable(quitLines.first()));
 }
 
 QTEST_MAIN(tst_QAudioConverter)
