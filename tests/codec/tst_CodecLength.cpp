@@ -184,7 +184,7 @@ const char* const kMp3Crafts[] = {
     "Xing tag inside the sound", "frames the file cannot hold", "half the frames", "half the frames, variable rate",
     "ID3v2 tags one after another", "a tag holding frames, at the start", "a tag holding frames, between",
     "another encoder's name", "delay and padding past its frames", "cut short",
-    "Info tag's frame headed as the sound's frames"};
+    "Info tag's frame headed as the sound's frames", "zeros, 4 bytes of junk and zeros between frames"};
 
 const char* const kBareCrafts[] = {"as written", "two joined", "ID3v1 tag between", "ID3v2 tags between",
                                    "a tag holding frames, at the start", "a tag holding frames, between", "cut short",
@@ -419,6 +419,9 @@ tst_CodecLength::Crafted tst_CodecLength::craft(const QString& format, const QSt
         } else if (craft == "Info tag's frame headed as the sound's frames") {
             // As some encoders write it: the frame is passed over for its tag, not for its header.
             bytes[infoFrame + 3] = tagged.at(int(taggedFrames.first().first) + 3);
+        } else if (craft == "zeros, 4 bytes of junk and zeros between frames") {
+            // Junk well inside the zeros: only a look at each of their words finds it.
+            bytes.insert(int(taggedFrames.at(60).first), QByteArray(100, '\0') + QByteArray("\x12\x34\x56\x78") + QByteArray(100, '\0'));
         }
     } else {
         const BareFormat* f = std::find_if(std::begin(kBareFormats), std::end(kBareFormats),
