@@ -145,7 +145,7 @@ public:
                 }
             }
             const std::optional<FrameHeader> f = FrameHeader::of(m_kind, b, have);
-            if (!f || f->size == 0 || (!inStep && !confirmed(pos, *f))) {
+            if (!f || f->size == 0 || (!inStep && !strayBehindFrame(pos) && !confirmed(pos, *f))) {
                 m_gapSound |= b[0] != 0;
                 pos = nextCandidate(pos + 1);
                 inStep = false;
@@ -214,17 +214,33 @@ private:
     }
 
     // The engine's parsers take any header they meet behind bytes of no frame. The count takes
-    // one there only where a frame of its stream follows it or it ends the file: a sync in a
-    // tag's text or in junk is seldom followed so, the frames after a gap are.
+    // one there only where a frame of its stream follows it or it ends the file, right behind
+    // it or behind the stray bytes an AC-3 frame keeps: a sync in a tag's text or in junk is
+    // seldom followed so, the frames after a gap are. The AC-3 decoder makes sound of a frame
+    // the file's end cuts short, whatever it holds.
     bool confirmed(int64_t pos, const FrameHeader& f)
     {
         const int64_t next = pos + f.size;
-        if (next >= m_bytes.end())
-            return next == m_bytes.end();
+        const int reach = m_kind == FrameHeader::Kind::Ac3 ? kAc3StrayBytes : 0;
+        if (next > m_bytes.end())
+            return m_kind == FrameHeader::Kind::Ac3;
+        if (next + reach >= m_bytes.end())
+            return true;
         int have = 0;
-        const uint8_t* b = m_bytes.at(next, kHeaderLook, &have);
-        const std::optional<FrameHeader> after = FrameHeader::of(m_kind, b, have);
-        return after && after->size > 0 && after->stream == f.stream;
+        const uint8_t* b = m_bytes.at(next, kHeaderLook + reach, &have);
+        for (int stray = 0; stray <= reach && stray < have; ++stray) {
+            const std::optional<FrameHeader> after = FrameHeader::of(m_kind, b + stray, have - stray);
+            if (after && after->size > 0 && after->stream == f.stream)
+                return true;
+        }
+        return false;
+    }
+
+    // Whether a header at `pos` lies among the stray bytes the AC-3 parser keeps with the frame
+    // before it: it looks on from there, and takes the first header it meets as the next frame.
+    bool strayBehindFrame(int64_t pos) const
+    {
+        return m_kind == FrameHeader::Kind::Ac3 && !m_first && pos - m_pendingEnd <= kAc3StrayBytes;
     }
 
     // The first place from `from` on where a header or, for AAC, a tag could begin, passed to

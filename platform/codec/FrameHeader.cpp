@@ -79,7 +79,9 @@ std::optional<FrameHeader> FrameHeader::adts(const uint8_t* b, int have)
 std::optional<FrameHeader> FrameHeader::ac3(const uint8_t* b, int have)
 {
     static const int kRates[] = {48000, 44100, 32000};
-    if (have < 6 || b[0] != 0x0B || b[1] != 0x77)
+    // The engine's parser takes a header once it has its seventh byte: six bytes that end a
+    // file are none.
+    if (have < 7 || b[0] != 0x0B || b[1] != 0x77)
         return std::nullopt;
     const int bsid = b[5] >> 3;
     const int rateCode = b[4] >> 6;

@@ -22,19 +22,29 @@ int sideBySide()
     return qMax(2, QThread::idealThreadCount());
 }
 
-// The decoded seconds in ffmpeg's description of each frame (the ashowinfo filter) whose lines
-// begin with `prefix`: each frame at the rate the decoder gives it with.
-double secondsDescribed(const QByteArray& described, const QString& prefix)
+// The frames in ffmpeg's description of each frame (the ashowinfo filter) whose lines begin with
+// `prefix`: each where it begins and how long it lasts at the rate the decoder gives it with. A
+// frame follows the one before it; a gap in their times (counted in samples at the frame's rate)
+// is sound lost, in whole frames: the demuxers round each frame's time.
+QVector<QPair<double, double>> framesDescribed(const QByteArray& described, const QString& prefix)
 {
-    static const QRegularExpression frame("^(\\[[^\\]]*\\]).*rate:(\\d+) nb_samples:(\\d+)",
+    static const QRegularExpression frame("^(\\[[^\\]]*\\]).* pts:(\\S+) .*rate:(\\d+) nb_samples:(\\d+)",
                                           QRegularExpression::MultilineOption);
-    double seconds = 0;
+    QVector<QPair<double, double>> frames;
     for (QRegularExpressionMatchIterator it = frame.globalMatch(QString::fromLatin1(described)); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        if (m.captured(1).startsWith(prefix))
-            seconds += m.captured(3).toDouble() / m.captured(2).toDouble();
+        if (!m.captured(1).startsWith(prefix))
+            continue;
+        const double rate = m.captured(3).toDouble();
+        const double length = m.captured(4).toDouble() / rate;
+        double begin = frames.isEmpty() ? 0 : frames.last().first + frames.last().second;
+        bool timed = false;
+        const double pts = m.captured(2).toDouble(&timed);
+        if (timed && length > 0)
+            begin += qRound((pts / rate - begin) / length) * length;
+        frames.append({begin, length});
     }
-    return seconds;
+    return frames;
 }
 
 QVector<QPair<qint64, int>> spansListed(const QByteArray& listed)
@@ -208,10 +218,26 @@ qint64 MediaFixture::decodedSamples(const QString& file)
 
 double MediaFixture::decodedSeconds(const QString& file)
 {
-    return decodedSecondsOf({file}).value(file, -1);
+    return decodedOf({file}).value(file).seconds();
 }
 
-QHash<QString, double> MediaFixture::decodedSecondsOf(const QStringList& files)
+double MediaFixture::Decoded::seconds() const
+{
+    double sum = 0;
+    for (const QPair<double, double>& frame : frames)
+        sum += frame.second;
+    return decoded ? sum : -1;
+}
+
+double MediaFixture::Decoded::secondsFrom(double from) const
+{
+    double sum = 0;
+    for (const QPair<double, double>& frame : frames)
+        sum += qBound(0.0, frame.first + frame.second - from, frame.second);
+    return decoded ? sum : -1;
+}
+
+QHash<QString, MediaFixture::Decoded> MediaFixture::decodedOf(const QStringList& files)
 {
     // ffprobe does not show a decoded frame's rate: the filter that describes each frame does,
     // named after its file.
@@ -224,10 +250,10 @@ QHash<QString, double> MediaFixture::decodedSecondsOf(const QStringList& files)
             args << "-map" << QString("%1:a:0").arg(k) << "-af" << describer(some.at(k)) << "-f" << "null" << "-";
         return args;
     });
-    QHash<QString, double> seconds;
+    QHash<QString, Decoded> decoded;
     for (int i = 0; i < files.size(); ++i)
-        seconds.insert(files.at(i), ran.at(i) ? secondsDescribed(ran.at(i)->err, '[' + describer(i) + ' ') : -1);
-    return seconds;
+        decoded.insert(files.at(i), ran.at(i) ? Decoded{true, framesDescribed(ran.at(i)->err, '[' + describer(i) + ' ')} : Decoded());
+    return decoded;
 }
 
 QVector<QByteArray> MediaFixture::decodedBytesOf(const QStringList& files, const QStringList& output)

@@ -46,9 +46,20 @@ public:
     // The seconds of what ffmpeg's decoder gives of the first audio stream, each frame at the
     // rate the decoder gives it with; -1 when it fails.
     static double decodedSeconds(const QString& file);
+    // What ffmpeg's decoder gives of the first audio stream: where each frame begins in the
+    // stream's time and how long it lasts, both in seconds at the rate it is given with.
+    struct Decoded {
+        bool decoded = false;
+        QVector<QPair<double, double>> frames;
+        // All of it; -1 when it failed.
+        double seconds() const;
+        // What of it lies from `from` seconds on, of a frame across that time the part after
+        // it: where sound before it was lost, more than all of it less `from`.
+        double secondsFrom(double from) const;
+    };
     // The same of each file, many to a run of ffmpeg and runs side by side; a file that does not
     // open is best left out, as its run is run again a file at a time.
-    static QHash<QString, double> decodedSecondsOf(const QStringList& files);
+    static QHash<QString, Decoded> decodedOf(const QStringList& files);
     // What ffmpeg's decoder gives of the first audio stream of each file, as raw samples that
     // `output` asks for (ffmpeg's output arguments, e.g. {"-ac", "1", "-f", "f32le"}), all in one
     // run; empty for a file that does not decode.

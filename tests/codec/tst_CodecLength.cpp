@@ -52,7 +52,7 @@ private:
     MediaFixture m_files;
     bool m_lengthsPrepared = false;
     QHash<QString, Crafted> m_crafted; // by row
-    QHash<QString, double> m_decoded;  // by file
+    QHash<QString, MediaFixture::Decoded> m_decoded; // by file
     QHash<QString, QVector<QPair<qint64, int>>> m_spans; // of the sources, by name
 };
 
@@ -184,30 +184,57 @@ const char* const kMp3Crafts[] = {
     "Xing tag inside the sound", "frames the file cannot hold", "half the frames", "half the frames, variable rate",
     "ID3v2 tags one after another", "a tag holding frames, at the start", "a tag holding frames, between",
     "another encoder's name", "delay and padding past its frames", "cut short",
-    "Info tag's frame headed as the sound's frames"};
+    "Info tag's frame headed as the sound's frames", "zeros, 4 bytes of junk and zeros between frames"};
 
 const char* const kBareCrafts[] = {"as written", "two joined", "ID3v1 tag between", "ID3v2 tags between",
                                    "a tag holding frames, at the start", "a tag holding frames, between", "cut short",
                                    "cut inside the last frame", "zeros after", "zeros, then other bytes, between", "noise"};
 
-// A few bytes of no frame behind the last frame, or between the 20th and the 21st (behind the
-// half second the conversions start at): the AC-3 decoder passes over 16 of them behind a
-// frame, no more.
+// A few bytes of no frame behind AC-3 frames: behind the last, the first, some or every one of
+// them, or between the 20th and the 21st (behind the half second the conversions start at). The
+// AC-3 decoder passes over 16 of them behind a frame, no more; its parser takes the frame behind
+// them as the next, and a last frame cut short once it has the header's seven bytes.
+constexpr int kEveryFrame = -100;
+
 struct StrayBytes {
     const char* craft;
-    int count;
     char byte;
-    bool between;
+    QVector<QPair<int, int>> behind; // the frames they follow, from 0 or from the end when
+                                     // negative, and how many follow each
+    int lastFrameKept;               // of the last frame's bytes; 0: all of them
 };
 
 const StrayBytes kStrayBytes[] = {
-    {"1 zero byte after", 1, '\0', false},
-    {"16 bytes of 0x55 after", 16, 0x55, false},
-    {"17 bytes of 0x55 after", 17, 0x55, false},
-    {"1 byte of 0x12 between frames", 1, 0x12, true},
-    {"16 bytes of 0x12 between frames", 16, 0x12, true},
-    {"17 zero bytes between frames", 17, '\0', true},
+    {"1 zero byte after", '\0', {{-1, 1}}, 0},
+    {"16 bytes of 0x55 after", 0x55, {{-1, 16}}, 0},
+    {"17 bytes of 0x55 after", 0x55, {{-1, 17}}, 0},
+    {"1 byte of 0x12 between frames", 0x12, {{19, 1}}, 0},
+    {"16 bytes of 0x12 between frames", 0x12, {{19, 16}}, 0},
+    {"17 zero bytes between frames", '\0', {{19, 17}}, 0},
+    {"8 bytes of 0x55 after the first frame", 0x55, {{0, 8}}, 0},
+    {"17 bytes of 0x55 after the first frame", 0x55, {{0, 17}}, 0},
+    {"4 bytes of 0x55 after the 10th and the 11th frames", 0x55, {{9, 4}, {10, 4}}, 0},
+    {"8 bytes of 0x55 after the 10th frame, 17 after the 11th", 0x55, {{9, 8}, {10, 17}}, 0},
+    {"1 byte of 0x12 after every frame", 0x12, {{kEveryFrame, 1}}, 0},
+    {"8 bytes of 0x55, then the last frame cut to 100 bytes", 0x55, {{-2, 8}}, 100},
+    {"17 bytes of 0x55, then the last frame cut to 100 bytes", 0x55, {{-2, 17}}, 100},
+    {"the last frame cut to its first 6 bytes", 0, {}, 6},
 };
+
+// The frames of `bytes` with the stray bytes put where `stray` says.
+QByteArray withStrayBytes(const QByteArray& bytes, const QVector<QPair<qint64, int>>& frames, const StrayBytes& stray)
+{
+    const int count = frames.size();
+    QByteArray out = bytes.left(int(frames.first().first));
+    for (int i = 0; i < count; ++i) {
+        const QByteArray frame = packets(bytes, frames, i, 1);
+        out += i == count - 1 && stray.lastFrameKept > 0 ? frame.left(stray.lastFrameKept) : frame;
+        for (const QPair<int, int>& behind : stray.behind)
+            if (behind.first == kEveryFrame || behind.first == i || behind.first == i - count)
+                out += QByteArray(behind.second, stray.byte);
+    }
+    return out;
+}
 
 bool isAc3(const BareFormat& f) { return QByteArray(f.suffix).contains("ac3"); }
 
@@ -309,7 +336,7 @@ void tst_CodecLength::prepareLengths()
         if (crafted.failure.isEmpty() && row.craft != "noise")
             decoded << crafted.file;
     }
-    m_decoded = MediaFixture::decodedSecondsOf(decoded);
+    m_decoded = MediaFixture::decodedOf(decoded);
 }
 
 tst_CodecLength::Crafted tst_CodecLength::craft(const QString& format, const QString& craft)
@@ -392,6 +419,9 @@ tst_CodecLength::Crafted tst_CodecLength::craft(const QString& format, const QSt
         } else if (craft == "Info tag's frame headed as the sound's frames") {
             // As some encoders write it: the frame is passed over for its tag, not for its header.
             bytes[infoFrame + 3] = tagged.at(int(taggedFrames.first().first) + 3);
+        } else if (craft == "zeros, 4 bytes of junk and zeros between frames") {
+            // Junk well inside the zeros: only a look at each of their words finds it.
+            bytes.insert(int(taggedFrames.at(60).first), QByteArray(100, '\0') + QByteArray("\x12\x34\x56\x78") + QByteArray(100, '\0'));
         }
     } else {
         const BareFormat* f = std::find_if(std::begin(kBareFormats), std::end(kBareFormats),
@@ -435,7 +465,7 @@ tst_CodecLength::Crafted tst_CodecLength::craft(const QString& format, const QSt
             for (int i = 0; i < bytes.size(); ++i)
                 bytes[i] = char(QRandomGenerator(quint32(i)).generate());
         else if (stray != std::end(kStrayBytes))
-            bytes.insert(stray->between ? int(firstFrames.at(20).first) : bytes.size(), QByteArray(stray->count, stray->byte));
+            bytes = withStrayBytes(first, firstFrames, *stray);
         else if (craft == "dependent frames") {
             const QByteArray core = bytesOf("ac3-core.ac3");
             const QByteArray extension = bytesOf("extension.eac3");
@@ -459,7 +489,8 @@ tst_CodecLength::Crafted tst_CodecLength::craft(const QString& format, const QSt
 // was put together: an MP3's tag only claims a length, and the engine trims by it in its own way;
 // frames behind bytes of no frame, cut short or in tags are lost or not as the engine loses
 // them; where the rate changes, every frame keeps its own. A conversion from half a second to
-// the end holds all that the decoder gives after that.
+// the end holds all that the decoder gives of the time after that, where sound before it was
+// lost too.
 void tst_CodecLength::lengthIsWhatItDecodesTo()
 {
     QFETCH(int, tolerance);
@@ -469,7 +500,7 @@ void tst_CodecLength::lengthIsWhatItDecodesTo()
     const QString& file = crafted.file;
     const int rate = crafted.rate;
     const bool noise = QByteArray(QTest::currentDataTag()).endsWith(", noise");
-    const double decoded = qMax(0.0, noise ? MediaFixture::decodedSeconds(file) : m_decoded.value(file, -1));
+    const double decoded = qMax(0.0, noise ? MediaFixture::decodedSeconds(file) : m_decoded.value(file).seconds());
     CodecInfo info = Info_Create(-1);
     const int opened = Info_OpenFile(info, file.toUtf8().constData());
     const qint64 length = Info_GetDuration(info);
@@ -509,7 +540,7 @@ void tst_CodecLength::lengthIsWhatItDecodesTo()
     QCOMPARE(Converter_IsStopped(c), 0);
     Converter_Release(c);
     const double held = wavSeconds(rest);
-    const double after = decoded - double(from) / rate;
+    const double after = m_decoded.value(file).secondsFrom(double(from) / rate);
     const double heldOff = (held - after) * rate;
     QVERIFY2(qAbs(heldOff) < (tolerance > 0 ? tolerance : 0.5),
              qPrintable(QString("%1 s written of the %2 s decoded after the start").arg(held, 0, 'f', 6).arg(after, 0, 'f', 6)));
