@@ -25,10 +25,6 @@ const char kDevice[] = "Aurivox";
 const char kDeviceMonitor[] = "Aurivox.monitor";
 // The sound server hands each segment's samples over in blocks of about this length.
 constexpr pa_usec_t kBlockUsec = 100 * PA_USEC_PER_MSEC;
-// What the blocks carry is passed on at most this often, each segment's as one message: every
-// pass wakes this process and the recorder whatever it carries, and the recorder still sees the
-// sound within a fraction of a second. Pauses and ends arrive after the samples before them.
-constexpr long kPassNsec = 250L * 1000 * 1000;
 // No more than this waits in a socket while the server rests. A sound server that copies
 // samples over its socket holds back what does not fit and drops it when a stream ends; one that
 // shares memory sends only short notes.
@@ -287,8 +283,9 @@ timespec monotonicNow()
 
 using platform::ApplicationIdentifier;
 
-LiveCaptureServer::LiveCaptureServer(bool once)
+LiveCaptureServer::LiveCaptureServer(bool once, int passMsec)
     : m_once(once)
+    , m_passNsec(long(passMsec) * 1000 * 1000)
 {
 }
 
@@ -455,7 +452,7 @@ int LiveCaptureServer::serve(int listener)
     m_listenEvent = m_api->io_new(m_api, listener, PA_IO_EVENT_INPUT, onListener, this);
     pa_mainloop_set_poll_func(m_loop, restingPoll, this);
     timespec nextPass = monotonicNow();
-    m_restNsec = kPassNsec;
+    m_restNsec = m_passNsec;
     while (!m_done && pa_mainloop_iterate(m_loop, 1, nullptr) >= 0) {
         if (!m_passEnded)
             continue;
@@ -471,9 +468,10 @@ int LiveCaptureServer::serve(int listener)
         if (m_waitingBytes > kWaitingBytes)
             m_restNsec = long(m_restNsec * double(kWaitingBytes) / double(m_waitingBytes));
         else
-            m_restNsec = std::min(kPassNsec, m_restNsec + std::max(m_restNsec / 8, 1000L * 1000));
+            m_restNsec = std::min(m_passNsec, m_restNsec + std::max(m_restNsec / 8, 1000L * 1000));
         m_waitingBytes = 0;
-        nextPass.tv_nsec += m_restNsec;
+        nextPass.tv_sec += m_restNsec / 1000000000L;
+        nextPass.tv_nsec += m_restNsec % 1000000000L;
         if (nextPass.tv_nsec >= 1000000000L) {
             nextPass.tv_sec += 1;
             nextPass.tv_nsec -= 1000000000L;
