@@ -464,11 +464,18 @@ int LiveCaptureServer::serve(int listener)
             closeConnection();
         // Silent blocks are rested on as well: a stream that plays silence costs a pass no more
         // often than one that plays sound. Where more waited after the rest than a socket
-        // safely holds, the rest shrinks in proportion; it grows back by small steps.
-        if (m_waitingBytes > kWaitingBytes)
-            m_restNsec = long(m_restNsec * double(kWaitingBytes) / double(m_waitingBytes));
-        else
+        // safely holds, the rest shrinks in proportion, and at once to what the socket safely
+        // holds of the segments' sound: a full socket does not show what the sound server held
+        // back behind it. The rest grows back by small steps.
+        if (m_waitingBytes > kWaitingBytes) {
+            double rest = m_restNsec * double(kWaitingBytes) / double(m_waitingBytes);
+            const double bytesPerSecond = soundBytesPerSecond();
+            if (bytesPerSecond > 0)
+                rest = std::min(rest, 1e9 * kWaitingBytes / bytesPerSecond);
+            m_restNsec = long(rest);
+        } else {
             m_restNsec = std::min(m_passNsec, m_restNsec + std::max(m_restNsec / 8, 1000L * 1000));
+        }
         m_waitingBytes = 0;
         nextPass.tv_sec += m_restNsec / 1000000000L;
         nextPass.tv_nsec += m_restNsec % 1000000000L;
@@ -509,6 +516,14 @@ int LiveCaptureServer::restingPoll(pollfd *descriptors, unsigned long count, int
         return 0;
     }
     return ::poll(descriptors, nfds_t(count), timeout);
+}
+
+double LiveCaptureServer::soundBytesPerSecond() const
+{
+    double sum = 0;
+    for (const Segment *segment : qAsConst(m_segments))
+        sum += double(pa_bytes_per_second(&segment->recorded));
+    return sum;
 }
 
 bool LiveCaptureServer::resting() const

@@ -79,6 +79,8 @@ private:
     void restore();
     static int restingPoll(struct pollfd *descriptors, unsigned long count, int timeout, void *data);
     bool resting() const;
+    // What the segments' streams bring in together.
+    double soundBytesPerSecond() const;
     // A process of its own that puts the sound server back as restore() does when this one
     // ends without doing it itself (killed with SIGKILL, say).
     void startGuard();
