@@ -25,10 +25,6 @@ const char kDevice[] = "Aurivox";
 const char kDeviceMonitor[] = "Aurivox.monitor";
 // The sound server hands each segment's samples over in blocks of about this length.
 constexpr pa_usec_t kBlockUsec = 100 * PA_USEC_PER_MSEC;
-// What the blocks carry is passed on at most this often, each segment's as one message: every
-// pass wakes this process and the recorder whatever it carries, and the recorder still sees the
-// sound within a fraction of a second. Pauses and ends arrive after the samples before them.
-constexpr long kPassNsec = 250L * 1000 * 1000;
 // No more than this waits in a socket while the server rests. A sound server that copies
 // samples over its socket holds back what does not fit and drops it when a stream ends; one that
 // shares memory sends only short notes.
@@ -287,8 +283,9 @@ timespec monotonicNow()
 
 using platform::ApplicationIdentifier;
 
-LiveCaptureServer::LiveCaptureServer(bool once)
+LiveCaptureServer::LiveCaptureServer(bool once, int passMsec)
     : m_once(once)
+    , m_passNsec(long(passMsec) * 1000 * 1000)
 {
 }
 
@@ -455,7 +452,7 @@ int LiveCaptureServer::serve(int listener)
     m_listenEvent = m_api->io_new(m_api, listener, PA_IO_EVENT_INPUT, onListener, this);
     pa_mainloop_set_poll_func(m_loop, restingPoll, this);
     timespec nextPass = monotonicNow();
-    m_restNsec = kPassNsec;
+    m_restNsec = m_passNsec;
     while (!m_done && pa_mainloop_iterate(m_loop, 1, nullptr) >= 0) {
         if (!m_passEnded)
             continue;
@@ -467,13 +464,21 @@ int LiveCaptureServer::serve(int listener)
             closeConnection();
         // Silent blocks are rested on as well: a stream that plays silence costs a pass no more
         // often than one that plays sound. Where more waited after the rest than a socket
-        // safely holds, the rest shrinks in proportion; it grows back by small steps.
-        if (m_waitingBytes > kWaitingBytes)
-            m_restNsec = long(m_restNsec * double(kWaitingBytes) / double(m_waitingBytes));
-        else
-            m_restNsec = std::min(kPassNsec, m_restNsec + std::max(m_restNsec / 8, 1000L * 1000));
+        // safely holds, the rest shrinks in proportion, and at once to what the socket safely
+        // holds of the segments' sound: a full socket does not show what the sound server held
+        // back behind it. The rest grows back by small steps.
+        if (m_waitingBytes > kWaitingBytes) {
+            double rest = m_restNsec * double(kWaitingBytes) / double(m_waitingBytes);
+            const double bytesPerSecond = soundBytesPerSecond();
+            if (bytesPerSecond > 0)
+                rest = std::min(rest, 1e9 * kWaitingBytes / bytesPerSecond);
+            m_restNsec = long(rest);
+        } else {
+            m_restNsec = std::min(m_passNsec, m_restNsec + std::max(m_restNsec / 8, 1000L * 1000));
+        }
         m_waitingBytes = 0;
-        nextPass.tv_nsec += m_restNsec;
+        nextPass.tv_sec += m_restNsec / 1000000000L;
+        nextPass.tv_nsec += m_restNsec % 1000000000L;
         if (nextPass.tv_nsec >= 1000000000L) {
             nextPass.tv_sec += 1;
             nextPass.tv_nsec -= 1000000000L;
@@ -511,6 +516,14 @@ int LiveCaptureServer::restingPoll(pollfd *descriptors, unsigned long count, int
         return 0;
     }
     return ::poll(descriptors, nfds_t(count), timeout);
+}
+
+double LiveCaptureServer::soundBytesPerSecond() const
+{
+    double sum = 0;
+    for (const Segment *segment : qAsConst(m_segments))
+        sum += double(pa_bytes_per_second(&segment->recorded));
+    return sum;
 }
 
 bool LiveCaptureServer::resting() const

@@ -18,7 +18,14 @@
 class LiveCaptureServer
 {
 public:
-    explicit LiveCaptureServer(bool once);
+    // What the blocks carry is passed on at most this often, each segment's as one message: every
+    // pass wakes this process and the recorder whatever it carries, and the recorder still sees the
+    // sound within a fraction of a second. Pauses and ends arrive after the samples before them.
+    static constexpr int DefaultPassMsec = 250;
+
+    // Tests lengthen `passMsec`, so that a rate the sound server holds seconds of fills a message
+    // or a socket in one pass.
+    explicit LiveCaptureServer(bool once, int passMsec = DefaultPassMsec);
     ~LiveCaptureServer();
 
     // Connects to the sound server and makes (or adopts) the device and its loopback; false with
@@ -72,12 +79,15 @@ private:
     void restore();
     static int restingPoll(struct pollfd *descriptors, unsigned long count, int timeout, void *data);
     bool resting() const;
+    // What the segments' streams bring in together.
+    double soundBytesPerSecond() const;
     // A process of its own that puts the sound server back as restore() does when this one
     // ends without doing it itself (killed with SIGKILL, say).
     void startGuard();
     void tellGuard(const QByteArray &line);
 
     bool m_once;
+    long m_passNsec; // the longest rest
     pa_mainloop *m_loop = nullptr;
     pa_mainloop_api *m_api = nullptr;
     pa_context *m_context = nullptr;

@@ -72,7 +72,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption realtimeOption(QStringLiteral("realtime"),
         QStringLiteral("Send samples at their playing speed instead of as fast as possible."));
     const QCommandLineOption onceOption(QStringLiteral("once"), QStringLiteral("Serve one connection, then exit."));
-    parser.addOptions({portOption, scriptOption, realtimeOption, onceOption});
+    // For tests only: the usual passes need a rate that the sound server holds less than a second
+    // of to fill a message or a socket.
+    QCommandLineOption passOption(QStringLiteral("pass-msec"),
+        QStringLiteral("Live: pass sound on at most this often (default: %1).").arg(LiveCaptureServer::DefaultPassMsec),
+        QStringLiteral("milliseconds"));
+    passOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({portOption, scriptOption, realtimeOption, onceOption, passOption});
     parser.process(app);
 
     ServerScript script;
@@ -85,9 +91,19 @@ int main(int argc, char *argv[])
     }
     const bool realtime = parser.isSet(realtimeOption) || script.realtime();
 
+    int passMsec = LiveCaptureServer::DefaultPassMsec;
+    if (parser.isSet(passOption)) {
+        bool ok = false;
+        passMsec = parser.value(passOption).toInt(&ok);
+        if (!ok || passMsec < 1 || passMsec > 60000) {
+            std::fprintf(stderr, "invalid pass length %s\n", qPrintable(parser.value(passOption)));
+            return 2;
+        }
+    }
+
     std::unique_ptr<LiveCaptureServer> live;
     if (!parser.isSet(scriptOption)) {
-        live = std::make_unique<LiveCaptureServer>(parser.isSet(onceOption));
+        live = std::make_unique<LiveCaptureServer>(parser.isSet(onceOption), passMsec);
         QString error;
         if (!live->start(&error)) {
             std::fprintf(stderr, "aurivox-server: %s\n", qPrintable(error));

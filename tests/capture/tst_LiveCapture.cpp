@@ -33,10 +33,13 @@ Q_DECLARE_METATYPE(QVector<Piece>)
 namespace {
 
 // Our live capture server on a free port, with the private sound server's applications playing
-// into its device.
-bool startLiveServer(CaptureServerProcess& server)
+// into its device; `passMsec` (0: the server's own) is how often it passes sound on at most.
+bool startLiveServer(CaptureServerProcess& server, int passMsec = 0)
 {
-    return server.start({"--port", "0"}) && PrivateSoundServer::run({"set-default-sink", "Aurivox"});
+    QStringList arguments{"--port", "0"};
+    if (passMsec > 0)
+        arguments << "--pass-msec" << QString::number(passMsec);
+    return server.start(arguments) && PrivateSoundServer::run({"set-default-sink", "Aurivox"});
 }
 
 // One of the test's applications: a tone player of its own process.
@@ -189,9 +192,17 @@ int modulesNamed(const char *name)
     return PrivateSoundServer::names(QStringLiteral("modules")).count(name);
 }
 
-// Interleaved 32-bit float: a tone (no frame of it all zero bytes) or silence, per piece.
-QByteArray floatSound(const QVector<Piece> &pieces, int rate, int channels)
+// The device's own format, with 32-bit float samples: what plays into it so reaches the capture
+// server unchanged.
+constexpr int kDeviceRate = 48000;
+constexpr int kDeviceChannels = 2;
+
+// Interleaved 32-bit float in the device's format: a tone (no frame of it all zero bytes) or
+// silence, per piece.
+QByteArray floatSound(const QVector<Piece> &pieces)
 {
+    const int rate = kDeviceRate;
+    const int channels = kDeviceChannels;
     QByteArray out;
     for (const Piece &piece : pieces) {
         const qint64 frames = qint64(piece.seconds * rate);
@@ -506,67 +517,79 @@ void tst_LiveCapture::refusesToRunWithoutSoundServer()
 
 void tst_LiveCapture::passesOnWhatWasPlayed_data()
 {
-    QTest::addColumn<int>("rate");
-    QTest::addColumn<int>("channels");
     QTest::addColumn<QVector<Piece>>("played");
-    // Empty: what was played from its first sound to its last, byte for byte.
+    // What was played from its first sound to its last, byte for byte; empty: nothing.
     QTest::addColumn<QVector<Piece>>("expected");
     QTest::addColumn<bool>("copied"); // the sound server hands samples over its socket
+    QTest::addColumn<int>("passMsec"); // 0: the server's own
+    QTest::addColumn<bool>("cut");     // passes hold more than a message carries
+
+    // Every row plays the device's own format: it reaches this server unchanged, and the sound
+    // server holds seconds of it for a stream this server does not read, more than a busy machine
+    // keeps it from reading. Longer passes show what the server's own show only at rates the sound
+    // server holds a fraction of a second of: a pass that fills a message, or a socket.
 
     // The sound server's silence before the first sound and after the last is left out; the
     // silence between is sound of the segment.
     QTest::newRow("silence between sounds")
-        << 48000 << 2 << QVector<Piece>{{false, 1.0}, {true, 0.7}, {false, 0.4}, {true, 0.9}, {false, 0.5}}
-        << QVector<Piece>{{true, 0.7}, {false, 0.4}, {true, 0.9}} << false;
-    QTest::newRow("silent throughout") << 48000 << 2 << QVector<Piece>{{false, 1.5}} << QVector<Piece>{} << false;
-    // More sound in one pass than one message carries (the sound server resamples it: not
-    // compared byte for byte).
+        << QVector<Piece>{{false, 1.0}, {true, 0.7}, {false, 0.4}, {true, 0.9}, {false, 0.5}}
+        << QVector<Piece>{{true, 0.7}, {false, 0.4}, {true, 0.9}} << false << 0 << false;
+    QTest::newRow("silent throughout") << QVector<Piece>{{false, 1.5}} << QVector<Piece>{} << false << 0 << false;
+    // Passes of 4 s carry 1.5 MB, a message 1 MiB (2.7 s) at most: however the passes fall, one
+    // holds more than a message. The tone runs to the stream's end: what this server gathered
+    // since its last pass goes on before the end.
     QTest::newRow("passes larger than a message")
-        << 192000 << 8 << QVector<Piece>{{false, 1.0}, {true, 2.0}} << QVector<Piece>() << false;
+        << QVector<Piece>{{false, 1.0}, {true, 7.0}} << QVector<Piece>{{true, 7.0}} << false << 4000 << true;
     // Without shared memory the sound waits in the socket and in the sound server while this
     // server rests: all of it is taken before the next rest, and no more waits than the socket
-    // holds, or a stream's end drops what the sound server still holds.
+    // holds, or a stream's end drops what the sound server still holds. The half second of
+    // silence at the end is what a busy machine may keep this server from taking in time.
     QTest::newRow("samples copied over the socket")
-        << 48000 << 2 << QVector<Piece>{{false, 1.0}, {true, 0.7}, {false, 0.4}, {true, 0.9}, {false, 0.5}}
-        << QVector<Piece>{{true, 0.7}, {false, 0.4}, {true, 0.9}} << true;
+        << QVector<Piece>{{false, 1.0}, {true, 0.7}, {false, 0.4}, {true, 0.9}, {false, 0.5}}
+        << QVector<Piece>{{true, 0.7}, {false, 0.4}, {true, 0.9}} << true << 0 << false;
+    // A pass of 3 s brings ten times what the socket holds (about 115 kB): after the first, the
+    // rests shrink to what it safely holds, and what the sound server held back is taken in the
+    // silence before the tone; or it holds back more with every pass and drops it at the end.
     QTest::newRow("more than a socket holds, samples copied")
-        << 192000 << 8 << QVector<Piece>{{false, 1.0}, {true, 2.0}} << QVector<Piece>() << true;
+        << QVector<Piece>{{false, 4.5}, {true, 2.0}, {false, 0.5}} << QVector<Piece>{{true, 2.0}} << true << 3000
+        << false;
 }
 
 // What one application played reaches the recorder as one segment: its announcement, sample
 // blocks whose positions follow on, and its end; a segment that stayed silent has no blocks.
 void tst_LiveCapture::passesOnWhatWasPlayed()
 {
-    QFETCH(int, rate);
-    QFETCH(int, channels);
     QFETCH(QVector<Piece>, played);
     QFETCH(QVector<Piece>, expected);
     QFETCH(bool, copied);
+    QFETCH(int, passMsec);
+    QFETCH(bool, cut);
     if (!m_sound)
         QSKIP(qPrintable(m_missing));
-    // Every client started from here on speaks to the row's own sound server.
-    std::unique_ptr<PrivateSoundServer> socketOnly;
-    if (copied) {
-        socketOnly = std::make_unique<PrivateSoundServer>();
-        QString missing;
-        QVERIFY2(socketOnly->start(&missing, PrivateSoundServer::Transport::Socket), qPrintable(missing));
-    }
+    // Every client started from here on speaks to the row's own sound server, where no player of
+    // an earlier test keeps the server passing sound on (and resting) before this one starts.
+    PrivateSoundServer rowSound;
+    QString missing;
+    QVERIFY2(rowSound.start(&missing, copied ? PrivateSoundServer::Transport::Socket
+                                          : PrivateSoundServer::Transport::SharedMemory),
+             qPrintable(missing));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("played.raw"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.write(floatSound(played, rate, channels)) > 0);
+    QVERIFY(file.write(floatSound(played)) > 0);
     file.close();
 
     CaptureServerProcess server;
-    QVERIFY(startLiveServer(server));
+    QVERIFY(startLiveServer(server, passMsec));
     CaptureEventLog log;
     log.setKeepSamples(true);
     MMCaptureClientController client(server.port, &log);
     QTRY_VERIFY_WITH_TIMEOUT(connectedTo(server.port), 30000);
     QProcess player;
     player.start(QStringLiteral("pacat"), {"--playback", "--raw", "--format=float32le",
-                                           "--rate=" + QString::number(rate), "--channels=" + QString::number(channels),
+                                           "--rate=" + QString::number(kDeviceRate),
+                                           "--channels=" + QString::number(kDeviceChannels),
                                            "--property=application.id=org.example.Exact", "-d", "Aurivox", path});
     QVERIFY(player.waitForStarted(10000));
     QVERIFY(player.waitForFinished(60000));
@@ -575,8 +598,6 @@ void tst_LiveCapture::passesOnWhatWasPlayed()
     QTRY_COMPARE_WITH_TIMEOUT(log.count(QStringLiteral("end %1").arg(id)), 1, 30000);
     stopServer(server);
 
-    const int frameBytes = 4 * channels;
-    // Players of earlier tests may still be going: only this segment's lines count.
     QStringList frames;
     QStringList others;
     for (const QString &line : log.lines()) {
@@ -587,25 +608,20 @@ void tst_LiveCapture::passesOnWhatWasPlayed()
     QVERIFY2(others.first().startsWith(QStringLiteral("new %1 ").arg(id)), qPrintable(others.first()));
     QCOMPARE(others.last(), QStringLiteral("end %1").arg(id));
     QVERIFY(log.valuesContinuous(id));
+    const qint64 largestMessage = 1024 * 1024;
     qint64 largest = 0;
     for (const QString &line : qAsConst(frames))
         largest = qMax(largest, line.section(QStringLiteral("bytes="), 1).toLongLong());
-    QVERIFY2(largest <= 1024 * 1024, qPrintable(QString::number(largest)));
+    QVERIFY2(largest <= largestMessage, qPrintable(QString::number(largest)));
+    // A pass that holds more is cut into messages of the largest size.
+    if (cut)
+        QCOMPARE(largest, largestMessage);
 
-    const QByteArray sound = floatSound(expected, rate, channels);
-    if (!expected.isEmpty()) {
-        QCOMPARE(log.bytes(id), qint64(sound.size()));
-        QVERIFY(log.samples(id) == sound);
-    } else if (played.size() == 1) {
+    const QByteArray sound = floatSound(expected);
+    if (expected.isEmpty())
         QCOMPARE(frames.size(), 0);
-    } else {
-        // The whole tone; where the sound server shares its memory, passes hold more than a
-        // message and are cut into the largest messages.
-        const qint64 tone = qint64(played.last().seconds * rate) * frameBytes;
-        QVERIFY2(qAbs(log.bytes(id) - tone) < tone / 50, qPrintable(QString::number(log.bytes(id))));
-        if (!copied)
-            QVERIFY2(frames.filter(QStringLiteral("bytes=%1").arg(1024 * 1024)).size() > 0, qPrintable(frames.join('\n')));
-    }
+    QCOMPARE(log.bytes(id), qint64(sound.size()));
+    QVERIFY(log.samples(id) == sound);
 }
 
 QTEST_GUILESS_MAIN(tst_LiveCapture)
