@@ -28,7 +28,7 @@ int sideBySide()
 // is sound lost, in whole frames: the demuxers round each frame's time.
 QVector<QPair<double, double>> framesDescribed(const QByteArray& described, const QString& prefix)
 {
-    static const QRegularExpression frame("^(\\[[^\\]]*\\]).* pts:(\\S+) .*rate:(\\d+) nb_samples:(\\d+)",
+    static const QRegularExpression frame("^(\\[[^\\]]*\\]).* pts_time:(\\S+) .*rate:(\\d+) nb_samples:(\\d+)",
                                           QRegularExpression::MultilineOption);
     QVector<QPair<double, double>> frames;
     for (QRegularExpressionMatchIterator it = frame.globalMatch(QString::fromLatin1(described)); it.hasNext();) {
@@ -39,9 +39,9 @@ QVector<QPair<double, double>> framesDescribed(const QByteArray& described, cons
         const double length = m.captured(4).toDouble() / rate;
         double begin = frames.isEmpty() ? 0 : frames.last().first + frames.last().second;
         bool timed = false;
-        const double pts = m.captured(2).toDouble(&timed);
+        const double time = m.captured(2).toDouble(&timed);
         if (timed && length > 0)
-            begin += qRound((pts / rate - begin) / length) * length;
+            begin += qRound((time - begin) / length) * length;
         frames.append({begin, length});
     }
     return frames;
